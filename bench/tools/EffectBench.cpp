@@ -1,0 +1,163 @@
+// The effect dialog's run against the bare library call, on a 12-megapixel photo: the time from
+// the start of a run to the picture on the layer against the processor applied to a copy, and
+// five restarts 50 ms apart plus the last run against one run. Medians of a few rounds.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+#include "EffectProcessors.h"
+#include "LayerInfo.h"
+#include "PicEditView.h"
+#include "ToolHost.h"
+#include "ZVEffectDialog.h"
+
+namespace {
+
+class CBenchApp : public CWinApp {
+public:
+    CBenchApp() : CWinApp(L"EffectBench") {}
+};
+CBenchApp theApp;
+
+const UINT kBenchTemplate = 4720;
+const UINT_PTR kRestartTimer = 7;
+const int kRounds = 3;
+
+double Now()
+{
+    LARGE_INTEGER count, frequency;
+    ::QueryPerformanceCounter(&count);
+    ::QueryPerformanceFrequency(&frequency);
+    return double(count.QuadPart) / double(frequency.QuadPart);
+}
+
+typedef std::function<std::unique_ptr<CProcessBase>()> MakeProcessor;
+
+class CBenchDialog : public CZVEffectDialog {
+public:
+    CBenchDialog(MakeProcessor make, int restarts) : CZVEffectDialog(kBenchTemplate), m_make(make), m_restarts(restarts) {}
+    double started = 0;
+    double landed = 0;   // when the last run's picture was put on the layer
+
+protected:
+    std::unique_ptr<CProcessBase> CreateProcessor() override { return m_make(); }
+    afx_msg void OnStart()
+    {
+        started = Now();
+        if (m_restarts == 0)
+            m_bCloseWhenDone = 1;
+        else
+            SetTimer(kRestartTimer, 50, nullptr);
+        StartProcess();
+    }
+    afx_msg LRESULT OnDone(WPARAM wParam, LPARAM lParam)
+    {
+        const bool current = CurrentRunId() == UINT(wParam);
+        const LRESULT result = OnProcessDone(wParam, lParam);
+        if (current)
+            landed = Now();
+        return result;
+    }
+    afx_msg void OnTimer(UINT_PTR id)
+    {
+        if (id != kRestartTimer) {
+            CZVEffectDialog::OnTimer(id);
+            return;
+        }
+        if (++m_done >= m_restarts) {
+            KillTimer(kRestartTimer);
+            m_bCloseWhenDone = 1;
+        }
+        StartProcess();
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    MakeProcessor m_make;
+    int m_restarts;
+    int m_done = 0;
+};
+
+BEGIN_MESSAGE_MAP(CBenchDialog, CZVEffectDialog)
+    ON_COMMAND(CZVEffectDialog::kStartCommand, OnStart)
+    ON_MESSAGE(CZVEffectDialog::kRunDone, OnDone)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+class CBenchFrame : public CWnd {
+    DECLARE_DYNAMIC(CBenchFrame)
+public:
+    CPicEditView view;
+};
+IMPLEMENT_DYNAMIC(CBenchFrame, CWnd)
+
+CPicEditView* BenchView(CWnd* frame)
+{
+    return &static_cast<CBenchFrame*>(frame)->view;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const wchar_t* photo = argc > 1 ? argv[1] : L"data\\Sample\\Lakeside.jpg";
+    CZVImage picture;
+    if (!picture.LoadFile(photo)) {
+        fwprintf(stderr, L"effect_bench: cannot read %ls\n", photo);
+        return 1;
+    }
+    if (picture.GetBpp() != 24)
+        picture.IncreaseBpp(24);
+    picture.Resample(4000, 3000, 1);   // 12 megapixels
+
+    RegisterToolHostFrame(RUNTIME_CLASS(CBenchFrame), ToolHostKind::Editor, BenchView);
+    CBenchFrame frame;
+    if (!frame.CreateEx(0, nullptr, L"effect bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1000, 720,
+                        nullptr, nullptr) ||
+        !frame.view.CreateEx(0, nullptr, L"view", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 980, 680, frame.m_hWnd,
+                             nullptr) ||
+        !frame.view.OpenImage(picture)) {
+        fwprintf(stderr, L"effect_bench: no window\n");
+        return 1;
+    }
+    AfxGetApp()->m_pMainWnd = &frame;
+
+    const struct {
+        const char* name;
+        MakeProcessor make;
+    } effects[] = {
+        {"Gaussian blur 10", [] { return std::unique_ptr<CProcessBase>(new CEffectGaussian(10)); }},
+        {"Twist 20/200", [] { return std::unique_ptr<CProcessBase>(new CEffectTwist(20, 200)); }},
+    };
+    for (const auto& effect : effects) {
+        std::vector<double> bare, run, restarted;
+        for (int round = 0; round < kRounds; ++round) {
+            CZVImage copy;
+            copy.Copy(frame.view.doc.layers.GetLayer(0)->displayed);
+            std::unique_ptr<CProcessBase> processor = effect.make();
+            double t = Now();
+            processor->Process(&copy);
+            bare.push_back(Now() - t);
+
+            CBenchDialog one(effect.make, 0);
+            one.DoModal();
+            run.push_back(one.landed - one.started);
+
+            CBenchDialog many(effect.make, 5);
+            many.DoModal();
+            restarted.push_back(many.landed - many.started);
+        }
+        const double b = Median(bare), r = Median(run), m = Median(restarted);
+        printf("%-18s bare %7.3f s  run %7.3f s  ratio %.3f (target <= 1.15)   5 restarts + run %7.3f s  ratio %.3f (target <= 1.3)\n",
+               effect.name, b, r, r / b, m, m / r);
+    }
+    frame.DestroyWindow();
+    return 0;
+}
