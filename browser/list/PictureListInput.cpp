@@ -1,0 +1,172 @@
+// The list's mouse: the two buttons on the hovered item, the tip of the hovered picture and the
+// tool bar that folds back when the pointer comes near it.
+#include "PictureListView.h"
+#include "BrowserUtil.h"
+#include "LumivoShowsApp.h"
+#include "LumivoShowsIds.h"
+#include "MainFrame.h"
+#include "ModuleState.h"
+#include "ZVUILibApp.h"
+
+namespace {
+// The buttons keep this far from the cell's corners.
+const int kButtonInset = 2;
+
+bool LoadListPicture(CKQImageFile& picture, UINT id, int side)
+{
+    picture.ClearSmallImage();
+    if (!picture.LoadPNG(id, appframe::FindResourceModule(MAKEINTRESOURCEW(id), L"PNG")))
+        return false;
+    return side <= 0 || (int(picture.GetWidth()) == side && int(picture.GetHeight()) == side) || picture.Zoom(side, side);
+}
+} // namespace
+
+CPictureListView::ItemButtonArt CPictureListView::ItemButtonArtFor(int itemSize)
+{
+    if (itemSize <= 96)
+        return {IDP_ITEM_MENU_SMALL, IDP_ITEM_EXPORT_SMALL, 24};
+    if (itemSize <= 192)
+        return {IDP_ITEM_MENU_MEDIUM, IDP_ITEM_EXPORT, 44};
+    return {IDP_ITEM_MENU_LARGE, IDP_ITEM_EXPORT, 64};
+}
+
+void CPictureListView::RecalclayoutTagSize()
+{
+    CKQPicListView::RecalclayoutTagSize();
+    const ItemButtonArt art = ItemButtonArtFor(std::min(int(m_nBoxWidth), int(m_nBoxHeight)));
+    if (art.leftId == m_itemButtonArt.leftId && m_imgItemMenu.IsValid())
+        return;
+    m_itemButtonArt = art;
+    LoadListPicture(m_imgItemMenu, art.leftId, 0);
+    m_szItemMenu = CSize(long(m_imgItemMenu.GetWidth()), long(m_imgItemMenu.GetHeight()));
+    LoadListPicture(m_imgItemExport, art.rightId, art.rightSize);
+    LoadListPicture(m_imgItemMenuHot, IDP_ITEM_MENU_HOT, art.rightSize);
+    LoadListPicture(m_imgItemExportHot, IDP_ITEM_EXPORT_HOT, art.rightSize);
+    m_szItemExport = CSize(art.rightSize, art.rightSize);
+}
+
+bool CPictureListView::GetItemButtonRects(int index, CRect* left, CRect* right)
+{
+    if (left)
+        left->SetRectEmpty();
+    if (right)
+        right->SetRectEmpty();
+    if (index < 0 || index == m_nDownloadMore)
+        return false;
+    const KQ_PIC_LIST_VISIBLE* cell = nullptr;
+    for (const KQ_PIC_LIST_VISIBLE& v : m_visible)
+        if (v.index == index)
+            cell = &v;
+    if (!cell || !cell->item.pImage || cell->item.pImage == &m_imgLoading[0] || cell->item.pImage == &m_imgLoading[1])
+        return false;
+    CRect r(cell->rect);
+    r.DeflateRect(kButtonInset, kButtonInset);
+    const int top = m_nType == KQ_TOOLBAR_TOP ? m_nHeight : 0;
+    r.OffsetRect(0, top);
+    if (right)
+        *right = CRect(r.right - m_szItemExport.cx, r.top, r.right, r.top + m_szItemExport.cy);
+    if (left && !(cell->item.nState & KQLS_FOLDER))
+        *left = CRect(r.left, r.top, r.left + m_szItemMenu.cx, r.top + m_szItemMenu.cy);
+    return true;
+}
+
+void CPictureListView::DrawFocusRect(const CRect& rect, KQ_PIC_LIST_VISIBLE* cell)
+{
+    CKQPicListView::DrawFocusRect(rect, cell);
+    CRect left, right;
+    if (!cell || m_bSingleSelect || !GetItemButtonRects(cell->index, &left, &right))
+        return;
+    // Painted in the list's bitmap, which has no tool strip above it.
+    const int top = m_nType == KQ_TOOLBAR_TOP ? m_nHeight : 0;
+    left.OffsetRect(0, -top);
+    right.OffsetRect(0, -top);
+    const HDC dc = m_memDC.m_hDC;
+    if (!left.IsRectEmpty()) {
+        const CKQImageFile& picture = m_bOverItemMenu && m_imgItemMenuHot.IsValid() ? m_imgItemMenuHot : m_imgItemMenu;
+        if (picture.IsValid()) {
+            CRect at(left.TopLeft(), CSize(long(picture.GetWidth()), long(picture.GetHeight())));
+            picture.Draw(dc, at, nullptr, true);
+        }
+    }
+    const CKQImageFile& picture = m_bOverItemExport && m_imgItemExportHot.IsValid() ? m_imgItemExportHot : m_imgItemExport;
+    if (picture.IsValid())
+        picture.Draw(dc, right, nullptr, true);
+}
+
+bool CPictureListView::TestItemBTClicked(int index, const CPoint& point)
+{
+    if (index != m_nHover)
+        return false;
+    CRect left, right;
+    if (!GetItemButtonRects(index, &left, &right))
+        return false;
+    const bool folder = (GetItemState(index) & KQLS_FOLDER) != 0;
+    UINT menu = 0;
+    CPoint at;
+    if (right.PtInRect(point)) {
+        menu = IDR_MENU_EXPORT;
+        at = CPoint(right.left, right.bottom);
+    } else if (!left.IsRectEmpty() && left.PtInRect(point)) {
+        menu = IDR_MENU_EDIT;
+        at = CPoint(left.left, left.bottom);
+    } else {
+        return false;
+    }
+    ClientToScreen(&at);
+    m_ptLastMenu = at;
+    if (m_showItemMenu)
+        m_showItemMenu(menu, at, folder);
+    return true;
+}
+
+void CPictureListView::OnMouseMove(UINT flags, CPoint point)
+{
+    CKQPicListView::OnMouseMove(flags, point);
+    CRect left, right;
+    const bool buttons = GetItemButtonRects(m_nHover, &left, &right);
+    const bool overExport = buttons && right.PtInRect(point);
+    const bool overMenu = buttons && !left.IsRectEmpty() && left.PtInRect(point);
+    if (overExport != m_bOverItemExport || overMenu != m_bOverItemMenu) {
+        m_bOverItemExport = overExport;
+        m_bOverItemMenu = overMenu;
+        DrawListView();
+    }
+    // The tool bar that opened its second row by itself folds back once the pointer is near it.
+    auto* frame = dynamic_cast<CMainFrame*>(GetParent());
+    CRect client;
+    GetClientRect(&client);
+    if (frame && point.y < client.Height() / 6 && frame->m_wndToolBar.GetSafeHwnd() && frame->m_wndToolBar.m_bExpanded &&
+        frame->m_wndToolBar.m_bHoverExpanded)
+        frame->m_wndToolBar.Collapse();
+}
+
+std::wstring CPictureListView::HoverTipText(const wchar_t* name, int width, int height, uint64_t size)
+{
+    wchar_t sizeText[256] = {};
+    FormatSizeText64(false, sizeText, size);
+    wchar_t text[512] = {};
+    _snwprintf(text, 511, L"%ls\r\n%d x %d  %ls", name ? name : L"", width, height, sizeText);
+    return text;
+}
+
+// A picture shows its details in the pane and its name, size and file size in the tip; folders,
+// Download More and anything hovered while the folder is read keep the base's tip.
+void CPictureListView::OnHoverItem(KQ_PIC_LIST_ITEM* item)
+{
+    if (!item || item->pImage == &m_imgLoading[0] || item->pImage == &m_imgLoading[1])
+        return;
+    const bool picture = item->pInfo && !(item->nState & KQLS_FOLDER) && item->pImage != &m_imgDownloadMore;
+    if (!picture || IsScanning()) {
+        CKQPicListView::OnHoverItem(item);
+        return;
+    }
+    if (m_hovered)
+        m_hovered(item);
+    if (item->strText.GetLength() > 0 && m_pToolTipCtrl && m_pToolTipCtrl->GetSafeHwnd()) {
+        m_strHoverTip = HoverTipText(item->strText.GetString(), int(item->pInfo->nWidth), int(item->pInfo->nHeight),
+                                     item->pInfo->nFileSize);
+        m_pToolTipCtrl->Activate(FALSE);
+        m_pToolTipCtrl->UpdateTipText(m_strHoverTip.c_str(), this);
+        m_pToolTipCtrl->Activate(TRUE);
+    }
+}
