@@ -1,11 +1,15 @@
-// The real program and the real KQBatch on a folder of pictures: Select All, then grey, then a
-// watermark, each confirmed with Yes as the user would; the pictures are checked after each run.
-// Browsing: into a sub-folder and back with Alt+Left, the viewer on a picture, and the folder
-// the program leaves in stored for the next start.
+// The real program and the real KQBatch on a folder of about thirty pictures as a camera and the
+// web fill one (JPEGs with EXIF, one of them a portrait taken on its side, PNGs with alpha, an
+// animated GIF, WebPs, a sub-folder and a read-only picture). Select All, then grey, then a
+// watermark, each confirmed with Yes as the user would; convert and rename; the pictures are
+// checked after each run, and none is lost or cut short. Browsing: into a sub-folder and back
+// with Alt+Left, the viewer on a picture, and the folder the program leaves in stored for the
+// next start.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +29,7 @@ const wchar_t kBatchKey[] = L"Software\\Lumivo\\LumivoShows\\Batch";
 const UINT kBatchWatermark = 33059;
 const UINT kBatchConvert = 33054;
 const UINT kBatchRename = 32945;
-const int kPictures = 24;
 const int kListId = 0xE900; // the main frame's view
-const long kWidth = 320, kHeight = 240;
 
 void SaveScreen(const std::wstring& path)
 {
@@ -54,11 +56,12 @@ std::wstring ShotsFolder()
     return shots;
 }
 
-// A colourful gradient, different for each picture.
-bool WriteFixture(const std::wstring& path, int index, long width = kWidth, long height = kHeight)
+// A colourful gradient, different for each picture, in the file type given; with alpha, its top
+// left quarter is half transparent.
+bool WriteFixture(const std::wstring& path, int index, long width, long height, DWORD type, bool alpha = false)
 {
     CxImage picture;
-    if (!picture.Create(width, height, 24, CXIMAGE_FORMAT_PNG))
+    if (!picture.Create(width, height, 24, type))
         return false;
     for (long y = 0; y < height; ++y)
         for (long x = 0; x < width; ++x) {
@@ -68,7 +71,217 @@ bool WriteFixture(const std::wstring& path, int index, long width = kWidth, long
             c.rgbBlue = BYTE(255 - (index * 9 & 0xFF));
             picture.SetPixelColor(x, y, c);
         }
-    return picture.Save(path.c_str(), CXIMAGE_FORMAT_PNG);
+    if (alpha) {
+        picture.AlphaCreate();
+        picture.AlphaSet(255);
+        for (long y = height / 2; y < height; ++y) // rows count from the bottom
+            for (long x = 0; x < width / 2; ++x)
+                picture.AlphaSet(x, y, 128);
+    }
+    picture.SetJpegQuality(80);
+    return picture.Save(path.c_str(), type);
+}
+
+// The portrait's colours: an orange body under a blue sky, so that a look at the screen tells
+// upright from turned.
+const RGBQUAD kBody = {0, 140, 255, 0}, kSky = {255, 90, 0, 0};
+
+// A photo taken with the camera on its side: the pixels lie on their side and the orientation
+// tag (6) says to turn them a quarter clockwise.
+bool WritePortrait(const std::wstring& path, long width, long height)
+{
+    CxImage upright;
+    if (!upright.Create(width, height, 24, CXIMAGE_FORMAT_JPG))
+        return false;
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x)
+            upright.SetPixelColor(x, y, y >= height * 4 / 5 ? kSky : kBody);
+    upright.SetJpegQuality(85);
+    return upright.RotateLeft() && upright.Save(path.c_str(), CXIMAGE_FORMAT_JPG) &&
+           testsupport::AddExif(path, 6, "2024:05:17 10:30:00");
+}
+
+struct FolderPicture {
+    std::wstring name;  // inside the folder
+    long width, height; // upright
+};
+
+const long kPhotoWidth = 400, kPhotoHeight = 300;
+const wchar_t kSubFolder[] = L"aaa";           // listed first
+const wchar_t kPortrait[] = L"a-portrait.jpg"; // the first picture after the sub-folder
+const wchar_t kReadOnly[] = L"b06.jpg";
+const wchar_t kLastPicture[] = L"e07.webp";
+
+// Fills the folder: the sub-folder with two pictures, then the portrait, eleven JPEGs with a
+// date taken, eight PNGs with alpha, the animated GIF and seven WebPs; one JPEG read-only.
+// Returns every picture, those of the sub-folder first.
+std::vector<FolderPicture> MakePictureFolder(const TempFolder& temp)
+{
+    std::vector<FolderPicture> pictures;
+    const auto add = [&](const std::wstring& name, bool written, long width = kPhotoWidth, long height = kPhotoHeight) {
+        EXPECT_TRUE(written) << name.c_str();
+        pictures.push_back(FolderPicture{name, width, height});
+    };
+    const auto number = [](int i) { return (i < 10 ? L"0" : L"") + std::to_wstring(i); };
+    ::CreateDirectoryW(temp.At(kSubFolder).c_str(), nullptr);
+    const std::wstring inner = std::wstring(kSubFolder) + L"\\";
+    add(inner + L"inner1.png", WriteFixture(temp.At(inner + L"inner1.png"), 40, kPhotoWidth, kPhotoHeight, CXIMAGE_FORMAT_PNG, true));
+    add(inner + L"inner2.jpg", WriteFixture(temp.At(inner + L"inner2.jpg"), 41, kPhotoWidth, kPhotoHeight, CXIMAGE_FORMAT_JPG) &&
+                                   testsupport::AddExif(temp.At(inner + L"inner2.jpg"), 1, "2023:08:02 18:05:00"));
+    add(kPortrait, WritePortrait(temp.At(kPortrait), kPhotoHeight, kPhotoWidth), kPhotoHeight, kPhotoWidth);
+    for (int i = 1; i <= 11; ++i) {
+        const std::wstring name = L"b" + number(i) + L".jpg";
+        add(name, WriteFixture(temp.At(name), i, kPhotoWidth, kPhotoHeight, CXIMAGE_FORMAT_JPG) &&
+                      testsupport::AddExif(temp.At(name), 1, "2024:06:01 09:00:00"));
+    }
+    for (int i = 1; i <= 8; ++i) {
+        const std::wstring name = L"c" + number(i) + L".png";
+        add(name, WriteFixture(temp.At(name), 12 + i, kPhotoWidth, kPhotoHeight, CXIMAGE_FORMAT_PNG, true));
+    }
+    add(L"d-spinner.gif",
+        ::CopyFileW((testsupport::BinDir() + L"\\Data\\Sample\\Spinner.gif").c_str(), temp.At(L"d-spinner.gif").c_str(), FALSE) != 0,
+        96, 96);
+    for (int i = 1; i <= 7; ++i) {
+        const std::wstring name = L"e" + number(i) + L".webp";
+        add(name, WriteFixture(temp.At(name), 20 + i, kPhotoWidth, kPhotoHeight, CXIMAGE_FORMAT_WEBP));
+    }
+    EXPECT_TRUE(::SetFileAttributesW(temp.At(kReadOnly).c_str(), FILE_ATTRIBUTE_READONLY));
+    return pictures;
+}
+
+// The read-only flag off again everywhere, so that the folder can go.
+void ClearReadOnly(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found = {};
+    const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ClearReadOnly(folder + L"\\" + name);
+        else
+            ::SetFileAttributesW((folder + L"\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+// The folder of MakePictureFolder; the read-only flag goes when the test ends, however it ends,
+// so that the folder can be removed.
+struct PictureFolder {
+    TempFolder temp;
+    std::vector<FolderPicture> pictures = MakePictureFolder(temp);
+    ~PictureFolder() { ClearReadOnly(temp.Root()); }
+};
+
+// The screen's pixels over a window's client area, top row first.
+struct ScreenArea {
+    long width = 0, height = 0;
+    std::vector<RGBQUAD> pixels;
+    RGBQUAD At(long x, long y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+ScreenArea ReadScreen(HWND window)
+{
+    ScreenArea area;
+    RECT client = {};
+    ::GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ::ClientToScreen(window, &origin);
+    area.width = client.right;
+    area.height = client.bottom;
+    if (area.width <= 0 || area.height <= 0)
+        return area;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = area.width;
+    info.bmiHeader.biHeight = -area.height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dib && bits) {
+        HGDIOBJ old = ::SelectObject(memory, dib);
+        ::BitBlt(memory, 0, 0, area.width, area.height, screen, origin.x, origin.y, SRCCOPY);
+        ::GdiFlush();
+        const RGBQUAD* first = static_cast<const RGBQUAD*>(bits);
+        area.pixels.assign(first, first + size_t(area.width) * size_t(area.height));
+        ::SelectObject(memory, old);
+    }
+    if (dib)
+        ::DeleteObject(dib);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return area;
+}
+
+bool Near(RGBQUAD a, RGBQUAD b)
+{
+    return abs(a.rgbRed - b.rgbRed) < 60 && abs(a.rgbGreen - b.rgbGreen) < 60 && abs(a.rgbBlue - b.rgbBlue) < 60;
+}
+
+// How the portrait shows around a point of its body: its extent across and down, and whether
+// its sky is at the top.
+struct PortraitShown {
+    long across = 0, down = 0;
+    bool skyOnTop = false;
+};
+
+PortraitShown MeasurePortrait(const ScreenArea& area, long x, long y)
+{
+    PortraitShown shown;
+    if (x < 0 || y < 0 || x >= area.width || y >= area.height || !Near(area.At(x, y), kBody))
+        return shown;
+    const auto inside = [&](long px, long py) {
+        return px >= 0 && py >= 0 && px < area.width && py < area.height &&
+               (Near(area.At(px, py), kBody) || Near(area.At(px, py), kSky));
+    };
+    long left = x, right = x, top = y, bottom = y;
+    while (inside(left - 1, y))
+        --left;
+    while (inside(right + 1, y))
+        ++right;
+    // Up and down the walk crosses the few mixed pixels a JPEG leaves between sky and body.
+    const auto last = [&](long from, long step) {
+        long end = from;
+        for (long py = from + step, gap = 0; gap <= 4; py += step) {
+            if (inside(x, py))
+                end = py, gap = 0;
+            else if (py < 0 || py >= area.height)
+                break;
+            else
+                ++gap;
+        }
+        return end;
+    };
+    top = last(y, -1);
+    bottom = last(y, 1);
+    shown.across = right - left + 1;
+    shown.down = bottom - top + 1;
+    int skyAbove = 0, skyBelow = 0;
+    for (long py = top; py <= bottom; ++py)
+        (py < y ? skyAbove : skyBelow) += Near(area.At(x, py), kSky) ? 1 : 0;
+    shown.skyOnTop = skyAbove > 0 && skyBelow == 0;
+    return shown;
+}
+
+// Waits for the portrait to be drawn upright around the point of the window; what shows there
+// in the end when it never is.
+PortraitShown WaitForPortrait(HWND window, long x, long y)
+{
+    PortraitShown shown;
+    for (int i = 0; i < 50; ++i) {
+        shown = MeasurePortrait(ReadScreen(window), x, y);
+        if (shown.down > shown.across && shown.skyOnTop)
+            break;
+        ::Sleep(200);
+    }
+    return shown;
 }
 
 bool IsGrey(const CxImage& picture, long x0, long y0, long x1, long y1)
@@ -162,20 +375,63 @@ bool AnswerYes(DWORD process, int button = IDYES)
     return true;
 }
 
-std::vector<CxImage> LoadAll(const TempFolder& temp)
+// The names of the pictures the run's report lists as failed, sorted, as its Copy button puts
+// them on the clipboard ("path<tab>reason" a line); the reasons follow each name.
+const int kReportCopy = 2442;
+
+std::vector<std::wstring> ReportedFailures(HWND report, std::wstring& reasons)
 {
-    std::vector<CxImage> pictures(kPictures);
-    for (int i = 0; i < kPictures; ++i)
-        pictures[i].Load(temp.At(L"p" + std::to_wstring(i) + L".png").c_str(), CXIMAGE_FORMAT_PNG);
-    return pictures;
+    if (::OpenClipboard(nullptr)) {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+    ::SendMessageW(report, WM_COMMAND, MAKEWPARAM(kReportCopy, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(report, kReportCopy)));
+    std::wstring& text = reasons;
+    text.clear();
+    if (::OpenClipboard(nullptr)) {
+        const HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+        const wchar_t* chars = data ? static_cast<const wchar_t*>(::GlobalLock(data)) : nullptr;
+        text = chars ? chars : L"";
+        if (chars)
+            ::GlobalUnlock(data);
+        ::CloseClipboard();
+    }
+    std::vector<std::wstring> names;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        const std::wstring line = text.substr(start, end - start);
+        const std::wstring path = line.substr(0, line.find(L'\t'));
+        if (!path.empty())
+            names.push_back(path.substr(path.find_last_of(L'\\') + 1));
+        start = end + 2;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-int GreyCount(const TempFolder& temp)
+std::string ReadAll(const std::wstring& path)
 {
-    int grey = 0;
-    for (const CxImage& picture : LoadAll(temp))
-        grey += picture.IsValid() && long(picture.GetWidth()) == kWidth && IsGrey(picture, 0, 0, kWidth, kHeight) ? 1 : 0;
-    return grey;
+    return testsupport::TempFolder::Get(path);
+}
+
+std::vector<CxImage> LoadAll(const TempFolder& temp, const std::vector<FolderPicture>& pictures)
+{
+    std::vector<CxImage> loaded(pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i)
+        loaded[i].Load(temp.At(pictures[i].name).c_str(), CXIMAGE_FORMAT_UNKNOWN);
+    return loaded;
+}
+
+bool IsGrey(const CxImage& picture)
+{
+    return picture.IsValid() && IsGrey(picture, 0, 0, long(picture.GetWidth()), long(picture.GetHeight()));
+}
+
+bool SameSize(const CxImage& a, const CxImage& b)
+{
+    return a.IsValid() && b.IsValid() && a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight();
 }
 
 void SetBatchValue(RegValueGuard& guard, DWORD value)
@@ -201,9 +457,14 @@ TEST(ShowsBatch, SelectAllGreyThenWatermarkThroughKQBatch)
 {
     RegValueGuard askValue(HKEY_CURRENT_USER, kShowsSystemKey, L"iCheckDefaultOnStartup");
     SetBatchValue(askValue, 0);
-    TempFolder temp;
-    for (int i = 0; i < kPictures; ++i)
-        ASSERT_TRUE(WriteFixture(temp.At(L"p" + std::to_wstring(i) + L".png"), i));
+    PictureFolder folder;
+    const TempFolder& temp = folder.temp;
+    const std::vector<FolderPicture>& pictures = folder.pictures;
+    const size_t readOnly = size_t(std::find_if(pictures.begin(), pictures.end(),
+                                                [](const FolderPicture& p) { return p.name == kReadOnly; }) -
+                                   pictures.begin());
+    ASSERT_LT(readOnly, pictures.size());
+    const std::string spinner = ReadAll(temp.At(L"d-spinner.gif"));
     // The badge lives outside the listed folder; the dialog finds it in the stored settings.
     TempFolder marks;
     const std::wstring badge = marks.At(L"Badge.png");
@@ -239,20 +500,34 @@ TEST(ShowsBatch, SelectAllGreyThenWatermarkThroughKQBatch)
     ASSERT_TRUE(AnswerYes(shows.Id()));
     ::Sleep(1500);
     SaveScreen(shots + L"\\batch-progress.png");
-    // The files are read once the run has ended: a reader during the run could keep the
-    // batch from writing a picture.
-    const HWND finished = WaitForChildWindow(shows.Id(), 0, L"Batch task finished", 120000);
+    // Select All takes the pictures of the folder, not the sub-folder. The read-only picture
+    // cannot be written, nor the animation in place without losing its frames: the run's end
+    // reports them, and them alone; the animation keeps every frame.
+    const HWND greyReport = WaitForChildWindow(shows.Id(), 0, L"Batch Report", 120000);
+    ::Sleep(700);
     SaveScreen(shots + L"\\batch-finished.png");
-    EXPECT_NE(finished, nullptr);
-    ASSERT_EQ(GreyCount(temp), kPictures);
+    ASSERT_NE(greyReport, nullptr);
+    std::wstring reasons;
+    const std::vector<std::wstring> failed = {L"b06.jpg", L"d-spinner.gif"};
+    EXPECT_EQ(ReportedFailures(greyReport, reasons), failed) << reasons.c_str();
+    EXPECT_NE(FindShownText(greyReport, L"2 of 28 pictures failed"), nullptr) << "every picture of the folder was in the run";
+    ::PostMessageW(greyReport, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(greyReport, IDOK)));
+    EXPECT_EQ(ReadAll(temp.At(L"d-spinner.gif")), spinner) << "the animation keeps its frames";
+    const std::vector<CxImage> colourPictures = LoadAll(temp, pictures);
+    for (size_t p = 0; p < pictures.size(); ++p) {
+        const std::wstring& name = pictures[p].name;
+        const bool written = p != readOnly && name.find(L'\\') == std::wstring::npos && name.find(L".gif") == std::wstring::npos;
+        EXPECT_EQ(IsGrey(colourPictures[p]), written) << name.c_str();
+        EXPECT_EQ(long(colourPictures[p].GetWidth()), pictures[p].name == kPortrait ? pictures[p].height : pictures[p].width)
+            << name.c_str();
+    }
     ::Sleep(2000); // the list's reload
-    const std::vector<CxImage> greyPictures = LoadAll(temp);
+    const std::vector<CxImage> greyPictures = LoadAll(temp, pictures);
 
-    // Watermark from the stored settings: the dialog opens ready, OK, Yes. One picture is
-    // read-only: the run cannot write it, and its end shows the report of the failures.
-    const int readOnly = 5;
-    const std::wstring readOnlyPath = temp.At(L"p" + std::to_wstring(readOnly) + L".png");
-    ASSERT_TRUE(::SetFileAttributesW(readOnlyPath.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Watermark from the stored settings: the dialog opens ready, OK, Yes. The read-only picture
+    // and the animation fail again, and the end shows the report of the failures. Select All
+    // alternates between the pictures and every item; Deselect starts it again with the pictures.
+    ::PostMessageW(frame, WM_COMMAND, ID_LIST_DESELECT, 0);
     ::PostMessageW(frame, WM_COMMAND, ID_LIST_SELECT_ALL, 0);
     ::PostMessageW(frame, WM_COMMAND, kBatchWatermark, 0);
     const HWND dialog = WaitForChildWindow(shows.Id(), 0, L"Watermark", 15000);
@@ -262,36 +537,36 @@ TEST(ShowsBatch, SelectAllGreyThenWatermarkThroughKQBatch)
     ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, IDOK)));
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
     ASSERT_TRUE(AnswerYes(shows.Id()));
-    ::Sleep(4000);
+    ::Sleep(1500);
     SaveScreen(shots + L"\\batch-watermark-run.png");
 
     const HWND report = WaitForChildWindow(shows.Id(), 0, L"Batch Report", 120000);
-    EXPECT_NE(report, nullptr);
+    ASSERT_NE(report, nullptr);
     ::Sleep(700);
     SaveScreen(shots + L"\\batch-report.png");
-    if (report)
-        ::PostMessageW(report, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(report, IDOK)));
-    ::SetFileAttributesW(readOnlyPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReportedFailures(report, reasons), failed) << reasons.c_str();
+    ::PostMessageW(report, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(report, IDOK)));
+    EXPECT_EQ(ReadAll(temp.At(L"d-spinner.gif")), spinner) << "the animation keeps its frames";
 
-    // Each other picture carries the mark in its bottom right corner and nowhere else; the rows
-    // of a picture count from its bottom.
-    const long cornerX = kWidth * 3 / 4, cornerY = kHeight / 4;
-    int marked = 0;
-    for (int i = 0; i < 600 && marked < kPictures - 1; ++i, ::Sleep(200)) {
-        marked = 0;
-        const std::vector<CxImage> now = LoadAll(temp);
-        for (int p = 0; p < kPictures; ++p)
-            marked += p != readOnly && now[p].IsValid() && long(now[p].GetWidth()) == kWidth &&
-                              Changed(greyPictures[p], now[p], cornerX, 0, kWidth, cornerY) > 100
-                          ? 1
-                          : 0;
+    // Every other picture of the folder decodes at its size and carries the mark. On the PNGs, which keep
+    // their pixels exactly, it is in the bottom right corner and nowhere else; the rows of a
+    // picture count from its bottom.
+    const std::vector<CxImage> now = LoadAll(temp, pictures);
+    for (size_t p = 0; p < pictures.size(); ++p) {
+        const std::wstring& name = pictures[p].name;
+        ASSERT_TRUE(SameSize(greyPictures[p], now[p])) << name.c_str();
+        const long width = long(now[p].GetWidth()), height = long(now[p].GetHeight());
+        if (p == readOnly || name.find(L'\\') != std::wstring::npos || name.find(L".gif") != std::wstring::npos) {
+            EXPECT_EQ(Changed(greyPictures[p], now[p], 0, 0, width, height), 0) << name.c_str();
+            continue;
+        }
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, L".png") == 0) {
+            EXPECT_GT(Changed(greyPictures[p], now[p], width * 3 / 4, 0, width, height / 4), 100) << name.c_str();
+            EXPECT_EQ(Changed(greyPictures[p], now[p], 0, height / 2, width / 2, height), 0) << name.c_str();
+        } else {
+            EXPECT_GT(Changed(greyPictures[p], now[p], 0, 0, width, height), 100) << name.c_str();
+        }
     }
-    EXPECT_EQ(marked, kPictures - 1);
-    const std::vector<CxImage> now = LoadAll(temp);
-    EXPECT_EQ(Changed(greyPictures[readOnly], now[readOnly], 0, 0, kWidth, kHeight), 0);
-    for (int p = 0; p < kPictures; ++p)
-        EXPECT_EQ(Changed(greyPictures[p], now[p], 0, kHeight / 2, kWidth / 2, kHeight), 0) << p;
-    ::Sleep(2000);
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(shows.WaitForExit(20000), 0);
 }
@@ -329,13 +604,8 @@ TEST(ShowsBrowse, IntoASubFolderAndBackThenTheViewerAndTheFolderStoredAtExit)
     RegValueGuard askValue(HKEY_CURRENT_USER, kShowsSystemKey, L"iCheckDefaultOnStartup");
     SetBatchValue(askValue, 0);
     RegValueGuard lastView(HKEY_CURRENT_USER, L"Software\\Lumivo\\LumivoShows", L"LastViewPath");
-    TempFolder temp;
-    // One sub-folder (listed first), then the pictures.
-    ASSERT_TRUE(::CreateDirectoryW(temp.At(L"aaa").c_str(), nullptr));
-    for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(WriteFixture(temp.At(L"aaa\\s" + std::to_wstring(i) + L".png"), 20 + i));
-    for (int i = 0; i < 6; ++i)
-        ASSERT_TRUE(WriteFixture(temp.At(L"p" + std::to_wstring(i) + L".png"), i));
+    PictureFolder folder; // the sub-folder is the first cell, the portrait the second
+    const TempFolder& temp = folder.temp;
     const std::wstring shots = ShotsFolder();
 
     ChildProcess shows;
@@ -344,8 +614,11 @@ TEST(ShowsBrowse, IntoASubFolderAndBackThenTheViewerAndTheFolderStoredAtExit)
     ASSERT_NE(frame, nullptr);
     const HWND list = ::GetDlgItem(frame, kListId);
     ASSERT_NE(list, nullptr);
-    ::Sleep(3000); // the folder is listed
+    // The portrait's thumbnail stands upright, sky on top, as its orientation tag says.
+    const PortraitShown thumbnail = WaitForPortrait(list, 215, 58);
     SaveScreen(shots + L"\\browse-folder.png");
+    EXPECT_GT(thumbnail.down, thumbnail.across) << thumbnail.across << " x " << thumbnail.down;
+    EXPECT_TRUE(thumbnail.skyOnTop);
 
     // The first cell is the sub-folder: a double-click opens it.
     DoubleClick(list, 60, 60);
@@ -353,7 +626,7 @@ TEST(ShowsBrowse, IntoASubFolderAndBackThenTheViewerAndTheFolderStoredAtExit)
     SaveScreen(shots + L"\\browse-sub-folder.png");
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(shows.WaitForExit(20000), 0);
-    EXPECT_EQ(StoredViewPath(), temp.At(L"aaa")) << "the sub-folder was open at exit";
+    EXPECT_EQ(StoredViewPath(), temp.At(kSubFolder)) << "the sub-folder was open at exit";
 
     // Again: into the sub-folder, Alt+Left back; then a picture in the viewer, Right, Esc.
     ChildProcess again;
@@ -368,12 +641,18 @@ TEST(ShowsBrowse, IntoASubFolderAndBackThenTheViewerAndTheFolderStoredAtExit)
     ::Sleep(2500);
     SaveScreen(shots + L"\\browse-back.png");
 
-    // The second cell, right of the sub-folder's, is the first picture.
+    // The second cell, right of the sub-folder's, is the portrait: the viewer shows it upright.
     DoubleClick(list2, 220, 60);
     const HWND viewer = again.WaitForWindow(L"LumivoViewerFrame", 8000);
-    SaveScreen(shots + L"\\browse-viewer.png");
     EXPECT_NE(viewer, nullptr);
     if (viewer) {
+        const HWND view = ::FindWindowExW(viewer, nullptr, L"LumivoViewerFullWnd", nullptr);
+        RECT place = {};
+        ::GetClientRect(view, &place);
+        const PortraitShown shown = WaitForPortrait(view, place.right / 2, place.bottom / 2);
+        SaveScreen(shots + L"\\browse-viewer.png");
+        EXPECT_GT(shown.down, shown.across) << shown.across << " x " << shown.down;
+        EXPECT_TRUE(shown.skyOnTop);
         const std::wstring before = WindowText(viewer);
         // The key goes where the program has its focus: the picture window.
         GUITHREADINFO focus = {sizeof focus};
@@ -463,15 +742,12 @@ TEST(ShowsViewer, SlideShowToTheLastOneThenATurnSavedOnDisk)
     ASSERT_EQ(::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData), S_OK);
     const std::wstring tune = std::wstring(appData) + L"\\Lumivo\\Music\\Lilac.wma";
     ::DeleteFileW(tune.c_str());
-    TempFolder temp;
-    const int count = 4;
-    for (int i = 0; i < count; ++i)
-        ASSERT_TRUE(WriteFixture(temp.At(L"v" + std::to_wstring(i) + L".png"), i));
-    const std::wstring last = temp.At(L"v" + std::to_wstring(count - 1) + L".png");
+    PictureFolder folder;
+    const std::wstring last = folder.temp.At(kLastPicture);
     const std::wstring shots = ShotsFolder();
 
     ChildProcess shows;
-    ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
+    ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + folder.temp.Root() + L"\""));
     const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
     ASSERT_NE(frame, nullptr);
     const HWND list = ::GetDlgItem(frame, kListId);
@@ -482,12 +758,22 @@ TEST(ShowsViewer, SlideShowToTheLastOneThenATurnSavedOnDisk)
     ::RegGetValueW(HKEY_CURRENT_USER, kShowsBrowseKey, L"BGMusic0", RRF_RT_REG_SZ, nullptr, named, &namedSize);
     EXPECT_EQ(std::wstring(named), tune) << "the slide show's tune is in the music list";
     ::Sleep(3000);
-    DoubleClick(list, 60, 60); // the first picture
+    DoubleClick(list, 220, 60); // the first picture, right of the sub-folder
     const HWND viewer = shows.WaitForWindow(L"LumivoViewerFrame", 8000);
     ASSERT_NE(viewer, nullptr);
     ::Sleep(1000);
     SaveScreen(shots + L"\\viewer-open.png");
+    EXPECT_NE(WindowText(viewer).find(kPortrait), std::wstring::npos) << WindowText(viewer);
+
+    // End, then back two: the show has two pictures to go.
+    for (const BYTE key : {VK_END, VK_LEFT, VK_LEFT}) {
+        ::PostMessageW(FocusOf(viewer), WM_KEYDOWN, key, 1);
+        ::Sleep(300);
+    }
+    for (int i = 0; i < 50 && WindowText(viewer).find(L"e05.webp") == std::wstring::npos; ++i)
+        ::Sleep(100);
     const std::wstring first = WindowText(viewer);
+    EXPECT_NE(first.find(L"e05.webp"), std::wstring::npos) << first;
 
     // Space starts the show; it moves on by itself and stops at the last picture with its note.
     ::PostMessageW(FocusOf(viewer), WM_KEYDOWN, VK_SPACE, 1);
@@ -497,21 +783,21 @@ TEST(ShowsViewer, SlideShowToTheLastOneThenATurnSavedOnDisk)
     const HWND note = WaitForChildWindow(shows.Id(), 0, L"This is the last one", 15000);
     SaveScreen(shots + L"\\viewer-slide-show-end.png");
     EXPECT_NE(note, nullptr);
-    EXPECT_NE(WindowText(viewer).find(L"v3.png"), std::wstring::npos) << WindowText(viewer);
+    EXPECT_NE(WindowText(viewer).find(kLastPicture), std::wstring::npos) << WindowText(viewer);
 
     // Ctrl+Right turns the shown picture, Ctrl+S writes it after the question.
     long width = 0, height = 0;
-    ASSERT_TRUE(PictureSize(last, CXIMAGE_FORMAT_PNG, width, height));
-    ASSERT_EQ(width, kWidth);
+    ASSERT_TRUE(PictureSize(last, CXIMAGE_FORMAT_WEBP, width, height));
+    ASSERT_EQ(width, kPhotoWidth);
     PressKey(viewer, VK_RIGHT, true);
     ::Sleep(1000);
     SaveScreen(shots + L"\\viewer-turned.png");
     PressKey(viewer, 'S', true);
     EXPECT_TRUE(AnswerYes(shows.Id(), IDOK));
-    for (int i = 0; i < 100 && !(PictureSize(last, CXIMAGE_FORMAT_PNG, width, height) && width == kHeight); ++i)
+    for (int i = 0; i < 100 && !(PictureSize(last, CXIMAGE_FORMAT_WEBP, width, height) && width == kPhotoHeight); ++i)
         ::Sleep(100);
-    EXPECT_EQ(width, kHeight) << "the file on disk is turned";
-    EXPECT_EQ(height, kWidth);
+    EXPECT_EQ(width, kPhotoHeight) << "the file on disk is turned";
+    EXPECT_EQ(height, kPhotoWidth);
     ::Sleep(500);
     SaveScreen(shots + L"\\viewer-saved.png");
 
@@ -579,12 +865,12 @@ TEST(ShowsBatch, ConvertToWebpWithinALimitThenRenameByNameAndNumber)
         guards.push_back(std::make_unique<RegValueGuard>(HKEY_CURRENT_USER, s.key, s.name));
         SetBatchValue(*guards.back(), s.value);
     }
-    TempFolder temp;
-    const int count = 5;
-    const long width = 480, height = 360;
-    for (int i = 0; i < count; ++i)
-        ASSERT_TRUE(WriteFixture(temp.At(L"c" + std::to_wstring(i) + L".png"), i, width, height));
-    const std::wstring readOnly = temp.At(L"c4.png");
+    PictureFolder folder;
+    const TempFolder& temp = folder.temp;
+    // Select All takes the pictures of the folder, not the sub-folder.
+    std::vector<FolderPicture> pictures;
+    std::copy_if(folder.pictures.begin(), folder.pictures.end(), std::back_inserter(pictures),
+                 [](const FolderPicture& p) { return p.name.find(L'\\') == std::wstring::npos; });
     const std::wstring shots = ShotsFolder();
 
     ChildProcess shows;
@@ -594,7 +880,7 @@ TEST(ShowsBatch, ConvertToWebpWithinALimitThenRenameByNameAndNumber)
     ::Sleep(3000);
 
     // Resize & Convert: the dialog opens on the stored settings; one WebP per picture in the
-    // output folder, each within the limit.
+    // output folder, each within the limit and upright by its tag.
     ::PostMessageW(frame, WM_COMMAND, ID_LIST_SELECT_ALL, 0);
     ::PostMessageW(frame, WM_COMMAND, kBatchConvert, 0);
     const HWND dialog = WaitForChildWindow(shows.Id(), 0, L"Convert", 15000);
@@ -602,24 +888,32 @@ TEST(ShowsBatch, ConvertToWebpWithinALimitThenRenameByNameAndNumber)
     ::Sleep(800);
     SaveScreen(shots + L"\\batch-convert.png");
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-    const std::wstring output = temp.At(L"Lumivo_Convert");
-    std::vector<std::wstring> converted;
-    for (int i = 0; i < 300 && converted.size() < size_t(count); ++i, ::Sleep(200))
-        converted = FilesOf(output, L".webp"); // names only: no file is opened during the run
-    ::Sleep(2000); // the end of the run and the list's reload
+    // A short run ends within the second of its start's note: its own note still shows.
+    const HWND finished = WaitForChildWindow(shows.Id(), 0, L"Batch task finished", 60000);
     SaveScreen(shots + L"\\batch-convert-finished.png");
-    ASSERT_EQ(converted.size(), size_t(count));
-    EXPECT_EQ(FilesOf(output, L"").size(), size_t(count)) << "nothing but the WebPs";
-    for (const std::wstring& name : converted) {
-        long w = 0, h = 0;
-        EXPECT_TRUE(PictureSize(output + L"\\" + name, CXIMAGE_FORMAT_WEBP, w, h)) << name.c_str();
-        EXPECT_EQ(w, 320) << name.c_str();
-        EXPECT_EQ(h, 240) << name.c_str();
+    EXPECT_NE(finished, nullptr);
+    const std::wstring output = temp.At(L"Lumivo_Convert");
+    const std::vector<std::wstring> converted = FilesOf(output, L".webp");
+    ASSERT_EQ(converted.size(), pictures.size());
+    EXPECT_EQ(FilesOf(output, L"").size(), pictures.size()) << "nothing but the WebPs";
+    for (const FolderPicture& picture : pictures) {
+        const std::wstring name = picture.name.substr(picture.name.find_last_of(L'\\') + 1);
+        const std::wstring webp = output + L"\\" + name.substr(0, name.find_last_of(L'.')) + L".webp";
+        CxImage written;
+        ASSERT_TRUE(written.Load(webp.c_str(), CXIMAGE_FORMAT_WEBP)) << webp.c_str();
+        written.RotateExif(0);
+        // Shrunk to fit 320 x 320, never enlarged.
+        const long longer = std::max(picture.width, picture.height);
+        const long w = longer > 320 ? picture.width * 320 / longer : picture.width;
+        const long h = longer > 320 ? picture.height * 320 / longer : picture.height;
+        EXPECT_EQ(long(written.GetWidth()), w) << webp.c_str();
+        EXPECT_EQ(long(written.GetHeight()), h) << webp.c_str();
     }
+    ::Sleep(1000); // the list's reload
 
-    // Rename by file name and number, the rules of the last use; every picture keeps its pixels
-    // under its new name. A read-only file takes a new name too: the flag guards its content.
-    ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Rename by file name and number, the rules of the last use, each number once. Every picture
+    // keeps its pixels under its new name; the read-only one is renamed as well, the flag
+    // guarding its content. The sub-folder and the converted pictures keep their names.
     ::PostMessageW(frame, WM_COMMAND, ID_LIST_SELECT_ALL, 0);
     ::PostMessageW(frame, WM_COMMAND, kBatchRename, 0);
     const HWND rename = WaitForChildWindow(shows.Id(), 0, L"Rename", 15000);
@@ -628,29 +922,44 @@ TEST(ShowsBatch, ConvertToWebpWithinALimitThenRenameByNameAndNumber)
     SaveScreen(shots + L"\\batch-rename.png");
     ::PostMessageW(rename, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(rename, IDOK)));
     ASSERT_TRUE(AnswerYes(shows.Id()));
-    std::vector<std::wstring> names;
-    for (int i = 0; i < 150; ++i, ::Sleep(200)) {
-        names = FilesOf(temp.Root(), L".png");
-        if (std::count_if(names.begin(), names.end(), [](const std::wstring& n) { return n.find(L'_') != std::wstring::npos; }) >= count - 1)
-            break;
-    }
-    ::Sleep(2000);
+    const auto renamed = [&] {
+        const std::vector<std::wstring> names = FilesOf(temp.Root(), L"");
+        return size_t(std::count_if(names.begin(), names.end(), [](const std::wstring& n) { return n.find(L'_') != std::wstring::npos; }));
+    };
+    const size_t total = pictures.size();
+    for (int i = 0; i < 150 && renamed() < total; ++i)
+        ::Sleep(200);
+    ::Sleep(1500);
     SaveScreen(shots + L"\\batch-rename-finished.png");
-    const HWND report = WaitForChildWindow(shows.Id(), 0, L"Batch Report", 1000);
-    if (report)
-        ::PostMessageW(report, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(report, IDOK)));
+    EXPECT_EQ(WaitForChildWindow(shows.Id(), 0, L"Batch Report", 500), nullptr) << "no picture failed";
+
+    // Nothing lost or cut short: each folder holds as many files as before and every one
+    // decodes; the new numbers run from 1 without a gap or a repeat.
     std::wstring listed;
-    for (const std::wstring& name : FilesOf(temp.Root(), L""))
-        ::SetFileAttributesW(temp.At(name).c_str(), FILE_ATTRIBUTE_NORMAL);
-    for (const std::wstring& name : names)
+    std::vector<int> numbers;
+    for (const std::wstring& name : FilesOf(temp.Root(), L"")) {
         listed += name + L" ";
-    EXPECT_EQ(names.size(), size_t(count)) << listed.c_str();
-    for (int i = 0; i < count; ++i)
-        EXPECT_NE(std::find(names.begin(), names.end(), L"c" + std::to_wstring(i) + L"_" + std::to_wstring(i + 1) + L".png"), names.end())
-            << listed.c_str();
-    for (const std::wstring& name : names) {
-        long w = 0, h = 0;
-        EXPECT_TRUE(PictureSize(temp.At(name), CXIMAGE_FORMAT_PNG, w, h) && w == width && h == height) << name.c_str();
+        const size_t mark = name.find_last_of(L'_'), dot = name.find_last_of(L'.');
+        EXPECT_TRUE(mark != std::wstring::npos && dot > mark) << name.c_str();
+        if (mark != std::wstring::npos && dot > mark)
+            numbers.push_back(_wtoi(name.substr(mark + 1, dot - mark - 1).c_str()));
+    }
+    EXPECT_EQ(numbers.size(), total) << listed.c_str();
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], int(i) + 1) << listed.c_str();
+    EXPECT_EQ(FilesOf(temp.At(kSubFolder), L"").size(), folder.pictures.size() - total);
+    EXPECT_EQ(FilesOf(output, L".webp").size(), total);
+    for (const std::wstring& f : {temp.Root(), temp.At(kSubFolder), output})
+        for (const std::wstring& name : FilesOf(f, L"")) {
+            CxImage decoded;
+            EXPECT_TRUE(decoded.Load((f + L"\\" + name).c_str(), CXIMAGE_FORMAT_UNKNOWN) && decoded.GetWidth() > 0) << name.c_str();
+        }
+    for (const FolderPicture& picture : pictures) {
+        const std::wstring title = picture.name.substr(0, picture.name.find_last_of(L'.'));
+        const std::vector<std::wstring> now = FilesOf(temp.Root(), picture.name.substr(picture.name.find_last_of(L'.')).c_str());
+        EXPECT_TRUE(std::any_of(now.begin(), now.end(), [&](const std::wstring& n) { return n.find(title + L"_") == 0; }))
+            << picture.name.c_str() << ": " << listed.c_str();
     }
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(shows.WaitForExit(20000), 0);
