@@ -3,7 +3,10 @@
 // five restarts 50 ms apart plus the last run against one run. The restarts alone take 250 ms of
 // waiting, more than a whole run of either effect now takes, so the bench also prints what the
 // restarts cost beyond that wait: the time from the last start to its picture on the layer
-// against one run (the abandoned runs must get out of its way). Medians of a few rounds.
+// against one run (the abandoned runs must get out of its way), and from the call that opens the
+// dialog to its first picture on the layer, what the user waits for. Every measurement starts
+// from a settled window: the view's redraw after the previous dialog's result is done first.
+// Medians of a few rounds.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -121,6 +124,20 @@ CPicEditView* BenchView(CWnd* frame)
     return &static_cast<CBenchFrame*>(frame)->view;
 }
 
+// Runs the window's messages for a while: the view's redraw timer picks up the last result.
+void Settle()
+{
+    const double until = Now() + 0.3;
+    while (Now() < until) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(5);
+    }
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -161,8 +178,9 @@ int wmain(int argc, wchar_t** argv)
         {"Twist 20/200", [] { return std::unique_ptr<CProcessBase>(new CEffectTwist(20, 200)); }},
     };
     for (const auto& effect : effects) {
-        std::vector<double> bare, run, restarted, last, waits, before, after;
+        std::vector<double> openToLayer, bare, run, restarted, last, waits, before, after;
         for (int round = 0; round < kRounds; ++round) {
+            Settle();
             CZVImage copy;
             copy.Copy(frame.view.doc.layers.GetLayer(0)->displayed);
             std::unique_ptr<CProcessBase> processor = effect.make();
@@ -170,12 +188,16 @@ int wmain(int argc, wchar_t** argv)
             processor->Process(&copy);
             bare.push_back(Now() - t);
 
+            Settle();
             CBenchDialog one(effect.make, 0);
+            const double opened = Now();
             one.DoModal();
+            openToLayer.push_back(one.landed - opened);
             run.push_back(one.landed - one.started);
             before.push_back(one.effectBegan - one.started);
             after.push_back(one.landed - one.effectEnded);
 
+            Settle();
             CBenchDialog many(effect.make, 5);
             many.DoModal();
             restarted.push_back(many.landed - many.started);
@@ -185,6 +207,7 @@ int wmain(int argc, wchar_t** argv)
         const double b = Median(bare), r = Median(run), m = Median(restarted), l = Median(last);
         printf("%-18s bare %7.3f s  run %7.3f s  ratio %.3f (target <= 1.15); start to effect %.0f ms, effect to layer %.0f ms\n",
                effect.name, b, r, r / b, Median(before) * 1000, Median(after) * 1000);
+        printf("%-18s open to layer %7.3f s\n", "", Median(openToLayer));
         printf("%-18s 5 restarts + run %7.3f s  ratio %.3f (target <= 1.3; 0.25 s of it is the restarts' spacing)\n", "", m, m / r);
         printf("%-18s last start to layer %7.3f s  ratio %.3f against one run (target <= 1.3); longest restart %.0f ms\n",
                "", l, l / r, Median(waits) * 1000);

@@ -39,6 +39,28 @@ CZVEffectDialog::~CZVEffectDialog()
     // A long effect would otherwise be waited out to its end.
     AbandonRun();
     FreeRun();
+    StopWorker();
+}
+
+bool CZVEffectDialog::StartWorker()
+{
+    if (m_worker.IsValid())
+        return true;
+    m_wake.Reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    m_idle.Reset(::CreateEventW(nullptr, TRUE, TRUE, nullptr));
+    if (m_wake.IsValid() && m_idle.IsValid())
+        m_worker.Reset(::CreateThread(nullptr, 0, WorkerThread, this, 0, nullptr));
+    return m_worker.IsValid();
+}
+
+void CZVEffectDialog::StopWorker()
+{
+    if (!m_worker.IsValid())
+        return;
+    m_quit.store(true);
+    ::SetEvent(m_wake.Get());
+    ::WaitForSingleObject(m_worker.Get(), INFINITE);
+    m_worker.Reset();
 }
 
 std::unique_ptr<CProcessBase> CZVEffectDialog::CreateProcessor()
@@ -73,7 +95,11 @@ BOOL CZVEffectDialog::OnInitDialog()
             m_layerTaken = true;
         }
     }
-    PostMessage(WM_COMMAND, kStartCommand);
+    // Started while the dialog opens, so that the first run finds it waiting.
+    StartWorker();
+    // The first run starts once the dialog has painted (a timer comes after the paint), so
+    // that the dialog shows at once and its opening does not share the cores with the effect.
+    SetTimer(kFirstRunTimer, USER_TIMER_MINIMUM, nullptr);
     EnableVisualManagerStyle(TRUE, TRUE);
 
     CRect client;
@@ -126,10 +152,7 @@ void CZVEffectDialog::FreeRun()
 {
     if (!m_run)
         return;
-    if (m_run->thread) {
-        ::WaitForSingleObject(m_run->thread, INFINITE);
-        ::CloseHandle(m_run->thread);
-    }
+    ::WaitForSingleObject(m_idle.Get(), INFINITE);
     m_run.reset();
 }
 
@@ -139,40 +162,52 @@ void CZVEffectDialog::StartProcess()
     AbandonRun();
     FreeRun();
     UpdateData(TRUE);
-    auto run = std::make_unique<CEffectRun>();
-    run->id = ++g_lastRunId;
-    run->owner = this;
-    run->processor = CreateProcessor();
-    m_run = std::move(run);
-    m_run->thread = ::CreateThread(nullptr, 0, ProcessThread, m_run.get(), 0, nullptr);
-    if (!m_run->thread) {
-        m_run.reset();
+    if (!StartWorker()) {
         FinishIdle();
         return;
     }
+    auto run = std::make_unique<CEffectRun>();
+    run->id = ++g_lastRunId;
+    run->window = m_hWnd;
+    run->processor = CreateProcessor();
+    m_run = std::move(run);
+    ::ResetEvent(m_idle.Get());
+    m_handed.store(m_run.get());
+    ::SetEvent(m_wake.Get());
     SetTimer(kProgressTimer, 50, nullptr);
 }
 
-// The worker reads the source picture, writes the working picture and posts its end; the
-// windows and the layers stay with the user-interface thread.
-DWORD WINAPI CZVEffectDialog::ProcessThread(LPVOID param)
+DWORD WINAPI CZVEffectDialog::WorkerThread(LPVOID param)
 {
-    CEffectRun* run = static_cast<CEffectRun*>(param);
-    CZVEffectDialog* dialog = run->owner;
+    CZVEffectDialog* dialog = static_cast<CZVEffectDialog*>(param);
+    for (;;) {
+        ::WaitForSingleObject(dialog->m_wake.Get(), INFINITE);
+        if (CEffectRun* run = dialog->m_handed.exchange(nullptr)) {
+            dialog->Process(*run);
+            ::SetEvent(dialog->m_idle.Get());
+        } else if (dialog->m_quit.load()) {
+            return 0;
+        }
+    }
+}
+
+// On the worker: reads the source picture, writes the working picture and posts the run's end;
+// the windows and the layers stay with the user-interface thread.
+void CZVEffectDialog::Process(CEffectRun& run)
+{
     LPARAM hasResult = 0;
     // Only the first run finds the working picture as the source; any later one copies it.
-    const bool ready = std::exchange(dialog->m_workIsSource, false);
+    const bool ready = std::exchange(m_workIsSource, false);
     if (ready)
-        dialog->m_work.SetEscape(0);
-    if (run->processor && dialog->m_source.IsValid() && (ready || dialog->m_work.Copy(dialog->m_source))) {
+        m_work.SetEscape(0);
+    if (run.processor && m_source.IsValid() && (ready || m_work.Copy(m_source))) {
         // The copy clears the escape flag; a run abandoned before it must still stop.
-        if (run->abandoned.load())
-            dialog->m_work.SetEscape(1);
-        run->processor->Process(&dialog->m_work);
-        hasResult = dialog->m_work.GetEscape() ? 0 : 1;
+        if (run.abandoned.load())
+            m_work.SetEscape(1);
+        run.processor->Process(&m_work);
+        hasResult = m_work.GetEscape() ? 0 : 1;
     }
-    ::PostMessageW(dialog->m_hWnd, kRunDone, run->id, hasResult);
-    return 0;
+    ::PostMessageW(run.window, kRunDone, run.id, hasResult);
 }
 
 LRESULT CZVEffectDialog::OnProcessDone(WPARAM wParam, LPARAM lParam)
@@ -227,6 +262,11 @@ void CZVEffectDialog::FinishIdle()
 
 void CZVEffectDialog::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == kFirstRunTimer) {
+        KillTimer(kFirstRunTimer);
+        SendMessage(WM_COMMAND, kStartCommand);
+        return;
+    }
     if (nIDEvent == kProgressTimer && m_progress.m_hWnd)
         m_progress.SendMessage(PBM_SETPOS, static_cast<WPARAM>(std::max(0L, std::min(100L, m_work.GetProgress()))));
     CKQDialog::OnTimer(nIDEvent);

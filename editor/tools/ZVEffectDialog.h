@@ -9,16 +9,16 @@
 #include "KQDialog.h"
 #include "ProcessBase.h"
 #include "ToolHost.h"
+#include "Win32Owners.h"
 #include "ZVImage.h"
 
 class CZVEffectDialog;
 
-// One run: the worker and the processor it applies. Freed only by CZVEffectDialog::FreeRun,
-// which waits for the worker first.
+// One run: the processor the dialog's worker applies and where it posts the end. Freed only by
+// CZVEffectDialog::FreeRun, which waits for the worker to be done with it first.
 struct CEffectRun {
     UINT id = 0;
-    HANDLE thread = nullptr;
-    CZVEffectDialog* owner = nullptr;
+    HWND window = nullptr;
     std::unique_ptr<CProcessBase> processor;
     // Set before the dialog waits for the worker: an effect not yet begun does not begin.
     std::atomic<long> abandoned{0};
@@ -37,6 +37,7 @@ public:
     static constexpr UINT kStartCommand = 20223;
     static constexpr UINT kRunDone = WM_APP + 2;   // wParam the run id, lParam 1 with a result
     static constexpr UINT_PTR kProgressTimer = 1;
+    static constexpr UINT_PTR kFirstRunTimer = 2;
     // Not 1, which is the OK button's.
     static constexpr int kProgressId = 1990;
 
@@ -67,7 +68,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static DWORD WINAPI ProcessThread(LPVOID param);
+    static DWORD WINAPI WorkerThread(LPVOID param);
+    void Process(CEffectRun& run);
+    bool StartWorker();
+    void StopWorker();
     void AbandonRun();
     void FreeRun();
     void ShowProgress(bool show);
@@ -82,6 +86,12 @@ private:
     bool m_workIsSource = false;
     CZVImage m_source;
     std::unique_ptr<CEffectRun> m_run;
+    // The worker lives as long as the dialog and takes one run at a time: a thread started per
+    // run cost each preview some milliseconds before the effect began. m_handed passes the run
+    // on (set, then m_wake); m_idle is set while the worker holds no run.
+    win32::KernelHandle m_worker, m_wake, m_idle;
+    std::atomic<CEffectRun*> m_handed{nullptr};
+    std::atomic<bool> m_quit{false};
     CToolHost m_host;
     CBCGPProgressCtrl m_progress;
     float m_openAngle = 0;

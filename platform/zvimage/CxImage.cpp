@@ -137,7 +137,7 @@ bool CxImage::Copy(const CxImage& src, bool copyPixels, bool copySelection, bool
         return false;
     }
     if (copyPixels)
-        std::memcpy(m_dib.get(), src.m_dib.get(), src.GetDIBSize());
+        CopyBytes(m_dib.get(), src.m_dib.get(), src.GetDIBSize());
     else if (m_bpp == 8)
         std::memcpy(GetPalette(), src.GetPalette(), GetPaletteSize());
     m_info = keep;
@@ -152,7 +152,7 @@ bool CxImage::Copy(const CxImage& src, bool copyPixels, bool copySelection, bool
             Destroy();
             return false;
         }
-        std::memcpy(m_alpha.get(), src.m_alpha.get(), plane);
+        CopyBytes(m_alpha.get(), src.m_alpha.get(), plane);
     }
     if (copySelection && src.m_selection) {
         if (!m_selection)
@@ -161,7 +161,7 @@ bool CxImage::Copy(const CxImage& src, bool copyPixels, bool copySelection, bool
             Destroy();
             return false;
         }
-        std::memcpy(m_selection.get(), src.m_selection.get(), plane);
+        CopyBytes(m_selection.get(), src.m_selection.get(), plane);
         m_info.selectionBox = src.m_info.selectionBox;
     }
     m_exif = src.m_exif;

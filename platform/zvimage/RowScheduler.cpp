@@ -12,6 +12,7 @@
 #include "RowScheduler.h"
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <new>
 #include <thread>
 #include "Win32Owners.h"
@@ -181,6 +182,25 @@ bool RunRows(RowPass& pass, long rows, unsigned threads, long minBand)
     else
         TakeBands(job, 0);
     return !job.failed && !pass.Stopped();
+}
+
+void CopyBytes(void* to, const void* from, size_t bytes)
+{
+    // Blocks of 256 KB; below 4 MB waking the workers costs more than the copy gains.
+    constexpr size_t kBlock = size_t(1) << 18;
+    constexpr size_t kParallelBytes = size_t(1) << 22;
+    if (bytes < kParallelBytes) {
+        std::memcpy(to, from, bytes);
+        return;
+    }
+    BYTE* const target = static_cast<BYTE*>(to);
+    const BYTE* const source = static_cast<const BYTE*>(from);
+    const long blocks = static_cast<long>((bytes + kBlock - 1) / kBlock);
+    RunBands(blocks, PassThreads(bytes), [&](long first, long last, unsigned) {
+        const size_t begin = first * kBlock;
+        const size_t end = std::min(bytes, last * kBlock);
+        std::memcpy(target + begin, source + begin, end - begin);
+    });
 }
 
 void PrepareRows(uint64_t work)

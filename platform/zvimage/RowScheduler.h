@@ -3,6 +3,7 @@
 // lives for the process. The effects and the resampler all go through it, so one thread cap and
 // one rule for when threads pay hold for every pass. Internal to the library; exported for its
 // tests.
+#include <cstddef>
 #include <cstdint>
 #include "ZVImageDef.h"
 
@@ -49,6 +50,11 @@ bool RunBands(long rows, unsigned threads, const Body& body)
 {
     return RunBands(rows, threads, body, [] { return false; });
 }
+
+// memcpy, spread over the workers for a large block. Writing memory that was just allocated is
+// paid page by page (each first write faults a page in), and the threads take their pages in
+// parallel: a 36 MB picture copied into a new buffer takes about half the time.
+ZVIMAGE_API void CopyBytes(void* to, const void* from, size_t bytes);
 
 // Starts the workers in the background when a pass of work pixels would use them, so that the
 // first such pass finds them awake. Never waits.

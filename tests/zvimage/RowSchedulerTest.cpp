@@ -2,6 +2,7 @@
 // threads at once, and a band that throws or a stop ending the pass with false, never the process.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -132,4 +133,17 @@ TEST(RowScheduler, AStoppedPassSkipsTheBandsLeft)
     EXPECT_EQ(pass.m_inside, 0);
     EXPECT_GE(pass.m_done, 500);
     EXPECT_LT(pass.m_done, 100000);
+}
+
+TEST(RowScheduler, CopyBytesCopiesEveryByteAndNoMore)
+{
+    // Below the parallel size, exactly one block, and sizes that end inside a block.
+    for (size_t bytes : {size_t(0), size_t(1), size_t(4095), size_t(4) << 20, (size_t(9) << 20) + 3, (size_t(5) << 20) + (size_t(1) << 18)}) {
+        std::vector<unsigned char> from(bytes), to(bytes + 64, 0xEE);
+        for (size_t i = 0; i < bytes; ++i)
+            from[i] = static_cast<unsigned char>(i * 7 + i / 251);
+        CopyBytes(to.data(), from.data(), bytes);
+        EXPECT_TRUE(std::equal(from.begin(), from.end(), to.begin())) << bytes;
+        EXPECT_TRUE(std::all_of(to.begin() + bytes, to.end(), [](unsigned char c) { return c == 0xEE; })) << bytes;
+    }
 }
