@@ -141,8 +141,10 @@ unsigned CWordArtThumbnailWorker::Start(HWND target, UINT message, std::vector<C
     if (m_threads.empty())
         return m_generation;
     m_next = 0;
+    m_drawn = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastWake = {};
         m_fill = std::make_shared<const Fill>(Fill{std::move(presets), font, m_generation});
         ++m_fillSerial;
         m_busy = static_cast<int>(m_threads.size());
@@ -177,21 +179,29 @@ void CWordArtThumbnailWorker::Draw(const Fill& fill)
     const int n = static_cast<int>(fill.presets.size());
     for (int i = m_next++; i < n && !m_stop; i = m_next++) {
         WordArtThumbnailPixels pixels = canvas.Draw(fill.presets[i], fill.font);
-        if (!pixels.empty())
-            Queue(WordArtThumbnail{fill.generation, i, std::move(pixels)});
+        Queue(WordArtThumbnail{fill.generation, i, std::move(pixels)}, ++m_drawn == n);
     }
 }
 
 // One message wakes the window for however many thumbnails queue up before it takes them: a
-// message per thumbnail would cost the window a wake and the workers a post each.
-void CWordArtThumbnailWorker::Queue(WordArtThumbnail done)
+// message per thumbnail would cost the window a wake and the workers a post each. A thumbnail
+// queued too soon after the last wake goes with the next one; the last of a fill always wakes,
+// even when it drew nothing.
+void CWordArtThumbnailWorker::Queue(WordArtThumbnail done, bool last)
 {
     bool wake = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_done.push_back(std::move(done));
-        wake = !m_wakePosted;
-        m_wakePosted = true;
+        if (!done.pixels.empty())
+            m_done.push_back(std::move(done));
+        if (m_done.empty())
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        wake = !m_wakePosted && (last || now - m_lastWake >= std::chrono::milliseconds(kWakeSpacingMs));
+        if (wake) {
+            m_wakePosted = true;
+            m_lastWake = now;
+        }
     }
     // A window gone takes nothing: Stop frees what stays queued.
     if (wake && !::PostMessageW(m_target, m_message, 0, 0)) {

@@ -5,6 +5,7 @@
 // no window.
 #include <windows.h>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -41,8 +42,9 @@ public:
     CWordArtThumbnailWorker& operator=(const CWordArtThumbnailWorker&) = delete;
 
     // Stops a running fill, then draws the presets on up to kMaxThreads threads, each taking the
-    // next preset not yet taken, in about the order of the presets, not exactly. A thumbnail
-    // queued while none waited posts (message, 0, 0) to the window. Returns the new generation.
+    // next preset not yet taken (with one thread, in the order of the presets). A thumbnail
+    // queued while none waited posts (message, 0, 0) to the window, at most once every
+    // kWakeSpacingMs and always for the fill's last one. Returns the new generation.
     unsigned Start(HWND target, UINT message, std::vector<CWordArtInfo> presets, const LOGFONTW& font);
     // The thumbnails of the current fill queued since the last call; the caller owns them. The
     // next thumbnail queued posts the message again.
@@ -55,13 +57,19 @@ public:
     bool IsRunning() const { return m_busy > 0; }
     unsigned Generation() const { return m_generation; }
 
-    static const int kMaxThreads = 4;
+    // One: GDI and GDI+ hold a process-wide lock over most of what a thumbnail draws, so more
+    // threads only take turns, and each turn costs more than drawing alone (200 presets: one
+    // thread 240 ms, two 334 ms, four 354 ms, against 196 ms of bare drawing under Wine).
+    static const int kMaxThreads = 1;
+    // Waking the window costs the drawing thread a turn at the lock: a wake per thumbnail made
+    // a fill of 200 some 13 % slower. The gallery repaints at this pace anyway.
+    static const int kWakeSpacingMs = 25;
 
 private:
     struct Fill;
     void Loop();
     void Draw(const Fill& fill);
-    void Queue(WordArtThumbnail done);
+    void Queue(WordArtThumbnail done, bool last);
 
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
@@ -71,6 +79,8 @@ private:
     bool m_quit = false;                  // under m_mutex
     std::vector<WordArtThumbnail> m_done; // under m_mutex
     bool m_wakePosted = false;            // under m_mutex: the window has a message coming
+    std::chrono::steady_clock::time_point m_lastWake; // under m_mutex
+    std::atomic<int> m_drawn{0};          // thumbnails of the fill queued so far
     std::atomic<int> m_busy{0};
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_next{0};
