@@ -110,6 +110,8 @@ double OpenFolder(CPictureListView& view, const std::wstring& folder, int pictur
     for (size_t i = 1; i < sizeof(stamps) / sizeof(stamps[0]); ++i)
         steps.push_back(TicksToMilliseconds(stamps[i] - stamps[i - 1]));
     steps.push_back(painted - listed);
+    // The window goes idle before the next round, as between a user's clicks.
+    PumpAll();
     return listed - start;
 }
 

@@ -216,13 +216,22 @@ void CPictureListView::UpdateOnlineFolder(const wchar_t* path)
     // The loader reads while the old items go: it touches only the client until it posts.
     StartOnlineLoader(path, kOnlineOpenAll, m_nRefreshFlags);
     RemoveAllItem();
+    std::vector<PicDirFile> retired;
     Lock();
     m_onlineFolders.clear();
-    m_onlineFiles.clear();
+    retired.swap(m_onlineFiles);
     Unlock();
+    if (m_retiredOnlineFiles.empty() && !retired.empty() && ::PostMessageW(m_hWnd, WM_SHOWS_FREE_RETIRED, 0, 0))
+        m_retiredOnlineFiles.swap(retired);
     if (!m_strSplash.IsEmpty() || m_nSplashRes != -1)
         ShowSplash(nullptr, -1);
     m_onlineSteps.cleared = Ticks();
+}
+
+LRESULT CPictureListView::OnFreeRetiredRecords(WPARAM, LPARAM)
+{
+    std::vector<PicDirFile>().swap(m_retiredOnlineFiles);
+    return 0;
 }
 
 void CPictureListView::StartOnlineLoader(const wchar_t* path, int pages, int flags)

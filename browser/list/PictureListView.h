@@ -31,6 +31,8 @@ bool IsValidItemName(const wchar_t* name);
 // From the online loader: its pages are read (wParam its generation, lParam a new std::wstring
 // of the path it opened).
 const UINT WM_SHOWS_ONLINE_LOADED = WM_APP + 0x5B;
+// Posted to itself: free the records of the online folder shown before.
+const UINT WM_SHOWS_FREE_RETIRED = WM_APP + 0x5D;
 
 class CPictureListView : public CKQPicListView {
 public:
@@ -282,6 +284,7 @@ protected:
     afx_msg void OnUpdateListCommand(CCmdUI* pCmdUI);
     afx_msg LRESULT OnShowOnlineFolder(WPARAM, LPARAM);
     afx_msg LRESULT OnOnlineLoaded(WPARAM generation, LPARAM path);
+    afx_msg LRESULT OnFreeRetiredRecords(WPARAM, LPARAM);
     afx_msg LRESULT OnOnlineUpdated(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
@@ -366,4 +369,8 @@ private:
     // entries borrow their name and caption from these records: they are cleared only after the
     // entries are gone.
     std::vector<PicDirFile> m_onlineFiles;
+    // The records of the folder shown before, freed once the window is idle: freeing tens of
+    // thousands of them held up opening the next folder by several milliseconds. Only the
+    // user-interface thread touches them.
+    std::vector<PicDirFile> m_retiredOnlineFiles;
 };
