@@ -197,8 +197,8 @@ void CopyBytes(void* to, const void* from, size_t bytes)
     const BYTE* const source = static_cast<const BYTE*>(from);
     const long blocks = static_cast<long>((bytes + kBlock - 1) / kBlock);
     RunBands(blocks, PassThreads(bytes), [&](long first, long last, unsigned) {
-        const size_t begin = first * kBlock;
-        const size_t end = std::min(bytes, last * kBlock);
+        const size_t begin = size_t(first) * kBlock;
+        const size_t end = std::min(bytes, size_t(last) * kBlock);
         std::memcpy(target + begin, source + begin, end - begin);
     });
 }
