@@ -9,13 +9,9 @@
 
 namespace {
 
-// Posted by the thumbnail worker when thumbnails wait to be taken.
+// Posted by the thumbnail worker when thumbnails wait to be taken; it posts at most every
+// CWordArtThumbnailWorker::kWakeSpacingMs, so the gallery repaints at that pace at most.
 const UINT WM_KQ_TEXT_THUMBNAIL = WM_APP + 0x123;
-
-// A paint of the gallery takes the locks the drawing threads need: thumbnails arriving faster
-// than this wait for one repaint together.
-const DWORD kThumbnailRepaintMs = 25;
-const UINT_PTR kThumbnailRepaintTimer = 0x5468;
 
 const wchar_t kPlaceholder[] = L"Enter your own content here";
 const int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
@@ -45,7 +41,6 @@ IMPLEMENT_DYNAMIC(CKQDlgTextFuncMain, CBCGPPropertyPage)
 // The controls' notices go through OnCommand and OnNotify, by the ids the page was made with.
 BEGIN_MESSAGE_MAP(CKQDlgTextFuncMain, CBCGPPropertyPage)
     ON_WM_DESTROY()
-    ON_WM_TIMER()
     ON_MESSAGE(WM_KQ_TEXT_THUMBNAIL, OnThumbnailsDone)
 END_MESSAGE_MAP()
 
@@ -299,9 +294,6 @@ void CKQDlgTextFuncMain::StartThumbnailThread()
     m_thumbnails.Start(m_hWnd, WM_KQ_TEXT_THUMBNAIL, m_vecPresets, m_lfPreset);
     const int n = static_cast<int>(m_vecPresets.size());
     m_thumbnailPixels.assign(n, {});
-    // The whole gallery is painted now: the first thumbnails wait for the next repaint.
-    ::SetRectEmpty(&m_arrivedInView);
-    m_lastRepaint = ::GetTickCount();
     // A refill of as many presets keeps the items and blanks the pictures.
     if (m_listPresets.GetItemCount() == n) {
         m_listPresets.Invalidate();
@@ -316,45 +308,21 @@ void CKQDlgTextFuncMain::StartThumbnailThread()
 
 LRESULT CKQDlgTextFuncMain::OnThumbnailsDone(WPARAM, LPARAM)
 {
-    RECT view = {};
+    RECT view = {}, arrived = {};
     m_listPresets.GetClientRect(&view);
     for (WordArtThumbnail& done : m_thumbnails.TakeDone()) {
         if (done.index >= static_cast<int>(m_thumbnailPixels.size()) || !m_thumbnailPixels[done.index].empty())
             continue;
         m_thumbnailPixels[done.index] = std::move(done.pixels);
         ++m_nThumbnailsShown;
-        // Only an item in view is painted again, with whatever else arrived before the paint.
+        // Only the items in view are painted again, in one repaint.
         RECT item = {}, seen = {};
         if (m_listPresets.GetItemRect(done.index, &item, LVIR_ICON) && ::IntersectRect(&seen, &item, &view))
-            ::UnionRect(&m_arrivedInView, &m_arrivedInView, &seen);
+            ::UnionRect(&arrived, &arrived, &seen);
     }
-    // The last thumbnail is shown at once; the others wait for the next repaint that is due.
-    const DWORD since = ::GetTickCount() - m_lastRepaint;
-    if (m_nThumbnailsShown == static_cast<int>(m_thumbnailPixels.size()) || since >= kThumbnailRepaintMs)
-        RepaintArrivedThumbnails();
-    else if (!m_repaintTimer && !::IsRectEmpty(&m_arrivedInView))
-        m_repaintTimer = SetTimer(kThumbnailRepaintTimer, kThumbnailRepaintMs - since, nullptr) != 0;
+    if (!::IsRectEmpty(&arrived))
+        m_listPresets.InvalidateRect(&arrived, FALSE);
     return 0;
-}
-
-void CKQDlgTextFuncMain::RepaintArrivedThumbnails()
-{
-    if (m_repaintTimer)
-        KillTimer(kThumbnailRepaintTimer);
-    m_repaintTimer = false;
-    m_lastRepaint = ::GetTickCount();
-    if (::IsRectEmpty(&m_arrivedInView))
-        return;
-    m_listPresets.InvalidateRect(&m_arrivedInView, FALSE);
-    ::SetRectEmpty(&m_arrivedInView);
-}
-
-void CKQDlgTextFuncMain::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent == kThumbnailRepaintTimer)
-        RepaintArrivedThumbnails();
-    else
-        CBCGPPropertyPage::OnTimer(nIDEvent);
 }
 
 bool CKQDlgTextFuncMain::DrawThumbnail(HDC dc, int i, int x, int y) const

@@ -77,9 +77,7 @@ protected:
     afx_msg void OnClickPresets(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDestroy();
     afx_msg LRESULT OnThumbnailsDone(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnDrawPresetItem(const NMLVCUSTOMDRAW& draw);
-    void RepaintArrivedThumbnails();
 
     DECLARE_MESSAGE_MAP()
 
@@ -94,10 +92,5 @@ protected:
     // The gallery's pictures, one per preset (empty until drawn), painted by the page itself: a
     // thumbnail arriving costs a move and, when in view, a part in the next repaint.
     std::vector<WordArtThumbnailPixels> m_thumbnailPixels;
-    // The items in view whose thumbnails arrived since the gallery was last told to repaint, and
-    // when that was: repaints come at most every kThumbnailRepaintMs while a fill runs.
-    RECT m_arrivedInView = {};
-    DWORD m_lastRepaint = 0;
-    bool m_repaintTimer = false;
     bool m_bSettingText = false;   // the edit's change notice comes from code
 };

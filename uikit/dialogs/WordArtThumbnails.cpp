@@ -111,7 +111,7 @@ CWordArtThumbnailWorker::~CWordArtThumbnailWorker()
     Shutdown();
 }
 
-// What every thread of a fill reads: its own copies of the presets, never written.
+// What the drawing thread reads of a fill: its own copies of the presets, never written.
 struct CWordArtThumbnailWorker::Fill {
     std::vector<CWordArtInfo> presets;
     LOGFONTW font;
@@ -127,33 +127,25 @@ unsigned CWordArtThumbnailWorker::Start(HWND target, UINT message, std::vector<C
     if (presets.empty())
         return m_generation;
     StartGdiplusOnce();
-    if (m_threads.empty()) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const int wanted = static_cast<int>(std::min(unsigned(kMaxThreads), cores));
-        for (int i = 0; i < wanted; ++i) {
-            try {
-                m_threads.emplace_back(&CWordArtThumbnailWorker::Loop, this);
-            } catch (const std::system_error&) {
-                break;
-            }
+    if (!m_thread.joinable()) {
+        try {
+            m_thread = std::thread(&CWordArtThumbnailWorker::Loop, this);
+        } catch (const std::system_error&) {
+            return m_generation;
         }
     }
-    if (m_threads.empty())
-        return m_generation;
-    m_next = 0;
-    m_drawn = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lastWake = {};
         m_fill = std::make_shared<const Fill>(Fill{std::move(presets), font, m_generation});
         ++m_fillSerial;
-        m_busy = static_cast<int>(m_threads.size());
+        m_busy = true;
     }
     m_wake.notify_all();
     return m_generation;
 }
 
-// A thread waits for a fill, draws its share, and waits for the next one until told to quit.
+// The thread waits for a fill, draws it, and waits for the next one until told to quit.
 void CWordArtThumbnailWorker::Loop()
 {
     unsigned seen = 0;
@@ -168,8 +160,8 @@ void CWordArtThumbnailWorker::Loop()
         if (fill)
             Draw(*fill);
         lock.lock();
-        if (--m_busy == 0)
-            m_idle.notify_all();
+        m_busy = false;
+        m_idle.notify_all();
     }
 }
 
@@ -177,9 +169,9 @@ void CWordArtThumbnailWorker::Draw(const Fill& fill)
 {
     ThumbnailCanvas canvas;
     const int n = static_cast<int>(fill.presets.size());
-    for (int i = m_next++; i < n && !m_stop; i = m_next++) {
+    for (int i = 0; i < n && !m_stop; ++i) {
         WordArtThumbnailPixels pixels = canvas.Draw(fill.presets[i], fill.font);
-        Queue(WordArtThumbnail{fill.generation, i, std::move(pixels)}, ++m_drawn == n);
+        Queue(WordArtThumbnail{fill.generation, i, std::move(pixels)}, i == n - 1);
     }
 }
 
@@ -230,7 +222,7 @@ void CWordArtThumbnailWorker::Stop()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_stop = true;
-        m_idle.wait(lock, [this] { return m_busy == 0; });
+        m_idle.wait(lock, [this] { return !m_busy; });
         m_fill.reset();
         m_stop = false;
         m_done.clear();
@@ -252,8 +244,7 @@ void CWordArtThumbnailWorker::Shutdown()
         m_quit = true;
     }
     m_wake.notify_all();
-    for (std::thread& thread : m_threads)
-        thread.join();
-    m_threads.clear();
+    if (m_thread.joinable())
+        m_thread.join();
     m_quit = false;
 }
