@@ -221,11 +221,16 @@ void CPictureListView::UpdateOnlineFolder(const wchar_t* path)
     m_onlineFolders.clear();
     retired.swap(m_onlineFiles);
     Unlock();
-    if (m_retiredOnlineFiles.empty() && !retired.empty() && ::PostMessageW(m_hWnd, WM_SHOWS_FREE_RETIRED, 0, 0))
-        m_retiredOnlineFiles.swap(retired);
+    RetireOnlineRecords(retired);
     if (!m_strSplash.IsEmpty() || m_nSplashRes != -1)
         ShowSplash(nullptr, -1);
     m_onlineSteps.cleared = Ticks();
+}
+
+void CPictureListView::RetireOnlineRecords(std::vector<PicDirFile>& records)
+{
+    if (!records.empty() && m_retiredOnlineFiles.empty() && ::PostMessageW(m_hWnd, WM_SHOWS_FREE_RETIRED, 0, 0))
+        m_retiredOnlineFiles.swap(records);
 }
 
 LRESULT CPictureListView::OnFreeRetiredRecords(WPARAM, LPARAM)
@@ -327,7 +332,7 @@ void CPictureListView::FillOnlineList(OnlineLoaded& loaded)
     const std::vector<bool>& cached = loaded.cached;
     const bool shown = loaded.shown;
 
-    // The old records are freed after the lock is let go.
+    // The old records go after the lock is let go.
     std::vector<PicDirFile> oldRecords;
     Lock();
     if (!path.empty()) {
@@ -367,7 +372,7 @@ void CPictureListView::FillOnlineList(OnlineLoaded& loaded)
     const bool empty = m_folderBrowser.m_lstFolder.GetCount() + list.GetCount() == 0;
     Unlock();
     m_onlineSteps.inserted = Ticks();
-    oldRecords.clear();
+    RetireOnlineRecords(oldRecords);
     if (empty)
         ShowSplash(TranslateString(L"This folder is empty"), IDP_LIST_EMPTY);
     OnEndFolderSearch();

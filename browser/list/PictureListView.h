@@ -28,8 +28,8 @@ class CZVShellTree;
 // A name typed for a file or folder: one path component that Windows can create.
 bool IsValidItemName(const wchar_t* name);
 
-// From the online loader: its pages are read (wParam its generation, lParam a new std::wstring
-// of the path it opened).
+// From the online loader: its pages are read (wParam its generation, lParam a new OnlineLoaded
+// that the window takes over).
 const UINT WM_SHOWS_ONLINE_LOADED = WM_APP + 0x5B;
 // Posted to itself: free the records of the online folder shown before.
 const UINT WM_SHOWS_FREE_RETIRED = WM_APP + 0x5D;
@@ -285,6 +285,9 @@ protected:
     afx_msg LRESULT OnShowOnlineFolder(WPARAM, LPARAM);
     afx_msg LRESULT OnOnlineLoaded(WPARAM generation, LPARAM path);
     afx_msg LRESULT OnFreeRetiredRecords(WPARAM, LPARAM);
+    // Takes records no entry borrows any more, to be freed once the window is idle; when others
+    // wait already, they stay with the caller, who frees them.
+    void RetireOnlineRecords(std::vector<PicDirFile>& records);
     afx_msg LRESULT OnOnlineUpdated(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
@@ -370,7 +373,7 @@ private:
     // entries are gone.
     std::vector<PicDirFile> m_onlineFiles;
     // The records of the folder shown before, freed once the window is idle: freeing tens of
-    // thousands of them held up opening the next folder by several milliseconds. Only the
+    // thousands of them held up showing the next folder by several milliseconds. Only the
     // user-interface thread touches them.
     std::vector<PicDirFile> m_retiredOnlineFiles;
 };

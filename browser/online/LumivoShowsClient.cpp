@@ -547,7 +547,6 @@ int CLumivoShowsClient::LoadCachedPages(const std::wstring& serverFolder, int fi
             gathered.insert(gathered.end(), std::make_move_iterator(files.begin()),
                             std::make_move_iterator(files.begin() + taken));
             ends.resize(i + 1, gathered.size());
-            ends[i] = gathered.size();
         }
     };
     auto read = [&] {

@@ -117,8 +117,8 @@ private:
     static bool ParsePage(const std::vector<char>& bytes, std::vector<PicDirFile>& files);
     // The pictures of a parsed page, appended to files; false when it is no file list.
     static bool ReadPictures(XmlNode& document, std::vector<PicDirFile>& files);
-    // Reads the cached pages from firstPage down (at most most of them, none below 1) and files
-    // them in order; the count filed, 0 when fewer than two are cached, -1 when one is unreadable.
+    // Reads the cached pages from firstPage down (at most most of them, FileList.xml the last)
+    // and files them in order; the count filed, 0 when fewer than two are cached, -1 when one is unreadable.
     int LoadCachedPages(const std::wstring& serverFolder, int firstPage, int most);
     static void DeleteTree(const std::wstring& path);
     void UpdateThread(int flags);

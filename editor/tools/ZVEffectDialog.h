@@ -12,8 +12,6 @@
 #include "Win32Owners.h"
 #include "ZVImage.h"
 
-class CZVEffectDialog;
-
 // One run: the processor the dialog's worker applies and where it posts the end. Freed only by
 // CZVEffectDialog::FreeRun, which waits for the worker to be done with it first.
 struct CEffectRun {
