@@ -129,11 +129,7 @@ void Settle()
 {
     const double until = Now() + 0.3;
     while (Now() < until) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
+        benchclock::PumpAll();
         ::Sleep(5);
     }
 }
