@@ -215,6 +215,55 @@ private:
     std::vector<HWND> m_frames;
 };
 
+// Each code names one transition: the frame it is written into hands its picture back to the
+// frame that wrote it; the start page's and the command line's codes bring the page back or end.
+TEST(OpenerCodesTest, EachCodeHandsBackToTheFrameThatWroteIt)
+{
+    const struct {
+        int32_t code;
+        ModeKind self;
+        HandBack action;
+        ModeKind target;
+    } cases[] = {
+        {kStartPageToEditor, ModeKind::Editor, HandBack::StartPage, ModeKind::Count},
+        {kStartPageToEffect, ModeKind::Effect, HandBack::StartPage, ModeKind::Count},
+        {kCaptureToSplit, ModeKind::Split, HandBack::StartPage, ModeKind::Count},
+        {kCosmetToEditor, ModeKind::Editor, HandBack::Target, ModeKind::Cosmet},
+        {kSplitToEditor, ModeKind::Editor, HandBack::Target, ModeKind::Split},
+        {kEditorToSplit, ModeKind::Split, HandBack::Target, ModeKind::Editor},
+        {kCombineToEffect, ModeKind::Effect, HandBack::Target, ModeKind::Combine},
+        {kCommandLineToEditor, ModeKind::Editor, HandBack::Quit, ModeKind::Count},
+        {kCommandLineToSplit, ModeKind::Split, HandBack::Quit, ModeKind::Count},
+        {kCosmetToEditor, ModeKind::Cosmet, HandBack::Nothing, ModeKind::Count},   // the editor's code
+        {kStartPageToCosmet, ModeKind::Effect, HandBack::Nothing, ModeKind::Count},
+        {4, ModeKind::Combine, HandBack::Nothing, ModeKind::Count},
+        {-1, ModeKind::Editor, HandBack::Nothing, ModeKind::Count},
+    };
+    for (const auto& c : cases) {
+        const HandBackStep step = HandBackOf(c.self, c.code);
+        EXPECT_EQ(c.action, step.action) << c.code;
+        if (c.action == HandBack::Target) {
+            EXPECT_EQ(c.target, step.target) << c.code;
+        }
+    }
+    // Whatever one frame writes into another, the other gives back to it.
+    const int kinds = static_cast<int>(ModeKind::Count);
+    int transitions = 0;
+    for (int from = 0; from < kinds; ++from)
+        for (int to = 0; to < kinds; ++to) {
+            const int32_t code = HandOverCode(static_cast<ModeKind>(from), static_cast<ModeKind>(to));
+            if (code < 0 || static_cast<ModeKind>(from) == ModeKind::Capture)
+                continue;
+            ++transitions;
+            const HandBackStep step = HandBackOf(static_cast<ModeKind>(to), code);
+            EXPECT_EQ(HandBack::Target, step.action) << code;
+            EXPECT_EQ(static_cast<ModeKind>(from), step.target) << code;
+        }
+    EXPECT_EQ(18, transitions);
+    EXPECT_EQ(kCaptureToSplit, HandOverCode(ModeKind::Capture, ModeKind::Split));
+    EXPECT_EQ(-1, HandOverCode(ModeKind::Effect, ModeKind::Split));
+}
+
 TEST_F(ModeFrameTest, PointerTextGoesToTheModesOwnBarWhileTheEditorIsOpen)
 {
     auto* editor = new CMainFrame;
@@ -459,6 +508,30 @@ TEST_F(ModeFrameTest, HandOverWritesTheTransitionsCodeAndGivesThePicture)
     EXPECT_FALSE(frame->HandOverTo(ModeKind::Page, &picture));
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_EQ((std::vector<ModeKind>{ModeKind::Editor, ModeKind::Page}), theApp.opened);
+}
+
+TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
+{
+    auto* editor = new CMainFrame;
+    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    theApp.m_pEditorFrame = editor;
+    CTestModeFrame* frame = MakeFrame(SamplePicture());
+    ASSERT_NE(nullptr, frame);
+    const CZVImage picture(*frame->view.doc.GetBackgroundImage());
+    ASSERT_TRUE(frame->HandOverTo(ModeKind::Editor, &picture));
+    EXPECT_EQ(kCosmetToEditor, editor->openerCode);
+    auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+    ASSERT_NE(nullptr, child);
+    ASSERT_NE(nullptr, child->view.doc.GetBackgroundImage());
+    EXPECT_EQ(picture.GetWidth(), child->view.doc.GetBackgroundImage()->GetWidth());
+    EXPECT_TRUE(child->view.IsModified());   // a new picture, unsaved
+
+    // Given back smaller, the picture in front takes it as its background.
+    CZVImage smaller(picture);
+    ASSERT_TRUE(smaller.Resample(picture.GetWidth() / 2, picture.GetHeight() / 2));
+    editor->TakeHandedBack(smaller);
+    EXPECT_EQ(smaller.GetWidth(), child->view.doc.GetBackgroundImage()->GetWidth());
+    EXPECT_EQ(smaller.GetHeight(), child->view.doc.GetBackgroundImage()->GetHeight());
 }
 
 // Closing with unsaved work: the answer, whether the save could write (a read-only file cannot)

@@ -21,6 +21,13 @@ public:
     CPicEditView view;
 
 protected:
+    // The demonstration ends with its frame (the program goes on with its start page).
+    void OnModeClosed() override
+    {
+        CLumivoToolsApp* app = GetLumivoToolsApp();
+        if (!app->m_pStartPage || !app->m_pStartPage->m_hWnd)
+            ::PostQuitMessage(0);
+    }
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct)
     {
         if (CModeFrame::OnCreate(lpCreateStruct) == -1)
