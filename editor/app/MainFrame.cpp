@@ -630,10 +630,8 @@ void CMainFrame::OnClose()
     CZVImage handBack;
     bool picture = false;
     if (HandBackOf(ModeKind::Editor, openerCode).action == HandBack::Target)
-        if (auto* child = DYNAMIC_DOWNCAST(CChildFrame, MDIGetActive()); child && ::IsWindow(child->view.m_hWnd)) {
-            child->view.UpdateClientRect();
+        if (auto* child = DYNAMIC_DOWNCAST(CChildFrame, MDIGetActive()); child && ::IsWindow(child->view.m_hWnd))
             picture = modeframe::FlattenedPicture(child->view, handBack);
-        }
     // Every opener's editor asks about each unsaved picture first; one kept open keeps the editor.
     if (!CloseAllChildren())
         return;
