@@ -199,11 +199,7 @@ void ShowZoomMenu(CBCGPRibbonStatusBar& bar, const ZoomControls& zoom, HMENU zoo
 bool CopyFlattened(CPicEditView& view, HWND owner)
 {
     CZVImage flat;
-    {
-        CDocumentLockScope hold(view.doc.lock);
-        view.doc.RenderPreview(flat);
-    }
-    if (!flat.IsValid())
+    if (!FlattenedPicture(view, flat))
         return false;
     // A clipboard another program holds open is as much a failure as one that refuses the picture.
     const ClipboardWrite written = WriteClipboardPicture(owner, flat, false);

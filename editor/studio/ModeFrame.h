@@ -63,7 +63,8 @@ bool CopyFlattened(CPicEditView& view, HWND owner);
 // Mails the picture's file, saving first what is unsaved; nothing goes when that save fails or
 // is cancelled.
 void Email(CPicEditView& view);
-// The picture as the background of one flattened layer, for a hand-back; false without layers.
+// What the user sees at the picture's own size: the background with the visible layers over it,
+// whatever the zoom. False without layers.
 bool FlattenedPicture(CPicEditView& view, CZVImage& picture);
 // What the enable rules look at in a view (no view: nothing open).
 EditorViewState ViewStateOf(CPicEditView* view);

@@ -590,6 +590,25 @@ TEST_F(ModeFrameTest, CloseAsksAboutUnsavedWorkAndStaysWhenTheSaveFails)
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// Log-off and shut-down ask the main window's question for every mode once; the frames stay.
+TEST_F(ModeFrameTest, EndOfSessionAsksAboutUnsavedWorkAndCancelKeepsTheSession)
+{
+    CTestModeFrame* frame = MakeFrame(SamplePicture());
+    ASSERT_NE(nullptr, frame);
+    frame->view.modified = 1;
+    const struct {
+        int answer;
+        LRESULT goOn;
+    } cases[] = {{IDCANCEL, FALSE}, {IDNO, TRUE}};
+    for (const auto& c : cases) {
+        g_answers.assign(1, c.answer);
+        g_boxTexts.clear();
+        EXPECT_EQ(c.goOn, frame->SendMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF)) << c.answer;
+        EXPECT_EQ(1u, g_boxTexts.size()) << c.answer;
+        EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+    }
+}
+
 // The editor opened by another mode gives that mode its picture back, all layers flattened.
 TEST_F(ModeFrameTest, EditorHandsBackAFlattenedPicture)
 {
