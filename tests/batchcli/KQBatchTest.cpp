@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "PageLayouts.h"
 #include "TestSupport.h"
 #include "CxImageGIF.h"
 #include "XmlDocument.h"
@@ -841,47 +842,51 @@ TEST_F(PageTest, PageInTheCurrentFolder)
     EXPECT_TRUE(Same(At(Load(m_out), 40, 30), Rgb(255, 0, 0), 8));
 }
 
-// The suite's own templates: every slot takes its picture, seen at the middle of its box.
-TEST_F(PageTest, ShippedTemplates)
+// The suite's own scenes and templates, as their lists give them: each slot takes a picture of
+// its own colour, seen at the middle of its box, and the page shows round the slots.
+TEST_F(PageTest, ShippedLayouts)
 {
-    const RGBQUAD colours[] = {Rgb(220, 30, 30), Rgb(30, 160, 40), Rgb(30, 60, 220), Rgb(240, 200, 20)};
+    // Twelve colours far enough apart to tell each slot's picture from its neighbours'.
+    const RGBQUAD colours[] = {Rgb(220, 30, 30), Rgb(30, 160, 40), Rgb(30, 60, 220), Rgb(240, 200, 20),
+                               Rgb(150, 30, 190), Rgb(20, 190, 200), Rgb(250, 120, 0), Rgb(120, 70, 20),
+                               Rgb(0, 90, 60), Rgb(250, 130, 200), Rgb(20, 20, 90), Rgb(140, 200, 60)};
+    const size_t kColours = sizeof(colours) / sizeof(colours[0]);
     std::vector<std::wstring> pictures;
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < kColours; ++i)
         pictures.push_back(Save(Solid(64, 48, colours[i]), L"colour" + std::to_wstring(i) + L".bmp"));
-    const std::wstring folder = testsupport::BinDir() + L"\\Data\\Page\\Template\\";
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"*.xml").c_str(), &found);
-    ASSERT_NE(search, INVALID_HANDLE_VALUE);
-    int templates = 0;
-    do {
-        const std::wstring xml = folder + found.cFileName;
-        const std::wstring title = xml.substr(0, xml.size() - 4);
-        const std::wstring page = Exists(title + L".jpg") ? title + L".jpg" : title + L".png";
-        SCOPED_TRACE(Narrow(page));
-        XmlDocument document;
-        ASSERT_TRUE(XmlLoadFile(&document, xml.c_str()));
-        XmlNode* slots = document.FindChild(L"Slots");
-        ASSERT_TRUE(slots);
-        std::vector<POINT> centres;
-        XmlNode::ChildPos position;
-        for (XmlNode* slot = slots->FindFirstChild(L"Slot", position); slot; slot = slots->FindNextChild(L"Slot", position)) {
-            XmlNode* box = slot->FindChild(L"box");
-            ASSERT_TRUE(box);
-            auto value = [box](const wchar_t* name) { return _wtoi(box->FindAttribute(name)->value); };
-            centres.push_back(POINT{value(L"x") + value(L"width") / 2, value(L"y") + value(L"height") / 2});
+    int layouts = 0;
+    for (const wchar_t* kind : {L"Scene", L"Template"}) {
+        const std::wstring folder = testsupport::BinDir() + L"\\Data\\Page\\" + kind;
+        std::vector<testsupport::ListedLayout> listed;
+        ASSERT_TRUE(testsupport::ReadLayoutList(folder, listed)) << Narrow(folder);
+        for (const testsupport::ListedLayout& layout : listed) {
+            const std::wstring page = folder + L"\\" + layout.name;
+            SCOPED_TRACE(Narrow(page));
+            XmlDocument document;
+            ASSERT_TRUE(XmlLoadFile(&document, (folder + L"\\" + testsupport::LayoutTitle(layout.name) + L".xml").c_str()));
+            XmlNode* slots = document.FindChild(L"Slots");
+            ASSERT_TRUE(slots);
+            std::vector<POINT> centres;
+            XmlNode::ChildPos position;
+            for (XmlNode* slot = slots->FindFirstChild(L"Slot", position); slot; slot = slots->FindNextChild(L"Slot", position)) {
+                XmlNode* box = slot->FindChild(L"box");
+                ASSERT_TRUE(box);
+                auto value = [box](const wchar_t* name) { return _wtoi(box->FindAttribute(name)->value); };
+                centres.push_back(POINT{value(L"x") + value(L"width") / 2, value(L"y") + value(L"height") / 2});
+            }
+            ASSERT_EQ(int(centres.size()), layout.slots);
+            ASSERT_LE(centres.size(), kColours);
+            Result r = Run(std::vector<std::wstring>(pictures.begin(), pictures.begin() + long(centres.size())), page);
+            EXPECT_EQ(r.lines, (Lines{"Loading", "Page", "Complete"}));
+            const CZVImage out = Load(m_out);
+            ASSERT_TRUE(out.IsValid());
+            for (size_t i = 0; i < centres.size(); ++i)
+                EXPECT_TRUE(Same(At(out, centres[i].x, centres[i].y), colours[i], 24)) << "slot " << i;
+            EXPECT_TRUE(Same(At(out, 2, 2), At(Load(page), 2, 2), 24));
+            ++layouts;
         }
-        ASSERT_GE(centres.size(), 3u);
-        ASSERT_LE(centres.size(), 4u);
-        Result r = Run(pictures, page);
-        EXPECT_EQ(r.lines, (Lines{"Loading", "Page", "Complete"}));
-        const CZVImage out = Load(m_out);
-        for (size_t i = 0; i < centres.size(); ++i)
-            EXPECT_TRUE(Same(At(out, centres[i].x, centres[i].y), colours[i], 24)) << "slot " << i;
-        EXPECT_TRUE(Same(At(out, 2, 2), At(Load(page), 2, 2), 24));
-        ++templates;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    EXPECT_GE(templates, 4);
+    }
+    EXPECT_GE(layouts, 23);
 }
 
 } // namespace
