@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "PageLayouts.h"
@@ -843,7 +844,8 @@ TEST_F(PageTest, PageInTheCurrentFolder)
 }
 
 // The suite's own scenes and templates, as their lists give them: each slot takes a picture of
-// its own colour, seen at the middle of its box, and the page shows round the slots.
+// its own colour, seen at the middle of its box, and the page shows round the slots. The runs
+// go four at a time.
 TEST_F(PageTest, ShippedLayouts)
 {
     // Twelve colours far enough apart to tell each slot's picture from its neighbours'.
@@ -854,39 +856,60 @@ TEST_F(PageTest, ShippedLayouts)
     std::vector<std::wstring> pictures;
     for (size_t i = 0; i < kColours; ++i)
         pictures.push_back(Save(Solid(64, 48, colours[i]), L"colour" + std::to_wstring(i) + L".bmp"));
-    int layouts = 0;
+    struct Layout {
+        std::wstring page, out;
+        std::vector<POINT> centres;
+        testsupport::ChildProcess run;
+    };
+    std::vector<std::unique_ptr<Layout>> layouts;
     for (const wchar_t* kind : {L"Scene", L"Template"}) {
         const std::wstring folder = testsupport::BinDir() + L"\\Data\\Page\\" + kind;
         std::vector<testsupport::ListedLayout> listed;
         ASSERT_TRUE(testsupport::ReadLayoutList(folder, listed)) << Narrow(folder);
-        for (const testsupport::ListedLayout& layout : listed) {
-            const std::wstring page = folder + L"\\" + layout.name;
-            SCOPED_TRACE(Narrow(page));
+        for (const testsupport::ListedLayout& entry : listed) {
+            auto layout = std::make_unique<Layout>();
+            layout->page = folder + L"\\" + entry.name;
+            layout->out = Path(std::to_wstring(layouts.size()) + L"-" + entry.name);
+            SCOPED_TRACE(Narrow(layout->page));
             XmlDocument document;
-            ASSERT_TRUE(XmlLoadFile(&document, (folder + L"\\" + testsupport::LayoutTitle(layout.name) + L".xml").c_str()));
+            ASSERT_TRUE(XmlLoadFile(&document, (folder + L"\\" + testsupport::LayoutTitle(entry.name) + L".xml").c_str()));
             XmlNode* slots = document.FindChild(L"Slots");
             ASSERT_TRUE(slots);
-            std::vector<POINT> centres;
             XmlNode::ChildPos position;
             for (XmlNode* slot = slots->FindFirstChild(L"Slot", position); slot; slot = slots->FindNextChild(L"Slot", position)) {
                 XmlNode* box = slot->FindChild(L"box");
                 ASSERT_TRUE(box);
                 auto value = [box](const wchar_t* name) { return _wtoi(box->FindAttribute(name)->value); };
-                centres.push_back(POINT{value(L"x") + value(L"width") / 2, value(L"y") + value(L"height") / 2});
+                layout->centres.push_back(POINT{value(L"x") + value(L"width") / 2, value(L"y") + value(L"height") / 2});
             }
-            ASSERT_EQ(int(centres.size()), layout.slots);
-            ASSERT_LE(centres.size(), kColours);
-            Result r = Run(std::vector<std::wstring>(pictures.begin(), pictures.begin() + long(centres.size())), page);
-            EXPECT_EQ(r.lines, (Lines{"Loading", "Page", "Complete"}));
-            const CZVImage out = Load(m_out);
-            ASSERT_TRUE(out.IsValid());
-            for (size_t i = 0; i < centres.size(); ++i)
-                EXPECT_TRUE(Same(At(out, centres[i].x, centres[i].y), colours[i], 24)) << "slot " << i;
-            EXPECT_TRUE(Same(At(out, 2, 2), At(Load(page), 2, 2), 24));
-            ++layouts;
+            ASSERT_EQ(int(layout->centres.size()), entry.slots);
+            ASSERT_LE(layout->centres.size(), kColours);
+            layouts.push_back(std::move(layout));
         }
     }
-    EXPECT_GE(layouts, 23);
+    EXPECT_GE(layouts.size(), 23u);
+    const size_t kAtOnce = 4;
+    auto start = [&](Layout& layout) {
+        std::wstring arguments = L"Page " + Quoted(layout.page) + L" " + Quoted(layout.out);
+        for (size_t i = 0; i < layout.centres.size(); ++i)
+            arguments += L" " + Quoted(pictures[i]);
+        EXPECT_TRUE(layout.run.Start(KQBatchPath(), arguments, true));
+    };
+    for (size_t i = 0; i < std::min(kAtOnce, layouts.size()); ++i)
+        start(*layouts[i]);
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        Layout& layout = *layouts[i];
+        SCOPED_TRACE(Narrow(layout.page));
+        const Result r = Finish(layout.run);
+        if (i + kAtOnce < layouts.size())
+            start(*layouts[i + kAtOnce]);
+        EXPECT_EQ(r.lines, (Lines{"Loading", "Page", "Complete"}));
+        const CZVImage out = Load(layout.out);
+        ASSERT_TRUE(out.IsValid());
+        for (size_t c = 0; c < layout.centres.size(); ++c)
+            EXPECT_TRUE(Same(At(out, layout.centres[c].x, layout.centres[c].y), colours[c], 24)) << "slot " << c;
+        EXPECT_TRUE(Same(At(out, 2, 2), At(Load(layout.page), 2, 2), 24));
+    }
 }
 
 } // namespace
