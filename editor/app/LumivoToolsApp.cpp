@@ -10,6 +10,7 @@
 #include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
+#include "ModeFrame.h"
 #include "OpenTimes.h"
 #include "AboutDlg.h"
 #include "ShellService.h"
@@ -178,6 +179,11 @@ int CLumivoToolsApp::ExitInstance()
 
 BOOL CLumivoToolsApp::SaveAllModified()
 {
+    // Each mode frame with unsaved work asks about it (Yes, No, Cancel); a Cancel, or a save that
+    // did not happen, keeps the program (or the session) going.
+    for (CFrameWnd* frame : GetModeFrames())
+        if (auto* mode = DYNAMIC_DOWNCAST(CModeFrame, frame); mode && !mode->AskSaveBeforeClose())
+            return FALSE;
     CBCGPWinApp::SaveAllModified();
     return TRUE;
 }
@@ -308,7 +314,7 @@ void CLumivoToolsApp::ShowEditorFrame()
     timed.reset();
     if (m_cmdInfo.m_fileList.GetCount() == 0)
         return;
-    frame->openerCode = kOpenedByCommandLine;
+    frame->openerCode = kCommandLineToEditor;
     std::vector<CString> paths;
     for (auto it = m_cmdInfo.m_fileList.Begin(); it != m_cmdInfo.m_fileList.End(); it.Next())
         paths.emplace_back(it.Get().GetString());
@@ -327,6 +333,30 @@ void CLumivoToolsApp::OpenMode(StartMode mode)
     case StartMode::Combine: ShowCombineFrame(); break;
     case StartMode::None: break;
     }
+}
+
+IModeTarget* CLumivoToolsApp::GetModeTarget(ModeKind kind)
+{
+    switch (kind) {
+    case ModeKind::Editor: return m_pEditorFrame && m_pEditorFrame->m_hWnd ? m_pEditorFrame : nullptr;
+    // The other modes answer here as their frames join the program.
+    default: return nullptr;
+    }
+}
+
+IModeTarget* CLumivoToolsApp::OpenModeTarget(ModeKind kind)
+{
+    switch (kind) {
+    case ModeKind::Editor: ShowEditorFrame(); break;
+    case ModeKind::Cosmet: ShowCosmetFrame(); break;
+    case ModeKind::Effect: ShowEffectFrame(); break;
+    case ModeKind::Page: ShowPagesFrame(); break;
+    case ModeKind::Combine: ShowCombineFrame(); break;
+    case ModeKind::Split: ShowSplitFrame(); break;
+    case ModeKind::Capture: ShowScreenCapture(); break;
+    case ModeKind::Count: break;
+    }
+    return GetModeTarget(kind);
 }
 
 void CLumivoToolsApp::SetSkin(unsigned skin)

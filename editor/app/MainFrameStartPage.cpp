@@ -89,6 +89,7 @@ int CMainFrameStartPage::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return 0;
     RegisterCaptureHotKeys();
 
+    m_menuLogo.Load(IDB_MENU_LOGO);
     CBCGPWinUITiles* tiles = m_tiles.GetWinUITiles();
     tiles->SetSquareSize(CSize(m_size.tileWidth, m_size.tileHeight));
     tiles->SetCaption(Translated(L"Lumivo Tools"));
@@ -379,6 +380,27 @@ void CMainFrameStartPage::OnSize(UINT nType, int cx, int cy)
 bool CMainFrameStartPage::AskExit()
 {
     return BCGPMessageBox(TranslateString(L"Do you want to exit ?"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+BOOL CMainFrameStartPage::OnShowPopupMenu(CBCGPPopupMenu* menu)
+{
+    CBCGPFrameWnd::OnShowPopupMenu(menu);
+    if (menu && m_menuLogo.IsValid())
+        menu->EnableMenuLogo(m_menuLogo.GetBitmapSize().cx);
+    return TRUE;
+}
+
+BOOL CMainFrameStartPage::OnDrawMenuLogo(CDC* dc, CBCGPPopupMenu*, const CRect& rect)
+{
+    if (!dc)
+        return FALSE;
+    CBCGPDrawManager draw(*dc);
+    draw.FillGradient(rect, globalData.clrBarDkShadow, globalData.clrBarShadow, FALSE);
+    // A short menu keeps the plain strip: the logo would be cut.
+    const CSize logo = m_menuLogo.GetBitmapSize();
+    if (rect.Height() > kMenuLogoMinHeight && m_menuLogo.IsValid())
+        m_menuLogo.Draw(dc, rect.left + (rect.Width() - logo.cx) / 2, rect.bottom - logo.cy, 0);
+    return TRUE;
 }
 
 void CMainFrameStartPage::OnClose()
