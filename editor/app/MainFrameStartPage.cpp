@@ -395,11 +395,18 @@ BOOL CMainFrameStartPage::OnDrawMenuLogo(CDC* dc, CBCGPPopupMenu*, const CRect& 
     if (!dc)
         return FALSE;
     CBCGPDrawManager draw(*dc);
-    draw.FillGradient(rect, globalData.clrBarDkShadow, globalData.clrBarShadow, FALSE);
-    // A short menu keeps the plain strip: the logo would be cut.
     const CSize logo = m_menuLogo.GetBitmapSize();
-    if (rect.Height() > kMenuLogoMinHeight && m_menuLogo.IsValid())
-        m_menuLogo.Draw(dc, rect.left + (rect.Width() - logo.cx) / 2, rect.bottom - logo.cy, 0);
+    // A short menu keeps the plain strip: the logo would be cut.
+    if (rect.Height() <= kMenuLogoMinHeight || !m_menuLogo.IsValid()) {
+        draw.FillGradient(rect, globalData.clrBarDkShadow, globalData.clrBarShadow, TRUE);
+        return TRUE;
+    }
+    // Above the logo the strip runs from the bar's shadow into the logo's own top colour, so that
+    // the two meet without a seam.
+    const uint32_t top = m_menuLogo.GetPixels().At(logo.cx / 2, 0);
+    const COLORREF logoTop = RGB((top >> 16) & 0xFF, (top >> 8) & 0xFF, top & 0xFF);
+    draw.FillGradient(CRect(rect.left, rect.top, rect.right, rect.bottom - logo.cy + 1), logoTop, globalData.clrBarShadow, TRUE);
+    m_menuLogo.Draw(dc, rect.left + (rect.Width() - logo.cx) / 2, rect.bottom - logo.cy, 0);
     return TRUE;
 }
 

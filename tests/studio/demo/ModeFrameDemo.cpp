@@ -1,7 +1,7 @@
 // A mode frame over one picture, for screenshots of what every mode frame shows:
 //   ModeFrameDemo [-zoom COMMAND] [-menu] FILE
 // The picture opens fitted to the window; -zoom sends a zoom command after start (33197: 200 %),
-// -menu opens the zoom pane's menu with the program's logo strip.
+// -menu opens the zoom pane's menu with the program's logo strip (a hidden start page gives it).
 #include <windows.h>
 #include <shellapi.h>
 #include <cwchar>
@@ -69,6 +69,9 @@ public:
         }
         ::LocalFree(args);
 
+        // The pop-up menus take their logo strip from the start page, hidden as while a mode works.
+        if (m_menu && CreateStartPage())
+            m_pStartPage->ShowStartPage(SW_HIDE);
         auto* frame = new CDemoModeFrame;
         if (!frame->Create(nullptr, TranslateString(L"Cosmetology"), WS_OVERLAPPEDWINDOW, CRect(40, 30, 1000, 720)))
             return FALSE;
