@@ -501,6 +501,7 @@ TEST_F(KQBatchTest, PicturesOfSeveralFramesAreLeftAsTheyAre)
         {L"Mirror", L"", {"Loading"}},
         {L"Resize", L"10 6", {"Loading"}},
         {L"Watermark", Quoted(mark) + L" 0.00 0.00 0 25 /alpha=50", {}},
+        {L"Page", Quoted(mark), {"Loading"}},
     };
     const std::string refusal = "Error : The picture has several frames and was left as it is";
     for (const Case& c : cases) {
