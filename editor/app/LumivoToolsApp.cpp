@@ -178,8 +178,11 @@ int CLumivoToolsApp::ExitInstance()
 
 BOOL CLumivoToolsApp::SaveAllModified()
 {
-    CBCGPWinApp::SaveAllModified();
-    return TRUE;
+    // Each unsaved picture is asked about in turn; a Cancel (or a save that did not happen)
+    // stops there and keeps the program, or the session, going.
+    if (m_pEditorFrame && m_pEditorFrame->m_hWnd && !m_pEditorFrame->SaveModifiedPictures())
+        return FALSE;
+    return CBCGPWinApp::SaveAllModified();
 }
 
 void CLumivoToolsApp::LoadSettings()

@@ -39,6 +39,8 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // The end-of-session routine: every picture with unsaved changes is asked about (Yes, No,
+    // Cancel, as closing does); FALSE when the user cancelled.
     BOOL SaveAllModified() override;
     BOOL LoadState(CFrameWnd*, LPCTSTR = nullptr) override { return TRUE; }
     BOOL SaveState(CFrameWnd*, LPCTSTR = nullptr) override { return TRUE; }

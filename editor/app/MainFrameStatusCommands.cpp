@@ -37,8 +37,7 @@ void CMainFrame::OnCopyFlattened()
     CZVImage flat;
     {
         CDocumentLockScope hold(view->doc.lock);
-        const RECT canvas = view->doc.canvasRect;
-        view->doc.layers.RenderFlattened(&flat, canvas, canvas, 1.0f / view->doc.zoom);
+        view->doc.RenderPreview(flat);
     }
     HANDLE dib = flat.IsValid() ? flat.CopyToHandle() : nullptr;
     if (PutDibOnClipboard(m_hWnd, dib))
