@@ -179,8 +179,11 @@ int CLumivoToolsApp::ExitInstance()
 
 BOOL CLumivoToolsApp::SaveAllModified()
 {
-    // Each mode frame with unsaved work asks about it (Yes, No, Cancel); a Cancel, or a save that
-    // did not happen, keeps the program (or the session) going.
+    // Each unsaved picture of the editor, then each mode frame with unsaved work, is asked about
+    // (Yes, No, Cancel); a Cancel, or a save that did not happen, stops there and keeps the
+    // program, or the session, going.
+    if (m_pEditorFrame && m_pEditorFrame->m_hWnd && !m_pEditorFrame->SaveModifiedPictures())
+        return FALSE;
     for (CFrameWnd* frame : GetModeFrames())
         if (auto* mode = DYNAMIC_DOWNCAST(CModeFrame, frame); mode && !mode->AskSaveBeforeClose())
             return FALSE;
@@ -441,6 +444,18 @@ std::vector<CFrameWnd*> CLumivoToolsApp::GetModeFrames() const
     ModeFrameWalk walk{reinterpret_cast<const CWnd*>(m_pStartPage), {}};
     ::EnumThreadWindows(::GetCurrentThreadId(), CollectModeFrame, reinterpret_cast<LPARAM>(&walk));
     return walk.frames;
+}
+
+CWnd* CLumivoToolsApp::SessionAsker() const
+{
+    // Every top-level window hears of the end of the session; one of them asks about the
+    // unsaved work of all, so that nothing is asked about twice.
+    if (m_pEditorFrame && m_pEditorFrame->m_hWnd)
+        return m_pEditorFrame;
+    for (CFrameWnd* frame : GetModeFrames())
+        if (DYNAMIC_DOWNCAST(CModeFrame, frame))
+            return frame;
+    return nullptr;
 }
 
 bool CLumivoToolsApp::QuitProgram()

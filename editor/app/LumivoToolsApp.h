@@ -40,8 +40,9 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
-    // The end-of-session routine (and the main window's close): asks about the unsaved work of
-    // the open frames; FALSE when the user kept it.
+    // The end-of-session routine (and the main window's close): asks about each picture with
+    // unsaved changes and the unsaved work of the open mode frames (Yes, No, Cancel, as closing
+    // does); FALSE when the user kept it.
     BOOL SaveAllModified() override;
     BOOL LoadState(CFrameWnd*, LPCTSTR = nullptr) override { return TRUE; }
     BOOL SaveState(CFrameWnd*, LPCTSTR = nullptr) override { return TRUE; }
@@ -77,6 +78,8 @@ public:
     bool QuitProgram();
     // The top-level frames of this thread other than the start page (open mode frames).
     std::vector<CFrameWnd*> GetModeFrames() const;
+    // The one frame that answers the end of the session for the whole program.
+    CWnd* SessionAsker() const;
 
     CImageList m_imageList;
     CZVImage m_sampleImage;

@@ -51,6 +51,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGPMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_ACTIVATE()
+    ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
     // The bars keep the buttons of their resources: a reset is answered and changes nothing.
     ON_REGISTERED_MESSAGE(BCGM_RESETTOOLBAR, OnResetToolbar)
     ON_COMMAND(ID_EDITOR_IDLE, OnIdleCommand)
@@ -620,6 +621,26 @@ bool CMainFrame::CloseAllChildren()
         if (after && after->m_hWnd == before && ::IsWindow(before))
             return false;
     }
+}
+
+bool CMainFrame::SaveModifiedPictures()
+{
+    if (!m_hWndMDIClient)
+        return true;
+    for (HWND child = ::GetWindow(m_hWndMDIClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (auto* picture = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(child)))
+            if (!picture->SaveChangesFirst())
+                return false;
+    return true;
+}
+
+LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
+{
+    // The end of the session asks about every unsaved picture, as closing does; Cancel keeps it going.
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (!app || app->SessionAsker() != this)
+        return TRUE;
+    return app->SaveAllModified();
 }
 
 void CMainFrame::OnClose()

@@ -114,6 +114,10 @@ public:
     int32_t viewCommand = 0;
     HMENU zoomMenu = nullptr;
     int32_t openerCode = kStartPageToEditor;
+    // Asks about each picture with unsaved changes, as closing it does, and keeps them all open;
+    // false when the user cancelled or a picture was not saved.
+    bool SaveModifiedPictures();
+
     EditorToolSettings toolSettings;
     CFuncMainBar mainBar;
     CFuncFilterBar filterBar;
@@ -127,6 +131,7 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
+    afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg LRESULT OnResetToolbar(WPARAM, LPARAM) { return 0; }
     afx_msg void OnIdleCommand() {}

@@ -527,10 +527,10 @@ void CModeFrame::OnZoomPane()
 
 LRESULT CModeFrame::OnQueryEndSession(WPARAM, LPARAM)
 {
-    // The program's end-of-session routine asks about every unsaved picture once; the main
-    // window runs it for all frames.
+    // The program's end-of-session routine asks about every unsaved picture once, run by one
+    // frame for all.
     CLumivoToolsApp* app = GetLumivoToolsApp();
-    if (!app || app->m_pMainWnd != this)
+    if (!app || app->SessionAsker() != this)
         return TRUE;
     return app->SaveAllModified();
 }

@@ -491,6 +491,38 @@ TEST_F(MainFrameTest, CloseByOpenerAndUnsavedPictures)
     }
 }
 
+// The end of the session asks about each unsaved picture as closing does: Cancel vetoes it and
+// keeps every picture; No lets it end; saved pictures are not asked about.
+TEST_F(MainFrameTest, TheEndOfTheSessionAsksAboutEachUnsavedPicture)
+{
+    const struct {
+        std::vector<int> answers;
+        size_t boxes;
+        bool ends;
+    } cases[] = {
+        {{IDCANCEL}, 1, false},
+        {{IDNO, IDCANCEL}, 2, false},
+        {{IDNO, IDNO}, 2, true},
+    };
+    CChildFrame* first = Open(SamplePicture());
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, Open(SamplePicture()));   // saved: never asked about
+    CChildFrame* third = Open(SamplePicture());
+    ASSERT_NE(nullptr, third);
+    first->view.modified = 1;
+    third->view.modified = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers.size());
+        g_answers.assign(c.answers.begin(), c.answers.end());
+        g_boxTexts.clear();
+        const LRESULT ends = frame->SendMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        EXPECT_EQ(c.ends, ends != FALSE);
+        EXPECT_EQ(c.boxes, g_boxTexts.size());
+        EXPECT_EQ(3, ChildCount());
+        EXPECT_TRUE(first->view.IsModified());
+    }
+}
+
 TEST_F(MainFrameTest, ActivationMakesTheEditorTheMainWindow)
 {
     CFrameWnd other;
