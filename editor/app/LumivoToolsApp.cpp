@@ -10,6 +10,7 @@
 #include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
+#include "ModeFrame.h"
 #include "OpenTimes.h"
 #include "ScreenCaptureFrame.h"
 #include "AboutDlg.h"
@@ -179,6 +180,11 @@ int CLumivoToolsApp::ExitInstance()
 
 BOOL CLumivoToolsApp::SaveAllModified()
 {
+    // Each mode frame with unsaved work asks about it (Yes, No, Cancel); a Cancel, or a save that
+    // did not happen, keeps the program (or the session) going.
+    for (CFrameWnd* frame : GetModeFrames())
+        if (auto* mode = DYNAMIC_DOWNCAST(CModeFrame, frame); mode && !mode->AskSaveBeforeClose())
+            return FALSE;
     CBCGPWinApp::SaveAllModified();
     return TRUE;
 }
@@ -308,7 +314,7 @@ void CLumivoToolsApp::ShowEditorFrame()
     timed.reset();
     if (m_cmdInfo.m_fileList.GetCount() == 0)
         return;
-    frame->openerCode = kOpenedByCommandLine;
+    frame->openerCode = kCommandLineToEditor;
     std::vector<CString> paths;
     for (auto it = m_cmdInfo.m_fileList.Begin(); it != m_cmdInfo.m_fileList.End(); it.Next())
         paths.emplace_back(it.Get().GetString());
@@ -332,12 +338,12 @@ void CLumivoToolsApp::ShowScreenCapture(bool saveDirectly)
         // The page hid just now: the windows it covered paint their part before the screen is
         // frozen. Looking at the queue lets the system deliver what uncovering them caused; this
         // thread's windows paint at once, other programs' get a moment.
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 10; ++round) {
             MSG pending;
             ::PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
             ::EnumThreadWindows(::GetCurrentThreadId(), UpdateThreadWindow, 0);
             ::GdiFlush();
-            ::Sleep(40);
+            ::Sleep(25);
         }
     }
     // The screen is frozen as the frame is made.
@@ -371,6 +377,30 @@ void CLumivoToolsApp::OpenMode(StartMode mode)
     case StartMode::Combine: ShowCombineFrame(); break;
     case StartMode::None: break;
     }
+}
+
+IModeTarget* CLumivoToolsApp::GetModeTarget(ModeKind kind)
+{
+    switch (kind) {
+    case ModeKind::Editor: return m_pEditorFrame && m_pEditorFrame->m_hWnd ? m_pEditorFrame : nullptr;
+    // The other modes answer here as their frames join the program.
+    default: return nullptr;
+    }
+}
+
+IModeTarget* CLumivoToolsApp::OpenModeTarget(ModeKind kind)
+{
+    switch (kind) {
+    case ModeKind::Editor: ShowEditorFrame(); break;
+    case ModeKind::Cosmet: ShowCosmetFrame(); break;
+    case ModeKind::Effect: ShowEffectFrame(); break;
+    case ModeKind::Page: ShowPagesFrame(); break;
+    case ModeKind::Combine: ShowCombineFrame(); break;
+    case ModeKind::Split: ShowSplitFrame(); break;
+    case ModeKind::Capture: ShowScreenCapture(); break;
+    case ModeKind::Count: break;
+    }
+    return GetModeTarget(kind);
 }
 
 void CLumivoToolsApp::SetSkin(unsigned skin)

@@ -5,6 +5,7 @@
 // help, home page, bug report, language, skins).
 #include "SkinUI.h"
 #include "KQCmdUI.h"
+#include "ModeTarget.h"
 #include "StartupTables.h"
 #include "ZVImage.h"
 #include "ZVQuery.h"
@@ -39,6 +40,8 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // The end-of-session routine (and the main window's close): asks about the unsaved work of
+    // the open frames; FALSE when the user kept it.
     BOOL SaveAllModified() override;
     BOOL LoadState(CFrameWnd*, LPCTSTR = nullptr) override { return TRUE; }
     BOOL SaveState(CFrameWnd*, LPCTSTR = nullptr) override { return TRUE; }
@@ -53,6 +56,11 @@ public:
     void ShowCombineFrame();
     void ShowScreenCapture(bool saveDirectly = false);
     void OpenMode(StartMode mode);
+    // The open frame of a mode as a target for pictures; null while it is closed (and for the
+    // modes not part of this build).
+    virtual IModeTarget* GetModeTarget(ModeKind kind);
+    // Opens or raises the mode's frame by its opener; its target, or null when it did not open.
+    virtual IModeTarget* OpenModeTarget(ModeKind kind);
 
     bool CreateStartPage();
     void LoadSettings();

@@ -89,6 +89,7 @@ int CMainFrameStartPage::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return 0;
     RegisterCaptureHotKeys();
 
+    m_menuLogo.Load(IDB_MENU_LOGO);
     CBCGPWinUITiles* tiles = m_tiles.GetWinUITiles();
     tiles->SetSquareSize(CSize(m_size.tileWidth, m_size.tileHeight));
     tiles->SetCaption(Translated(L"Lumivo Tools"));
@@ -379,6 +380,34 @@ void CMainFrameStartPage::OnSize(UINT nType, int cx, int cy)
 bool CMainFrameStartPage::AskExit()
 {
     return BCGPMessageBox(TranslateString(L"Do you want to exit ?"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+BOOL CMainFrameStartPage::OnShowPopupMenu(CBCGPPopupMenu* menu)
+{
+    CBCGPFrameWnd::OnShowPopupMenu(menu);
+    if (menu && m_menuLogo.IsValid())
+        menu->EnableMenuLogo(m_menuLogo.GetBitmapSize().cx);
+    return TRUE;
+}
+
+BOOL CMainFrameStartPage::OnDrawMenuLogo(CDC* dc, CBCGPPopupMenu*, const CRect& rect)
+{
+    if (!dc)
+        return FALSE;
+    CBCGPDrawManager draw(*dc);
+    const CSize logo = m_menuLogo.GetBitmapSize();
+    // A short menu keeps the plain strip: the logo would be cut.
+    if (rect.Height() <= kMenuLogoMinHeight || !m_menuLogo.IsValid()) {
+        draw.FillGradient(rect, globalData.clrBarDkShadow, globalData.clrBarShadow, TRUE);
+        return TRUE;
+    }
+    // Above the logo the strip runs from the bar's shadow into the logo's own top colour, so that
+    // the two meet without a seam.
+    const uint32_t top = m_menuLogo.GetPixels().At(logo.cx / 2, 0);
+    const COLORREF logoTop = RGB((top >> 16) & 0xFF, (top >> 8) & 0xFF, top & 0xFF);
+    draw.FillGradient(CRect(rect.left, rect.top, rect.right, rect.bottom - logo.cy + 1), logoTop, globalData.clrBarShadow, TRUE);
+    m_menuLogo.Draw(dc, rect.left + (rect.Width() - logo.cx) / 2, rect.bottom - logo.cy, 0);
+    return TRUE;
 }
 
 void CMainFrameStartPage::OnClose()

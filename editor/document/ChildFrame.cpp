@@ -131,7 +131,7 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeact
 
 void CChildFrame::HandOverTools()
 {
-    IEditorHost* host = GetEditorHost();
+    IEditorHost* host = view.Host();
     EditorToolState state;
     if (host && host->GetToolState(state)) {
         view.tool = state.tool;

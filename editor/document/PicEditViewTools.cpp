@@ -67,7 +67,7 @@ void CPicEditView::OnLButtonDown(UINT nFlags, CPoint point)
         if (!layer->displayed.IsInside(pixel.x, pixel.y))
             return;
         const COLORREF colour = CxImage::RGBQUADtoRGB(layer->displayed.GetPixelColor(pixel.x, pixel.y, false));
-        IEditorHost* host = GetEditorHost();
+        IEditorHost* host = Host();
         HWND target = host ? host->GetColourTarget() : nullptr;
         if (!target && AfxGetMainWnd())
             target = AfxGetMainWnd()->m_hWnd;

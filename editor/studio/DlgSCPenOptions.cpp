@@ -2,6 +2,7 @@
 #include "LumivoToolsApp.h"
 #include "SCToolbar.h"
 #include "ScreenCaptureFrame.h"
+#include "ZVUILibApp.h"
 
 IMPLEMENT_DYNCREATE(CDlgSCPenOptions, CKQDialog)
 

@@ -6,11 +6,11 @@
 
 namespace {
 
-struct ToolTip {
+struct CaptureTipEntry {
     UINT id;
     const wchar_t* text;
 };
-const ToolTip kToolTips[] = {
+const CaptureTipEntry kCaptureTips[] = {
     {ID_SC_CROP, L"Crop"},       {ID_SC_RECTANGLE, L"Rectangle"}, {ID_SC_CIRCLE, L"Circle"},
     {ID_SC_LINE, L"Line"},       {ID_SC_PEN, L"Pen"},             {ID_SC_TEXT, L"Text"},
     {ID_SC_MOSAIC, L"Mosaic"},   {ID_SC_COLOR, L"Color"},         {ID_SC_SAVE, L"Save"},
@@ -22,7 +22,7 @@ const ToolTip kToolTips[] = {
 
 const wchar_t* CaptureToolTip(UINT id)
 {
-    for (const ToolTip& tip : kToolTips)
+    for (const CaptureTipEntry& tip : kCaptureTips)
         if (tip.id == id)
             return tip.text;
     return nullptr;

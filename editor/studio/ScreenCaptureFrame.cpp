@@ -1,6 +1,5 @@
 #include "ScreenCaptureFrame.h"
 #include <ctime>
-#include "CaptureHandOver.h"
 #include "EditFilePaths.h"
 #include "EditorUtils.h"
 #include "KQPPopupWindow.h"
@@ -185,7 +184,8 @@ void CScreenCaptureFrame::PlaceToolbarUnder(const CRect& region)
     mini->GetClientRect(&client);
     const SIZE size = {rc.Width() - client.Width() + want.cx, rc.Height() - client.Height() + want.cy};
     const POINT at = capture::ToolbarOrigin(region, size, view.ScreenWidth());
-    mini->SetWindowPos(&CWnd::wndTop, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // Above the full-screen frame whatever the stacking of owned windows does.
+    mini->SetWindowPos(&CWnd::wndTopMost, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     toolBar.ShowWindow(SW_SHOWNOACTIVATE);
     mini->RecalcLayout();
     toolBar.Invalidate();
@@ -450,16 +450,18 @@ void CScreenCaptureFrame::OnSave()
     SaveWithDialog();
 }
 
-void CScreenCaptureFrame::HandOver(CaptureHandOverTarget target)
+void CScreenCaptureFrame::HandOver(ModeKind kind)
 {
     CZVImage picture;
     if (!TakeRegion(picture, false))
         return;
-    int& handed = target == CaptureHandOverTarget::Editor ? handedToEditor : handedToSplit;
+    int& handed = kind == ModeKind::Editor ? handedToEditor : handedToSplit;
     handed = 1;
     ShowWindow(SW_HIDE);
     HideToolbar();
-    if (!HandCaptureOver(target, picture)) {
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    IModeTarget* target = app ? app->OpenModeTarget(kind) : nullptr;
+    if (!target) {
         // Nothing took it: the capture goes on.
         handed = 0;
         ShowWindow(SW_SHOW);
@@ -467,17 +469,20 @@ void CScreenCaptureFrame::HandOver(CaptureHandOverTarget target)
             view.PlaceToolbar();
         return;
     }
+    if (const int32_t code = HandOverCode(ModeKind::Capture, kind); code >= 0)
+        target->SetOpenerCode(code);
+    target->TakeHandedOver(&picture);
     SendMessage(WM_CLOSE);
 }
 
 void CScreenCaptureFrame::OnEditor()
 {
-    HandOver(CaptureHandOverTarget::Editor);
+    HandOver(ModeKind::Editor);
 }
 
 void CScreenCaptureFrame::OnSplit()
 {
-    HandOver(CaptureHandOverTarget::Split);
+    HandOver(ModeKind::Split);
 }
 
 void CScreenCaptureFrame::OnCloseCommand()

@@ -4,15 +4,11 @@
 // clipboard, save, hand the region to the editor or the splitter, undo, reload, close. While it
 // runs the start page's capture hot keys are free; closing registers them again.
 #include <string>
+#include "ModeTarget.h"
 #include "SCToolbar.h"
 #include "ScreenCaptureWnd.h"
 
 class CZVImage;
-
-// Where the capture hands its region over besides files and the clipboard.
-enum class CaptureHandOverTarget { Editor, Split };
-// The splitter's opener code for a picture from the capture.
-constexpr int kSplitOpenedByCapture = 5;
 
 class CScreenCaptureFrame;
 // The capture that runs (the application's), or null; its bar's buttons and pop-up reach it here.
@@ -39,7 +35,9 @@ public:
     bool SaveWithDialog();
     // The region as a file in the capture folder, named by the time; false when that failed.
     bool AutoSave();
-    void HandOver(CaptureHandOverTarget target);
+    // The region to the editor (a new untitled window) or the splitter; the capture goes on
+    // when the target cannot be opened.
+    void HandOver(ModeKind kind);
     // The pen width the pen-options slider sets: the mosaic's block side with the mosaic tool,
     // else the shapes' width; the width box shows it.
     void SetPenWidth(int width);

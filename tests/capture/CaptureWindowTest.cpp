@@ -5,7 +5,6 @@
 #include <deque>
 #include <string>
 #include <vector>
-#include "CaptureHandOver.h"
 #include "ChildFrame.h"
 #include "EditorAppTestSupport.h"
 #include "LumivoToolsApp.h"
@@ -22,6 +21,25 @@ namespace {
 
 using testsupport::TempFolder;
 
+// A splitter that keeps what it is given.
+class CRecordingTarget : public IModeTarget {
+public:
+    void SetOpenerCode(int32_t value) override { code = value; }
+    int32_t GetOpenerCode() const override { return code; }
+    void TakeHandedOver(const CZVImage* picture) override
+    {
+        ++handed;
+        if (picture)
+            taken = *picture;
+    }
+    void TakeHandedBack(const CZVImage&) override {}
+    void ComeToFront() override {}
+
+    int32_t code = -1;
+    int handed = 0;
+    CZVImage taken;
+};
+
 class CCaptureTestApp : public CWindowTestApp<CLumivoToolsApp> {
 public:
     CCaptureTestApp() : CWindowTestApp(L"LumivoToolsCaptureTests")
@@ -30,6 +48,14 @@ public:
         InitContextMenuManager();
         RegisterContextMenus();
     }
+    // The splitter is the recording one while a test sets it.
+    IModeTarget* OpenModeTarget(ModeKind kind) override
+    {
+        if (kind == ModeKind::Split && splitter)
+            return splitter;
+        return CLumivoToolsApp::OpenModeTarget(kind);
+    }
+    CRecordingTarget* splitter = nullptr;
 };
 CCaptureTestApp theApp;
 
@@ -432,37 +458,28 @@ TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFold
 
 TEST_F(CaptureWindowTest, HandOversGiveTheRegionToTheEditorAndTheSplitter)
 {
-    // The splitter's side: a recording receiver.
-    int code = -1;
-    int mismatches = -2;
-    CaptureReceiver before = SetCaptureReceiver([&](CaptureHandOverTarget target, int openerCode, const CZVImage& picture) {
-        if (target != CaptureHandOverTarget::Split)
-            return false;
-        code = openerCode;
-        CZVImage copy(picture);
-        mismatches = PatternMismatches(copy);
-        return true;
-    });
+    CRecordingTarget splitter;
+    theApp.splitter = &splitter;
     CScreenCaptureFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
     Click(frame->view, {300, 230});
     Command(frame, ID_SC_SPLIT);
     PumpPending();
+    theApp.splitter = nullptr;
     EXPECT_TRUE(Closed());
-    EXPECT_EQ(code, 5);
-    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(splitter.handed, 1);
+    EXPECT_EQ(splitter.code, 5);
+    EXPECT_EQ(PatternMismatches(splitter.taken), 0);
 
-    // A target that is not there: the capture goes on.
+    // The splitter is not part of the program: the capture goes on.
     frame = Open();
     ASSERT_NE(frame, nullptr);
     Click(frame->view, {300, 230});
-    SetCaptureReceiver([](CaptureHandOverTarget, int, const CZVImage&) { return false; });
     Command(frame, ID_SC_SPLIT);
     PumpPending();
     ASSERT_FALSE(Closed());
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_EQ(frame->handedToSplit, 0);
-    SetCaptureReceiver(std::move(before));
 
     // The editor: a new untitled window with the region.
     Command(frame, ID_SC_EDITOR);
