@@ -12,6 +12,7 @@
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
 #include "OpenTimes.h"
+#include "ScreenCaptureFrame.h"
 #include "AboutDlg.h"
 #include "ShellService.h"
 #include "ZVUILibApp.h"
@@ -292,7 +293,6 @@ void CLumivoToolsApp::ShowEffectFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowSplitFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowCropFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowCombineFrame() { OnModeNotAvailable(); }
-void CLumivoToolsApp::ShowScreenCapture(bool) { OnModeNotAvailable(); }
 
 void CLumivoToolsApp::ShowEditorFrame()
 {
@@ -322,6 +322,50 @@ void CLumivoToolsApp::ShowEditorFrame()
     for (auto it = m_cmdInfo.m_fileList.Begin(); it != m_cmdInfo.m_fileList.End(); it.Next())
         paths.emplace_back(it.Get().GetString());
     frame->OpenFilesInEditor(paths);
+}
+
+static BOOL CALLBACK UpdateThreadWindow(HWND window, LPARAM)
+{
+    ::UpdateWindow(window);
+    return TRUE;
+}
+
+void CLumivoToolsApp::ShowScreenCapture(bool saveDirectly)
+{
+    if (m_pCaptureFrame && m_pCaptureFrame->m_hWnd) {
+        m_pCaptureFrame->ShowWindow(SW_SHOW);
+        m_pCaptureFrame->BringWindowToTop();
+        return;
+    }
+    if (m_pStartPage && m_pStartPage->m_hWnd && m_pStartPage->m_bShown) {
+        // The page hid just now: the windows it covered paint their part before the screen is
+        // frozen. Looking at the queue lets the system deliver what uncovering them caused; this
+        // thread's windows paint at once, other programs' get a moment.
+        for (int round = 0; round < 10; ++round) {
+            MSG pending;
+            ::PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
+            ::EnumThreadWindows(::GetCurrentThreadId(), UpdateThreadWindow, 0);
+            ::GdiFlush();
+            ::Sleep(25);
+        }
+    }
+    // The screen is frozen as the frame is made.
+    auto* frame = new CScreenCaptureFrame;
+    m_pCaptureFrame = frame;
+    if (!frame->CreateFrame()) {
+        m_pCaptureFrame = nullptr;
+        delete frame;
+        if (m_pStartPage && m_pStartPage->m_hWnd && m_pStartPage->m_bShown)
+            m_pStartPage->ShowStartPage(SW_SHOW);
+        return;
+    }
+    frame->CenterWindow();
+    frame->ShowFullScreen();
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->SetupToolbar();
+    frame->finishBySaving = saveDirectly ? 1 : 0;
+    frame->SetForegroundWindow();
+    frame->view.SetFocus();
 }
 
 void CLumivoToolsApp::OpenMode(StartMode mode)

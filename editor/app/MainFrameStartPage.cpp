@@ -451,9 +451,16 @@ void CMainFrameStartPage::PostNcDestroy()
     CBCGPFrameWnd::PostNcDestroy();
 }
 
+void CMainFrameStartPage::HideForCapture()
+{
+    // The capture shows the page again on its way out only when it was on screen.
+    m_bShown = IsWindowVisible() != FALSE;
+    ShowStartPage(SW_HIDE);
+}
+
 void CMainFrameStartPage::OnTrayCapture()
 {
-    ShowStartPage(SW_HIDE);
+    HideForCapture();
     App()->ShowScreenCapture();
 }
 
@@ -501,7 +508,10 @@ void CMainFrameStartPage::OnTileClick(CBCGPWinUITile* pTile)
     case StartTile::Effect: app->ShowEffectFrame(); break;
     case StartTile::Split: app->ShowSplitFrame(); break;
     case StartTile::Combine: app->ShowCombineFrame(); break;
-    case StartTile::Capture: app->ShowScreenCapture(); break;
+    case StartTile::Capture:
+        HideForCapture();
+        app->ShowScreenCapture();
+        break;
     case StartTile::Tarvex: zvui::Shell().OpenAddress(GetLinkAddress(LinkKind::MakerSite)); break;
     case StartTile::NewVersion: {
         const CString url = app->m_query.GetLatestURL().GetString();
@@ -549,7 +559,7 @@ LRESULT CMainFrameStartPage::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_HOTKEY:
         // Posted to this window even while it is hidden and another frame is the main window.
         if (wParam == kHotkeyCapture || wParam == kHotkeySaveCapture) {
-            ShowStartPage(SW_HIDE);
+            HideForCapture();
             App()->ShowScreenCapture(wParam == kHotkeySaveCapture);
             return 0;
         }

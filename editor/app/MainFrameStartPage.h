@@ -33,6 +33,8 @@ public:
     HMENU GetPopupMenu(UINT menuId) const;
     // The place a caption button's menu opens (screen coordinates).
     CPoint CaptionMenuPoint(UINT buttonId) const;
+    // Hides the page for the screen capture, noting in m_bShown whether it was on screen.
+    void HideForCapture();
     // Registers both capture hot keys from the application's settings; unregisters them.
     void RegisterCaptureHotKeys();
     void UnregisterCaptureHotKeys();
