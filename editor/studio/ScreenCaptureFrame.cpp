@@ -315,6 +315,9 @@ BOOL CScreenCaptureFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 LRESULT CScreenCaptureFrame::OnPenColor(WPARAM, LPARAM lParam)
 {
     view.penColor = static_cast<COLORREF>(lParam);
+    // The swatch shows the colour whoever set it; it tells nobody of a colour it holds already.
+    if (auto* swatch = DYNAMIC_DOWNCAST(CSCToolbarColorPicker, toolBar.GetButton(toolBar.CommandToIndex(ID_SC_COLOR))))
+        swatch->SetColor(view.penColor);
     view.redrawPending = 1;
     return 0;
 }
