@@ -98,7 +98,9 @@ CScreenCaptureFrame::~CScreenCaptureFrame()
 
 void CScreenCaptureFrame::PostNcDestroy()
 {
-    delete this;
+    // A window that failed to be made leaves the object to its opener, which deletes it.
+    if (m_created)
+        delete this;
 }
 
 bool CScreenCaptureFrame::CreateFrame()
@@ -114,6 +116,7 @@ bool CScreenCaptureFrame::CreateFrame()
         BCGPMessageBox(L"Fail to CPicFullScreenFrame::Create !", MB_OK | MB_ICONWARNING);
         return false;
     }
+    m_created = true;
     return true;
 }
 

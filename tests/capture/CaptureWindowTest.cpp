@@ -456,6 +456,29 @@ TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFold
     EXPECT_FALSE(::RegisterHotKey(nullptr, 77, modifiers, key));
 }
 
+TEST_F(CaptureWindowTest, SavedProjectsHoldTheRegionAsTheirOneLayer)
+{
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Click(frame->view, {300, 230});
+    HBITMAP bitmap = frame->view.GetSelectionBitmap(FALSE);
+    ASSERT_NE(bitmap, nullptr);
+    CZVImage region;
+    ASSERT_TRUE(region.CreateFromHBITMAP(bitmap));
+    ::DeleteObject(bitmap);
+    const std::wstring project = folder.At(L"Shot.kqd"), picture = folder.At(L"Shot.png");
+    ASSERT_TRUE(CScreenCaptureFrame::WriteCapture(region, project));
+    ASSERT_TRUE(CScreenCaptureFrame::WriteCapture(region, picture));
+    CZVImage preview, png;
+    ASSERT_TRUE(preview.LoadKQDPreview(project.c_str()));
+    EXPECT_EQ(preview.GetWidth(), region.GetWidth());
+    ASSERT_TRUE(png.LoadFile(picture.c_str()));
+    EXPECT_EQ(PatternMismatches(png), 0);
+    // A folder that is not there: false, and nothing is left behind.
+    EXPECT_FALSE(CScreenCaptureFrame::WriteCapture(region, folder.At(L"missing\\Shot.png")));
+    EXPECT_EQ(folder.List().size(), 2u);
+}
+
 TEST_F(CaptureWindowTest, HandOversGiveTheRegionToTheEditorAndTheSplitter)
 {
     CRecordingTarget splitter;
