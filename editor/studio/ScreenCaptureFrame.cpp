@@ -162,6 +162,8 @@ void CScreenCaptureFrame::SetupToolbar()
     const int complete = toolBar.CommandToIndex(ID_SC_COMPLETE);
     toolBar.SetToolBarBtnText(static_cast<UINT>(complete), TranslateString(L"Complete"), TRUE, TRUE);
     toolBar.SetOwner(this);
+    // The small frame the bar floats in takes its caption from the bar.
+    toolBar.SetWindowText(TranslateString(L"Screen Capture"));
     const CSize size = toolBar.CalcFloatingSize();
     if (!toolBar.FloatControlBar(CRect(CPoint(0, 0), size), BCGP_DM_UNKNOWN, false))
         return;

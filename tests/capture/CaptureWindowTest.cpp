@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "ChildFrame.h"
+#include "DlgSCPenOptions.h"
 #include "EditorAppTestSupport.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
@@ -394,6 +395,27 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
     EXPECT_EQ(view.penWidth, 2);
     Command(frame, ID_SC_MOSAIC);
     EXPECT_EQ(view.penWidth, 30);
+
+    // The width box's pop-up sets the width its slider is released at.
+    auto* box = DYNAMIC_DOWNCAST(CBCGPToolbarEditBoxButton,
+                                 frame->toolBar.GetButton(frame->toolBar.CommandToIndex(ID_SC_PEN_WIDTH)));
+    ASSERT_NE(box, nullptr);
+    auto* edit = DYNAMIC_DOWNCAST(CBCGPEdit, box->GetEditBox());
+    ASSERT_NE(edit, nullptr);
+    edit->OnBrowse();
+    auto* popup = DYNAMIC_DOWNCAST(CDlgSCPenOptions, edit->GetPopupDialog());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    EXPECT_EQ(popup->slider.GetPos(), 30);
+    popup->slider.SetPos(7);
+    NMHDR released = {popup->slider.m_hWnd, IDC_SC_PEN_SLIDER, static_cast<UINT>(NM_RELEASEDCAPTURE)};
+    popup->SendMessage(WM_NOTIFY, IDC_SC_PEN_SLIDER, reinterpret_cast<LPARAM>(&released));
+    EXPECT_EQ(view.penWidth, 7);
+    EXPECT_EQ(frame->mosaicSize, 7);
+    EXPECT_EQ(frame->shapePenWidth, 2);
+    CString shown;
+    edit->GetWindowText(shown);
+    EXPECT_EQ(std::wstring(shown), L"7");
 
     Command(frame, ID_SC_CROP);
     Drag(view, {{100, 100}, {300, 300}});
