@@ -98,7 +98,9 @@ CScreenCaptureFrame::~CScreenCaptureFrame()
 
 void CScreenCaptureFrame::PostNcDestroy()
 {
-    delete this;
+    // A window that failed to be made leaves the object to its opener, which deletes it.
+    if (m_created)
+        delete this;
 }
 
 bool CScreenCaptureFrame::CreateFrame()
@@ -114,6 +116,7 @@ bool CScreenCaptureFrame::CreateFrame()
         BCGPMessageBox(L"Fail to CPicFullScreenFrame::Create !", MB_OK | MB_ICONWARNING);
         return false;
     }
+    m_created = true;
     return true;
 }
 
@@ -159,6 +162,8 @@ void CScreenCaptureFrame::SetupToolbar()
     const int complete = toolBar.CommandToIndex(ID_SC_COMPLETE);
     toolBar.SetToolBarBtnText(static_cast<UINT>(complete), TranslateString(L"Complete"), TRUE, TRUE);
     toolBar.SetOwner(this);
+    // The small frame the bar floats in takes its caption from the bar.
+    toolBar.SetWindowText(TranslateString(L"Screen Capture"));
     const CSize size = toolBar.CalcFloatingSize();
     if (!toolBar.FloatControlBar(CRect(CPoint(0, 0), size), BCGP_DM_UNKNOWN, false))
         return;
@@ -315,6 +320,9 @@ BOOL CScreenCaptureFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 LRESULT CScreenCaptureFrame::OnPenColor(WPARAM, LPARAM lParam)
 {
     view.penColor = static_cast<COLORREF>(lParam);
+    // The swatch shows the colour whoever set it; it tells nobody of a colour it holds already.
+    if (auto* swatch = DYNAMIC_DOWNCAST(CSCToolbarColorPicker, toolBar.GetButton(toolBar.CommandToIndex(ID_SC_COLOR))))
+        swatch->SetColor(view.penColor);
     view.redrawPending = 1;
     return 0;
 }

@@ -88,4 +88,6 @@ private:
     // Reads the font-size box into the text font; false when it holds no size.
     bool ReadFontSize();
     void EscapeFromCapture();
+
+    bool m_created = false;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "ChildFrame.h"
+#include "DlgSCPenOptions.h"
 #include "EditorAppTestSupport.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
@@ -395,6 +396,27 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
     Command(frame, ID_SC_MOSAIC);
     EXPECT_EQ(view.penWidth, 30);
 
+    // The width box's pop-up sets the width its slider is released at.
+    auto* box = DYNAMIC_DOWNCAST(CBCGPToolbarEditBoxButton,
+                                 frame->toolBar.GetButton(frame->toolBar.CommandToIndex(ID_SC_PEN_WIDTH)));
+    ASSERT_NE(box, nullptr);
+    auto* edit = DYNAMIC_DOWNCAST(CBCGPEdit, box->GetEditBox());
+    ASSERT_NE(edit, nullptr);
+    edit->OnBrowse();
+    auto* popup = DYNAMIC_DOWNCAST(CDlgSCPenOptions, edit->GetPopupDialog());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    EXPECT_EQ(popup->slider.GetPos(), 30);
+    popup->slider.SetPos(7);
+    NMHDR released = {popup->slider.m_hWnd, IDC_SC_PEN_SLIDER, static_cast<UINT>(NM_RELEASEDCAPTURE)};
+    popup->SendMessage(WM_NOTIFY, IDC_SC_PEN_SLIDER, reinterpret_cast<LPARAM>(&released));
+    EXPECT_EQ(view.penWidth, 7);
+    EXPECT_EQ(frame->mosaicSize, 7);
+    EXPECT_EQ(frame->shapePenWidth, 2);
+    CString shown;
+    edit->GetWindowText(shown);
+    EXPECT_EQ(std::wstring(shown), L"7");
+
     Command(frame, ID_SC_CROP);
     Drag(view, {{100, 100}, {300, 300}});
     ASSERT_FALSE(view.GetRegion().IsRectEmpty());
@@ -454,6 +476,29 @@ TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFold
     saved.SaveFile((OutFolder() + L"\\capture-autosaved.png").c_str(), 0);
     // The keys are the start page's again.
     EXPECT_FALSE(::RegisterHotKey(nullptr, 77, modifiers, key));
+}
+
+TEST_F(CaptureWindowTest, SavedProjectsHoldTheRegionAsTheirOneLayer)
+{
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Click(frame->view, {300, 230});
+    HBITMAP bitmap = frame->view.GetSelectionBitmap(FALSE);
+    ASSERT_NE(bitmap, nullptr);
+    CZVImage region;
+    ASSERT_TRUE(region.CreateFromHBITMAP(bitmap));
+    ::DeleteObject(bitmap);
+    const std::wstring project = folder.At(L"Shot.kqd"), picture = folder.At(L"Shot.png");
+    ASSERT_TRUE(CScreenCaptureFrame::WriteCapture(region, project));
+    ASSERT_TRUE(CScreenCaptureFrame::WriteCapture(region, picture));
+    CZVImage preview, png;
+    ASSERT_TRUE(preview.LoadKQDPreview(project.c_str()));
+    EXPECT_EQ(preview.GetWidth(), region.GetWidth());
+    ASSERT_TRUE(png.LoadFile(picture.c_str()));
+    EXPECT_EQ(PatternMismatches(png), 0);
+    // A folder that is not there: false, and nothing is left behind.
+    EXPECT_FALSE(CScreenCaptureFrame::WriteCapture(region, folder.At(L"missing\\Shot.png")));
+    EXPECT_EQ(folder.List().size(), 2u);
 }
 
 TEST_F(CaptureWindowTest, HandOversGiveTheRegionToTheEditorAndTheSplitter)

@@ -944,3 +944,50 @@ TEST_F(EditorRunTest, ZoomInStepsShowInTheStatusBar)
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, editor.WaitForExit(kTimeout));
 }
+
+// The visible top-level window of the process with the title, or null.
+HWND FindTitledWindowOf(DWORD processId, const wchar_t* title)
+{
+    for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(at, &pid);
+        wchar_t text[128] = {};
+        GetWindowTextW(at, text, 128);
+        if (pid == processId && IsWindowVisible(at) && wcscmp(text, title) == 0)
+            return at;
+    }
+    return nullptr;
+}
+
+TEST_F(EditorRunTest, SaveHotKeyCaptureCompletesIntoTheCaptureFolder)
+{
+    const wchar_t kCaptureKey[] = L"Software\\Lumivo\\LumivoTools\\Capture";
+    RegValueGuard saveFolder{HKEY_CURRENT_USER, kCaptureKey, L"SaveFolder"};
+    RegValueGuard autoSave{HKEY_CURRENT_USER, kCaptureKey, L"AutoSave"};
+    TempFolder folder;
+    const std::wstring shots = folder.At(L"Shots");
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kCaptureKey, L"SaveFolder", REG_SZ, shots.c_str(),
+                              DWORD((shots.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    const DWORD on = 1;
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kCaptureKey, L"AutoSave", REG_DWORD, &on, sizeof on), ERROR_SUCCESS);
+
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath()));
+    HWND page = editor.WaitForWindow(kFrameClass, kTimeout);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(page) != FALSE; }));
+    PostMessageW(page, WM_HOTKEY, 4002, 0);
+    HWND capture = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (capture = FindTitledWindowOf(editor.Id(), L"Screen Capture")) != nullptr; }));
+    PostMessageW(capture, WM_COMMAND, 33234, 0);   // "Complete"
+    // Written beside its name first, then renamed.
+    auto saved = [&] {
+        const std::vector<std::wstring> names = folder.List(L"Shots");
+        return names.size() == 1 && names[0].size() > 4 && names[0].substr(names[0].size() - 4) == L".png";
+    };
+    EXPECT_TRUE(WaitFor(saved));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(capture); }));
+    PostMessageW(page, 0x500, 0, 0);
+    EXPECT_EQ(editor.WaitForExit(kTimeout), 0);
+}
