@@ -127,7 +127,7 @@ CPagesManage::~CPagesManage()
 {
     // The owner, being destroyed around its model, must not hear of a pass that ends now.
     m_owner = nullptr;
-    StopAndJoin();
+    CancelRendering();
 }
 
 void CPagesManage::SetCropArea(const RECT& client)
@@ -532,9 +532,14 @@ bool CPagesManage::ReadTemplate(const wchar_t* path)
     return m_template.Lock().ParseTemplate(path);
 }
 
+void CPagesManage::AddGridCell(int32_t cellWidth, int32_t cellHeight, int32_t margin, int32_t columns, int32_t index)
+{
+    m_template.Lock().AddGridSlot(cellWidth, cellHeight, margin, columns, index);
+}
+
 // Jobs and the worker.
 
-void CPagesManage::StopAndJoin()
+void CPagesManage::CancelRendering()
 {
     m_stop = true;
     StopSlotThreads();
@@ -542,7 +547,7 @@ void CPagesManage::StopAndJoin()
 
 void CPagesManage::QueueAllPictures()
 {
-    StopAndJoin();
+    CancelRendering();
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
         m_jobs.clear();
@@ -567,7 +572,7 @@ void CPagesManage::QueuePicture(int index)
 
 void CPagesManage::QueueRange(int start, bool renumber, int firstId)
 {
-    StopAndJoin();
+    CancelRendering();
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
         int count = int(m_pictures.size());

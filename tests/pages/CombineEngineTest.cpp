@@ -7,6 +7,8 @@
 #include "CellStyle.h"
 #include "CombineAnimation.h"
 #include "CombineComposer.h"
+#include "CombineLayout.h"
+#include "PagesManage.h"
 #include "TestSupport.h"
 #include "ZVImage.h"
 
@@ -255,6 +257,83 @@ TEST(CombineAnimationTest, GifOfTheRealCells)
     EXPECT_FALSE(ExportAnimatedGif(path.c_str(), cells, RGBQUAD{0, 0, 0, 255}));
     EXPECT_EQ(testsupport::ReadBytes(path), before);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+} // namespace
+
+namespace {
+
+class FakeCanvasHost : public CombineCanvasHost {
+public:
+    void StopAnimation() override { steps += "stop "; }
+    void SetLayoutStarted() override { steps += "started "; }
+    void SetCellStyle(const CellStyle& s) override { style = s; }
+    CellStyle GetCellStyle() const override { return style; }
+    void NewCanvas(long width, long height) override { steps += "new " + std::to_string(width) + "x" + std::to_string(height) + " "; }
+    void ResizeCanvas(long width, long height) override { steps += "resize " + std::to_string(width) + "x" + std::to_string(height) + " "; }
+    void StartResultTimer() override { steps += "timer "; }
+    void RepositionCellLayers() override { steps += "move "; }
+    void SetLayersOpacity(BYTE alpha) override { steps += "alpha " + std::to_string(alpha) + " "; }
+    void MarkModified() override { steps += "modified"; }
+    std::string steps;
+    CellStyle style;
+};
+
+TEST(CombineLayoutTest, FullAndLightPasses)
+{
+    CPagesManage model;
+    model.AddImage(Filled(64, 48, RGB(200, 0, 0)), false, L"a.png");
+    model.AddImage(Filled(48, 64, RGB(0, 0, 200)), false, L"b.png");
+    FakeCanvasHost host;
+    CombineSettings s;
+    s.rows = 2;
+    s.columns = 3;
+    s.cellWidth = 40;
+    s.cellHeight = 30;
+    s.margin = 5;
+    s.thickness = 2;
+    s.radius = 4;
+    s.opacity = 50;
+    ASSERT_TRUE(RunCombineLayout(s, RGB(10, 20, 30), model, host, true));
+    model.StopSlotThreads();
+    EXPECT_EQ(host.steps, "stop started new 140x75 timer modified");
+    EXPECT_EQ(host.style.thickness, 2);
+    EXPECT_EQ(host.style.radius, 4);
+    EXPECT_EQ(host.style.opacity, 50);
+    EXPECT_EQ(host.style.outlineColour.rgbRed, 10);
+    EXPECT_EQ(s.canvasWidth, 140);
+    EXPECT_TRUE(model.m_template.m_combineLayout);
+    EXPECT_TRUE(model.m_template.m_move);
+    // Six cells: the two pictures and four placeholders of the cells' size, all rendered.
+    ASSERT_EQ(model.GetPictureCount(), 6);
+    PagePicture placeholder;
+    ASSERT_TRUE(model.GetPicture(5, placeholder));
+    EXPECT_EQ(placeholder.image->GetWidth(), 40u);
+    std::vector<RenderResult> results = model.TakeResults();
+    ASSERT_EQ(results.size(), 6u);
+    for (const RenderResult& r : results) {
+        EXPECT_EQ(r.kind, kResultNewSlot);
+        EXPECT_EQ(r.image.GetWidth(), 40u);
+        EXPECT_EQ(r.image.GetHeight(), 30u);
+    }
+    {
+        auto slots = model.m_template.Lock();
+        ASSERT_EQ(slots.GetSlotCount(), 6u);
+        EXPECT_EQ(slots[4].box.left, 50);
+        EXPECT_EQ(slots[4].box.top, 40);
+    }
+    // The light pass moves the cells and renders nothing.
+    host.steps.clear();
+    s.margin = 0;
+    ASSERT_TRUE(RunCombineLayout(s, RGB(10, 20, 30), model, host, false));
+    model.StopSlotThreads();
+    EXPECT_EQ(host.steps, "stop resize 120x60 move alpha 127 modified");
+    EXPECT_TRUE(model.TakeResults().empty());
+    // A grid past the caps does nothing.
+    host.steps.clear();
+    s.columns = 2000;
+    EXPECT_FALSE(RunCombineLayout(s, RGB(0, 0, 0), model, host, true));
+    EXPECT_TRUE(host.steps.empty());
 }
 
 } // namespace
