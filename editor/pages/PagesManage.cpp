@@ -100,16 +100,6 @@ bool LimitWidth(CZVImage& image, SIZE full)
     return image.Zoom(kMaxPictureWidth, height);
 }
 
-RGBQUAD Quad(uint32_t argb)
-{
-    RGBQUAD q;
-    q.rgbBlue = BYTE(argb);
-    q.rgbGreen = BYTE(argb >> 8);
-    q.rgbRed = BYTE(argb >> 16);
-    q.rgbReserved = 255;
-    return q;
-}
-
 } // namespace
 
 CPagesManage::CPagesManage()
@@ -251,7 +241,7 @@ bool CPagesManage::MakePlaceholder(uint32_t fillColour, long width, long height,
     const SIZE size = PlaceholderSize(width, height, m_template.m_combineLayout != 0);
     if (!placeholder.Create(DWORD(size.cx), DWORD(size.cy), 24))
         return false;
-    placeholder.SetRectColor(RECT{0, 0, size.cx, size.cy}, Quad(fillColour));
+    placeholder.SetRectColor(RECT{0, 0, size.cx, size.cy}, OpaqueQuad(fillColour));
     const int side = PlaceholderIconSide(size);
     const CZVImage& icon = m_icons[std::find(kIconSides, kIconSides + 4, side) - kIconSides];
     if (icon.IsValid())
