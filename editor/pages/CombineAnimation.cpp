@@ -7,6 +7,12 @@
 #include "Quantizer.h"
 #include "ZVImage.h"
 
+namespace {
+
+const int kAnimationPlays = 3;
+
+} // namespace
+
 int32_t DelayFromSecondsText(const wchar_t* text)
 {
     if (!text)
@@ -69,7 +75,9 @@ bool ExportAnimatedGif(const wchar_t* path, const std::vector<AnimationCell>& ce
         list.push_back(&frame);
     CxImageGIF gif;
     gif.SetComment("LumivoTools");
-    gif.SetLoops(3);
+    // Three plays: the file counts the repeats after the first, as readers (and ImageMagick's
+    // "Iterations") understand it.
+    gif.SetLoops(kAnimationPlays - 1);
     gif.SetDisposalMethod(2);
     CxMemFile file;
     if (!gif.Encode(&file, list.data(), int(list.size())) || file.Size() <= 0 || file.Size() > INT32_MAX)

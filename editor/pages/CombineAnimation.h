@@ -20,6 +20,6 @@ int32_t DelayFromSecondsText(const wchar_t* text);
 // The frames, each an 8-bit copy under one table; the cells' pictures are not touched. False
 // when no cell is real.
 bool PrepareAnimationFrames(const std::vector<AnimationCell>& cells, RGBQUAD canvasColour, std::vector<CxImage>& frames);
-// The GIF (comment "LumivoTools", three loops, restore to background), written whole or not
+// The GIF (comment "LumivoTools", played three times, restore to background), written whole or not
 // at all: false with no real cell or a failed write, and an older file stays.
 bool ExportAnimatedGif(const wchar_t* path, const std::vector<AnimationCell>& cells, RGBQUAD canvasColour);

@@ -225,7 +225,7 @@ TEST(CombineAnimationTest, GifOfTheRealCells)
     EXPECT_TRUE(facts.globalTable);
     EXPECT_EQ(facts.localTables, 0);
     EXPECT_EQ(facts.comment, "LumivoTools");
-    EXPECT_EQ(facts.loops, 3);
+    EXPECT_EQ(facts.loops, 2); // repeats after the first play: three plays
     EXPECT_EQ(facts.disposals, (std::vector<int>{2, 2, 2}));
     EXPECT_EQ(facts.delays, (std::vector<int>{10, 25, 300}));
     // Decoded by our reader: the frames in cell order; the cells' own pictures stay 24-bit.
