@@ -75,7 +75,7 @@ bool PageCommand(const wchar_t* input, const wchar_t* output, const wchar_t** ar
         printf("Error : fail to load %ls\n", input);
         return false;
     }
-    if (!page.IsValid())
+    if (!page.IsValid() || RefusesFrames(page))
         return false;
     printf("Page\r\n");
     PageTemplate pageTemplate;

@@ -163,6 +163,30 @@ TEST_F(EffectCommandsTest, EdgeAndEmbossRunAtOnceAsOneStepEach)
     }
 }
 
+// An effect kept with Ok becomes the layer's own picture in its step: a filter after it, undone
+// and redone, still finds it.
+TEST_F(EffectCommandsTest, AnEffectKeptWithOkOutlivesTheUndoAndRedoOfALaterFilter)
+{
+    const UINT motionBlur = 33063, edge = 33083, emboss = 33084;
+    Send(motionBlur);
+    Send(emboss);
+    CZVImage direct;
+    direct.Copy(Layer()->displayed);
+    Send(ID_EDIT_UNDO_STEP);
+    Send(ID_EDIT_UNDO_STEP);
+    ASSERT_TRUE(SamePicturePixels(Layer()->displayed, original));
+
+    dialogs.marks = 0;
+    Send(motionBlur);
+    Send(edge);
+    Send(ID_EDIT_UNDO_STEP);
+    Send(ID_EDIT_REDO_STEP);
+    Send(ID_EDIT_UNDO_STEP);
+    EXPECT_EQ(Layer()->displayed.GetPixelColor(0, 0, false).rgbRed, 1);
+    Send(emboss);
+    EXPECT_TRUE(SamePicturePixels(Layer()->displayed, direct));
+}
+
 TEST_F(EffectCommandsTest, ALockedLayerDisablesTheItemsAndIgnoresTheirCommands)
 {
     Layer()->locked = 1;
