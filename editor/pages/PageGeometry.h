@@ -4,7 +4,14 @@
 // frame corners into the picture. Crop frames live in the crop control's client coordinates,
 // where the picture is shown fitted and centred.
 #include <windows.h>
+#include <cstdint>
 #include "ZVImageDef.h"
+
+// A slot colour, 0xAARRGGBB, as an opaque pixel.
+inline RGBQUAD OpaqueQuad(uint32_t argb)
+{
+    return RGBQUAD{BYTE(argb), BYTE(argb >> 8), BYTE(argb >> 16), 255};
+}
 
 // The size of a slot's placeholder: the slot's own size under the combine layout, otherwise
 // grown so that its shorter side is at least 128 pixels, aspect kept. Never below 1 x 1 and

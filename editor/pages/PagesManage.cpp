@@ -100,16 +100,6 @@ bool LimitWidth(CZVImage& image, SIZE full)
     return image.Zoom(kMaxPictureWidth, height);
 }
 
-RGBQUAD Quad(uint32_t argb)
-{
-    RGBQUAD q;
-    q.rgbBlue = BYTE(argb);
-    q.rgbGreen = BYTE(argb >> 8);
-    q.rgbRed = BYTE(argb >> 16);
-    q.rgbReserved = 255;
-    return q;
-}
-
 } // namespace
 
 CPagesManage::CPagesManage()
@@ -127,7 +117,7 @@ CPagesManage::~CPagesManage()
 {
     // The owner, being destroyed around its model, must not hear of a pass that ends now.
     m_owner = nullptr;
-    StopAndJoin();
+    CancelRendering();
 }
 
 void CPagesManage::SetCropArea(const RECT& client)
@@ -251,7 +241,7 @@ bool CPagesManage::MakePlaceholder(uint32_t fillColour, long width, long height,
     const SIZE size = PlaceholderSize(width, height, m_template.m_combineLayout != 0);
     if (!placeholder.Create(DWORD(size.cx), DWORD(size.cy), 24))
         return false;
-    placeholder.SetRectColor(RECT{0, 0, size.cx, size.cy}, Quad(fillColour));
+    placeholder.SetRectColor(RECT{0, 0, size.cx, size.cy}, OpaqueQuad(fillColour));
     const int side = PlaceholderIconSide(size);
     const CZVImage& icon = m_icons[std::find(kIconSides, kIconSides + 4, side) - kIconSides];
     if (icon.IsValid())
@@ -532,9 +522,14 @@ bool CPagesManage::ReadTemplate(const wchar_t* path)
     return m_template.Lock().ParseTemplate(path);
 }
 
+void CPagesManage::AddGridCell(int32_t cellWidth, int32_t cellHeight, int32_t margin, int32_t columns, int32_t index)
+{
+    m_template.Lock().AddGridSlot(cellWidth, cellHeight, margin, columns, index);
+}
+
 // Jobs and the worker.
 
-void CPagesManage::StopAndJoin()
+void CPagesManage::CancelRendering()
 {
     m_stop = true;
     StopSlotThreads();
@@ -542,7 +537,7 @@ void CPagesManage::StopAndJoin()
 
 void CPagesManage::QueueAllPictures()
 {
-    StopAndJoin();
+    CancelRendering();
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
         m_jobs.clear();
@@ -567,7 +562,7 @@ void CPagesManage::QueuePicture(int index)
 
 void CPagesManage::QueueRange(int start, bool renumber, int firstId)
 {
-    StopAndJoin();
+    CancelRendering();
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
         int count = int(m_pictures.size());

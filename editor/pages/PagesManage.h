@@ -118,6 +118,8 @@ public:
 
     // Template and fitting
     bool ReadTemplate(const wchar_t* path);
+    // Cell index of a grid (the combiner's layout), appended to the template's slots.
+    void AddGridCell(int32_t cellWidth, int32_t cellHeight, int32_t margin, int32_t columns, int32_t index);
     bool FitPictureToSlot(int index, bool withSlot);
     void FitAllPictures();
 
@@ -130,6 +132,8 @@ public:
     void StartSlotThreads();
     // Waits for the worker to finish its pass and releases it.
     void StopSlotThreads();
+    // Stops the worker after the job in hand and waits for it; the jobs left are dropped.
+    void CancelRendering();
     bool IsRendering() const { return m_running; }
     // The finished slot images, taken out of the result list.
     std::vector<RenderResult> TakeResults();
@@ -149,7 +153,6 @@ private:
     template <class Pick>
     bool PictureSize(long& width, long& height, Pick pick);
     void QueueRange(int start, bool renumber, int firstId);
-    void StopAndJoin();
     bool LoadForPage(const wchar_t* path, bool limitWidth, CZVImage& image) const;
 
     void SlotThreadProc();

@@ -8,16 +8,6 @@
 
 namespace {
 
-RGBQUAD OpaqueQuad(uint32_t argb)
-{
-    RGBQUAD q;
-    q.rgbBlue = BYTE(argb);
-    q.rgbGreen = BYTE(argb >> 8);
-    q.rgbRed = BYTE(argb >> 16);
-    q.rgbReserved = 255;
-    return q;
-}
-
 void SetFrameRect(CRotateTracker& frame, const RECT& rect)
 {
     const POINT corners[5] = {{rect.left, rect.top},
