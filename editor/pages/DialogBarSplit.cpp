@@ -116,7 +116,9 @@ void CDialogBarSplit::DoDataExchange(CDataExchange* pDX)
 BOOL CDialogBarSplit::OnInitDialog()
 {
     CZVDialogBar::OnInitDialog();
+    // The members take their controls first; the skin then takes the rest.
     UpdateData(FALSE);
+    EnableVisualManagerStyle(TRUE);
     UpdateTexts();
     CheckRadioButton(IDC_SPLIT_RADIO, IDC_CROP_RADIO, IDC_SPLIT_RADIO);
     for (CKQNumSpinCtrl* spin : {&m_spinRows, &m_spinColumns}) {
@@ -377,6 +379,10 @@ LRESULT CDialogBarSplit::OnValueSettled(WPARAM, LPARAM)
         if (m_view && m_view->HasCropRect())
             m_view->ResizeCropRect(static_cast<int>(m_cropWidth), static_cast<int>(m_cropHeight));
     } else {
+        // Counts outside 1 to the picture's pixels come back into it, with their piece size.
+        const SplitPieceSize held = PieceSizeOfGrid(m_pictureWidth, m_pictureHeight, m_rows, m_columns);
+        if (held.rows != m_rows || held.columns != m_columns)
+            ComputePieceSize();
         // Typed sizes below 1 read as 1; the edits show what is in force.
         if (m_pieceWidthF != 0) {
             m_pieceWidth = std::max(1u, m_pieceWidth);
