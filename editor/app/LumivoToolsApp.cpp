@@ -11,6 +11,7 @@
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "OpenTimes.h"
+#include "ShapeLibrary.h"
 #include "AboutDlg.h"
 #include "ShellService.h"
 #include "ZVUILibApp.h"
@@ -134,7 +135,9 @@ BOOL CLumivoToolsApp::InitInstance()
     InitContextMenuManager();
     // As an installer would have: the shipped data where the program reads it, a user's own
     // files left alone.
-    SeedDataFolder(CModulePathStr(L"Data").GetString(), GetKQDataFolder(nullptr).GetString());
+    SeedShippedData();
+    // The shape tool's figures from 9 up and the frames drawn on them come from the library.
+    LoadShapeLibrary(GetEditorAppState().shapeLibrary);
     LoadSettings();
     InitResources();
     m_hMainMenu = ::LoadMenuW(m_hInstance, MAKEINTRESOURCEW(IDR_MAINFRAME));
@@ -197,7 +200,7 @@ void CLumivoToolsApp::LoadSettings()
 void CLumivoToolsApp::InitResources()
 {
     m_hAppIcon = static_cast<HICON>(::LoadImageW(m_hInstance, MAKEINTRESOURCEW(IDR_APPICON), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-    const CString sample = GetKQDataFolder(L"Sample\\Effect.webp").GetString();
+    const CString sample = GetKQResourceFolder(L"Sample\\Effect.webp").GetString();
     if (!m_sampleImage.LoadFile(sample))
         BCGPMessageBox(TranslateString(L"Fail to load Data\\Sample\\Effect.webp"), MB_OK | MB_ICONWARNING);
     RegisterContextMenus();
