@@ -244,6 +244,14 @@ ALT::TString<wchar_t, 0, 8> GetKQDataFolder(const wchar_t* subPath)
     return folder;
 }
 
+ALT::TString<wchar_t, 0, 8> GetKQResourceFolder(const wchar_t* subPath)
+{
+    String folder = L"Data";
+    if (subPath)
+        folder = folder + L"\\" + subPath;
+    return GetKQDataFolder(folder.GetString());
+}
+
 void GetKQTempFileName(wchar_t* out, const wchar_t* extension, const wchar_t* prefix)
 {
     if (!out)

@@ -68,6 +68,10 @@ ZVUILIB_API void GetKQFolder(wchar_t* out, KQ_FOLDER_TYPE type, bool takeDefault
 ZVUILIB_API bool SetKQFolder(const wchar_t* path, KQ_FOLDER_TYPE type);
 // The application-data folder + "\Lumivo" [+ "\" + subPath]; nothing is created.
 ZVUILIB_API ALT::TString<wchar_t, 0, 8> GetKQDataFolder(const wchar_t* subPath);
+// Where the materials live, shipped and downloaded alike: the data folder's "Data" [+ "\" +
+// subPath], nothing created. Both programs seed it from the Data folder beside them, and the
+// resource lists, whose folder names start with "Data\" from the data folder, read it.
+ZVUILIB_API ALT::TString<wchar_t, 0, 8> GetKQResourceFolder(const wchar_t* subPath);
 // <temp>_<prefix>_<thread id in hex>_[.<extension>]: the same name for the same thread and
 // prefix; the file is not created. out holds MAX_PATH characters (empty when it would not fit).
 ZVUILIB_API void GetKQTempFileName(wchar_t* out, const wchar_t* extension, const wchar_t* prefix);

@@ -38,7 +38,7 @@ CString BrowseKey()
 
 std::wstring DefaultMusicPath()
 {
-    return GetKQDataFolder(L"Music\\Lilac.wma").GetString();
+    return GetKQResourceFolder(L"Music\\Lilac.wma").GetString();
 }
 
 void CCustomEditListBox::OnClickButton(int iButton)

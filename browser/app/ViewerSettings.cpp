@@ -32,7 +32,7 @@ void LoadViewerSettings(ViewerSettings& settings, std::vector<std::wstring>& mus
     win32::RegKey key;
     std::wstring first;
     if (!key.Open(HKEY_CURRENT_USER, browseKey, KEY_QUERY_VALUE) || !key.ReadString(L"BGMusic0", first, kMaxMusicBytes)) {
-        const CString tune = defaultTune ? CString(defaultTune) : CString(GetKQDataFolder(L"Music\\Lilac.wma").GetString());
+        const CString tune = defaultTune ? CString(defaultTune) : CString(GetKQResourceFolder(L"Music\\Lilac.wma").GetString());
         const DWORD attributes = ::GetFileAttributesW(tune);
         win32::RegKey writable;
         if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&

@@ -13,7 +13,7 @@
 
 std::wstring BatchSamplePicture()
 {
-    const std::wstring user = GetKQDataFolder(L"Sample\\Sample.webp").GetString();
+    const std::wstring user = GetKQResourceFolder(L"Sample\\Sample.webp").GetString();
     if (GetFileAttributesW(user.c_str()) != INVALID_FILE_ATTRIBUTES)
         return user;
     return CModulePathStr(L"Data\\Sample\\Sample.webp").GetString();

@@ -13,6 +13,8 @@
 #include "ModeFrame.h"
 #include "OpenTimes.h"
 #include "ScreenCaptureFrame.h"
+
+#include "ShapeLibrary.h"
 #include "AboutDlg.h"
 #include "ShellService.h"
 #include "ZVUILibApp.h"
@@ -136,7 +138,9 @@ BOOL CLumivoToolsApp::InitInstance()
     InitContextMenuManager();
     // As an installer would have: the shipped data where the program reads it, a user's own
     // files left alone.
-    SeedDataFolder(CModulePathStr(L"Data").GetString(), GetKQDataFolder(nullptr).GetString());
+    SeedShippedData();
+    // The shape tool's figures from 9 up and the frames drawn on them come from the library.
+    LoadShapeLibrary(GetEditorAppState().shapeLibrary);
     LoadSettings();
     InitResources();
     m_hMainMenu = ::LoadMenuW(m_hInstance, MAKEINTRESOURCEW(IDR_MAINFRAME));
@@ -207,7 +211,7 @@ void CLumivoToolsApp::LoadSettings()
 void CLumivoToolsApp::InitResources()
 {
     m_hAppIcon = static_cast<HICON>(::LoadImageW(m_hInstance, MAKEINTRESOURCEW(IDR_APPICON), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-    const CString sample = GetKQDataFolder(L"Sample\\Effect.webp").GetString();
+    const CString sample = GetKQResourceFolder(L"Sample\\Effect.webp").GetString();
     if (!m_sampleImage.LoadFile(sample))
         BCGPMessageBox(TranslateString(L"Fail to load Data\\Sample\\Effect.webp"), MB_OK | MB_ICONWARNING);
     RegisterContextMenus();

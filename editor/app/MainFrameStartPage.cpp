@@ -160,7 +160,7 @@ void CMainFrameStartPage::SetSkinBackground()
 {
     const unsigned skin = App()->m_nSkin;
     const SkinLook& look = GetSkinLook(skin);
-    m_strBackground = GetKQDataFolder((CString(L"StartPage\\") + look.background).GetString()).GetString();
+    m_strBackground = GetKQResourceFolder((CString(L"StartPage\\") + look.background).GetString()).GetString();
     m_clrCaption = look.systemCaptionColour ? globalData.clrBarText : look.captionColour;
     m_nHoverIndex = -1;
     if (!m_tiles.m_hWnd)

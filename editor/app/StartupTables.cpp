@@ -1,8 +1,10 @@
 #include "StartupTables.h"
 #include <commctrl.h>
+#include <shlobj.h>
 #include <string>
 #include "KQCmdUI.h"
 #include "ZVQuery.h"
+#include "ZVUILibApp.h"
 
 StartMode FirstModeFromSwitches(const CKQCmdUI& switches)
 {
@@ -215,5 +217,13 @@ int SeedDataFolder(const wchar_t* source, const wchar_t* target)
 {
     if (!source || !*source || !target || !*target)
         return 0;
+    // The target's parents first: each level below makes only its own folder.
+    SHCreateDirectoryExW(nullptr, target, nullptr);
     return SeedFolder(source, target);
+}
+
+int SeedShippedData(const wchar_t* shipped)
+{
+    const CModulePathStr beside(L"Data");
+    return SeedDataFolder(shipped ? shipped : beside.GetString(), GetKQResourceFolder(nullptr).GetString());
 }

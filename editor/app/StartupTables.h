@@ -86,3 +86,6 @@ bool AutoStartNeedsWrite(bool checked, bool checkedWhenLoaded, bool resetting);
 // Copies every file under source that is missing under target (folders made as needed); files
 // already there are never replaced. The number of files copied.
 int SeedDataFolder(const wchar_t* source, const wchar_t* target);
+// As an installer would have: the shipped Data folder (the one beside the program when null)
+// seeded into GetKQResourceFolder, where every reader and list of materials looks.
+int SeedShippedData(const wchar_t* shipped = nullptr);

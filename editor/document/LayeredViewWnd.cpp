@@ -170,10 +170,6 @@ void CLayeredViewWnd::LayOut(bool zoomed)
         return;
     {
         CDocumentLockScope hold(doc.lock);
-        if (doc.scaledComposite.IsValid()) {
-            doc.scaledComposite.Destroy();
-            doc.RebuildComposite();
-        }
         RecreateBackBuffer();
         const ViewAxis x = LayOutViewAxis(doc.docWidth, doc.zoom, client.left, client.right);
         const ViewAxis y = LayOutViewAxis(doc.docHeight, doc.zoom, client.top, client.bottom);
@@ -192,6 +188,15 @@ void CLayeredViewWnd::LayOut(bool zoomed)
         doc.canvasRect = placed;
         doc.fitZoom = doc.zoom;
         doc.viewRect = client;
+        // The places the layers are drawn at follow them; only then is the composite made again
+        // for the new zoom (the first paint of an opened project shows it as it is).
+        for (CLayerInfo& layer : doc.layers.layers)
+            if (!layer.dragging)
+                doc.UpdateLayerOrigin(&layer);
+        if (doc.scaledComposite.IsValid()) {
+            doc.scaledComposite.Destroy();
+            doc.RebuildComposite();
+        }
     }
     UpdateScrollBars();
     OnZoomChanged();

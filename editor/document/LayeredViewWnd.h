@@ -258,4 +258,14 @@ private:
         BitmapHandle bitmap;
     };
     KeptFrame dragFrame;
+    // The pressed layer's place, size and angle: the release records a step only when the drag
+    // changed one of them, so that a plain click leaves the history and the saved state alone.
+    struct PressedLayer {
+        uint32_t serial = 0;
+        ZVPOINTF location = {0, 0};
+        int32_t width = 0, height = 0;
+        float angle = 0;
+        bool SameAs(const CLayerInfo& layer) const;
+    };
+    PressedLayer pressedLayer;
 };

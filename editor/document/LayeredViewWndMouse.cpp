@@ -24,6 +24,12 @@ bool CanDrag(const CLayerInfo& layer)
 
 } // namespace
 
+bool CLayeredViewWnd::PressedLayer::SameAs(const CLayerInfo& layer) const
+{
+    return layer.serial == serial && layer.location.x == location.x && layer.location.y == location.y &&
+           layer.width == width && layer.height == height && layer.angle == angle;
+}
+
 int CLayeredViewWnd::HitTestTracker(int x, int y) const
 {
     // Squares 0 to 3 are the corners: menu, delete, resize, rotate.
@@ -123,6 +129,8 @@ void CLayeredViewWnd::OnLButtonDown(UINT nFlags, CPoint point)
         // A press on a layer that cannot move (the locked current one) leaves no history step.
         const CLayerInfo* target = doc.layers.currentId != 0 ? doc.layers.GetCurrentLayer() : nullptr;
         dragModified = target && CanDrag(*target) ? 1 : 0;
+        if (target)
+            pressedLayer = PressedLayer{target->serial, target->location, target->width, target->height, target->angle};
         doc.pressFrameWidth = FrameEdge(frame.points[0], frame.points[1]);
         doc.pressFrameHeight = FrameEdge(frame.points[1], frame.points[2]);
         dragging = 1;
@@ -266,7 +274,7 @@ void CLayeredViewWnd::OnLButtonUp(UINT nFlags, CPoint point)
     dragging = 0;
     dragBlend = KeptBlend{};
     dragFrame = KeptFrame{};
-    if (dragModified && doc.historyOn && current && current->type != LAYER_SLOT_PICTURE)
+    if (dragModified && doc.historyOn && current && current->type != LAYER_SLOT_PICTURE && !pressedLayer.SameAs(*current))
         doc.history.AddHistory(current, HISTORY_MODIFY);
     dragModified = 0;
     Refresh();

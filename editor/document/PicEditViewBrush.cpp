@@ -151,7 +151,7 @@ CStringW BrushFilePath(const CStringW& name)
     // A full path (the tests' strips) is taken as it is.
     if (name.GetLength() > 1 && (name[1] == L':' || (name[0] == L'\\' && name[1] == L'\\')))
         return name;
-    return CStringW(GetKQDataFolder((L"Editor\\Brushes\\" + name).GetString()).GetString());
+    return CStringW(GetKQResourceFolder((L"Editor\\Brushes\\" + name).GetString()).GetString());
 }
 
 } // namespace

@@ -297,6 +297,8 @@ BOOL CPicEditView::SaveAs(const wchar_t* title)
     if (!WriteDocument(path.c_str()))
         return FALSE;
     filePath = path.c_str();
+    // The next Save As starts from the file just written, its name and its type.
+    doc.suggestedSaveName.Empty();
     CWnd* parent = m_hWnd ? GetParent() : nullptr;
     if (parent && parent->IsKindOf(RUNTIME_CLASS(CChildFrame)))
         static_cast<CChildFrame*>(parent)->SetDocumentTitle(path.substr(path.find_last_of(L'\\') + 1).c_str());

@@ -59,7 +59,7 @@ bool LoadShapeLibrary(ShapeLibrary& library, const wchar_t* path)
 
 bool LoadShapeLibrary(ShapeLibrary& library)
 {
-    const ALT::TString<wchar_t, 0, 8> user = GetKQDataFolder(kLibraryFile);
+    const ALT::TString<wchar_t, 0, 8> user = GetKQResourceFolder(kLibraryFile);
     const std::wstring userPath = user.GetString();
     if (FileExists(userPath))
         return LoadShapeLibrary(library, userPath.c_str());

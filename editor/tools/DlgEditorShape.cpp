@@ -38,7 +38,7 @@ BOOL CDlgEditorShape::OnInitDialog()
     m_quiet = true;
     CKQDialog::OnInitDialog();
     EnableVisualManagerStyle(TRUE, TRUE);
-    const CStringW strip = CStringW(GetKQDataFolder(L"Editor\\Shapes").GetString()) + L"\\shape.bmp";
+    const CStringW strip = CStringW(GetKQResourceFolder(L"Editor\\Shapes").GetString()) + L"\\shape.bmp";
     m_picker.LoadImageW(strip.GetString());
     m_picker.SetColumns(9);
     LoadPngStrip(m_styles.GetImageList(), IDB_BORDER_STYLES);

@@ -150,6 +150,26 @@ void CDialog::EndDialog(int nResult)
     }
 }
 
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG || !m_hWnd)
+        return CWnd::WindowProc(message, wParam, lParam);
+    const HWND hwnd = m_hWnd;
+    RECT made = {};
+    ::GetWindowRect(hwnd, &made);
+    const bool shownAtStart = (::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    if (!::IsWindow(hwnd) || shownAtStart)
+        return result;
+    RECT now = {};
+    ::GetWindowRect(hwnd, &now);
+    const HWND owner = ::GetWindow(hwnd, GW_OWNER);
+    const LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_STYLE);
+    if (!(style & (WS_CHILD | WS_VISIBLE)) && now.left == made.left && now.top == made.top && (!owner || !::IsWindowEnabled(owner)))
+        CenterWindow();
+    return result;
+}
+
 BOOL CDialog::OnInitDialog()
 {
     UpdateData(FALSE);

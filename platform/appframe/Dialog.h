@@ -26,6 +26,9 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A top-level dialog that its initialisation left where it was made, hidden and over a
+    // disabled owner (a modal one) or none, opens centred over its owner.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void GotoDlgCtrl(CWnd* pWndCtrl);
     void NextDlgCtrl() const { ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 0, 0); }

@@ -292,6 +292,8 @@ INT_PTR CPropertySheet::DoModal()
     const bool enableOwner = owner && ::IsWindowEnabled(owner);
     if (!CreateSheet(owner, true))
         return -1;
+    // The system leaves a sheet where windows go by default; a modal one opens over its owner.
+    CenterWindow();
     if (enableOwner)
         ::EnableWindow(owner, FALSE);
     m_nFlags &= ~kModalEnded;

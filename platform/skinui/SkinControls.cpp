@@ -44,6 +44,21 @@ void CBCGPSliderCtrl::Render(CDC* pDC)
         pDC->DrawFocusRect(client);
 }
 
+LRESULT CBCGPSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = BufferedPaint<CSliderCtrl>::WindowProc(message, wParam, lParam);
+    // The system control may leave its thumb's place to be worked out by its own painting, which
+    // the skin's replaces: after a new range that keeps the position (a 0 in -100..100 where the
+    // first range was 0..100) the thumb would stay, drawn and hit, at the old place. Setting the
+    // position again, away and back, places it at once.
+    if (m_hWnd && (message == TBM_SETRANGE || message == TBM_SETRANGEMIN || message == TBM_SETRANGEMAX)) {
+        const LRESULT pos = DefWindowProc(TBM_GETPOS, 0, 0);
+        DefWindowProc(TBM_SETPOS, TRUE, pos + 1);
+        DefWindowProc(TBM_SETPOS, TRUE, pos);
+    }
+    return result;
+}
+
 void CBCGPSliderCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
     CRect thumb;

@@ -54,6 +54,7 @@ public:
     BOOL IsThumbHighlighted() const { return m_thumbHover.Hot(); }
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnMouseLeave();
     DECLARE_MESSAGE_MAP()

@@ -292,3 +292,76 @@ TEST(Dialog, ADllsDialogAndStringsLoadFromItsOwnModuleDuringItsCall)
     again.LoadString(IDS_SHARED);
     EXPECT_EQ(again, L"Program string");
 }
+
+namespace {
+
+const UINT WM_NOTE_PLACE = WM_APP + 1;
+
+// Notes where it stands once its loop runs, then closes.
+class CPlacedDialog : public CDialog {
+public:
+    explicit CPlacedDialog(CWnd* owner) : CDialog(IDD_EXCHANGE, owner) {}
+    CRect placed;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        PostMessage(WM_NOTE_PLACE);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_NOTE_PLACE)
+            return CDialog::WindowProc(message, wParam, lParam);
+        GetWindowRect(&placed);
+        EndDialog(IDOK);
+        return 0;
+    }
+};
+
+// The same for the sheet it is a page of.
+class CPlacedPage : public CPropertyPage {
+public:
+    CPlacedPage() : CPropertyPage(IDD_PAGE_TWO) {}
+    CRect placed;
+
+protected:
+    BOOL OnSetActive() override
+    {
+        PostMessage(WM_NOTE_PLACE);
+        return CPropertyPage::OnSetActive();
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_NOTE_PLACE)
+            return CPropertyPage::WindowProc(message, wParam, lParam);
+        ::GetWindowRect(::GetParent(m_hWnd), &placed);
+        GetParentSheet()->PressButton(PSBTN_OK);
+        return 0;
+    }
+};
+
+} // namespace
+
+// A modal dialog and a modal sheet open centred over their owner, not where the system puts
+// new windows.
+TEST(Dialog, ModalDialogsAndSheetsOpenCentredOverTheirOwner)
+{
+    CFrameWnd* owner = new CFrameWnd;
+    ASSERT_TRUE(owner->Create(nullptr, L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(300, 200, 1000, 700)));
+    CRect ownerRect;
+    owner->GetWindowRect(&ownerRect);
+    CPlacedDialog dialog(owner);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    CPlacedPage page;
+    CPropertySheet sheet(L"Placed", owner);
+    sheet.AddPage(&page);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    for (const CRect& placed : {dialog.placed, page.placed}) {
+        EXPECT_FALSE(placed.IsRectEmpty());
+        EXPECT_NEAR(placed.CenterPoint().x, ownerRect.CenterPoint().x, 1);
+        EXPECT_NEAR(placed.CenterPoint().y, ownerRect.CenterPoint().y, 1);
+    }
+    owner->DestroyWindow();
+}

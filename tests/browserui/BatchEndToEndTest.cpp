@@ -735,7 +735,7 @@ TEST(ShowsViewer, SlideShowToTheLastOneThenATurnSavedOnDisk)
     firstTune.Set(REG_SZ, nullptr, 0);
     wchar_t appData[MAX_PATH] = {};
     ASSERT_EQ(::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData), S_OK);
-    const std::wstring tune = std::wstring(appData) + L"\\Lumivo\\Music\\Lilac.wma";
+    const std::wstring tune = std::wstring(appData) + L"\\Lumivo\\Data\\Music\\Lilac.wma";
     ::DeleteFileW(tune.c_str());
     PictureFolder folder;
     const std::wstring last = folder.temp.At(kLastPicture);

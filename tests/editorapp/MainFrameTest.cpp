@@ -17,6 +17,7 @@
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "ShopToolbarColorPicker.h"
+#include "StartupTables.h"
 #include "TestSupport.h"
 #include "ToolPaletteIds.h"
 #include "WindowTestApp.h"
@@ -839,6 +840,23 @@ TEST_F(MainFrameTest, ApplySkinTintsThePaneListsAndKeepsTheActivePicture)
     EXPECT_EQ(expected, frame->materialBar.list.m_clrBackground);
     EXPECT_EQ(expected, frame->frameBar.list.m_clrBackground);
     EXPECT_EQ(expected, frame->layerBar.list.background);
+}
+
+// On a fresh profile the program's seeding puts the shipped frames where the Frame pane looks
+// for them, and the pane lists them.
+TEST_F(MainFrameTest, FramePaneListsTheShippedFramesOnAFreshProfile)
+{
+    testsupport::RemoveTree(GetKQDataFolder(nullptr).GetString());
+    SeedShippedData((BinDir() + L"\\Data").c_str());
+    CKQResListView& list = frame->frameBar.list;
+    list.UpdateResFolder(L"Data\\Frame\\Frame", -1);
+    list.WaitFolderWorker();
+    ASSERT_EQ(3, list.GetItemCount());
+    std::wstring names;
+    for (int i = 0; i < 3; ++i)
+        names += std::wstring(list.GetResItemFileName(i).GetString()) + L"|";
+    for (const wchar_t* shipped : {L"Classic.png", L"Corners.png", L"Polaroid.png"})
+        EXPECT_NE(std::wstring::npos, names.find(shipped)) << testing::PrintToString(names);
 }
 
 } // namespace

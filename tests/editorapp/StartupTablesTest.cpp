@@ -263,6 +263,10 @@ TEST(StartupTables, SeedingCopiesMissingFilesAndKeepsTheUsersOwn)
     // A second start finds everything in place.
     EXPECT_EQ(SeedDataFolder(from.c_str(), to.c_str()), 0);
     EXPECT_EQ(SeedDataFolder(temp.At(L"missing").c_str(), to.c_str()), 0);
+    // A fresh profile has not even the target's parent yet.
+    const std::wstring fresh = temp.At(L"Fresh\\Lumivo\\Data");
+    EXPECT_EQ(SeedDataFolder(from.c_str(), fresh.c_str()), 2);
+    EXPECT_EQ(TempFolder::Get(fresh + L"\\StartPage\\BKBlack.webp"), "shipped");
 }
 
 } // namespace

@@ -359,6 +359,31 @@ TEST_F(CanvasWindow, MoveDragMovesTheLayerAndRecordsOneStep)
     EXPECT_EQ(canvas.doc.history.GetCount(), steps + 1);
 }
 
+// Presses and releases that change nothing record no step: clicks on the layer and on its
+// resize and turn squares, and a move that comes back to where it started.
+TEST_F(CanvasWindow, PlainClicksRecordNoStep)
+{
+    Open(400, 300);
+    const int id = AddLayer(100, 100, RGB(255, 0, 0), 100, 100);
+    Paint();
+    const ZVPOINTF at = Layer(id).location;
+    const int steps = canvas.doc.history.GetCount();
+    const POINT inside = {250, 200};
+    for (const POINT& p : {inside, Centre(canvas.frame.handleRects[2]), Centre(canvas.frame.handleRects[3])}) {
+        Press(p);
+        Release(p);
+        Paint();
+    }
+    Press(inside);
+    Drag(POINT{inside.x + 12, inside.y + 9});
+    Drag(inside);
+    Release(inside);
+    EXPECT_FLOAT_EQ(Layer(id).location.x, at.x);
+    EXPECT_FLOAT_EQ(Layer(id).location.y, at.y);
+    EXPECT_EQ(Layer(id).width, 100);
+    EXPECT_EQ(canvas.doc.history.GetCount(), steps);
+}
+
 TEST_F(CanvasWindow, ResizeAtHalfTurnKeepsTheOppositeCorner)
 {
     Open(400, 300);

@@ -128,6 +128,25 @@ std::function<void(HWND)> TypeName(const std::wstring& name)
     };
 }
 
+// The name the common dialog proposes, kept; then the name typed (none: Cancel).
+std::function<void(HWND)> NoteProposedName(std::wstring& proposed, const std::wstring& typed)
+{
+    return [&proposed, typed](HWND dialog) {
+        HWND field = ::GetDlgItem(dialog, 0x47c);
+        if (!field)
+            field = ::GetDlgItem(dialog, 0x480);
+        wchar_t text[MAX_PATH] = {};
+        ::GetWindowTextW(field, text, MAX_PATH);
+        proposed = text;
+        if (typed.empty()) {
+            ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return;
+        }
+        ::SetWindowTextW(field, typed.c_str());
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+}
+
 // The save-changes dialog: the copy under a new name, "do not ask" as given, then OK.
 std::function<void(HWND)> SaveCopy(bool dontAsk)
 {
@@ -389,6 +408,24 @@ TEST_F(EditFilesTest, SaveWithoutPathIsSaveAsTitledSave)
     EXPECT_EQ(Title(child), L"typed.jpg");
 }
 
+// Each Save As proposes the name of the file the document was last read from or written to.
+TEST_F(EditFilesTest, SaveAsProposesTheLastSavedName)
+{
+    CChildFrame* child = NewChild(L"cat.jpg");
+    child->view.filePath = folder.At(L"cat.jpg").c_str();
+    Edit(child);
+    std::wstring first, second;
+    g_actions.push_back(NoteProposedName(first, folder.At(L"story.kqd")));
+    EXPECT_TRUE(child->view.SaveAs(nullptr));
+    Settle();
+    g_actions.push_back(NoteProposedName(second, L""));
+    EXPECT_FALSE(child->view.SaveAs(nullptr));
+    Settle();
+    EXPECT_EQ(first, L"cat");
+    EXPECT_EQ(second, L"story");
+    EXPECT_EQ(std::wstring(child->view.filePath), folder.At(L"story.kqd"));
+}
+
 TEST_F(EditFilesTest, TheExtensionDecidesProjectOrPicture)
 {
     const struct {
@@ -536,6 +573,142 @@ TEST_F(ProjectOpenTest, ProjectsOfOneTitleSideBySide)
     EXPECT_EQ(left->view.doc.layers.layers.size(), 3u);
     EXPECT_EQ(right->view.doc.layers.layers.size(), 3u);
     EXPECT_TRUE(TempEntries(L"~trip").empty());
+}
+
+namespace {
+
+// The window's client pixels as top-down BGRA rows.
+std::vector<BYTE> ClientPixels(CWnd& wnd, int width, int height)
+{
+    std::vector<BYTE> pixels(size_t(width) * height * 4);
+    HDC window = ::GetDC(wnd.m_hWnd);
+    HDC memory = ::CreateCompatibleDC(window);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    memcpy(pixels.data(), bits, pixels.size());
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(wnd.m_hWnd, window);
+    return pixels;
+}
+
+// The share of pixels of a whose colour no pixel of b within two pixels matches (a turned
+// layer's corner may round to the next pixel, which a zoom of 2 doubles), both width x height.
+double ShareApart(const std::vector<BYTE>& a, const std::vector<BYTE>& b, int width, int height)
+{
+    if (a.size() != b.size() || a.size() != size_t(width) * height * 4 || a.empty())
+        return 1.0;
+    const auto close = [&](size_t i, size_t j) {
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a[i + c]) - int(b[j + c])) > 24)
+                return false;
+        return true;
+    };
+    size_t apart = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t i = (size_t(y) * width + x) * 4;
+            bool matched = false;
+            for (int dy = -2; dy <= 2 && !matched; ++dy)
+                for (int dx = -2; dx <= 2 && !matched; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    matched = u >= 0 && v >= 0 && u < width && v < height && close(i, (size_t(v) * width + u) * 4);
+                }
+            apart += matched ? 0 : 1;
+        }
+    return double(apart) / double(size_t(width) * height);
+}
+
+} // namespace
+
+// A document of every layer kind, turned and shadowed, saved as a project and reopened the way
+// the editor opens one (in a hidden window, shown afterwards): the canvas shows the same at the
+// fit zoom and at 200 %.
+TEST_F(ProjectOpenTest, ReopenedProjectDrawsAsTheOriginal)
+{
+    const int w = 520, h = 420;
+    const auto shot = [&](CChildFrame* child, float zoom) {
+        CPicEditView& view = child->view;
+        view.framesShown = 0;
+        view.doc.zoom = zoom > 0 ? zoom : view.doc.GetFitZoom();
+        CRect client;
+        view.GetClientRect(&client);
+        // Laid out and painted as a new size does it, without the full render a later change asks for.
+        view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        return ClientPixels(view, client.Width(), client.Height());
+    };
+    const auto place = [](CLayerDocument& doc, int x, int y, double degrees) {
+        CLayerInfo* layer = doc.layers.GetCurrentLayer();
+        layer->location = ZVPOINTF{doc.canvasRect.left + x * doc.zoom, doc.canvasRect.top + y * doc.zoom};
+        if (degrees != 0)
+            layer->SetAngle(float(degrees * 3.14159265358979323846 / 180.0));
+        doc.UpdateLayerOrigin(layer);
+    };
+    const std::wstring project = folder.At(L"kinds.kqd");
+    std::vector<BYTE> fitBefore, zoomedBefore;
+    {
+        CChildFrame* child = NewChild(L"kinds", 900, 640);
+        child->MoveWindow(0, 0, w, h);
+        CLayerDocument& doc = child->view.doc;
+        doc.zoom = 1.0f;
+        CRect client;
+        child->view.GetClientRect(&client);
+        child->view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+        ASSERT_TRUE(doc.AddImageLayer(FilesPicture(160, 90, RGB(230, 60, 40)), FALSE));
+        place(doc, 20, 190, 25);
+        CWordArtInfo text;
+        text.SetText(L"Lumivo");
+        LOGFONTW font = *text.GetLogFont();
+        font.lfHeight = -90;
+        wcscpy_s(font.lfFaceName, L"Arial");
+        text.SetLogFont(&font);
+        text.m_clrText1 = Gdiplus::Color(255, 20, 40, 200);
+        ASSERT_TRUE(doc.AddTextLayer(text));
+        place(doc, 10, 10, 0);
+        text.SetText(L"Turned");
+        text.m_bEnableShadow = true;
+        text.m_nShadowOffsetX = 6;
+        text.m_nShadowOffsetY = 5;
+        ASSERT_TRUE(doc.AddTextLayer(text));
+        place(doc, 60, 100, -30);
+        ShapeSettings shape;
+        shape.shape = SHAPE_ELLIPSE;
+        shape.width = 180;
+        shape.height = 120;
+        shape.fillOn = 1;
+        shape.fillColour = RGB(40, 170, 60);
+        shape.outlineWidth = 6;
+        ASSERT_TRUE(doc.AddShapeLayer(shape));
+        place(doc, 520, 60, 15);
+        ASSERT_TRUE(doc.SaveProject(project.c_str()));
+        // Rendered whole, as the editor does once the layers' changes are in.
+        child->view.Recompose();
+        fitBefore = shot(child, 0);
+        zoomedBefore = shot(child, 2.0f);
+        child->view.doc.history.savedPosition = child->view.doc.history.position;
+        child->DestroyWindow();
+        PumpPending();
+    }
+    auto* child = new CChildFrame;
+    ASSERT_TRUE(child->Create(nullptr, L"kinds.kqd", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame));
+    children.emplace_back(child->m_hWnd, child);
+    child->view.UpdateClientRect();
+    ASSERT_TRUE(child->view.OpenProject(project.c_str()));
+    child->ShowWindow(SW_SHOW);
+    child->MoveWindow(0, 0, w, h);
+    PumpPending();
+    ASSERT_EQ(child->view.doc.layers.layers.size(), 5u);
+    CRect client;
+    child->view.GetClientRect(&client);
+    EXPECT_LT(ShareApart(shot(child, 0), fitBefore, client.Width(), client.Height()), 0.002) << "at the fit zoom";
+    EXPECT_LT(ShareApart(shot(child, 2.0f), zoomedBefore, client.Width(), client.Height()), 0.002) << "at 200 %";
 }
 
 // ---- pictures as layers ----

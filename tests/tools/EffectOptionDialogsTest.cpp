@@ -93,6 +93,21 @@ int SliderPos(HWND dialog, int id)
     return int(::SendMessageW(::GetDlgItem(dialog, id), TBM_GETPOS, 0, 0));
 }
 
+// How far the thumb's middle lies from where the position puts it along the channel, in pixels.
+int ThumbOffset(HWND dialog, int id)
+{
+    HWND slider = ::GetDlgItem(dialog, id);
+    RECT channel = {}, thumb = {};
+    ::SendMessageW(slider, TBM_GETCHANNELRECT, 0, LPARAM(&channel));
+    ::SendMessageW(slider, TBM_GETTHUMBRECT, 0, LPARAM(&thumb));
+    const int low = int(::SendMessageW(slider, TBM_GETRANGEMIN, 0, 0)), high = int(::SendMessageW(slider, TBM_GETRANGEMAX, 0, 0));
+    const int pos = int(::SendMessageW(slider, TBM_GETPOS, 0, 0));
+    const int thumbWidth = thumb.right - thumb.left;
+    const double travel = double(channel.right - channel.left - thumbWidth);
+    const double expected = channel.left + thumbWidth / 2.0 + (high > low ? travel * (pos - low) / (high - low) : 0.0);
+    return int(std::lround(std::fabs((thumb.left + thumb.right) / 2.0 - expected)));
+}
+
 // The user drags the slider to pos and lets go.
 void ReleaseSlider(HWND dialog, int id, int pos)
 {
@@ -221,15 +236,20 @@ std::vector<DialogCase> DialogCases()
             [release, range](OneOptionOptions& o) { o.value = release, o.minimum = range.minimum, o.maximum = range.maximum; },
             index == 4 || index == 7));
     }
-    for (int index = 0; index < kTwoOptionEffectCount; ++index) {
-        const TwoOptionEffect* row = FindTwoOptionEffect(index);
+    // The two-value rows also from 0 and 0, where the editor starts brightness and contrast.
+    for (int index = 0; index < 2 * kTwoOptionEffectCount; ++index) {
+        const TwoOptionEffect* row = FindTwoOptionEffect(index % kTwoOptionEffectCount);
+        const int startAt = index < kTwoOptionEffectCount ? 40 : 0;
         const EffectRange first = RangeForPicture(row->firstRange, row->firstLimit, 30, 10);
         const EffectRange second = row->secondRange;
         const int release = second.maximum;
-        const int firstStart = ClampToRange(40, first), secondStart = ClampToRange(-40, second);
+        const int firstStart = ClampToRange(startAt, first), secondStart = ClampToRange(-startAt, second);
         cases.push_back(Case<CDlgEditorEffectTwoOption, TwoOptionOptions>(
-            "two option " + std::to_string(index),
-            [index](TwoOptionOptions& o) { o.effectIndex = index, o.firstValue = 40, o.secondValue = -40; }, row->caption,
+            "two option " + std::to_string(index % kTwoOptionEffectCount) + " from " + std::to_string(startAt),
+            [index, startAt](TwoOptionOptions& o) {
+                o.effectIndex = index % kTwoOptionEffectCount, o.firstValue = startAt, o.secondValue = -startAt;
+            },
+            row->caption,
             {{IDC_FX_LABEL1, IDC_FX_SLIDER1, IDC_FX_EDIT1, IDC_FX_SPIN1, row->firstLabel, {first.minimum, first.maximum}, firstStart},
              {IDC_FX_LABEL2, IDC_FX_SLIDER2, IDC_FX_EDIT2, IDC_FX_SPIN2, row->secondLabel, {second.minimum, second.maximum}, secondStart}},
             IDC_FX_SLIDER2, release,
@@ -289,6 +309,7 @@ TEST_F(EffectOptionDialogTest, TextsRangesStartValuesAndOneRunPerSliderRelease)
                 }
                 EXPECT_EQ(ItemText(w, v.edit), std::to_wstring(v.start));
                 EXPECT_EQ(SliderPos(w, v.slider), v.start);
+                EXPECT_LE(ThumbOffset(w, v.slider), 2) << "the thumb stands at its value " << v.slider;
                 // The spin's buddy is the edit.
                 EXPECT_EQ(HWND(::SendDlgItemMessageW(w, v.spin, UDM_GETBUDDY, 0, 0)), ::GetDlgItem(w, v.edit));
             }

@@ -163,6 +163,25 @@ TEST_F(TextPropSheetTest, TypingWithNoTextLayerAddsOneAndMoreTypingUpdatesIt)
     EXPECT_EQ(LayerCount(), 2);
 }
 
+// A new text's sheet opens with the prompt selected in the focused box: the keys typed replace it,
+// even after a click put the caret at its end.
+TEST_F(TextPropSheetTest, ThePromptStandsSelectedAndTypingReplacesIt)
+{
+    Open(true);
+    CWnd* edit = Main().GetDlgItem(IDC_TEXT_EDIT);
+    const int length = Text(Main(), IDC_TEXT_EDIT).GetLength();
+    ASSERT_GT(length, 0);
+    EXPECT_EQ(::GetFocus(), edit->m_hWnd);
+    EXPECT_EQ(DWORD(edit->SendMessage(EM_GETSEL)), DWORD(MAKELONG(0, length)));
+    edit->SendMessage(EM_SETSEL, length, length);
+    for (wchar_t c : std::wstring(L"Hi"))
+        edit->PostMessage(WM_CHAR, c, 1);
+    PumpPending();
+    EXPECT_EQ(Text(Main(), IDC_TEXT_EDIT), CString(L"Hi"));
+    ASSERT_EQ(LayerCount(), 2);
+    EXPECT_STREQ(Layer(1)->wordArt.GetText(), L"Hi");
+}
+
 TEST_F(TextPropSheetTest, CancelRemovesOnlyTheLayerItAdded)
 {
     // A text layer of the user's below, not selected.

@@ -533,7 +533,7 @@ TEST_F(ToolOptionsTest, StrokesAreAsWideAsTheirOptionsSay)
         int width;
     } cases[] = {{32833, ToolOptionDialog::Paint, 20}, {32981, ToolOptionDialog::Line, 12}};
     // The brushes are read from the user's data folder, which the program fills at start.
-    SeedDataFolder((BinDir() + L"\\Data").c_str(), GetKQDataFolder(nullptr).GetString());
+    SeedShippedData((BinDir() + L"\\Data").c_str());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         CPicEditView* view = OpenSample();

@@ -12,6 +12,8 @@ namespace {
 // Posted by the thumbnail worker when thumbnails wait to be taken; it posts at most every
 // CWordArtThumbnailWorker::kWakeSpacingMs, so the gallery repaints at that pace at most.
 const UINT WM_KQ_TEXT_THUMBNAIL = WM_APP + 0x123;
+// Posted as the page becomes current: once the sheet has placed its own focus, the text box takes it.
+const UINT WM_KQ_TEXT_FOCUS = WM_APP + 0x124;
 
 const wchar_t kPlaceholder[] = L"Enter your own content here";
 const int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
@@ -42,6 +44,7 @@ IMPLEMENT_DYNAMIC(CKQDlgTextFuncMain, CBCGPPropertyPage)
 BEGIN_MESSAGE_MAP(CKQDlgTextFuncMain, CBCGPPropertyPage)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_KQ_TEXT_THUMBNAIL, OnThumbnailsDone)
+    ON_MESSAGE(WM_KQ_TEXT_FOCUS, OnFocusText)
 END_MESSAGE_MAP()
 
 CKQDlgTextFuncMain::CKQDlgTextFuncMain()
@@ -142,7 +145,8 @@ BOOL CKQDlgTextFuncMain::OnInitDialog()
     m_strSize = textsheet::FormatPointSize(size);
     m_comboSize.SetWindowText(m_strSize);
 
-    ShowText(m_pbEmptyText && *m_pbEmptyText ? CString(TranslateString(kPlaceholder)) : record.m_strText);
+    m_bPlaceholderShown = m_pbEmptyText && *m_pbEmptyText;
+    ShowText(m_bPlaceholderShown ? CString(TranslateString(kPlaceholder)) : record.m_strText);
 
     m_imageList.DeleteImageList();
     m_imageList.Create(textsheet::kThumbWidth, textsheet::kThumbHeight, ILC_COLOR24, 0, 0);
@@ -158,7 +162,33 @@ BOOL CKQDlgTextFuncMain::OnInitDialog()
 BOOL CKQDlgTextFuncMain::OnSetActive()
 {
     UpdateData(FALSE);
+    PostMessage(WM_KQ_TEXT_FOCUS);
     return CBCGPPropertyPage::OnSetActive();
+}
+
+LRESULT CKQDlgTextFuncMain::OnFocusText(WPARAM, LPARAM)
+{
+    if (!m_editText.m_hWnd || !IsWindowVisible())
+        return 0;
+    GotoDlgCtrl(&m_editText);
+    // The prompt stands selected, so that the first key typed replaces it.
+    if (m_bPlaceholderShown)
+        m_editText.SetSel(0, -1);
+    return 0;
+}
+
+BOOL CKQDlgTextFuncMain::PreTranslateMessage(MSG* pMsg)
+{
+    // While the prompt stands, whatever edits the box (a character, a paste, a deletion) edits
+    // it whole, wherever a click put the caret.
+    if (m_bPlaceholderShown && m_editText.m_hWnd && pMsg->hwnd == m_editText.m_hWnd) {
+        const bool character = pMsg->message == WM_CHAR && pMsg->wParam != VK_TAB && pMsg->wParam != VK_RETURN &&
+                               pMsg->wParam != VK_ESCAPE && pMsg->wParam != 1 /* Ctrl+A */ && pMsg->wParam != 3 /* Ctrl+C */;
+        const bool deletion = pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE;
+        if (character || deletion)
+            m_editText.SetSel(0, -1);
+    }
+    return CBCGPPropertyPage::PreTranslateMessage(pMsg);
 }
 
 void CKQDlgTextFuncMain::ShowText(const CString& text)
@@ -173,6 +203,7 @@ void CKQDlgTextFuncMain::OnChangeText()
     // Text put in by the page (the placeholder above all) is not the user's.
     if (m_bSettingText || !m_pWordArt)
         return;
+    m_bPlaceholderShown = false;
     CString text;
     m_editText.GetWindowText(text);
     m_pWordArt->SetText(text);
@@ -249,6 +280,7 @@ void CKQDlgTextFuncMain::InsertTextTag(const wchar_t* tag)
     CString text;
     m_editText.GetWindowText(text);
     text = textsheet::InsertTag(text, TranslateString(kPlaceholder), tag);
+    m_bPlaceholderShown = false;
     ShowText(text);
     m_pWordArt->SetText(text);
     OnTextEdited();

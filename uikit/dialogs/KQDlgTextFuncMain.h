@@ -26,6 +26,7 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // Stops the fill: the stop flag, then a wait until its threads are idle.
     void StopThumbnailThread();
     bool IsThumbnailThreadRunning() const { return m_thumbnails.IsRunning(); }
@@ -77,6 +78,7 @@ protected:
     afx_msg void OnClickPresets(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDestroy();
     afx_msg LRESULT OnThumbnailsDone(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFocusText(WPARAM wParam, LPARAM lParam);
     LRESULT OnDrawPresetItem(const NMLVCUSTOMDRAW& draw);
 
     DECLARE_MESSAGE_MAP()
@@ -93,4 +95,5 @@ protected:
     // thumbnail arriving costs a move and, when in view, a part in the next repaint.
     std::vector<WordArtThumbnailPixels> m_thumbnailPixels;
     bool m_bSettingText = false;   // the edit's change notice comes from code
+    bool m_bPlaceholderShown = false;   // the box holds the prompt, not a text of the user's
 };

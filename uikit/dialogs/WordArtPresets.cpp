@@ -128,7 +128,7 @@ std::vector<CWordArtInfo> LoadWordArtPresets(const wchar_t* path)
 
 CString WordArtPresetFile()
 {
-    CString user = GetKQDataFolder(L"Editor\\WordArt").GetString();
+    CString user = GetKQResourceFolder(L"Editor\\WordArt").GetString();
     user += L"\\WordArt.xml";
     if (::GetFileAttributesW(user) != INVALID_FILE_ATTRIBUTES)
         return user;

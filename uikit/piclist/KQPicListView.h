@@ -154,6 +154,8 @@ public:
     virtual void Lock();
     virtual void Unlock();
     virtual CKQImageFile* GetLoadingImage();
+    // The line the list shows in place of entries while it has none; empty: a blank list.
+    virtual String GetEmptyText();
     virtual void OnIconLoadedUpdate(int index);
     virtual bool OnFileSearched(const wchar_t* path, unsigned int& state);
     virtual bool OnItemSingleSelected(int index);
@@ -370,6 +372,8 @@ public:
     bool OnInputTimer(UINT_PTR id);
     // The band and the dragged thumbnail over the painted cells.
     void DrawInteraction();
+    // GetEmptyText's line at the top of the list area.
+    void DrawEmptyText(const CRect& client);
     // Ends the band and the item drag without exchanging anything.
     void CancelMouseTracking();
 

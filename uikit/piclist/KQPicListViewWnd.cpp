@@ -464,6 +464,8 @@ void CKQPicListView::DrawListView()
         if (!m_bSingleSelect && cell.index == m_nHover)
             DrawFocusRect(cell.rect, &cell);
     }
+    if (m_visible.empty() && GetItemCount() == 0)
+        DrawEmptyText(client);
     DrawInteraction();
     if (animating && !m_bAnimating) {
         SetTimer(kAnimateTimer, kAnimateMilliseconds, nullptr);
@@ -474,6 +476,27 @@ void CKQPicListView::DrawListView()
     Unlock();
     Invalidate(FALSE);
     UpdateWindow();
+}
+
+CKQPicListView::String CKQPicListView::GetEmptyText()
+{
+    return String();
+}
+
+void CKQPicListView::DrawEmptyText(const CRect& client)
+{
+    const String text = GetEmptyText();
+    if (text.IsEmpty())
+        return;
+    HDC dc = m_memDC.m_hDC;
+    CRect box(client);
+    box.bottom = std::min<LONG>(box.bottom, m_nClientHeight);
+    box.DeflateRect(12, 24, 12, 0);
+    HGDIOBJ old = ::SelectObject(dc, m_font.m_hObject);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, m_clrText);
+    ::DrawTextW(dc, text.GetString(), text.GetLength(), &box, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    ::SelectObject(dc, old);
 }
 
 void CKQPicListView::DrawListIcon(KQ_PIC_LIST_VISIBLE* cell)

@@ -600,6 +600,7 @@ void CKQResListView::UpdateResFolderThread(const wchar_t* folder, int page)
         return;
     }
     m_bIdleUpdate = true;
+    m_bFolderSettled = false;
     m_strResFolder = folder;
     if (*folder)
         m_favorite.Load(folder);
@@ -615,6 +616,7 @@ void CKQResListView::UpdateResFolderThread(const wchar_t* folder, int page)
 
     if (!m_bRefresh && GetLocalFileIO().Exists(m_strFileListPath.GetString())) {
         if (LoadFileList(m_strFileListPath.GetString())) {
+            m_bFolderSettled = true;
             if (m_hWnd && ::IsWindow(m_hWnd))
                 PostUpdateView();
             const int pages = page < 0 ? GetCachedPageCount(true) : page;
@@ -654,8 +656,16 @@ void CKQResListView::DownloadFileListThread(int maxAgeHours)
     }
     if (!m_bStopping && LoadFileList(m_strFileListPath.GetString()))
         LoadMorePage(1);
+    m_bFolderSettled = true;
     PostToWindow(KQLV_MSG_SHOW_LOADING, 0);
     PostUpdateView();
+}
+
+CKQResListView::String CKQResListView::GetEmptyText()
+{
+    if (!m_bFolderSettled)
+        return String();
+    return TranslateString(L"No materials here yet. Connect to the Internet and click Refresh to download them.");
 }
 
 void CKQResListView::StopDownloadFileList()

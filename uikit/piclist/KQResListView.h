@@ -103,6 +103,9 @@ public:
     virtual void ShowResContent(int index, bool bCached);
     // The recycle bin refused a material: a translated note says so; the entry stays.
     virtual void OnDeleteRefused(const wchar_t* path);
+    // Once the folder's list was read or could not be had: a translated line saying there is
+    // nothing to show yet and how to get it.
+    String GetEmptyText() override;
 
     bool IsUpdated() const { return !m_strResFolder.IsEmpty(); }
     bool LoadMorePage(int pages);
@@ -184,4 +187,5 @@ private:
     std::mutex m_folderLock; // starts and joins of the folder worker
     std::thread m_fileListThread;
     std::atomic<bool> m_bStopping{false};
+    std::atomic<bool> m_bFolderSettled{false};   // the folder's list file was read or tried
 };

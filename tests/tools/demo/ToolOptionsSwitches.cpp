@@ -127,7 +127,7 @@ bool RunToolOptionsSwitch(int argc, wchar_t** argv, int& exitCode)
     ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring data(exe);
     data = data.substr(0, data.find_last_of(L'\\')) + L"\\..\\Data";
-    SeedDataFolder(data.c_str(), GetKQDataFolder(nullptr).GetString());
+    SeedShippedData(data.c_str());
     if (const wchar_t* language = OptionAfter(argc, argv, L"/lang")) {
         CString path = CZVUILibApp::GetLanguageFolder().GetString();
         path += language;
