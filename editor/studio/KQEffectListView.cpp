@@ -43,7 +43,12 @@ void CKQEffectListView::StartPreviewThreadFrom(const CZVImage* picture)
         const long width = std::max(m_nThumbWidth, 1);
         const long height = std::max(long(int64_t(picture->GetHeight()) * width / picture->GetWidth()), 1L);
         CZVImage reduced;
-        if (const_cast<CZVImage*>(picture)->Resample(width, height, 1, &reduced))
+        CZVImage& from = const_cast<CZVImage&>(*picture);
+        // The quick shrink averages whole blocks: a large photo is reduced in a fraction of the
+        // time the area average takes, on this thread.
+        const bool made = picture->GetWidth() > DWORD(width) ? from.QIShrink(width, height, &reduced)
+                                                             : from.Resample(width, height, 1, &reduced);
+        if (made)
             m_previewSource.Transfer(reduced);
     }
     m_bPreviewStop = false;

@@ -446,10 +446,13 @@ TEST_F(EditorPresetTest, OpeningAPictureStartsItsPreviews)
     CPicEditView* view = Open();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(PreviewsDone());
-    CZVImage reduced;
-    view->doc.GetCurrentLayerImage()->Resample(list->m_nThumbWidth,
-                                               view->doc.docHeight * list->m_nThumbWidth / view->doc.docWidth, 1, &reduced);
-    EXPECT_TRUE(SamePicturePixels(list->m_previewSource, reduced));
+    EXPECT_EQ(list->m_previewSource.GetWidth(), DWORD(list->m_nThumbWidth));
+    EXPECT_EQ(list->m_previewSource.GetHeight(), DWORD(view->doc.docHeight * list->m_nThumbWidth / view->doc.docWidth));
+    // The lake's picture, not the sample picture the list starts with.
+    const RGBQUAD corner = list->m_previewSource.GetPixelColor(0, 0);
+    const RGBQUAD lake = view->doc.GetCurrentLayerImage()->GetPixelColor(0, 0);
+    EXPECT_NEAR(corner.rgbBlue, lake.rgbBlue, 12);
+    EXPECT_NEAR(corner.rgbRed, lake.rgbRed, 12);
 }
 
 TEST_F(EditorPresetTest, CancelChangesNothingAndTextLayersNeedLeave)
