@@ -13,7 +13,6 @@
 #include "ModeFrame.h"
 #include "OpenTimes.h"
 #include "ScreenCaptureFrame.h"
-
 #include "ShapeLibrary.h"
 #include "AboutDlg.h"
 #include "ShellService.h"

@@ -451,10 +451,12 @@ void CMainFrame::OpenFilesInEditor(const std::vector<CString>& paths)
         if (!IsProjectPath(path.GetString()))
             pictures.emplace_back(path.GetString());
     if (pictures.size() < 2) {
+        PresetPreviewHold hold(*this);
         for (const CString& path : paths)
             OpenFileInEditor(path);
         return;
     }
+    PresetPreviewHold hold(*this);
     // Project files open as they come; the pictures are taken from the read-ahead in order.
     CPictureReadAhead ahead(std::move(pictures), true);
     int index = 0;
@@ -479,6 +481,7 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
     if (!main || !main->m_hWnd)
         return false;
     CLumivoToolsApp* app = GetLumivoToolsApp();
+    PresetPreviewHold hold(*this);
     CMDIChildWnd* before = MDIGetActive();
     const HWND beforeWindow = before ? before->m_hWnd : nullptr;
     std::optional<open_times::Scope> timed(std::in_place, "create-child");
@@ -592,6 +595,19 @@ void CMainFrame::SetShapeSize(int width, int height)
     toolSettings.shape.height = height;
 }
 
+void CMainFrame::OnPictureActivated()
+{
+    if (presetPreviewHolds == 0)
+        RestartPresetPreviews();
+}
+
+void CMainFrame::RestartPresetPreviews()
+{
+    for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
+        if (list->m_hWnd)
+            list->StartPreviewThread();
+}
+
 bool CMainFrame::GetToolState(EditorToolState& state)
 {
     state.tool = toolSettings.toolKind < 0 ? kPointerTool : toolSettings.toolKind;
@@ -656,6 +672,8 @@ void CMainFrame::OnClose()
     // Every opener's editor asks about each unsaved picture first; one kept open keeps the editor.
     if (!CloseAllChildren())
         return;
+    for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
+        list->StopAll();
     modeframe::HandBack(ModeKind::Editor, openerCode, picture ? &handBack : nullptr, this);
     if (app) {
         if (app->m_pEditorFrame == this)
@@ -682,6 +700,7 @@ void CMainFrame::TakeHandedOver(const CZVImage* picture)
 {
     if (!picture || !picture->IsValid())
         return;
+    PresetPreviewHold hold(*this);
     CPicEditView* view = CreatePictureWindow();
     if (!view)
         return;

@@ -91,6 +91,9 @@ public:
     CStringW GetBrushFile() override { return contextBar.GetBrushFile(); }
     HWND GetColourTarget() override { return m_hWnd; }
     bool GetToolState(EditorToolState& state) override;
+    // A picture window came to the front: the preset panes preview it (once pictures being
+    // opened are all in).
+    void OnPictureActivated() override;
     void OpenPageMaker(const wchar_t* templatePath) override;
 
     // IModeTarget: a picture handed over opens in a new untitled window; one handed back
@@ -127,6 +130,24 @@ public:
     CNewPictureCommands newPictures{*this};
     CLayerDialogCommands layerDialogs{[] { return ActiveEditView(); }};
     CBCGPToolBarImages paneIcons;
+
+    // The preset panes make their previews again from the active picture.
+    void RestartPresetPreviews();
+    // Held while pictures open: their windows come to the front before their pictures are in,
+    // and the previews start once, when the last is done.
+    class PresetPreviewHold {
+    public:
+        explicit PresetPreviewHold(CMainFrame& frame) : m_frame(frame) { ++m_frame.presetPreviewHolds; }
+        ~PresetPreviewHold()
+        {
+            if (--m_frame.presetPreviewHolds == 0)
+                m_frame.RestartPresetPreviews();
+        }
+
+    private:
+        CMainFrame& m_frame;
+    };
+    int presetPreviewHolds = 0;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
