@@ -13,7 +13,7 @@ int CFuncMainBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (!list.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 2))
         return -1;
-    list.LoadPresets((GetKQDataFolder(L"Editor\\Filter") + L"\\Basic.xml").GetString());
+    list.LoadPresets((GetKQResourceFolder(L"Editor\\Filter") + L"\\Basic.xml").GetString());
     return 0;
 }
 
