@@ -1033,7 +1033,9 @@ TEST_F(PictureListTest, AnEmptyFolderSaysThereIsNoPicture)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder ? c.folder : L"(root)");
         Reopen(c.folder ? temp.At(c.folder) : temp.Root(), c.items);
-        PumpPending();
+        // An empty folder after an empty folder already has the count the wait looks for before
+        // its own scan has run: wait for the note the scan's end sets.
+        EXPECT_TRUE(PumpUntil([&] { return !List().IsScanning() && List().m_strSplash.IsEmpty() != c.splash; }));
         EXPECT_EQ(std::wstring(List().m_strSplash.GetString()), c.splash ? L"There is no picture" : L"");
         EXPECT_EQ(List().m_nSplashRes, c.splash ? IDP_LIST_EMPTY : -1);
     }
