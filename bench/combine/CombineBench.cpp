@@ -3,7 +3,8 @@
 //   combine_bench compose FOLDER OUT.png [styled]   the 5 x 5 combination of 320 x 240 cells,
 //       margin 20, plain or with rounded white outlines (radius 20, outline 4)
 //   combine_bench cells FOLDER OUTFOLDER the styled cells as PNG files, for the peer's GIF
-//   combine_bench gif FOLDER OUT.gif     the animated GIF of the 25 styled cells, 1 s each
+//   combine_bench gif CELLFOLDER OUT.gif [phases]   the animated GIF of the 25 styled cells
+//       written by "cells", 1 s each; with phases, the time of each step
 //   combine_bench idle                   nothing (Wine's start-up)
 #include <windows.h>
 #include <cmath>
@@ -122,15 +123,44 @@ int WriteCells(const std::wstring& folder, const std::wstring& outFolder)
     return 0;
 }
 
-int Gif(const std::wstring& folder, const wchar_t* out)
+double Seconds(LARGE_INTEGER from)
 {
-    std::vector<CZVImage> styled;
-    if (!StyledCells(folder, styled))
-        return 2;
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart - from.QuadPart) / double(frequency.QuadPart);
+}
+
+// From the finished styled cells, as the peer starts; with "phases", the time of each step on
+// standard error.
+int Gif(const std::wstring& cellFolder, const wchar_t* out, bool phases)
+{
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    std::vector<CZVImage> styled(kPictures);
+    for (int i = 0; i < kPictures; ++i)
+        if (!styled[size_t(i)].LoadFile(PicturePath(cellFolder, i).c_str()))
+            return 2;
+    const double read = Seconds(start);
     std::vector<AnimationCell> cells;
     for (const CZVImage& cell : styled)
         cells.push_back(AnimationCell{&cell, true, 100});
-    return ExportAnimatedGif(out, cells, RGBQUAD{255, 255, 255, 255}) ? 0 : 3;
+    double prepare = 0;
+    if (phases) {
+        LARGE_INTEGER from;
+        QueryPerformanceCounter(&from);
+        std::vector<CxImage> frames;
+        if (!PrepareAnimationFrames(cells, RGBQUAD{255, 255, 255, 255}, frames))
+            return 3;
+        prepare = Seconds(from);
+    }
+    LARGE_INTEGER from;
+    QueryPerformanceCounter(&from);
+    if (!ExportAnimatedGif(out, cells, RGBQUAD{255, 255, 255, 255}))
+        return 3;
+    if (phases)
+        fprintf(stderr, "read %.3f s, frames and table %.3f s, whole export %.3f s\n", read, prepare, Seconds(from));
+    return 0;
 }
 
 } // namespace
@@ -144,8 +174,8 @@ int wmain(int argc, wchar_t** argv)
         return Compose(argv[2], argv[3], argc > 4 && wcscmp(argv[4], L"styled") == 0);
     if (command == L"cells" && argc == 4)
         return WriteCells(argv[2], argv[3]);
-    if (command == L"gif" && argc == 4)
-        return Gif(argv[2], argv[3]);
+    if (command == L"gif" && argc >= 4)
+        return Gif(argv[2], argv[3], argc > 4 && wcscmp(argv[4], L"phases") == 0);
     if (command == L"idle")
         return 0;
     fprintf(stderr, "usage: combine_bench draw|compose|cells|gif|idle ...\n");

@@ -21,6 +21,15 @@ void ReduceToZoom(CLayerInfo& layer, float zoom)
 
 } // namespace
 
+void MakeLayerShadow(const CZVImage& picture, RGBQUAD colour, CZVImage& shadow)
+{
+    shadow = picture;
+    shadow.ColorEdge(colour, 5);
+    shadow.GaussianBlur(8.0f);
+    shadow.AlphaEdge(colour);
+    shadow.AlphaSetMax(colour.rgbReserved);
+}
+
 void CLayerDocument::ComposeOnto(CZVImage& target, CLayerInfo& layer, POINT offset, bool reduced)
 {
     const CZVImage& picture = reduced ? layer.zoomedCopy : layer.displayed;
@@ -29,11 +38,8 @@ void CLayerDocument::ComposeOnto(CZVImage& target, CLayerInfo& layer, POINT offs
         // The blur is the costly step: each shadow is made once and kept until the layer's
         // look changes or its reduced copy is made again.
         if (!cache.IsValid() && picture.IsValid()) {
-            CZVImage shadow(picture);
-            shadow.ColorEdge(layer.shadowColour, 5);
-            shadow.GaussianBlur(8.0f);
-            shadow.AlphaEdge(layer.shadowColour);
-            shadow.AlphaSetMax(layer.shadowColour.rgbReserved);
+            CZVImage shadow;
+            MakeLayerShadow(picture, layer.shadowColour, shadow);
             cache.Transfer(shadow);
         }
         // The shadow's offset is in picture pixels; the reduced composite's pixels are view

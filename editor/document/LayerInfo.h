@@ -34,6 +34,9 @@ float LayerAngleToDegrees(float radians);
 // Strokes a figure, given top-down in the picture's rectangle, inside its edge with the pen
 // and, with maskOutside, makes the picture transparent outside it.
 void OutlineFigure(CZVImage& picture, CZVGraphicsPath figure, const CZVPen& pen, bool maskOutside);
+// A layer's drop shadow: the picture's shape in the colour, blurred, its opacity capped at the
+// colour's reserved byte. Drawn at the layer's place moved by the shadow's offsets.
+void MakeLayerShadow(const CZVImage& picture, RGBQUAD colour, CZVImage& shadow);
 
 // A layer's word-art settings. Settings given from outside keep the layer's own name and text
 // angle (CWordArtInfo's assignment); one layer assigned or moved to another takes them too.

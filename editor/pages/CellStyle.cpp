@@ -76,3 +76,9 @@ RECT CanvasRectUnderLayer(POINT layer, POINT canvasStart, double zoom, SIZE size
     }
     return RECT{x, canvasHeight - y, x + width, canvasHeight - y - height};
 }
+
+RGBQUAD ShadowColour(const CellShadow& shadow)
+{
+    const uint32_t c = shadow.colour;
+    return RGBQUAD{BYTE(c), BYTE(c >> 8), BYTE(c >> 16), BYTE(c >> 24)};
+}

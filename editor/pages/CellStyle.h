@@ -18,6 +18,9 @@ struct CellShadow {
     uint32_t colour = 0xBF000000; // 0xAARRGGBB
 };
 
+// The shadow's colour as a layer takes it: the reserved byte is its opacity.
+RGBQUAD ShadowColour(const CellShadow& shadow);
+
 struct CellStyle {
     RGBQUAD outlineColour = {255, 255, 255, 255};
     int32_t thickness = 0; // pixels, 0: no outline

@@ -1,5 +1,6 @@
 #include "CombineComposer.h"
 #include <algorithm>
+#include "LayerInfo.h"
 #include "ZVImage.h"
 
 bool ComposeCombination(const CombineSettings& settings, const CellStyle& style, RGBQUAD canvasColour,
@@ -21,7 +22,16 @@ bool ComposeCombination(const CombineSettings& settings, const CellStyle& style,
         const bool fits = long(cells[i]->GetWidth()) == width && long(cells[i]->GetHeight()) == height;
         if (!fits && !StretchToCell(*cells[i], width, height, sized))
             return false;
-        if (!StyleCellPicture(fits ? *cells[i] : sized, style, styled) || !canvas.CombineImage(styled, cell.left, cell.top))
+        if (!StyleCellPicture(fits ? *cells[i] : sized, style, styled))
+            return false;
+        // As the view composes its layers: each cell's shadow, then the cell, in cell order.
+        if (style.shadow.enabled) {
+            CZVImage shadow;
+            MakeLayerShadow(styled, ShadowColour(style.shadow), shadow);
+            // A shadow moved wholly off the canvas leaves nothing to draw, and that is no fault.
+            canvas.CombineImage(shadow, cell.left + style.shadow.offsetX, cell.top + style.shadow.offsetY);
+        }
+        if (!canvas.CombineImage(styled, cell.left, cell.top))
             return false;
     }
     out = std::move(canvas);

@@ -334,10 +334,13 @@ void PageTemplate::LockedSlots::AddRectSlot(const RECT& rect)
 {
     TemplateSlot slot;
     slot.box = rect;
-    slot.path.MoveTo(float(rect.left), float(rect.top));
-    slot.path.LineTo(float(rect.right), float(rect.top));
-    slot.path.LineTo(float(rect.right), float(rect.bottom));
-    slot.path.LineTo(float(rect.left), float(rect.bottom));
+    // The figure in the box's own coordinates, as a read slot's, so that every slot is clipped
+    // the same way wherever its box lies on the page.
+    const float width = float(rect.right - rect.left), height = float(rect.bottom - rect.top);
+    slot.path.MoveTo(0, 0);
+    slot.path.LineTo(width, 0);
+    slot.path.LineTo(width, height);
+    slot.path.LineTo(0, height);
     slot.path.CloseSubPath();
     slot.record.width = rect.right - rect.left;
     slot.record.height = rect.bottom - rect.top;

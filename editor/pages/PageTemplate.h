@@ -26,7 +26,7 @@ struct PageSlot {
 
 struct TemplateSlot {
     RECT box = {0, 0, 0, 0}; // page pixels; an empty box takes no picture
-    CZVGraphicsPath path;     // box coordinates; a rectangle slot's are page coordinates
+    CZVGraphicsPath path;     // box coordinates
     PageSlot record;
 };
 
@@ -47,7 +47,7 @@ public:
         void ClearSlots();
         // Cell index of a grid of columns, cells apart by spacing, with a margin of spacing.
         void AddGridSlot(int32_t cellWidth, int32_t cellHeight, int32_t spacing, int32_t columns, int32_t index);
-        // A slot of the rectangle: its box, its figure in page coordinates and a plain record.
+        // A slot of the rectangle: its box, the box's figure and a plain record.
         void AddRectSlot(const RECT& rect);
 
         size_t GetSlotCount() const { return m_owner.m_slots.size(); }

@@ -511,6 +511,34 @@ void FixedPalette(RGBQUAD* pal)
         pal[n++] = RGBQUAD{grey, grey, grey, 0};
 }
 
+// Nearest entries by 5-bit colour: a table of 32768 answers instead of a search a pixel. Its
+// making costs as much as reducing a 600 x 400 picture, and the frames of an animation are
+// reduced one after another with one palette: the thread keeps the last table it made.
+const BYTE* NearestTable(const RGBQUAD* pal, DWORD used)
+{
+    thread_local RGBQUAD madeFor[256] = {};
+    thread_local DWORD madeUsed = 0; // 0: no table yet
+    thread_local BYTE nearest[32768];
+    if (madeUsed == used && std::memcmp(madeFor, pal, used * sizeof(RGBQUAD)) == 0)
+        return nearest;
+    std::memset(nearest, 0, sizeof nearest);
+    for (int key = 0; key < 32768; ++key) {
+        const int r = ((key >> 10) & 31) * 255 / 31, g = ((key >> 5) & 31) * 255 / 31, b = (key & 31) * 255 / 31;
+        long best = LONG_MAX;
+        for (DWORD i = 0; i < used; ++i) {
+            const long dr = r - pal[i].rgbRed, dg = g - pal[i].rgbGreen, db = b - pal[i].rgbBlue;
+            const long d = dr * dr + dg * dg + db * db;
+            if (d < best) {
+                best = d;
+                nearest[key] = static_cast<BYTE>(i);
+            }
+        }
+    }
+    std::memcpy(madeFor, pal, used * sizeof(RGBQUAD));
+    madeUsed = used;
+    return nearest;
+}
+
 } // namespace
 
 bool CxImage::DecreaseBpp(DWORD bits, bool errorDiffusion, const RGBQUAD* palette, DWORD colours)
@@ -531,20 +559,7 @@ bool CxImage::DecreaseBpp(DWORD bits, bool errorDiffusion, const RGBQUAD* palett
         FixedPalette(pal);
     made.SetPalette(pal, 256);
     const DWORD used = palette && colours > 0 ? std::min<DWORD>(colours, 256) : 256;
-    // Nearest entries by 5-bit colour: a table of 32768 answers instead of a search a pixel.
-    std::vector<BYTE> nearest(32768);
-    for (int key = 0; key < 32768; ++key) {
-        const int r = ((key >> 10) & 31) * 255 / 31, g = ((key >> 5) & 31) * 255 / 31, b = (key & 31) * 255 / 31;
-        long best = LONG_MAX;
-        for (DWORD i = 0; i < used; ++i) {
-            const long dr = r - pal[i].rgbRed, dg = g - pal[i].rgbGreen, db = b - pal[i].rgbBlue;
-            const long d = dr * dr + dg * dg + db * db;
-            if (d < best) {
-                best = d;
-                nearest[key] = static_cast<BYTE>(i);
-            }
-        }
-    }
+    const BYTE* nearest = NearestTable(pal, used);
     auto lookup = [&](int r, int g, int b) {
         return nearest[((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)];
     };

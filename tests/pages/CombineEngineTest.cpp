@@ -130,6 +130,44 @@ TEST(CombineComposerTest, TwoByTwoAsBuiltByHand)
             EXPECT_EQ(ColourAt(out, col, row), expected[row][col]) << col << "," << row;
 }
 
+TEST(CombineComposerTest, CellShadows)
+{
+    CombineSettings s;
+    s.rows = 1;
+    s.columns = 2;
+    s.cellWidth = s.cellHeight = 20;
+    s.margin = 20; // cells at x 20..40 and 60..80, y 20..40 on 100 x 60
+    const CZVImage red = Filled(20, 20, RGB(255, 0, 0)), blue = Filled(20, 20, RGB(0, 0, 255));
+    CellStyle style;
+    style.shadow.enabled = 1;
+    style.shadow.offsetX = style.shadow.offsetY = 10;
+    style.shadow.colour = 0xBF000000; // black, opacity 191
+    CZVImage out, plain;
+    ASSERT_TRUE(ComposeCombination(s, style, RGBQUAD{255, 255, 255, 255}, {&red, &blue}, out));
+    style.shadow.enabled = 0;
+    ASSERT_TRUE(ComposeCombination(s, style, RGBQUAD{255, 255, 255, 255}, {&red, &blue}, plain));
+
+    // Below and right of each cell the canvas darkens to grey; the opacity cap keeps it above
+    // 255 - 191. Each cell lies over the shadows before it; far from them the canvas is as it was.
+    for (POINT p : {POINT{45, 45}, POINT{35, 45}, POINT{45, 35}, POINT{85, 45}}) {
+        const COLORREF c = ColourAt(out, p.x, p.y);
+        EXPECT_LT(GetRValue(c), 230) << p.x << "," << p.y;
+        EXPECT_GE(GetRValue(c), 63) << p.x << "," << p.y;
+        EXPECT_EQ(GetRValue(c), GetGValue(c)) << p.x << "," << p.y;
+        EXPECT_EQ(GetRValue(c), GetBValue(c)) << p.x << "," << p.y;
+        EXPECT_EQ(ColourAt(plain, p.x, p.y), RGB(255, 255, 255));
+    }
+    EXPECT_EQ(ColourAt(out, 39, 39), RGB(255, 0, 0));
+    EXPECT_EQ(ColourAt(out, 61, 38), RGB(0, 0, 255));
+    EXPECT_EQ(ColourAt(out, 2, 2), RGB(255, 255, 255));
+
+    // A shadow moved off the canvas draws nothing and is no failure.
+    style.shadow.enabled = 1;
+    style.shadow.offsetX = 500;
+    ASSERT_TRUE(ComposeCombination(s, style, RGBQUAD{255, 255, 255, 255}, {&red, &blue}, out));
+    EXPECT_EQ(ColourAt(out, 45, 45), RGB(255, 255, 255));
+}
+
 // The blocks of a GIF file that the animation sets.
 struct GifFacts {
     bool globalTable = false;

@@ -263,15 +263,16 @@ TEST(PageTemplateTest, GridSlots)
     EXPECT_EQ(cell.record.width, 100);
     EXPECT_EQ(cell.record.height, 80);
     EXPECT_EQ(cell.record.borderColour, 0xFFFFFFFFu);
-    // The cell's figure is in page coordinates.
+    // The cell's figure is in the cell's own coordinates.
     const Bounds b = BoundsOf(cell.path);
-    EXPECT_EQ(b.x, 120);
-    EXPECT_EQ(b.y, 100);
+    EXPECT_EQ(b.x, 0);
+    EXPECT_EQ(b.y, 0);
     EXPECT_EQ(b.width, 100);
 }
 
 // A rectangle slot brings its own box: between grid cells, every slot keeps its box with its
-// figure and record, and no slot is counted without a box.
+// figure (in the box's coordinates, as a read slot's) and record, and no slot is counted without
+// a box.
 TEST(PageTemplateTest, RectangleSlotsKeepTheirBoxes)
 {
     PageTemplate t;
@@ -292,8 +293,8 @@ TEST(PageTemplateTest, RectangleSlotsKeepTheirBoxes)
         EXPECT_EQ(slot.record.width, box.right - box.left);
         EXPECT_EQ(slot.record.height, box.bottom - box.top);
         const Bounds b = BoundsOf(slot.path);
-        EXPECT_EQ(b.x, box.left);
-        EXPECT_EQ(b.y, box.top);
+        EXPECT_EQ(b.x, 0);
+        EXPECT_EQ(b.y, 0);
         EXPECT_EQ(b.width, box.right - box.left);
         EXPECT_EQ(b.height, box.bottom - box.top);
     }

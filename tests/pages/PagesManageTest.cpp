@@ -383,6 +383,22 @@ TEST_F(SlotRenderTest, CombineLayoutHasNoMask)
     EXPECT_TRUE(Near(At(image, 2, 2), kQuadrants[0]));
 }
 
+// A rectangle slot away from the page's corner, outside the combine layout, is clipped to its
+// own box: the whole picture stays visible.
+TEST_F(SlotRenderTest, RectangleSlotAwayFromTheCorner)
+{
+    model.m_template.Lock().AddRectSlot(RECT{60, 40, 160, 140});
+    model.SetCropArea(RECT{0, 0, 200, 200});
+    ASSERT_TRUE(model.AddImage(Quadrants(200, 200), false, L""));
+    ASSERT_TRUE(model.SetCurrentFrame(FrameOf(RECT{0, 0, 100, 100})));
+    const CZVImage image = RenderOne();
+    ASSERT_EQ(image.GetWidth(), 100u);
+    for (POINT p : {POINT{1, 1}, POINT{50, 50}, POINT{98, 98}}) {
+        EXPECT_EQ(AlphaAt(image, p.x, p.y), 255) << p.x << "," << p.y;
+        EXPECT_TRUE(Near(At(image, p.x, p.y), kQuadrants[0])) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(SlotRenderTest, SceneAngleTurnsThePicture)
 {
     // The left half: red over blue. Turned a quarter, the colours lie side by side.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include "ZVImageTestSupport.h"
@@ -232,6 +233,19 @@ TEST(Container, BitDepths)
     ASSERT_TRUE(two.DecreaseBpp(8, false, table, 2));
     EXPECT_EQ(two.GetPixelIndex(0, 0), 0);
     EXPECT_EQ(two.GetPixelIndex(1, 0), 1);
+    // The same table again, then the table turned round and one entry more: each reduction
+    // answers with the table it is given.
+    const RGBQUAD turned[3] = {{255, 255, 255, 0}, {0, 0, 0, 0}, {20, 30, 40, 0}};
+    for (const auto& [entries, count, first, second] :
+         {std::tuple{table, 2u, 0, 1}, std::tuple{turned, 2u, 1, 0}, std::tuple{turned, 3u, 2, 0}}) {
+        CZVImage again;
+        ASSERT_TRUE(again.Create(2, 1, 24));
+        again.SetPixelColor(0, 0, RGBQUAD{40, 30, 20, 0});
+        again.SetPixelColor(1, 0, RGBQUAD{200, 220, 240, 0});
+        ASSERT_TRUE(again.DecreaseBpp(8, false, entries, count));
+        EXPECT_EQ(again.GetPixelIndex(0, 0), first) << count;
+        EXPECT_EQ(again.GetPixelIndex(1, 0), second) << count;
+    }
 
     // A palette picture's transparent index becomes the 24-bit transparent colour.
     CZVImage indexed;
