@@ -511,6 +511,7 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
     open_times::Scope timedShow("show");
     child->ShowWindow(SW_SHOW);
     SelectPointerTool();
+    OnPictureActivated();
     return true;
 }
 
@@ -560,6 +561,13 @@ void CMainFrame::ShowPictureWindow(CPicEditView& view)
     view.SendMessage(WM_SIZE);
     view.Recompose();
     view.NotifyLayersChanged();
+    OnPictureActivated();
+}
+
+void CMainFrame::OnPictureActivated()
+{
+    if (frameBar.list.m_hWnd)
+        frameBar.list.UpdatePreviewSource();
 }
 
 void CMainFrame::DiscardPictureWindow(CPicEditView& view)

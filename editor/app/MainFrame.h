@@ -91,6 +91,8 @@ public:
     CStringW GetBrushFile() override { return contextBar.GetBrushFile(); }
     HWND GetColourTarget() override { return m_hWnd; }
     bool GetToolState(EditorToolState& state) override;
+    // The frame pane's thumbnails follow the picture in front.
+    void OnPictureActivated() override;
     void OpenPageMaker(const wchar_t* templatePath) override;
 
     // IModeTarget: a picture handed over opens in a new untitled window; one handed back

@@ -129,8 +129,11 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeact
 {
     CBCGPMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
     (void)pActivateWnd;
-    if (bActivate)
+    if (bActivate) {
         HandOverTools();
+        if (IEditorHost* host = view.Host())
+            host->OnPictureActivated();
+    }
 }
 
 void CChildFrame::HandOverTools()
