@@ -1,7 +1,8 @@
 #pragma once
-// CFuncFrameBar: the editor's "Frame" pane, the frame pictures of "Data\Frame\Frame".
+// CFuncFrameBar: the editor's "Frame" pane, the frames of "Data\Frame\Frame" over the picture
+// being edited.
 #include "KQDockingControlBar.h"
-#include "KQResListView.h"
+#include "KQFrameListView.h"
 
 // Puts the pane's list below `top` in its client area; nothing while the pane has no window or
 // the program's main window is minimised (the client area is empty then).
@@ -9,7 +10,7 @@ void FitPaneList(CWnd& pane, CWnd& list, int top);
 
 class CFuncFrameBar : public CKQDockingControlBar {
 public:
-    CKQResListView list;
+    CKQFrameListView list;
     int32_t topOffset = 0;
 
     virtual void AdjustLayout();

@@ -3,14 +3,14 @@
 #include "EditorRules.h"
 #include "ZVUILibApp.h"
 
-BEGIN_MESSAGE_MAP(CFuncMaterialBar, CFuncFrameBar)
+BEGIN_MESSAGE_MAP(CFuncMaterialBar, CKQDockingControlBar)
     ON_WM_CREATE()
+    ON_WM_SIZE()
     ON_CBN_SELCHANGE(1, OnCategoryChange)
 END_MESSAGE_MAP()
 
 int CFuncMaterialBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    // The frame pane's creation is not wanted here: it would show the frame folder.
     if (CKQDockingControlBar::OnCreate(lpCreateStruct) == -1)
         return -1;
     if (!combo.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | CBS_DROPDOWNLIST | WS_VSCROLL,
@@ -28,6 +28,12 @@ int CFuncMaterialBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     AdjustLayout();
     list.UpdateResFolder(MaterialCategoryAt(kDefaultMaterialCategory)->folder, -1);
     return 0;
+}
+
+void CFuncMaterialBar::OnSize(UINT nType, int cx, int cy)
+{
+    CKQDockingControlBar::OnSize(nType, cx, cy);
+    AdjustLayout();
 }
 
 void CFuncMaterialBar::SetComboFont()

@@ -3,9 +3,11 @@
 // that category's folder.
 #include "FuncFrameBar.h"
 
-class CFuncMaterialBar : public CFuncFrameBar {
+class CFuncMaterialBar : public CKQDockingControlBar {
 public:
-    void AdjustLayout() override;
+    CKQResListView list;
+
+    virtual void AdjustLayout();
     // The combo's font: the visual manager's regular font, 30 units high.
     void SetComboFont();
 
@@ -15,6 +17,7 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnCategoryChange();
     DECLARE_MESSAGE_MAP()
 };

@@ -514,6 +514,7 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
     open_times::Scope timedShow("show");
     child->ShowWindow(SW_SHOW);
     SelectPointerTool();
+    OnPictureActivated();
     return true;
 }
 
@@ -563,6 +564,7 @@ void CMainFrame::ShowPictureWindow(CPicEditView& view)
     view.SendMessage(WM_SIZE);
     view.Recompose();
     view.NotifyLayersChanged();
+    OnPictureActivated();
 }
 
 void CMainFrame::DiscardPictureWindow(CPicEditView& view)
@@ -597,6 +599,8 @@ void CMainFrame::SetShapeSize(int width, int height)
 
 void CMainFrame::OnPictureActivated()
 {
+    if (frameBar.list.m_hWnd)
+        frameBar.list.UpdatePreviewSource();
     if (presetPreviewHolds == 0)
         RestartPresetPreviews();
 }

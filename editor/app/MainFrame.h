@@ -91,8 +91,8 @@ public:
     CStringW GetBrushFile() override { return contextBar.GetBrushFile(); }
     HWND GetColourTarget() override { return m_hWnd; }
     bool GetToolState(EditorToolState& state) override;
-    // A picture window came to the front: the preset panes preview it (once pictures being
-    // opened are all in).
+    // A picture window came to the front (or its picture was opened in it): the preset panes
+    // preview it (once pictures being opened are all in), the frame pane's thumbnails follow it.
     void OnPictureActivated() override;
     void OpenPageMaker(const wchar_t* templatePath) override;
 

@@ -41,7 +41,7 @@ public:
     // The editor frame's tool settings that an activated picture window takes over; false
     // when the host keeps none.
     virtual bool GetToolState(EditorToolState& state) { (void)state; return false; }
-    // A picture window was activated.
+    // A picture window came to the front (or its picture was opened in it).
     virtual void OnPictureActivated() {}
     // Opens (or raises) the page maker with the page template written at the path.
     virtual void OpenPageMaker(const wchar_t* templatePath) { (void)templatePath; }

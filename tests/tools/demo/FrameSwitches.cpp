@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 #include "DlgFrameMain.h"
+#include "FrameFileList.h"
 #include "FrameDialogIds.h"
 #include "LayerInfo.h"
 #include "DemoFrame.h"
 #include "PicEditView.h"
 #include "ToolHost.h"
-#include "XmlDocument.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ const wchar_t* ValueOf(int argc, wchar_t** argv, const wchar_t* name, int offset
     return nullptr;
 }
 
-// The types of the frame's description: the first "file" element's "type" of "Frame", as the
-// frame lists read it; 0 without a description.
+// The types of the frame's description (the ".xml" beside its picture), as the frame lists read
+// them; 0 without a description.
 int DescribedTypes(const std::wstring& framePath)
 {
     const size_t slash = framePath.find_last_of(L"\\/");
@@ -31,13 +31,9 @@ int DescribedTypes(const std::wstring& framePath)
     const std::wstring xml = (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)
                                   ? framePath.substr(0, dot)
                                   : framePath) + L".xml";
-    XmlDocument document;
-    if (!XmlLoadFile(&document, xml.c_str()))
-        return 0;
-    XmlNode* root = document.FindChild(L"Frame");
-    XmlNode* file = root ? root->FindChild(L"file") : nullptr;
-    XmlAttribute* type = file ? file->FindAttribute(L"type") : nullptr;
-    return type ? _wtoi(type->value) : 0;
+    CFrameFileList list;
+    list.Load(xml.c_str());
+    return list.FirstType();
 }
 
 // What is done to the dialog once it is up.

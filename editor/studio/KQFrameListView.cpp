@@ -1,0 +1,150 @@
+#include "KQFrameListView.h"
+#include <algorithm>
+#include <memory>
+#include "ChildFrame.h"
+#include "DlgFrameMain.h"
+#include "FrameFileList.h"
+#include "FrameRender.h"
+#include "KQImageFile.h"
+#include "MainFrame.h"
+#include "PicEditView.h"
+
+namespace {
+
+const UINT IDB_FRAME_DEFAULT_PREVIEW = 1056;
+
+bool LoadPngResource(UINT id, CZVImage& picture)
+{
+    HMODULE module = AfxGetResourceHandle();
+    HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
+    return resource && picture.LoadResource(resource, CXIMAGE_FORMAT_PNG, module);
+}
+
+// The copy the thumbnails frame: 128 wide, the height in proportion (at least 1).
+bool MakePreview(const CZVImage& source, CZVImage& preview)
+{
+    if (!source.IsValid() || source.GetWidth() == 0 || source.GetHeight() == 0)
+        return false;
+    CZVImage copy;
+    if (!copy.Copy(source))
+        return false;
+    const long height = std::max<long>(1, long(int64_t(source.GetHeight()) * FRAME_PREVIEW_WIDTH / source.GetWidth()));
+    if (!copy.Zoom(FRAME_PREVIEW_WIDTH, height))
+        return false;
+    preview.Transfer(copy);
+    return true;
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CKQFrameListView, CKQResListView)
+
+BEGIN_MESSAGE_MAP(CKQFrameListView, CKQResListView)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CKQFrameListView::CKQFrameListView() = default;
+
+CKQFrameListView::~CKQFrameListView()
+{
+    StopAll();
+}
+
+int CKQFrameListView::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CKQResListView::OnCreate(cs) == -1)
+        return -1;
+    LoadPngResource(IDB_FRAME_DEFAULT_PREVIEW, m_imageDefault);
+    std::lock_guard<std::mutex> hold(m_previewLock);
+    MakePreview(m_imageDefault, m_imagePreview);
+    return 0;
+}
+
+bool CKQFrameListView::SetPreviewSource(const CZVImage& picture)
+{
+    CZVImage preview;
+    if (!MakePreview(picture, preview))
+        return false;
+    {
+        std::lock_guard<std::mutex> hold(m_previewLock);
+        m_imagePreview.Transfer(preview);
+    }
+    Refresh();
+    return true;
+}
+
+bool CKQFrameListView::CopyPreviewSource(CZVImage& copy)
+{
+    std::lock_guard<std::mutex> hold(m_previewLock);
+    return m_imagePreview.IsValid() && copy.Copy(m_imagePreview);
+}
+
+void CKQFrameListView::UpdatePreviewSource()
+{
+    if (!DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+        return;
+    CPicEditView* view = CMainFrame::ActiveEditView();
+    if (!view)
+        return;
+    if (!view->m_hWnd) {
+        SetPreviewSource(m_imageDefault);
+        return;
+    }
+    CZVImage picture;
+    {
+        CDocumentLockScope hold(view->doc.lock);
+        const CZVImage* current = view->doc.GetCurrentLayerImage();
+        if (!current || !current->IsValid() || !picture.Copy(*current))
+            return;
+    }
+    SetPreviewSource(picture);
+}
+
+bool CKQFrameListView::LoadImageIcon(ALT::TListIter<CKQListFile>& entry, const wchar_t* path, int)
+{
+    CKQListFile& file = entry.Get();
+    file.ReleaseImage();
+    if (file.m_info.bReadOnly)
+        file.m_nState |= KQLS_READONLY;
+    if (file.m_info.bHidden)
+        file.m_nState |= KQLS_HIDDEN;
+    CFrameFileList description;
+    description.Load(FileNameToXmlFileName(path).GetString());
+    CZVImage frame;
+    if (!frame.LoadFile(path))
+        return false;
+    std::unique_ptr<CKQImageFile> icon(new CKQImageFile);
+    if (!CopyPreviewSource(*icon))
+        return false;
+    icon->CombineFrame(frame, FRAME_THUMBNAIL_ZOOM, FrameThumbnailType(description.FirstType()));
+    const RECT box = {0, 0, m_nBoxWidth, m_nBoxHeight};
+    icon->DrawAutoFit(nullptr, box);
+    file.m_pImage = icon.release();
+    return true;
+}
+
+void CKQFrameListView::ShowResContent(int index, bool bCached)
+{
+    ApplyFrame(index, bCached);
+}
+
+void CKQFrameListView::ApplyFrame(int index, bool show)
+{
+    if (!show || !DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+        return;
+    CPicEditView* view = CMainFrame::ActiveEditView();
+    if (!view || !view->m_hWnd)
+        return;
+    const String framePath = GetResItemFileName(index);
+    if (framePath.IsEmpty())
+        return;
+    CFrameFileList description;
+    description.Load(FileNameToXmlFileName(framePath.GetString()).GetString());
+    CDlgFrameMain dialog;
+    dialog.m_strFramePath = framePath.GetString();
+    dialog.m_nFrameMask = description.FirstType();
+    dialog.m_nFrameType = FrameTypeFromMask(dialog.m_nFrameMask);
+    if (dialog.DoModal() == IDOK)
+        view->doc.CommitCurrentLayer(TRUE);
+    view->SetFocus();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// CKQFrameListView: the list of photo frames. Each thumbnail shows its frame laid over a small
+// copy of the picture being edited; applying an item opens the photo frame dialog on it.
+#include <mutex>
+#include "KQResListView.h"
+#include "ZVImage.h"
+
+// The width of the small copy the thumbnails frame.
+const long FRAME_PREVIEW_WIDTH = 128;
+// How much of the small copy the frame's border takes in a thumbnail.
+const float FRAME_THUMBNAIL_ZOOM = 0.35f;
+
+class CKQFrameListView : public CKQResListView {
+    DECLARE_DYNAMIC(CKQFrameListView)
+public:
+    CKQFrameListView();
+    ~CKQFrameListView() override;
+
+    // Takes the editor's current layer as the picture the thumbnails frame (the default picture
+    // when its view has no window) and builds the thumbnails again. An empty picture, or no
+    // picture being edited, keeps the picture taken before.
+    void UpdatePreviewSource();
+    // The same from a given picture; false (and nothing changed) for an empty one.
+    bool SetPreviewSource(const CZVImage& picture);
+    // A copy of the picture the thumbnails frame.
+    bool CopyPreviewSource(CZVImage& copy);
+
+    bool LoadImageIcon(ALT::TListIter<CKQListFile>& entry, const wchar_t* path, int fileIndex) override;
+    void ShowResContent(int index, bool bCached) override;
+    // Opens the frame dialog with the item's frame on the editor's current layer; Ok keeps the
+    // result as one step of the history.
+    void ApplyFrame(int index, bool show);
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CZVImage m_imageDefault;
+    CZVImage m_imagePreview; // under m_previewLock: the preview worker frames it
+    std::mutex m_previewLock;
+};
