@@ -382,7 +382,7 @@ protected:
     {
         before = SetEditorDialogs(&dialogs);
         // The panes read their presets from the user's data folder, which the program fills.
-        SeedDataFolder((BinDir() + L"\\Data").c_str(), GetKQDataFolder(nullptr).GetString());
+        SeedShippedData((BinDir() + L"\\Data").c_str());
         frame = new CMainFrame;
         ASSERT_TRUE(frame->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
         theApp.m_pEditorFrame = frame;

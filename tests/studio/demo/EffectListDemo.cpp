@@ -24,7 +24,7 @@ public:
         SetRegistryKey(L"Lumivo");
         InitContextMenuManager();
         RegisterContextMenus();
-        SeedDataFolder(CModulePathStr(L"..\\Data").GetString(), GetKQDataFolder(nullptr).GetString());
+        SeedShippedData(CModulePathStr(L"..\\Data").GetString());
         CBCGPVisualManager::SetDefaultManager(RUNTIME_CLASS(CBCGPVisualManager2013));
         int count = 0;
         LPWSTR* args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
