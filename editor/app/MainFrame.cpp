@@ -21,7 +21,7 @@
 namespace {
 
 // The pointer tool's number in the picture view.
-const int kPointerTool = 3;
+const int kPointerTool = ToolNumber(EditTool::Pointer);
 
 struct DropDownPlace {
     UINT bar, images, command;
@@ -531,7 +531,7 @@ void CMainFrame::SelectPointerTool()
     if (contextBar.m_hWnd && contextBar.IsWindowVisible())
         contextBar.ShowControlBar(FALSE, FALSE, FALSE);
     if (CPicEditView* view = ActiveEditView()) {
-        view->tool = kPointerTool;
+        view->SetTool(EditTool::Pointer);
         view->SetToolCursor();
     }
 }
