@@ -263,6 +263,7 @@ BOOL CMainFrame::CreatePanes()
     if (!layerBar.Create(L"Layer List View", this, CRect(0, 0, 150, 150), TRUE, ID_LAYER_BAR,
                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_BOTTOM | CBRS_FLOAT_MULTI, 0x20, 0xF))
         return FALSE;
+    layerBar.list.SetViewSource([] { return ActiveEditView(); });
     if (m_paneIconHandles[0])
         layerBar.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_paneIconHandles[0]));
     const int width = CalcSidePaneWidth();
