@@ -21,7 +21,7 @@
 namespace {
 
 // The pointer tool's number in the picture view.
-const int kPointerTool = 3;
+const int kPointerTool = ToolNumber(EditTool::Pointer);
 
 struct DropDownPlace {
     UINT bar, images, command;
@@ -263,6 +263,7 @@ BOOL CMainFrame::CreatePanes()
     if (!layerBar.Create(L"Layer List View", this, CRect(0, 0, 150, 150), TRUE, ID_LAYER_BAR,
                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_BOTTOM | CBRS_FLOAT_MULTI, 0x20, 0xF))
         return FALSE;
+    layerBar.list.SetViewSource([] { return ActiveEditView(); });
     if (m_paneIconHandles[0])
         layerBar.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_paneIconHandles[0]));
     const int width = CalcSidePaneWidth();
@@ -535,7 +536,7 @@ void CMainFrame::SelectPointerTool()
     if (contextBar.m_hWnd && contextBar.IsWindowVisible())
         contextBar.ShowControlBar(FALSE, FALSE, FALSE);
     if (CPicEditView* view = ActiveEditView()) {
-        view->tool = kPointerTool;
+        view->SetTool(EditTool::Pointer);
         view->SetToolCursor();
     }
 }

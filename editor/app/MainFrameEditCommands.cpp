@@ -62,7 +62,7 @@ void CMainFrame::OnEditPaste()
     }
     // The pasted layer comes under the pointer's button but with no tool until one is picked.
     MarkToolCommand(kCommandPointer);
-    view->tool = 0;
+    view->SetTool(EditTool::None);
     view->ClearSelection();
     view->PasteAsLayer();
     view->SetToolCursor();

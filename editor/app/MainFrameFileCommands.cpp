@@ -16,8 +16,6 @@ namespace {
 
 // The open dialog's name buffer: room for a long multi-selection.
 const DWORD kOpenNameBuffer = 260000;
-// The selection tool "Select all" leaves the view with.
-const int kSelectAllTool = 11;
 
 } // namespace
 
@@ -117,7 +115,7 @@ void CMainFrame::OnFileShapeToPage()
 void CMainFrame::OnEditSelectAll()
 {
     if (CPicEditView* view = ActiveEditView()) {
-        view->tool = kSelectAllTool;
+        view->SetTool(EditTool::SelectAll);
         view->SelectAll();
     }
 }

@@ -12,9 +12,9 @@ void CMainFrame::OnToolText()
     if (!view)
         return;
     MarkToolCommand(ID_TOOL_TEXT_COMMAND);
-    view->doc.insertPoint = {view->doc.canvasRect.left, view->doc.canvasRect.top};
-    toolSettings.toolKind = 2;
-    view->tool = 2;
+    view->SetInsertionPoint({view->doc.canvasRect.left, view->doc.canvasRect.top});
+    toolSettings.toolKind = ToolNumber(EditTool::Text);
+    view->SetTool(EditTool::Text);
     view->DestroyBrushCursor();
     view->doc.layers.currentId = 0;
     RunTextSheet(true);

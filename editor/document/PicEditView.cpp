@@ -98,7 +98,7 @@ void CPicEditView::OnScrolled()
 
 void CPicEditView::OnDrawOverlay(CDC* memDC)
 {
-    if (tool >= 4 && tool <= 13) {
+    if (ToolSelects(tool) || tool == ToolNumber(EditTool::Crop)) {
         if (!selectionTracker.m_rect.IsRectEmpty()) {
             // The dimmed surround covers the window as it is now, also for a frame that no drag
             // has placed (the crop options' sizes and ratios) and after the window was resized.

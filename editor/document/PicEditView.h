@@ -4,6 +4,7 @@
 // it asks the editor frame for settings and tells it about changes. The cosmetics, effect and
 // split views derive from it and override parts of the host interface.
 #include <memory>
+#include "EditTool.h"
 #include "EditorHost.h"
 #include "LayeredViewWnd.h"
 #include "ZVRectTracker.h"
@@ -195,6 +196,11 @@ public:
     static bool AntsBlack(int counter) { return counter > 4; }
     // Brush tools draw with the round brush cursor.
     static bool IsBrushTool(int tool);
+    // The tool the mouse works with from now on.
+    void SetTool(EditTool next) { tool = ToolNumber(next); }
+    EditTool CurrentTool() const { return static_cast<EditTool>(tool); }
+    // Where new text and shape layers go, in window coordinates.
+    void SetInsertionPoint(POINT at) { doc.insertPoint = at; }
 
     // Mouse tools and the brush engine (PicEditViewTools.cpp, PicEditViewBrush.cpp).
     BOOL PreTranslateMessage(MSG* pMsg) override;

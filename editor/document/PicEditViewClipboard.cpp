@@ -15,9 +15,9 @@ BOOL CPicEditView::CopyToClipboard()
         return FALSE;
     CZVImage picture(layer->displayed);
     if (picture.SelectionIsValid()) {
-        if (tool == 5 || tool == 6 || (tool >= 8 && tool <= 12)) {
+        if (ToolSelects(tool) && tool != ToolNumber(EditTool::RectSelect)) {
             picture.CropPolygon();
-        } else if (tool == 4) {
+        } else if (tool == ToolNumber(EditTool::RectSelect)) {
             // The box counts rows upward; the crop takes them from the top.
             RECT box;
             picture.SelectionGetBox(box);

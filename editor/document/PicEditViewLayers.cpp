@@ -22,11 +22,6 @@ CLayerInfo* EditableLayer(CLayerDocument& doc)
     return layer && !layer->locked ? layer : nullptr;
 }
 
-bool IsSelectionTool(int tool)
-{
-    return tool >= 4 && tool <= 12;
-}
-
 } // namespace
 
 CPicEditView::LayerMenuItem CPicEditView::LayerMenuRule(UINT id, const LayerMenuFacts& f)
@@ -291,7 +286,7 @@ BOOL CPicEditView::DeleteSelectionOrLayer()
 {
     BOOL deleted = FALSE;
     CLayerInfo* layer = EditableLayer(doc);
-    if (IsSelectionTool(tool)) {
+    if (ToolSelects(tool)) {
         if (layer) {
             layer->ClearZoomedCopy();
             const bool selected = doc.pathPoints.size() >= 4 && ApplySelection();

@@ -8,11 +8,6 @@
 
 namespace {
 
-bool IsOutlineTool(int tool)
-{
-    return tool == 4 || tool == 5 || tool == 8 || tool == 9 || tool == 10;
-}
-
 bool IsArrowKey(WPARAM key)
 {
     return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
@@ -244,7 +239,7 @@ void CPicEditView::OnMouseMove(UINT nFlags, CPoint point)
     lastPoint = point;
     PrepareBrushImage();
     const bool held = (nFlags & MK_LBUTTON) != 0;
-    if (tool >= 4 && tool <= 12) {
+    if (ToolSelects(tool)) {
         SelectionMove(nFlags, point);
     } else if (tool == 3 && panning && held) {
         CLayerInfo* layer = doc.layers.GetCurrentLayer();
@@ -277,7 +272,7 @@ void CPicEditView::SelectionMove(UINT nFlags, CPoint point)
         return;
     const bool held = (nFlags & MK_LBUTTON) != 0;
     const CPoint canvas(point.x + SX(), point.y + SY());
-    if (newSelection && held && IsOutlineTool(tool)) {
+    if (newSelection && held && ToolDrawsOutline(tool)) {
         const int sx = selectStart.x, sy = selectStart.y;
         int x = canvas.x, y = canvas.y;
         // Exactly the left button and Shift: height = width, in the direction dragged.
@@ -423,7 +418,7 @@ void CPicEditView::OnLButtonUp(UINT nFlags, CPoint point)
         shapeDragLayer = 0;
         OnShapeFinished();
     }
-    if ((tool >= 4 && tool <= 12 && tool != 6) && selectionTracker.m_rect.IsRectEmpty() && !doc.pathPoints.empty())
+    if ((ToolSelects(tool) && tool != ToolNumber(EditTool::Polygon)) && selectionTracker.m_rect.IsRectEmpty() && !doc.pathPoints.empty())
         ResetTrackerToOutline();
     OnCurrentLayerNotify();
     OnMouseNotify(tool, nFlags, point.x, point.y);

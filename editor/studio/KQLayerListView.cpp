@@ -1,9 +1,8 @@
 #include "KQLayerListView.h"
 #include <algorithm>
-#include "ChildFrame.h"
 #include "GlobalData.h"
 #include "LayeredViewWnd.h"
-#include "MDIFrameWnd.h"
+#include "PicEditView.h"
 
 BEGIN_MESSAGE_MAP(CKQLayerListView, CWnd)
     ON_WM_PAINT()
@@ -37,12 +36,8 @@ CKQLayerListView::~CKQLayerListView()
 
 CPicEditView* CKQLayerListView::ActiveView()
 {
-    // The editor frame, whether the bar is docked in it or floats beside it.
-    CWnd* main = AfxGetMainWnd();
-    auto* frame = main ? DYNAMIC_DOWNCAST(CMDIFrameWnd, main) : nullptr;
-    CMDIChildWnd* active = frame && frame->m_hWnd ? frame->MDIGetActive() : nullptr;
-    auto* child = active ? DYNAMIC_DOWNCAST(CChildFrame, active) : nullptr;
-    return child && child->view.m_hWnd ? &child->view : nullptr;
+    CPicEditView* view = m_viewSource ? m_viewSource() : nullptr;
+    return view && view->m_hWnd ? view : nullptr;
 }
 
 int CKQLayerListView::GetItemCount()

@@ -1,8 +1,9 @@
 #pragma once
-// CKQLayerListView: the layer panel of the editor's layer bar. It keeps no layers of its own:
-// each paint asks the picture view of the active editor window for them, and message 0x700
+// CKQLayerListView: the layer panel of a layer bar. It keeps no layers of its own: each paint
+// asks the picture view its frame gives it (SetViewSource) for them, and message 0x700
 // makes it reload. One row per layer, the background first, with the layer's name and its
 // marks: current, visible (or picked on the canvas) and locked.
+#include <functional>
 #include <vector>
 #include "AppFrame.h"
 #include "StringW.h"
@@ -27,7 +28,9 @@ public:
     virtual BOOL IsItemSpecial(int index) { (void)index; return FALSE; }
     virtual UINT GetItemState(int index);
 
-    // The view of the active editor window, or null.
+    // Where the list finds the view whose layers it shows; the frame that holds the bar sets it.
+    void SetViewSource(std::function<CPicEditView*()> source) { m_viewSource = std::move(source); }
+    // The view whose layers the list shows, or null.
     CPicEditView* ActiveView();
     // Repaints with the current background colour.
     void RedrawList();
@@ -47,4 +50,7 @@ protected:
 
 private:
     void Reload();
+
+private:
+    std::function<CPicEditView*()> m_viewSource;
 };

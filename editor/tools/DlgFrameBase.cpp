@@ -1,5 +1,4 @@
 #include "DlgFrameBase.h"
-#include <process.h>
 #include <algorithm>
 #include "DlgControls.h"
 #include "FrameDialogIds.h"
@@ -24,9 +23,6 @@ namespace {
 const int kTypeIds[3] = {IDC_FRAME_TYPE_ZOOM, IDC_FRAME_TYPE_CORNERS, IDC_FRAME_TYPE_SURROUND};
 const int kZoomRowIds[4] = {IDC_FRAME_ZOOM_LABEL, IDC_FRAME_ZOOM_SLIDER, IDC_FRAME_ZOOM, IDC_FRAME_PERCENT};
 const int kMinZoom = 1, kMaxZoom = 800;
-
-// Render ids of every frame dialog; read and raised on the user-interface thread only.
-UINT g_lastFrameRunId = 0;
 
 } // namespace
 
@@ -62,14 +58,14 @@ BOOL CDlgFrameBase::OnInitDialog()
         GetDlgItem(id)->EnableWindow(FALSE);
     EnableZoomRow(false);
 
-    CRect client;
-    GetClientRect(&client);
-    CClientDC dc(this);
-    const int height = EffectProgressHeight(dc.GetDeviceCaps(LOGPIXELSY));
-    const CRect strip(client.left + 2, client.bottom - 2 - height, client.right - 2, client.bottom - 2);
-    // Shown only while a render runs.
-    m_progress.Create(WS_CHILD, strip, this, kProgressId);
-    m_progress.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    m_runner.Attach(
+        *this, kRenderDone,
+        [this] {
+            m_frame.SetEscape(1);
+            // A copy made after this clears its flag again: Render checks the stop flag after each copy.
+            EscapeCopies();
+        },
+        [this] { return m_renderProgress.load(); });
 
     UpdateTexts();
     SetFrameTypes(m_nFrameMask);
@@ -175,131 +171,69 @@ void CDlgFrameBase::OnZoomEdited()
     StartRender();
 }
 
-void CDlgFrameBase::ShowProgress(bool show)
-{
-    if (!m_progress.m_hWnd)
-        return;
-    if (show)
-        m_progress.SendMessage(PBM_SETPOS, 0);
-    m_progress.ShowWindow(show ? SW_SHOWNA : SW_HIDE);
-}
-
-void CDlgFrameBase::FinishIdle()
-{
-    KillTimer(kProgressTimer);
-    ShowProgress(false);
-}
-
 void CDlgFrameBase::StartRender()
 {
     if (!m_hostTaken)
         return;
-    ShowProgress(true);
-    if (m_run) {
-        // The render going on is cut short and the next one starts when its worker has ended:
-        // the dialog never waits for it, and the changes that come meanwhile make one render.
-        RequestStop();
-        m_restartPending = true;
-        return;
-    }
-    LaunchRender();
-}
-
-void CDlgFrameBase::LaunchRender()
-{
-    m_restartPending = false;
-    auto run = std::make_unique<CFrameRun>();
-    run->id = ++g_lastFrameRunId;
-    run->owner = this;
-    run->zoom = m_nZoom;
-    run->type = m_nFrameType;
-    run->firstRun = m_firstRun;
+    // A render going on is cut short and the next one starts when the worker is free: the
+    // dialog never waits for it, and the changes that come meanwhile make one render.
+    auto zoomOut = std::make_shared<std::atomic<int>>(m_nZoom);
+    m_renderedZoom = zoomOut;
+    m_renderIsFirst = m_firstRun;
     m_renderProgress.store(0);
-    m_working.store(1);
-    unsigned threadId = 0;
-    run->thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, RenderThread, run.get(), 0, &threadId));
-    if (!run->thread) {
-        m_working.store(0);
-        FinishIdle();
-        return;
-    }
-    m_run = std::move(run);
-    // Set here, on the dialog's own thread; the worker never touches the window.
-    SetTimer(kProgressTimer, 50, nullptr);
+    const int zoom = m_nZoom, type = m_nFrameType;
+    const bool first = m_firstRun;
+    m_runner.Start([this, zoomOut, zoom, type, first](const std::atomic<long>& stop) -> LPARAM {
+        CFrameRun run(stop);
+        run.zoom = zoom;
+        run.type = type;
+        run.firstRun = first;
+        const FrameRenderOutcome outcome = RenderOn(run);
+        zoomOut->store(run.zoom);
+        return outcome;
+    });
 }
 
-// The worker reads the frame picture once, frames a copy through the twin and posts its end.
-unsigned __stdcall CDlgFrameBase::RenderThread(void* param)
+// On the worker: reads the frame picture once and frames a copy through the twin.
+FrameRenderOutcome CDlgFrameBase::RenderOn(CFrameRun& run)
 {
-    CFrameRun* run = static_cast<CFrameRun*>(param);
-    CDlgFrameBase* dialog = run->owner;
-    dialog->m_frame.SetEscape(0);
-    if (!dialog->m_frame.IsValid() && !dialog->m_frame.LoadFile(dialog->m_strFramePath)) {
-        run->outcome = FRAME_RENDER_UNREADABLE;
+    m_frame.SetEscape(0);
+    FrameRenderOutcome outcome = FRAME_RENDER_FAILED;
+    if (!m_frame.IsValid() && !m_frame.LoadFile(m_strFramePath)) {
+        outcome = FRAME_RENDER_UNREADABLE;
     } else {
-        dialog->SetRenderProgress(10);
-        if (run->firstRun)
-            run->zoom = FirstRunZoom(run->zoom, dialog->BaseWidth(), long(dialog->m_frame.GetWidth()));
-        const bool made = !run->stop.load() && dialog->Render(*run) && !run->stop.load();
-        run->outcome = made ? FRAME_RENDER_DONE : FRAME_RENDER_FAILED;
+        SetRenderProgress(10);
+        if (run.firstRun)
+            run.zoom = FirstRunZoom(run.zoom, BaseWidth(), long(m_frame.GetWidth()));
+        const bool made = !run.stop.load() && Render(run) && !run.stop.load();
+        outcome = made ? FRAME_RENDER_DONE : FRAME_RENDER_FAILED;
     }
-    dialog->SetRenderProgress(100);
-    dialog->m_working.store(0);
-    ::PostMessageW(dialog->m_hWnd, kRenderDone, run->id, run->outcome);
-    return 0;
-}
-
-void CDlgFrameBase::RequestStop()
-{
-    m_run->stop.store(1);
-    m_frame.SetEscape(1);
-    // A copy made after this clears its flag again: Render checks the stop flag after each copy.
-    EscapeCopies();
+    SetRenderProgress(100);
+    return outcome;
 }
 
 void CDlgFrameBase::StopRender()
 {
-    m_restartPending = false;
-    if (!m_run)
-        return;
-    RequestStop();
-    // The worker only posts: the wait needs no messages.
-    ::WaitForSingleObject(m_run->thread, INFINITE);
-    ::CloseHandle(m_run->thread);
-    m_run.reset();
-    m_working.store(0);
+    m_runner.Stop();
 }
 
-LRESULT CDlgFrameBase::OnRenderDone(WPARAM wParam, LPARAM)
+LRESULT CDlgFrameBase::OnRenderDone(WPARAM wParam, LPARAM lParam)
 {
     // The end of a render that was stopped and replaced: its id is no longer the current one.
-    if (!m_run || m_run->id != static_cast<UINT>(wParam))
-        return 0;
-    if (m_run->stop.load()) {
-        // Cut short for a newer choice, which starts now.
-        const bool restart = m_restartPending;
-        StopRender();
-        if (restart)
-            LaunchRender();
-        return 0;
-    }
-    EndRun();
+    if (m_runner.Accept(wParam))
+        EndRun(static_cast<FrameRenderOutcome>(lParam));
     return 0;
 }
 
-void CDlgFrameBase::EndRun()
+void CDlgFrameBase::EndRun(FrameRenderOutcome outcome)
 {
-    // The worker has posted its end or is about to: the wait is short and needs no messages.
-    ::WaitForSingleObject(m_run->thread, INFINITE);
-    ::CloseHandle(m_run->thread);
-    const std::unique_ptr<CFrameRun> run = std::move(m_run);
-    FinishIdle();
-    switch (run->outcome) {
+    switch (outcome) {
     case FRAME_RENDER_DONE:
-        if (run->firstRun) {
+        if (m_renderIsFirst) {
             m_firstRun = false;
-            if (run->zoom != m_nZoom)
-                ShowZoom(run->zoom);
+            const int zoom = m_renderedZoom ? m_renderedZoom->load() : m_nZoom;
+            if (zoom != m_nZoom)
+                ShowZoom(zoom);
         }
         TakeResult();
         break;
@@ -319,27 +253,24 @@ void CDlgFrameBase::EndRun()
 
 void CDlgFrameBase::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == kProgressTimer && m_progress.m_hWnd)
-        m_progress.SendMessage(PBM_SETPOS, static_cast<WPARAM>(std::max(0L, std::min(100L, m_renderProgress.load()))));
-    CKQDialog::OnTimer(nIDEvent);
+    if (!m_runner.OnTimer(nIDEvent))
+        CKQDialog::OnTimer(nIDEvent);
 }
 
 void CDlgFrameBase::OnOK()
 {
     // The render of the user's last choice: wait for it and keep it.
-    if (m_restartPending) {
-        StopRender();
-        LaunchRender();
+    if (m_runner.IsRunning()) {
+        const LPARAM outcome = m_runner.Finish();
+        m_runner.Accept(m_runner.CurrentRunId());
+        EndRun(static_cast<FrameRenderOutcome>(outcome));
     }
-    if (m_run)
-        EndRun();
     EndDialog(IDOK);
 }
 
 void CDlgFrameBase::OnCancel()
 {
     StopRender();
-    FinishIdle();
     if (m_hostTaken)
         RestoreHost();
     EndDialog(IDCANCEL);

@@ -9,6 +9,7 @@
 #include <memory>
 #include "FrameRender.h"
 #include "KQDialog.h"
+#include "PreviewRunner.h"
 #include "ToolHost.h"
 #include "ZVImage.h"
 
@@ -21,25 +22,20 @@ enum FrameRenderOutcome : LPARAM {
     FRAME_RENDER_UNREADABLE = 2,   // the frame picture could not be read
 };
 
-// One render. The worker writes zoom and outcome before it posts its end; the interface thread
-// reads them only after the worker has ended.
+// One render, made on the worker for the time of the render.
 struct CFrameRun {
-    UINT id = 0;
-    HANDLE thread = nullptr;
-    CDlgFrameBase* owner = nullptr;
+    explicit CFrameRun(const std::atomic<long>& stopFlag) : stop(stopFlag) {}
     int zoom = 100;   // percent; lowered by a first render for a frame wider than the picture
     int type = FRAME_SURROUND;
     bool firstRun = false;
-    std::atomic<long> stop{0};
-    FrameRenderOutcome outcome = FRAME_RENDER_FAILED;
+    const std::atomic<long>& stop;
 };
 
 class CDlgFrameBase : public CKQDialog {
     DECLARE_DYNAMIC(CDlgFrameBase)
 public:
     static constexpr UINT kRenderDone = WM_APP + 2;   // wParam the run id, lParam a FrameRenderOutcome
-    static constexpr UINT_PTR kProgressTimer = 1;
-    static constexpr int kProgressId = 1990;   // not 1, which is the OK button's
+    static constexpr int kProgressId = CPreviewRunner::kProgressId;
 
     ~CDlgFrameBase() override;
 
@@ -51,12 +47,12 @@ public:
     int m_nZoom = 100;   // percent, 1 to 800
 
     // (Re)starts the render with the current type and zoom; a render going on is stopped first,
-    // and the new one starts once its worker has ended.
+    // and the new one starts once its worker is free.
     void StartRender();
-    bool IsRendering() const { return m_run != nullptr; }
-    // The worker of the current render is still at work.
-    bool IsWorking() const { return m_working.load() != 0; }
-    UINT CurrentRunId() const { return m_run ? m_run->id : 0; }
+    bool IsRendering() const { return m_runner.IsRunning(); }
+    // The worker still has a render in hand.
+    bool IsWorking() const { return m_runner.IsWorking(); }
+    UINT CurrentRunId() const { return m_runner.CurrentRunId(); }
     // The host was found and its picture taken at opening.
     bool HasHost() const { return m_hostTaken; }
 
@@ -87,7 +83,7 @@ protected:
     void EnableZoomRow(bool enable);
     // The frame picture, for Render: valid once a render has read it.
     const CZVImage& Frame() const { return m_frame; }
-    // Stops the render going on and waits for its worker, dropping a restart that waited for it;
+    // Stops the render going on and waits for its worker, dropping a render that waited for it;
     // the twins' destructors call it before their pictures go.
     void StopRender();
     // Render's progress for the strip, 0 to 100.
@@ -105,26 +101,24 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static unsigned __stdcall RenderThread(void* param);
+    FrameRenderOutcome RenderOn(CFrameRun& run);
     void ChooseType(int type);
     void ShowZoom(int zoom);
-    void LaunchRender();
-    void RequestStop();
-    void EndRun();
-    void ShowProgress(bool show);
-    void FinishIdle();
+    void EndRun(FrameRenderOutcome outcome);
     void PlaceOverView();
     void UpdateTexts();
 
     CZVImage m_frame;
-    std::unique_ptr<CFrameRun> m_run;
-    std::atomic<long> m_working{0};
+    // The zoom the latest render used, written by the worker before it posts the end; whether
+    // it was the first render.
+    std::shared_ptr<std::atomic<int>> m_renderedZoom;
+    bool m_renderIsFirst = false;
     std::atomic<long> m_renderProgress{0};
     CSliderCtrl m_slider;
-    CBCGPProgressCtrl m_progress;
     bool m_hostTaken = false;
     bool m_firstRun = true;
     bool m_failureShown = false;
     bool m_settingZoom = false;
-    bool m_restartPending = false;   // a render is being stopped for a newer choice
+    // Last member: its worker, which uses the frame picture, ends first.
+    CPreviewRunner m_runner;
 };

@@ -12,11 +12,6 @@ BEGIN_MESSAGE_MAP(CZVEffectDialog, CKQDialog)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-namespace {
-// Run ids of every effect dialog; read and raised on the user-interface thread only.
-UINT g_lastRunId = 0;
-} // namespace
-
 POINT EffectDialogPosition(const RECT& view, SIZE dialog, const RECT& workArea)
 {
     LONG x = view.left + (view.right - view.left - dialog.cx) / 2;
@@ -34,34 +29,7 @@ int EffectProgressHeight(int dpi)
 
 CZVEffectDialog::CZVEffectDialog(UINT templateId) : CKQDialog(templateId, nullptr) {}
 
-CZVEffectDialog::~CZVEffectDialog()
-{
-    // A long effect would otherwise be waited out to its end.
-    AbandonRun();
-    FreeRun();
-    StopWorker();
-}
-
-bool CZVEffectDialog::StartWorker()
-{
-    if (m_worker.IsValid())
-        return true;
-    m_wake.Reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    m_idle.Reset(::CreateEventW(nullptr, TRUE, TRUE, nullptr));
-    if (m_wake.IsValid() && m_idle.IsValid())
-        m_worker.Reset(::CreateThread(nullptr, 0, WorkerThread, this, 0, nullptr));
-    return m_worker.IsValid();
-}
-
-void CZVEffectDialog::StopWorker()
-{
-    if (!m_worker.IsValid())
-        return;
-    m_quit.store(true);
-    ::SetEvent(m_wake.Get());
-    ::WaitForSingleObject(m_worker.Get(), INFINITE);
-    m_worker.Reset();
-}
+CZVEffectDialog::~CZVEffectDialog() = default;
 
 std::unique_ptr<CProcessBase> CZVEffectDialog::CreateProcessor()
 {
@@ -95,21 +63,11 @@ BOOL CZVEffectDialog::OnInitDialog()
             m_layerTaken = true;
         }
     }
-    // Started while the dialog opens, so that the first run finds it waiting.
-    StartWorker();
+    m_runner.Attach(*this, kRunDone, [this] { m_work.SetEscape(1); }, [this] { return m_work.GetProgress(); });
     // The first run starts once the dialog has painted (a timer comes after the paint), so
     // that the dialog shows at once and its opening does not share the cores with the effect.
     SetTimer(kFirstRunTimer, USER_TIMER_MINIMUM, nullptr);
     EnableVisualManagerStyle(TRUE, TRUE);
-
-    CRect client;
-    GetClientRect(&client);
-    CClientDC dc(this);
-    const int height = EffectProgressHeight(dc.GetDeviceCaps(LOGPIXELSY));
-    const CRect strip(client.left + 2, client.bottom - 2 - height, client.right - 2, client.bottom - 2);
-    // Shown only while a run is going.
-    m_progress.Create(WS_CHILD, strip, this, kProgressId);
-    m_progress.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     return TRUE;
 }
 
@@ -131,92 +89,37 @@ void CZVEffectDialog::PlaceOverView()
     PlaceDialogOverView(*this, *m_host.view);
 }
 
-void CZVEffectDialog::ShowProgress(bool show)
-{
-    if (!m_progress.m_hWnd)
-        return;
-    if (show)
-        m_progress.SendMessage(PBM_SETPOS, 0);
-    m_progress.ShowWindow(show ? SW_SHOWNA : SW_HIDE);
-}
-
-void CZVEffectDialog::AbandonRun()
-{
-    if (!m_run)
-        return;
-    m_run->abandoned.store(1);
-    m_work.SetEscape(1);
-}
-
-void CZVEffectDialog::FreeRun()
-{
-    if (!m_run)
-        return;
-    ::WaitForSingleObject(m_idle.Get(), INFINITE);
-    m_run.reset();
-}
-
 void CZVEffectDialog::StartProcess()
 {
-    ShowProgress(true);
-    AbandonRun();
-    FreeRun();
     UpdateData(TRUE);
-    if (!StartWorker()) {
-        FinishIdle();
-        return;
-    }
-    auto run = std::make_unique<CEffectRun>();
-    run->id = ++g_lastRunId;
-    run->window = m_hWnd;
-    run->processor = CreateProcessor();
-    m_run = std::move(run);
-    ::ResetEvent(m_idle.Get());
-    m_handed.store(m_run.get());
-    ::SetEvent(m_wake.Get());
-    SetTimer(kProgressTimer, 50, nullptr);
+    m_processor = CreateProcessor();
+    std::shared_ptr<CProcessBase> processor = m_processor;
+    m_runner.Start([this, processor](const std::atomic<long>& stop) { return Process(processor.get(), stop); });
 }
 
-DWORD WINAPI CZVEffectDialog::WorkerThread(LPVOID param)
+// On the worker: reads the source picture and writes the working picture; the windows and the
+// layers stay with the user-interface thread.
+LPARAM CZVEffectDialog::Process(CProcessBase* processor, const std::atomic<long>& stop)
 {
-    CZVEffectDialog* dialog = static_cast<CZVEffectDialog*>(param);
-    for (;;) {
-        ::WaitForSingleObject(dialog->m_wake.Get(), INFINITE);
-        if (CEffectRun* run = dialog->m_handed.exchange(nullptr)) {
-            dialog->Process(*run);
-            ::SetEvent(dialog->m_idle.Get());
-        } else if (dialog->m_quit.load()) {
-            return 0;
-        }
-    }
-}
-
-// On the worker: reads the source picture, writes the working picture and posts the run's end;
-// the windows and the layers stay with the user-interface thread.
-void CZVEffectDialog::Process(CEffectRun& run)
-{
-    LPARAM hasResult = 0;
     // Only the first run finds the working picture as the source; any later one copies it.
     const bool ready = std::exchange(m_workIsSource, false);
     if (ready)
         m_work.SetEscape(0);
-    if (run.processor && m_source.IsValid() && (ready || m_work.Copy(m_source))) {
-        // The copy clears the escape flag; a run abandoned before it must still stop.
-        if (run.abandoned.load())
-            m_work.SetEscape(1);
-        run.processor->Process(&m_work);
-        hasResult = m_work.GetEscape() ? 0 : 1;
-    }
-    ::PostMessageW(run.window, kRunDone, run.id, hasResult);
+    if (!processor || !m_source.IsValid() || !(ready || m_work.Copy(m_source)))
+        return 0;
+    // The copy clears the escape flag; a run stopped before it must still stop.
+    if (stop.load())
+        m_work.SetEscape(1);
+    processor->Process(&m_work);
+    return m_work.GetEscape() ? 0 : 1;
 }
 
 LRESULT CZVEffectDialog::OnProcessDone(WPARAM wParam, LPARAM lParam)
 {
-    if (!m_run || m_run->id != static_cast<UINT>(wParam))
+    if (!m_runner.Accept(wParam))
         return 0;   // a run that was replaced or abandoned
-    const bool giveAngle = m_run->processor && m_run->processor->m_bGiveAngle;
-    const float angle = m_run->processor ? m_run->processor->m_fLayerAngle : 0.0f;
-    FreeRun();
+    const bool giveAngle = m_processor && m_processor->m_bGiveAngle;
+    const float angle = m_processor ? m_processor->m_fLayerAngle : 0.0f;
     if (lParam && m_work.IsValid() && m_layerTaken && m_host.HasView()) {
         if (CLayerInfo* layer = m_host.TargetLayer()) {
             {
@@ -237,7 +140,6 @@ LRESULT CZVEffectDialog::OnProcessDone(WPARAM wParam, LPARAM lParam)
             m_hasResult = true;
         }
     }
-    FinishIdle();
     if (m_bCloseWhenDone) {
         GiveBaseCopy();
         EndDialog(IDOK);
@@ -254,12 +156,6 @@ void CZVEffectDialog::GiveBaseCopy()
         m_host.hooks.takeBaseCopy(m_host.frame, layer->displayed);
 }
 
-void CZVEffectDialog::FinishIdle()
-{
-    KillTimer(kProgressTimer);
-    ShowProgress(false);
-}
-
 void CZVEffectDialog::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kFirstRunTimer) {
@@ -267,14 +163,13 @@ void CZVEffectDialog::OnTimer(UINT_PTR nIDEvent)
         SendMessage(WM_COMMAND, kStartCommand);
         return;
     }
-    if (nIDEvent == kProgressTimer && m_progress.m_hWnd)
-        m_progress.SendMessage(PBM_SETPOS, static_cast<WPARAM>(std::max(0L, std::min(100L, m_work.GetProgress()))));
-    CKQDialog::OnTimer(nIDEvent);
+    if (!m_runner.OnTimer(nIDEvent))
+        CKQDialog::OnTimer(nIDEvent);
 }
 
 void CZVEffectDialog::OnOK()
 {
-    if (m_run) {
+    if (m_runner.IsRunning()) {
         m_bCloseWhenDone = 1;
         return;
     }
@@ -284,9 +179,7 @@ void CZVEffectDialog::OnOK()
 
 void CZVEffectDialog::OnCancel()
 {
-    AbandonRun();
-    FreeRun();
-    FinishIdle();
+    m_runner.Stop();
     if (m_layerTaken && m_host.HasView()) {
         if (CLayerInfo* layer = m_host.TargetLayer()) {
             {

@@ -43,6 +43,26 @@ TEST(EditorToolTable, EveryCommandSetsItsToolCursorAndOptions)
     EXPECT_EQ(nullptr, FindToolCommand(31010));   // Paste sets a tool, but is no tool command
 }
 
+// The tools' traits agree with the table: the selection commands select, the brush commands
+// paint, and only the dragged selections draw their outline as they go.
+TEST(EditorToolTable, ToolTraitsAgreeWithTheCommands)
+{
+    const std::set<int> selecting = {4, 5, 6, 8, 9, 10, 12};
+    const std::set<int> outlined = {4, 5, 8, 9, 10};
+    int count = 0;
+    const ToolCommand* commands = ToolCommands(count);
+    for (int i = 0; i < count; ++i) {
+        const int tool = commands[i].tool;
+        EXPECT_EQ(ToolSelects(tool), selecting.count(tool) == 1) << "tool " << tool;
+        EXPECT_EQ(ToolDrawsOutline(tool), outlined.count(tool) == 1) << "tool " << tool;
+        EXPECT_EQ(ToolPaints(tool), IsBrushCommand(commands[i])) << "tool " << tool;
+    }
+    // Select all leaves a selection without a command of the palette; the crop frame is none.
+    EXPECT_TRUE(ToolSelects(ToolNumber(EditTool::SelectAll)));
+    EXPECT_FALSE(ToolSelects(ToolNumber(EditTool::Crop)));
+    EXPECT_FALSE(ToolSelects(7));
+}
+
 TEST(EditorToolTable, ViewEffectsAndPenTypeCommands)
 {
     EXPECT_EQ(ToolViewEffect::ClearSelection, FindToolCommand(31001)->effect);

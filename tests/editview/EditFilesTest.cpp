@@ -783,6 +783,10 @@ TEST_F(EditFilesTest, LayerListShowsTheActiveWindowsLayers)
     frame->RecalcLayout();
     ASSERT_TRUE(bar->list.m_hWnd);
     EXPECT_EQ(bar->list.GetDlgCtrlID(), 1);
+    bar->list.SetViewSource([this]() -> CPicEditView* {
+        auto* active = DYNAMIC_DOWNCAST(CChildFrame, frame->MDIGetActive());
+        return active ? &active->view : nullptr;
+    });
     CChildFrame* child = NewChild(L"layers.png");
     Edit(child);
     Edit(child);

@@ -141,6 +141,39 @@ TEST_F(ClipboardTest, RectangleSelectionCopiesTheBoxAsSeen)
     EXPECT_EQ(copied.GetPixelColor(2, 0).rgbRed, 0);
 }
 
+// Every selecting tool's outline cuts the copy to the selection, select all's too.
+TEST_F(ClipboardTest, EverySelectionToolCopiesItsSelection)
+{
+    const struct {
+        EditTool tool;
+        bool selectAll;
+        long width, height;
+    } cases[] = {
+        {EditTool::RectSelect, false, 21, 11},
+        {EditTool::Lasso, false, 21, 11},
+        {EditTool::CircleSelect, false, 21, 11},
+        {EditTool::SelectAll, true, 40, 30},
+    };
+    ClipboardCleaner cleaner;
+    ASSERT_TRUE(view.doc.AddImageLayer(Plain(40, 30, RGB(0, 0, 255)), FALSE));
+    CLayerInfo& layer = *view.doc.layers.GetCurrentLayer();
+    layer.location = ZVPOINTF{100, 50};
+    view.doc.UpdateLayerOrigin(&layer);
+    for (const auto& c : cases) {
+        view.ClearSelection();
+        view.SetTool(c.tool);
+        if (c.selectAll)
+            view.SelectAll();
+        else
+            view.doc.pathPoints = {{105, 56}, {125, 56}, {125, 66}, {105, 66}, {105, 56}};
+        ASSERT_TRUE(view.CopyToClipboard()) << ToolNumber(c.tool);
+        CxImage copied;
+        ASSERT_TRUE(ReadClipboardPicture(nullptr, copied));
+        EXPECT_EQ(long(copied.GetWidth()), c.width) << ToolNumber(c.tool);
+        EXPECT_EQ(long(copied.GetHeight()), c.height) << ToolNumber(c.tool);
+    }
+}
+
 TEST_F(ClipboardTest, TwoPastesAreNumberedInTurnAtTheSameSpot)
 {
     ClipboardCleaner cleaner;

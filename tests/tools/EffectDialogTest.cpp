@@ -230,7 +230,7 @@ TEST_F(EffectDialogTest, FirstRunStartsByItselfAndLandsOnTheLayerWithARedraw)
     EXPECT_EQ(placed.left, view.left + ((view.right - view.left) - (placed.right - placed.left)) / 2);
 }
 
-TEST_F(EffectDialogTest, RestartsAbandonEarlierRunsAndOnlyTheLastReachesTheLayer)
+TEST_F(EffectDialogTest, RestartsStopTheRunGoingOnCoalesceAndOnlyTheLastReachesTheLayer)
 {
     CEffectTestDialog dialog;
     dialog.rowDelay = 20;
@@ -245,8 +245,12 @@ TEST_F(EffectDialogTest, RestartsAbandonEarlierRunsAndOnlyTheLastReachesTheLayer
         Click(w, IDOK);
     }), IDOK);
     EXPECT_EQ(StampOf(Layer(0)), 4);
+    // Restarts that came while the first run was being stopped make one run between them.
     const auto runs = dialog.log.Runs();
-    ASSERT_EQ(runs.size(), 4u);
+    ASSERT_GE(runs.size(), 2u);
+    ASSERT_LE(runs.size(), 3u);
+    EXPECT_EQ(runs.front().stamp, 1);
+    EXPECT_EQ(runs.back().stamp, 4);
     for (const auto& run : runs)
         EXPECT_EQ(run.sawEscape, run.stamp != 4) << "run " << run.stamp;
 }

@@ -324,6 +324,10 @@ public:
             return FALSE;
         m_host = std::make_unique<CDemoHost>(frame->m_status);
         m_host->m_list = &frame->m_layers.list;
+        frame->m_layers.list.SetViewSource([frame]() -> CPicEditView* {
+            auto* active = DYNAMIC_DOWNCAST(CChildFrame, frame->MDIGetActive());
+            return active ? &active->view : nullptr;
+        });
         SetEditorHost(m_host.get());
         SetPrintLayoutDialog(&m_printDialog);
         frame->ShowWindow(SW_SHOW);
