@@ -8,55 +8,10 @@
 #include "BatchCommands.h"
 #include "PageTemplate.h"
 #include "PathFunc.h"
-#include "ZVGraphics.h"
+#include "SlotClip.h"
 #include "ZVImage.h"
-#include "ZVMatrix.h"
 
 namespace {
-
-// Outlines are drawn inside the figure, so the border never reaches past the slot's shape.
-const int kSlotOutlineStyle = ZVPenInside;
-
-// Cuts the middle w x h of the picture after scaling it just large enough to cover that size.
-bool CoverAndCut(CZVImage& picture, long width, long height)
-{
-    const double scale = std::max(double(width) / picture.GetWidth(), double(height) / picture.GetHeight());
-    // Rounding may leave a product a hair below the side it was meant to reach.
-    const long scaledWidth = std::max(width, long(picture.GetWidth() * scale));
-    const long scaledHeight = std::max(height, long(picture.GetHeight() * scale));
-    if (!picture.Zoom(scaledWidth, scaledHeight))
-        return false;
-    const RECT cut = CentredRect(width, height, scaledWidth, scaledHeight);
-    CZVImage made;
-    if (!picture.Crop(cut, &made) || !made.IsValid())
-        return false;
-    picture = made;
-    return true;
-}
-
-// The slot's figure stroked with its border and made the picture's only visible part. The
-// figure is laid out in box coordinates; offset is where the box's corner lies on the picture.
-// A border of 0 draws nothing, which is no failure.
-bool ClipToSlot(CZVImage& picture, const CZVGraphicsPath& figure, const PageSlot& slot, POINT offset)
-{
-    if (!picture.IncreaseBpp(24))
-        return false;
-    CZVGraphicsPath path = figure;
-    CZVMatrix move;
-    move.Translate(float(offset.x), float(offset.y));
-    path.Transform(move);
-    // The drawing counts rows from the top; the picture keeps them from the bottom.
-    if (!picture.Flip(false, true))
-        return false;
-    {
-        CZVGraphics outline(&picture);
-        CZVPen pen(slot.borderColour, float(slot.border));
-        pen.m_nStyle = kSlotOutlineStyle;
-        outline.DrawPath(pen, path);
-    }
-    CZVGraphics mask(&picture);
-    return mask.ClearMask() && mask.CreateMask() && mask.FillPathMask(255, path) && picture.Flip(false, true);
-}
 
 // The slot's picture covering its box (turned with the slot), clipped to the slot's figure and
 // laid on the page; false when a step fails.
@@ -120,7 +75,7 @@ bool PageCommand(const wchar_t* input, const wchar_t* output, const wchar_t** ar
         printf("Error : fail to load %ls\n", input);
         return false;
     }
-    if (!page.IsValid())
+    if (!page.IsValid() || RefusesFrames(page))
         return false;
     printf("Page\r\n");
     PageTemplate pageTemplate;

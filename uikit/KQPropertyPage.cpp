@@ -1,4 +1,5 @@
 #include "KQPropertyPage.h"
+#include <utility>
 #include "ZVUILibApp.h"
 
 IMPLEMENT_DYNAMIC(CKQPropertyPage, CBCGPPropertyPage)
@@ -14,6 +15,12 @@ BOOL CKQPropertyPage::OnInitDialog()
 {
     CBCGPPropertyPage::OnInitDialog();
     m_pSheet = GetParent();
+    // The sheet's own buttons come with the system's language: they read in the program's.
+    if (m_pSheet)
+        for (const auto& button : {std::make_pair(IDOK, L"OK"), std::make_pair(IDCANCEL, L"Cancel"),
+                                   std::make_pair(int(ID_APPLY_NOW), L"Apply"), std::make_pair(IDHELP, L"Help")})
+            if (CWnd* control = m_pSheet->GetDlgItem(button.first))
+                control->SetWindowText(TranslateString(button.second));
     m_bApplyEnabled = 0;
     LoadSetting();
     UpdateData(FALSE);

@@ -540,10 +540,14 @@ void CMainFrame::UpdateTexts()
     m_pCancel->SetText(Translated(L"Cancel"));
     if (CLumivoShowsApp* app = GetLumivoShowsApp())
         app->TranslateMenus();
-    if (m_wndPane.m_mainBar.GetSafeHwnd())
-        m_wndPane.m_mainBar.UpdateTexts();
+    m_wndPane.UpdateTexts();
+    if (m_wndToolBar.GetSafeHwnd())
+        m_wndToolBar.UpdateTexts();
     if (m_bCreated)
         UpdateFolderInfo();
+    // The caption's buttons and the status bar take the widths of their new texts.
+    m_wndRibbonBar.RecalcLayout();
+    m_wndStatusBar.RecalcLayout();
     RecalcLayout();
     m_wndList.Invalidate();
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);

@@ -410,12 +410,23 @@ BOOL CPaneView::CreatePages(bool batchTab)
         return FALSE;
     if (!m_batchBar.Create(CRect(0, 0, 100, 100), tabs, ID_PANE_BATCH, WS_CHILD | WS_VISIBLE))
         return FALSE;
-    m_batchBar.UpdateTileText();
-    tabs->AddTab(&m_batchBar, TranslateString(L"Batch"), 0, FALSE);
-    tabs->AddTab(&m_mainBar, TranslateString(L"Folder"), 1, FALSE);
+    tabs->AddTab(&m_batchBar, L"", 0, FALSE);
+    tabs->AddTab(&m_mainBar, L"", 1, FALSE);
+    UpdateTexts();
     tabs->SetActiveTab(batchTab ? 0 : 1);
     ::SetWindowSubclass(tabs->GetSafeHwnd(), ForwardTileClick, 1, reinterpret_cast<DWORD_PTR>(this));
     return TRUE;
+}
+
+void CPaneView::UpdateTexts()
+{
+    m_batchBar.UpdateTileText();
+    if (m_mainBar.GetSafeHwnd())
+        m_mainBar.UpdateTexts();
+    if (CBCGPOutlookWnd* tabs = GetUnderlinedWindow(); tabs && tabs->GetSafeHwnd()) {
+        tabs->SetTabLabel(0, TranslateString(L"Batch"));
+        tabs->SetTabLabel(1, TranslateString(L"Folder"));
+    }
 }
 
 void CPaneView::OnTileClick(const CBCGPWinUITile* tile)

@@ -98,6 +98,8 @@ public:
 
     // The two pages, after Create; the Batch tab comes up when batchTab.
     BOOL CreatePages(bool batchTab);
+    // The tabs' names, the tiles' captions and the Folder page's texts in the current language.
+    void UpdateTexts();
     void ShowPane(bool show);
     // A tile's click: the batch command, refused for online materials and during a batch.
     void OnTileClick(const CBCGPWinUITile* tile);

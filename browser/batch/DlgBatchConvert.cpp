@@ -12,6 +12,9 @@ BEGIN_MESSAGE_MAP(CDlgBatchOutput, CKQDialog)
     ON_BN_CLICKED(IDC_BO_TO_FOLDER, OnToFolder)
     ON_BN_CLICKED(IDC_BO_LIMIT, OnLimit)
     ON_BN_CLICKED(IDC_BO_BROWSE, OnBrowse)
+    ON_EN_CHANGE(IDC_BO_WIDTH, OnSizeTyped)
+    ON_EN_CHANGE(IDC_BO_HEIGHT, OnSizeTyped)
+    ON_EN_CHANGE(IDC_BO_QUALITY, OnQualityTyped)
 END_MESSAGE_MAP()
 
 namespace {
@@ -91,14 +94,14 @@ void CDlgBatchOutput::ShowSettings()
     CheckDlgButton(IDC_BO_LIMIT, m_settings.limitSize ? BST_CHECKED : BST_UNCHECKED);
     if (GetDlgItem(IDC_BO_REMOVE_EXIF))
         CheckDlgButton(IDC_BO_REMOVE_EXIF, m_settings.removeExif ? BST_CHECKED : BST_UNCHECKED);
-    m_resolutionSlider.SetPos(StepPosition(kResolutionSteps, kResolutionStepCount,
-                                           std::max(m_settings.maxWidth, m_settings.maxHeight)));
-    m_qualitySlider.SetPos(StepPosition(kQualitySteps, kQualityStepCount, m_settings.quality));
-    SetDlgItemInt(IDC_BO_WIDTH, UINT(std::max(0, m_settings.maxWidth)));
-    SetDlgItemInt(IDC_BO_HEIGHT, UINT(std::max(0, m_settings.maxHeight)));
-    SetDlgItemText(IDC_BO_RES_LABEL, std::to_wstring(kResolutionSteps[m_resolutionSlider.GetPos()]).c_str());
-    SetDlgItemInt(IDC_BO_QUALITY, UINT(std::max(0, m_settings.quality)));
-    SetDlgItemText(IDC_BO_QUALITY_VALUE, QualityText(m_settings.quality).c_str());
+    {
+        const WritingBoxes writing(m_writingBoxes);
+        SetDlgItemInt(IDC_BO_WIDTH, UINT(std::max(0, m_settings.maxWidth)));
+        SetDlgItemInt(IDC_BO_HEIGHT, UINT(std::max(0, m_settings.maxHeight)));
+        SetDlgItemInt(IDC_BO_QUALITY, UINT(std::max(0, m_settings.quality)));
+    }
+    OnSizeTyped();
+    OnQualityTyped();
     CheckRadioButton(IDC_BO_OVERWRITE, IDC_BO_TO_FOLDER,
                      m_settings.overwriteOriginal == 1 ? IDC_BO_OVERWRITE : IDC_BO_TO_FOLDER);
     EnableControls();
@@ -117,6 +120,7 @@ void CDlgBatchOutput::EnableControls()
 void CDlgBatchOutput::OnHScroll(UINT, UINT, CScrollBar* pScrollBar)
 {
     const HWND from = pScrollBar ? pScrollBar->GetSafeHwnd() : nullptr;
+    const WritingBoxes writing(m_writingBoxes);
     if (from == m_resolutionSlider.GetSafeHwnd()) {
         const int value = kResolutionSteps[std::clamp(m_resolutionSlider.GetPos(), 0, kResolutionStepCount - 1)];
         SetDlgItemInt(IDC_BO_WIDTH, UINT(value));
@@ -127,6 +131,34 @@ void CDlgBatchOutput::OnHScroll(UINT, UINT, CScrollBar* pScrollBar)
         SetDlgItemInt(IDC_BO_QUALITY, UINT(value));
         SetDlgItemText(IDC_BO_QUALITY_VALUE, QualityText(value).c_str());
     }
+}
+
+// A size typed into either box takes the slider to the first step that holds the larger side,
+// and the label shows that side; a box that does not read as a number leaves both as they are.
+void CDlgBatchOutput::OnSizeTyped()
+{
+    if (m_writingBoxes)
+        return;
+    BOOL widthRead = FALSE, heightRead = FALSE;
+    const int width = int(GetDlgItemInt(IDC_BO_WIDTH, &widthRead, FALSE));
+    const int height = int(GetDlgItemInt(IDC_BO_HEIGHT, &heightRead, FALSE));
+    if (!widthRead && !heightRead)
+        return;
+    const int side = std::max(widthRead ? width : 0, heightRead ? height : 0);
+    m_resolutionSlider.SetPos(StepPosition(kResolutionSteps, kResolutionStepCount, side));
+    SetDlgItemText(IDC_BO_RES_LABEL, std::to_wstring(side).c_str());
+}
+
+void CDlgBatchOutput::OnQualityTyped()
+{
+    if (m_writingBoxes)
+        return;
+    BOOL read = FALSE;
+    const int quality = std::min(int(GetDlgItemInt(IDC_BO_QUALITY, &read, FALSE)), 100);
+    if (!read)
+        return;
+    m_qualitySlider.SetPos(StepPosition(kQualitySteps, kQualityStepCount, quality));
+    SetDlgItemText(IDC_BO_QUALITY_VALUE, QualityText(quality).c_str());
 }
 
 void CDlgBatchOutput::OnOverwrite()

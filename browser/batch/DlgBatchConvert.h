@@ -24,6 +24,8 @@ protected:
     afx_msg void OnToFolder();
     afx_msg void OnLimit();
     afx_msg void OnBrowse();
+    afx_msg void OnSizeTyped();
+    afx_msg void OnQualityTyped();
     DECLARE_MESSAGE_MAP()
 
     // Reads the controls; a bad size or a read-only folder is said and keeps the dialog open.
@@ -44,6 +46,16 @@ protected:
     CSliderCtrl m_resolutionSlider;
     CSliderCtrl m_qualitySlider;
     CBCGPButton m_browse;
+
+private:
+    // While the dialog writes the boxes itself, their change notes do not move the sliders.
+    struct WritingBoxes {
+        explicit WritingBoxes(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+        ~WritingBoxes() { m_flag = m_was; }
+        bool& m_flag;
+        bool m_was;
+    };
+    bool m_writingBoxes = false;
 };
 
 class CDlgBatchConvert : public CDlgBatchOutput {

@@ -219,21 +219,29 @@ std::wstring CPictureListView::HoverTipText(const wchar_t* name, int width, int 
 }
 
 // A picture shows its details in the pane and its name, size and file size in the tip; folders,
-// Download More and anything hovered while the folder is read keep the base's tip.
+// Download More, a picture whose thumbnail is on its way and anything hovered while the folder
+// is read keep the base's tip, the item's name.
 void CPictureListView::OnHoverItem(KQ_PIC_LIST_ITEM* item)
 {
-    if (!item || item->pImage == &m_imgLoading[0] || item->pImage == &m_imgLoading[1])
+    if (!item)
         return;
+    // A picture whose thumbnail is still being read has no details yet: it shows its name.
+    const bool loading = item->pImage == &m_imgLoading[0] || item->pImage == &m_imgLoading[1];
     const bool picture = item->pInfo && !(item->nState & KQLS_FOLDER) && item->pImage != &m_imgDownloadMore;
-    if (!picture || IsScanning()) {
+    if (!picture || loading || IsScanning()) {
+        m_strHoverTip.clear();
         CKQPicListView::OnHoverItem(item);
         return;
     }
     if (m_hovered)
         m_hovered(item);
     if (item->strText.GetLength() > 0 && m_pToolTipCtrl && m_pToolTipCtrl->GetSafeHwnd()) {
-        m_strHoverTip = HoverTipText(item->strText.GetString(), int(item->pInfo->nWidth), int(item->pInfo->nHeight),
-                                     item->pInfo->nFileSize);
+        std::wstring tip = HoverTipText(item->strText.GetString(), int(item->pInfo->nWidth), int(item->pInfo->nHeight),
+                                        item->pInfo->nFileSize);
+        // Told again after the list changed, the same item keeps its tip as it is on screen.
+        if (tip == m_strHoverTip)
+            return;
+        m_strHoverTip = std::move(tip);
         // A tip on screen goes, to come back over the new item after the usual wait with its
         // text; a hidden one only takes the text, which saves the pointer two round trips to the
         // tip at every item it crosses.

@@ -5,6 +5,7 @@
 // not available answers NotAvailable at once, and the frame disables its menu items.
 #include <string>
 #include <windows.h>
+#include "EffectTables.h"
 
 class CWnd;
 class CPicEditView;
@@ -14,7 +15,7 @@ enum class EditorDialog {
     CanvasSize, Grid, NewBackground, ExportLayer, LayerOptions, LayerRotate, RenameLayer,
     // Effects on the current layer or the whole picture.
     EffectOneOption, EffectTwoOption, EffectProcessing, EffectBlinds, EffectLensFlare,
-    EffectSupernova, EffectThreshold, EffectTransparentColor, RotatePicture,
+    EffectSupernova, EffectSelectiveFocus, EffectThreshold, EffectTransparentColor, RotatePicture,
     // Text.
     TextSheet,
 };
@@ -80,16 +81,26 @@ struct RenameLayerRecord {
     std::wstring name;
 };
 
-// An effect dialog: which one (`kind`, one of the Effect… members or RotatePicture), the effect
-// index inside its dialog and up to two start values; for the processing dialog `value1` is the
-// automatic flag (1: no OK button, closes when done); for the rotation it is the angle in
-// degrees, in and out. Ok means the layer (or, for the rotation, the background) was changed and
-// must be committed.
+// An effect dialog: which one (`kind`, one of the Effect… members or RotatePicture) and the
+// option record of that kind, which the dialog starts from; the other records are not read.
+// The rotation gives its angle back in `rotate`. Ok means the layer (or, for the rotation, the
+// background) was changed and must be committed.
 struct EffectRecord {
     EditorDialog kind = EditorDialog::EffectOneOption;
-    int index = 0;
-    int value1 = 0, value2 = 0;
+    ProcessingOptions processing;
+    OneOptionOptions oneOption;
+    TwoOptionOptions twoOption;
+    BlindsOptions blinds;
+    LensFlareOptions lensFlare;
+    SupernovaOptions supernova;
+    SelectiveFocusOptions selectiveFocus;
+    RotateOptions rotate;
 };
+
+// The menu commands' short form: the effect index and up to two start values in the record of
+// the kind (for the processing dialog `value1` is its automatic flag, 1: no Ok button, closes
+// when done; for the rotation the angle in degrees).
+EffectRecord MakeEffectRecord(EditorDialog kind, int index, int value1 = 0, int value2 = 0);
 
 // The text sheet over the active view: its result and whether it added a text layer.
 struct TextSheetRecord {

@@ -4,6 +4,7 @@
 #include "DlgEditorEffectLensFlare.h"
 #include "DlgEditorEffectOneOption.h"
 #include "DlgEditorEffectProcessing.h"
+#include "DlgEditorEffectSelectiveFocus.h"
 #include "DlgEditorEffectSupernova.h"
 #include "DlgEditorEffectTransparentColor.h"
 #include "DlgEditorEffectTwoOption.h"
@@ -20,6 +21,7 @@ bool StandardEditorDialogs::EffectDialogAvailable(EditorDialog kind)
     case EditorDialog::EffectBlinds:
     case EditorDialog::EffectLensFlare:
     case EditorDialog::EffectSupernova:
+    case EditorDialog::EffectSelectiveFocus:
     case EditorDialog::EffectThreshold:
     case EditorDialog::EffectTransparentColor:
     case EditorDialog::RotatePicture:
@@ -29,43 +31,64 @@ bool StandardEditorDialogs::EffectDialogAvailable(EditorDialog kind)
     }
 }
 
+EffectRecord MakeEffectRecord(EditorDialog kind, int index, int value1, int value2)
+{
+    EffectRecord record;
+    record.kind = kind;
+    switch (kind) {
+    case EditorDialog::EffectOneOption:
+        record.oneOption.effectIndex = index;
+        record.oneOption.value = value1;
+        break;
+    case EditorDialog::EffectTwoOption:
+        record.twoOption.effectIndex = index;
+        record.twoOption.firstValue = value1;
+        record.twoOption.secondValue = value2;
+        break;
+    case EditorDialog::EffectProcessing:
+        record.processing.effectIndex = index;
+        record.processing.autoClose = value1;
+        break;
+    case EditorDialog::RotatePicture:
+        record.rotate.angle = value1;
+        break;
+    default:
+        break;
+    }
+    return record;
+}
+
+namespace {
+
+template <class Dialog, class Options>
+DialogResult RunEffectDialog(const Options& options)
+{
+    Dialog dialog;
+    dialog.m_options = options;
+    return DialogResultOf(dialog.DoModal());
+}
+
+} // namespace
+
 // The dialogs find the view through the frame that is the application's main window; `view`
 // is that frame's active view.
 DialogResult StandardEditorDialogs::Effect(CPicEditView& view, EffectRecord& record)
 {
-    (void)view;
     switch (record.kind) {
-    case EditorDialog::EffectOneOption: {
-        CDlgEditorEffectOneOption dialog;
-        dialog.m_options.effectIndex = record.index;
-        dialog.m_options.value = record.value1;
-        return DialogResultOf(dialog.DoModal());
-    }
-    case EditorDialog::EffectTwoOption: {
-        CDlgEditorEffectTwoOption dialog;
-        dialog.m_options.effectIndex = record.index;
-        dialog.m_options.firstValue = record.value1;
-        dialog.m_options.secondValue = record.value2;
-        return DialogResultOf(dialog.DoModal());
-    }
-    case EditorDialog::EffectProcessing: {
-        CDlgEditorEffectProcessing dialog;
-        dialog.m_options.effectIndex = record.index;
-        dialog.m_options.autoClose = record.value1;
-        return DialogResultOf(dialog.DoModal());
-    }
-    case EditorDialog::EffectBlinds: {
-        CDlgEditorEffectBlinds dialog;
-        return DialogResultOf(dialog.DoModal());
-    }
-    case EditorDialog::EffectLensFlare: {
-        CDlgEditorEffectLensFlare dialog;
-        return DialogResultOf(dialog.DoModal());
-    }
-    case EditorDialog::EffectSupernova: {
-        CDlgEditorEffectSupernova dialog;
-        return DialogResultOf(dialog.DoModal());
-    }
+    case EditorDialog::EffectOneOption:
+        return RunEffectDialog<CDlgEditorEffectOneOption>(record.oneOption);
+    case EditorDialog::EffectTwoOption:
+        return RunEffectDialog<CDlgEditorEffectTwoOption>(record.twoOption);
+    case EditorDialog::EffectProcessing:
+        return RunEffectDialog<CDlgEditorEffectProcessing>(record.processing);
+    case EditorDialog::EffectBlinds:
+        return RunEffectDialog<CDlgEditorEffectBlinds>(record.blinds);
+    case EditorDialog::EffectLensFlare:
+        return RunEffectDialog<CDlgEditorEffectLensFlare>(record.lensFlare);
+    case EditorDialog::EffectSupernova:
+        return RunEffectDialog<CDlgEditorEffectSupernova>(record.supernova);
+    case EditorDialog::EffectSelectiveFocus:
+        return RunEffectDialog<CDlgEditorEffectSelectiveFocus>(record.selectiveFocus);
     case EditorDialog::EffectThreshold: {
         CDlgEditorThreshold dialog;
         return DialogResultOf(dialog.DoModal());
@@ -78,9 +101,9 @@ DialogResult StandardEditorDialogs::Effect(CPicEditView& view, EffectRecord& rec
         // The canvas follows the turned picture's size.
         CDlgEditorRotate dialog;
         dialog.m_bRefit = 1;
-        dialog.m_options.angle = record.value1;
+        dialog.m_options.angle = record.rotate.angle;
         const DialogResult result = DialogResultOf(dialog.DoModal());
-        record.value1 = dialog.m_options.angle;
+        record.rotate.angle = dialog.m_options.angle;
         return result;
     }
     default:

@@ -1,5 +1,6 @@
 #include "FuncFilterBar.h"
 #include "FuncFrameBar.h"
+#include "ZVUILibApp.h"
 
 BEGIN_MESSAGE_MAP(CFuncFilterBar, CKQDockingControlBar)
     ON_WM_CREATE()
@@ -10,7 +11,10 @@ int CFuncFilterBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CKQDockingControlBar::OnCreate(lpCreateStruct) == -1)
         return -1;
-    return list.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 2) ? 0 : -1;
+    if (!list.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 2))
+        return -1;
+    list.LoadPresets((GetKQResourceFolder(L"Editor\\Filter") + L"\\Filter.xml").GetString());
+    return 0;
 }
 
 void CFuncFilterBar::OnSize(UINT nType, int cx, int cy)

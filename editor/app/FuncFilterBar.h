@@ -1,12 +1,11 @@
 #pragma once
-// CFuncFilterBar: the editor's "Filter" pane, the list of the filter presets. Until the effect list
-// joins the program it holds an empty picture list.
+// CFuncFilterBar: the editor's "Filter" pane, the list of the filter presets.
 #include "KQDockingControlBar.h"
-#include "KQPicListView.h"
+#include "KQEffectListView.h"
 
 class CFuncFilterBar : public CKQDockingControlBar {
 public:
-    CKQPicListView list;
+    CKQEffectListView list;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

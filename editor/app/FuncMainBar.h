@@ -1,12 +1,11 @@
 #pragma once
-// CFuncMainBar: the editor's "Main" pane, the list of the basic effect presets. Until the effect
-// list joins the program it holds an empty picture list.
+// CFuncMainBar: the editor's "Main" pane, the list of the basic effect presets.
 #include "KQDockingControlBar.h"
-#include "KQPicListView.h"
+#include "KQEffectListView.h"
 
 class CFuncMainBar : public CKQDockingControlBar {
 public:
-    CKQPicListView list;
+    CKQEffectListView list;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

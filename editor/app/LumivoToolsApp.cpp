@@ -10,7 +10,9 @@
 #include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
+#include "ModeFrame.h"
 #include "OpenTimes.h"
+#include "ScreenCaptureFrame.h"
 #include "ShapeLibrary.h"
 #include "AboutDlg.h"
 #include "ShellService.h"
@@ -181,6 +183,14 @@ int CLumivoToolsApp::ExitInstance()
 
 BOOL CLumivoToolsApp::SaveAllModified()
 {
+    // Each unsaved picture of the editor, then each mode frame with unsaved work, is asked about
+    // (Yes, No, Cancel); a Cancel, or a save that did not happen, stops there and keeps the
+    // program, or the session, going.
+    if (m_pEditorFrame && m_pEditorFrame->m_hWnd && !m_pEditorFrame->SaveModifiedPictures())
+        return FALSE;
+    for (CFrameWnd* frame : GetModeFrames())
+        if (auto* mode = DYNAMIC_DOWNCAST(CModeFrame, frame); mode && !mode->AskSaveBeforeClose())
+            return FALSE;
     CBCGPWinApp::SaveAllModified();
     return TRUE;
 }
@@ -286,7 +296,6 @@ void CLumivoToolsApp::ShowEffectFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowSplitFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowCropFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowCombineFrame() { OnModeNotAvailable(); }
-void CLumivoToolsApp::ShowScreenCapture(bool) { OnModeNotAvailable(); }
 
 void CLumivoToolsApp::ShowEditorFrame()
 {
@@ -311,11 +320,55 @@ void CLumivoToolsApp::ShowEditorFrame()
     timed.reset();
     if (m_cmdInfo.m_fileList.GetCount() == 0)
         return;
-    frame->openerCode = kOpenedByCommandLine;
+    frame->openerCode = kCommandLineToEditor;
     std::vector<CString> paths;
     for (auto it = m_cmdInfo.m_fileList.Begin(); it != m_cmdInfo.m_fileList.End(); it.Next())
         paths.emplace_back(it.Get().GetString());
     frame->OpenFilesInEditor(paths);
+}
+
+static BOOL CALLBACK UpdateThreadWindow(HWND window, LPARAM)
+{
+    ::UpdateWindow(window);
+    return TRUE;
+}
+
+void CLumivoToolsApp::ShowScreenCapture(bool saveDirectly)
+{
+    if (m_pCaptureFrame && m_pCaptureFrame->m_hWnd) {
+        m_pCaptureFrame->ShowWindow(SW_SHOW);
+        m_pCaptureFrame->BringWindowToTop();
+        return;
+    }
+    if (m_pStartPage && m_pStartPage->m_hWnd && m_pStartPage->m_bShown) {
+        // The page hid just now: the windows it covered paint their part before the screen is
+        // frozen. Looking at the queue lets the system deliver what uncovering them caused; this
+        // thread's windows paint at once, other programs' get a moment.
+        for (int round = 0; round < 10; ++round) {
+            MSG pending;
+            ::PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
+            ::EnumThreadWindows(::GetCurrentThreadId(), UpdateThreadWindow, 0);
+            ::GdiFlush();
+            ::Sleep(25);
+        }
+    }
+    // The screen is frozen as the frame is made.
+    auto* frame = new CScreenCaptureFrame;
+    m_pCaptureFrame = frame;
+    if (!frame->CreateFrame()) {
+        m_pCaptureFrame = nullptr;
+        delete frame;
+        if (m_pStartPage && m_pStartPage->m_hWnd && m_pStartPage->m_bShown)
+            m_pStartPage->ShowStartPage(SW_SHOW);
+        return;
+    }
+    frame->CenterWindow();
+    frame->ShowFullScreen();
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->SetupToolbar();
+    frame->finishBySaving = saveDirectly ? 1 : 0;
+    frame->SetForegroundWindow();
+    frame->view.SetFocus();
 }
 
 void CLumivoToolsApp::OpenMode(StartMode mode)
@@ -330,6 +383,30 @@ void CLumivoToolsApp::OpenMode(StartMode mode)
     case StartMode::Combine: ShowCombineFrame(); break;
     case StartMode::None: break;
     }
+}
+
+IModeTarget* CLumivoToolsApp::GetModeTarget(ModeKind kind)
+{
+    switch (kind) {
+    case ModeKind::Editor: return m_pEditorFrame && m_pEditorFrame->m_hWnd ? m_pEditorFrame : nullptr;
+    // The other modes answer here as their frames join the program.
+    default: return nullptr;
+    }
+}
+
+IModeTarget* CLumivoToolsApp::OpenModeTarget(ModeKind kind)
+{
+    switch (kind) {
+    case ModeKind::Editor: ShowEditorFrame(); break;
+    case ModeKind::Cosmet: ShowCosmetFrame(); break;
+    case ModeKind::Effect: ShowEffectFrame(); break;
+    case ModeKind::Page: ShowPagesFrame(); break;
+    case ModeKind::Combine: ShowCombineFrame(); break;
+    case ModeKind::Split: ShowSplitFrame(); break;
+    case ModeKind::Capture: ShowScreenCapture(); break;
+    case ModeKind::Count: break;
+    }
+    return GetModeTarget(kind);
 }
 
 void CLumivoToolsApp::SetSkin(unsigned skin)
@@ -414,6 +491,18 @@ std::vector<CFrameWnd*> CLumivoToolsApp::GetModeFrames() const
     ModeFrameWalk walk{reinterpret_cast<const CWnd*>(m_pStartPage), {}};
     ::EnumThreadWindows(::GetCurrentThreadId(), CollectModeFrame, reinterpret_cast<LPARAM>(&walk));
     return walk.frames;
+}
+
+CWnd* CLumivoToolsApp::SessionAsker() const
+{
+    // Every top-level window hears of the end of the session; one of them asks about the
+    // unsaved work of all, so that nothing is asked about twice.
+    if (m_pEditorFrame && m_pEditorFrame->m_hWnd)
+        return m_pEditorFrame;
+    for (CFrameWnd* frame : GetModeFrames())
+        if (DYNAMIC_DOWNCAST(CModeFrame, frame))
+            return frame;
+    return nullptr;
 }
 
 bool CLumivoToolsApp::QuitProgram()

@@ -5,6 +5,7 @@
 // help, home page, bug report, language, skins).
 #include "SkinUI.h"
 #include "KQCmdUI.h"
+#include "ModeTarget.h"
 #include "StartupTables.h"
 #include "ZVImage.h"
 #include "ZVQuery.h"
@@ -39,6 +40,9 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // The end-of-session routine (and the main window's close): asks about each picture with
+    // unsaved changes and the unsaved work of the open mode frames (Yes, No, Cancel, as closing
+    // does); FALSE when the user kept it.
     BOOL SaveAllModified() override;
     BOOL LoadState(CFrameWnd*, LPCTSTR = nullptr) override { return TRUE; }
     BOOL SaveState(CFrameWnd*, LPCTSTR = nullptr) override { return TRUE; }
@@ -53,6 +57,11 @@ public:
     void ShowCombineFrame();
     void ShowScreenCapture(bool saveDirectly = false);
     void OpenMode(StartMode mode);
+    // The open frame of a mode as a target for pictures; null while it is closed (and for the
+    // modes not part of this build).
+    virtual IModeTarget* GetModeTarget(ModeKind kind);
+    // Opens or raises the mode's frame by its opener; its target, or null when it did not open.
+    virtual IModeTarget* OpenModeTarget(ModeKind kind);
 
     bool CreateStartPage();
     void LoadSettings();
@@ -69,6 +78,8 @@ public:
     bool QuitProgram();
     // The top-level frames of this thread other than the start page (open mode frames).
     std::vector<CFrameWnd*> GetModeFrames() const;
+    // The one frame that answers the end of the session for the whole program.
+    CWnd* SessionAsker() const;
 
     CImageList m_imageList;
     CZVImage m_sampleImage;

@@ -34,20 +34,7 @@ const DropDownPlace kDropDowns[] = {
     {IDR_DROPDOWN_LIGHT, IDB_DROPDOWN_LIGHT, ID_TOOL_LIGHTEN, L"Light Tool"},
 };
 
-struct StatusPaneDef {
-    UINT id;
-    const wchar_t* text;       // translated; empty stays empty
-    UINT icon;                 // 0: a static text pane
-    const wchar_t* widthText;  // null: the text itself
-    const wchar_t* label;
-};
-// Left: texts the views write; right (extended): the buttons, then the zoom.
-const StatusPaneDef kTextPanes[] = {
-    {ID_STATUS_READY, L"Ready", 0, L"Select Tool: Round Rect", L"Readly"},
-    {ID_STATUS_INFO, L"", 0, L"", L"Info"},
-    {ID_STATUS_POSITION, L"", 0, L"X:Y=0000:0000", L"X:Y"},
-    {ID_STATUS_RECT, L"", 0, L"0000:0000===>0000:0000(W=0000,H=0000,W/H=0.000)", L"Other"},
-};
+// The editor's status bar buttons: its grid and histogram, then those of every mode.
 const StatusPaneDef kButtonPanes[] = {
     {ID_STATUS_GRID, L"Grid", IDI_STATUS_GRID, nullptr, L"Draw Grid"},
     {ID_STATUS_HISTOGRAM, L"Histogram", IDI_STATUS_HISTOGRAM, nullptr, L"Histogram"},
@@ -55,32 +42,6 @@ const StatusPaneDef kButtonPanes[] = {
     {ID_STATUS_EMAIL, L"Email", IDI_STATUS_EMAIL, nullptr, L"Email"},
     {ID_STATUS_PRINT, L"Print", IDI_STATUS_PRINT, nullptr, L"Print Preview"},
 };
-
-CString Translated(const wchar_t* text)
-{
-    return *text ? CString(TranslateString(text)) : CString();
-}
-
-// The state the enable rules look at, from the view.
-EditorViewState ViewState(CPicEditView* view)
-{
-    EditorViewState s;
-    if (!view)
-        return s;
-    CLayerDocument& doc = view->doc;
-    s.hasView = true;
-    s.currentLayerId = doc.layers.currentId;
-    CLayerInfo* current = doc.layers.GetCurrentLayer();
-    s.currentLocked = current && current->locked;
-    s.modified = view->IsModified();
-    s.layerCount = static_cast<int>(doc.layers.layers.size());
-    s.outlinePoints = static_cast<int>(doc.pathPoints.size());
-    s.historyCount = doc.history.GetCount();
-    s.historyPosition = doc.history.position;
-    s.zoom = doc.zoom;
-    s.gridOn = doc.gridOn != 0;
-    return s;
-}
 
 } // namespace
 
@@ -90,6 +51,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGPMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_ACTIVATE()
+    ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
     // The bars keep the buttons of their resources: a reset is answered and changes nothing.
     ON_REGISTERED_MESSAGE(BCGM_RESETTOOLBAR, OnResetToolbar)
     ON_COMMAND(ID_EDITOR_IDLE, OnIdleCommand)
@@ -283,44 +245,9 @@ BOOL CMainFrame::CreateDockToolbar()
     return TRUE;
 }
 
-HICON CMainFrame::LoadStatusIcon(UINT id)
-{
-    // The small icon size follows the display's scale.
-    const int size = ::GetSystemMetrics(SM_CXSMICON);
-    auto icon = static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
-    if (icon)
-        m_statusIcons.push_back(icon);
-    return icon;
-}
-
 BOOL CMainFrame::CreateStatusBar()
 {
-    if (!statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
-        return FALSE;
-    bool first = true;
-    for (const StatusPaneDef& def : kTextPanes) {
-        if (!first)
-            statusBar.AddSeparator();
-        first = false;
-        const CString text = Translated(def.text);
-        statusBar.AddElement(new CBCGPRibbonStatusBarPane(def.id, text, TRUE, nullptr, Translated(def.widthText)), def.label);
-    }
-    for (const StatusPaneDef& def : kButtonPanes) {
-        const CString text = Translated(def.text);
-        statusBar.AddExtendedElement(new CBCGPRibbonStatusBarPane(def.id, text, FALSE, LoadStatusIcon(def.icon), text),
-                                     def.label);
-    }
-    statusBar.AddExtendedElement(
-        new CBCGPRibbonStatusBarPane(ID_STATUS_ZOOM, L"100%", FALSE, LoadStatusIcon(IDI_STATUS_ZOOM), L"1000%"), L"Zoom");
-    auto* slider = new CBCGPRibbonSlider(ID_STATUS_ZOOM_SLIDER, 100);
-    slider->SetZoomButtons();
-    slider->SetPageSize(1);
-    slider->SetRange(0, 320);
-    slider->SetPos(10);
-    statusBar.AddExtendedElement(slider, L"Zoom Slider");
-    zoomSlider = slider;
-    zoomPane = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBarPane, statusBar.FindElement(ID_STATUS_ZOOM));
-    return TRUE;
+    return modeframe::CreateStatusBar(statusBar, this, kButtonPanes, std::size(kButtonPanes), m_statusIcons, zoom);
 }
 
 BOOL CMainFrame::CreatePanes()
@@ -447,10 +374,10 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
                 return TRUE;
             }
             const bool clipboard = rule == EditorRule::P && IsClipboardImageAvailable();
-            const RuleResult result = ApplyEditorRule(rule, ViewState(ActiveEditView()), clipboard);
+            const RuleResult result = ApplyEditorRule(rule, modeframe::ViewStateOf(ActiveEditView()), clipboard);
             cmdUI->Enable(result.enabled);
             if (nID == ID_ZOOM_IN_STEP)
-                SyncZoomDisplay();
+                zoom.Sync(ActiveEditView());
             if (rule == EditorRule::F)
                 cmdUI->SetCheck(result.checked);
             return TRUE;
@@ -524,10 +451,12 @@ void CMainFrame::OpenFilesInEditor(const std::vector<CString>& paths)
         if (!IsProjectPath(path.GetString()))
             pictures.emplace_back(path.GetString());
     if (pictures.size() < 2) {
+        PresetPreviewHold hold(*this);
         for (const CString& path : paths)
             OpenFileInEditor(path);
         return;
     }
+    PresetPreviewHold hold(*this);
     // Project files open as they come; the pictures are taken from the read-ahead in order.
     CPictureReadAhead ahead(std::move(pictures), true);
     int index = 0;
@@ -552,6 +481,7 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
     if (!main || !main->m_hWnd)
         return false;
     CLumivoToolsApp* app = GetLumivoToolsApp();
+    PresetPreviewHold hold(*this);
     CMDIChildWnd* before = MDIGetActive();
     const HWND beforeWindow = before ? before->m_hWnd : nullptr;
     std::optional<open_times::Scope> timed(std::in_place, "create-child");
@@ -665,6 +595,19 @@ void CMainFrame::SetShapeSize(int width, int height)
     toolSettings.shape.height = height;
 }
 
+void CMainFrame::OnPictureActivated()
+{
+    if (presetPreviewHolds == 0)
+        RestartPresetPreviews();
+}
+
+void CMainFrame::RestartPresetPreviews()
+{
+    for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
+        if (list->m_hWnd)
+            list->StartPreviewThread();
+}
+
 bool CMainFrame::GetToolState(EditorToolState& state)
 {
     state.tool = toolSettings.toolKind < 0 ? kPointerTool : toolSettings.toolKind;
@@ -696,39 +639,42 @@ bool CMainFrame::CloseAllChildren()
     }
 }
 
+bool CMainFrame::SaveModifiedPictures()
+{
+    if (!m_hWndMDIClient)
+        return true;
+    for (HWND child = ::GetWindow(m_hWndMDIClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (auto* picture = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(child)))
+            if (!picture->SaveChangesFirst())
+                return false;
+    return true;
+}
+
+LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
+{
+    // The end of the session asks about every unsaved picture, as closing does; Cancel keeps it going.
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (!app || app->SessionAsker() != this)
+        return TRUE;
+    return app->SaveAllModified();
+}
+
 void CMainFrame::OnClose()
 {
     CLumivoToolsApp* app = GetLumivoToolsApp();
+    // The frame that handed its picture over gets it back finished; taken before the windows
+    // close, which takes the pictures with them.
+    CZVImage handBack;
+    bool picture = false;
+    if (HandBackOf(ModeKind::Editor, openerCode).action == HandBack::Target)
+        if (auto* child = DYNAMIC_DOWNCAST(CChildFrame, MDIGetActive()); child && ::IsWindow(child->view.m_hWnd))
+            picture = modeframe::FlattenedPicture(child->view, handBack);
     // Every opener's editor asks about each unsaved picture first; one kept open keeps the editor.
     if (!CloseAllChildren())
         return;
-    // The editor ends; the program goes on with the start page, unless it was started for these
-    // files alone.
-    if (app && app->m_pMainWnd == this && openerCode != kOpenedByCommandLine)
-        app->m_pMainWnd = app->m_pStartPage;
-    const bool startPage = app && app->m_pStartPage && app->m_pStartPage->m_hWnd;
-    switch (openerCode) {
-    case kOpenedByCommandLine:
-        ::PostQuitMessage(0);
-        if (startPage)
-            app->m_pStartPage->SendMessage(WM_CLOSE);
-        break;
-    case kOpenedByCosmet:
-    case kOpenedByEffect:
-    case kOpenedByPages:
-    case kOpenedByCombine:
-    case kOpenedBySplit:
-        // The modes that take a picture back are not part of this program yet: there is no frame
-        // to give it to or to show.
-        break;
-    default:
-        if (startPage) {
-            app->m_pStartPage->ShowStartPage(SW_SHOW);
-            app->m_pStartPage->UpdateWindow();
-            app->m_pStartPage->BringWindowToTop();
-        }
-        break;
-    }
+    for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
+        list->StopAll();
+    modeframe::HandBack(ModeKind::Editor, openerCode, picture ? &handBack : nullptr, this);
     if (app) {
         if (app->m_pEditorFrame == this)
             app->m_pEditorFrame = nullptr;
@@ -746,4 +692,60 @@ void CMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
         app->SetRegistryBase(L"Editor Settings");
         app->m_pMainWnd = this;
     }
+}
+
+// ---- pictures from and back to the other modes ----
+
+void CMainFrame::TakeHandedOver(const CZVImage* picture)
+{
+    if (!picture || !picture->IsValid())
+        return;
+    PresetPreviewHold hold(*this);
+    CPicEditView* view = CreatePictureWindow();
+    if (!view)
+        return;
+    if (!view->OpenImage(*picture)) {
+        DiscardPictureWindow(*view);
+        return;
+    }
+    ShowPictureWindow(*view);
+    if (CWnd* child = view->GetParent())
+        child->ShowWindow(SW_SHOW);
+    SelectPointerTool();
+}
+
+void CMainFrame::TakeHandedBack(const CZVImage& picture)
+{
+    auto* child = DYNAMIC_DOWNCAST(CChildFrame, MDIGetActive());
+    if (!child || !::IsWindow(child->view.m_hWnd))
+        return;
+    CZVImage copy(picture);
+    child->view.UpdateClientRect();
+    child->view.SetBackgroundImage(copy);
+    RefreshLayerList();
+}
+
+void CMainFrame::ComeToFront()
+{
+    if (!m_hWnd)
+        return;
+    ShowWindow(SW_SHOW);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    BringWindowToTop();
+}
+
+BOOL CMainFrame::OnShowPopupMenu(CBCGPPopupMenu* menu)
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (app && app->m_pStartPage && app->m_pStartPage->m_hWnd)
+        return app->m_pStartPage->OnShowPopupMenu(menu);
+    return CBCGPMDIFrameWnd::OnShowPopupMenu(menu);
+}
+
+BOOL CMainFrame::OnDrawMenuLogo(CDC* dc, CBCGPPopupMenu* menu, const CRect& rect)
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (app && app->m_pStartPage && app->m_pStartPage->m_hWnd)
+        return app->m_pStartPage->OnDrawMenuLogo(dc, menu, rect);
+    return CBCGPMDIFrameWnd::OnDrawMenuLogo(dc, menu, rect);
 }

@@ -15,26 +15,18 @@
 #include "FuncMainBar.h"
 #include "FuncMaterialBar.h"
 #include "LayerBar.h"
+#include "ModeFrame.h"
+#include "ModeTarget.h"
 #include "MainFrameLayerDialogs.h"
 #include "MainFrameNewCommands.h"
+#include "OpenerCodes.h"
 #include "PictureReadAhead.h"
 #include "RibbonSlider.h"
 #include "RibbonStatusBar.h"
 #include "SkinUI.h"
 #include "ZVDockToolbar.h"
 
-// Which frame opened the editor, and so gets the picture back when it closes.
-enum EditorOpener : int32_t {
-    kOpenedByStartPage = 0,
-    kOpenedByCosmet = 9,
-    kOpenedByEffect = 12,
-    kOpenedByPages = 15,
-    kOpenedByCombine = 18,
-    kOpenedBySplit = 21,
-    kOpenedByCommandLine = 25,
-};
-
-class CMainFrame : public CBCGPMDIFrameWnd, public INewPictureFrame, public IEditorHost {
+class CMainFrame : public CBCGPMDIFrameWnd, public INewPictureFrame, public IEditorHost, public IModeTarget {
     DECLARE_DYNAMIC(CMainFrame)
 public:
     CMainFrame();
@@ -99,19 +91,36 @@ public:
     CStringW GetBrushFile() override { return contextBar.GetBrushFile(); }
     HWND GetColourTarget() override { return m_hWnd; }
     bool GetToolState(EditorToolState& state) override;
+    // A picture window came to the front: the preset panes preview it (once pictures being
+    // opened are all in).
+    void OnPictureActivated() override;
     void OpenPageMaker(const wchar_t* templatePath) override;
+
+    // IModeTarget: a picture handed over opens in a new untitled window; one handed back
+    // replaces the active picture's background.
+    void SetOpenerCode(int32_t code) override { openerCode = code; }
+    int32_t GetOpenerCode() const override { return openerCode; }
+    void TakeHandedOver(const CZVImage* picture) override;
+    void TakeHandedBack(const CZVImage& picture) override;
+    void ComeToFront() override;
+    // Pop-up menus look like the start page's, as in every mode.
+    BOOL OnShowPopupMenu(CBCGPPopupMenu* menu) override;
+    BOOL OnDrawMenuLogo(CDC* dc, CBCGPPopupMenu* menu, const CRect& rect) override;
 
     CZVDockToolbar toolPalette;
     CBCGPRibbonStatusBar statusBar;
-    CBCGPRibbonSlider* zoomSlider = nullptr;     // owned by the status bar
-    CBCGPRibbonStatusBarPane* zoomPane = nullptr;
+    ZoomControls zoom;
     CBCGPMenuBar menuBar;
     CBCGPToolBar standardBar;
     CLayerBar layerBar;
     CBCGPDropDownToolBar dropDowns[4];
     int32_t viewCommand = 0;
     HMENU zoomMenu = nullptr;
-    int32_t openerCode = kOpenedByStartPage;
+    int32_t openerCode = kStartPageToEditor;
+    // Asks about each picture with unsaved changes, as closing it does, and keeps them all open;
+    // false when the user cancelled or a picture was not saved.
+    bool SaveModifiedPictures();
+
     EditorToolSettings toolSettings;
     CFuncMainBar mainBar;
     CFuncFilterBar filterBar;
@@ -122,9 +131,28 @@ public:
     CLayerDialogCommands layerDialogs{[] { return ActiveEditView(); }};
     CBCGPToolBarImages paneIcons;
 
+    // The preset panes make their previews again from the active picture.
+    void RestartPresetPreviews();
+    // Held while pictures open: their windows come to the front before their pictures are in,
+    // and the previews start once, when the last is done.
+    class PresetPreviewHold {
+    public:
+        explicit PresetPreviewHold(CMainFrame& frame) : m_frame(frame) { ++m_frame.presetPreviewHolds; }
+        ~PresetPreviewHold()
+        {
+            if (--m_frame.presetPreviewHolds == 0)
+                m_frame.RestartPresetPreviews();
+        }
+
+    private:
+        CMainFrame& m_frame;
+    };
+    int presetPreviewHolds = 0;
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
+    afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg LRESULT OnResetToolbar(WPARAM, LPARAM) { return 0; }
     afx_msg void OnIdleCommand() {}
@@ -200,7 +228,6 @@ private:
     // Sends WM_CLOSE to the active child until none is left; false when one stays open (its
     // user kept it).
     bool CloseAllChildren();
-    HICON LoadStatusIcon(UINT id);
     // A tool command of the table (all but the text tool) on the active view.
     void RunToolCommand(const ToolCommand& command);
     // The Adjust and Filters commands and "Transparent color...": true for an id of theirs whose
@@ -210,10 +237,6 @@ private:
     // The context bar with an option page, or hidden for -1.
     void ShowContextBar(int options);
     void MarkToolCommand(UINT command);
-    // Puts the zoom slider and pane on the active view's zoom; redraws only what changed.
-    void SyncZoomDisplay();
-    // The view's zoom changed: it lays out again around its centre and repaints.
-    static void ApplyZoom(CPicEditView& view, float zoom);
     // Frames on or off, with one redraw when that changes.
     static void ShowFrames(CPicEditView& view, bool shown);
     // The background's picture turned a quarter, as one step of the history.
@@ -230,7 +253,5 @@ private:
     void FocusNeighbourPane(bool forward);
 
     std::vector<HICON> m_statusIcons;
-    int m_shownSliderPos = -1;
-    std::wstring m_shownZoomText;
     HICON m_paneIconHandles[2] = {};
 };

@@ -1,6 +1,4 @@
 // CMainFrame: undo and redo, cut, copy, delete and paste, the flips, the zoom buttons, slider and pane, and the grid.
-#include "EditorToolTable.h"
-#include "CanvasViewMath.h"
 #include "MainFrame.h"
 #include "MainFrameIds.h"
 
@@ -83,56 +81,19 @@ void CMainFrame::OnFlipHorizontal()
         view->FlipLayerHorizontal();
 }
 
-void CMainFrame::ApplyZoom(CPicEditView& view, float zoom)
-{
-    view.recentrePending = 1;
-    view.doc.zoom = zoom;
-    view.SendMessage(WM_SIZE, 0, 0);
-    view.Invalidate(FALSE);
-}
-
 void CMainFrame::OnZoomIn()
 {
-    if (CPicEditView* view = ActiveEditView())
-        ApplyZoom(*view, NextZoom(view->doc.zoom, true));
+    zoom.OnCommand(ID_ZOOM_IN_STEP, ActiveEditView());
 }
 
 void CMainFrame::OnZoomOut()
 {
-    if (CPicEditView* view = ActiveEditView())
-        ApplyZoom(*view, NextZoom(view->doc.zoom, false));
+    zoom.OnCommand(ID_ZOOM_OUT_STEP, ActiveEditView());
 }
 
 void CMainFrame::OnZoomSlider()
 {
-    CPicEditView* view = ActiveEditView();
-    float zoom = 0.0f;
-    if (!view || !zoomSlider || !ZoomOfSliderPosition(zoomSlider->GetPos(), zoom))
-        return;
-    ApplyZoom(*view, zoom);
-    SyncZoomDisplay();
-}
-
-void CMainFrame::SyncZoomDisplay()
-{
-    CPicEditView* view = ActiveEditView();
-    if (!view)
-        return;
-    const int position = ZoomSliderPosition(view->doc.zoom);
-    if (zoomSlider && position != m_shownSliderPos) {
-        // The slider already stands where the user put it; setting it again would only flicker.
-        if (zoomSlider->GetPos() != position) {
-            zoomSlider->SetPos(position, FALSE);
-            zoomSlider->Redraw();
-        }
-        m_shownSliderPos = position;
-    }
-    const std::wstring text = ZoomPaneText(view->doc.zoom);
-    if (zoomPane && text != m_shownZoomText) {
-        zoomPane->SetText(text.c_str());
-        zoomPane->Redraw();
-        m_shownZoomText = text;
-    }
+    zoom.OnCommand(ID_STATUS_ZOOM_SLIDER, ActiveEditView());
 }
 
 void CMainFrame::OnToggleGrid()

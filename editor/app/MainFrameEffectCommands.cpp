@@ -62,11 +62,7 @@ void CMainFrame::RunEffectCommand(UINT id)
         break;
     }
     case EffectCommandAction::Dialog: {
-        EffectRecord record;
-        record.kind = command->kind;
-        record.index = command->index;
-        record.value1 = command->value1;
-        record.value2 = command->value2;
+        EffectRecord record = MakeEffectRecord(command->kind, command->index, command->value1, command->value2);
         // The dialog worked on the layer; Ok keeps it as one step of the history. The
         // transparent colour records its step the same way, so that it can be undone.
         if (Dialogs().Effect(*view, record) == DialogResult::Ok)

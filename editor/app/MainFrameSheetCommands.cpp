@@ -50,8 +50,7 @@ void CMainFrame::OnImageRotate()
             doc.CommitCurrentLayer(TRUE);
     } else {
         doc.layers.currentId = 0;
-        EffectRecord record;
-        record.kind = EditorDialog::RotatePicture;
+        EffectRecord record = MakeEffectRecord(EditorDialog::RotatePicture, 0);
         if (Dialogs().Effect(*view, record) == DialogResult::Ok)
             doc.CommitCurrentLayer(TRUE);
     }

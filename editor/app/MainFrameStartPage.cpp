@@ -89,6 +89,7 @@ int CMainFrameStartPage::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return 0;
     RegisterCaptureHotKeys();
 
+    m_menuLogo.Load(IDB_MENU_LOGO);
     CBCGPWinUITiles* tiles = m_tiles.GetWinUITiles();
     tiles->SetSquareSize(CSize(m_size.tileWidth, m_size.tileHeight));
     tiles->SetCaption(Translated(L"Lumivo Tools"));
@@ -381,6 +382,34 @@ bool CMainFrameStartPage::AskExit()
     return BCGPMessageBox(TranslateString(L"Do you want to exit ?"), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+BOOL CMainFrameStartPage::OnShowPopupMenu(CBCGPPopupMenu* menu)
+{
+    CBCGPFrameWnd::OnShowPopupMenu(menu);
+    if (menu && m_menuLogo.IsValid())
+        menu->EnableMenuLogo(m_menuLogo.GetBitmapSize().cx);
+    return TRUE;
+}
+
+BOOL CMainFrameStartPage::OnDrawMenuLogo(CDC* dc, CBCGPPopupMenu*, const CRect& rect)
+{
+    if (!dc)
+        return FALSE;
+    CBCGPDrawManager draw(*dc);
+    const CSize logo = m_menuLogo.GetBitmapSize();
+    // A short menu keeps the plain strip: the logo would be cut.
+    if (rect.Height() <= kMenuLogoMinHeight || !m_menuLogo.IsValid()) {
+        draw.FillGradient(rect, globalData.clrBarDkShadow, globalData.clrBarShadow, TRUE);
+        return TRUE;
+    }
+    // Above the logo the strip runs from the bar's shadow into the logo's own top colour, so that
+    // the two meet without a seam.
+    const uint32_t top = m_menuLogo.GetPixels().At(logo.cx / 2, 0);
+    const COLORREF logoTop = RGB((top >> 16) & 0xFF, (top >> 8) & 0xFF, top & 0xFF);
+    draw.FillGradient(CRect(rect.left, rect.top, rect.right, rect.bottom - logo.cy + 1), logoTop, globalData.clrBarShadow, TRUE);
+    m_menuLogo.Draw(dc, rect.left + (rect.Width() - logo.cx) / 2, rect.bottom - logo.cy, 0);
+    return TRUE;
+}
+
 void CMainFrameStartPage::OnClose()
 {
     if (m_bTrayIconAdded) {
@@ -422,9 +451,16 @@ void CMainFrameStartPage::PostNcDestroy()
     CBCGPFrameWnd::PostNcDestroy();
 }
 
+void CMainFrameStartPage::HideForCapture()
+{
+    // The capture shows the page again on its way out only when it was on screen.
+    m_bShown = IsWindowVisible() != FALSE;
+    ShowStartPage(SW_HIDE);
+}
+
 void CMainFrameStartPage::OnTrayCapture()
 {
-    ShowStartPage(SW_HIDE);
+    HideForCapture();
     App()->ShowScreenCapture();
 }
 
@@ -472,7 +508,10 @@ void CMainFrameStartPage::OnTileClick(CBCGPWinUITile* pTile)
     case StartTile::Effect: app->ShowEffectFrame(); break;
     case StartTile::Split: app->ShowSplitFrame(); break;
     case StartTile::Combine: app->ShowCombineFrame(); break;
-    case StartTile::Capture: app->ShowScreenCapture(); break;
+    case StartTile::Capture:
+        HideForCapture();
+        app->ShowScreenCapture();
+        break;
     case StartTile::Tarvex: zvui::Shell().OpenAddress(GetLinkAddress(LinkKind::MakerSite)); break;
     case StartTile::NewVersion: {
         const CString url = app->m_query.GetLatestURL().GetString();
@@ -520,7 +559,7 @@ LRESULT CMainFrameStartPage::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_HOTKEY:
         // Posted to this window even while it is hidden and another frame is the main window.
         if (wParam == kHotkeyCapture || wParam == kHotkeySaveCapture) {
-            ShowStartPage(SW_HIDE);
+            HideForCapture();
             App()->ShowScreenCapture(wParam == kHotkeySaveCapture);
             return 0;
         }

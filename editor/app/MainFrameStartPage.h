@@ -33,14 +33,24 @@ public:
     HMENU GetPopupMenu(UINT menuId) const;
     // The place a caption button's menu opens (screen coordinates).
     CPoint CaptionMenuPoint(UINT buttonId) const;
+    // Hides the page for the screen capture, noting in m_bShown whether it was on screen.
+    void HideForCapture();
     // Registers both capture hot keys from the application's settings; unregisters them.
     void RegisterCaptureHotKeys();
     void UnregisterCaptureHotKeys();
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Every pop-up menu of the program gets the logo strip at its left (the mode frames forward
+    // both calls here): a strip as wide as the logo, filled with the skin's gradient, the logo at
+    // its foot when the menu is tall enough for it.
+    BOOL OnShowPopupMenu(CBCGPPopupMenu* menu) override;
+    BOOL OnDrawMenuLogo(CDC* dc, CBCGPPopupMenu* menu, const CRect& rect) override;
+    // The strip's logo (bitmap IDB_MENU_LOGO); empty when it did not load, and then no strip.
+    CBCGPToolBarImages m_menuLogo;
 
     static const UINT kHotkeyCapture = 4001, kHotkeySaveCapture = 4002;
     static const UINT kAnimationTimer = 3;
+    static const int kMenuLogoMinHeight = 150;
 
     COLORREF m_clrCaption = RGB(255, 255, 255);
     int m_nHoverIndex = -1;

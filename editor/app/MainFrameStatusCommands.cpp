@@ -3,23 +3,7 @@
 #include "DlgHistogram.h"
 #include "MainFrame.h"
 #include "MainFrameIds.h"
-#include "MessageBox.h"
 #include "ZVUILibApp.h"
-
-namespace {
-
-// Hands a DIB to the clipboard on behalf of owner. On failure the handle stays the caller's.
-bool PutDibOnClipboard(HWND owner, HANDLE dib)
-{
-    if (!dib || !::OpenClipboard(owner))
-        return false;
-    ::EmptyClipboard();
-    const bool taken = ::SetClipboardData(CF_DIB, dib) != nullptr;
-    ::CloseClipboard();
-    return taken;
-}
-
-} // namespace
 
 void CMainFrame::OnHistogram()
 {
@@ -31,36 +15,14 @@ void CMainFrame::OnHistogram()
 
 void CMainFrame::OnCopyFlattened()
 {
-    CPicEditView* view = ActiveEditView();
-    if (!view || view->doc.zoom <= 0)
-        return;
-    CZVImage flat;
-    {
-        CDocumentLockScope hold(view->doc.lock);
-        const RECT canvas = view->doc.canvasRect;
-        view->doc.layers.RenderFlattened(&flat, canvas, canvas, 1.0f / view->doc.zoom);
-    }
-    HANDLE dib = flat.IsValid() ? flat.CopyToHandle() : nullptr;
-    if (PutDibOnClipboard(m_hWnd, dib))
-        return;
-    if (dib)
-        ::GlobalFree(dib);
-    BCGPMessageBox(TranslateString(L"Unable to set clipboard data"));
+    if (CPicEditView* view = ActiveEditView(); view && !view->doc.layers.layers.empty())
+        modeframe::CopyFlattened(*view, m_hWnd);
 }
 
 void CMainFrame::OnEmail()
 {
-    CPicEditView* view = ActiveEditView();
-    if (!view)
-        return;
-    // The mail carries the file as it is on disk: a change not saved, or a save that was
-    // cancelled or failed, would send an older picture or none, so nothing goes then.
-    if (view->doc.layers.currentId >= 0 && view->IsModified()) {
-        const BOOL saved = view->filePath.IsEmpty() ? view->SaveAs(L"Save") : view->Save();
-        if (!saved)
-            return;
-    }
-    view->SendByMail();
+    if (CPicEditView* view = ActiveEditView())
+        modeframe::Email(*view);
 }
 
 void CMainFrame::OnPrint()
@@ -71,10 +33,5 @@ void CMainFrame::OnPrint()
 
 void CMainFrame::OnZoomPane()
 {
-    if (!zoomPane || !zoomMenu || !statusBar.m_hWnd)
-        return;
-    CPoint corner = zoomPane->GetRect().TopLeft();
-    statusBar.ClientToScreen(&corner);
-    if (CBCGPContextMenuManager* menus = g_pContextMenuManager)
-        menus->ShowPopupMenu(::GetSubMenu(zoomMenu, 0), corner.x, corner.y, this, FALSE, FALSE);
+    modeframe::ShowZoomMenu(statusBar, zoom, zoomMenu, this);
 }

@@ -56,35 +56,22 @@ void CMainFrame::OnFullScreen()
 
 void CMainFrame::OnZoomFit()
 {
-    CPicEditView* view = ActiveEditView();
-    if (!view)
-        return;
-    ApplyZoom(*view, view->doc.GetFitZoom());
-    view->InvalidateRect(nullptr, TRUE);
-    SyncZoomDisplay();
+    zoom.OnCommand(ID_ZOOM_FIT, ActiveEditView());
 }
 
 void CMainFrame::OnUpdateZoomFit(CCmdUI* pCmdUI)
 {
-    CPicEditView* view = ActiveEditView();
-    // The document's fitZoom follows the canvas's layout zoom; the fit is computed afresh.
-    pCmdUI->SetCheck(view && view->doc.zoom == view->doc.GetFitZoom() ? 1 : 0);
+    zoom.UpdateCheck(pCmdUI, ActiveEditView());
 }
 
 void CMainFrame::OnZoomPreset(UINT id)
 {
-    const ZoomPreset* preset = FindZoomPreset(id);
-    if (!preset || !zoomSlider)
-        return;
-    zoomSlider->SetPos(preset->sliderPosition, TRUE);
-    OnZoomSlider();
+    zoom.OnCommand(id, ActiveEditView());
 }
 
 void CMainFrame::OnUpdateZoomPreset(CCmdUI* pCmdUI)
 {
-    CPicEditView* view = ActiveEditView();
-    const ZoomPreset* preset = FindZoomPreset(pCmdUI->m_nID);
-    pCmdUI->SetCheck(view && preset && ZoomPresetChecked(view->doc.zoom, preset->percent) ? 1 : 0);
+    zoom.UpdateCheck(pCmdUI, ActiveEditView());
 }
 
 // ---- keyboard between pictures and panes ----

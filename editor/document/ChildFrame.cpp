@@ -107,31 +107,38 @@ void CChildFrame::OnFileClose()
     SendMessage(WM_CLOSE);
 }
 
-void CChildFrame::OnClose()
+bool CChildFrame::SaveChangesFirst()
 {
     // The view's own test as well: a change not yet noticed by a routed command counts.
-    if (titleMarked || view.IsModified()) {
-        const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
-        if (answer == IDCANCEL)
-            return;
-        // A cancelled save dialog or a failed write keeps the picture and its changes.
-        if (answer == IDYES && !(view.filePath.IsEmpty() ? view.SaveAs(L"Save") : view.Save()))
-            return;
-    }
-    CBCGPMDIChildWnd::OnClose();
+    if (!titleMarked && !view.IsModified())
+        return true;
+    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
+    if (answer == IDCANCEL)
+        return false;
+    // A cancelled save dialog or a failed write keeps the picture and its changes.
+    return answer != IDYES || (view.filePath.IsEmpty() ? view.SaveAs(L"Save") : view.Save());
+}
+
+void CChildFrame::OnClose()
+{
+    if (SaveChangesFirst())
+        CBCGPMDIChildWnd::OnClose();
 }
 
 void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)
 {
     CBCGPMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
     (void)pActivateWnd;
-    if (bActivate)
+    if (bActivate) {
         HandOverTools();
+        if (IEditorHost* host = view.Host())
+            host->OnPictureActivated();
+    }
 }
 
 void CChildFrame::HandOverTools()
 {
-    IEditorHost* host = GetEditorHost();
+    IEditorHost* host = view.Host();
     EditorToolState state;
     if (host && host->GetToolState(state)) {
         view.tool = state.tool;

@@ -27,6 +27,9 @@ public:
     void SetDocumentTitle(const wchar_t* title);
     // The editor frame's tool, crop ratio and brush settings into the view; the layer list reloads.
     void HandOverTools();
+    // With unsaved changes, asks whether to save them (Yes, No, Cancel) and saves on Yes; false
+    // when the user cancelled or the picture was not saved.
+    bool SaveChangesFirst();
 
     int32_t titleMarked = 0;
     CPicEditView view;

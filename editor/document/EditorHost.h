@@ -41,6 +41,8 @@ public:
     // The editor frame's tool settings that an activated picture window takes over; false
     // when the host keeps none.
     virtual bool GetToolState(EditorToolState& state) { (void)state; return false; }
+    // A picture window was activated.
+    virtual void OnPictureActivated() {}
     // Opens (or raises) the page maker with the page template written at the path.
     virtual void OpenPageMaker(const wchar_t* templatePath) { (void)templatePath; }
     // Runs the text sheet over the active picture (false: on its current text layer).

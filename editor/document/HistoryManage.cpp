@@ -81,8 +81,14 @@ bool CHistoryData::HasPixels() const
 {
     if (m_list)
         return std::all_of(m_list->layers.begin(), m_list->layers.end(),
-                           [](const StoredLayerPtr& layer) { return layer->HasPixels(); });
+                           [](const StoredLayerPtr& layer) { return layer->HasPixels(); }) &&
+               (!m_layer || m_layer->HasPixels());
     return m_layer && m_layer->HasPixels();
+}
+
+bool CHistoryData::HasMergeResult() const
+{
+    return IsMergeStep(*this) && m_layer && m_layer->HasPixels();
 }
 
 BOOL CHistoryData::GetLayerList(CLayeredManage& list) const
@@ -147,6 +153,15 @@ void CHistoryManage::AddMergeHistory(const CLayeredManage* list)
     record.action = HISTORY_MERGE_VISIBLE;
     record.m_list = m_store.StoreList(*list, KeepsPixels());
     Append(std::move(record));
+}
+
+BOOL CHistoryManage::KeepMergeResult(const CLayerInfo& background)
+{
+    if (m_records.empty() || !IsMergeStep(m_records.back()))
+        return FALSE;
+    m_records.back().m_layer = m_store.StoreLayer(background, KeepsPixels());
+    KeepWithinBudget();
+    return TRUE;
 }
 
 void CHistoryManage::DropRedo()
@@ -227,6 +242,9 @@ void CHistoryManage::DropOldest()
     if (IsMergeStep(oldest) && oldest.m_list)
         for (const StoredLayerPtr& layer : oldest.m_list->layers)
             admit(layer, UnchangedByMerge(oldest.kind, layer->fields));
+    // The background the step made, after the copy's background that it replaces.
+    if (IsMergeStep(oldest) && oldest.m_layer)
+        admit(oldest.m_layer, true);
     m_records.pop_front();
     --position;
     --savedPosition;
@@ -295,6 +313,12 @@ BOOL CHistoryManage::FindPreviousLayerState(uint32_t serial, CLayerInfo& state) 
     for (int i = std::min(position, GetCount()) - 1; i >= 0; --i) {
         const CHistoryData& record = m_records[i];
         if (HoldsLayerState(record) && record.m_layer && record.m_layer->fields.serial == serial) {
+            if (!record.m_layer->HasPixels())
+                return FALSE;
+            record.m_layer->RestoreInto(state);
+            return TRUE;
+        }
+        if (IsMergeStep(record) && record.m_layer && record.m_layer->fields.serial == serial) {
             if (!record.m_layer->HasPixels())
                 return FALSE;
             record.m_layer->RestoreInto(state);

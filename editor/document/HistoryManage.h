@@ -2,7 +2,7 @@
 // CHistoryManage: the undo and redo history of one layered picture. Each CHistoryData record
 // holds the state of one layer after a change (found again by the layer's serial, its id kept as
 // the place it had), the two ids of a swap, or its own copy of the whole list taken before a
-// flatten or a merge. Pixels live in tiles shared between states (HistoryStore.h); the oldest
+// flatten or a merge with the background as the step left it. Pixels live in tiles shared between states (HistoryStore.h); the oldest
 // records are dropped past the step limit and past a byte budget.
 #include <windows.h>
 #include <cstdint>
@@ -51,6 +51,8 @@ public:
     bool HasPixels() const;
     // The list as it was before a flatten or a merge; FALSE for other records or without pixels.
     BOOL GetLayerList(CLayeredManage& list) const;
+    // A flatten or a merge that kept the background it made, with its pixels.
+    bool HasMergeResult() const;
 
     int32_t swapIdA = 0;
     int32_t swapIdB = 0;
@@ -80,6 +82,9 @@ public:
     void AddSwapHistory(int idA, int idB);
     void AddLayersHistory(const CLayeredManage* list);
     void AddMergeHistory(const CLayeredManage* list);
+    // The newest record, a flatten or a merge, keeps the background as the step left it: what a
+    // later change of the background undoes to, and what a redo puts back. FALSE otherwise.
+    BOOL KeepMergeResult(const CLayerInfo& background);
     void DropRedo();
     // No records, no kept states; the limit and the budget stay.
     void Clear();

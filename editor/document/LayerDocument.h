@@ -85,8 +85,16 @@ public:
     // Changing the current layer.
     BOOL UpdateTextLayer(CWordArtInfo settings);
     BOOL UpdateShapeLayer(ShapeSettings settings, BOOL moveToInsertPoint);
+    // Records the current layer's state as one step; with bakeRotation its shown picture is
+    // first made its own (BakeTurn).
     void CommitCurrentLayer(BOOL bakeRotation);
+    // The shown picture, turned and adjusted, becomes the layer's source at angle 0, placed where
+    // its frame shows it; the adjustments drawn into it are cleared.
+    void BakeTurn(CLayerInfo& layer);
     void RasterizeCurrentLayer();
+    // Moves the current upper layer by whole picture pixels (an arrow key); a locked layer or
+    // the background stays. Nudges one after another are one undo step. FALSE when nothing moved.
+    BOOL NudgeCurrentLayer(int dx, int dy);
     void EdgeCurrentLayer();
     void FilterCurrentLayer(long kernel[9]);
     BOOL DeleteCurrentLayer();
@@ -122,8 +130,6 @@ public:
     // Composites and canvas geometry.
     void RebuildComposite();
     void RebuildScaledComposite();
-    void ComposeLayer(CLayerInfo* layer);
-    void ComposeLayerScaled(CLayerInfo* layer);
     void CalcLayerTracker(CLayerInfo* layer);
     void UpdateLayerOrigin(CLayerInfo* layer);
     // 1.0 without a picture or a window.
@@ -253,11 +259,21 @@ private:
     // Records a restyle of the layer: restyle() applied to its add step's snapshot the first
     // time, else a modify step.
     void RecordRestyle(CLayerInfo& layer, const std::function<void(CLayerInfo&)>& restyle);
-    // Per axis, the window narrowed to a picture smaller than it, for flatten and merge.
-    RECT MergeViewRect();
-    float MergeScale() const;
+    // The upper layers a composition takes: those the canvas shows (not one it is dragging),
+    // the visible ones, or every one.
+    enum class ComposeSet { Canvas, Visible, Every };
+    // The one composition of the upper layers onto a picture of the background (full size, or
+    // reduced to the zoom), each placed by its draw origin: the canvas, the preview, the export,
+    // the copy, the print, flatten and merge all go through it.
+    void ComposeUpperLayers(CZVImage& target, bool reduced, ComposeSet set);
+    POINT ComposeOffset(const CLayerInfo& layer, bool reduced) const;
+    // Every upper layer's draw origin from its place and turn.
+    void RefreshDrawOrigins();
     // The layer's shadow (built once and cached) and picture onto the target at the offset.
     void ComposeOnto(CZVImage& target, CLayerInfo& layer, POINT offset, bool reduced);
+    // Flatten (every layer) or merge (the visible ones) into the background, which becomes
+    // current; its source follows.
+    void MergeIntoBackground(bool everyLayer);
 
     // Project reading: a layer built from its element and decoded picture (with its alpha plane
     // and, when sources are kept, its source copy already made), placed and added.
@@ -268,4 +284,6 @@ private:
     void WriteSlot(XmlNode* slots, CLayerInfo* layer, const std::wstring& outline);
 
     uint32_t m_styledAddSerial = 0;   // the layer whose add step took its first style
+    uint32_t m_nudgeSerial = 0;   // the layer whose nudges the step at m_nudgeStep holds
+    int m_nudgeStep = -1;
 };

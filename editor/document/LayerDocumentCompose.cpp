@@ -48,6 +48,31 @@ void CLayerDocument::ComposeOnto(CZVImage& target, CLayerInfo& layer, POINT offs
         target.CombineImage(picture, offset.x, offset.y);
 }
 
+POINT CLayerDocument::ComposeOffset(const CLayerInfo& layer, bool reduced) const
+{
+    // Every composition places a layer by its draw origin, where the canvas shows its turned
+    // picture, relative to the background.
+    const ZVPOINTF base = layers.layers[0].location;
+    return reduced ? ScaledCompositeOffset(layer.drawOrigin, base)
+                   : CompositeOffset(layer.drawOrigin, base, canvasRect, zoom);
+}
+
+void CLayerDocument::ComposeUpperLayers(CZVImage& target, bool reduced, ComposeSet set)
+{
+    std::vector<CLayerInfo>& list = layers.layers;
+    for (size_t i = 1; i < list.size(); ++i) {
+        CLayerInfo& layer = list[i];
+        if (set != ComposeSet::Every && !layer.visible)
+            continue;
+        // The canvas draws a layer that it is dragging itself, as it moves.
+        if (set == ComposeSet::Canvas && layer.dragging)
+            continue;
+        if (reduced && (!scaledComposite.IsValid() || !layer.zoomedCopy.IsValid()))
+            ReduceToZoom(layer, zoom);
+        ComposeOnto(target, layer, ComposeOffset(layer, reduced), reduced);
+    }
+}
+
 void CLayerDocument::RebuildComposite()
 {
     std::vector<CLayerInfo>& list = layers.layers;
@@ -58,14 +83,7 @@ void CLayerDocument::RebuildComposite()
         return;
     }
     composite.Copy(list[0].displayed);
-    const ZVPOINTF base = list[0].location;
-    for (size_t i = 1; i < list.size(); ++i) {
-        CLayerInfo& layer = list[i];
-        // The canvas draws a layer that it is dragging itself, as it moves.
-        if (!layer.visible || layer.dragging)
-            continue;
-        ComposeOnto(composite, layer, CompositeOffset(layer.drawOrigin, base, canvasRect, zoom), false);
-    }
+    ComposeUpperLayers(composite, false, ComposeSet::Canvas);
 }
 
 void CLayerDocument::RebuildScaledComposite()
@@ -75,42 +93,50 @@ void CLayerDocument::RebuildScaledComposite()
         return;
     // Reduced copies outlive a rebuild; dropping the reduced composite (a zoom change) makes
     // every one again.
-    const bool reuse = scaledComposite.IsValid();
-    const auto reduced = [&](CLayerInfo& layer) {
-        if (!reuse || !layer.zoomedCopy.IsValid())
-            ReduceToZoom(layer, zoom);
-    };
-    reduced(list[0]);
-    scaledComposite.Copy(list[0].zoomedCopy);
-    const ZVPOINTF base = list[0].location;
-    for (size_t i = 1; i < list.size(); ++i) {
-        CLayerInfo& layer = list[i];
-        if (!layer.visible || layer.dragging)
-            continue;
-        reduced(layer);
-        ComposeOnto(scaledComposite, layer, ScaledCompositeOffset(layer.drawOrigin, base), true);
-    }
+    if (!scaledComposite.IsValid() || !list[0].zoomedCopy.IsValid())
+        ReduceToZoom(list[0], zoom);
+    CZVImage reduced;
+    reduced.Copy(list[0].zoomedCopy);
+    ComposeUpperLayers(reduced, true, ComposeSet::Canvas);
+    scaledComposite.Transfer(reduced);
 }
 
-void CLayerDocument::ComposeLayer(CLayerInfo* layer)
+void CLayerDocument::RefreshDrawOrigins()
 {
-    std::vector<CLayerInfo>& list = layers.layers;
-    if (!layer || list.empty())
-        return;
-    if (list.size() < 2 && !composeSingle) {
-        composite.Destroy();
-        return;
-    }
-    ComposeOnto(composite, *layer, CompositeOffset(layer->location, list[0].location, canvasRect, zoom), false);
+    // As the canvas does before it paints: a turn changed since leaves no stale origin.
+    for (size_t i = 1; i < layers.layers.size(); ++i)
+        if (!layers.layers[i].dragging)
+            UpdateLayerOrigin(&layers.layers[i]);
 }
 
-void CLayerDocument::ComposeLayerScaled(CLayerInfo* layer)
+BOOL CLayerDocument::RenderPreview(CZVImage& output)
 {
     std::vector<CLayerInfo>& list = layers.layers;
-    if (!layer || list.empty())
+    if (list.empty() || zoom <= 0 || !list[0].displayed.IsValid())
+        return FALSE;
+    RefreshDrawOrigins();
+    CZVImage flat;
+    if (!flat.Copy(list[0].displayed))
+        return FALSE;
+    ComposeUpperLayers(flat, false, ComposeSet::Visible);
+    output.Transfer(flat);
+    return TRUE;
+}
+
+void CLayerDocument::MergeIntoBackground(bool everyLayer)
+{
+    std::vector<CLayerInfo>& list = layers.layers;
+    if (list.empty())
         return;
-    ReduceToZoom(*layer, zoom);
-    ComposeOnto(scaledComposite, *layer, ScaledCompositeOffset(layer->location, list[0].location), true);
+    RefreshDrawOrigins();
+    CLayerInfo& base = list[0];
+    ComposeUpperLayers(base.displayed, false, everyLayer ? ComposeSet::Every : ComposeSet::Visible);
+    base.ClearZoomedCopy();
+    base.ClearShadowCache();
+    if (base.displayed.IsValid())
+        base.source.Copy(base.displayed);
+    layers.DropMergedLayers(everyLayer);
+    layers.currentId = 0;
 }
 
 void CLayerDocument::CalcLayerTracker(CLayerInfo* layer)

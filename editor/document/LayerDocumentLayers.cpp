@@ -179,24 +179,63 @@ BOOL CLayerDocument::UpdateShapeLayer(ShapeSettings settings, BOOL moveToInsertP
 
 void CLayerDocument::CommitCurrentLayer(BOOL bakeRotation)
 {
-    if (!historyOn)
-        return;
     CLayerInfo* layer = CurrentLayer();
     if (!layer)
         return;
-    history.AddHistory(layer, HISTORY_MODIFY);
-    if (!bakeRotation)
-        return;
-    // The turned picture becomes the layer's own, unturned, where it was shown: the frame's
+    // The step holds the layer as it stays: its pictures agree before it is recorded.
+    if (bakeRotation)
+        BakeTurn(*layer);
+    if (historyOn)
+        history.AddHistory(layer, HISTORY_MODIFY);
+}
+
+void CLayerDocument::BakeTurn(CLayerInfo& layer)
+{
+    // The shown picture becomes the layer's own, unturned, where its frame shows it: the frame's
     // corner is in window coordinates, so the scroll offset brings it back onto the canvas.
-    const POINT corner = layer->GetFrameTopLeft();
-    layer->width = static_cast<int32_t>(layer->displayed.GetWidth());
-    layer->height = static_cast<int32_t>(layer->displayed.GetHeight());
-    layer->angle = 0.0f;
-    layer->location = ZVPOINTF{static_cast<float>(corner.x + ScrollX()), static_cast<float>(corner.y + ScrollY())};
-    layer->drawOrigin = layer->location;
-    CalcLayerTracker(layer);
-    KeepOrDropSource(*layer);
+    const POINT corner = layer.GetFrameTopLeft();
+    layer.width = static_cast<int32_t>(layer.displayed.GetWidth());
+    layer.height = static_cast<int32_t>(layer.displayed.GetHeight());
+    layer.angle = 0.0f;
+    layer.location = ZVPOINTF{static_cast<float>(corner.x + ScrollX()), static_cast<float>(corner.y + ScrollY())};
+    layer.drawOrigin = layer.location;
+    // The adjustments are in the pixels now: a render from the new source must not add them again.
+    layer.brightness = layer.contrast = layer.saturation = 0;
+    layer.colorizeBlend = 0;
+    layer.borderOn = 0;
+    layer.ClearZoomedCopy();
+    layer.ClearShadowCache();
+    CalcLayerTracker(&layer);
+    KeepOrDropSource(layer);
+}
+
+BOOL CLayerDocument::NudgeCurrentLayer(int dx, int dy)
+{
+    CLayerInfo* layer = CurrentLayer();
+    if (!layer || layer->id == 0 || layer->locked || layer->type == LAYER_SLOT_PICTURE || (!dx && !dy))
+        return FALSE;
+    const float x = zoom * dx, y = zoom * dy;
+    {
+        CDocumentLockScope hold(lock);
+        layer->location.x += x;
+        layer->location.y += y;
+        layer->drawOrigin.x += x;
+        layer->drawOrigin.y += y;
+        layer->dragAnchor.x = static_cast<LONG>(layer->dragAnchor.x + x);
+        layer->dragAnchor.y = static_cast<LONG>(layer->dragAnchor.y + y);
+        layer->frame.Offset(static_cast<int>(x), static_cast<int>(y));
+    }
+    if (!historyOn)
+        return TRUE;
+    // Nudges one after another, with no other step between them, undo as one step.
+    const int newest = history.GetCount() - 1;
+    if (m_nudgeSerial == layer->serial && m_nudgeStep == newest && history.position == newest &&
+        history.ReplaceSnapshot(newest, *layer))
+        return TRUE;
+    history.AddHistory(layer, HISTORY_MODIFY);
+    m_nudgeSerial = layer->serial;
+    m_nudgeStep = history.position;
+    return TRUE;
 }
 
 void CLayerDocument::RasterizeCurrentLayer()
@@ -205,7 +244,8 @@ void CLayerDocument::RasterizeCurrentLayer()
     if (!layer)
         return;
     layer->type = LAYER_IMAGE;
-    KeepOrDropSource(*layer);
+    // The drawn picture, turned as shown, becomes the picture layer's own.
+    BakeTurn(*layer);
 }
 
 namespace {
@@ -262,44 +302,22 @@ BOOL CLayerDocument::DeleteCurrentLayer()
     return TRUE;
 }
 
-RECT CLayerDocument::MergeViewRect()
-{
-    RECT view = viewRect;
-    const auto narrow = [](LONG& start, LONG& end, int size) {
-        const double extent = static_cast<double>(end) - start;
-        if (extent > 0 && size / extent < 1.0) {
-            start = static_cast<LONG>((extent - size) * 0.5 + start);
-            end = static_cast<LONG>(start + size);
-        }
-    };
-    narrow(view.left, view.right, docWidth);
-    narrow(view.top, view.bottom, docHeight);
-    return view;
-}
-
-// The canvas lays the layers out at fitZoom (it sets fitZoom to the zoom whenever it moves them
-// to a new one), so a merge multiplies canvas distances by 1 / fitZoom to reach picture pixels.
-float CLayerDocument::MergeScale() const
-{
-    return fitZoom > 0 ? 1.0f / fitZoom : 1.0f;
-}
-
 void CLayerDocument::FlattenImage()
 {
-    const RECT view = MergeViewRect();
     if (historyOn)
         history.AddLayersHistory(&layers);
-    layers.MergeAllLayers(canvasRect, view, MergeScale());
-    layers.currentId = 0;
+    MergeIntoBackground(true);
+    if (historyOn)
+        history.KeepMergeResult(layers.layers[0]);
 }
 
 void CLayerDocument::MergeVisibleLayers()
 {
-    const RECT view = MergeViewRect();
     if (historyOn)
         history.AddMergeHistory(&layers);
-    layers.MergeVisibleLayers(canvasRect, view, MergeScale());
-    layers.currentId = 0;
+    MergeIntoBackground(false);
+    if (historyOn)
+        history.KeepMergeResult(layers.layers[0]);
 }
 
 void CLayerDocument::ApplyHistoryRecord(CHistoryData* record)
@@ -307,12 +325,18 @@ void CLayerDocument::ApplyHistoryRecord(CHistoryData* record)
     if (!record)
         return;
     if (record->kind == HISTORY_FLATTEN || record->kind == HISTORY_MERGE) {
-        const RECT view = MergeViewRect();
-        const float scale = MergeScale();
-        if (record->kind == HISTORY_FLATTEN)
-            layers.MergeAllLayers(canvasRect, view, scale);
-        else
-            layers.MergeVisibleLayers(canvasRect, view, scale);
+        const bool everyLayer = record->kind == HISTORY_FLATTEN;
+        if (!record->HasMergeResult() || layers.layers.empty()) {
+            MergeIntoBackground(everyLayer);
+            return;
+        }
+        // The background exactly as the step made it, written into its own pictures.
+        CLayerInfo state;
+        state.displayed.Transfer(layers.layers[0].displayed);
+        state.source.Transfer(layers.layers[0].source);
+        record->GetLayerInto(state);
+        layers.ReplaceLayer(0, std::move(state));
+        layers.DropMergedLayers(everyLayer);
         layers.currentId = 0;
         return;
     }

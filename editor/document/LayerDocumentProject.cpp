@@ -267,22 +267,6 @@ std::wstring ShapeSlotOutlineText(const ShapeSettings& shape)
 
 // As the canvas composes its full-size picture: each visible layer at its drawn place, a turned
 // one at the corner of its turned picture.
-BOOL CLayerDocument::RenderPreview(CZVImage& output)
-{
-    std::vector<CLayerInfo>& list = layers.layers;
-    if (list.empty() || zoom <= 0 || !list[0].displayed.IsValid())
-        return FALSE;
-    CZVImage flat;
-    if (!flat.Copy(list[0].displayed))
-        return FALSE;
-    const ZVPOINTF base = list[0].location;
-    for (size_t i = 1; i < list.size(); ++i)
-        if (list[i].visible)
-            ComposeOnto(flat, list[i], CompositeOffset(list[i].drawOrigin, base, canvasRect, zoom), false);
-    output.Transfer(flat);
-    return TRUE;
-}
-
 BOOL CLayerDocument::ExportImage(const wchar_t* path)
 {
     if (!path)

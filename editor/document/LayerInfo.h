@@ -9,7 +9,9 @@
 #include "ShapeSettings.h"
 #include "StringW.h"
 #include "WordArtInfo.h"
+#include "ZVGraphicsPath.h"
 #include "ZVImage.h"
+#include "ZVPen.h"
 
 // Values of CLayerInfo::type.
 enum LayerKind : int32_t {
@@ -29,6 +31,9 @@ bool IsRasterLayerKind(int32_t type);
 // render, frame and file of the editor. Exact pi, so that a quarter turn is 90 degrees and takes
 // the library's lossless right-angle path.
 float LayerAngleToDegrees(float radians);
+// Strokes a figure, given top-down in the picture's rectangle, inside its edge with the pen
+// and, with maskOutside, makes the picture transparent outside it.
+void OutlineFigure(CZVImage& picture, CZVGraphicsPath figure, const CZVPen& pen, bool maskOutside);
 
 // A layer's word-art settings. Settings given from outside keep the layer's own name and text
 // angle (CWordArtInfo's assignment); one layer assigned or moved to another takes them too.

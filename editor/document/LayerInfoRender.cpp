@@ -1,5 +1,6 @@
 // The renders of a layer's displayed picture from its source, and the resizes that re-render.
 #include <cmath>
+#include <utility>
 #include "EditorAppState.h"
 #include "ImageLimits.h"
 #include "LayerInfo.h"
@@ -43,6 +44,24 @@ void AddBorderFigure(CZVGraphicsPath& path, int32_t shape, int32_t cornerRadius,
 
 } // namespace
 
+void OutlineFigure(CZVImage& picture, CZVGraphicsPath figure, const CZVPen& pen, bool maskOutside)
+{
+    // Drawing counts rows from the bottom of the picture.
+    CZVMatrix upsideDown;
+    upsideDown.Scale(1, -1);
+    figure.Transform(upsideDown);
+    CZVMatrix down;
+    down.Translate(0, static_cast<float>(picture.GetHeight()));
+    figure.Transform(down);
+    CZVGraphics g(&picture);
+    g.DrawPath(pen, figure);
+    if (maskOutside) {
+        g.ClearMask();
+        g.CreateMask();
+        g.FillPathMask(255, figure);
+    }
+}
+
 void CLayerInfo::Rotate(CZVImage& picture, bool fast) const
 {
     if (angle == 0)
@@ -76,22 +95,11 @@ void CLayerInfo::RenderImage()
         const float w = static_cast<float>(displayed.GetWidth()), h = static_cast<float>(displayed.GetHeight());
         CZVGraphicsPath path;
         AddBorderFigure(path, borderShape, cornerRadius, w, h);
-        // Drawing counts rows from the bottom of the picture.
-        CZVMatrix upsideDown;
-        upsideDown.Scale(1, -1);
-        path.Transform(upsideDown);
-        CZVMatrix down;
-        down.Translate(0, h);
-        path.Transform(down);
-        CZVGraphics g(&displayed);
         CZVPen pen(ZVMakeARGB(ClampAlpha(alpha), RGB(borderColour.rgbRed, borderColour.rgbGreen, borderColour.rgbBlue)),
                    static_cast<float>(borderWidth));
         pen.m_nStyle = ZVPenInside;
         pen.m_nDashStyle = borderStyle;
-        g.DrawPath(pen, path);
-        g.ClearMask();
-        g.CreateMask();
-        g.FillPathMask(255, path);
+        OutlineFigure(displayed, std::move(path), pen, true);
     }
     if (!displayed.AlphaIsValid())
         displayed.AlphaCreate();

@@ -252,67 +252,12 @@ void CLayeredManage::RemapLayerPositionsXY(const RECT& oldCanvas, const RECT& ne
     }
 }
 
-// One layer, its shadow first, onto a picture whose top left is the background's location.
-void CLayeredManage::Compose(CZVImage& target, CLayerInfo& layer, const RECT& oldCanvas, const RECT& newCanvas,
-                             float scale)
-{
-    const CLayerInfo& base = layers[0];
-    const float rx = MapX(base.location.x, oldCanvas, newCanvas, scale);
-    const float ry = MapY(base.location.y, oldCanvas, newCanvas, scale);
-    const float x = MapX(layer.location.x, oldCanvas, newCanvas, scale) - rx;
-    const float y = MapY(layer.location.y, oldCanvas, newCanvas, scale) - ry;
-    const long dx = static_cast<long>(static_cast<double>(x) + 0.5);
-    const long dy = static_cast<long>(static_cast<double>(y) + 0.5);
-    if (layer.shadowOn) {
-        // Built once and kept until the layer's look changes.
-        if (!layer.shadowCache.IsValid() && layer.displayed.IsValid()) {
-            CZVImage shadow(layer.displayed);
-            shadow.ColorEdge(layer.shadowColour, 5);
-            shadow.GaussianBlur(8.0f);
-            shadow.AlphaEdge(layer.shadowColour);
-            shadow.AlphaSetMax(layer.shadowColour.rgbReserved);
-            layer.shadowCache.Transfer(shadow);
-        }
-        if (layer.shadowCache.IsValid())
-            target.CombineImage(layer.shadowCache, dx + layer.shadowOffsetX, dy + layer.shadowOffsetY);
-    }
-    if (layer.displayed.IsValid())
-        target.CombineImage(layer.displayed, dx, dy);
-}
-
-void CLayeredManage::MergeAllLayers(const RECT& oldCanvas, const RECT& newCanvas, float scale)
+void CLayeredManage::DropMergedLayers(bool everyLayer)
 {
     if (layers.empty())
         return;
-    for (size_t i = 1; i < layers.size(); ++i)
-        Compose(layers[0].displayed, layers[i], oldCanvas, newCanvas, scale);
-    layers[0].source.Copy(layers[0].displayed);
-    layers.resize(1);
-}
-
-void CLayeredManage::MergeVisibleLayers(const RECT& oldCanvas, const RECT& newCanvas, float scale)
-{
-    if (layers.empty())
-        return;
-    for (size_t i = 1; i < layers.size(); ++i)
-        if (layers[i].visible)
-            Compose(layers[0].displayed, layers[i], oldCanvas, newCanvas, scale);
-    layers[0].source.Copy(layers[0].displayed);
-    layers.erase(std::remove_if(layers.begin() + 1, layers.end(), [](const CLayerInfo& l) { return l.visible != 0; }),
+    layers.erase(std::remove_if(layers.begin() + 1, layers.end(),
+                                [everyLayer](const CLayerInfo& l) { return everyLayer || l.visible != 0; }),
                  layers.end());
     Renumber();
-}
-
-BOOL CLayeredManage::RenderFlattened(CZVImage* output, const RECT& oldCanvas, const RECT& newCanvas, float scale)
-{
-    if (layers.empty())
-        return FALSE;
-    CZVImage flat(layers[0].displayed);
-    for (size_t i = 1; i < layers.size(); ++i)
-        if (layers[i].visible)
-            Compose(flat, layers[i], oldCanvas, newCanvas, scale);
-    if (!output)
-        return FALSE;
-    output->Transfer(flat);
-    return TRUE;
 }

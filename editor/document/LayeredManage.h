@@ -54,13 +54,9 @@ public:
     void RemapLayerPositions(const RECT& oldCanvas, const RECT& newCanvas, float scale);
     void RemapLayerPositionsXY(const RECT& oldCanvas, const RECT& newCanvas, float scaleX, float scaleY);
 
-    // Every layer above the background, hidden ones too, composed into it and removed.
-    void MergeAllLayers(const RECT& oldCanvas, const RECT& newCanvas, float scale);
-    // The visible layers composed into the background and removed; hidden ones stay.
-    void MergeVisibleLayers(const RECT& oldCanvas, const RECT& newCanvas, float scale);
-    // The picture the user sees (the background and the visible layers) into output, the list
-    // unchanged but for shadow caches built on the way. FALSE when empty or without output.
-    BOOL RenderFlattened(CZVImage* output, const RECT& oldCanvas, const RECT& newCanvas, float scale);
+    // After a flatten (every layer) or a merge (the visible ones) was composed into the
+    // background: the layers it took in go and the rest are renumbered.
+    void DropMergedLayers(bool everyLayer);
 
     int32_t imageNameCounter = 1;
     int32_t textNameCounter = 1;
@@ -75,7 +71,6 @@ private:
     void Renumber();
     // A fresh serial unless the layer has one that no other layer of the list holds.
     void GiveSerial(CLayerInfo& layer, const CLayerInfo* replaced);
-    void Compose(CZVImage& target, CLayerInfo& layer, const RECT& oldCanvas, const RECT& newCanvas, float scale);
 
     uint32_t m_lastSerial = 0;
 };

@@ -361,29 +361,11 @@ void CLayeredViewWnd::OnDropFiles(HDROP hDropInfo)
 BOOL CLayeredViewWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN) {
-        int dx = 0, dy = 0;
-        switch (pMsg->wParam) {
-        case VK_LEFT: dx = -1; break;
-        case VK_UP: dy = -1; break;
-        case VK_RIGHT: dx = 1; break;
-        case VK_DOWN: dy = 1; break;
-        default: break;
-        }
-        if (dx || dy) {
-            std::vector<CLayerInfo>& list = doc.layers.layers;
-            const float z = doc.zoom;
-            for (size_t i = 1; i < list.size(); ++i) {
-                CLayerInfo& layer = list[i];
-                if (layer.id != doc.layers.currentId || layer.type == LAYER_SLOT_PICTURE)
-                    continue;
-                layer.location.x += z * dx;
-                layer.location.y += z * dy;
-                layer.dragAnchor.x = static_cast<LONG>(layer.dragAnchor.x + z * dx);
-                layer.dragAnchor.y = static_cast<LONG>(layer.dragAnchor.y + z * dy);
-                layer.frame.Offset(static_cast<int>(z * dx), static_cast<int>(z * dy));
-                RequestRedraw();
-            }
-        }
+        const WPARAM key = pMsg->wParam;
+        const int dx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
+        const int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
+        if ((dx || dy) && doc.NudgeCurrentLayer(dx, dy))
+            RequestRedraw();
     }
     return CWnd::PreTranslateMessage(pMsg);
 }
@@ -677,7 +659,8 @@ BOOL CLayeredViewWnd::SetSelectedLayerAngle(int degrees)
     if (!layer || layer->locked)
         return FALSE;
     layer->SetAngle(static_cast<float>(degrees * 3.14159265358979323846 / 180.0));
-    doc.CalcLayerTracker(layer);
+    // The turned picture is drawn from the corner of its turned frame.
+    doc.UpdateLayerOrigin(layer);
     RequestRedraw();
     return TRUE;
 }

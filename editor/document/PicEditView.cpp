@@ -284,19 +284,19 @@ void CPicEditView::SetToolCursor()
 
 int CPicEditView::GetFixedCropWidth()
 {
-    IEditorHost* host = GetEditorHost();
+    IEditorHost* host = Host();
     return host ? host->GetFixedCropWidth() : -1;
 }
 
 int CPicEditView::GetFixedCropHeight()
 {
-    IEditorHost* host = GetEditorHost();
+    IEditorHost* host = Host();
     return host ? host->GetFixedCropHeight() : -1;
 }
 
 void CPicEditView::NotifyLayersChanged()
 {
-    if (IEditorHost* host = GetEditorHost())
+    if (IEditorHost* host = Host())
         host->RefreshLayerList();
 }
 
@@ -305,7 +305,7 @@ void CPicEditView::OnCurrentLayerNotify()
     if (m_hWnd)
         SetFocus();
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
-    IEditorHost* host = GetEditorHost();
+    IEditorHost* host = Host();
     if (!layer || layer->type != LAYER_SHAPE || !host)
         return;
     host->SetShapeSettings(layer->shape);
@@ -316,7 +316,7 @@ void CPicEditView::OnCurrentLayerNotify()
 
 void CPicEditView::OnShapeFinished()
 {
-    if (IEditorHost* host = GetEditorHost()) {
+    if (IEditorHost* host = Host()) {
         host->SelectDefaultTool();
         host->ShowShapeOptions();
     }
@@ -324,31 +324,31 @@ void CPicEditView::OnShapeFinished()
 
 void CPicEditView::SetShapeSize(int width, int height)
 {
-    if (IEditorHost* host = GetEditorHost())
+    if (IEditorHost* host = Host())
         host->SetShapeSize(std::abs(width), std::abs(height));
 }
 
 ShapeSettings CPicEditView::GetHostShapeSettings()
 {
-    IEditorHost* host = GetEditorHost();
+    IEditorHost* host = Host();
     return host ? host->GetShapeSettings() : ShapeSettings();
 }
 
 void CPicEditView::SetHostShapeSettings(ShapeSettings settings)
 {
-    if (IEditorHost* host = GetEditorHost())
+    if (IEditorHost* host = Host())
         host->SetShapeSettings(settings);
 }
 
 ShapeSettings CPicEditView::GetHostLineSettings()
 {
-    IEditorHost* host = GetEditorHost();
+    IEditorHost* host = Host();
     return host ? host->GetLineSettings() : DefaultLineSettings();
 }
 
 CStringW CPicEditView::GetBrushFile()
 {
-    IEditorHost* host = GetEditorHost();
+    IEditorHost* host = Host();
     return host ? host->GetBrushFile() : CStringW();
 }
 
@@ -370,7 +370,7 @@ RECT CPicEditView::TrackerPictureRect()
 
 void CPicEditView::OnMouseNotify(int tool, UINT flags, int x, int y)
 {
-    IEditorHost* host = GetEditorHost();
+    IEditorHost* host = Host();
     if (!host)
         return;
     const float sx = doc.hPos * doc.hStep, sy = doc.vPos * doc.vStep;

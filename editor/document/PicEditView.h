@@ -66,7 +66,11 @@ public:
     void OnLayerMenuRequest() override;
     void OnDropFile(const wchar_t* path) override;
 
-    // Host interface: the registered host's answers, or the defaults without one.
+    // The frame the view asks for settings and tells about changes: its own when its frame set
+    // one, else the registered editor host; null without either.
+    IEditorHost* Host() const { return host ? host : GetEditorHost(); }
+    IEditorHost* host = nullptr;
+    // Host interface: the host's answers, or the defaults without one.
     virtual int GetFixedCropWidth();
     virtual int GetFixedCropHeight();
     virtual void NotifyLayersChanged();

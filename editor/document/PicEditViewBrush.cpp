@@ -367,16 +367,6 @@ void CPicEditView::Dab(CPoint point)
 
 void CPicEditView::BakeRotation(CLayerInfo& layer)
 {
-    // The turned picture becomes the layer's own, unturned, where its frame shows it.
-    const POINT corner = layer.GetFrameTopLeft();
-    layer.width = static_cast<int32_t>(layer.displayed.GetWidth());
-    layer.height = static_cast<int32_t>(layer.displayed.GetHeight());
-    layer.angle = 0.0f;
-    layer.location = ZVPOINTF{static_cast<float>(corner.x + SX()), static_cast<float>(corner.y + SY())};
-    layer.drawOrigin = layer.location;
-    layer.ClearZoomedCopy();
-    doc.CalcLayerTracker(&layer);
-    if (doc.keepSource)
-        layer.CommitImage();
+    doc.BakeTurn(layer);
     brushStale = 1;
 }

@@ -333,6 +333,6 @@ void CPicEditView::ExportShapeToPage()
         return;
     }
     if (dialog.m_runPages)
-        if (IEditorHost* host = GetEditorHost())
+        if (IEditorHost* host = Host())
             host->OpenPageMaker(path.c_str());
 }

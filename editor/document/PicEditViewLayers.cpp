@@ -379,7 +379,7 @@ void CPicEditView::OnEditText()
         return;
     // The text sheet starts from the layer's settings.
     GetEditorAppState().defaultWordArt = layer->wordArt;
-    if (IEditorHost* host = GetEditorHost())
+    if (IEditorHost* host = Host())
         host->RunTextSheet(false);
 }
 

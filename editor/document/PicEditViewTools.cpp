@@ -67,7 +67,7 @@ void CPicEditView::OnLButtonDown(UINT nFlags, CPoint point)
         if (!layer->displayed.IsInside(pixel.x, pixel.y))
             return;
         const COLORREF colour = CxImage::RGBQUADtoRGB(layer->displayed.GetPixelColor(pixel.x, pixel.y, false));
-        IEditorHost* host = GetEditorHost();
+        IEditorHost* host = Host();
         HWND target = host ? host->GetColourTarget() : nullptr;
         if (!target && AfxGetMainWnd())
             target = AfxGetMainWnd()->m_hWnd;
@@ -516,7 +516,9 @@ BOOL CPicEditView::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN) {
         const WPARAM key = pMsg->wParam;
-        if (IsArrowKey(key) && !doc.pathPoints.empty()) {
+        // With an outline the arrows move the outline only; without one, the layer.
+        const bool outlineMoves = IsArrowKey(key) && !doc.pathPoints.empty();
+        if (outlineMoves) {
             const float unit = doc.zoom;
             const float dx = key == VK_LEFT ? -unit : key == VK_RIGHT ? unit : 0.0f;
             const float dy = key == VK_UP ? -unit : key == VK_DOWN ? unit : 0.0f;
@@ -529,6 +531,8 @@ BOOL CPicEditView::PreTranslateMessage(MSG* pMsg)
             CancelPolygon();
         }
         OnMouseNotify(tool, 0, 0, 0);
+        if (outlineMoves)
+            return CWnd::PreTranslateMessage(pMsg);
     } else if (pMsg->message == WM_KEYUP && IsArrowKey(pMsg->wParam)) {
         ApplySelection();
     }

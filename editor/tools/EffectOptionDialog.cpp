@@ -127,15 +127,9 @@ bool CEffectOptionDialog::CheckLayer()
                              (kind == ToolHostKind::EffectStudio && LayerChecks() == LayerCheck::Effect);
         if (!checked)
             return true;
-        CLayerInfo* layer = doc.layers.GetCurrentLayer();
-        if (!layer || layer->locked)
-            return false;
-        // The editor's layer keeps what it shows as its source from now on.
-        if (kind == ToolHostKind::Editor) {
-            CDocumentLockScope hold(doc.lock);
-            layer->CommitImage();
-        }
-        return true;
+        // The layer stays as it is until Ok: the editor then makes the result its own.
+        const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+        return layer && !layer->locked;
     }
     case LayerCheck::Rotate:
         if (kind == ToolHostKind::Splitter)

@@ -58,9 +58,9 @@ public:
 protected:
     // What the layer checks at opening look for.
     enum class LayerCheck {
-        Effect,            // the editor's and studio's current layer; the editor commits it
+        Effect,            // the editor's and studio's current layer
         Rotate,            // the cosmetics' and editor's current layer, the splitter's layer 0
-        TransparentColor,  // the editor's current layer, committed
+        TransparentColor,  // the editor's current layer
     };
 
     BOOL OnInitDialog() final;

@@ -154,8 +154,46 @@ LRESULT CBCGPEdit::OnNcMouseLeave(WPARAM, LPARAM)
     return Default();
 }
 
+void CBCGPEdit::EnablePopupDialog(CRuntimeClass* pDialogClass, UINT nDialogId, LPCTSTR szLabel)
+{
+    m_Mode = pDialogClass ? BrowseMode_PopupDialog : BrowseMode_None;
+    m_pPopupDialogClass = pDialogClass;
+    m_nPopupDialogId = nDialogId;
+    m_strLabel = szLabel ? szLabel : L"...";
+    RefreshFrame();
+}
+
+void CBCGPEdit::OpenPopupDialog()
+{
+    m_pPopupDialog.reset();
+    std::unique_ptr<CObject> made(m_pPopupDialogClass ? m_pPopupDialogClass->CreateObject() : nullptr);
+    if (!made || !made->IsKindOf(RUNTIME_CLASS(CDialog)))
+        return;
+    m_pPopupDialog.reset(static_cast<CDialog*>(made.release()));
+    if (!m_pPopupDialog->Create(m_nPopupDialogId, this)) {
+        m_pPopupDialog.reset();
+        return;
+    }
+    // Under the box, kept on its monitor's work area.
+    CRect box, dialog;
+    GetWindowRect(&box);
+    m_pPopupDialog->GetWindowRect(&dialog);
+    MONITORINFO monitor = {sizeof monitor};
+    ::GetMonitorInfoW(::MonitorFromRect(&box, MONITOR_DEFAULTTONEAREST), &monitor);
+    const CRect work(monitor.rcWork);
+    int x = std::max(work.left, std::min(box.left, work.right - dialog.Width()));
+    int y = box.bottom;
+    if (y + dialog.Height() > work.bottom)
+        y = box.top - dialog.Height();
+    m_pPopupDialog->SetWindowPos(&CWnd::wndTop, x, y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+}
+
 void CBCGPEdit::OnBrowse()
 {
+    if (m_Mode == BrowseMode_PopupDialog) {
+        OpenPopupDialog();
+        return;
+    }
     CString text;
     GetWindowText(text);
     BOOL picked = FALSE;

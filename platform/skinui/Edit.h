@@ -1,6 +1,7 @@
 #pragma once
 // CBCGPEdit: an edit box drawn with the skin's flat frame, optionally with a browse button at
 // its right end (in the non-client area) that fills in a folder or a file, or calls OnBrowse.
+#include <memory>
 #include "AppFrame.h"
 #include "HoverTracker.h"
 #include "SkinUIDef.h"
@@ -8,12 +9,18 @@
 class SKINUI_API CBCGPEdit : public CEdit {
     DECLARE_DYNCREATE(CBCGPEdit)
 public:
-    enum BrowseMode { BrowseMode_None, BrowseMode_Default, BrowseMode_Folder, BrowseMode_File };
+    enum BrowseMode { BrowseMode_None, BrowseMode_Default, BrowseMode_Folder, BrowseMode_File, BrowseMode_PopupDialog };
     CBCGPEdit() = default;
 
     void EnableBrowseButton(BOOL bEnable = TRUE, LPCTSTR szLabel = L"...");
     void EnableFolderBrowseButton(LPCTSTR lpszTitle = nullptr, UINT ulBrowseFolderFlags = 0x41 /* BIF_RETURNONLYFSDIRS|BIF_NEWDIALOGSTYLE */);
     void EnableFileBrowseButton(LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFilter = nullptr);
+    // The browse button opens a modeless dialog of that run-time class (a CDialog) from the
+    // template, under the box, with the box as its parent. The box keeps it while it lives; one
+    // that hides itself is made anew at the next click.
+    void EnablePopupDialog(CRuntimeClass* pDialogClass, UINT nDialogId, LPCTSTR szLabel = L"...");
+    // The dialog the browse button opened last, or null.
+    CDialog* GetPopupDialog() const { return m_pPopupDialog.get(); }
     BrowseMode GetMode() const { return m_Mode; }
     // The browse button's rectangle in window coordinates; empty without one.
     CRect GetBrowseButtonRect() const;
@@ -40,8 +47,12 @@ protected:
     CString m_strBrowseTitle, m_strDefExt, m_strFilter;
     UINT m_ulBrowseFolderFlags = 0;
     skinui::HoverTracker<BOOL> m_browseHover{ FALSE, true };
+    CRuntimeClass* m_pPopupDialogClass = nullptr;
+    UINT m_nPopupDialogId = 0;
+    std::unique_ptr<CDialog> m_pPopupDialog;
     int m_nBrowseButtonWidth = 0;
 
 private:
     void RefreshFrame();
+    void OpenPopupDialog();
 };

@@ -1,6 +1,7 @@
 #include "PopupMenu.h"
 #include <algorithm>
 #include "BCGPFrameWnd.h"
+#include "BCGPMDIFrameWnd.h"
 #include "DrawManager.h"
 #include "GlobalData.h"
 #include "ToolBar.h"
@@ -239,6 +240,8 @@ BOOL CBCGPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL, B
     UpdateStates();
     if (CBCGPFrameWnd* frame = MessageFrame())
         frame->OnShowPopupMenu(this);
+    else if (auto* mdi = DYNAMIC_DOWNCAST(CBCGPMDIFrameWnd, CWnd::FromHandlePermanent(m_hWndMessage)))
+        mdi->OnShowPopupMenu(this);
     CSize size;
     Measure(size);
 
@@ -321,9 +324,13 @@ void CBCGPPopupMenu::PaintMenu(CDC* pDC)
     CBCGPVisualManager* manager = CBCGPVisualManager::GetInstance();
     manager->OnFillMenuBackground(pDC, client);
     manager->OnDrawMenuBorder(pDC, client);
-    if (m_nLogoWidth > 0)
+    if (m_nLogoWidth > 0) {
+        const CRect strip(client.left + 1, client.top + 1, client.left + 1 + m_nLogoWidth, client.bottom - 1);
         if (CBCGPFrameWnd* frame = MessageFrame())
-            frame->OnDrawMenuLogo(pDC, this, CRect(client.left + 1, client.top + 1, client.left + 1 + m_nLogoWidth, client.bottom - 1));
+            frame->OnDrawMenuLogo(pDC, this, strip);
+        else if (auto* mdi = DYNAMIC_DOWNCAST(CBCGPMDIFrameWnd, CWnd::FromHandlePermanent(m_hWndMessage)))
+            mdi->OnDrawMenuLogo(pDC, this, strip);
+    }
     CFont* old = pDC->SelectObject(&globalData.fontRegular);
     pDC->SetBkMode(TRANSPARENT);
     for (int i = 0; i < GetMenuItemCount(); ++i) {

@@ -143,9 +143,10 @@ void CBCGPPropertySheet::ArrangeLook()
         const DWORD view = outlook ? LVS_ICON | LVS_ALIGNTOP : LVS_REPORT | LVS_NOCOLUMNHEADER;
         m_navList.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_SINGLESEL | LVS_SHOWSELALWAYS | view,
                          CRect(kGap, kGap, kGap + m_nNavWidth, client.bottom - kGap), this, kNavListId);
-        m_navList.SetBkColor(globalData.clrBarWindow);
-        m_navList.SetTextBkColor(globalData.clrBarWindow);
-        m_navList.SetTextColor(globalData.clrBarText);
+        // The window colours as a pair: a dark look's window keeps its light text.
+        m_navList.SetBkColor(globalData.clrWindow);
+        m_navList.SetTextBkColor(globalData.clrWindow);
+        m_navList.SetTextColor(globalData.clrWindowText);
         if (m_hIcons)
             m_navList.SendMessage(LVM_SETIMAGELIST, outlook ? LVSIL_NORMAL : LVSIL_SMALL, reinterpret_cast<LPARAM>(m_hIcons));
         if (outlook) {

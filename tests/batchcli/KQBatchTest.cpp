@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+#include "PageLayouts.h"
 #include "TestSupport.h"
 #include "CxImageGIF.h"
 #include "XmlDocument.h"
@@ -499,6 +501,7 @@ TEST_F(KQBatchTest, PicturesOfSeveralFramesAreLeftAsTheyAre)
         {L"Mirror", L"", {"Loading"}},
         {L"Resize", L"10 6", {"Loading"}},
         {L"Watermark", Quoted(mark) + L" 0.00 0.00 0 25 /alpha=50", {}},
+        {L"Page", Quoted(mark), {"Loading"}},
     };
     const std::string refusal = "Error : The picture has several frames and was left as it is";
     for (const Case& c : cases) {
@@ -841,47 +844,73 @@ TEST_F(PageTest, PageInTheCurrentFolder)
     EXPECT_TRUE(Same(At(Load(m_out), 40, 30), Rgb(255, 0, 0), 8));
 }
 
-// The suite's own templates: every slot takes its picture, seen at the middle of its box.
-TEST_F(PageTest, ShippedTemplates)
+// The suite's own scenes and templates, as their lists give them: each slot takes a picture of
+// its own colour, seen at the middle of its box, and the page shows round the slots. The runs
+// go four at a time.
+TEST_F(PageTest, ShippedLayouts)
 {
-    const RGBQUAD colours[] = {Rgb(220, 30, 30), Rgb(30, 160, 40), Rgb(30, 60, 220), Rgb(240, 200, 20)};
+    // Twelve colours far enough apart to tell each slot's picture from its neighbours'.
+    const RGBQUAD colours[] = {Rgb(220, 30, 30), Rgb(30, 160, 40), Rgb(30, 60, 220), Rgb(240, 200, 20),
+                               Rgb(150, 30, 190), Rgb(20, 190, 200), Rgb(250, 120, 0), Rgb(120, 70, 20),
+                               Rgb(0, 90, 60), Rgb(250, 130, 200), Rgb(20, 20, 90), Rgb(140, 200, 60)};
+    const size_t kColours = sizeof(colours) / sizeof(colours[0]);
     std::vector<std::wstring> pictures;
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < kColours; ++i)
         pictures.push_back(Save(Solid(64, 48, colours[i]), L"colour" + std::to_wstring(i) + L".bmp"));
-    const std::wstring folder = testsupport::BinDir() + L"\\Data\\Page\\Template\\";
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"*.xml").c_str(), &found);
-    ASSERT_NE(search, INVALID_HANDLE_VALUE);
-    int templates = 0;
-    do {
-        const std::wstring xml = folder + found.cFileName;
-        const std::wstring title = xml.substr(0, xml.size() - 4);
-        const std::wstring page = Exists(title + L".jpg") ? title + L".jpg" : title + L".png";
-        SCOPED_TRACE(Narrow(page));
-        XmlDocument document;
-        ASSERT_TRUE(XmlLoadFile(&document, xml.c_str()));
-        XmlNode* slots = document.FindChild(L"Slots");
-        ASSERT_TRUE(slots);
+    struct Layout {
+        std::wstring page, out;
         std::vector<POINT> centres;
-        XmlNode::ChildPos position;
-        for (XmlNode* slot = slots->FindFirstChild(L"Slot", position); slot; slot = slots->FindNextChild(L"Slot", position)) {
-            XmlNode* box = slot->FindChild(L"box");
-            ASSERT_TRUE(box);
-            auto value = [box](const wchar_t* name) { return _wtoi(box->FindAttribute(name)->value); };
-            centres.push_back(POINT{value(L"x") + value(L"width") / 2, value(L"y") + value(L"height") / 2});
+        testsupport::ChildProcess run;
+    };
+    std::vector<std::unique_ptr<Layout>> layouts;
+    for (const wchar_t* kind : {L"Scene", L"Template"}) {
+        const std::wstring folder = testsupport::BinDir() + L"\\Data\\Page\\" + kind;
+        std::vector<testsupport::ListedLayout> listed;
+        ASSERT_TRUE(testsupport::ReadLayoutList(folder, listed)) << Narrow(folder);
+        for (const testsupport::ListedLayout& entry : listed) {
+            auto layout = std::make_unique<Layout>();
+            layout->page = folder + L"\\" + entry.name;
+            layout->out = Path(std::to_wstring(layouts.size()) + L"-" + entry.name);
+            SCOPED_TRACE(Narrow(layout->page));
+            XmlDocument document;
+            ASSERT_TRUE(XmlLoadFile(&document, (folder + L"\\" + testsupport::LayoutTitle(entry.name) + L".xml").c_str()));
+            XmlNode* slots = document.FindChild(L"Slots");
+            ASSERT_TRUE(slots);
+            XmlNode::ChildPos position;
+            for (XmlNode* slot = slots->FindFirstChild(L"Slot", position); slot; slot = slots->FindNextChild(L"Slot", position)) {
+                XmlNode* box = slot->FindChild(L"box");
+                ASSERT_TRUE(box);
+                auto value = [box](const wchar_t* name) { return _wtoi(box->FindAttribute(name)->value); };
+                layout->centres.push_back(POINT{value(L"x") + value(L"width") / 2, value(L"y") + value(L"height") / 2});
+            }
+            ASSERT_EQ(int(layout->centres.size()), entry.slots);
+            ASSERT_LE(layout->centres.size(), kColours);
+            layouts.push_back(std::move(layout));
         }
-        ASSERT_GE(centres.size(), 3u);
-        ASSERT_LE(centres.size(), 4u);
-        Result r = Run(pictures, page);
+    }
+    EXPECT_GE(layouts.size(), 23u);
+    const size_t kAtOnce = 4;
+    auto start = [&](Layout& layout) {
+        std::wstring arguments = L"Page " + Quoted(layout.page) + L" " + Quoted(layout.out);
+        for (size_t i = 0; i < layout.centres.size(); ++i)
+            arguments += L" " + Quoted(pictures[i]);
+        EXPECT_TRUE(layout.run.Start(KQBatchPath(), arguments, true));
+    };
+    for (size_t i = 0; i < std::min(kAtOnce, layouts.size()); ++i)
+        start(*layouts[i]);
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        Layout& layout = *layouts[i];
+        SCOPED_TRACE(Narrow(layout.page));
+        const Result r = Finish(layout.run);
+        if (i + kAtOnce < layouts.size())
+            start(*layouts[i + kAtOnce]);
         EXPECT_EQ(r.lines, (Lines{"Loading", "Page", "Complete"}));
-        const CZVImage out = Load(m_out);
-        for (size_t i = 0; i < centres.size(); ++i)
-            EXPECT_TRUE(Same(At(out, centres[i].x, centres[i].y), colours[i], 24)) << "slot " << i;
-        EXPECT_TRUE(Same(At(out, 2, 2), At(Load(page), 2, 2), 24));
-        ++templates;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    EXPECT_GE(templates, 4);
+        const CZVImage out = Load(layout.out);
+        ASSERT_TRUE(out.IsValid());
+        for (size_t c = 0; c < layout.centres.size(); ++c)
+            EXPECT_TRUE(Same(At(out, layout.centres[c].x, layout.centres[c].y), colours[c], 24)) << "slot " << c;
+        EXPECT_TRUE(Same(At(out, 2, 2), At(Load(layout.page), 2, 2), 24));
+    }
 }
 
 } // namespace

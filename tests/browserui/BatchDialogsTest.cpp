@@ -256,6 +256,51 @@ TEST_F(BatchDialogsTest, ConvertPlacesItsSlidersOnTheStepsAndWritesTheEngineAndP
     EXPECT_EQ(L"1024", width);
 }
 
+// What is typed into the boxes moves the sliders to the first step that holds it, and the
+// labels show it; the slider writes its step back into the boxes.
+TEST_F(BatchDialogsTest, ConvertSlidersAndLabelsFollowTypedValues)
+{
+    struct Row {
+        const wchar_t *width, *height, *quality;
+        int resolutionPos, qualityPos;
+        const wchar_t *resolutionLabel, *qualityLabel;
+    } const rows[] = {
+        {L"1000", L"1500", L"55", 4, 3, L"1500", L"55"},
+        {L"3000", L"20", L"100", 6, 7, L"3000", L"100"},
+        {L"640", L"", L"0", 0, 0, L"640", L"Automatic"},
+        {L"1", L"1", L"41", 0, 2, L"1", L"41"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::string(row.width, row.width + wcslen(row.width)));
+        CDlgBatchConvert dialog(engine, temp.Root(), profile);
+        int resolution = -1, quality = -1, slid = -1;
+        std::wstring resolutionLabel, qualityLabel, widthAfterSlide, labelAfterSlide;
+        ActOnDialog([&](HWND w) {
+            Click(w, IDC_BO_LIMIT);
+            Type(w, IDC_BO_WIDTH, row.width);
+            Type(w, IDC_BO_HEIGHT, row.height);
+            Type(w, IDC_BO_QUALITY, row.quality);
+            resolution = SliderPos(w, IDC_BO_RES_SLIDER);
+            quality = SliderPos(w, IDC_BO_QUALITY_SLIDER);
+            resolutionLabel = Text(w, IDC_BO_RES_LABEL);
+            qualityLabel = Text(w, IDC_BO_QUALITY_VALUE);
+            Slide(w, IDC_BO_RES_SLIDER, 1);
+            slid = SliderPos(w, IDC_BO_RES_SLIDER);
+            widthAfterSlide = Text(w, IDC_BO_HEIGHT);
+            labelAfterSlide = Text(w, IDC_BO_RES_LABEL);
+            Click(w, IDCANCEL);
+        });
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+        EXPECT_EQ(row.resolutionPos, resolution);
+        EXPECT_EQ(row.qualityPos, quality);
+        EXPECT_EQ(row.resolutionLabel, resolutionLabel);
+        EXPECT_EQ(row.qualityLabel, qualityLabel);
+        EXPECT_EQ(1, slid);
+        EXPECT_EQ(L"800", widthAfterSlide);
+        EXPECT_EQ(L"800", labelAfterSlide);
+    }
+}
+
 TEST_F(BatchDialogsTest, ConvertRefusesAZeroSizeAReadOnlyFolderAndAFolderItCannotMake)
 {
     const std::wstring readOnly = temp.At(L"locked");

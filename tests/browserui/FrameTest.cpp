@@ -109,6 +109,43 @@ protected:
     mutable HWND m_hwnd = nullptr;
 };
 
+// A language chosen in the running program reaches every text at once: the tabs, the tiles, the
+// tool bar's captions and the caption bar, whose buttons take the width of their new texts.
+TEST_F(FrameTest, LanguageSwitchReachesEveryText)
+{
+    editorapp::RegValueGuard language{HKEY_CURRENT_USER, L"Software\\Lumivo", L"Language"};
+    struct Step {
+        const wchar_t* language;
+        std::wstring batch, tile, exportText;
+    } const steps[] = {
+        {L"Simplified Chinese", L"\u6279\u5904\u7406", L"\u91cd\u547d\u540d", L"\u5bfc\u51fa"},
+        {L"English", L"Batch", L"Rename", L"Export"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(wcscmp(step.language, L"English") == 0 ? "English" : "Chinese");
+        if (wcscmp(step.language, L"English") == 0) {
+            // Through the Language menu's command.
+            frame->SendMessage(WM_COMMAND, ID_LANGUAGE_ENGLISH, 0);
+        } else {
+            // As the language list does once a language is chosen.
+            SelectLanguage(step.language);
+            frame->UpdateTexts();
+        }
+        PumpPending();
+        EXPECT_EQ(std::wstring(frame->m_wndPane.GetUnderlinedWindow()->GetTabLabel(0).GetString()), step.batch);
+        const CKQWinTile* rename = frame->m_wndPane.m_batchBar.Tile(BatchOperation::Rename);
+        ASSERT_NE(rename, nullptr);
+        EXPECT_EQ(std::wstring(rename->GetName().GetString()), step.tile);
+        wchar_t text[64] = {};
+        ::GetDlgItemTextW(frame->m_wndToolBar.GetSafeHwnd(), IDC_BAR_EXPORT, text, 64);
+        EXPECT_EQ(std::wstring(text), step.exportText);
+        CBCGPBaseRibbonElement* full = frame->m_wndRibbonBar.FindByID(ID_FULL_SCREEN);
+        ASSERT_NE(full, nullptr);
+        CClientDC dc(&frame->m_wndRibbonBar);
+        EXPECT_GE(full->GetRect().Width(), full->GetRegularSize(&dc).cx) << "the button's text is cut";
+    }
+}
+
 TEST_F(FrameTest, ClassTitleAndFolderInformation)
 {
     wchar_t name[64] = {};

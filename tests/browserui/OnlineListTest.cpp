@@ -501,6 +501,15 @@ TEST_F(OnlineListTest, ViewerFetchesItsPictureAndTheEightAfterIt)
     CPicFullWnd& view = viewer->m_wndView;
     EXPECT_EQ(cache.At(L"File\\M\\" + name(0)), view.GetPath()) << "the picture's file in the cache";
     ASSERT_TRUE(PumpUntil([&] { return server.CountRequests(target(8)) > 0 && !view.IsLoadingShown(); }, 20000));
+    // The last of the eight may still be arriving when its request is seen: wait for its badge
+    // to go rather than for a fixed time, which a busy machine outlasts.
+    auto fetched = [&] {
+        for (int i = 0; i <= 8; ++i)
+            if (list().GetItemState(i) & (KQLS_DOWNLOAD | KQLS_DOWNLOADING | KQLS_ALERT))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(PumpUntil(fetched, 20000));
     PumpFor(300);
     for (int i = 0; i <= 9; ++i) {
         SCOPED_TRACE(i);

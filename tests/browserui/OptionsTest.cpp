@@ -355,6 +355,40 @@ void CALLBACK DriveBrowsePage(HWND, UINT, UINT_PTR id, DWORD)
     g_sheet->PostMessage(WM_COMMAND, IDCANCEL);
 }
 
+// The sheet's own buttons come from the system in its language: they read in the program's.
+std::vector<std::wstring> g_sheetButtons;
+
+void CALLBACK ReadSheetButtons(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (!g_sheet->GetSafeHwnd() || !g_sheet->IsWindowVisible())
+        return;
+    ::KillTimer(nullptr, id);
+    for (int button : {IDOK, IDCANCEL, int(ID_APPLY_NOW)}) {
+        CString text;
+        if (CWnd* control = g_sheet->GetDlgItem(button))
+            control->GetWindowText(text);
+        g_sheetButtons.push_back(text.GetString());
+    }
+    g_sheet->PostMessage(WM_COMMAND, IDCANCEL);
+}
+
+TEST(OptionSheet, ItsOwnButtonsReadInTheProgramsLanguage)
+{
+    RegValueGuard language{HKEY_CURRENT_USER, L"Software\\Lumivo", L"Language"};
+    SelectLanguage(L"Simplified Chinese");
+    g_sheetButtons.clear();
+    {
+        CSheetOption sheet(TranslateString(L"Option"));
+        g_sheet = &sheet;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ReadSheetButtons);
+        sheet.DoModal();
+        ::KillTimer(nullptr, timer);
+        g_sheet = nullptr;
+    }
+    SelectLanguage(L"English");
+    EXPECT_EQ(g_sheetButtons, (std::vector<std::wstring>{L"\u786e\u5b9a", L"\u53d6\u6d88", L"\u5e94\u7528"}));
+}
+
 TEST(BrowsePage, IntervalRangeClearThenApplyAndDefault)
 {
     CLumivoShowsApp* app = GetLumivoShowsApp();

@@ -820,6 +820,39 @@ TEST_F(PictureListTest, HoveredPictureTipGivesItsSizeAndFileSize)
     EXPECT_EQ(CPictureListView::HoverTipText(L"x.jpg", 4000, 3000, 5ull << 30), L"x.jpg\r\n4000 x 3000  5.00G");
 }
 
+// The folder read again under a resting pointer (a batch's output folder now comes first): the
+// next move gives the tip of what is under the pointer now, not of the picture there before.
+TEST_F(PictureListTest, TipFollowsTheFolderReadAgainUnderThePointer)
+{
+    auto tip = [&] {
+        TOOLINFOW info = {};
+        info.cbSize = sizeof info;
+        if (!List().m_pToolTipCtrl->SendMessage(TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)))
+            return std::wstring(L"<no tool>");
+        wchar_t text[512] = {};
+        info.lpszText = text;
+        List().m_pToolTipCtrl->SendMessage(TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+        return std::wstring(text);
+    };
+    ASSERT_NE(List().m_pToolTipCtrl, nullptr);
+    const CPoint at = PointOn(Index(L"a.bmp"));
+    List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    ASSERT_EQ(tip().substr(0, 5), L"a.bmp");
+    ASSERT_TRUE(::CreateDirectoryW(temp.At(L"Lumivo_Convert").c_str(), nullptr));
+    List().OpenFolder(temp.Root().c_str(), true);
+    ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 5 && !List().IsScanning(); }));
+    Settle();
+    PumpPending();
+    const int under = List().GetItemOnPoint(at, nullptr);
+    ASSERT_EQ(under, Index(L"Lumivo_Convert"));
+    List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 1, at.y));
+    EXPECT_EQ(tip(), L"Lumivo_Convert");
+    // Back on the picture, its own tip again.
+    const CPoint onPicture = PointOn(Index(L"a.bmp"));
+    List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onPicture.x, onPicture.y));
+    EXPECT_EQ(tip(), L"a.bmp\r\n64 x 48  9K");
+}
+
 // A tip on screen when the pointer reaches another picture goes, and the tip holds the new
 // picture's text whether it was on screen or not.
 TEST_F(PictureListTest, TipOnScreenGoesWhenThePointerReachesAnotherPicture)

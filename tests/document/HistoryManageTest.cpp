@@ -51,6 +51,20 @@ CLayerInfo& AddRecorded(CHistoryManage& history, CLayeredManage& list, CLayerInf
     return *list.GetLayer(layer.id);
 }
 
+// A flatten (every layer) or a merge (the visible ones) for the model: the layers drawn onto the
+// background at their places, then dropped.
+void MergeList(CLayeredManage& list, bool everyLayer)
+{
+    CLayerInfo& base = list.layers[0];
+    for (size_t i = 1; i < list.layers.size(); ++i) {
+        const CLayerInfo& layer = list.layers[i];
+        if (everyLayer || layer.visible)
+            base.displayed.CombineImage(layer.displayed, long(layer.location.x + 0.5f), long(layer.location.y + 0.5f));
+    }
+    base.source.Copy(base.displayed);
+    list.DropMergedLayers(everyLayer);
+}
+
 void PaintRect(CLayerInfo& layer, RECT rect, COLORREF colour)
 {
     layer.source.SetRectColor(rect, CxImage::RGBtoRGBQUAD(colour));
@@ -132,10 +146,10 @@ bool RedoStep(CHistoryManage& history, CLayeredManage& list)
         list.SwapLayers(record.swapIdA, record.swapIdB);
         break;
     case HISTORY_FLATTEN_ALL:
-        list.MergeAllLayers(kHistoryCanvas, kHistoryCanvas, 1.0f);
+        MergeList(list, true);
         break;
     case HISTORY_MERGE_VISIBLE:
-        list.MergeVisibleLayers(kHistoryCanvas, kHistoryCanvas, 1.0f);
+        MergeList(list, false);
         break;
     }
     return true;
@@ -254,28 +268,32 @@ TEST(HistoryManage, EdgeCases)
              CLayeredManage list = OpenedList(history);
              AddRecorded(history, list, HistoryLayer(RGB(255, 0, 0), 1, 1));
              history.AddLayersHistory(&list);
-             list.MergeAllLayers(kHistoryCanvas, kHistoryCanvas, 1.0f);
+             MergeList(list, true);
              AddRecorded(history, list, HistoryLayer(RGB(0, 255, 0), 4, 4));
              const CLayeredManage beforeMerge = list;
              history.AddMergeHistory(&list);
-             list.MergeVisibleLayers(kHistoryCanvas, kHistoryCanvas, 1.0f);
+             MergeList(list, false);
              AddRecorded(history, list, HistoryLayer(RGB(0, 0, 255), 6, 6));
              ASSERT_EQ(history.GetCount(), 4);   // the first flatten is gone
              ASSERT_TRUE(UndoStep(history, list));
              ASSERT_TRUE(UndoStep(history, list));
              ExpectSameLayers(list, beforeMerge, "after undoing the merge");
          }},
-        {"a background changed by a flatten has no earlier state to undo a later edit to",
+        {"a later edit of the background a flatten made undoes to what the flatten left",
          [] {
              CHistoryManage history;
              CLayeredManage list = OpenedList(history);
              AddRecorded(history, list, HistoryLayer(RGB(255, 0, 0), 1, 1));
              history.AddLayersHistory(&list);
-             list.MergeAllLayers(kHistoryCanvas, kHistoryCanvas, 1.0f);
+             MergeList(list, true);
+             ASSERT_TRUE(history.KeepMergeResult(list.layers[0]));
+             const CLayerInfo flattened = list.layers[0];
              PaintRect(*list.GetLayer(0), RECT{0, 0, 2, 2}, RGB(0, 0, 0));
              history.AddHistory(list.GetLayer(0), HISTORY_MODIFY);
              CLayerInfo state;
-             EXPECT_FALSE(history.FindPreviousLayerState(list.layers[0].serial, state));
+             ASSERT_TRUE(history.FindPreviousLayerState(list.layers[0].serial, state));
+             EXPECT_TRUE(SamePixels(state.displayed, flattened.displayed));
+             EXPECT_TRUE(SamePixels(state.source, flattened.source));
          }},
         {"restoring a flatten after a zoom change puts layers where the live list has them",
          [] {
@@ -284,7 +302,7 @@ TEST(HistoryManage, EdgeCases)
              AddRecorded(history, list, HistoryLayer(RGB(255, 0, 0), 7, 5));
              history.AddLayersHistory(&list);
              CLayeredManage expected = list;
-             list.MergeAllLayers(kHistoryCanvas, kHistoryCanvas, 1.0f);
+             MergeList(list, true);
              const RECT zoomed = {10, 20, 130, 100};
              expected.RemapLayerPositions(kHistoryCanvas, zoomed, 2.0f);
              list.RemapLayerPositions(kHistoryCanvas, zoomed, 2.0f);
@@ -576,10 +594,10 @@ TEST(HistoryManage, RandomStepsMatchFullCopiesWithinTheBudget)
             history.AddSwapHistory(a, b);
         } else if (kind < 96) {
             history.AddLayersHistory(&list);
-            list.MergeAllLayers(kHistoryCanvas, kHistoryCanvas, 1.0f);
+            MergeList(list, true);
         } else {
             history.AddMergeHistory(&list);
-            list.MergeVisibleLayers(kHistoryCanvas, kHistoryCanvas, 1.0f);
+            MergeList(list, false);
         }
         model.push_back(list);
         ASSERT_LE(history.GetStoredBytes(), kBudget) << "step " << step;

@@ -1,6 +1,8 @@
 // The document's composites (full size and reduced to the zoom) and its canvas geometry: where
 // layers land, what is left out, the reuse of reduced copies, and the selection frame.
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
 #include "DocumentTestSupport.h"
 #include "LayerDocument.h"
 #include "LayerGeometry.h"
@@ -129,10 +131,100 @@ TEST(LayerComposite, ATurnedLayerIsPlacedByItsDrawOrigin)
     s.doc.RebuildComposite();
     EXPECT_TRUE(IsRed(s.doc.composite, 100, 60));
     EXPECT_TRUE(IsWhite(s.doc.composite, 200, 100));
-    // Composing one layer takes its location instead.
-    s.doc.RebuildComposite();
-    s.doc.ComposeLayer(&s.Upper());
-    EXPECT_TRUE(IsRed(s.doc.composite, 200, 100));
+}
+
+// What the canvas shows is what the export, the copy, a flatten and a merge make, for every kind
+// of layer state and at two zooms: the canvas composite, the preview and the merged background
+// agree pixel for pixel.
+TEST(LayerComposite, CanvasPreviewFlattenAndMergeAgreeOverLayerStates)
+{
+    struct State {
+        const char* name;
+        std::function<void(CLayerDocument&)> make;   // leaves the new layer current
+    };
+    const State states[] = {
+        {"plain", [](CLayerDocument& d) { d.AddImageLayer(Quadrants(), FALSE); }},
+        {"turned", [](CLayerDocument& d) {
+             d.AddImageLayer(Quadrants(), FALSE);
+             d.layers.GetCurrentLayer()->SetAngle(0.5f);
+         }},
+        {"flipped", [](CLayerDocument& d) {
+             d.AddImageLayer(Quadrants(), FALSE);
+             d.layers.GetCurrentLayer()->FlipHorizontal();
+         }},
+        {"shadowed", [](CLayerDocument& d) {
+             d.AddImageLayer(Quadrants(), FALSE);
+             d.layers.GetCurrentLayer()->shadowOn = 1;
+         }},
+        {"text", [](CLayerDocument& d) {
+             CWordArtInfo text;
+             text.m_strText = L"Ab";
+             d.AddTextLayer(text);
+             d.layers.GetCurrentLayer()->SetAngle(0.3f);
+         }},
+        {"shape", [](CLayerDocument& d) {
+             ShapeSettings shape;
+             shape.width = 30;
+             shape.height = 20;
+             d.AddShapeLayer(shape);
+         }},
+    };
+    for (const float zoom : {1.0f, 0.5f})
+        for (const State& state : states)
+            for (const bool flatten : {true, false}) {
+                SCOPED_TRACE(std::string(state.name) + (flatten ? ", flatten" : ", merge") + " at zoom " +
+                             std::to_string(zoom));
+                CompositeSetup s;
+                s.doc.zoom = s.doc.fitZoom = zoom;
+                s.doc.insertPoint = POINT{60, 40};
+                state.make(s.doc);
+                CLayerInfo& layer = *s.doc.layers.GetCurrentLayer();
+                layer.location = ZVPOINTF{60, 40};
+                s.doc.UpdateLayerOrigin(&layer);
+                // A hidden layer: a merge keeps it, a flatten takes it in.
+                s.Upper().visible = 0;
+                CZVImage preview;
+                ASSERT_TRUE(s.doc.RenderPreview(preview));
+                s.doc.RebuildComposite();
+                EXPECT_TRUE(SamePixels(s.doc.composite, preview));
+                if (flatten) {
+                    s.Upper().visible = 1;
+                    ASSERT_TRUE(s.doc.RenderPreview(preview));
+                    s.doc.FlattenImage();
+                    EXPECT_EQ(s.doc.layers.layers.size(), 1u);
+                } else {
+                    s.doc.MergeVisibleLayers();
+                    ASSERT_EQ(s.doc.layers.layers.size(), 2u);
+                    EXPECT_EQ(s.doc.layers.layers[1].visible, 0);
+                }
+                const CLayerInfo& base = s.doc.layers.layers[0];
+                EXPECT_TRUE(SamePixels(base.displayed, preview));
+                EXPECT_TRUE(SamePixels(base.source, preview));
+                EXPECT_EQ(s.doc.layers.currentId, 0);
+            }
+}
+
+// A layer's shadow is blurred once: the preview composes the cache it kept.
+TEST(LayerComposite, ShadowCacheIsBuiltOnceAndReused)
+{
+    CompositeSetup s;
+    s.Upper().shadowOn = 1;
+    s.Upper().shadowOffsetX = 8;
+    s.Upper().shadowOffsetY = 4;
+    CZVImage first;
+    ASSERT_TRUE(s.doc.RenderPreview(first));
+    ASSERT_TRUE(s.Upper().shadowCache.IsValid());
+    EXPECT_LT(Top(first, 212, 108).rgbRed, 255) << "the shadow darkens the background";
+    // A mark in the cache's top-right corner (clear of the layer) shows in the next picture:
+    // the cache was composed, not rebuilt.
+    CZVImage& cache = s.Upper().shadowCache;
+    const long right = 208 + static_cast<long>(cache.GetWidth()) - 1;
+    cache.SetPixelColor(static_cast<long>(cache.GetWidth()) - 1, static_cast<long>(cache.GetHeight()) - 1,
+                        RGBQUAD{0, 255, 0, 255}, true);
+    CZVImage second;
+    ASSERT_TRUE(s.doc.RenderPreview(second));
+    EXPECT_EQ(255, Top(second, right, 104).rgbGreen);
+    EXPECT_EQ(0, Top(second, right, 104).rgbRed);
 }
 
 TEST(LayerComposite, OneLayerWithoutComposeSingleHasNoComposite)

@@ -84,13 +84,15 @@ TEST(LayerDocument, EdgeCases)
                  EXPECT_EQ(s.doc.layers.layers[i].id, i);
              EXPECT_EQ(Newest(s.doc).action, HISTORY_DELETE);
          }},
-        {"commit with history off leaves a turned layer turned and records nothing",
+        {"commit with history off still makes the shown picture the layer's own and records nothing",
          [] {
              DocumentSetup s(false);
              s.AddBlank(1);
-             s.doc.layers.GetCurrentLayer()->angle = 0.5f;
+             CLayerInfo& layer = *s.doc.layers.GetCurrentLayer();
+             layer.SetAngle(0.5f);
              s.doc.CommitCurrentLayer(TRUE);
-             EXPECT_FLOAT_EQ(s.doc.GetCurrentLayerAngle(), 0.5f);
+             EXPECT_FLOAT_EQ(s.doc.GetCurrentLayerAngle(), 0.0f);
+             EXPECT_TRUE(SamePixels(layer.source, layer.displayed));
              EXPECT_EQ(s.doc.history.GetCount(), 0);
          }},
         {"a text added and restyled is one step; a second restyle adds a modify step",

@@ -202,73 +202,21 @@ TEST(LayeredManage, SerialsSurviveRenumbering)
     EXPECT_EQ(40u, restored.layers[1].serial);
 }
 
-TEST(LayeredManage, Merges)
+TEST(LayeredManage, DropMergedLayersKeepsTheHiddenOnesOfAMerge)
 {
-    // 0 background, 1 visible red at (0, 0), 2 hidden green at (10, 0), 3 visible blue at (20, 5).
+    // 0 background, 1 visible, 2 hidden, 3 visible.
     const auto make = [] {
         return ListOf({Placed(RGB(255, 0, 0), 0, 0), Placed(RGB(0, 255, 0), 10, 0, false),
                        Placed(RGB(0, 0, 255), 20, 5)});
     };
     CLayeredManage visible = make();
-    visible.MergeVisibleLayers(kCanvas, kCanvas, 1.0f);
+    const uint32_t hidden = visible.layers[2].serial;
+    visible.DropMergedLayers(false);
     ASSERT_EQ((std::vector<int32_t>{0, 1}), Ids(visible));
-    EXPECT_EQ(0, visible.layers[1].visible) << "the hidden layer stays, now id 1";
-    const CZVImage& merged = visible.layers[0].displayed;
-    EXPECT_EQ(255, Top(merged, 5, 5).rgbRed);
-    EXPECT_EQ(255, Top(merged, 15, 2).rgbGreen) << "hidden green left out: white";
-    EXPECT_EQ(255, Top(merged, 15, 2).rgbRed);
-    EXPECT_EQ(255, Top(merged, 25, 10).rgbBlue);
-    EXPECT_EQ(0, Top(merged, 25, 10).rgbRed);
-    EXPECT_EQ(255, Top(merged, 25, 2).rgbRed) << "blue starts at row 5";
-    EXPECT_TRUE(SamePixels(merged, visible.layers[0].source));
-
+    EXPECT_EQ(hidden, visible.layers[1].serial) << "the hidden layer stays, now id 1";
     CLayeredManage all = make();
-    all.MergeAllLayers(kCanvas, kCanvas, 1.0f);
-    ASSERT_EQ(1u, all.layers.size());
-    EXPECT_EQ(0, Top(all.layers[0].displayed, 15, 2).rgbRed) << "hidden green merged too";
-
-    // The flattened picture shows what the user sees and changes no layer.
-    CLayeredManage shown = make();
-    CZVImage flat;
-    EXPECT_FALSE(shown.RenderFlattened(nullptr, kCanvas, kCanvas, 1.0f));
-    ASSERT_TRUE(shown.RenderFlattened(&flat, kCanvas, kCanvas, 1.0f));
-    EXPECT_TRUE(SamePixels(merged, flat));
-    EXPECT_EQ(4u, shown.layers.size());
-    EXPECT_TRUE(SamePixels(Plain(40, 20, RGB(255, 255, 255)), shown.layers[0].displayed));
-    EXPECT_FALSE(CLayeredManage().RenderFlattened(&flat, kCanvas, kCanvas, 1.0f));
-
-    // Positions are taken relative to the background's, at the new zoom, rounded.
-    CLayeredManage moved = ListOf({Placed(RGB(255, 0, 0), 110.6f, 104.4f)});
-    moved.layers[0].location = ZVPOINTF{100, 100};
-    moved.RenderFlattened(&flat, RECT{100, 100, 0, 0}, RECT{0, 0, 0, 0}, 1.0f);
-    EXPECT_EQ(255, Top(flat, 10, 3).rgbGreen) << "x 10.6 rounds to 11";
-    EXPECT_EQ(0, Top(flat, 11, 4).rgbGreen);
-}
-
-TEST(LayeredManage, ShadowCacheIsBuiltOnceAndReused)
-{
-    CLayerInfo caster = Placed(RGB(255, 0, 0), 5, 2);
-    caster.shadowOn = 1;
-    caster.shadowOffsetX = 8;
-    caster.shadowOffsetY = 4;
-    CLayeredManage list = ListOf({caster});
-    CZVImage first;
-    ASSERT_TRUE(list.RenderFlattened(&first, kCanvas, kCanvas, 1.0f));
-    ASSERT_TRUE(list.layers[1].shadowCache.IsValid());
-    EXPECT_LT(Top(first, 20, 12).rgbRed, 255) << "the shadow darkens the background";
-
-    // A mark in the cache's bottom-right corner (clear of the layer) shows in the next picture:
-    // the cache was composed, not rebuilt.
-    CZVImage& cache = list.layers[1].shadowCache;
-    const long right = 13 + static_cast<long>(cache.GetWidth()) - 1;
-    const long bottom = 6 + static_cast<long>(cache.GetHeight()) - 1;
-    ASSERT_LT(right, 40);
-    ASSERT_LT(bottom, 20);
-    cache.SetPixelColor(static_cast<long>(cache.GetWidth()) - 1, 0, RGBQUAD{0, 255, 0, 255}, true);
-    CZVImage second;
-    ASSERT_TRUE(list.RenderFlattened(&second, kCanvas, kCanvas, 1.0f));
-    EXPECT_EQ(255, Top(second, right, bottom).rgbGreen);
-    EXPECT_EQ(0, Top(second, right, bottom).rgbRed);
+    all.DropMergedLayers(true);
+    EXPECT_EQ(1u, all.layers.size());
 }
 
 TEST(LayeredManage, SortLayers)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "SamePicturePixels.h"
 #include <windows.h>
+#include <array>
 #include <cstring>
 #include <vector>
 #include "EditorDialogs.h"
@@ -52,6 +53,21 @@ public:
     std::vector<EffectRecord> opened;
     int marks = 0;   // each Ok leaves its own mark
 };
+
+// The effect index and start values the record gives its kind's dialog.
+std::array<int, 3> StartValues(const EffectRecord& r)
+{
+    switch (r.kind) {
+    case EditorDialog::EffectOneOption:
+        return {r.oneOption.effectIndex, r.oneOption.value, 0};
+    case EditorDialog::EffectTwoOption:
+        return {r.twoOption.effectIndex, r.twoOption.firstValue, r.twoOption.secondValue};
+    case EditorDialog::EffectProcessing:
+        return {r.processing.effectIndex, r.processing.autoClose, 0};
+    default:
+        return {0, 0, 0};
+    }
+}
 
 class EnabledState : public CCmdUI {
 public:
@@ -132,9 +148,7 @@ TEST_F(EffectCommandsTest, DialogCommandsOpenTheirDialogAndCommitOneStepAfterOkO
         Send(c.id);
         ASSERT_EQ(dialogs.opened.size(), 1u);
         EXPECT_EQ(dialogs.opened[0].kind, c.kind);
-        EXPECT_EQ(dialogs.opened[0].index, c.index);
-        EXPECT_EQ(dialogs.opened[0].value1, c.value1);
-        EXPECT_EQ(dialogs.opened[0].value2, c.value2);
+        EXPECT_EQ(StartValues(dialogs.opened[0]), (std::array<int, 3>{c.index, c.value1, c.value2}));
         EXPECT_EQ(Steps(), steps);
         dialogs.answer = DialogResult::Ok;
         Send(c.id);
@@ -161,6 +175,30 @@ TEST_F(EffectCommandsTest, EdgeAndEmbossRunAtOnceAsOneStepEach)
         Send(ID_EDIT_UNDO_STEP);
         EXPECT_TRUE(SamePicturePixels(Layer()->displayed, was));
     }
+}
+
+// An effect kept with Ok becomes the layer's own picture in its step: a filter after it, undone
+// and redone, still finds it.
+TEST_F(EffectCommandsTest, AnEffectKeptWithOkOutlivesTheUndoAndRedoOfALaterFilter)
+{
+    const UINT motionBlur = 33063, edge = 33083, emboss = 33084;
+    Send(motionBlur);
+    Send(emboss);
+    CZVImage direct;
+    direct.Copy(Layer()->displayed);
+    Send(ID_EDIT_UNDO_STEP);
+    Send(ID_EDIT_UNDO_STEP);
+    ASSERT_TRUE(SamePicturePixels(Layer()->displayed, original));
+
+    dialogs.marks = 0;
+    Send(motionBlur);
+    Send(edge);
+    Send(ID_EDIT_UNDO_STEP);
+    Send(ID_EDIT_REDO_STEP);
+    Send(ID_EDIT_UNDO_STEP);
+    EXPECT_EQ(Layer()->displayed.GetPixelColor(0, 0, false).rgbRed, 1);
+    Send(emboss);
+    EXPECT_TRUE(SamePicturePixels(Layer()->displayed, direct));
 }
 
 TEST_F(EffectCommandsTest, ALockedLayerDisablesTheItemsAndIgnoresTheirCommands)

@@ -468,7 +468,7 @@ TEST_F(FrameCommandsTest, ZoomPresetsMoveTheSliderAndCheckOnlyThemselves)
     for (size_t i = 0; i < ZoomPresetCount(); ++i) {
         const ZoomPreset& preset = *ZoomPresetAt(i);
         Command(preset.id);
-        EXPECT_EQ(preset.sliderPosition, frame->zoomSlider->GetPos()) << preset.id;
+        EXPECT_EQ(preset.sliderPosition, frame->zoom.slider->GetPos()) << preset.id;
         EXPECT_FLOAT_EQ(preset.percent / 100.0f, view->doc.zoom) << preset.id;
         for (size_t j = 0; j < ZoomPresetCount(); ++j) {
             const UINT other = ZoomPresetAt(j)->id;
@@ -476,8 +476,8 @@ TEST_F(FrameCommandsTest, ZoomPresetsMoveTheSliderAndCheckOnlyThemselves)
         }
     }
     Command(33197);
-    EXPECT_STREQ(L" 200%", frame->zoomPane->GetText());
-    EXPECT_EQ(40, frame->zoomSlider->GetPos());
+    EXPECT_STREQ(L" 200%", frame->zoom.pane->GetText());
+    EXPECT_EQ(40, frame->zoom.slider->GetPos());
     EXPECT_FALSE(Update(*frame, ID_ZOOM_FIT).checked);
 
     // Automatic: the fit zoom again, and its check.
@@ -485,7 +485,7 @@ TEST_F(FrameCommandsTest, ZoomPresetsMoveTheSliderAndCheckOnlyThemselves)
     EXPECT_EQ(view->doc.GetFitZoom(), view->doc.zoom);
     EXPECT_LT(view->doc.zoom, 1.0f);
     EXPECT_TRUE(Update(*frame, ID_ZOOM_FIT).checked);
-    EXPECT_EQ(ZoomPaneText(view->doc.zoom), std::wstring(frame->zoomPane->GetText()));
+    EXPECT_EQ(ZoomPaneText(view->doc.zoom), std::wstring(frame->zoom.pane->GetText()));
 }
 
 TEST_F(FrameCommandsTest, WindowMenuTogglesThePanesAndChecksThem)
@@ -862,8 +862,8 @@ TEST_F(FrameCommandsTest, HistogramOfTheCurrentLayerAndTheZoomMenuAtThePane)
     EXPECT_EQ(30, shownWidth);
 
     // The zoom pane opens the zoom menu at its top-left corner.
-    ASSERT_NE(nullptr, frame->zoomPane);
-    CPoint corner = frame->zoomPane->GetRect().TopLeft();
+    ASSERT_NE(nullptr, frame->zoom.pane);
+    CPoint corner = frame->zoom.pane->GetRect().TopLeft();
     frame->statusBar.ClientToScreen(&corner);
     Command(ID_STATUS_ZOOM);
     CBCGPPopupMenu* menu = CBCGPPopupMenu::GetActiveMenu();

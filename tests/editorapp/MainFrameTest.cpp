@@ -204,12 +204,12 @@ TEST_F(MainFrameTest, CreatesItsBarsPanesAndStatusBar)
         ASSERT_NE(nullptr, pane) << id;
         EXPECT_NE(nullptr, pane->GetIcon()) << id;
     }
-    ASSERT_NE(nullptr, frame->zoomSlider);
-    EXPECT_EQ(frame->zoomSlider, frame->statusBar.FindElement(ID_STATUS_ZOOM_SLIDER));
-    EXPECT_EQ(0, frame->zoomSlider->GetRangeMin());
-    EXPECT_EQ(320, frame->zoomSlider->GetRangeMax());
-    EXPECT_EQ(10, frame->zoomSlider->GetPos());
-    EXPECT_EQ(frame->zoomPane, frame->statusBar.FindElement(ID_STATUS_ZOOM));
+    ASSERT_NE(nullptr, frame->zoom.slider);
+    EXPECT_EQ(frame->zoom.slider, frame->statusBar.FindElement(ID_STATUS_ZOOM_SLIDER));
+    EXPECT_EQ(0, frame->zoom.slider->GetRangeMin());
+    EXPECT_EQ(320, frame->zoom.slider->GetRangeMax());
+    EXPECT_EQ(10, frame->zoom.slider->GetPos());
+    EXPECT_EQ(frame->zoom.pane, frame->statusBar.FindElement(ID_STATUS_ZOOM));
 }
 
 TEST_F(MainFrameTest, ToolTipsNameTheToolsAndLeaveOtherButtons)
@@ -427,16 +427,16 @@ TEST_F(MainFrameTest, CloseByOpenerAndUnsavedPictures)
         bool quits;
         bool pageShown;
     } cases[] = {
-        {kOpenedByStartPage, None, 0, true, false, false, true},
-        {kOpenedByStartPage, Saved, 0, true, false, false, true},
-        {kOpenedByStartPage, Modified, IDNO, true, false, false, true},
-        {kOpenedByStartPage, Modified, IDCANCEL, true, true, false, false},
-        {kOpenedByStartPage, None, 0, false, false, false, false},
-        {kOpenedByCommandLine, None, 0, true, false, true, false},
-        {kOpenedByCommandLine, Modified, IDCANCEL, true, true, false, false},
-        {kOpenedByCommandLine, Modified, IDNO, false, false, true, false},
-        {kOpenedByEffect, Modified, IDCANCEL, true, true, false, false},
-        {kOpenedByPages, Modified, IDNO, true, false, false, false},
+        {kStartPageToEditor, None, 0, true, false, false, true},
+        {kStartPageToEditor, Saved, 0, true, false, false, true},
+        {kStartPageToEditor, Modified, IDNO, true, false, false, true},
+        {kStartPageToEditor, Modified, IDCANCEL, true, true, false, false},
+        {kStartPageToEditor, None, 0, false, false, false, false},
+        {kCommandLineToEditor, None, 0, true, false, true, false},
+        {kCommandLineToEditor, Modified, IDCANCEL, true, true, false, false},
+        {kCommandLineToEditor, Modified, IDNO, false, false, true, false},
+        {kEffectToEditor, Modified, IDCANCEL, true, true, false, false},
+        {kPageToEditor, Modified, IDNO, true, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "opener " << c.opener << " child " << c.child << " answer " << c.answer);
@@ -492,6 +492,38 @@ TEST_F(MainFrameTest, CloseByOpenerAndUnsavedPictures)
     }
 }
 
+// The end of the session asks about each unsaved picture as closing does: Cancel vetoes it and
+// keeps every picture; No lets it end; saved pictures are not asked about.
+TEST_F(MainFrameTest, TheEndOfTheSessionAsksAboutEachUnsavedPicture)
+{
+    const struct {
+        std::vector<int> answers;
+        size_t boxes;
+        bool ends;
+    } cases[] = {
+        {{IDCANCEL}, 1, false},
+        {{IDNO, IDCANCEL}, 2, false},
+        {{IDNO, IDNO}, 2, true},
+    };
+    CChildFrame* first = Open(SamplePicture());
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, Open(SamplePicture()));   // saved: never asked about
+    CChildFrame* third = Open(SamplePicture());
+    ASSERT_NE(nullptr, third);
+    first->view.modified = 1;
+    third->view.modified = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers.size());
+        g_answers.assign(c.answers.begin(), c.answers.end());
+        g_boxTexts.clear();
+        const LRESULT ends = frame->SendMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        EXPECT_EQ(c.ends, ends != FALSE);
+        EXPECT_EQ(c.boxes, g_boxTexts.size());
+        EXPECT_EQ(3, ChildCount());
+        EXPECT_TRUE(first->view.IsModified());
+    }
+}
+
 TEST_F(MainFrameTest, ActivationMakesTheEditorTheMainWindow)
 {
     CFrameWnd other;
@@ -531,36 +563,36 @@ TEST_F(MainFrameTest, ZoomButtonsSliderAndPaneStayInStep)
     EXPECT_FALSE(UpdateEnables(*frame, ID_ZOOM_IN_STEP));   // no picture
     CChildFrame* child = Open(SamplePicture());
     ASSERT_NE(nullptr, child);
-    ASSERT_NE(nullptr, frame->zoomSlider);
-    ASSERT_NE(nullptr, frame->zoomPane);
+    ASSERT_NE(nullptr, frame->zoom.slider);
+    ASSERT_NE(nullptr, frame->zoom.pane);
     CPicEditView& view = child->view;
 
     // The slider at 0 leaves the zoom; at 20 the picture shows at 100 %.
     const float before = view.doc.zoom;
-    frame->zoomSlider->SetPos(0, FALSE);
+    frame->zoom.slider->SetPos(0, FALSE);
     frame->SendMessage(WM_COMMAND, ID_STATUS_ZOOM_SLIDER);
     EXPECT_EQ(before, view.doc.zoom);
-    frame->zoomSlider->SetPos(20, FALSE);
+    frame->zoom.slider->SetPos(20, FALSE);
     frame->SendMessage(WM_COMMAND, ID_STATUS_ZOOM_SLIDER);
     EXPECT_EQ(1.0f, view.doc.zoom);
-    EXPECT_STREQ(L" 100%", frame->zoomPane->GetText());
+    EXPECT_STREQ(L" 100%", frame->zoom.pane->GetText());
 
     // Two clicks of zoom in; the idle update moves slider and pane along.
     frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
     frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
     EXPECT_TRUE(UpdateEnables(*frame, ID_ZOOM_IN_STEP));
-    EXPECT_EQ(26, frame->zoomSlider->GetPos());
-    EXPECT_STREQ(L" 132%", frame->zoomPane->GetText());
+    EXPECT_EQ(26, frame->zoom.slider->GetPos());
+    EXPECT_STREQ(L" 132%", frame->zoom.pane->GetText());
     frame->SendMessage(WM_COMMAND, ID_ZOOM_OUT_STEP);
     EXPECT_TRUE(UpdateEnables(*frame, ID_ZOOM_IN_STEP));
-    EXPECT_STREQ(L" 115%", frame->zoomPane->GetText());
+    EXPECT_STREQ(L" 115%", frame->zoom.pane->GetText());
 
     // At 16 the zoom-in button gives up, at 0.05 the zoom-out one.
     view.doc.zoom = 15.0f;
     frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
     EXPECT_EQ(16.0f, view.doc.zoom);
     EXPECT_FALSE(UpdateEnables(*frame, ID_ZOOM_IN_STEP));
-    EXPECT_EQ(320, frame->zoomSlider->GetPos());
+    EXPECT_EQ(320, frame->zoom.slider->GetPos());
     // 0.055 already counts as the end (two decimals); 0.056 is one step above it.
     view.doc.zoom = 0.055f;
     EXPECT_FALSE(UpdateEnables(*frame, ID_ZOOM_OUT_STEP));

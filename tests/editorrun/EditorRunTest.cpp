@@ -11,7 +11,9 @@
 #include <string>
 #include <gdiplus.h>
 #include <minizip/unzip.h>
+#include <minizip/zip.h>
 #include <webp/decode.h>
+#include <webp/encode.h>
 #include "EditorAppTestSupport.h"
 #include "FileDialogDriver.h"
 #include "TestSupport.h"
@@ -943,4 +945,140 @@ TEST_F(EditorRunTest, ZoomInStepsShowInTheStatusBar)
     EXPECT_TRUE(MoveFileExW(shot.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING));
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+}
+
+// The visible top-level window of the process with the title, or null.
+HWND FindTitledWindowOf(DWORD processId, const wchar_t* title)
+{
+    for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(at, &pid);
+        wchar_t text[128] = {};
+        GetWindowTextW(at, text, 128);
+        if (pid == processId && IsWindowVisible(at) && wcscmp(text, title) == 0)
+            return at;
+    }
+    return nullptr;
+}
+
+TEST_F(EditorRunTest, SaveHotKeyCaptureCompletesIntoTheCaptureFolder)
+{
+    const wchar_t kCaptureKey[] = L"Software\\Lumivo\\LumivoTools\\Capture";
+    RegValueGuard saveFolder{HKEY_CURRENT_USER, kCaptureKey, L"SaveFolder"};
+    RegValueGuard autoSave{HKEY_CURRENT_USER, kCaptureKey, L"AutoSave"};
+    TempFolder folder;
+    const std::wstring shots = folder.At(L"Shots");
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kCaptureKey, L"SaveFolder", REG_SZ, shots.c_str(),
+                              DWORD((shots.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    const DWORD on = 1;
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kCaptureKey, L"AutoSave", REG_DWORD, &on, sizeof on), ERROR_SUCCESS);
+
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath()));
+    HWND page = editor.WaitForWindow(kFrameClass, kTimeout);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(page) != FALSE; }));
+    PostMessageW(page, WM_HOTKEY, 4002, 0);
+    HWND capture = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (capture = FindTitledWindowOf(editor.Id(), L"Screen Capture")) != nullptr; }));
+    PostMessageW(capture, WM_COMMAND, 33234, 0);   // "Complete"
+    // Written beside its name first, then renamed.
+    auto saved = [&] {
+        const std::vector<std::wstring> names = folder.List(L"Shots");
+        return names.size() == 1 && names[0].size() > 4 && names[0].substr(names[0].size() - 4) == L".png";
+    };
+    EXPECT_TRUE(WaitFor(saved));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(capture); }));
+    PostMessageW(page, 0x500, 0, 0);
+    EXPECT_EQ(editor.WaitForExit(kTimeout), 0);
+}
+
+namespace {
+
+// A project archive of the entries, written with the archive library.
+bool WriteProject(const std::wstring& archivePath, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    char path[MAX_PATH * 3] = {};
+    WideCharToMultiByte(CP_ACP, 0, archivePath.c_str(), -1, path, sizeof path, nullptr, nullptr);
+    zipFile zip = zipOpen(path, APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    bool ok = true;
+    for (const auto& [name, bytes] : entries) {
+        ok = ok && zipOpenNewFileInZip(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) == ZIP_OK &&
+             zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size())) == ZIP_OK && zipCloseFileInZip(zip) == ZIP_OK;
+    }
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+// A lossless WebP of one opaque colour.
+std::string PlainWebP(int width, int height, BYTE grey)
+{
+    std::vector<BYTE> bgra(size_t(width) * height * 4, grey);
+    for (size_t i = 3; i < bgra.size(); i += 4)
+        bgra[i] = 255;
+    uint8_t* out = nullptr;
+    const size_t size = WebPEncodeLosslessBGRA(bgra.data(), width, height, width * 4, &out);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    WebPFree(out);
+    return bytes;
+}
+
+// The share of a picture's pixels that are not transparent.
+double DrawnShare(const Pixels& p)
+{
+    size_t drawn = 0;
+    for (size_t i = 3; i < p.bgra.size(); i += 4)
+        drawn += p.bgra[i] > 0;
+    return p.bgra.empty() ? 0.0 : double(drawn) / double(p.bgra.size() / 4);
+}
+
+} // namespace
+
+// The shapes of the picker's library (from 9 up; 41 is the free polygon) are drawn by the
+// program that reads them: a project with one of each reopens and saves again with every shape
+// drawn, which needs the library the program loads at start.
+TEST_F(EditorRunTest, EveryLibraryShapeDrawsInTheProgram)
+{
+    testsupport::TempFolder folder;
+    const std::wstring project = folder.At(L"shapes.kqd"), again = folder.At(L"again.kqd");
+    std::wstring xml = L"\xFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<KQEditor Version=\"1\">\r\n<Layers>\r\n"
+                       L"<Layer Type=\"0\" FileName=\"Image0.webp\" LayerName=\"Background\"/>\r\n";
+    std::vector<int> kinds;
+    for (int kind = 9; kind <= 44; ++kind)
+        if (kind != 41)
+            kinds.push_back(kind);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        wchar_t layer[400];
+        swprintf(layer, 400,
+                 L"<Layer Type=\"3\" LayerName=\"Shape %d\" LocationX=\"%d\" LocationY=\"%d\" Angle=\"0\"><Shape Type=\"%d\" "
+                 L"Width=\"80\" Height=\"80\" Border=\"4\" BorderAlpha=\"255\" bFill=\"true\" clrBorder=\"0\" clr1=\"FF\"/></Layer>\r\n",
+                 kinds[i], int(i % 6) * 100, int(i / 6) * 100, kinds[i]);
+        xml += layer;
+    }
+    xml += L"</Layers>\r\n</KQEditor>\r\n";
+    const std::string xmlBytes(reinterpret_cast<const char*>(xml.data()), xml.size() * sizeof(wchar_t));
+    ASSERT_TRUE(WriteProject(project, {{"main.xml", xmlBytes}, {"Image0.webp", PlainWebP(600, 600, 230)}}));
+
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + project + L"\""));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"shapes.kqd"; }));
+    ASSERT_TRUE(SaveActiveAs(editor, frame, again));
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+
+    const std::wstring saved = ProjectXml(again);
+    const std::vector<std::wstring> files = AttributeValues(saved, L"Layer", L"FileName");
+    const std::vector<std::wstring> types = AttributeValues(saved, L"Shape", L"Type");
+    ASSERT_EQ(kinds.size() + 1, files.size());
+    ASSERT_EQ(kinds.size(), types.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i]);
+        EXPECT_EQ(std::to_wstring(kinds[i]), types[i]);
+        Pixels shape;
+        ASSERT_TRUE(ProjectLayer(again, files[i + 1], shape));
+        EXPECT_GT(DrawnShare(shape), 0.15) << "the shape is drawn";
+    }
 }

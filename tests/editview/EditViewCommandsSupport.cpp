@@ -1,4 +1,5 @@
 #include "EditViewCommandsTest.h"
+#include "SameLayer.h"
 #include "WindowTestApp.h"
 
 namespace editviewtest {
@@ -45,17 +46,7 @@ CZVImage Plain(long width, long height, COLORREF colour)
 
 bool SamePixels(const CZVImage& a, const CZVImage& b)
 {
-    if (!a.IsValid() || !b.IsValid())
-        return a.IsValid() == b.IsValid();
-    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.AlphaIsValid() != b.AlphaIsValid())
-        return false;
-    for (long y = 0; y < static_cast<long>(a.GetHeight()); ++y)
-        for (long x = 0; x < static_cast<long>(a.GetWidth()); ++x) {
-            const RGBQUAD p = a.GetPixelColor(x, y, true), q = b.GetPixelColor(x, y, true);
-            if (p.rgbRed != q.rgbRed || p.rgbGreen != q.rgbGreen || p.rgbBlue != q.rgbBlue || p.rgbReserved != q.rgbReserved)
-                return false;
-        }
-    return true;
+    return layertest::SameLayerPicture(a, b);
 }
 
 void ActOnDialog(std::function<void(HWND)> act)
@@ -126,22 +117,8 @@ int EditViewTest::AddLayer(long width, long height, int x, int y, COLORREF colou
 void ExpectSameLayers(const CLayeredManage& actual, const CLayeredManage& expected, const std::string& where)
 {
     ASSERT_EQ(actual.layers.size(), expected.layers.size()) << where;
-    for (size_t i = 0; i < actual.layers.size(); ++i) {
-        const CLayerInfo& a = actual.layers[i];
-        const CLayerInfo& e = expected.layers[i];
-        const std::string at = where + ", layer " + std::to_string(i);
-        EXPECT_EQ(a.id, e.id) << at;
-        EXPECT_EQ(a.serial, e.serial) << at;
-        EXPECT_EQ(a.type, e.type) << at;
-        EXPECT_EQ(a.visible, e.visible) << at;
-        EXPECT_EQ(a.alpha, e.alpha) << at;
-        EXPECT_EQ(a.width, e.width) << at;
-        EXPECT_EQ(a.height, e.height) << at;
-        EXPECT_EQ(a.flipVertical, e.flipVertical) << at;
-        EXPECT_FLOAT_EQ(a.location.x, e.location.x) << at;
-        EXPECT_FLOAT_EQ(a.location.y, e.location.y) << at;
-        EXPECT_TRUE(SamePixels(a.displayed, e.displayed)) << at;
-    }
+    for (size_t i = 0; i < actual.layers.size(); ++i)
+        layertest::ExpectSameLayer(actual.layers[i], expected.layers[i], where + ", layer " + std::to_string(i));
 }
 
 } // namespace editviewtest

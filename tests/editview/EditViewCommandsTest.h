@@ -56,7 +56,7 @@ public:
     CPicEditView view;
 };
 
-// What a user can see of a layer list: every layer's identity, place, flags and pixels.
+// Every layer's stored fields and both its pictures.
 void ExpectSameLayers(const CLayeredManage& actual, const CLayeredManage& expected, const std::string& where);
 
 } // namespace editviewtest

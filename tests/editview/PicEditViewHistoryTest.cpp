@@ -138,7 +138,9 @@ bool PutDib(int width, int height, BYTE grey)
 }
 
 // Random commands, each one step (or none), then every step undone and redone against the
-// layers as they were after each command.
+// layers as they were after each command: adds, pastes, text, moves, turns, flips, effects kept
+// with Ok, gradients, options, deletes, reordering, flattens and merges, and edits of the
+// background between them.
 TEST_F(HistoryTest, RandomCommandsUndoToTheStartAndRedoToTheEnd)
 {
     view.doc.history.limit = 1000;
@@ -146,18 +148,18 @@ TEST_F(HistoryTest, RandomCommandsUndoToTheStartAndRedoToTheEnd)
     std::vector<CLayeredManage> model = {doc.layers};
     std::mt19937 random(42);
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    const char* const names[] = {"add",     "paste",  "move",    "flip",  "gradient", "options",
-                                 "delete",  "forward", "back",   "flatten", "merge"};
-    const int kCommands = 300;
+    const char* const names[] = {"add",   "paste",  "move",    "flip",  "gradient", "options", "delete", "forward",
+                                 "back",  "flatten", "merge",  "text",  "turn",     "effect",  "background"};
+    const int kCommands = 400;
     for (int step = 0; step < kCommands; ++step) {
         const int upper = static_cast<int>(doc.layers.layers.size()) - 1;
-        int command = pick(0, 10);
-        if (upper < 2 && command >= 2)
+        int command = pick(0, 14);
+        if (upper < 2 && command >= 2 && command != 11 && command != 14)
             command = pick(0, 1);
         // Flattening often would keep the list short.
         if ((command == 9 || command == 10) && pick(0, 3) != 0)
             command = 0;
-        doc.layers.currentId = command <= 1 ? upper : pick(1, upper);
+        doc.layers.currentId = command <= 1 || command == 11 ? upper : command == 14 ? 0 : pick(1, upper);
         switch (command) {
         case 0: {
             CZVImage p = Plain(pick(4, 30), pick(4, 30), RGB(pick(0, 255), pick(0, 255), pick(0, 255)));
@@ -196,7 +198,34 @@ TEST_F(HistoryTest, RandomCommandsUndoToTheStartAndRedoToTheEnd)
         case 7: view.BringLayerForward(); break;
         case 8: view.SendLayerBackward(); break;
         case 9: doc.FlattenImage(); break;
-        default: doc.MergeVisibleLayers(); break;
+        case 10: doc.MergeVisibleLayers(); break;
+        case 11: {
+            CWordArtInfo text;
+            text.m_strText = pick(0, 1) ? L"Ab" : L"Layer";
+            doc.insertPoint = POINT{pick(100, 400), pick(50, 300)};
+            ASSERT_TRUE(doc.AddTextLayer(text));
+            break;
+        }
+        case 12:
+            // The layer's Rotate dialog, kept with Ok.
+            view.SetSelectedLayerAngle(pick(1, 359));
+            doc.CommitCurrentLayer(FALSE);
+            break;
+        case 13: {
+            // An effect dialog's run on what the layer shows, kept with Ok.
+            const int32_t type = doc.layers.GetCurrentLayer()->type;
+            if (type == LAYER_TEXT || type == LAYER_SHAPE)
+                AnswerBox(IDOK);   // converted to a picture layer first
+            if (!view.EnsureImageLayer())
+                break;
+            CZVImage& shown = doc.layers.GetCurrentLayer()->displayed;
+            shown.SetPixelColor(0, 0, RGBQUAD{BYTE(step), 0, 0, 255}, true);
+            doc.CommitCurrentLayer(TRUE);
+            break;
+        }
+        default:
+            pick(0, 1) ? doc.EdgeCurrentLayer() : view.ApplyTransparentGradient(pick(0, 100), pick(0, 100), 1);
+            break;
         }
         const std::string where = std::string("command ") + std::to_string(step) + " (" + names[command] + ")";
         const int position = doc.history.position;
@@ -209,7 +238,7 @@ TEST_F(HistoryTest, RandomCommandsUndoToTheStartAndRedoToTheEnd)
         }
         ASSERT_FALSE(HasFailure()) << where;
     }
-    ASSERT_GT(model.size(), 200u);
+    ASSERT_GT(model.size(), 250u);
     for (int p = doc.history.position; p > 0; --p) {
         view.Undo();
         ASSERT_EQ(doc.history.position, p - 1);

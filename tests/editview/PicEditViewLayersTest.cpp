@@ -330,3 +330,56 @@ TEST_F(LayerCommandsTest, DeleteWithASelectionToolWhitensTheAreaAndKeepsLayers)
 }
 
 } // namespace
+
+namespace {
+
+using NudgeTest = EditViewTest;
+
+void PressArrow(CPicEditView& view, WPARAM key)
+{
+    MSG msg = {view.m_hWnd, WM_KEYDOWN, key, 0, 0, {0, 0}};
+    view.PreTranslateMessage(&msg);
+    msg.message = WM_KEYUP;
+    view.PreTranslateMessage(&msg);
+}
+
+// The arrow keys move the current layer a picture pixel each: a locked layer stays, a run of
+// nudges is one undo step that marks the picture, and with an outline only the outline moves.
+TEST_F(NudgeTest, ArrowKeysMoveAnUnlockedLayerAsOneStepOrOnlyTheOutline)
+{
+    view.doc.zoom = 2.0f;
+    const int id = AddLayer(20, 20, 10, 10);
+    view.doc.history.ReplaceSnapshot(view.doc.history.position, Layer(id));
+    view.doc.history.savedPosition = view.doc.history.position;
+    const ZVPOINTF start = Layer(id).location;
+    const int steps = view.doc.history.GetCount();
+
+    Layer(id).locked = 1;
+    PressArrow(view, VK_RIGHT);
+    EXPECT_FLOAT_EQ(Layer(id).location.x, start.x);
+    EXPECT_EQ(view.doc.history.GetCount(), steps);
+    EXPECT_FALSE(view.IsModified());
+
+    Layer(id).locked = 0;
+    for (WPARAM key : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN})
+        PressArrow(view, key);
+    EXPECT_FLOAT_EQ(Layer(id).location.x, start.x + 6);
+    EXPECT_FLOAT_EQ(Layer(id).location.y, start.y + 2);
+    EXPECT_FLOAT_EQ(Layer(id).drawOrigin.x, start.x + 6);
+    EXPECT_EQ(view.doc.history.GetCount(), steps + 1);
+    EXPECT_TRUE(view.IsModified());
+    view.Undo();
+    EXPECT_FLOAT_EQ(Layer(id).location.x, start.x);
+    EXPECT_FLOAT_EQ(Layer(id).location.y, start.y);
+    view.Redo();
+    EXPECT_FLOAT_EQ(Layer(id).location.x, start.x + 6);
+
+    view.doc.pathPoints = {ZVPOINTF{150, 100}, ZVPOINTF{180, 100}, ZVPOINTF{180, 130}, ZVPOINTF{150, 130}};
+    const int count = view.doc.history.GetCount();
+    PressArrow(view, VK_LEFT);
+    EXPECT_FLOAT_EQ(Layer(id).location.x, start.x + 6);
+    EXPECT_FLOAT_EQ(view.doc.pathPoints[0].x, 148);
+    EXPECT_EQ(view.doc.history.GetCount(), count);
+}
+
+} // namespace

@@ -21,6 +21,7 @@
 #include "LayerInfo.h"
 #include "NewPictureTest.h"
 #include "PicEditView.h"
+#include "SameLayer.h"
 #include "ToolHost.h"
 #include "ZVObjGraph.h"
 #include "ZVUILibApp.h"
@@ -452,6 +453,34 @@ TEST_F(EffectOptionDialogTest, ProcessingStopAndCancelRestoreThePicture)
         Click(w, IDCANCEL);
     }), IDCANCEL);
     EXPECT_TRUE(SamePicturePixels(Layer()->displayed, original));
+}
+
+// Opening an effect dialog and cancelling it leaves a turned, flipped, shadowed layer's fields and
+// both its pictures as they were, so that the next render turns it once, as before.
+TEST_F(EffectOptionDialogTest, CancelLeavesATurnedLayerExactlyAsItWas)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CEffectOptionDialog>()> make;
+    } dialogs[] = {
+        {"threshold", [] { return std::make_unique<CDlgEditorThreshold>(); }},
+        {"transparent colour", [] { return std::make_unique<CDlgEditorEffectTransparentColor>(); }},
+    };
+    CLayerDocument& doc = View().doc;
+    ASSERT_TRUE(doc.AddImageLayer(Gradient(20, 12), FALSE));
+    CLayerInfo& layer = *Layer();
+    layer.FlipHorizontal();
+    layer.shadowOn = 1;
+    layer.SetAngle(0.5f);
+    doc.UpdateLayerOrigin(&layer);
+    const CLayerInfo opened = layer;
+    for (const auto& d : dialogs) {
+        std::unique_ptr<CEffectOptionDialog> dialog = d.make();
+        EXPECT_EQ(Run(*dialog, [](HWND w) { Click(w, IDCANCEL); }), IDCANCEL) << d.name;
+        layertest::ExpectSameLayer(*Layer(), opened, d.name);
+        Layer()->SetAngle(0.5f);
+        EXPECT_TRUE(layertest::SameLayerPicture(Layer()->displayed, opened.displayed)) << d.name;
+    }
 }
 
 class CThresholdProbe : public CDlgEditorThreshold {

@@ -292,6 +292,9 @@ public:
     int m_nLastSingleSelected = -1;
     int m_nLastDeleted = -1;
     int m_nHover = -1;
+    // The items were laid out again since the hovered item was last told: the same index may
+    // now be another file, or the same file with other details.
+    bool m_bHoverStale = false;
     PathFlags m_copyPaths;
     PathFlags m_cutPaths;
 

@@ -189,8 +189,9 @@ CPoint ListPoint(const CKQPicListView& view, const CPoint& point)
 void CKQPicListView::TestHoverItem(const CPoint& point)
 {
     const int index = GetItemOnPoint(point, nullptr);
-    if (index != m_nHover) {
+    if (index != m_nHover || (m_bHoverStale && index >= 0)) {
         m_nHover = index;
+        m_bHoverStale = false;
         KQ_PIC_LIST_ITEM item;
         if (index >= 0 && GetItem(index, &item))
             OnHoverItem(&item);

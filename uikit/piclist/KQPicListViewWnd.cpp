@@ -906,6 +906,9 @@ BOOL CKQPicListView::OnMouseWheel(UINT /*flags*/, short delta, CPoint /*pt*/)
 
 LRESULT CKQPicListView::OnUpdateView(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
+    // Items may have come, gone or changed: the next move over the list tells the hovered one
+    // again, so that its tip names what is under the pointer.
+    m_bHoverStale = true;
     Recalclayout();
     DrawListView();
     return 0;

@@ -1,0 +1,26 @@
+#pragma once
+// IModeTarget: a mode frame as another mode sees it when a picture moves between them. The
+// application gives the target of each kind while its frame is open (CLumivoToolsApp::
+// GetModeTarget) and opens one on request (OpenModeTarget).
+//
+// A hand-over, from the frame that gives the picture away:
+//   hide itself; target = app->OpenModeTarget(kind); target->SetOpenerCode(HandOverCode(mine,
+//   kind)); target->TakeHandedOver(picture);
+// A hand-back, when that target closes: the opener's TakeHandedBack(picture), then ComeToFront().
+#include "OpenerCodes.h"
+
+class CZVImage;
+
+class IModeTarget {
+public:
+    virtual ~IModeTarget() = default;
+    // The transition that opened the frame; its close handler acts on it.
+    virtual void SetOpenerCode(int32_t code) = 0;
+    virtual int32_t GetOpenerCode() const = 0;
+    // A picture handed over by another mode, to work on as a new picture; null opens nothing.
+    virtual void TakeHandedOver(const CZVImage* picture) = 0;
+    // The picture a mode this frame handed over to gives back, finished, in place of its own.
+    virtual void TakeHandedBack(const CZVImage& picture) = 0;
+    // Shown, redrawn and brought to the top.
+    virtual void ComeToFront() = 0;
+};

@@ -1,0 +1,78 @@
+#include "CellStyle.h"
+#include <algorithm>
+#include <cmath>
+#include "ImageLimits.h"
+#include "LayerInfo.h"
+#include "ZVImage.h"
+
+namespace {
+
+// Percent to an alpha cap: 100 % is fully opaque, 50 % is 127.
+BYTE OpacityAlpha(int32_t percent)
+{
+    return BYTE(std::clamp(percent, 0, 100) * 255 / 100);
+}
+
+} // namespace
+
+bool MakeCanvasPicture(CZVImage& canvas, RGBQUAD colour, long width, long height, const CxImage* background)
+{
+    if (!zvimage::SizeAllowed(uint64_t(width > 0 ? width : 0), uint64_t(height > 0 ? height : 0)))
+        return false;
+    if (background && background->IsValid()) {
+        // From the picture as it was loaded each time: a canvas resampled from the last canvas
+        // would blur with each layout and keep a squashed aspect after two turns.
+        CZVImage made;
+        if (!made.Copy(*background) || !made.Resample(width, height, 1) || (!made.AlphaIsValid() && !made.AlphaCreate()))
+            return false;
+        canvas = std::move(made);
+        return true;
+    }
+    if (!canvas.Create(DWORD(width), DWORD(height), 24) || !canvas.AlphaCreate())
+        return false;
+    canvas.AlphaSet(colour.rgbReserved);
+    return canvas.SetRectColor(RECT{0, 0, width, height}, colour, true);
+}
+
+bool StyleCellPicture(const CxImage& unstyled, const CellStyle& style, CZVImage& styled)
+{
+    CZVImage made;
+    if (!made.Copy(unstyled) || !made.IsValid() || !made.IncreaseBpp(24))
+        return false;
+    if (style.thickness != 0 || style.radius != 0) {
+        CZVGraphicsPath figure;
+        figure.AddRoundedRect(0, 0, float(made.GetWidth()), float(made.GetHeight()), float(style.radius));
+        const RGBQUAD c = style.outlineColour;
+        CZVPen pen(ZVMakeARGB(255, RGB(c.rgbRed, c.rgbGreen, c.rgbBlue)), float(style.thickness));
+        pen.m_nStyle = ZVPenInside;
+        // Without a thickness nothing is stroked; a radius alone only rounds the corners.
+        OutlineFigure(made, std::move(figure), pen, style.radius != 0);
+    }
+    if (!made.AlphaIsValid() && !made.AlphaCreate())
+        return false;
+    made.AlphaSetMax(OpacityAlpha(style.opacity));
+    styled = std::move(made);
+    return true;
+}
+
+bool StretchToCell(const CxImage& picture, long width, long height, CZVImage& stretched)
+{
+    CZVImage made;
+    if (width < 1 || height < 1 || !made.Copy(picture) || !made.Zoom(width, height))
+        return false;
+    stretched = std::move(made);
+    return true;
+}
+
+RECT CanvasRectUnderLayer(POINT layer, POINT canvasStart, double zoom, SIZE size, const CellShadow& shadow,
+                          long canvasHeight)
+{
+    const double z = zoom > 0 ? zoom : 1.0;
+    const long x = std::lround((layer.x - canvasStart.x) / z), y = std::lround((layer.y - canvasStart.y) / z);
+    long width = size.cx, height = size.cy;
+    if (shadow.enabled) {
+        width += std::max(0L, long(shadow.offsetX));
+        height += std::max(0L, long(shadow.offsetY));
+    }
+    return RECT{x, canvasHeight - y, x + width, canvasHeight - y - height};
+}

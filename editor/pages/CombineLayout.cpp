@@ -1,0 +1,54 @@
+#include "CombineLayout.h"
+#include <algorithm>
+#include "PagesManage.h"
+
+bool RunCombineLayout(CombineSettings& settings, COLORREF outlineColour, CPagesManage& model, CombineCanvasHost& host,
+                      bool full)
+{
+    CombineSettings scaled = settings;
+    scaled.cellWidth = int32_t(int64_t(settings.cellWidth) * settings.scale / 100);
+    scaled.cellHeight = int32_t(int64_t(settings.cellHeight) * settings.scale / 100);
+    if (scaled.cellWidth < 1 || scaled.cellHeight < 1 || !CanvasAllowed(scaled))
+        return false;
+    // The playback shows the cell layers' pictures, which the pass is about to replace.
+    host.StopAnimation();
+    if (full) {
+        host.SetLayoutStarted();
+        model.CancelRendering();
+        model.ClearResults();
+    }
+    settings.outlineColour = RGBQUAD{GetBValue(outlineColour), GetGValue(outlineColour), GetRValue(outlineColour), 255};
+    CellStyle style = host.GetCellStyle();
+    style.outlineColour = settings.outlineColour;
+    style.thickness = settings.thickness;
+    style.radius = settings.radius;
+    host.SetCellStyle(style);
+    const int cells = settings.rows * settings.columns;
+    model.m_template.Lock().ClearSlots();
+    for (int i = 0; i < cells; ++i)
+        model.AddGridCell(scaled.cellWidth, scaled.cellHeight, settings.margin, settings.columns, i);
+    // Placeholders take the cells' own size under the combine layout.
+    model.m_template.m_combineLayout = 1;
+    if (full)
+        model.SyncWithTemplate();
+    model.m_template.m_move = 1;
+    model.m_template.m_transparent = 0;
+    style.opacity = settings.opacity;
+    host.SetCellStyle(style);
+    const CombineCanvas canvas = CanvasOf(scaled);
+    settings.canvasWidth = int32_t(canvas.width);
+    settings.canvasHeight = int32_t(canvas.height);
+    if (full) {
+        host.NewCanvas(long(canvas.width), long(canvas.height));
+        model.FitAllPictures();
+        host.StartResultTimer();
+        model.QueueAllPictures();
+    } else {
+        host.ResizeCanvas(long(canvas.width), long(canvas.height));
+        model.FitAllPictures();
+        host.RepositionCellLayers();
+        host.SetLayersOpacity(BYTE(std::clamp(settings.opacity, 0, 100) * 255 / 100));
+    }
+    host.MarkModified();
+    return true;
+}

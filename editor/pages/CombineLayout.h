@@ -1,0 +1,33 @@
+#pragma once
+// The combiner's layout pass, shared by both settings bars: the grid into the page model, the
+// canvas and the cell style into the view, and the model's rendering started again (full pass),
+// or only the cells moved and their opacity changed (light pass). The view is reached through
+// CombineCanvasHost, which tests fake.
+#include <windows.h>
+#include "CellStyle.h"
+#include "CombineSettings.h"
+
+class CPagesManage;
+
+class CombineCanvasHost {
+public:
+    virtual ~CombineCanvasHost() = default;
+    virtual void StopAnimation() = 0;
+    // Raised by every full pass; the model's last worker answers it (the combiner's reset).
+    virtual void SetLayoutStarted() = 0;
+    virtual void SetCellStyle(const CellStyle& style) = 0;
+    virtual CellStyle GetCellStyle() const = 0;
+    virtual void NewCanvas(long width, long height) = 0;
+    virtual void ResizeCanvas(long width, long height) = 0;
+    // Polls the model's results until its render-done message.
+    virtual void StartResultTimer() = 0;
+    virtual void RepositionCellLayers() = 0;
+    // Every layer above the canvas capped at alpha, the composite rebuilt and repainted.
+    virtual void SetLayersOpacity(BYTE alpha) = 0;
+    virtual void MarkModified() = 0;
+};
+
+// One pass; the outline colour comes from the colour button. False, with nothing changed, when
+// the grid's canvas would pass the image library's caps.
+bool RunCombineLayout(CombineSettings& settings, COLORREF outlineColour, CPagesManage& model, CombineCanvasHost& host,
+                      bool full);

@@ -1,0 +1,93 @@
+#include "PageGeometry.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include "ImageLimits.h"
+#include "ZVObjGraph.h"
+
+namespace {
+
+const double kPlaceholderMinSide = 128;
+
+long Truncate(double value)
+{
+    return long(std::clamp(value, double(LONG_MIN), double(LONG_MAX)));
+}
+
+// The picture's scale in the crop area; 0 when it is not shown at all.
+double ShownScale(SIZE picture, const RECT& fitted)
+{
+    return picture.cx > 0 ? double(fitted.right - fitted.left) / picture.cx : 0.0;
+}
+
+} // namespace
+
+SIZE PlaceholderSize(long width, long height, bool combineLayout)
+{
+    // A slot of no size still gets a picture: a template may declare one, and the rule below
+    // divides by both sides.
+    double w = std::max(1L, width), h = std::max(1L, height);
+    if (!combineLayout) {
+        if (w < kPlaceholderMinSide) {
+            h = std::trunc(kPlaceholderMinSide / (w / h));
+            w = kPlaceholderMinSide;
+        }
+        if (h < kPlaceholderMinSide) {
+            w = std::trunc(w / h * kPlaceholderMinSide);
+            h = kPlaceholderMinSide;
+        }
+    }
+    // A sliver of a slot would ask for a picture of billions of pixels; shrink it, aspect kept.
+    const double side = zvimage::kMaxSide, pixels = double(zvimage::kMaxPixels);
+    const double shrink = std::min({1.0, side / w, side / h, std::sqrt(pixels / (w * h))});
+    return SIZE{std::max(1L, long(w * shrink)), std::max(1L, long(h * shrink))};
+}
+
+int PlaceholderIconSide(SIZE placeholder)
+{
+    if (placeholder.cx < 48 || placeholder.cy < 48)
+        return 16;
+    if (placeholder.cx < 97 || placeholder.cy < 97)
+        return 32;
+    if (placeholder.cx < 145 || placeholder.cy < 145)
+        return 64;
+    return 128;
+}
+
+RECT FittedPictureRect(SIZE picture, const RECT& cropArea)
+{
+    RECT fitted = CZVObjGraph::CalcFitWindowSize(picture, cropArea);
+    OffsetRect(&fitted, -cropArea.left, -cropArea.top);
+    return fitted;
+}
+
+RECT FitFrameToBox(const RECT& frame, const RECT& box, const RECT& cropArea)
+{
+    const int64_t boxWidth = int64_t(box.right) - box.left, boxHeight = int64_t(box.bottom) - box.top;
+    if (boxWidth <= 0 || boxHeight <= 0)
+        return frame;
+    const double aspect = double(boxWidth) / double(boxHeight);
+    long w = frame.right - frame.left, h = frame.bottom - frame.top;
+    if (w >= h)
+        h = Truncate(w / aspect);
+    else
+        w = Truncate(h * aspect);
+    return FittedPictureRect(SIZE{w, h}, cropArea);
+}
+
+ZVPOINTF MapToPicture(POINT point, SIZE picture, const RECT& cropArea)
+{
+    const RECT fitted = FittedPictureRect(picture, cropArea);
+    const double scale = ShownScale(picture, fitted);
+    if (scale <= 0)
+        return ZVPOINTF{0, 0};
+    return ZVPOINTF{float((point.x - fitted.left) / scale), float((point.y - fitted.top) / scale)};
+}
+
+RECT MapFrameToPicture(POINT corner0, POINT corner2, SIZE picture, const RECT& cropArea)
+{
+    const ZVPOINTF a = MapToPicture(corner0, picture, cropArea), b = MapToPicture(corner2, picture, cropArea);
+    RECT rect = {Truncate(std::min(a.x, b.x)), Truncate(std::min(a.y, b.y)), Truncate(std::max(a.x, b.x)),
+                 Truncate(std::max(a.y, b.y))};
+    return rect;
+}

@@ -1,0 +1,684 @@
+// The page model's pictures, their placeholders, the match to the template and the job protocol
+// of its one render worker.
+#include "PagesManage.h"
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include "ExifReader.h"
+#include "ImageLimits.h"
+#include "PageGeometry.h"
+#include "PagesIds.h"
+
+namespace {
+
+// Pictures are kept at most this wide: rendering stays cheap, and a slot of a page rarely
+// shows more.
+const long kMaxPictureWidth = 600;
+
+const int kIconSides[4] = {128, 64, 32, 16};
+
+// The source list's lock for a scope, when there is an owner.
+class SourceListLock {
+public:
+    explicit SourceListLock(PagesOwner* owner) : m_owner(owner)
+    {
+        if (m_owner)
+            m_owner->LockSourceList();
+    }
+    ~SourceListLock()
+    {
+        if (m_owner)
+            m_owner->UnlockSourceList();
+    }
+    SourceListLock(const SourceListLock&) = delete;
+    SourceListLock& operator=(const SourceListLock&) = delete;
+
+private:
+    PagesOwner* m_owner;
+};
+
+bool HasExtension(const wchar_t* path, const wchar_t* extension)
+{
+    const wchar_t* dot = std::wcsrchr(path, L'.');
+    return dot && !std::wcschr(dot, L'\\') && _wcsicmp(dot + 1, extension) == 0;
+}
+
+uint16_t BigEndian16(const BYTE* p)
+{
+    return uint16_t((p[0] << 8) | p[1]);
+}
+
+// The EXIF orientation of a JPEG file from the markers before its picture data; 1 when there
+// is none. The decoder needs it before it decodes, to shrink toward the upright width.
+int JpegOrientation(const wchar_t* path)
+{
+    FILE* file = _wfopen(path, L"rb");
+    if (!file)
+        return 1;
+    // The EXIF block is one marker segment of at most 64 KB, near the start.
+    std::vector<BYTE> head(160 * 1024);
+    head.resize(fread(head.data(), 1, head.size(), file));
+    fclose(file);
+    if (head.size() < 4 || head[0] != 0xFF || head[1] != 0xD8)
+        return 1;
+    size_t pos = 2;
+    while (pos + 4 <= head.size()) {
+        if (head[pos] != 0xFF)
+            return 1;
+        const BYTE marker = head[pos + 1];
+        if (marker == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            return 1;
+        const size_t length = BigEndian16(&head[pos + 2]);
+        if (length < 2 || pos + 2 + length > head.size())
+            return 1;
+        const BYTE* segment = &head[pos + 4];
+        if (marker == 0xE1 && length > 8 && std::memcmp(segment, "Exif\0\0", 6) == 0) {
+            CX_IMAGE_EXIFINFO info = {};
+            return zvimage::ParseExif(segment + 6, length - 8, info) ? info.Orientation : 1;
+        }
+        pos += 2 + length;
+    }
+    return 1;
+}
+
+bool Turned(int orientation)
+{
+    return orientation >= 5 && orientation <= 8;
+}
+
+// The picture at most kMaxPictureWidth wide, its height from the size a full decode gives, so
+// that a picture shrunk while it was decoded keeps the same size.
+bool LimitWidth(CZVImage& image, SIZE full)
+{
+    if (long(image.GetWidth()) <= kMaxPictureWidth || full.cx <= 0)
+        return true;
+    const long height = std::max(1L, long(int64_t(full.cy) * kMaxPictureWidth / full.cx));
+    return image.Zoom(kMaxPictureWidth, height);
+}
+
+} // namespace
+
+CPagesManage::CPagesManage()
+{
+    HMODULE program = ::GetModuleHandleW(nullptr);
+    if (m_icons[0].LoadPNG(IDB_PAGE_PLACEHOLDER, program)) {
+        for (int i = 1; i < 4; ++i) {
+            m_icons[i] = m_icons[0];
+            m_icons[i].Zoom(kIconSides[i], kIconSides[i]);
+        }
+    }
+}
+
+CPagesManage::~CPagesManage()
+{
+    // The owner, being destroyed around its model, must not hear of a pass that ends now.
+    m_owner = nullptr;
+    CancelRendering();
+}
+
+void CPagesManage::SetCropArea(const RECT& client)
+{
+    if (client.right <= client.left || client.bottom <= client.top)
+        return;
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    m_cropArea = client;
+}
+
+RECT CPagesManage::GetCropArea()
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return m_cropArea;
+}
+
+bool CPagesManage::LoadForPage(const wchar_t* path, bool limitWidth, CZVImage& image) const
+{
+    if (HasExtension(path, L"kqd")) {
+        if (!image.LoadKQDPreview(path))
+            return false;
+    } else {
+        if (limitWidth) {
+            // Decoded no smaller than needed to cover the kept width once turned upright.
+            const long side = long(zvimage::kMaxSide);
+            if (Turned(JpegOrientation(path)))
+                image.SetShrinkOnLoad(side, kMaxPictureWidth, true);
+            else
+                image.SetShrinkOnLoad(kMaxPictureWidth, side, true);
+        }
+        if (!image.LoadFile(path) || !image.IsValid())
+            return false;
+        const bool turned = image.GetExifInfo()->IsExif && Turned(image.GetExifInfo()->Orientation);
+        const SIZE full = turned ? SIZE{long(image.GetOriginalHeight()), long(image.GetOriginalWidth())}
+                                 : SIZE{long(image.GetOriginalWidth()), long(image.GetOriginalHeight())};
+        if (!image.RotateExif(0) || (image.GetBpp() <= 8 && !image.IncreaseBpp(24)))
+            return false;
+        image.ClearTransColor();
+        if (limitWidth && !LimitWidth(image, full))
+            return false;
+    }
+    return image.IsValid();
+}
+
+bool CPagesManage::AddImageFile(const wchar_t* path)
+{
+    if (!path)
+        return false;
+    PagesOwner* owner = m_owner;
+    if (owner && owner->IsCombiner() && !HasExtension(path, L"kqd") &&
+        CZVImage::GetTypeFromFile(path) == CXIMAGE_FORMAT_GIF) {
+        // The combiner takes every frame of an animation as a picture of its own.
+        CZVImage animation;
+        animation.SetRetreiveAllFrames(true);
+        if (!animation.Load(path, CXIMAGE_FORMAT_GIF) || !animation.IsValid())
+            return false;
+        const long frames = std::max(1L, animation.GetNumFrames());
+        bool added = false;
+        for (long i = 0; i < frames; ++i) {
+            const CxImage* frame = i == 0 ? &animation : animation.GetFrame(i);
+            if (!frame)
+                continue;
+            CZVImage picture;
+            picture.Copy(*frame);
+            if (picture.GetBpp() <= 8)
+                picture.IncreaseBpp(24);
+            picture.ClearTransColor();
+            if (LimitWidth(picture, SIZE{long(picture.GetWidth()), long(picture.GetHeight())}))
+                added = AddImage(picture, false, path) || added;
+        }
+        return added;
+    }
+    CZVImage image;
+    return LoadForPage(path, true, image) && AddImage(image, false, path);
+}
+
+CRotateTracker CPagesManage::WholePictureFrame(SIZE picture, const RECT& cropArea) const
+{
+    const RECT fitted = FittedPictureRect(picture, cropArea);
+    CRotateTracker frame;
+    const long middle = (fitted.left + fitted.right) / 2;
+    const POINT corners[5] = {{fitted.left, fitted.top},
+                              {fitted.right, fitted.top},
+                              {fitted.right, fitted.bottom},
+                              {fitted.left, fitted.bottom},
+                              {middle, fitted.top - frame.rotateGap}};
+    frame.SetPoints(corners);
+    frame.UpdateHandleRects();
+    return frame;
+}
+
+bool CPagesManage::AddPicture(std::shared_ptr<const CKQImageFile> image, bool placeholder, const wchar_t* path)
+{
+    if (!image || !image->IsValid())
+        return false;
+    auto picture = std::make_unique<PagePicture>();
+    picture->hasPicture = !placeholder;
+    picture->path = path ? path : L"";
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    picture->frame = WholePictureFrame(SIZE{long(image->GetWidth()), long(image->GetHeight())}, m_cropArea);
+    picture->image = std::move(image);
+    // Placeholders appear while the list shows the pictures; the list is held while they do.
+    SourceListLock list(placeholder ? m_owner.load() : nullptr);
+    m_pictures.push_back(std::move(picture));
+    ++m_current;
+    return true;
+}
+
+bool CPagesManage::AddImage(const CZVImage& image, bool placeholder, const wchar_t* path)
+{
+    if (!image.IsValid())
+        return false;
+    auto copy = std::make_shared<CKQImageFile>();
+    if (!copy->Copy(image))
+        return false;
+    return AddPicture(std::move(copy), placeholder, path);
+}
+
+bool CPagesManage::MakePlaceholder(uint32_t fillColour, long width, long height, CZVImage& placeholder) const
+{
+    const SIZE size = PlaceholderSize(width, height, m_template.m_combineLayout != 0);
+    if (!placeholder.Create(DWORD(size.cx), DWORD(size.cy), 24))
+        return false;
+    placeholder.SetRectColor(RECT{0, 0, size.cx, size.cy}, OpaqueQuad(fillColour));
+    const int side = PlaceholderIconSide(size);
+    const CZVImage& icon = m_icons[std::find(kIconSides, kIconSides + 4, side) - kIconSides];
+    if (icon.IsValid())
+        placeholder.CombineImage(icon, (size.cx - side) / 2, (size.cy - side) / 2);
+    return true;
+}
+
+bool CPagesManage::AddPlaceholder(uint32_t fillColour, long width, long height)
+{
+    CZVImage placeholder;
+    return MakePlaceholder(fillColour, width, height, placeholder) && AddImage(placeholder, true, nullptr);
+}
+
+bool CPagesManage::SyncWithTemplate()
+{
+    struct SlotSize {
+        uint32_t fill;
+        long width, height;
+    };
+    std::vector<SlotSize> slots;
+    {
+        auto locked = m_template.Lock();
+        for (const TemplateSlot& slot : locked) {
+            // A template may leave the figure's size out; the box then gives it.
+            const bool sized = slot.record.width > 0 && slot.record.height > 0;
+            slots.push_back(SlotSize{slot.record.fillColour, sized ? long(slot.record.width) : slot.box.right - slot.box.left,
+                                     sized ? long(slot.record.height) : slot.box.bottom - slot.box.top});
+        }
+    }
+    const int slotCount = int(slots.size());
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        SourceListLock list(m_owner);
+        for (int i = int(m_pictures.size()) - 1; i >= 0; --i)
+            if (!m_pictures[size_t(i)]->hasPicture)
+                RemoveLocked(i);
+    }
+    for (int i = GetPictureCount(); i < slotCount; ++i)
+        AddPlaceholder(slots[size_t(i)].fill, slots[size_t(i)].width, slots[size_t(i)].height);
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        SourceListLock list(m_owner);
+        for (int i = int(m_pictures.size()) - 1; i >= slotCount; --i)
+            if (!m_pictures[size_t(i)]->hasPicture)
+                RemoveLocked(i);
+    }
+    for (int i = 0; i < slotCount; ++i)
+        FitPictureToSlot(i, true);
+    return true;
+}
+
+void CPagesManage::RemoveLocked(int index)
+{
+    if (index >= 0 && index < int(m_pictures.size()))
+        m_pictures.erase(m_pictures.begin() + index);
+}
+
+void CPagesManage::RemovePicture(int index)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    SourceListLock list(m_owner);
+    RemoveLocked(index);
+}
+
+void CPagesManage::RemovePictureById(int id)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    for (int i = int(m_pictures.size()) - 1; i >= 0; --i) {
+        PagePicture& picture = *m_pictures[size_t(i)];
+        if (picture.id == id) {
+            SourceListLock list(m_owner);
+            RemoveLocked(i);
+        } else if (picture.id > id) {
+            --picture.id;
+        }
+    }
+}
+
+void CPagesManage::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    m_template.Lock().ClearSlots();
+    m_pictures.clear();
+    m_current = -1;
+}
+
+bool CPagesManage::SwapContentsLocked(int a, int b)
+{
+    const int count = int(m_pictures.size());
+    if (a < 0 || b < 0 || a >= count || b >= count)
+        return false;
+    PagePicture& first = *m_pictures[size_t(a)];
+    PagePicture& second = *m_pictures[size_t(b)];
+    if (!first.image || !second.image || !first.image->IsValid() || !second.image->IsValid())
+        return false;
+    if (!first.hasPicture && !second.hasPicture)
+        return false;
+    std::swap(first.image, second.image);
+    std::swap(first.hasPicture, second.hasPicture);
+    std::swap(first.path, second.path);
+    FitLocked(a, true);
+    FitLocked(b, true);
+    return true;
+}
+
+bool CPagesManage::SwapPictureContents(int a, int b)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    SourceListLock list(m_owner);
+    return SwapContentsLocked(a, b);
+}
+
+void CPagesManage::SwapLayerIds(int id1, int id2)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    const int a = FindByIdLocked(id1), b = FindByIdLocked(id2);
+    if (a >= 0 && b >= 0) {
+        SourceListLock list(m_owner);
+        SwapContentsLocked(a, b);
+    } else if (a >= 0) {
+        m_pictures[size_t(a)]->id = id2;
+    } else if (b >= 0) {
+        m_pictures[size_t(b)]->id = id1;
+    }
+}
+
+int CPagesManage::FindByIdLocked(int id) const
+{
+    for (size_t i = 0; i < m_pictures.size(); ++i)
+        if (m_pictures[i]->id == id)
+            return int(i);
+    return -1;
+}
+
+int CPagesManage::GetPictureCount()
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return int(m_pictures.size());
+}
+
+int CPagesManage::FindPictureById(int id)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return FindByIdLocked(id);
+}
+
+int CPagesManage::GetPictureId(int index)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return index >= 0 && index < int(m_pictures.size()) ? m_pictures[size_t(index)]->id : -1;
+}
+
+bool CPagesManage::HasPictureWithId(int id)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    const int index = FindByIdLocked(id);
+    return index >= 0 && m_pictures[size_t(index)]->hasPicture;
+}
+
+bool CPagesManage::HasAnyPicture()
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return std::any_of(m_pictures.begin(), m_pictures.end(), [](const auto& p) { return p->hasPicture; });
+}
+
+bool CPagesManage::GetPicture(int index, PagePicture& picture)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    if (index < 0 || index >= int(m_pictures.size()))
+        return false;
+    picture = *m_pictures[size_t(index)];
+    return true;
+}
+
+template <class Pick>
+bool CPagesManage::PictureSize(long& width, long& height, Pick pick)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    const CKQImageFile* chosen = nullptr;
+    for (const auto& picture : m_pictures)
+        if (picture->image && (!chosen || pick(*picture->image, *chosen)))
+            chosen = picture->image.get();
+    if (!chosen)
+        return false;
+    width = long(chosen->GetWidth());
+    height = long(chosen->GetHeight());
+    return true;
+}
+
+bool CPagesManage::GetFirstPictureSize(long& width, long& height)
+{
+    return PictureSize(width, height, [](const CxImage&, const CxImage&) { return false; });
+}
+
+bool CPagesManage::GetWidestPictureSize(long& width, long& height)
+{
+    return PictureSize(width, height, [](const CxImage& a, const CxImage& b) { return a.GetWidth() > b.GetWidth(); });
+}
+
+bool CPagesManage::GetNarrowestPictureSize(long& width, long& height)
+{
+    return PictureSize(width, height, [](const CxImage& a, const CxImage& b) { return a.GetWidth() < b.GetWidth(); });
+}
+
+bool CPagesManage::CurrentInRangeLocked() const
+{
+    const int current = m_current;
+    return current >= 0 && current < int(m_pictures.size());
+}
+
+std::shared_ptr<const CKQImageFile> CPagesManage::GetCurrentImage()
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return CurrentInRangeLocked() ? m_pictures[size_t(m_current)]->image : nullptr;
+}
+
+bool CPagesManage::CurrentHasPicture()
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return CurrentInRangeLocked() && m_pictures[size_t(m_current)]->hasPicture;
+}
+
+bool CPagesManage::SetCurrentImage(const CZVImage& image, bool placeholder)
+{
+    if (!image.IsValid())
+        return false;
+    auto copy = std::make_shared<CKQImageFile>();
+    if (!copy->Copy(image))
+        return false;
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    if (!CurrentInRangeLocked())
+        return false;
+    PagePicture& picture = *m_pictures[size_t(m_current)];
+    picture.image = std::move(copy);
+    picture.hasPicture = !placeholder;
+    if (placeholder)
+        picture.path.clear();
+    return true;
+}
+
+bool CPagesManage::SetCurrentFrame(const CRotateTracker& frame)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    if (!CurrentInRangeLocked())
+        return false;
+    m_pictures[size_t(m_current)]->frame = frame;
+    return true;
+}
+
+bool CPagesManage::ReplaceCurrentFromFile(const wchar_t* path)
+{
+    CZVImage image;
+    return path && LoadForPage(path, false, image) && SetCurrentImage(image, false);
+}
+
+bool CPagesManage::ResetCurrentToPlaceholder()
+{
+    const int current = m_current;
+    uint32_t fill = 0;
+    long width = 0, height = 0;
+    {
+        auto slots = m_template.Lock();
+        if (current < 0 || size_t(current) >= slots.GetSlotCount())
+            return false;
+        const TemplateSlot& slot = slots[size_t(current)];
+        fill = slot.record.fillColour;
+        const bool sized = slot.record.width > 0 && slot.record.height > 0;
+        width = sized ? long(slot.record.width) : slot.box.right - slot.box.left;
+        height = sized ? long(slot.record.height) : slot.box.bottom - slot.box.top;
+    }
+    CZVImage placeholder;
+    return MakePlaceholder(fill, width, height, placeholder) && SetCurrentImage(placeholder, true) &&
+           FitPictureToSlot(current, true);
+}
+
+bool CPagesManage::ReadTemplate(const wchar_t* path)
+{
+    return m_template.Lock().ParseTemplate(path);
+}
+
+void CPagesManage::AddGridCell(int32_t cellWidth, int32_t cellHeight, int32_t margin, int32_t columns, int32_t index)
+{
+    m_template.Lock().AddGridSlot(cellWidth, cellHeight, margin, columns, index);
+}
+
+// Jobs and the worker.
+
+void CPagesManage::CancelRendering()
+{
+    m_stop = true;
+    StopSlotThreads();
+}
+
+void CPagesManage::QueueAllPictures()
+{
+    CancelRendering();
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        m_jobs.clear();
+        m_nextJob = 0;
+        int count = int(m_pictures.size());
+        if (!m_template.m_noTemplate)
+            count = std::min(count, int(m_template.Lock().GetSlotCount()));
+        for (int i = 0; i < count; ++i)
+            m_jobs.push_back(RenderJob{i, kRenderNew});
+    }
+    StartSlotThreads();
+}
+
+void CPagesManage::QueuePicture(int index)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        m_jobs.push_back(RenderJob{index, kRenderUpdate});
+    }
+    StartSlotThreads();
+}
+
+void CPagesManage::QueueRange(int start, bool renumber, int firstId)
+{
+    CancelRendering();
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        int count = int(m_pictures.size());
+        if (!m_template.m_noTemplate)
+            count = std::min(count, int(m_template.Lock().GetSlotCount()));
+        for (int i = std::max(start, 0); i < count; ++i) {
+            m_pictures[size_t(i)]->id = renumber ? firstId + (i - start) : i;
+            m_jobs.push_back(RenderJob{i, kRenderUpdate});
+        }
+    }
+    StartSlotThreads();
+}
+
+void CPagesManage::QueueFrom(int start)
+{
+    QueueRange(start, false, 0);
+}
+
+void CPagesManage::QueueRenumbered(int start, int firstId)
+{
+    QueueRange(start, true, firstId);
+}
+
+void CPagesManage::SwapPictures(int a, int b)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        SourceListLock list(m_owner);
+        SwapContentsLocked(a, b);
+        const int count = int(m_pictures.size());
+        if (a >= 0 && b >= 0 && a < count && b < count) {
+            m_jobs.push_back(RenderJob{b, kRenderUpdate});
+            m_jobs.push_back(RenderJob{a, kRenderUpdate});
+        }
+    }
+    StartSlotThreads();
+}
+
+void CPagesManage::StartSlotThreads()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        // A running worker re-reads the job list after every job, under this mutex, and only
+        // leaves once it is empty: the jobs just queued are its.
+        if (m_running)
+            return;
+        m_running = true;
+    }
+    // The worker of the last pass has left its loop; it may still be telling the owner.
+    StopSlotThreads();
+    m_stop = false;
+    try {
+        m_threads.emplace_back([this] { SlotThreadProc(); });
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        m_running = false;
+        throw;
+    }
+}
+
+void CPagesManage::StopSlotThreads()
+{
+    for (std::thread& thread : m_threads)
+        if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
+            thread.join();
+    m_threads.clear();
+}
+
+void CPagesManage::SlotThreadProc()
+{
+    for (;;) {
+        RenderJob job;
+        {
+            std::lock_guard<std::mutex> lock(m_pictureMutex);
+            // The check and the end of the pass are one step under the mutex, so a job queued
+            // meanwhile either is seen here or finds the worker gone and starts the next one.
+            if (m_stop || m_nextJob >= m_jobs.size()) {
+                m_jobs.clear();
+                m_nextJob = 0;
+                m_rendering = -1;
+                m_running = false;
+                break;
+            }
+            job = m_jobs[m_nextJob++];
+        }
+        RenderJobNow(job);
+    }
+    NotifyDone();
+}
+
+void CPagesManage::NotifyDone()
+{
+    PagesOwner* owner = m_owner;
+    if (!owner)
+        return;
+    if (owner->IsCombiner() && owner->TakeResetRequest())
+        m_current = 0;
+    owner->RenderDone();
+}
+
+void CPagesManage::Append(RenderResult result)
+{
+    std::lock_guard<std::mutex> lock(m_resultMutex);
+    m_results.push_back(std::move(result));
+}
+
+std::vector<RenderResult> CPagesManage::TakeResults()
+{
+    std::vector<RenderResult> taken;
+    std::lock_guard<std::mutex> lock(m_resultMutex);
+    taken.swap(m_results);
+    return taken;
+}
+
+void CPagesManage::ClearResults()
+{
+    std::lock_guard<std::mutex> lock(m_resultMutex);
+    m_results.clear();
+}

@@ -1,0 +1,183 @@
+#pragma once
+// CPagesManage: the model behind a page: the pictures the user put on it, the template they are
+// matched to and one render worker that turns each picture into the image of its slot (cut by
+// the picture's crop frame, scaled to the slot, turned, outlined and clipped to the slot's
+// figure). Finished images wait in a result list until the view takes them.
+//
+// Locks, always in this order: the picture mutex, the owner's source list, the template's lock.
+// The result mutex is taken alone. Every public operation takes the locks it needs; nothing joins
+// the worker under a lock. Pictures are held as shared, immutable images: the worker takes a
+// reference under the picture mutex and works on it outside.
+#include <windows.h>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+#include "KQImageFile.h"
+#include "PageTemplate.h"
+#include "RotateTracker.h"
+
+// What the model asks of the frame that holds it. Without an owner nothing is posted.
+class PagesOwner {
+public:
+    virtual ~PagesOwner() = default;
+    // The frame's source-picture list, locked around changes of the picture list.
+    virtual void LockSourceList() = 0;
+    virtual void UnlockSourceList() = 0;
+    // The end of a render pass, on the worker: posts the view's render-done message and the
+    // refresh of the list and the image bar, and raises the view's re-compose flag. Posts only.
+    virtual void RenderDone() = 0;
+    // The combiner's model: a GIF gives one picture per frame, and a pass's end honours the
+    // combiner's reset request.
+    virtual bool IsCombiner() const = 0;
+    // Clears the combiner's reset request; when one was made, selects the view's first cell and
+    // raises the combiner's follow-up flag and returns true (the model then makes picture 0 the
+    // current one).
+    virtual bool TakeResetRequest() { return false; }
+};
+
+struct PagePicture {
+    bool hasPicture = false;                    // false for a placeholder
+    std::shared_ptr<const CKQImageFile> image;
+    CRotateTracker frame;                       // crop frame, crop-area coordinates
+    std::wstring path;                          // empty for pasted pictures and placeholders
+    int32_t id = -1;                            // the view layer showing it, from 0; -1 for none
+};
+
+enum RenderJobKind : int32_t { kRenderNew = 0, kRenderUpdate = 1 };
+
+struct RenderJob {
+    int32_t picture = -1;
+    int32_t kind = kRenderNew;
+};
+
+// 0 new slot layer, 1 new free layer, 2 slot layer's new image, 3 free layer's new image.
+enum RenderResultKind : int32_t { kResultNewSlot = 0, kResultNewFree = 1, kResultUpdateSlot = 2, kResultUpdateFree = 3 };
+
+struct RenderResult {
+    int32_t kind = kResultNewSlot;
+    int32_t slot = -1;   // box index, or layer index in the free layout
+    CZVImage image;
+};
+
+class CPagesManage {
+public:
+    CPagesManage();
+    ~CPagesManage();
+    CPagesManage(const CPagesManage&) = delete;
+    CPagesManage& operator=(const CPagesManage&) = delete;
+
+    void SetOwner(PagesOwner* owner) { m_owner = owner; }
+    // The crop control's client rectangle, set by the image bar on the UI thread. An empty one
+    // (the bar hidden or collapsed) is ignored: frames keep being measured in the last one.
+    void SetCropArea(const RECT& client);
+    RECT GetCropArea();
+
+    // Pictures
+    bool AddImageFile(const wchar_t* path);
+    bool AddImage(const CZVImage& image, bool placeholder, const wchar_t* path);
+    bool AddPlaceholder(uint32_t fillColour, long width, long height);
+    bool SyncWithTemplate();
+    void RemovePicture(int index);
+    void RemovePictureById(int id);
+    void Clear();
+    bool SwapPictureContents(int a, int b);
+    void SwapLayerIds(int id1, int id2);
+
+    int GetPictureCount();
+    int FindPictureById(int id);
+    int GetPictureId(int index);
+    bool HasPictureWithId(int id);
+    bool HasAnyPicture();
+    // A copy of the picture's record; false for an index out of range.
+    bool GetPicture(int index, PagePicture& picture);
+    bool GetFirstPictureSize(long& width, long& height);
+    bool GetWidestPictureSize(long& width, long& height);
+    bool GetNarrowestPictureSize(long& width, long& height);
+
+    // The current picture: the one the user works on, -1 for none. The worker never moves it.
+    int GetCurrentIndex() const { return m_current; }
+    void SetCurrentIndex(int index) { m_current = index; }
+    std::shared_ptr<const CKQImageFile> GetCurrentImage();
+    bool CurrentHasPicture();
+    bool SetCurrentImage(const CZVImage& image, bool placeholder);
+    bool SetCurrentFrame(const CRotateTracker& frame);
+    bool ReplaceCurrentFromFile(const wchar_t* path);
+    bool ResetCurrentToPlaceholder();
+    // The current picture cut by its whole crop frame (a turned frame cuts a turned region),
+    // scaled to its slot's box; synchronous.
+    bool RenderCurrentPicture(CZVImage& out);
+
+    // The clipboard, opened for the window. A copy fails when the clipboard refuses a format.
+    bool CopyCurrentToClipboard(HWND window);
+    bool PasteIntoCurrent(HWND window);
+    bool PasteAsPictures(HWND window);
+
+    // Template and fitting
+    bool ReadTemplate(const wchar_t* path);
+    // Cell index of a grid (the combiner's layout), appended to the template's slots.
+    void AddGridCell(int32_t cellWidth, int32_t cellHeight, int32_t margin, int32_t columns, int32_t index);
+    bool FitPictureToSlot(int index, bool withSlot);
+    void FitAllPictures();
+
+    // Jobs and the worker
+    void QueueAllPictures();
+    void QueuePicture(int index);
+    void QueueFrom(int start);
+    void QueueRenumbered(int start, int firstId);
+    void SwapPictures(int a, int b);
+    void StartSlotThreads();
+    // Waits for the worker to finish its pass and releases it.
+    void StopSlotThreads();
+    // Stops the worker after the job in hand and waits for it; the jobs left are dropped.
+    void CancelRendering();
+    bool IsRendering() const { return m_running; }
+    // The finished slot images, taken out of the result list.
+    std::vector<RenderResult> TakeResults();
+    void ClearResults();
+
+    PageTemplate m_template;
+
+private:
+    bool AddPicture(std::shared_ptr<const CKQImageFile> image, bool placeholder, const wchar_t* path);
+    bool MakePlaceholder(uint32_t fillColour, long width, long height, CZVImage& placeholder) const;
+    CRotateTracker WholePictureFrame(SIZE picture, const RECT& cropArea) const;
+    bool FitLocked(int index, bool withSlot);
+    bool SwapContentsLocked(int a, int b);
+    void RemoveLocked(int index);
+    int FindByIdLocked(int id) const;
+    bool CurrentInRangeLocked() const;
+    template <class Pick>
+    bool PictureSize(long& width, long& height, Pick pick);
+    void QueueRange(int start, bool renumber, int firstId);
+    bool LoadForPage(const wchar_t* path, bool limitWidth, CZVImage& image) const;
+
+    void SlotThreadProc();
+    void RenderJobNow(const RenderJob& job);
+    bool PostResult(CZVImage& image, int slot, bool update);
+    bool PostPlaceholderResult(const CZVImage& image, int slot);
+    void Append(RenderResult result);
+    void NotifyDone();
+
+    std::atomic<PagesOwner*> m_owner{nullptr};
+
+    std::mutex m_pictureMutex;                   // guards the lists below and every PagePicture
+    std::vector<std::unique_ptr<PagePicture>> m_pictures;
+    std::vector<RenderJob> m_jobs;
+    size_t m_nextJob = 0;                        // the worker's next job; under the picture mutex
+    RECT m_cropArea = {0, 0, 256, 256};          // under the picture mutex
+
+    std::atomic<int32_t> m_current{-1};
+    std::atomic<int32_t> m_rendering{-1};        // the picture the worker is on
+    std::atomic<bool> m_running{false};          // set and cleared under the picture mutex
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;          // UI thread only
+
+    std::mutex m_resultMutex;
+    std::vector<RenderResult> m_results;
+
+    CZVImage m_icons[4];                         // 128, 64, 32 and 16 pixels
+};

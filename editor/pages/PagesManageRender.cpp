@@ -1,0 +1,244 @@
+// The page model's rendering: crop frames fitted to slots, the worker's job (cut, turn, scale,
+// outline, clip), the results it posts and the synchronous cut of the current picture.
+#include <algorithm>
+#include "ImageLimits.h"
+#include "PageGeometry.h"
+#include "PagesManage.h"
+#include "SlotClip.h"
+
+namespace {
+
+void SetFrameRect(CRotateTracker& frame, const RECT& rect)
+{
+    const POINT corners[5] = {{rect.left, rect.top},
+                              {rect.right, rect.top},
+                              {rect.right, rect.bottom},
+                              {rect.left, rect.bottom},
+                              {(rect.left + rect.right) / 2, rect.top - frame.rotateGap}};
+    frame.SetPoints(corners);
+    frame.UpdateHandleRects();
+}
+
+// The part of the picture between the frame's corners 0 and 2. Where the frame reaches beyond
+// the picture, the cut keeps the frame's proportions and the missing part takes the fill colour.
+bool CutFrame(const CxImage& picture, const CRotateTracker& frame, const RECT& cropArea, uint32_t fill, CZVImage& cut)
+{
+    const SIZE size = {long(picture.GetWidth()), long(picture.GetHeight())};
+    RECT wanted = MapFrameToPicture(frame.points[0], frame.points[2], size, cropArea);
+    wanted.right = std::max(wanted.right, wanted.left + 1);
+    wanted.bottom = std::max(wanted.bottom, wanted.top + 1);
+    const RECT whole = {0, 0, size.cx, size.cy};
+    RECT inside;
+    const bool overlaps = IntersectRect(&inside, &wanted, &whole) != FALSE;
+    CZVImage source;
+    source.Copy(picture);
+    if (overlaps && EqualRect(&inside, &wanted))
+        return source.Crop(wanted, &cut) && cut.IsValid();
+    const long width = wanted.right - wanted.left, height = wanted.bottom - wanted.top;
+    if (!zvimage::SizeAllowed(uint64_t(width), uint64_t(height)) || !cut.Create(DWORD(width), DWORD(height), 24))
+        return false;
+    cut.SetRectColor(RECT{0, 0, width, height}, OpaqueQuad(fill));
+    if (!overlaps)
+        return true;
+    CZVImage part;
+    return source.Crop(inside, &part) && cut.CombineImage(part, inside.left - wanted.left, inside.top - wanted.top);
+}
+
+} // namespace
+
+bool CPagesManage::FitLocked(int index, bool withSlot)
+{
+    if (index < 0 || index >= int(m_pictures.size()))
+        return false;
+    PagePicture& picture = *m_pictures[size_t(index)];
+    if (!picture.image || !picture.image->IsValid())
+        return false;
+    const SIZE size = {long(picture.image->GetWidth()), long(picture.image->GetHeight())};
+    picture.frame = WholePictureFrame(size, m_cropArea);
+    if (!withSlot)
+        return true;
+    RECT box;
+    {
+        auto slots = m_template.Lock();
+        if (size_t(index) >= slots.GetSlotCount())
+            return false;
+        box = slots[size_t(index)].box;
+    }
+    SetFrameRect(picture.frame, FitFrameToBox(FittedPictureRect(size, m_cropArea), box, m_cropArea));
+    return true;
+}
+
+bool CPagesManage::FitPictureToSlot(int index, bool withSlot)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return FitLocked(index, withSlot);
+}
+
+void CPagesManage::FitAllPictures()
+{
+    const int slots = int(m_template.Lock().GetSlotCount());
+    for (int i = 0; i < slots; ++i)
+        FitPictureToSlot(i, true);
+}
+
+void CPagesManage::RenderJobNow(const RenderJob& job)
+{
+    const int index = job.picture;
+    std::shared_ptr<const CKQImageFile> image;
+    CRotateTracker frame;
+    int id = -1;
+    bool hasPicture = false;
+    RECT cropArea;
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        if (index < 0 || index >= int(m_pictures.size()))
+            return;
+        const PagePicture& picture = *m_pictures[size_t(index)];
+        image = picture.image;
+        frame = picture.frame;
+        id = picture.id;
+        hasPicture = picture.hasPicture;
+        cropArea = m_cropArea;
+    }
+    m_rendering = index;
+    if (!image || !image->IsValid())
+        return;
+    const int updateSlot = id >= 0 ? id : index;
+    auto setId = [&] {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        if (index < int(m_pictures.size()))
+            m_pictures[size_t(index)]->id = index;
+    };
+    if (!hasPicture && m_template.m_combineLayout) {
+        // A cell's placeholder already has the cell's size; it is shown as it is.
+        CZVImage whole;
+        whole.Copy(*image);
+        if (job.kind == kRenderNew) {
+            setId();
+            PostPlaceholderResult(whole, index);
+        } else {
+            PostResult(whole, updateSlot, true);
+        }
+        return;
+    }
+    uint32_t fill = 0xFFFFFFFF;
+    double angle = 0;
+    {
+        auto slots = m_template.Lock();
+        if (size_t(index) < slots.GetSlotCount()) {
+            fill = slots[size_t(index)].record.fillColour;
+            angle = slots[size_t(index)].record.angle;
+        }
+    }
+    CZVImage cut;
+    if (!CutFrame(*image, frame, cropArea, fill, cut))
+        return;
+    if (m_template.m_pageKind == 1 && float(angle) != 0 &&
+        !cut.Rotate2(float(angle), nullptr, CxImage::IM_BILINEAR, CxImage::OM_TRANSPARENT, nullptr, true, false))
+        return;
+    if (job.kind == kRenderNew) {
+        setId();
+        PostResult(cut, index, false);
+    } else {
+        PostResult(cut, updateSlot, true);
+    }
+}
+
+bool CPagesManage::PostResult(CZVImage& image, int slot, bool update)
+{
+    if (!image.IsValid())
+        return false;
+    if (m_template.m_noTemplate) {
+        Append(RenderResult{update ? kResultUpdateFree : kResultNewFree, slot, std::move(image)});
+        return true;
+    }
+    RECT box;
+    CZVGraphicsPath figure;
+    PageSlot record;
+    {
+        auto slots = m_template.Lock();
+        if (slot < 0 || size_t(slot) >= slots.GetSlotCount())
+            return false;
+        box = slots[size_t(slot)].box;
+        figure = slots[size_t(slot)].path;
+        record = slots[size_t(slot)].record;
+    }
+    const int64_t width = int64_t(box.right) - box.left, height = int64_t(box.bottom) - box.top;
+    if (width > 0 && height > 0 && zvimage::SizeAllowed(uint64_t(width), uint64_t(height)) &&
+        !image.Zoom(long(width), long(height)))
+        return false;
+    if (!m_template.m_combineLayout && figure.GetPointCount() > 0) {
+        // The slot's mask replaces the picture's alpha, so transparent parts are laid on white.
+        if (image.AlphaIsValid() && !image.ChangeBackground(0xFFFFFFFF))
+            return false;
+        if (!ClipToSlot(image, figure, record, POINT{0, 0}))
+            return false;
+    }
+    Append(RenderResult{update ? kResultUpdateSlot : kResultNewSlot, slot, std::move(image)});
+    return true;
+}
+
+bool CPagesManage::PostPlaceholderResult(const CZVImage& image, int slot)
+{
+    if (!image.IsValid())
+        return false;
+    if (m_template.m_noTemplate) {
+        Append(RenderResult{kResultNewFree, slot, image});
+        return true;
+    }
+    if (slot < 0 || size_t(slot) >= m_template.Lock().GetSlotCount())
+        return false;
+    Append(RenderResult{kResultNewSlot, slot, image});
+    return true;
+}
+
+bool CPagesManage::RenderCurrentPicture(CZVImage& out)
+{
+    const int current = m_current;
+    std::shared_ptr<const CKQImageFile> image;
+    CRotateTracker frame;
+    RECT cropArea;
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        if (current < 0 || current >= int(m_pictures.size()))
+            return false;
+        image = m_pictures[size_t(current)]->image;
+        frame = m_pictures[size_t(current)]->frame;
+        cropArea = m_cropArea;
+    }
+    if (!image || !image->IsValid())
+        return false;
+    CZVImage work;
+    if (!work.Copy(*image, true, false, true))
+        return false;
+    const SIZE size = {long(work.GetWidth()), long(work.GetHeight())};
+    // The selection counts rows from the bottom; the whole quadrilateral, so a turned frame cuts
+    // a turned region.
+    ZVPOINTF corners[5];
+    for (int i = 0; i < 4; ++i) {
+        const ZVPOINTF p = MapToPicture(frame.points[i], size, cropArea);
+        corners[i] = ZVPOINTF{float(long(p.x)), float(size.cy - long(p.y) - 1)};
+    }
+    corners[4] = corners[0];
+    work.SelectionClear();
+    if (!work.SelectionAddPolygonFF(corners, 5, 255) || !work.SelectionIsValid())
+        return false;
+    RECT box;
+    work.SelectionGetBox(box);
+    const RECT topDown = {box.left, size.cy - box.top, box.right, size.cy - box.bottom};
+    CZVImage cut;
+    if (!work.Crop(topDown, &cut) || !cut.IsValid())
+        return false;
+    cut.SelectionDelete();
+    RECT slotBox = {0, 0, 0, 0};
+    {
+        auto slots = m_template.Lock();
+        if (size_t(current) < slots.GetSlotCount())
+            slotBox = slots[size_t(current)].box;
+    }
+    const int64_t width = int64_t(slotBox.right) - slotBox.left, height = int64_t(slotBox.bottom) - slotBox.top;
+    if (width > 0 && height > 0 && zvimage::SizeAllowed(uint64_t(width), uint64_t(height)))
+        cut.Zoom(long(width), long(height));
+    out = std::move(cut);
+    return true;
+}

@@ -1,0 +1,216 @@
+#include "SplitListBar.h"
+#include <algorithm>
+#include "KQNumEdit.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+const int kIdWidth = 30;
+
+} // namespace
+
+// ---- tool bar ----
+
+void CSplitToolBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
+{
+    auto* list = static_cast<CSplitListBar*>(GetParent());
+    const bool rows = list && list->m_wndList.m_hWnd && list->m_wndList.GetItemCount() > 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        const UINT style = GetButtonStyle(i);
+        const bool off = GetItemID(i) == ID_SPLIT_LIST_DELETE && !rows;
+        const UINT wanted = off ? (style | TBBS_DISABLED) : (style & ~TBBS_DISABLED);
+        if (wanted != style)
+            SetButtonStyle(i, wanted);
+    }
+}
+
+BOOL CSplitToolBar::OnSendCommand(const CBCGPToolbarButton* pButton)
+{
+    CWnd* list = GetParent();
+    if (!pButton || !list)
+        return FALSE;
+    list->SendMessage(WM_COMMAND, MAKEWPARAM(pButton->m_nID, BN_CLICKED), 0);
+    return TRUE;
+}
+
+// ---- list pane ----
+
+BEGIN_MESSAGE_MAP(CSplitListBar, CKQDockingControlBar)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_COMMAND(ID_SPLIT_LIST_ADD, OnAdd)
+    ON_COMMAND(ID_SPLIT_LIST_DELETE, OnDelete)
+    ON_UPDATE_COMMAND_UI(ID_SPLIT_LIST_DELETE, OnUpdateDelete)
+    ON_NOTIFY(NM_CLICK, IDC_SPLIT_LIST, OnClickList)
+    ON_NOTIFY(LVN_KEYDOWN, IDC_SPLIT_LIST, OnKeyDownList)
+    ON_MESSAGE(WM_KQ_VALUE_SETTLED, OnRefresh)
+END_MESSAGE_MAP()
+
+CSplitListBar::CSplitListBar() = default;
+CSplitListBar::~CSplitListBar() = default;
+
+int CSplitListBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CKQDockingControlBar::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, 2))
+        return -1;
+    const UINT buttons[] = {ID_SPLIT_LIST_ADD, ID_SPLIT_LIST_DELETE};
+    m_wndToolBar.SetButtons(buttons, 2);
+    m_wndToolBar.SetLocked(TRUE);
+    m_wndToolBar.SetOwner(this);
+    m_font.Attach(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    if (!m_wndList.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 0, 0), this,
+                          IDC_SPLIT_LIST))
+        return -1;
+    m_wndList.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    m_wndList.InsertColumn(0, TranslateString(L"ID"), LVCFMT_LEFT, kIdWidth);
+    m_wndList.InsertColumn(1, TranslateString(L"File Name"), LVCFMT_LEFT, 100);
+    m_wndList.SetFont(&m_font);
+    UpdateTexts();
+    AdjustLayout();
+    return 0;
+}
+
+void CSplitListBar::UpdateTexts()
+{
+    if (!m_wndToolBar.m_hWnd)
+        return;
+    // Words on the buttons: the pane is narrow and the two commands read plainly.
+    m_wndToolBar.SetToolBarBtnText(0, TranslateString(L"Add"), TRUE, FALSE);
+    m_wndToolBar.SetToolBarBtnText(1, TranslateString(L"Delete"), TRUE, FALSE);
+    m_wndToolBar.AdjustLayout();
+    const wchar_t* captions[] = {TranslateString(L"ID"), TranslateString(L"File Name")};
+    for (int i = 0; i < 2; ++i) {
+        LVCOLUMNW column = {};
+        column.mask = LVCF_TEXT;
+        column.pszText = const_cast<wchar_t*>(captions[i]);
+        m_wndList.SendMessage(LVM_SETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    }
+}
+
+void CSplitListBar::OnSize(UINT nType, int cx, int cy)
+{
+    CKQDockingControlBar::OnSize(nType, cx, cy);
+    AdjustLayout();
+}
+
+void CSplitListBar::AdjustLayout()
+{
+    if (!m_wndList.m_hWnd || !m_wndToolBar.m_hWnd)
+        return;
+    CWnd* top = GetTopLevelParent();
+    if (top && top->IsIconic())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const int barHeight = m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy;
+    m_wndToolBar.SetWindowPos(nullptr, client.left, client.top, client.Width(), barHeight,
+                              SWP_NOACTIVATE | SWP_NOZORDER);
+    m_wndList.SetWindowPos(nullptr, client.left, client.top + barHeight, client.Width(),
+                           std::max(0, client.Height() - barHeight), SWP_NOACTIVATE | SWP_NOZORDER);
+    m_wndList.SetColumnWidth(1, std::max(0, client.Width() - m_wndList.GetColumnWidth(0)));
+}
+
+void CSplitListBar::AddFile(const wchar_t* path)
+{
+    const int row = m_wndList.GetItemCount();
+    CStringW id;
+    id.Format(L"%d", row + 1);
+    const int at = m_wndList.InsertItem(row, id);
+    m_wndList.SetItemText(at, 1, path ? path : L"");
+}
+
+std::vector<std::wstring> CSplitListBar::Files() const
+{
+    std::vector<std::wstring> files;
+    for (int i = 0; i < m_wndList.GetItemCount(); ++i)
+        files.emplace_back(static_cast<const wchar_t*>(m_wndList.GetItemText(i, 1)));
+    return files;
+}
+
+void CSplitListBar::Renumber()
+{
+    for (int i = 0; i < m_wndList.GetItemCount(); ++i) {
+        CStringW id;
+        id.Format(L"%d", i + 1);
+        m_wndList.SetItemText(i, 0, id);
+    }
+}
+
+void CSplitListBar::DeleteSelected()
+{
+    std::vector<int> rows;
+    for (int i = m_wndList.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_wndList.GetNextItem(i, LVNI_SELECTED))
+        rows.push_back(i);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        m_wndList.DeleteItem(*it);
+    Renumber();
+}
+
+bool CSplitListBar::ChoosePictures(std::vector<std::wstring>& paths)
+{
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER,
+                       L"Pictures|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.webp;*.tif;*.tiff|All files|*.*||", this);
+    std::vector<wchar_t> buffer(7800, L'\0');
+    dialog.m_ofn.lpstrFile = buffer.data();
+    dialog.m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    CStringW title = TranslateString(L"Add Picture");
+    dialog.m_ofn.lpstrTitle = title;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    POSITION pos = dialog.GetStartPosition();
+    while (pos)
+        paths.emplace_back(static_cast<const wchar_t*>(dialog.GetNextPathName(pos)));
+    return true;
+}
+
+void CSplitListBar::OnAdd()
+{
+    std::vector<std::wstring> paths;
+    if (!ChoosePictures(paths))
+        return;
+    for (const std::wstring& path : paths)
+        AddFile(path.c_str());
+}
+
+void CSplitListBar::OnDelete()
+{
+    DeleteSelected();
+}
+
+void CSplitListBar::OnUpdateDelete(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_wndList.GetItemCount() > 0);
+}
+
+void CSplitListBar::ShowRow(int row)
+{
+    if (row < 0)
+        return;
+    const CStringW path = m_wndList.GetItemText(row, 1);
+    if (m_host)
+        m_host->ShowListedPicture(path);
+    m_wndList.SetFocus();
+}
+
+void CSplitListBar::OnClickList(NMHDR*, LRESULT* pResult)
+{
+    ShowRow(m_wndList.GetNextItem(-1, LVNI_SELECTED));
+    *pResult = 0;
+}
+
+void CSplitListBar::OnKeyDownList(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    const auto* key = reinterpret_cast<NMLVKEYDOWN*>(pNMHDR);
+    if (key->wVKey == VK_DELETE)
+        DeleteSelected();
+    else if (key->wVKey == VK_RETURN)
+        ShowRow(m_wndList.GetNextItem(-1, LVNI_FOCUSED));
+    *pResult = 0;
+}
+
+LRESULT CSplitListBar::OnRefresh(WPARAM, LPARAM)
+{
+    return 0;
+}

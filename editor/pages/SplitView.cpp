@@ -1,0 +1,421 @@
+#include "SplitView.h"
+#include <algorithm>
+#include <cstdlib>
+#include "HistoryManage.h"
+#include "ZVUILibApp.h"
+
+BEGIN_MESSAGE_MAP(CSplitView, CPicEditView)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+CSplitView::CSplitView()
+{
+    // The base view's tools stay out of the way: tool 7 answers no press, and layer 0 is never
+    // picked or framed.
+    tool = 7;
+    pickEnabled = 0;
+    framesShown = 0;
+    cropTracker.m_nStyle = CZVRectTracker::solidLine | CZVRectTracker::resizeOutside;
+    cropTracker.m_nHandleSize = kCropHandleSize;
+    cropTracker.m_rect.SetRectEmpty();
+}
+
+CSplitView::~CSplitView() = default;
+
+SplitViewState CSplitView::ViewState() const
+{
+    SplitViewState s;
+    s.zoom = doc.zoom;
+    s.hPos = doc.hPos;
+    s.vPos = doc.vPos;
+    s.hStep = doc.hStep;
+    s.vStep = doc.vStep;
+    s.originX = doc.canvasRect.left;
+    s.originY = doc.canvasRect.top;
+    s.pictureWidth = doc.docWidth;
+    s.pictureHeight = doc.docHeight;
+    return s;
+}
+
+// ---- pictures in ----
+
+void CSplitView::PictureChanged(bool newPicture)
+{
+    if (newPicture) {
+        margins = CropMargins{};
+        croppedAfterMargins = false;
+        ClearCropRect();
+    }
+    if (m_host)
+        m_host->SetPictureSize(doc.docWidth, doc.docHeight);
+    if (m_hWnd)
+        SendMessage(WM_SIZE, SIZE_MAXHIDE, 0);
+    recentrePending = 1;
+}
+
+BOOL CSplitView::OpenPicture(const wchar_t* path)
+{
+    if (m_hWnd)
+        GetClientRect(&doc.viewRect);
+    if (!OpenImageFile(path)) {
+        if (m_host)
+            m_host->ShowNote(TranslateString(L"Cannot open the picture"));
+        return FALSE;
+    }
+    picturePath = path;
+    PictureChanged(true);
+    return TRUE;
+}
+
+BOOL CSplitView::SetImage(const CZVImage& image)
+{
+    doc.hPos = doc.vPos = 0;
+    if (m_hWnd)
+        GetClientRect(&doc.viewRect);
+    if (!OpenImage(image))
+        return FALSE;
+    picturePath.Empty();
+    PictureChanged(true);
+    return TRUE;
+}
+
+BOOL CSplitView::ReplaceImage(CZVImage& image)
+{
+    doc.hPos = doc.vPos = 0;
+    if (m_hWnd)
+        GetClientRect(&doc.viewRect);
+    if (!SetBackgroundImage(image))
+        return FALSE;
+    PictureChanged(false);
+    return TRUE;
+}
+
+// ---- the crop rectangle ----
+
+void CSplitView::ClearCropRect()
+{
+    cropTracker.m_rect.SetRectEmpty();
+    cropTracker.m_rectF = tracker::RectF{};
+}
+
+void CSplitView::RememberCanvasRect()
+{
+    const int sx = SX(), sy = SY();
+    const CRect& t = cropTracker.m_rect;
+    cropTracker.m_rectF = tracker::RectF{static_cast<float>(t.left + sx), static_cast<float>(t.top + sy),
+                                         static_cast<float>(t.right + sx), static_cast<float>(t.bottom + sy)};
+    m_rectOrigin = POINT{doc.canvasRect.left, doc.canvasRect.top};
+    m_rectZoom = doc.zoom;
+}
+
+RECT CSplitView::CropPictureRect()
+{
+    const SIZE size = m_host ? m_host->GetCropSize() : SplitTrackerSize(doc.zoom, cropTracker.m_rect);
+    return SplitCropRect(ViewState(), cropTracker.m_rect, size.cx, size.cy);
+}
+
+void CSplitView::ResizeCropRect(int width, int height)
+{
+    if (!HasCropRect())
+        return;
+    CRect& r = cropTracker.m_rect;
+    r.NormalizeRect();
+    r.right = r.left + static_cast<int>(std::max(0, width) * doc.zoom);
+    r.bottom = r.top + static_cast<int>(std::max(0, height) * doc.zoom);
+    RememberCanvasRect();
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CSplitView::PushCropSize()
+{
+    if (!m_host)
+        return;
+    const SIZE size = SplitTrackerSize(doc.zoom, cropTracker.m_rect);
+    m_host->SetCropSize(size.cx, size.cy);
+}
+
+void CSplitView::SetSplitMode(bool split)
+{
+    doc.gridOn = split ? 1 : 0;
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CSplitView::SetPieceSize(float width, float height)
+{
+    doc.gridCellWidth = width;
+    doc.gridCellHeight = height;
+    if (m_hWnd)
+        Recompose();
+}
+
+void CSplitView::SetCropAspect(float aspect)
+{
+    // SetAspect empties the rectangle; a drawn one is kept and takes the aspect on its next drag.
+    const CRect kept = cropTracker.m_rect;
+    cropTracker.SetAspect(aspect);
+    cropTracker.m_rect = kept;
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+// ---- crop and preview ----
+
+BOOL CSplitView::ApplyCrop()
+{
+    CLayerInfo* background = doc.layers.GetLayer(0);
+    if (doc.layers.layers.empty() || !background || !background->displayed.IsValid())
+        return FALSE;
+    CZVImage& picture = background->displayed;
+    if (HasCropRect()) {
+        const RECT crop = CropPictureRect();
+        ClearCropRect();
+        if (IsEmptyCrop(crop)) {
+            Invalidate(FALSE);
+            return FALSE;
+        }
+        picture.SelectionClear();
+        CZVImage cropped;
+        if (!picture.Crop(crop, &cropped))
+            return FALSE;
+        if (m_host) {
+            m_host->SetPictureSize(cropped.GetWidth(), cropped.GetHeight());
+            m_host->SetPreview(cropped);
+        }
+        if (!ReplaceImage(cropped))
+            return FALSE;
+        if (doc.historyOn)
+            doc.history.AddHistory(doc.layers.GetLayer(0), HISTORY_MODIFY);
+        croppedAfterMargins = true;
+        return TRUE;
+    }
+    if (!IsSplitMode()) {
+        if (m_host)
+            m_host->ShowNote(TranslateString(L"Please select the area you want to crop"));
+        return FALSE;
+    }
+    CZVImage covered;
+    const int pieceWidth = std::max(1, static_cast<int>(doc.gridCellWidth));
+    const int pieceHeight = std::max(1, static_cast<int>(doc.gridCellHeight));
+    if (!picture.CropFullImage(pieceWidth, pieceHeight, &covered))
+        return FALSE;
+    if (m_host) {
+        m_host->SetPictureSize(covered.GetWidth(), covered.GetHeight());
+        m_host->SetPreview(covered);
+    }
+    return TRUE;
+}
+
+BOOL CSplitView::UpdatePreview()
+{
+    CLayerInfo* background = doc.layers.GetLayer(0);
+    if (doc.layers.layers.empty() || !background || !background->displayed.IsValid())
+        return FALSE;
+    CZVImage& picture = background->displayed;
+    if (HasCropRect()) {
+        const RECT crop = CropPictureRect();
+        margins = MarginsOfRect(crop, doc.docWidth, doc.docHeight);
+        croppedAfterMargins = false;
+        CZVImage cut;
+        picture.SelectionClear();
+        if (IsEmptyCrop(crop) || !picture.Crop(crop, &cut))
+            return FALSE;
+        if (m_host)
+            m_host->SetPreview(cut);
+        return TRUE;
+    }
+    if (!IsSplitMode()) {
+        if (m_host)
+            m_host->ShowNote(TranslateString(L"Please select the area you want to crop"));
+        return FALSE;
+    }
+    CZVImage covered;
+    const int pieceWidth = std::max(1, static_cast<int>(doc.gridCellWidth));
+    const int pieceHeight = std::max(1, static_cast<int>(doc.gridCellHeight));
+    if (picture.CropFullImage(pieceWidth, pieceHeight, &covered) && m_host)
+        m_host->SetPreview(covered);
+    return TRUE;
+}
+
+void CSplitView::UpdateStatusText(UINT flags, int x, int y)
+{
+    if (!m_host || !m_host->IsActiveFrame())
+        return;
+    const SplitViewState state = ViewState();
+    POINT p;
+    m_host->SetStatusText(ID_STATUS_POSITION, SplitPicturePoint(state, x, y, &p) ? PositionText(p.x, p.y) : CStringW());
+    if (flags & MK_LBUTTON) {
+        const RECT r = SplitStatusRect(state, cropTracker.m_rect);
+        m_host->SetStatusText(ID_STATUS_RECT, RectText(r.left, r.top, r.right - r.left, r.bottom - r.top));
+        m_host->SetStatusText(ID_STATUS_POSITION, PositionText(r.left, r.top));
+    } else if (!HasCropRect()) {
+        m_host->SetStatusText(ID_STATUS_RECT, L"");
+    }
+}
+
+// ---- mouse ----
+
+void CSplitView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    m_pressPoint = point;
+    m_pressPos = POINT{doc.hPos, doc.vPos};
+    m_pressed = true;
+    if (IsSplitMode()) {
+        SetFocus();
+        return;   // a drag scrolls the picture
+    }
+    dragging = 0;
+    GetClientRect(&cropTracker.m_rectClient);
+    const bool onRect = HasCropRect() && cropTracker.HitTest(point) >= 0;
+    bool drawn = false;
+    if (onRect) {
+        const CRect before = cropTracker.m_rect;
+        drawn = cropTracker.Track(this, point, TRUE) && cropTracker.m_rect != before;
+        if (!drawn) {
+            // A click on the rectangle without a drag applies the crop.
+            ApplyCrop();
+            CPicEditView::OnLButtonDown(nFlags, point);
+            return;
+        }
+    } else {
+        // A band drawn up or left comes back inside out: it counts as drawn all the same.
+        drawn = cropTracker.TrackRubberBand(this, point, TRUE) && cropTracker.m_rect.Width() != 0 &&
+                cropTracker.m_rect.Height() != 0;
+        if (!drawn) {
+            ClearCropRect();
+            Invalidate(FALSE);
+            CPicEditView::OnLButtonDown(nFlags, point);
+            return;
+        }
+    }
+    m_pressed = false;   // the tracker's loop took the release
+    cropTracker.m_rect.NormalizeRect();
+    RememberCanvasRect();
+    doc.gridOn = 0;
+    if (m_host)
+        m_host->EnterCropLayout();
+    PushCropSize();
+    UpdateStatusText(0, point.x, point.y);
+    UpdatePreview();
+    Invalidate(FALSE);
+    CPicEditView::OnLButtonDown(nFlags, point);
+}
+
+void CSplitView::DragScroll(CPoint point, bool repaint)
+{
+    auto axis = [&](CBCGPScrollBar& bar, int start, int now, int startPos, int32_t& pos) {
+        const int limit = bar.m_hWnd ? bar.GetScrollLimit() : 0;
+        pos = DragScrollPosition(start, now, doc.zoom, startPos, limit);
+        if (bar.m_hWnd)
+            bar.SetScrollPos(pos, TRUE);
+    };
+    axis(hBar, m_pressPoint.x, point.x, m_pressPos.x, doc.hPos);
+    axis(vBar, m_pressPoint.y, point.y, m_pressPos.y, doc.vPos);
+    OnScrolled();
+    if (repaint)
+        Invalidate(FALSE);
+}
+
+void CSplitView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (!IsSplitMode())
+        UpdateStatusText(nFlags, point.x, point.y);
+    if (cropTracker.m_rect.right - cropTracker.m_rect.left >= 1)
+        PushCropSize();
+    else if (IsSplitMode() && m_pressed && (nFlags & MK_LBUTTON) && !dragging)
+        DragScroll(point, true);
+    CPicEditView::OnMouseMove(nFlags, point);
+}
+
+void CSplitView::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (std::abs(cropTracker.m_rect.right - cropTracker.m_rect.left) >= 1) {
+        UpdateStatusText(nFlags, point.x, point.y);
+        PushCropSize();
+        UpdatePreview();
+    } else {
+        UpdateStatusText(nFlags, point.x, point.y);
+        if (IsSplitMode() && m_pressed && !dragging) {
+            DragScroll(point, false);
+            doc.oldHPos = doc.hPos;
+            doc.oldVPos = doc.vPos;
+            const int hLimit = hBar.m_hWnd ? hBar.GetScrollLimit() : 0;
+            const int vLimit = vBar.m_hWnd ? vBar.GetScrollLimit() : 0;
+            doc.hPosRatio = hLimit > 0 ? static_cast<float>(doc.hPos) / hLimit : 0.0f;
+            doc.vPosRatio = vLimit > 0 ? static_cast<float>(doc.vPos) / vLimit : 0.0f;
+        }
+    }
+    m_pressed = false;
+    CPicEditView::OnLButtonUp(nFlags, point);
+}
+
+// ---- canvas hooks ----
+
+void CSplitView::OnDrawOverlay(CDC* memDC)
+{
+    CPicEditView::OnDrawOverlay(memDC);
+    if (cropTracker.m_rect.Width() >= 1 && cropTracker.m_rect.Height() >= 1)
+        cropTracker.Draw(memDC);
+}
+
+void CSplitView::OnZoomChanged()
+{
+    CPicEditView::OnZoomChanged();
+    if (cropTracker.m_rect.Width() < 1 || cropTracker.m_rect.Height() < 1)
+        return;
+    const POINT origin = {doc.canvasRect.left, doc.canvasRect.top};
+    cropTracker.m_rectF = RescaleForZoom(cropTracker.m_rectF, m_rectOrigin, m_rectZoom, origin, doc.zoom);
+    m_rectOrigin = origin;
+    m_rectZoom = doc.zoom;
+    const int sx = SX(), sy = SY();
+    const tracker::RectF& f = cropTracker.m_rectF;
+    cropTracker.m_rect.SetRect(static_cast<int>(f.left) - sx, static_cast<int>(f.top) - sy, static_cast<int>(f.right) - sx,
+                               static_cast<int>(f.bottom) - sy);
+}
+
+void CSplitView::OnHistoryApplied()
+{
+    CPicEditView::OnHistoryApplied();
+    // Undo and redo of a crop change the picture: the bar's size and the preview follow.
+    ClearCropRect();
+    if (m_host)
+        m_host->SetPictureSize(doc.docWidth, doc.docHeight);
+    CLayerInfo* background = doc.layers.GetLayer(0);
+    if (m_host && background && background->displayed.IsValid())
+        m_host->SetPreview(background->displayed);
+}
+
+void CSplitView::KeyOnCrop(UINT key, bool shift)
+{
+    if (key == VK_RETURN) {
+        ApplyCrop();
+    } else if (key == VK_ESCAPE) {
+        ClearCropRect();
+        if (m_host)
+            m_host->SetStatusText(ID_STATUS_RECT, L"");
+    } else {
+        const int step = shift ? 10 : 1;
+        const int pixels = std::max(1, static_cast<int>(step * doc.zoom));
+        const int dx = key == VK_LEFT ? -pixels : key == VK_RIGHT ? pixels : 0;
+        const int dy = key == VK_UP ? -pixels : key == VK_DOWN ? pixels : 0;
+        cropTracker.m_rect.OffsetRect(dx, dy);
+        RememberCanvasRect();
+        UpdatePreview();
+    }
+    Invalidate(FALSE);
+}
+
+BOOL CSplitView::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && !IsSplitMode() && HasCropRect()) {
+        const UINT key = static_cast<UINT>(pMsg->wParam);
+        if (key == VK_RETURN || key == VK_ESCAPE || key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {
+            KeyOnCrop(key, (::GetKeyState(VK_SHIFT) & 0x8000) != 0);
+            return TRUE;
+        }
+    }
+    return CPicEditView::PreTranslateMessage(pMsg);
+}

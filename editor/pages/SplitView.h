@@ -1,0 +1,96 @@
+#pragma once
+// CSplitView: the splitter's canvas. In split mode the picture lies under a grid of equal pieces
+// (the canvas draws it) and a drag scrolls; in crop mode the user draws one rectangle, held to an
+// aspect when one is chosen, and the crop applies to the shown picture. The view keeps the
+// preview and the status texts up to date through its host, the split frame.
+#include "PicEditView.h"
+#include "SplitGeometry.h"
+
+// What the view needs of the frame around it: the settings bar's sizes, the preview pane, the
+// status bar and the pop-up note.
+class ISplitViewHost {
+public:
+    virtual ~ISplitViewHost() = default;
+    // The crop size the settings bar holds, in picture pixels.
+    virtual SIZE GetCropSize() = 0;
+    // The crop size into the bar, shown in its edits.
+    virtual void SetCropSize(int width, int height) = 0;
+    virtual void SetPictureSize(int width, int height) = 0;
+    // A rectangle has been drawn: the bar shows its crop layout.
+    virtual void EnterCropLayout() = 0;
+    // A copy of the picture into the preview pane, repainted.
+    virtual void SetPreview(const CZVImage& picture) = 0;
+    virtual void SetStatusText(UINT element, const wchar_t* text) = 0;
+    // The note at the cursor ("Please select the area you want to crop").
+    virtual void ShowNote(const wchar_t* text) = 0;
+    // Whether the split frame is the application's main window (the status bar is its own).
+    virtual bool IsActiveFrame() { return true; }
+};
+
+class CSplitView : public CPicEditView {
+public:
+    static constexpr int kCropHandleSize = 20;
+
+    CSplitView();
+    ~CSplitView() override;
+
+    void SetHost(ISplitViewHost* host) { m_host = host; }
+
+    // A file into the view: false, with the picture on screen kept, when it does not open.
+    BOOL OpenPicture(const wchar_t* path);
+    // A picture handed over from another frame: it has no file.
+    BOOL SetImage(const CZVImage& image);
+    // The shown picture replaced after a crop; the path stays.
+    BOOL ReplaceImage(CZVImage& image);
+    // Crops the shown picture to the rectangle (crop mode), or sizes the split preview (split
+    // mode). False without a picture or, in crop mode, without a rectangle (the user is told).
+    BOOL ApplyCrop();
+    BOOL UpdatePreview();
+    void UpdateStatusText(UINT flags, int x, int y);
+
+    // The crop rectangle cleared (and its canvas copy).
+    void ClearCropRect();
+    bool HasCropRect() const { return cropTracker.m_rect.Width() != 0; }
+    // The view as the split geometry sees it.
+    SplitViewState ViewState() const;
+    // The crop in picture pixels: the rectangle's top left and the bar's crop size, clipped.
+    RECT CropPictureRect();
+    // The bar's typed crop size applied to the rectangle from its top left.
+    void ResizeCropRect(int width, int height);
+    bool IsSplitMode() const { return doc.gridOn != 0; }
+    void SetSplitMode(bool split);
+    void SetPieceSize(float width, float height);
+    void SetCropAspect(float aspect);
+
+    // Canvas hooks.
+    void OnDrawOverlay(CDC* memDC) override;
+    void OnZoomChanged() override;
+    void OnHistoryApplied() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    CZVRectTracker cropTracker;
+    CropMargins margins;
+    CStringW picturePath;           // the file on screen; empty for a handed-over picture
+    bool croppedAfterMargins = false;   // the shown picture was cropped after its margins were taken
+
+protected:
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The bar's size and the crop rectangle's canvas copy after a new picture.
+    void PictureChanged(bool newPicture);
+    void RememberCanvasRect();
+    void DragScroll(CPoint point, bool repaint);
+    void PushCropSize();
+    void KeyOnCrop(UINT key, bool shift);
+
+    ISplitViewHost* m_host = nullptr;
+    POINT m_pressPoint = {0, 0};
+    POINT m_pressPos = {0, 0};
+    bool m_pressed = false;
+    POINT m_rectOrigin = {0, 0};   // the canvas origin and zoom the canvas rectangle was taken at
+    float m_rectZoom = 1.0f;
+};

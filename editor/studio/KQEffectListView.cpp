@@ -1,0 +1,153 @@
+#include "KQEffectListView.h"
+#include <memory>
+#include <thread>
+#include "LayerInfo.h"
+#include "LumivoToolsApp.h"
+#include "MainFrame.h"
+
+BEGIN_MESSAGE_MAP(CKQEffectListView, CKQImageListView)
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+CKQEffectListView::~CKQEffectListView()
+{
+    StopAll();
+}
+
+bool CKQEffectListView::LoadPresets(const wchar_t* path)
+{
+    // The worker reads the table: it is never replaced under it.
+    StopAll();
+    return LoadEffectPresets(path, m_presets);
+}
+
+void CKQEffectListView::StartPreviewThread()
+{
+    StopAll();
+    // The editor's active picture: its current layer, or the sample picture while its window
+    // has none; nothing without an active picture window.
+    const CZVImage* picture = nullptr;
+    if (CPicEditView* view = CMainFrame::ActiveEditView()) {
+        picture = view->doc.GetCurrentLayerImage();
+        if (!picture || !picture->IsValid())
+            picture = &m_defaultImage;
+    }
+    StartPreviewThreadFrom(picture);
+}
+
+void CKQEffectListView::StartPreviewThreadFrom(const CZVImage* picture)
+{
+    StopAll();
+    // Scaled straight from the picture to the thumbnail's width; an empty one keeps the source.
+    if (picture && picture->IsValid() && picture->GetWidth() > 0) {
+        const long width = std::max(m_nThumbWidth, 1);
+        const long height = std::max(long(int64_t(picture->GetHeight()) * width / picture->GetWidth()), 1L);
+        CZVImage reduced;
+        CZVImage& from = const_cast<CZVImage&>(*picture);
+        // The quick shrink averages whole blocks: a large photo is reduced in a fraction of the
+        // time the area average takes, on this thread.
+        const bool made = picture->GetWidth() > DWORD(width) ? from.QIShrink(width, height, &reduced)
+                                                             : from.Resample(width, height, 1, &reduced);
+        if (made)
+            m_previewSource.Transfer(reduced);
+    }
+    m_bPreviewStop = false;
+    m_pPreviewThread = std::make_unique<std::thread>(&CKQEffectListView::PreviewThreadProc, this);
+}
+
+// Timers belong to the window's thread: this thread asks for them by message, and only locks,
+// appends and raises the repaint flag, so that StopAll's join never waits on the window.
+void CKQEffectListView::PreviewThreadProc()
+{
+    m_bPreviewRunning = true;
+    if (m_bWindowAlive)
+        PostMessage(KQLV_MSG_PREVIEW_TIMER, 1, 0);
+    RemoveAllItem();
+    const size_t count = m_presets.size();
+    for (size_t i = 0; i < count && !m_bPreviewStop; ++i) {
+        auto thumbnail = std::make_unique<CKQImageFile>();
+        if (m_previewSource.IsValid())
+            thumbnail->Copy(m_previewSource);
+        const EffectPreset preset = m_presets[i];
+        RunPresetPreview(preset, *thumbnail);
+        AppendItem(TranslateString(preset.name.c_str()), std::move(thumbnail));
+        m_bRepaintNeeded = true;
+    }
+    if (m_bWindowAlive) {
+        PostMessage(KQLV_MSG_PREVIEW_TIMER, 0, 0);
+        PostUpdateView();
+    }
+    m_bPreviewRunning = false;
+}
+
+bool CKQEffectListView::OnItemClicked(int index)
+{
+    ShowAsSelected(index);
+    OnItemSingleSelected(index);
+    return true;
+}
+
+void CKQEffectListView::OnItemSelStateChanged(int index, bool selected)
+{
+    m_nLastSingleSelected = selected ? index : -1;
+}
+
+void CKQEffectListView::ShowAsSelected(int index)
+{
+    for (int s = GetNextSelectItem(-1); s >= 0; s = GetNextSelectItem(s))
+        if (s != index)
+            SetItemState(s, 0, KQLS_SELECTED);
+    SetItemState(index, KQLS_SELECTED, 0);
+    PostUpdateView();
+}
+
+void CKQEffectListView::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    if (key == VK_RETURN && m_nHover >= 0 && m_nHover < GetItemCount()) {
+        OnItemClicked(m_nHover);
+        return;
+    }
+    CKQImageListView::OnKeyDown(key, repeat, flags);
+}
+
+bool CKQEffectListView::OnItemSingleSelected(int index)
+{
+    CPicEditView* view = CMainFrame::ActiveEditView();
+    if (!view || view->doc.layers.layers.empty()) {
+        if (CLumivoToolsApp* app = GetLumivoToolsApp())
+            app->ShowNotifyAtCursor(TranslateString(L"Please add a picture file to be processed"));
+        return false;
+    }
+    if (index < 0 || index >= int(m_presets.size()))
+        return false;
+    if (!view->EnsureImageLayer())
+        return false;
+    view->ApplySelection();
+    CLayerDocument& doc = view->doc;
+    const int width = doc.docWidth, height = doc.docHeight;
+    const EffectPreset preset = m_presets[size_t(index)];
+    EffectRecord record;
+    if (PresetDialogRecord(preset, width, height, record)) {
+        // The selective focus keeps the middle sharp unless the user chose a part already; the
+        // ellipse made for it goes again whatever the dialog's answer.
+        CZVImage* displayed = doc.GetCurrentLayerImage();
+        bool madeSelection = false;
+        if (record.kind == EditorDialog::EffectSelectiveFocus && displayed && !displayed->SelectionIsValid()) {
+            displayed->SelectionClear();
+            displayed->SelectionAddEllipse(RECT{width / 8, height / 8, 7 * (width / 8), 7 * (height / 8)}, 255);
+            madeSelection = true;
+        }
+        if (Dialogs().Effect(*view, record) == DialogResult::Ok)
+            doc.CommitCurrentLayer(TRUE);
+        if (madeSelection) {
+            if (CZVImage* shown = doc.GetCurrentLayerImage())
+                shown->SelectionDelete();
+            CZVImage* source = doc.GetCurrentLayerSourceImage();
+            if (source && source->SelectionIsValid())
+                source->SelectionDelete();
+        }
+    }
+    view->redrawPending.exchange(1);
+    view->SetFocus();
+    return true;
+}

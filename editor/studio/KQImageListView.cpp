@@ -1,0 +1,109 @@
+#include "KQImageListView.h"
+#include <algorithm>
+#include "LumivoToolsApp.h"
+
+BEGIN_MESSAGE_MAP(CKQImageListView, CKQPicListView)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CKQImageListView::CKQImageListView()
+{
+    m_bSingleSelect = true;
+    m_bKeepSelect = true;
+    m_bFolderPreview = false;
+    m_bThumbnailCache = false;
+    // The face colour taken half-way towards mid grey.
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    m_clrBackground = RGB((GetRValue(face) + 128) / 2, (GetGValue(face) + 128) / 2, (GetBValue(face) + 128) / 2);
+}
+
+CKQImageListView::~CKQImageListView() = default;
+
+int CKQImageListView::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CKQPicListView::OnCreate(cs) == -1)
+        return -1;
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    const double scale = std::max(1.0, (app ? app->m_nUiFontHeight : 12) / 12.0);
+    m_nThumbWidth = int(140 * scale);
+    m_nThumbHeight = int(90 * scale);
+    ChangeIconSize(m_nThumbWidth, m_nThumbHeight, true);
+    if (app && app->m_sampleImage.IsValid())
+        m_defaultImage.Copy(app->m_sampleImage);
+    return 0;
+}
+
+bool CKQImageListView::GetItem(int index, KQ_PIC_LIST_ITEM* item)
+{
+    Lock();
+    const bool inside = index >= 0 && index < int(m_items.size());
+    if (inside && item) {
+        const Item& it = m_items[size_t(index)];
+        item->strText = it.name;
+        item->pImage = it.image ? it.image.get() : GetLoadingImage();
+        item->pInfo = nullptr;
+        item->nState = it.state;
+    }
+    Unlock();
+    return inside;
+}
+
+CKQPicListView::String CKQImageListView::GetItemText(int index)
+{
+    Lock();
+    String text = index >= 0 && index < int(m_items.size()) ? m_items[size_t(index)].name : String();
+    Unlock();
+    return text;
+}
+
+int CKQImageListView::GetItemCount()
+{
+    Lock();
+    const int count = int(m_items.size());
+    Unlock();
+    return count;
+}
+
+bool CKQImageListView::SetItemState(int index, unsigned int set, unsigned int clear)
+{
+    Lock();
+    if (index < 0 || index >= int(m_items.size())) {
+        Unlock();
+        return false;
+    }
+    uint32_t& state = m_items[size_t(index)].state;
+    const uint32_t before = state;
+    state = (state | set) & ~clear;
+    const bool changed = ((before ^ state) & KQLS_SELECTED) != 0;
+    const bool selected = (state & KQLS_SELECTED) != 0;
+    Unlock();
+    if (changed)
+        OnItemSelStateChanged(index, selected);
+    return true;
+}
+
+unsigned int CKQImageListView::GetItemState(int index)
+{
+    Lock();
+    const unsigned int state = index >= 0 && index < int(m_items.size()) ? m_items[size_t(index)].state : 0;
+    Unlock();
+    return state;
+}
+
+void CKQImageListView::RemoveAllItem()
+{
+    Lock();
+    m_items.clear();
+    // The cells keep their places until the window lays them out again, but not the pictures
+    // just freed: every use of those pictures holds the lock.
+    for (KQ_PIC_LIST_VISIBLE& cell : m_visible)
+        cell.item.pImage = nullptr;
+    Unlock();
+}
+
+void CKQImageListView::AppendItem(const wchar_t* name, std::unique_ptr<CKQImageFile> picture)
+{
+    Lock();
+    m_items.push_back(Item{String(name ? name : L""), std::move(picture), 0});
+    Unlock();
+}

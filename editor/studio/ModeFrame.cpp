@@ -1,0 +1,536 @@
+#include "ModeFrame.h"
+#include <iterator>
+#include "ClipboardPicture.h"
+#include "EditorToolTable.h"
+#include "FrameCommandMath.h"
+#include "CanvasViewMath.h"
+#include "LumivoToolsApp.h"
+#include "MainFrameIds.h"
+#include "MainFrameStartPage.h"
+#include "MessageBox.h"
+#include "PicEditView.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+const StatusPaneDef kTextPanes[] = {
+    {ID_STATUS_READY, L"Ready", 0, L"Select Tool: Round Rect", L"Readly"},
+    {ID_STATUS_INFO, L"", 0, L"", L"Info"},
+    {ID_STATUS_POSITION, L"", 0, L"X:Y=0000:0000", L"X:Y"},
+    {ID_STATUS_RECT, L"", 0, L"0000:0000===>0000:0000(W=0000,H=0000,W/H=0.000)", L"Other"},
+};
+// A mode frame's buttons; the editor adds its grid and histogram before them.
+const StatusPaneDef kModeButtonPanes[] = {
+    {ID_STATUS_CLIPBOARD, L"Copy to clipboard", IDI_STATUS_CLIPBOARD, nullptr, L"Copy to clipboard"},
+    {ID_STATUS_EMAIL, L"Email", IDI_STATUS_EMAIL, nullptr, L"Email"},
+    {ID_STATUS_PRINT, L"Print", IDI_STATUS_PRINT, nullptr, L"Print Preview"},
+};
+
+struct ToolTip {
+    UINT id;
+    const wchar_t* text;
+};
+const ToolTip kToolTips[] = {
+    {31006, L"Redo"},           {31007, L"Undo"},         {31008, L"Cut"},
+    {31009, L"Copy"},           {31010, L"Paste"},        {31011, L"Zoom in"},
+    {31012, L"Zoom out"},       {31013, L"Flip vertical"}, {31014, L"Flip horizontal"},
+    {31015, L"Rotate"},         {32857, L"Delete"},       {32901, L"Save"},
+    {32923, L"Save the active image with a new name"},    {32925, L"Add picture"},
+    {32980, L"Add text"},
+};
+
+CString Translated(const wchar_t* text)
+{
+    return *text ? CString(TranslateString(text)) : CString();
+}
+
+HICON LoadPaneIcon(UINT id, std::vector<HICON>& icons)
+{
+    // The small icon size follows the display's scale.
+    const int size = ::GetSystemMetrics(SM_CXSMICON);
+    auto icon = static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
+    if (icon)
+        icons.push_back(icon);
+    return icon;
+}
+
+bool IsZoomCommand(UINT id)
+{
+    return id == ID_ZOOM_IN_STEP || id == ID_ZOOM_OUT_STEP || id == ID_STATUS_ZOOM_SLIDER || id == ID_ZOOM_FIT ||
+           FindZoomPreset(id) != nullptr;
+}
+
+} // namespace
+
+// ---- zoom ----
+
+void ZoomControls::Apply(CPicEditView& view, float zoom)
+{
+    view.recentrePending = 1;
+    view.doc.zoom = zoom;
+    view.SendMessage(WM_SIZE, 0, 0);
+    view.Invalidate(FALSE);
+}
+
+void ZoomControls::FromSlider(CPicEditView& view)
+{
+    float zoom = 0.0f;
+    if (!slider || !ZoomOfSliderPosition(slider->GetPos(), zoom))
+        return;
+    Apply(view, zoom);
+    Sync(&view);
+}
+
+bool ZoomControls::OnCommand(UINT id, CPicEditView* view)
+{
+    if (!IsZoomCommand(id) || !view || !view->m_hWnd)
+        return false;
+    switch (id) {
+    case ID_ZOOM_IN_STEP: Apply(*view, NextZoom(view->doc.zoom, true)); break;
+    case ID_ZOOM_OUT_STEP: Apply(*view, NextZoom(view->doc.zoom, false)); break;
+    case ID_STATUS_ZOOM_SLIDER: FromSlider(*view); break;
+    case ID_ZOOM_FIT:
+        Apply(*view, view->doc.GetFitZoom());
+        view->InvalidateRect(nullptr, TRUE);
+        Sync(view);
+        break;
+    default:
+        // A preset puts the slider where it gives the zoom, then zooms as the slider does.
+        if (slider) {
+            slider->SetPos(FindZoomPreset(id)->sliderPosition, TRUE);
+            FromSlider(*view);
+        }
+        break;
+    }
+    return true;
+}
+
+bool ZoomControls::UpdateCheck(CCmdUI* cmdUI, CPicEditView* view) const
+{
+    const bool hasView = view && view->m_hWnd;
+    if (cmdUI->m_nID == ID_ZOOM_FIT) {
+        // The fit is computed afresh: the document's own follows the canvas's layout zoom.
+        cmdUI->SetCheck(hasView && view->doc.zoom == view->doc.GetFitZoom() ? 1 : 0);
+        return true;
+    }
+    const ZoomPreset* preset = FindZoomPreset(cmdUI->m_nID);
+    if (!preset)
+        return false;
+    cmdUI->SetCheck(hasView && ZoomPresetChecked(view->doc.zoom, preset->percent) ? 1 : 0);
+    return true;
+}
+
+void ZoomControls::Sync(CPicEditView* view)
+{
+    if (!view)
+        return;
+    const int position = ZoomSliderPosition(view->doc.zoom);
+    if (slider && position != m_shownPosition) {
+        // The slider already stands where the user put it; setting it again would only flicker.
+        if (slider->GetPos() != position) {
+            slider->SetPos(position, FALSE);
+            slider->Redraw();
+        }
+        m_shownPosition = position;
+    }
+    const std::wstring text = ZoomPaneText(view->doc.zoom);
+    if (pane && text != m_shownText) {
+        pane->SetText(text.c_str());
+        pane->Redraw();
+        m_shownText = text;
+    }
+}
+
+// ---- the routines every frame with a picture shares ----
+
+namespace modeframe {
+
+BOOL CreateStatusBar(CBCGPRibbonStatusBar& bar, CWnd* frame, const StatusPaneDef* buttons, size_t buttonCount,
+                     std::vector<HICON>& icons, ZoomControls& zoom)
+{
+    if (!bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
+        return FALSE;
+    bool first = true;
+    for (const StatusPaneDef& def : kTextPanes) {
+        if (!first)
+            bar.AddSeparator();
+        first = false;
+        bar.AddElement(new CBCGPRibbonStatusBarPane(def.id, Translated(def.text), TRUE, nullptr, Translated(def.widthText)),
+                       def.label);
+    }
+    for (size_t i = 0; i < buttonCount; ++i) {
+        const StatusPaneDef& def = buttons[i];
+        const CString text = Translated(def.text);
+        bar.AddExtendedElement(new CBCGPRibbonStatusBarPane(def.id, text, FALSE, LoadPaneIcon(def.icon, icons), text), def.label);
+    }
+    bar.AddExtendedElement(new CBCGPRibbonStatusBarPane(ID_STATUS_ZOOM, L"100%", FALSE, LoadPaneIcon(IDI_STATUS_ZOOM, icons), L"1000%"),
+                           L"Zoom");
+    auto* slider = new CBCGPRibbonSlider(ID_STATUS_ZOOM_SLIDER, 100);
+    slider->SetZoomButtons();
+    slider->SetPageSize(1);
+    slider->SetRange(0, 320);
+    slider->SetPos(10);
+    bar.AddExtendedElement(slider, L"Zoom Slider");
+    zoom.slider = slider;
+    zoom.pane = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBarPane, bar.FindElement(ID_STATUS_ZOOM));
+    return TRUE;
+}
+
+void SetStatusText(CBCGPRibbonStatusBar& bar, UINT element, const wchar_t* text)
+{
+    if (!bar.m_hWnd)
+        return;
+    if (CBCGPBaseRibbonElement* pane = bar.FindElement(element))
+        pane->SetText(text);
+    bar.Invalidate();
+    bar.UpdateWindow();
+}
+
+void ShowZoomMenu(CBCGPRibbonStatusBar& bar, const ZoomControls& zoom, HMENU zoomMenu, CWnd* owner)
+{
+    if (!zoom.pane || !zoomMenu || !bar.m_hWnd)
+        return;
+    CPoint corner = zoom.pane->GetRect().TopLeft();
+    bar.ClientToScreen(&corner);
+    if (CBCGPContextMenuManager* menus = g_pContextMenuManager)
+        menus->ShowPopupMenu(::GetSubMenu(zoomMenu, 0), corner.x, corner.y, owner, FALSE, FALSE);
+}
+
+bool CopyFlattened(CPicEditView& view, HWND owner)
+{
+    CZVImage flat;
+    if (!FlattenedPicture(view, flat))
+        return false;
+    // A clipboard another program holds open is as much a failure as one that refuses the picture.
+    const ClipboardWrite written = WriteClipboardPicture(owner, flat, false);
+    if (written.opened && written.failedSets == 0)
+        return true;
+    BCGPMessageBox(TranslateString(L"Unable to set clipboard data"));
+    return false;
+}
+
+void Email(CPicEditView& view)
+{
+    // The mail carries the file as it is on disk: a change not saved, or a save that was
+    // cancelled or failed, would send an older picture or none, so nothing goes then.
+    if (view.doc.layers.currentId >= 0 && view.IsModified()) {
+        const BOOL saved = view.filePath.IsEmpty() ? view.SaveAs(L"Save") : view.Save();
+        if (!saved)
+            return;
+    }
+    view.SendByMail();
+}
+
+EditorViewState ViewStateOf(CPicEditView* view)
+{
+    EditorViewState s;
+    if (!view)
+        return s;
+    CLayerDocument& doc = view->doc;
+    s.hasView = true;
+    s.currentLayerId = doc.layers.currentId;
+    CLayerInfo* current = doc.layers.GetCurrentLayer();
+    s.currentLocked = current && current->locked;
+    s.modified = view->IsModified();
+    s.layerCount = static_cast<int>(doc.layers.layers.size());
+    s.outlinePoints = static_cast<int>(doc.pathPoints.size());
+    s.historyCount = doc.history.GetCount();
+    s.historyPosition = doc.history.position;
+    s.zoom = doc.zoom;
+    s.gridOn = doc.gridOn != 0;
+    return s;
+}
+
+void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closing)
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (!app)
+        return;
+    const HandBackStep step = HandBackOf(self, code);
+    CMainFrameStartPage* page = app->m_pStartPage && app->m_pStartPage->m_hWnd ? app->m_pStartPage : nullptr;
+    if (step.action == HandBack::Quit) {
+        ::PostQuitMessage(0);
+        if (page)
+            page->SendMessage(WM_CLOSE);
+        return;
+    }
+    // The program goes on without the closing frame: the start page holds the main window until
+    // another frame is activated.
+    if (app->m_pMainWnd == closing)
+        app->m_pMainWnd = app->m_pStartPage;
+    if (step.action == HandBack::StartPage && page) {
+        page->ShowStartPage(SW_SHOW);
+        page->UpdateWindow();
+        page->BringWindowToTop();
+    } else if (step.action == HandBack::Target) {
+        if (IModeTarget* target = app->GetModeTarget(step.target)) {
+            if (picture)
+                target->TakeHandedBack(*picture);
+            target->ComeToFront();
+        }
+    }
+}
+
+bool FlattenedPicture(CPicEditView& view, CZVImage& picture)
+{
+    if (view.doc.layers.layers.empty())
+        return false;
+    CDocumentLockScope hold(view.doc.lock);
+    return view.doc.RenderPreview(picture) != FALSE && picture.IsValid();
+}
+
+const wchar_t* ToolTipText(UINT id)
+{
+    for (const ToolTip& tip : kToolTips)
+        if (tip.id == id)
+            return tip.text;
+    return nullptr;
+}
+
+} // namespace modeframe
+
+// ---- CModeFrame ----
+
+IMPLEMENT_DYNAMIC(CModeFrame, CBCGPFrameWnd)
+
+BEGIN_MESSAGE_MAP(CModeFrame, CBCGPFrameWnd)
+    ON_WM_CLOSE()
+    ON_COMMAND(ID_STATUS_CLIPBOARD, OnCopyFlattened)
+    ON_COMMAND(ID_STATUS_EMAIL, OnEmail)
+    ON_COMMAND(ID_FILE_EMAIL, OnEmail)
+    ON_COMMAND(ID_STATUS_PRINT, OnPrint)
+    ON_COMMAND(ID_FILE_PRINT_PICTURE, OnPrint)
+    ON_COMMAND(ID_STATUS_ZOOM, OnZoomPane)
+    ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+END_MESSAGE_MAP()
+
+CModeFrame::CModeFrame(ModeKind kind, int32_t opener) : openerCode(opener), m_kind(kind)
+{
+    zoomMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MENU_ZOOM));
+    if (zoomMenu)
+        ::ModifyMenuW(zoomMenu, ID_ZOOM_FIT, MF_BYCOMMAND | MF_STRING, ID_ZOOM_FIT, TranslateString(L"Automatic"));
+}
+
+CModeFrame::~CModeFrame()
+{
+    if (m_view && m_view->host == this)
+        m_view->host = nullptr;
+    if (zoomMenu)
+        ::DestroyMenu(zoomMenu);
+    for (HICON icon : m_statusIcons)
+        ::DestroyIcon(icon);
+}
+
+void CModeFrame::SetView(CPicEditView* view)
+{
+    m_view = view;
+    if (view)
+        view->host = this;
+}
+
+bool CModeFrame::HasPicture() const
+{
+    return m_view && m_view->m_hWnd && !m_view->doc.layers.layers.empty();
+}
+
+BOOL CModeFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CBCGPFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+    cs.lpszClass = AfxRegisterWndClass(0, nullptr, nullptr, nullptr);
+    return TRUE;
+}
+
+BOOL CModeFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The view first: its own commands win over the frame's.
+    if (m_view && m_view->m_hWnd && m_view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if (IsZoomCommand(nID)) {
+        if (nCode == CN_COMMAND) {
+            if (!pHandlerInfo)
+                zoom.OnCommand(nID, m_view);
+            return TRUE;
+        }
+        if (nCode == CN_UPDATE_COMMAND_UI && pExtra) {
+            auto* cmdUI = static_cast<CCmdUI*>(pExtra);
+            if (nID == ID_ZOOM_IN_STEP || nID == ID_ZOOM_OUT_STEP) {
+                const EditorRule rule = nID == ID_ZOOM_IN_STEP ? EditorRule::ZoomIn : EditorRule::ZoomOut;
+                cmdUI->Enable(HasPicture() && ApplyEditorRule(rule, modeframe::ViewStateOf(m_view), false).enabled);
+                // The idle update keeps slider and pane on the zoom whoever changed it.
+                if (nID == ID_ZOOM_IN_STEP && HasPicture())
+                    zoom.Sync(m_view);
+                return TRUE;
+            }
+            if (zoom.UpdateCheck(cmdUI, m_view))
+                return TRUE;
+        }
+    }
+    return CBCGPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CModeFrame::OnShowPopupMenu(CBCGPPopupMenu* menu)
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (app && app->m_pStartPage && app->m_pStartPage->m_hWnd)
+        return app->m_pStartPage->OnShowPopupMenu(menu);
+    return CBCGPFrameWnd::OnShowPopupMenu(menu);
+}
+
+BOOL CModeFrame::OnDrawMenuLogo(CDC* dc, CBCGPPopupMenu* menu, const CRect& rect)
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (app && app->m_pStartPage && app->m_pStartPage->m_hWnd)
+        return app->m_pStartPage->OnDrawMenuLogo(dc, menu, rect);
+    return CBCGPFrameWnd::OnDrawMenuLogo(dc, menu, rect);
+}
+
+BOOL CModeFrame::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text)
+{
+    if (button)
+        if (const wchar_t* tip = modeframe::ToolTipText(button->m_nID))
+            text = TranslateString(tip);
+    return TRUE;
+}
+
+void CModeFrame::ActivateMode(const wchar_t* section)
+{
+    if (CLumivoToolsApp* app = GetLumivoToolsApp()) {
+        app->SetRegistryBase(section);
+        app->m_pMainWnd = this;
+    }
+}
+
+BOOL CModeFrame::CreateStatusBar()
+{
+    return modeframe::CreateStatusBar(statusBar, this, kModeButtonPanes, std::size(kModeButtonPanes), m_statusIcons, zoom);
+}
+
+bool CModeFrame::AskSaveBeforeClose()
+{
+    if (m_closing || !m_view || !m_view->m_hWnd || m_view->doc.layers.layers.empty() || !m_view->IsModified())
+        return true;
+    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer != IDYES)
+        return true;
+    // The view names a failed write; a failed or cancelled save keeps the frame and its picture.
+    return (m_view->filePath.IsEmpty() ? m_view->SaveAs(L"Save") : m_view->Save()) != FALSE;
+}
+
+bool CModeFrame::HandOverTo(ModeKind kind, const CZVImage* picture)
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (!app)
+        return false;
+    ShowWindow(SW_HIDE);
+    IModeTarget* target = app->OpenModeTarget(kind);
+    if (!target) {
+        // Nothing took the picture: this frame stays the one the user works in.
+        ShowWindow(SW_SHOW);
+        return false;
+    }
+    target->SetOpenerCode(HandOverCode(m_kind, kind));
+    target->TakeHandedOver(picture);
+    return true;
+}
+
+void CModeFrame::HandBackByOpener(const CZVImage* picture)
+{
+    modeframe::HandBack(m_kind, openerCode, picture, this);
+}
+
+void CModeFrame::OnClose()
+{
+    if (!AskSaveBeforeClose())
+        return;
+    // The program's own question at the main window's close was answered here already.
+    m_closing = true;
+    ShowWindow(SW_HIDE);
+    CZVImage picture;
+    const bool flattened = m_view && m_view->m_hWnd && modeframe::FlattenedPicture(*m_view, picture);
+    HandBackByOpener(flattened ? &picture : nullptr);
+    OnModeClosed();
+    CBCGPFrameWnd::OnClose();
+}
+
+void CModeFrame::TakeHandedOver(const CZVImage* picture)
+{
+    if (!m_view || !m_view->m_hWnd || !picture)
+        return;
+    m_view->OpenImage(*picture);
+    zoom.Sync(m_view);
+}
+
+void CModeFrame::TakeHandedBack(const CZVImage& picture)
+{
+    if (!m_view || !m_view->m_hWnd)
+        return;
+    m_view->OpenImage(picture);
+    zoom.Sync(m_view);
+}
+
+void CModeFrame::ComeToFront()
+{
+    if (!m_hWnd)
+        return;
+    ShowWindow(SW_SHOW);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    BringWindowToTop();
+}
+
+void CModeFrame::SetStatusText(UINT element, const wchar_t* text)
+{
+    modeframe::SetStatusText(statusBar, element, text);
+}
+
+void CModeFrame::SetShapeSize(int width, int height)
+{
+    m_shape.width = width;
+    m_shape.height = height;
+}
+
+void CModeFrame::SelectDefaultTool()
+{
+    if (!m_view)
+        return;
+    m_view->tool = kToolPointer;
+    if (m_view->m_hWnd)
+        m_view->SetToolCursor();
+}
+
+void CModeFrame::OnCopyFlattened()
+{
+    if (HasPicture())
+        modeframe::CopyFlattened(*m_view, m_hWnd);
+}
+
+void CModeFrame::OnEmail()
+{
+    if (HasPicture())
+        modeframe::Email(*m_view);
+}
+
+void CModeFrame::OnPrint()
+{
+    if (HasPicture())
+        m_view->PrintImage();
+}
+
+void CModeFrame::OnZoomPane()
+{
+    if (HasPicture())
+        modeframe::ShowZoomMenu(statusBar, zoom, zoomMenu, this);
+}
+
+LRESULT CModeFrame::OnQueryEndSession(WPARAM, LPARAM)
+{
+    // The program's end-of-session routine asks about every unsaved picture once, run by one
+    // frame for all.
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (!app || app->SessionAsker() != this)
+        return TRUE;
+    return app->SaveAllModified();
+}

@@ -1,0 +1,170 @@
+#pragma once
+// CModeFrame: the base of the program's single-picture mode frames (cosmetics, effect studio and
+// the later modes). It shows one picture view, hosts that view (its own status panes and shape
+// settings, the pointer tool, no fixed crop), gives the status bar every mode shows with its zoom
+// controls, copy, mail and print, asks about unsaved work before it goes, and moves its picture
+// to and from the other modes by its opener code.
+//
+// The status bar's zoom, the flattened copy, the mail and the print are the same routines the
+// editor frame uses on its active picture (ZoomControls and the modeframe functions below).
+#include <string>
+#include <vector>
+#include "EditorHost.h"
+#include "EditorRules.h"
+#include "ModeTarget.h"
+#include "SkinUI.h"
+
+class CPicEditView;
+
+// A pane of a mode frame's status bar.
+struct StatusPaneDef {
+    UINT id;
+    const wchar_t* text;       // translated; empty stays empty
+    UINT icon;                 // 0: a static text pane
+    const wchar_t* widthText;  // null: the text itself
+    const wchar_t* label;
+};
+
+// The zoom of a picture view as a status bar shows it: the slider (20 steps to 100 %), the pane's
+// percentage and the view's zoom kept in step. Slider and pane belong to the status bar.
+class ZoomControls {
+public:
+    CBCGPRibbonSlider* slider = nullptr;
+    CBCGPRibbonStatusBarPane* pane = nullptr;
+
+    // The view lays out again around its centre and repaints at the zoom.
+    static void Apply(CPicEditView& view, float zoom);
+    // The zoom commands on the view: in, out, the slider, fit ("Automatic") and the presets of
+    // the zoom menu. False for another command, and without a view.
+    bool OnCommand(UINT id, CPicEditView* view);
+    // The check of fit and of the presets; false for another command.
+    bool UpdateCheck(CCmdUI* cmdUI, CPicEditView* view) const;
+    // Puts slider and pane on the view's zoom; redraws only what changed.
+    void Sync(CPicEditView* view);
+
+private:
+    void FromSlider(CPicEditView& view);
+    int m_shownPosition = -1;
+    std::wstring m_shownText;
+};
+
+namespace modeframe {
+// The status bar: the four text panes the views write, the given button panes, then the zoom
+// pane and slider. Icons loaded for the panes go into icons (the caller destroys them).
+BOOL CreateStatusBar(CBCGPRibbonStatusBar& bar, CWnd* frame, const StatusPaneDef* buttons, size_t buttonCount,
+                     std::vector<HICON>& icons, ZoomControls& zoom);
+// Sets a status pane's text and shows it at once.
+void SetStatusText(CBCGPRibbonStatusBar& bar, UINT element, const wchar_t* text);
+// The zoom menu (its first sub-menu) under the zoom pane's top-left corner.
+void ShowZoomMenu(CBCGPRibbonStatusBar& bar, const ZoomControls& zoom, HMENU zoomMenu, CWnd* owner);
+// The flattened picture at its own size on the clipboard; a clipboard that could not be opened
+// or refused the picture is told. False then.
+bool CopyFlattened(CPicEditView& view, HWND owner);
+// Mails the picture's file, saving first what is unsaved; nothing goes when that save fails or
+// is cancelled.
+void Email(CPicEditView& view);
+// What the user sees at the picture's own size: the background with the visible layers over it,
+// whatever the zoom. False without layers.
+bool FlattenedPicture(CPicEditView& view, CZVImage& picture);
+// What the enable rules look at in a view (no view: nothing open).
+EditorViewState ViewStateOf(CPicEditView* view);
+// A closing frame of kind self, opened with code, acts on it: the start page comes back (as the
+// program's main window when closing was that), the picture goes to the frame that handed it
+// over and that frame comes to the front (nothing when it is gone), or the program ends
+// (WM_QUIT, and the start page is closed).
+void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closing);
+// The translated tool tip of a mode frame's tool bar button; null for a button that keeps its
+// text.
+const wchar_t* ToolTipText(UINT id);
+} // namespace modeframe
+
+class CModeFrame : public CBCGPFrameWnd, public IEditorHost, public IModeTarget {
+    DECLARE_DYNAMIC(CModeFrame)
+public:
+    // kind: which mode the frame is; opener: its opener code at construction.
+    CModeFrame(ModeKind kind, int32_t opener);
+    ~CModeFrame() override;
+
+    ModeKind Kind() const { return m_kind; }
+    // The picture view (borrowed; usually a member of the derived frame), hosted by this frame.
+    void SetView(CPicEditView* view);
+    CPicEditView* View() const { return m_view; }
+    // A view window with at least one layer.
+    bool HasPicture() const;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Pop-up menus look like the start page's: both calls go to it, or to this frame's own
+    // defaults without a start page.
+    BOOL OnShowPopupMenu(CBCGPPopupMenu* menu) override;
+    BOOL OnDrawMenuLogo(CDC* dc, CBCGPPopupMenu* menu, const CRect& rect) override;
+    BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text) override;
+
+    // The mode becomes the program's main window, its settings kept under section.
+    void ActivateMode(const wchar_t* section);
+    // The status bar of every mode frame (id AFX_IDW_STATUS_BAR): text panes, copy, mail, print,
+    // zoom pane and slider.
+    BOOL CreateStatusBar();
+    // With unsaved work, asks "Save changes before continuing ?": Yes saves (a failed or
+    // cancelled save keeps the frame), No goes on without. False: the frame stays. Once the
+    // frame is closing it asks no more.
+    bool AskSaveBeforeClose();
+    // Hides this frame, opens or raises the target, writes the transition's code into it and
+    // hands it the picture (null: none). False when the target could not be opened; this frame
+    // is then shown again.
+    bool HandOverTo(ModeKind kind, const CZVImage* picture);
+    // What closing does by the opener code: the start page comes back, the picture goes to the
+    // frame that handed it over (skipped when that frame is gone), or the program ends.
+    void HandBackByOpener(const CZVImage* picture);
+
+    // IModeTarget
+    void SetOpenerCode(int32_t code) override { openerCode = code; }
+    int32_t GetOpenerCode() const override { return openerCode; }
+    void TakeHandedOver(const CZVImage* picture) override;
+    void TakeHandedBack(const CZVImage& picture) override;
+    void ComeToFront() override;
+
+    // IEditorHost: the view's pointer and selection texts go to this frame's status bar; its
+    // shapes and lines keep settings of their own; no fixed crop size and no brush file.
+    int GetFixedCropWidth() override { return -1; }
+    int GetFixedCropHeight() override { return -1; }
+    void SetCropFields(int, int) override {}
+    void SetStatusText(UINT element, const wchar_t* text) override;
+    void RefreshLayerList() override {}
+    ShapeSettings GetShapeSettings() override { return m_shape; }
+    void SetShapeSettings(const ShapeSettings& settings) override { m_shape = settings; }
+    ShapeSettings GetLineSettings() override { return m_line; }
+    void SetShapeSize(int width, int height) override;
+    void SelectDefaultTool() override;
+    void ShowShapeOptions() override {}
+    CStringW GetBrushFile() override { return CStringW(); }
+    HWND GetColourTarget() override { return m_hWnd; }
+
+    CBCGPRibbonStatusBar statusBar;
+    ZoomControls zoom;
+    HMENU zoomMenu = nullptr;
+    int32_t openerCode;
+
+protected:
+    // Closing: asks about unsaved work (a kept frame ends here), hides, hands the picture back
+    // by the opener code, runs OnModeClosed and ends the window.
+    afx_msg void OnClose();
+    // The mode's own clean-up once its picture is handed back: its application pointer, its
+    // lists' workers, its settings section.
+    virtual void OnModeClosed() {}
+    afx_msg void OnCopyFlattened();
+    afx_msg void OnEmail();
+    afx_msg void OnPrint();
+    afx_msg void OnZoomPane();
+    // Log-off and shut-down: the program's end-of-session routine, run by its main window.
+    afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    ModeKind m_kind;
+    CPicEditView* m_view = nullptr;
+    bool m_closing = false;
+    ShapeSettings m_shape;
+    ShapeSettings m_line = DefaultLineSettings();
+    std::vector<HICON> m_statusIcons;
+};

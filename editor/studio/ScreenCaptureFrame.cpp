@@ -1,0 +1,557 @@
+#include "ScreenCaptureFrame.h"
+#include <ctime>
+#include "EditFilePaths.h"
+#include "EditorUtils.h"
+#include "KQPPopupWindow.h"
+#include "LayerDocument.h"
+#include "LocalFileIO.h"
+#include "LumivoToolsApp.h"
+#include "MainFrameStartPage.h"
+#include "MiniFrameWnd.h"
+#include "ZVImage.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+// What each tool command shows of the option buttons, and the pen width it takes.
+enum class ToolPen { Keep, Shape, Mosaic };
+struct CaptureToolCommand {
+    UINT id;
+    int tool;
+    bool penWidth, color, font;   // the option buttons shown
+    ToolPen pen;
+    bool commitText;
+};
+const CaptureToolCommand kToolCommands[] = {
+    {ID_SC_CROP, kToolSelect, false, false, false, ToolPen::Keep, true},
+    {ID_SC_RECTANGLE, kToolRectangle, true, true, false, ToolPen::Shape, true},
+    {ID_SC_CIRCLE, kToolEllipse, true, true, false, ToolPen::Shape, true},
+    {ID_SC_LINE, kToolArrow, true, true, false, ToolPen::Shape, true},
+    {ID_SC_PEN, kToolPen, true, true, false, ToolPen::Shape, true},
+    {ID_SC_MOSAIC, kToolMosaic, true, false, false, ToolPen::Mosaic, false},
+    {ID_SC_TEXT, kToolText, false, true, true, ToolPen::Keep, false},
+};
+
+const CaptureToolCommand* FindCaptureToolCommand(UINT id)
+{
+    for (const CaptureToolCommand& command : kToolCommands)
+        if (command.id == id)
+            return &command;
+    return nullptr;
+}
+
+CMainFrameStartPage* CaptureStartPage()
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    return app && app->m_pStartPage && app->m_pStartPage->m_hWnd ? app->m_pStartPage : nullptr;
+}
+
+} // namespace
+
+CScreenCaptureFrame* GetCaptureFrame()
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    return app ? app->m_pCaptureFrame : nullptr;
+}
+
+IMPLEMENT_DYNAMIC(CScreenCaptureFrame, CBCGPFrameWnd)
+
+BEGIN_MESSAGE_MAP(CScreenCaptureFrame, CBCGPFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_SETFOCUS()
+    ON_WM_CLOSE()
+    ON_COMMAND(116, OnToggleFullScreen)
+    ON_COMMAND_RANGE(ID_SC_CROP, ID_SC_PEN, OnToolCommand)
+    ON_COMMAND_RANGE(ID_SC_TEXT, ID_SC_TEXT, OnToolCommand)
+    ON_COMMAND_RANGE(ID_SC_MOSAIC, ID_SC_MOSAIC, OnToolCommand)
+    ON_COMMAND(ID_SC_FONT, OnFontName)
+    ON_CBN_SELENDOK(ID_SC_FONT, OnFontName)
+    ON_COMMAND(ID_SC_FONT_SIZE, OnFontSize)
+    ON_CBN_SELENDOK(ID_SC_FONT_SIZE, OnFontSize)
+    ON_COMMAND(ID_SC_UNDO, OnUndo)
+    ON_COMMAND(ID_SC_RELOAD, OnReload)
+    ON_COMMAND(ID_SC_SAVE, OnSave)
+    ON_COMMAND(ID_SC_COMPLETE, OnComplete)
+    ON_COMMAND(ID_SC_EDITOR, OnEditor)
+    ON_COMMAND(ID_SC_SPLIT, OnSplit)
+    ON_COMMAND(ID_SC_CLOSE, OnCloseCommand)
+    ON_UPDATE_COMMAND_UI(ID_SC_CROP, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_SC_RECTANGLE, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_SC_CIRCLE, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_SC_LINE, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_SC_PEN, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_SC_TEXT, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_SC_MOSAIC, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_SC_UNDO, OnUpdateHistory)
+    ON_UPDATE_COMMAND_UI(ID_SC_RELOAD, OnUpdateHistory)
+    ON_MESSAGE(WM_SC_PEN_COLOR, OnPenColor)
+END_MESSAGE_MAP()
+
+CScreenCaptureFrame::CScreenCaptureFrame() = default;
+
+CScreenCaptureFrame::~CScreenCaptureFrame()
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (app && app->m_pCaptureFrame == this)
+        app->m_pCaptureFrame = nullptr;
+}
+
+void CScreenCaptureFrame::PostNcDestroy()
+{
+    // A window that failed to be made leaves the object to its opener, which deletes it.
+    if (m_created)
+        delete this;
+}
+
+bool CScreenCaptureFrame::CreateFrame()
+{
+    RECT work = {0, 0, 1024, 768};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int w = work.right - work.left, h = work.bottom - work.top;
+    const RECT place = {work.left + w / 10, work.top + h / 10, work.right - w / 10, work.bottom - h / 10};
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    CWnd* parent = app && app->m_pEditorFrame && app->m_pEditorFrame->m_hWnd ? reinterpret_cast<CWnd*>(app->m_pEditorFrame) : nullptr;
+    if (!Create(nullptr, TranslateString(L"Screen Capture"), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place, parent, nullptr,
+                WS_EX_APPWINDOW)) {
+        BCGPMessageBox(L"Fail to CPicFullScreenFrame::Create !", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    m_created = true;
+    return true;
+}
+
+int CScreenCaptureFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CBCGPFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (app && app->m_hAppIcon)
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+    view.SetFrame(this);
+    if (!view.Create(nullptr, L"View", WS_CHILD, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST)) {
+        BCGPMessageBox(L"Failed to Create Window", MB_OK | MB_ICONWARNING);
+        return -1;
+    }
+    EnableDocking(CBRS_ALIGN_ANY);
+    view.ShowWindow(SW_SHOW);
+    // No second capture starts while this one runs.
+    if (CMainFrameStartPage* page = CaptureStartPage())
+        page->UnregisterCaptureHotKeys();
+    return 0;
+}
+
+void CScreenCaptureFrame::SetupToolbar()
+{
+    if (!toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, CRect(1, 1, 1, 1),
+                          AFX_IDW_TOOLBAR) ||
+        !toolBar.LoadToolBar(IDR_SCREEN_CAPTURE_BAR, IDB_SCREEN_CAPTURE_BAR, 0, TRUE, 0, 0, IDB_SCREEN_CAPTURE_BAR))
+        return;
+    toolBar.ReplaceButton(ID_SC_COLOR, CSCToolbarColorPicker(ID_SC_COLOR, view.penColor));
+    const int fontImage = toolBar.GetButton(toolBar.CommandToIndex(ID_SC_FONT))->m_iImage;
+    toolBar.ReplaceButton(ID_SC_FONT, CBCGPToolbarFontCombo(ID_SC_FONT, fontImage, TRUETYPE_FONTTYPE | DEVICE_FONTTYPE,
+                                                            DEFAULT_CHARSET, 0x10210252, 144, 0));
+    const int sizeImage = toolBar.GetButton(toolBar.CommandToIndex(ID_SC_FONT_SIZE))->m_iImage;
+    toolBar.ReplaceButton(ID_SC_FONT_SIZE, CBCGPToolbarFontSizeCombo(ID_SC_FONT_SIZE, sizeImage, 0x10210002, 100));
+    toolBar.ReplaceButton(ID_SC_PEN_WIDTH, CSCToolbarPenOptions(ID_SC_PEN_WIDTH));
+    if (auto* font = DYNAMIC_DOWNCAST(CBCGPToolbarFontCombo, toolBar.GetButton(toolBar.CommandToIndex(ID_SC_FONT))))
+        font->SetFont(view.textStyle.m_LogFont.lfFaceName);
+    if (auto* size = DYNAMIC_DOWNCAST(CBCGPToolbarFontSizeCombo, toolBar.GetButton(toolBar.CommandToIndex(ID_SC_FONT_SIZE)))) {
+        size->RebuildFontSizes(view.textStyle.m_LogFont.lfFaceName);
+        size->SetText(L"36");
+    }
+    const int complete = toolBar.CommandToIndex(ID_SC_COMPLETE);
+    toolBar.SetToolBarBtnText(static_cast<UINT>(complete), TranslateString(L"Complete"), TRUE, TRUE);
+    toolBar.SetOwner(this);
+    // The small frame the bar floats in takes its caption from the bar.
+    toolBar.SetWindowText(TranslateString(L"Screen Capture"));
+    const CSize size = toolBar.CalcFloatingSize();
+    if (!toolBar.FloatControlBar(CRect(CPoint(0, 0), size), BCGP_DM_UNKNOWN, false))
+        return;
+    // Owned by this frame: the bar stays above the frozen screen and goes with it.
+    if (CWnd* mini = toolBar.GetParentMiniFrame())
+        ::SetWindowLongPtrW(mini->GetSafeHwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_hWnd));
+    for (UINT id : {ID_SC_PEN_WIDTH, ID_SC_COLOR, ID_SC_FONT, ID_SC_FONT_SIZE})
+        toolBar.ShowButton(id, FALSE);
+    HideToolbar();
+}
+
+void CScreenCaptureFrame::PlaceToolbarUnder(const CRect& region)
+{
+    CBCGPMiniFrameWnd* mini = toolBar.GetParentMiniFrame();
+    if (!mini || !mini->m_hWnd)
+        return;
+    toolBar.AdjustLayout();
+    const CSize want = toolBar.CalcFloatingSize();
+    CRect rc;
+    mini->GetWindowRect(&rc);
+    // The small frame keeps its borders round the bar's new size.
+    CRect client;
+    mini->GetClientRect(&client);
+    const SIZE size = {rc.Width() - client.Width() + want.cx, rc.Height() - client.Height() + want.cy};
+    const POINT at = capture::ToolbarOrigin(region, size, view.ScreenWidth());
+    // Above the full-screen frame whatever the stacking of owned windows does.
+    mini->SetWindowPos(&CWnd::wndTopMost, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    toolBar.ShowWindow(SW_SHOWNOACTIVATE);
+    mini->RecalcLayout();
+    toolBar.Invalidate();
+}
+
+void CScreenCaptureFrame::HideToolbar()
+{
+    if (CWnd* mini = toolBar.GetParentMiniFrame())
+        if (mini->m_hWnd)
+            mini->ShowWindow(SW_HIDE);
+}
+
+void CScreenCaptureFrame::OnSetFocus(CWnd*)
+{
+    if (view.m_hWnd)
+        view.SetFocus();
+}
+
+void CScreenCaptureFrame::OnToggleFullScreen()
+{
+    ShowFullScreen();
+}
+
+// ---- tools and options ----
+
+void CScreenCaptureFrame::OnToolCommand(UINT id)
+{
+    const CaptureToolCommand* command = FindCaptureToolCommand(id);
+    if (!command)
+        return;
+    toolBar.ShowButton(ID_SC_PEN_WIDTH, command->penWidth);
+    toolBar.ShowButton(ID_SC_COLOR, command->color);
+    toolBar.ShowButton(ID_SC_FONT, command->font);
+    toolBar.ShowButton(ID_SC_FONT_SIZE, command->font);
+    if (command->pen == ToolPen::Shape)
+        view.penWidth = shapePenWidth;
+    else if (command->pen == ToolPen::Mosaic)
+        view.penWidth = mosaicSize;
+    if (command->pen == ToolPen::Mosaic) {
+        view.DestroyMosaicCursor();
+        view.SetMosaicCursor(mosaicSize, mosaicSize);
+    }
+    if (command->pen != ToolPen::Keep)
+        SetPenWidthText();
+    if (command->commitText)
+        view.CommitText();
+    view.caretVisible = command->tool == kToolText ? 1 : 0;
+    view.tool = command->tool;
+    if (!view.GetRegion().IsRectEmpty())
+        view.PlaceToolbar();
+    view.redrawPending = 1;
+}
+
+void CScreenCaptureFrame::OnUpdateTool(CCmdUI* pCmdUI)
+{
+    const CaptureToolCommand* command = FindCaptureToolCommand(pCmdUI->m_nID);
+    pCmdUI->SetCheck(command && command->tool == view.tool);
+}
+
+void CScreenCaptureFrame::OnUpdateHistory(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(view.history.Count() != 0);
+}
+
+void CScreenCaptureFrame::SetPenWidthText()
+{
+    if (auto* box = DYNAMIC_DOWNCAST(CBCGPToolbarEditBoxButton, toolBar.GetButton(toolBar.CommandToIndex(ID_SC_PEN_WIDTH)))) {
+        CString text;
+        text.Format(L"%d", view.penWidth);
+        box->SetContents(text);
+    }
+}
+
+void CScreenCaptureFrame::SetPenWidth(int width)
+{
+    view.penWidth = width;
+    if (view.tool == kToolMosaic) {
+        mosaicSize = width;
+        view.DestroyMosaicCursor();
+        view.SetMosaicCursor(width, width);
+    } else {
+        shapePenWidth = width;
+    }
+    SetPenWidthText();
+}
+
+void CScreenCaptureFrame::OnFontName()
+{
+    auto* font = DYNAMIC_DOWNCAST(CBCGPToolbarComboBoxButton, toolBar.GetButton(toolBar.CommandToIndex(ID_SC_FONT)));
+    if (!font)
+        return;
+    const std::wstring face = capture::FontFaceName(static_cast<const wchar_t*>(font->GetText()));
+    if (!face.empty())
+        wcscpy_s(view.textStyle.m_LogFont.lfFaceName, face.c_str());
+    view.redrawPending = 1;
+    view.SetFocus();
+}
+
+bool CScreenCaptureFrame::ReadFontSize()
+{
+    auto* size = DYNAMIC_DOWNCAST(CBCGPToolbarComboBoxButton, toolBar.GetButton(toolBar.CommandToIndex(ID_SC_FONT_SIZE)));
+    if (!size)
+        return false;
+    CWindowDC screen(nullptr);
+    LONG height = 0;
+    if (!capture::FontHeightOfSize(static_cast<const wchar_t*>(size->GetText()), screen.GetDeviceCaps(LOGPIXELSY), height))
+        return false;
+    view.textStyle.m_LogFont.lfHeight = height;
+    return true;
+}
+
+void CScreenCaptureFrame::OnFontSize()
+{
+    ReadFontSize();
+    view.redrawPending = 1;
+    view.SetFocus();
+}
+
+BOOL CScreenCaptureFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // Every notification of the size box (a typed size too) reaches the text font.
+    if (LOWORD(wParam) == ID_SC_FONT_SIZE && lParam != 0)
+        ReadFontSize();
+    return CBCGPFrameWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CScreenCaptureFrame::OnPenColor(WPARAM, LPARAM lParam)
+{
+    view.penColor = static_cast<COLORREF>(lParam);
+    // The swatch shows the colour whoever set it; it tells nobody of a colour it holds already.
+    if (auto* swatch = DYNAMIC_DOWNCAST(CSCToolbarColorPicker, toolBar.GetButton(toolBar.CommandToIndex(ID_SC_COLOR))))
+        swatch->SetColor(view.penColor);
+    view.redrawPending = 1;
+    return 0;
+}
+
+BOOL CScreenCaptureFrame::GetToolbarButtonToolTipText(CBCGPToolbarButton* pButton, CString& strTTText)
+{
+    const wchar_t* tip = pButton ? CaptureToolTip(pButton->m_nID) : nullptr;
+    if (!tip)
+        return FALSE;
+    strTTText = TranslateString(tip);
+    return TRUE;
+}
+
+void CScreenCaptureFrame::OnUndo()
+{
+    view.Undo();
+}
+
+void CScreenCaptureFrame::OnReload()
+{
+    view.Reload();
+}
+
+// ---- the ways out ----
+
+bool CScreenCaptureFrame::TakeRegion(CZVImage& picture, bool toClipboard, bool* copied)
+{
+    win32::GdiObject<HBITMAP> bitmap(view.GetSelectionBitmap(toClipboard, copied));
+    return bitmap.IsValid() && picture.CreateFromHBITMAP(bitmap.Get());
+}
+
+bool CScreenCaptureFrame::WriteCapture(CZVImage& picture, const std::wstring& path)
+{
+    if (IsProjectPath(path)) {
+        CLayerDocument project;
+        return project.OpenImage(picture) && project.SaveProject(path.c_str());
+    }
+    return picture.SaveFile(path.c_str(), 0);
+}
+
+static void TellSaveFailed(const std::wstring& path)
+{
+    CString text = TranslateString(L"Fail to save !");
+    text += L"\n";
+    text += path.c_str();
+    BCGPMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+bool CScreenCaptureFrame::SaveWithDialog()
+{
+    CZVImage picture;
+    if (!TakeRegion(picture, false))
+        return false;
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    const std::wstring filter = GetSaveFileFilter().GetString();
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    wchar_t name[40];
+    swprintf_s(name, L"%04u-%02u-%02u_%02u_%02u_%02u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+    CFileDialog dialog(FALSE, nullptr, name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this, 0, TRUE);
+    dialog.m_ofn.nFilterIndex = 4;   // PNG
+    const CString folder = app ? app->m_capture.SaveFolder : CString();
+    dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
+    const CString title = TranslateString(L"Save");
+    dialog.m_ofn.lpstrTitle = title;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    const std::wstring path = WithFilterExtension(static_cast<const wchar_t*>(dialog.GetPathName()), filter,
+                                                  static_cast<int>(dialog.m_ofn.nFilterIndex));
+    if (!WriteCapture(picture, path)) {
+        TellSaveFailed(path);
+        return false;
+    }
+    return true;
+}
+
+bool CScreenCaptureFrame::AutoSave()
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    const std::wstring folder = app ? static_cast<const wchar_t*>(app->m_capture.SaveFolder) : L"";
+    CZVImage picture;
+    if (folder.empty() || !TakeRegion(picture, false))
+        return false;
+    CLocalFileIO& files = GetLocalFileIO();
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    const std::wstring path =
+        capture::CaptureFileName(folder, now, [&files](const std::wstring& name) { return files.Exists(name.c_str()); });
+    if ((!files.Exists(folder.c_str()) && !files.MakeDirTree(folder.c_str())) || !picture.SaveFile(path.c_str(), 0)) {
+        TellSaveFailed(path);
+        return false;
+    }
+    const CString note = CString(TranslateString(L"Save to")) + L" " + path.c_str();
+    PopupNotifyWnd(note, 2, app ? app->m_hAppIcon : nullptr, nullptr);
+    return true;
+}
+
+bool CScreenCaptureFrame::Complete()
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    bool done = false;
+    if (finishBySaving == 0) {
+        done = CopyToClipboard();
+    } else if (app && !app->m_capture.AutoSave) {
+        done = SaveWithDialog();
+    } else {
+        done = AutoSave();
+    }
+    if (done)
+        EscapeFromCapture();
+    return done;
+}
+
+bool CScreenCaptureFrame::CopyToClipboard()
+{
+    CZVImage picture;
+    bool copied = false;
+    TakeRegion(picture, true, &copied);
+    if (copied) {
+        CLumivoToolsApp* app = GetLumivoToolsApp();
+        PopupNotifyWnd(TranslateString(L"Copy to clipboard"), 2, app ? app->m_hAppIcon : nullptr, nullptr);
+    }
+    return copied;
+}
+
+void CScreenCaptureFrame::OnComplete()
+{
+    Complete();
+}
+
+void CScreenCaptureFrame::OnSave()
+{
+    SaveWithDialog();
+}
+
+void CScreenCaptureFrame::HandOver(ModeKind kind)
+{
+    CZVImage picture;
+    if (!TakeRegion(picture, false))
+        return;
+    int& handed = kind == ModeKind::Editor ? handedToEditor : handedToSplit;
+    handed = 1;
+    ShowWindow(SW_HIDE);
+    HideToolbar();
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    IModeTarget* target = app ? app->OpenModeTarget(kind) : nullptr;
+    if (!target) {
+        // Nothing took it: the capture goes on.
+        handed = 0;
+        ShowWindow(SW_SHOW);
+        if (!view.GetRegion().IsRectEmpty())
+            view.PlaceToolbar();
+        return;
+    }
+    if (const int32_t code = HandOverCode(ModeKind::Capture, kind); code >= 0)
+        target->SetOpenerCode(code);
+    target->TakeHandedOver(&picture);
+    SendMessage(WM_CLOSE);
+}
+
+void CScreenCaptureFrame::OnEditor()
+{
+    HandOver(ModeKind::Editor);
+}
+
+void CScreenCaptureFrame::OnSplit()
+{
+    HandOver(ModeKind::Split);
+}
+
+void CScreenCaptureFrame::OnCloseCommand()
+{
+    EscapeFromCapture();
+}
+
+void CScreenCaptureFrame::EscapeFromCapture()
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (CMainFrameStartPage* page = CaptureStartPage()) {
+        if (app && !app->m_pMainWnd)
+            app->m_pMainWnd = page;
+        if (page->m_bShown) {
+            page->ShowStartPage(SW_SHOW);
+            page->UpdateWindow();
+            page->BringWindowToTop();
+        }
+    }
+    SendMessage(WM_CLOSE);
+}
+
+void CScreenCaptureFrame::OnClose()
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (CMainFrameStartPage* page = CaptureStartPage()) {
+        page->RegisterCaptureHotKeys();
+        if (!handedToEditor && !handedToSplit && app && !app->m_pMainWnd)
+            app->m_pMainWnd = page;
+    }
+    if (app && app->m_pMainWnd == this)
+        app->m_pMainWnd = CaptureStartPage();
+    DestroyWindow();
+}
+
+BOOL CScreenCaptureFrame::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN) {
+        const bool control = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        // Keys typed into the bar's boxes stay theirs.
+        const bool inView = pMsg->hwnd == view.m_hWnd || pMsg->hwnd == m_hWnd;
+        if (pMsg->wParam == VK_ESCAPE) {
+            if (!view.GetRegion().IsRectEmpty()) {
+                view.ClearRegion();
+                HideToolbar();
+            } else {
+                EscapeFromCapture();
+            }
+            return TRUE;
+        }
+        if (control && inView) {
+            switch (pMsg->wParam) {
+            case 'Z': OnUndo(); return TRUE;
+            case 'S': OnSave(); return TRUE;
+            case 'C':
+                if (CopyToClipboard())
+                    EscapeFromCapture();
+                return TRUE;
+            default: break;
+            }
+        }
+    }
+    return CBCGPFrameWnd::PreTranslateMessage(pMsg);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// CScreenCaptureFrame: the screen-capture mode. A full-screen frame over the frozen screen (its
+// view) with a floating tool bar of drawing tools, their options and the ways out: copy to the
+// clipboard, save, hand the region to the editor or the splitter, undo, reload, close. While it
+// runs the start page's capture hot keys are free; closing registers them again.
+#include <string>
+#include "ModeTarget.h"
+#include "SCToolbar.h"
+#include "ScreenCaptureWnd.h"
+
+class CZVImage;
+
+class CScreenCaptureFrame;
+// The capture that runs (the application's), or null; its bar's buttons and pop-up reach it here.
+CScreenCaptureFrame* GetCaptureFrame();
+
+class CScreenCaptureFrame : public CBCGPFrameWnd {
+    DECLARE_DYNAMIC(CScreenCaptureFrame)
+public:
+    CScreenCaptureFrame();
+    ~CScreenCaptureFrame() override;
+
+    // The window over the work area less a tenth at each side (full screen comes after).
+    bool CreateFrame();
+    void SetupToolbar();
+    // The floating bar under the region (kept on the screen), or hidden.
+    void PlaceToolbarUnder(const CRect& region);
+    void HideToolbar();
+
+    // The ways out; each is true when the capture is done with (and closing).
+    bool Complete();
+    // The region to the clipboard (told by a note); false when the clipboard refused it.
+    bool CopyToClipboard();
+    // The save dialog, then the file; false when cancelled or failed (a failure is told).
+    bool SaveWithDialog();
+    // The region as a file in the capture folder, named by the time; false when that failed.
+    bool AutoSave();
+    // The region to the editor (a new untitled window) or the splitter; the capture goes on
+    // when the target cannot be opened.
+    void HandOver(ModeKind kind);
+    // The pen width the pen-options slider sets: the mosaic's block side with the mosaic tool,
+    // else the shapes' width; the width box shows it.
+    void SetPenWidth(int width);
+    // Writes the picture as the path's kind (a project of one layer for ".kqd").
+    static bool WriteCapture(CZVImage& picture, const std::wstring& path);
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* pButton, CString& strTTText) override;
+
+private:
+    ThreadDpiAwareScope m_dpiAware;   // made before the view freezes the screen, gone after it
+
+public:
+    CScreenCaptureWnd view;
+    CSCToolbar toolBar;
+    int handedToEditor = 0;
+    int handedToSplit = 0;
+    int shapePenWidth = 2;
+    int mosaicSize = 20;
+    int finishBySaving = 0;
+
+protected:
+    void PostNcDestroy() override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnClose();
+    afx_msg void OnToolCommand(UINT id);
+    afx_msg void OnFontName();
+    afx_msg void OnFontSize();
+    afx_msg void OnUndo();
+    afx_msg void OnReload();
+    afx_msg void OnSave();
+    afx_msg void OnComplete();
+    afx_msg void OnEditor();
+    afx_msg void OnSplit();
+    afx_msg void OnCloseCommand();
+    afx_msg void OnUpdateTool(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateHistory(CCmdUI* pCmdUI);
+    afx_msg void OnToggleFullScreen();
+    afx_msg LRESULT OnPenColor(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The region as a picture; false (nothing made) without pixels.
+    bool TakeRegion(CZVImage& picture, bool toClipboard, bool* copied = nullptr);
+    void SetPenWidthText();
+    // Reads the font-size box into the text font; false when it holds no size.
+    bool ReadFontSize();
+    void EscapeFromCapture();
+
+    bool m_created = false;
+};

@@ -1,0 +1,546 @@
+// The screen capture in real windows over Xvfb's screen, driven by messages: the frozen screen,
+// the highlight and the window pick, annotations with undo, and the ways out.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <deque>
+#include <string>
+#include <vector>
+#include "ChildFrame.h"
+#include "DlgSCPenOptions.h"
+#include "EditorAppTestSupport.h"
+#include "LumivoToolsApp.h"
+#include "MainFrame.h"
+#include "MainFrameStartPage.h"
+#include "MiniFrameWnd.h"
+#include "PicEditView.h"
+#include "ScreenCaptureFrame.h"
+#include "WindowTestApp.h"
+#include "ZVImage.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+using testsupport::TempFolder;
+
+// A splitter that keeps what it is given.
+class CRecordingTarget : public IModeTarget {
+public:
+    void SetOpenerCode(int32_t value) override { code = value; }
+    int32_t GetOpenerCode() const override { return code; }
+    void TakeHandedOver(const CZVImage* picture) override
+    {
+        ++handed;
+        if (picture)
+            taken = *picture;
+    }
+    void TakeHandedBack(const CZVImage&) override {}
+    void ComeToFront() override {}
+
+    int32_t code = -1;
+    int handed = 0;
+    CZVImage taken;
+};
+
+class CCaptureTestApp : public CWindowTestApp<CLumivoToolsApp> {
+public:
+    CCaptureTestApp() : CWindowTestApp(L"LumivoToolsCaptureTests")
+    {
+        SetRegistryKey(L"Lumivo");
+        InitContextMenuManager();
+        RegisterContextMenus();
+    }
+    // The splitter is the recording one while a test sets it.
+    IModeTarget* OpenModeTarget(ModeKind kind) override
+    {
+        if (kind == ModeKind::Split && splitter)
+            return splitter;
+        return CLumivoToolsApp::OpenModeTarget(kind);
+    }
+    CRecordingTarget* splitter = nullptr;
+};
+CCaptureTestApp theApp;
+
+// ---- message boxes closed from a timer, their texts kept ----
+
+std::vector<std::wstring> g_boxTexts;
+
+BOOL CALLBACK GatherText(HWND wnd, LPARAM text)
+{
+    wchar_t buffer[512] = {};
+    ::GetWindowTextW(wnd, buffer, 512);
+    *reinterpret_cast<std::wstring*>(text) += buffer;
+    return TRUE;
+}
+
+BOOL CALLBACK CloseBox(HWND wnd, LPARAM)
+{
+    wchar_t cls[16] = {};
+    ::GetClassNameW(wnd, cls, 16);
+    if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || ::GetPropW(wnd, L"closed") ||
+        ::GetWindowLongW(wnd, GWL_ID) == 634)
+        return TRUE;
+    ::SetPropW(wnd, L"closed", reinterpret_cast<HANDLE>(1));
+    std::wstring text;
+    ::EnumChildWindows(wnd, GatherText, reinterpret_cast<LPARAM>(&text));
+    g_boxTexts.push_back(text);
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return FALSE;
+}
+
+void CALLBACK CloseBoxes(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), CloseBox, 0);
+}
+
+// ---- the window the tests capture: a pattern no two neighbours share ----
+
+const RECT kPatternPlace = {200, 150, 520, 350};
+
+COLORREF PatternColor(int x, int y)
+{
+    return RGB((x * 7 + y) & 255, (y * 5) & 255, ((x + 2 * y) * 3) & 255);
+}
+
+LRESULT CALLBACK PatternProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(wnd, &ps);
+        RECT client;
+        ::GetClientRect(wnd, &client);
+        std::vector<DWORD> pixels(static_cast<size_t>(client.right) * client.bottom);
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) {
+                const COLORREF c = PatternColor(x, y);
+                pixels[static_cast<size_t>(y) * client.right + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+            }
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = client.right;
+        info.bmiHeader.biHeight = -client.bottom;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        ::SetDIBitsToDevice(dc, 0, 0, client.right, client.bottom, 0, 0, 0, client.bottom, pixels.data(), &info, DIB_RGB_COLORS);
+        ::EndPaint(wnd, &ps);
+        return 0;
+    }
+    return ::DefWindowProcW(wnd, message, wParam, lParam);
+}
+
+HWND MakePatternWindow()
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = PatternProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"CapturePattern";
+    ::RegisterClassW(&wc);
+    return ::CreateWindowExW(0, L"CapturePattern", L"Pattern", WS_POPUP | WS_VISIBLE, kPatternPlace.left, kPatternPlace.top,
+                             kPatternPlace.right - kPatternPlace.left, kPatternPlace.bottom - kPatternPlace.top, nullptr,
+                             nullptr, wc.hInstance, nullptr);
+}
+
+// The pixels of a 24-bit buffer, row by row.
+std::vector<BYTE> PixelsOf(const CKQMemDC& buffer)
+{
+    ::GdiFlush();
+    const BYTE* bits = buffer.GetBits();
+    return std::vector<BYTE>(bits, bits + static_cast<size_t>(buffer.GetStride()) * buffer.GetHeight());
+}
+
+COLORREF BufferPixel(const CKQMemDC& buffer, int x, int y)
+{
+    ::GdiFlush();
+    const BYTE* p = buffer.GetBits() + static_cast<size_t>(y) * buffer.GetStride() + static_cast<size_t>(x) * 3;
+    return RGB(p[2], p[1], p[0]);
+}
+
+// How many pixels of the picture differ from the pattern window's (picture's 0, 0 at the
+// window's top-left).
+int PatternMismatches(CxImage& picture)
+{
+    const int w = kPatternPlace.right - kPatternPlace.left, h = kPatternPlace.bottom - kPatternPlace.top;
+    if (static_cast<int>(picture.GetWidth()) != w || static_cast<int>(picture.GetHeight()) != h)
+        return -1;
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // The library counts rows from the bottom.
+            const RGBQUAD c = picture.GetPixelColor(x, h - 1 - y, false);
+            if (RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) != PatternColor(x, y))
+                ++differ;
+        }
+    return differ;
+}
+
+std::wstring OutFolder()
+{
+    const std::wstring out = editorapp::TestProgramFolder() + L"\\..\\out";
+    ::CreateDirectoryW(out.c_str(), nullptr);
+    return out;
+}
+
+// The screen's pixels of a rectangle as a PNG in the output folder (what a user sees there).
+void SaveScreenShot(const RECT& r, const wchar_t* name)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, r.right - r.left, r.bottom - r.top);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
+    ::SelectObject(memory, old);
+    CZVImage shot;
+    shot.CreateFromHBITMAP(bitmap);
+    shot.SaveFile((OutFolder() + L"\\" + name).c_str(), 0);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+}
+
+class CaptureWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_boxTexts.clear();
+        m_timer = ::SetTimer(nullptr, 0, 100, CloseBoxes);
+        pattern = MakePatternWindow();
+        ASSERT_NE(pattern, nullptr);
+        ::UpdateWindow(pattern);
+        PumpFor(300);
+        theApp.m_capture = CaptureSettings();
+        theApp.m_capture.SaveFolder = folder.At(L"Shots").c_str();
+    }
+    void TearDown() override
+    {
+        if (theApp.m_pCaptureFrame && theApp.m_pCaptureFrame->m_hWnd)
+            theApp.m_pCaptureFrame->DestroyWindow();
+        if (theApp.m_pEditorFrame && theApp.m_pEditorFrame->m_hWnd) {
+            while (CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive())
+                child->DestroyWindow();
+            theApp.m_pEditorFrame->DestroyWindow();
+        }
+        theApp.m_pEditorFrame = nullptr;
+        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd)
+            theApp.m_pStartPage->DestroyWindow();
+        theApp.m_pMainWnd = nullptr;
+        ::DestroyWindow(pattern);
+        PumpPending();
+        ::KillTimer(nullptr, m_timer);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+
+    CScreenCaptureFrame* Open(bool saving = false)
+    {
+        theApp.ShowScreenCapture(saving);
+        PumpPending();
+        return theApp.m_pCaptureFrame;
+    }
+    // Pointer messages at screen points to the view.
+    static LPARAM At(CScreenCaptureWnd& view, POINT screen)
+    {
+        ::ScreenToClient(view.m_hWnd, &screen);
+        return MAKELPARAM(screen.x, screen.y);
+    }
+    static void Click(CScreenCaptureWnd& view, POINT p)
+    {
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(view, p));
+        view.SendMessage(WM_LBUTTONUP, 0, At(view, p));
+    }
+    static void Drag(CScreenCaptureWnd& view, const std::vector<POINT>& path)
+    {
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(view, path.front()));
+        for (size_t i = 1; i < path.size(); ++i)
+            view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(view, path[i]));
+        view.SendMessage(WM_LBUTTONUP, 0, At(view, path.back()));
+    }
+    static void Command(CScreenCaptureFrame* frame, UINT id) { frame->SendMessage(WM_COMMAND, id); }
+    bool Closed() const { return theApp.m_pCaptureFrame == nullptr; }
+
+    TempFolder folder;
+    HWND pattern = nullptr;
+    UINT_PTR m_timer = 0;
+};
+
+TEST_F(CaptureWindowTest, FrozenScreenHighlightPickAndCompleteToClipboard)
+{
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CScreenCaptureWnd& view = frame->view;
+    // The frozen buffer holds the window as it was on the screen.
+    for (int y = kPatternPlace.top; y < kPatternPlace.bottom; y += 7)
+        for (int x = kPatternPlace.left; x < kPatternPlace.right; x += 5)
+            ASSERT_EQ(BufferPixel(view.WorkingBuffer(), x, y), PatternColor(x - kPatternPlace.left, y - kPatternPlace.top))
+                << x << "," << y;
+
+    // Over the window: it is highlighted, the rest dimmed, the loupe shows the point.
+    const POINT inside = {300, 230};
+    view.SendMessage(WM_MOUSEMOVE, 0, At(view, inside));
+    EXPECT_EQ(view.GetHoverRect(), CRect(kPatternPlace));
+    view.Compose();
+    const COLORREF frozen = BufferPixel(view.WorkingBuffer(), 100, 600), dimmed = BufferPixel(view.DisplayBuffer(), 100, 600);
+    EXPECT_LT(GetRValue(dimmed) + GetGValue(dimmed) + GetBValue(dimmed), GetRValue(frozen) + GetGValue(frozen) + GetBValue(frozen));
+    const COLORREF edge = BufferPixel(view.DisplayBuffer(), kPatternPlace.left, 330);
+    EXPECT_GT(GetBValue(edge), 170);
+    EXPECT_LT(GetRValue(edge), 90);
+    // The loupe's colour box (below its 200-pixel square) holds the pointer's pixel.
+    EXPECT_EQ(BufferPixel(view.DisplayBuffer(), inside.x + 25, inside.y + 20 + 215), BufferPixel(view.WorkingBuffer(), inside.x, inside.y));
+    ::InvalidateRect(view.m_hWnd, nullptr, FALSE);
+    ::UpdateWindow(view.m_hWnd);
+    PumpFor(200);
+    SaveScreenShot(RECT{0, 0, view.ScreenWidth(), view.ScreenHeight()}, L"capture-overlay.png");
+
+    // A click takes its rectangle; the tool bar comes under it.
+    Click(view, inside);
+    EXPECT_EQ(view.GetRegion(), CRect(kPatternPlace));
+    CWnd* bar = frame->toolBar.GetParentMiniFrame();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsWindowVisible());
+    CRect barRect;
+    bar->GetWindowRect(&barRect);
+    EXPECT_EQ(barRect.TopLeft(), CPoint(kPatternPlace.left, kPatternPlace.bottom + 20));
+
+    ::OpenClipboard(nullptr);
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    Command(frame, ID_SC_COMPLETE);
+    PumpPending();
+    EXPECT_TRUE(Closed());
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE dib = ::GetClipboardData(CF_DIB);
+    ASSERT_NE(dib, nullptr);
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(dib));
+    CxImage copied;
+    EXPECT_TRUE(copied.CreateFromHANDLE(dib));
+    EXPECT_EQ(header->biWidth, kPatternPlace.right - kPatternPlace.left);
+    ::GlobalUnlock(dib);
+    ::CloseClipboard();
+    EXPECT_EQ(PatternMismatches(copied), 0);
+}
+
+TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
+{
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CScreenCaptureWnd& view = frame->view;
+    const RECT region = {150, 100, 700, 520};
+    Drag(view, {{region.left, region.top}, {400, 300}, {region.right, region.bottom}});
+    ASSERT_EQ(view.GetRegion(), CRect(region));
+
+    std::vector<std::vector<BYTE>> before;   // the working picture before each step
+    auto step = [&](UINT tool, const std::vector<POINT>& path) {
+        before.push_back(PixelsOf(view.WorkingBuffer()));
+        Command(frame, tool);
+        Drag(view, path);
+    };
+    step(ID_SC_RECTANGLE, {{180, 120}, {300, 200}, {330, 230}});
+    frame->SendMessage(WM_SC_PEN_COLOR, 0, RGB(0, 90, 220));
+    step(ID_SC_CIRCLE, {{360, 120}, {420, 180}});
+    step(ID_SC_LINE, {{560, 130}, {620, 220}, {660, 260}});
+    step(ID_SC_PEN, {{180, 420}, {220, 380}, {260, 430}, {300, 390}, {300, 390}});
+    step(ID_SC_MOSAIC, {{300, 250}, {340, 260}, {380, 275}});
+    before.push_back(PixelsOf(view.WorkingBuffer()));
+    Command(frame, ID_SC_TEXT);
+    Click(view, {420, 380});
+    EXPECT_TRUE(view.IsTextEntryActive());
+    for (wchar_t ch : std::wstring(L"Hello"))
+        view.SendMessage(WM_CHAR, ch, 0);
+    view.Compose();
+    EXPECT_GT(view.GetTextBox().Width(), 40);
+    // Another font afterwards: the text keeps its own when the records are drawn again.
+    Command(frame, ID_SC_CROP);   // commits the text
+    ASSERT_EQ(view.history.Count(), 6);
+    wcscpy_s(view.textStyle.m_LogFont.lfFaceName, L"Courier New");
+    view.textStyle.m_LogFont.lfHeight = -20;
+    step(ID_SC_RECTANGLE, {{620, 420}, {680, 500}});
+    ASSERT_EQ(view.history.Count(), 7);
+    EXPECT_NE(PixelsOf(view.WorkingBuffer()), before.back());
+
+    view.Compose();
+    ::InvalidateRect(view.m_hWnd, nullptr, FALSE);
+    ::UpdateWindow(view.m_hWnd);
+    PumpFor(300);
+    CRect bar;
+    frame->toolBar.GetParentMiniFrame()->GetWindowRect(&bar);
+    SaveScreenShot(RECT{region.left - 20, region.top - 20, std::max<LONG>(region.right, bar.right) + 20, bar.bottom + 10},
+                   L"capture-annotated.png");
+
+    for (int i = static_cast<int>(before.size()) - 1; i >= 0; --i) {
+        Command(frame, ID_SC_UNDO);
+        ASSERT_TRUE(PixelsOf(view.WorkingBuffer()) == before[static_cast<size_t>(i)]) << "undo to step " << i;
+    }
+    EXPECT_EQ(view.history.Count(), 0);
+    EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == PixelsOf(view.history.baseSnapshot));
+    Command(frame, ID_SC_UNDO);   // nothing left: nothing happens
+    EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == PixelsOf(view.history.baseSnapshot));
+
+    step(ID_SC_PEN, {{200, 200}, {260, 260}});
+    EXPECT_EQ(view.history.Count(), 1);
+    Command(frame, ID_SC_RELOAD);
+    EXPECT_EQ(view.history.Count(), 0);
+    EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == PixelsOf(view.history.baseSnapshot));
+    EXPECT_EQ(view.GetRegion(), CRect(region));
+}
+
+TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
+{
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CScreenCaptureWnd& view = frame->view;
+    Command(frame, ID_SC_MOSAIC);
+    EXPECT_EQ(view.penWidth, 20);
+    EXPECT_NE(view.GetMosaicCursor(), nullptr);
+    frame->SetPenWidth(30);
+    Command(frame, ID_SC_PEN);
+    EXPECT_EQ(view.penWidth, 2);
+    Command(frame, ID_SC_MOSAIC);
+    EXPECT_EQ(view.penWidth, 30);
+
+    // The width box's pop-up sets the width its slider is released at.
+    auto* box = DYNAMIC_DOWNCAST(CBCGPToolbarEditBoxButton,
+                                 frame->toolBar.GetButton(frame->toolBar.CommandToIndex(ID_SC_PEN_WIDTH)));
+    ASSERT_NE(box, nullptr);
+    auto* edit = DYNAMIC_DOWNCAST(CBCGPEdit, box->GetEditBox());
+    ASSERT_NE(edit, nullptr);
+    edit->OnBrowse();
+    auto* popup = DYNAMIC_DOWNCAST(CDlgSCPenOptions, edit->GetPopupDialog());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    EXPECT_EQ(popup->slider.GetPos(), 30);
+    popup->slider.SetPos(7);
+    NMHDR released = {popup->slider.m_hWnd, IDC_SC_PEN_SLIDER, static_cast<UINT>(NM_RELEASEDCAPTURE)};
+    popup->SendMessage(WM_NOTIFY, IDC_SC_PEN_SLIDER, reinterpret_cast<LPARAM>(&released));
+    EXPECT_EQ(view.penWidth, 7);
+    EXPECT_EQ(frame->mosaicSize, 7);
+    EXPECT_EQ(frame->shapePenWidth, 2);
+    CString shown;
+    edit->GetWindowText(shown);
+    EXPECT_EQ(std::wstring(shown), L"7");
+
+    Command(frame, ID_SC_CROP);
+    Drag(view, {{100, 100}, {300, 300}});
+    ASSERT_FALSE(view.GetRegion().IsRectEmpty());
+    MSG escape = {view.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
+    EXPECT_TRUE(frame->PreTranslateMessage(&escape));
+    EXPECT_TRUE(view.GetRegion().IsRectEmpty());
+    EXPECT_FALSE(Closed());
+    EXPECT_TRUE(frame->PreTranslateMessage(&escape));
+    PumpPending();
+    EXPECT_TRUE(Closed());
+}
+
+TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFolderFails)
+{
+    ASSERT_TRUE(theApp.CreateStartPage());
+    CMainFrameStartPage* page = theApp.m_pStartPage;
+    page->ShowStartPage(SW_SHOW);
+    page->RegisterCaptureHotKeys();
+    PumpPending();
+    const UINT modifiers = HIWORD(theApp.m_capture.SaveHotkey), key = LOWORD(theApp.m_capture.SaveHotkey);
+    ASSERT_FALSE(::RegisterHotKey(nullptr, 77, modifiers, key)) << "the start page holds the key";
+
+    // A folder that cannot be made: the capture stays, with the message.
+    const std::wstring blocker = folder.At(L"file");
+    ASSERT_TRUE(TempFolder::Put(blocker, "x"));
+    theApp.m_capture.SaveFolder = (blocker + L"\\Shots").c_str();
+    page->SendMessage(WM_HOTKEY, CMainFrameStartPage::kHotkeySaveCapture);
+    PumpPending();
+    CScreenCaptureFrame* frame = theApp.m_pCaptureFrame;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->finishBySaving, 1);
+    EXPECT_FALSE(page->IsWindowVisible());
+    // The keys are free while the capture runs.
+    EXPECT_TRUE(::RegisterHotKey(nullptr, 77, modifiers, key));
+    ::UnregisterHotKey(nullptr, 77);
+    Click(frame->view, {300, 230});
+    EXPECT_FALSE(frame->Complete());
+    PumpFor(300);
+    ASSERT_FALSE(Closed());
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_NE(g_boxTexts[0].find(L"Shots"), std::wstring::npos) << std::string(g_boxTexts[0].begin(), g_boxTexts[0].end());
+
+    // The folder is made and the file named by the time.
+    theApp.m_capture.SaveFolder = folder.At(L"Shots").c_str();
+    EXPECT_TRUE(frame->Complete());
+    PumpPending();
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(page->IsWindowVisible());
+    const std::vector<std::wstring> names = folder.List(L"Shots");
+    ASSERT_EQ(names.size(), 1u);
+    const std::wstring& name = names[0];
+    EXPECT_EQ(name.size(), std::wstring(L"2026-12-12_01_30_05.png").size());
+    EXPECT_EQ(name.substr(4, 1) + name.substr(10, 1) + name.substr(13, 1) + name.substr(19), L"-__.png");
+    CZVImage saved;
+    ASSERT_TRUE(saved.LoadFile(folder.At(L"Shots\\" + name).c_str()));
+    EXPECT_EQ(PatternMismatches(saved), 0);
+    saved.SaveFile((OutFolder() + L"\\capture-autosaved.png").c_str(), 0);
+    // The keys are the start page's again.
+    EXPECT_FALSE(::RegisterHotKey(nullptr, 77, modifiers, key));
+}
+
+TEST_F(CaptureWindowTest, SavedProjectsHoldTheRegionAsTheirOneLayer)
+{
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Click(frame->view, {300, 230});
+    HBITMAP bitmap = frame->view.GetSelectionBitmap(FALSE);
+    ASSERT_NE(bitmap, nullptr);
+    CZVImage region;
+    ASSERT_TRUE(region.CreateFromHBITMAP(bitmap));
+    ::DeleteObject(bitmap);
+    const std::wstring project = folder.At(L"Shot.kqd"), picture = folder.At(L"Shot.png");
+    ASSERT_TRUE(CScreenCaptureFrame::WriteCapture(region, project));
+    ASSERT_TRUE(CScreenCaptureFrame::WriteCapture(region, picture));
+    CZVImage preview, png;
+    ASSERT_TRUE(preview.LoadKQDPreview(project.c_str()));
+    EXPECT_EQ(preview.GetWidth(), region.GetWidth());
+    ASSERT_TRUE(png.LoadFile(picture.c_str()));
+    EXPECT_EQ(PatternMismatches(png), 0);
+    // A folder that is not there: false, and nothing is left behind.
+    EXPECT_FALSE(CScreenCaptureFrame::WriteCapture(region, folder.At(L"missing\\Shot.png")));
+    EXPECT_EQ(folder.List().size(), 2u);
+}
+
+TEST_F(CaptureWindowTest, HandOversGiveTheRegionToTheEditorAndTheSplitter)
+{
+    CRecordingTarget splitter;
+    theApp.splitter = &splitter;
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Click(frame->view, {300, 230});
+    Command(frame, ID_SC_SPLIT);
+    PumpPending();
+    theApp.splitter = nullptr;
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(splitter.handed, 1);
+    EXPECT_EQ(splitter.code, 5);
+    EXPECT_EQ(PatternMismatches(splitter.taken), 0);
+
+    // The splitter is not part of the program: the capture goes on.
+    frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Click(frame->view, {300, 230});
+    Command(frame, ID_SC_SPLIT);
+    PumpPending();
+    ASSERT_FALSE(Closed());
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(frame->handedToSplit, 0);
+
+    // The editor: a new untitled window with the region.
+    Command(frame, ID_SC_EDITOR);
+    PumpPending();
+    EXPECT_TRUE(Closed());
+    ASSERT_NE(theApp.m_pEditorFrame, nullptr);
+    CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    CString title;
+    child->GetWindowText(title);
+    EXPECT_EQ(std::wstring(title).rfind(L"Untitled-", 0), 0u) << std::string(title.GetString(), title.GetString() + title.GetLength());
+    auto* editChild = DYNAMIC_DOWNCAST(CChildFrame, child);
+    ASSERT_NE(editChild, nullptr);
+    CZVImage shown;
+    ASSERT_TRUE(editChild->view.doc.RenderPreview(shown));
+    EXPECT_EQ(PatternMismatches(shown), 0);
+}
+
+} // namespace

@@ -1,0 +1,539 @@
+// The page model without windows: its arithmetic, the match of pictures to slots, the worker's
+// job protocol against an owner that counts notices, the slot images it renders and the
+// clipboard.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+#include "ClipboardPicture.h"
+#include "ImageLimits.h"
+#include "PageGeometry.h"
+#include "PagesManage.h"
+#include "TestSupport.h"
+#include "XmlDocument.h"
+
+namespace {
+
+class CountingOwner : public PagesOwner {
+public:
+    void LockSourceList() override { ++locks; }
+    void UnlockSourceList() override {}
+    void RenderDone() override { ++notices; }
+    bool IsCombiner() const override { return combiner; }
+    bool TakeResetRequest() override { return reset.exchange(false); }
+
+    std::atomic<int> notices{0};
+    std::atomic<int> locks{0};
+    std::atomic<bool> reset{false};
+    bool combiner = false;
+};
+
+bool ReadSlots(PageTemplate& t, const std::string& xml)
+{
+    XmlDocument document;
+    EXPECT_TRUE(XmlParseBuffer(&document, xml.data(), xml.size())) << xml;
+    return t.Lock().ReadDocument(document);
+}
+
+// Quadrants of a side x side picture: red top left, green top right, blue bottom left, yellow
+// bottom right.
+const COLORREF kQuadrants[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+
+CZVImage Quadrants(long width, long height)
+{
+    CZVImage image;
+    image.Create(DWORD(width), DWORD(height), 24);
+    for (int q = 0; q < 4; ++q) {
+        const RECT r = {q % 2 ? width / 2 : 0, q / 2 ? height / 2 : 0, q % 2 ? width : width / 2, q / 2 ? height : height / 2};
+        image.SetRectColor(r, CxImage::RGBtoRGBQUAD(kQuadrants[q]));
+    }
+    return image;
+}
+
+// Colour at column x, row y counted from the top.
+COLORREF At(const CxImage& image, long x, long y)
+{
+    return CxImage::RGBQUADtoRGB(image.GetPixelColor(x, long(image.GetHeight()) - 1 - y, false));
+}
+
+BYTE AlphaAt(const CxImage& image, long x, long y)
+{
+    return image.AlphaIsValid() ? image.AlphaGet(x, long(image.GetHeight()) - 1 - y) : 255;
+}
+
+bool Near(COLORREF a, COLORREF b, int tolerance = 24)
+{
+    return abs(GetRValue(a) - GetRValue(b)) <= tolerance && abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+CRotateTracker FrameOf(RECT r)
+{
+    CRotateTracker frame;
+    const POINT points[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {0, 0}};
+    frame.SetPoints(points);
+    return frame;
+}
+
+std::vector<RenderResult> RenderAll(CPagesManage& model)
+{
+    model.QueueAllPictures();
+    model.StopSlotThreads();
+    return model.TakeResults();
+}
+
+std::string SquareSlot(const std::string& attributes, const std::string& shape)
+{
+    return "<Slot width=\"100\" height=\"100\" " + attributes + "><box x=\"0\" y=\"0\" width=\"100\" height=\"100\"/>" +
+           shape + "</Slot>";
+}
+
+const char* kHeart = "<path d=\"M50,95 C10,65 0,35 25,15 C40,5 50,20 50,30 C50,20 60,5 75,15 C100,35 90,65 50,95 Z\"/>";
+
+TEST(PageGeometryTest, PlaceholderSizesAndIcons)
+{
+    const struct {
+        long width, height;
+        bool combine;
+        SIZE size;
+        int icon;
+    } cases[] = {
+        {50, 200, false, {128, 512}, 64},
+        {50, 200, true, {50, 200}, 32},
+        {400, 300, false, {400, 300}, 128},
+        {300, 60, false, {640, 128}, 64},
+        {40, 40, true, {40, 40}, 16},
+        {0, 0, true, {1, 1}, 16},
+        {-5, 10, true, {1, 10}, 16},
+        {0, 0, false, {128, 128}, 64},
+        {1, 100000, false, {128, 12800000}, 0}, // capped below
+    };
+    for (const auto& c : cases) {
+        const SIZE size = PlaceholderSize(c.width, c.height, c.combine);
+        const std::string name = std::to_string(c.width) + " x " + std::to_string(c.height);
+        EXPECT_GE(size.cx, 1) << name;
+        EXPECT_GE(size.cy, 1) << name;
+        EXPECT_TRUE(zvimage::SizeAllowed(uint64_t(size.cx), uint64_t(size.cy))) << name;
+        if (c.icon == 0)
+            continue;
+        EXPECT_EQ(size.cx, c.size.cx) << name;
+        EXPECT_EQ(size.cy, c.size.cy) << name;
+        EXPECT_EQ(PlaceholderIconSide(size), c.icon) << name;
+    }
+}
+
+TEST(PageGeometryTest, FramesFitAndMap)
+{
+    const RECT area = {0, 0, 500, 500};
+    const RECT whole = FittedPictureRect(SIZE{1000, 500}, area);
+    EXPECT_EQ(whole.left, 0);
+    EXPECT_EQ(whole.top, 125);
+    EXPECT_EQ(whole.right, 500);
+    EXPECT_EQ(whole.bottom, 375);
+    const struct {
+        RECT box;
+        RECT frame;
+    } cases[] = {
+        {{0, 0, 300, 300}, {0, 0, 500, 500}},      // square: the longer side stays
+        {{10, 10, 410, 110}, {0, 187, 500, 312}},  // 4:1
+        {{0, 0, 0, 100}, {0, 125, 500, 375}},      // no width: unchanged
+        {{0, 0, 100, -100}, {0, 125, 500, 375}},   // negative height: unchanged
+    };
+    for (const auto& c : cases) {
+        const RECT r = FitFrameToBox(whole, c.box, area);
+        EXPECT_TRUE(EqualRect(&r, &c.frame)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+    // Corners of the crop area in picture pixels: the picture is shown at half size.
+    const RECT mapped = MapFrameToPicture(POINT{250, 125}, POINT{500, 250}, SIZE{1000, 500}, area);
+    EXPECT_EQ(mapped.left, 500);
+    EXPECT_EQ(mapped.top, 0);
+    EXPECT_EQ(mapped.right, 1000);
+    EXPECT_EQ(mapped.bottom, 250);
+    const RECT beyond = MapFrameToPicture(POINT{-50, 100}, POINT{600, 400}, SIZE{1000, 500}, area);
+    EXPECT_EQ(beyond.left, -100);
+    EXPECT_EQ(beyond.top, -50);
+    EXPECT_EQ(beyond.right, 1200);
+    EXPECT_EQ(beyond.bottom, 550);
+}
+
+TEST(PagesManageTest, PlaceholdersCarryTheIcon)
+{
+    CPagesManage model;
+    ASSERT_TRUE(model.AddPlaceholder(0xFFFFE488, 50, 200));
+    PagePicture picture;
+    ASSERT_TRUE(model.GetPicture(0, picture));
+    EXPECT_FALSE(picture.hasPicture);
+    ASSERT_EQ(picture.image->GetWidth(), 128u);
+    ASSERT_EQ(picture.image->GetHeight(), 512u);
+    EXPECT_EQ(At(*picture.image, 2, 2), RGB(0xFF, 0xE4, 0x88));
+    // The 64-pixel icon in the middle: the pixels there are not all the fill colour.
+    int drawn = 0;
+    for (long y = 224; y < 288; y += 4)
+        for (long x = 32; x < 96; x += 4)
+            drawn += At(*picture.image, x, y) != RGB(0xFF, 0xE4, 0x88);
+    EXPECT_GT(drawn, 20);
+    EXPECT_EQ(At(*picture.image, 32 - 4, 256), RGB(0xFF, 0xE4, 0x88));
+}
+
+TEST(PagesManageTest, SyncMatchesPicturesToSlots)
+{
+    CountingOwner owner;
+    CPagesManage model;
+    model.SetOwner(&owner);
+    std::string four = "<Slots>";
+    for (int i = 0; i < 4; ++i)
+        four += SquareSlot("fill=\"0xFF102030\"", "");
+    four += "</Slots>";
+    ASSERT_TRUE(ReadSlots(model.m_template, four));
+    ASSERT_TRUE(model.AddImage(Quadrants(200, 100), false, L"a.jpg"));
+    ASSERT_TRUE(model.AddImage(Quadrants(100, 200), false, L"b.jpg"));
+    ASSERT_TRUE(model.SyncWithTemplate());
+    ASSERT_EQ(model.GetPictureCount(), 4);
+    PagePicture third;
+    ASSERT_TRUE(model.GetPicture(2, third));
+    EXPECT_FALSE(third.hasPicture);
+    EXPECT_EQ(third.image->GetWidth(), 128u); // a 100 x 100 slot's placeholder
+    EXPECT_GT(owner.locks.load(), 0);
+    // Two placeholders are not exchanged; a picture and a placeholder are.
+    EXPECT_FALSE(model.SwapPictureContents(2, 3));
+    EXPECT_TRUE(model.SwapPictureContents(0, 3));
+    EXPECT_TRUE(model.SwapPictureContents(0, 3));
+    // A square slot's frame: the picture's longer side, the slot's aspect.
+    PagePicture first;
+    ASSERT_TRUE(model.GetPicture(0, first));
+    EXPECT_EQ(first.frame.points[2].x - first.frame.points[0].x, first.frame.points[2].y - first.frame.points[0].y);
+
+    ASSERT_TRUE(ReadSlots(model.m_template, "<Slots>" + SquareSlot("", "") + "</Slots>"));
+    ASSERT_TRUE(model.SyncWithTemplate());
+    ASSERT_EQ(model.GetPictureCount(), 2);
+    EXPECT_TRUE(model.HasAnyPicture());
+    PagePicture second;
+    ASSERT_TRUE(model.GetPicture(1, second));
+    EXPECT_TRUE(second.hasPicture);
+    EXPECT_EQ(second.path, L"b.jpg");
+}
+
+TEST(PagesManageTest, JobsPerLayout)
+{
+    CPagesManage model;
+    for (int i = 0; i < 3; ++i)
+        model.AddImage(Quadrants(80, 60), false, L"");
+    // The free layout: every picture, as free layers.
+    model.m_template.m_noTemplate = 1;
+    std::vector<RenderResult> results = RenderAll(model);
+    ASSERT_EQ(results.size(), 3u);
+    for (const RenderResult& r : results)
+        EXPECT_EQ(r.kind, kResultNewFree);
+    model.QueuePicture(1);
+    model.StopSlotThreads();
+    results = model.TakeResults();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].kind, kResultUpdateFree);
+    EXPECT_EQ(results[0].slot, 1);
+    // A template of two slots: only as many as there are slots, scaled to their boxes.
+    ASSERT_TRUE(ReadSlots(model.m_template, "<Slots>" + SquareSlot("", "") + SquareSlot("", "") + "</Slots>"));
+    results = RenderAll(model);
+    ASSERT_EQ(results.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(results[size_t(i)].kind, kResultNewSlot);
+        EXPECT_EQ(results[size_t(i)].slot, i);
+        EXPECT_EQ(results[size_t(i)].image.GetWidth(), 100u);
+        EXPECT_EQ(model.GetPictureId(i), i);
+    }
+}
+
+TEST(PagesManageTest, QueueDuringAPassJoinsIt)
+{
+    CountingOwner owner;
+    CPagesManage model;
+    model.SetOwner(&owner);
+    // Large boxes make each job slow enough for the pass to be running when the job comes.
+    std::string slots = "<Slots>";
+    for (int i = 0; i < 12; ++i)
+        slots += "<Slot><box x=\"0\" y=\"0\" width=\"3000\" height=\"3000\"/></Slot>";
+    ASSERT_TRUE(ReadSlots(model.m_template, slots + "</Slots>"));
+    for (int i = 0; i < 12; ++i)
+        model.AddImage(Quadrants(600, 600), false, L"");
+    model.SetCurrentIndex(5);
+    model.QueueAllPictures();
+    ASSERT_TRUE(model.IsRendering());
+    model.QueuePicture(0);
+    model.StopSlotThreads();
+    EXPECT_EQ(owner.notices.load(), 1);
+    EXPECT_EQ(model.TakeResults().size(), 13u);
+    EXPECT_EQ(model.GetCurrentIndex(), 5);
+}
+
+TEST(PagesManageTest, NoJobLostAsTheWorkerFinishes)
+{
+    CountingOwner owner;
+    CPagesManage model;
+    model.SetOwner(&owner);
+    model.m_template.m_noTemplate = 1;
+    model.AddImage(Quadrants(8, 8), false, L"");
+    model.AddImage(Quadrants(8, 8), false, L"");
+    model.SetCurrentIndex(0);
+    const int rounds = 1000;
+    size_t results = 0;
+    for (int i = 0; i < rounds; ++i) {
+        model.QueuePicture(1);
+        // Now and then the next job comes right as the worker leaves, or just after.
+        if (i % 3 == 0)
+            std::this_thread::yield();
+        EXPECT_EQ(model.GetCurrentIndex(), 0);
+        results += model.TakeResults().size();
+    }
+    model.StopSlotThreads();
+    results += model.TakeResults().size();
+    EXPECT_EQ(results, size_t(rounds));
+    EXPECT_GE(owner.notices.load(), 1);
+    EXPECT_FALSE(model.IsRendering());
+    EXPECT_EQ(model.GetCurrentIndex(), 0);
+}
+
+TEST(PagesManageTest, CombinerResetMakesTheFirstPictureCurrent)
+{
+    CountingOwner owner;
+    owner.combiner = true;
+    owner.reset = true;
+    CPagesManage model;
+    model.SetOwner(&owner);
+    model.m_template.m_noTemplate = 1;
+    model.AddImage(Quadrants(8, 8), false, L"");
+    model.AddImage(Quadrants(8, 8), false, L"");
+    EXPECT_EQ(model.GetCurrentIndex(), 1);
+    RenderAll(model);
+    EXPECT_EQ(model.GetCurrentIndex(), 0);
+    EXPECT_FALSE(owner.reset);
+    EXPECT_EQ(owner.notices.load(), 1);
+}
+
+// One 200 x 200 quadrant picture in a 200 x 200 crop area (shown at its size), one slot.
+class SlotRenderTest : public ::testing::Test {
+protected:
+    void Load(const std::string& slot, RECT frame)
+    {
+        ASSERT_TRUE(ReadSlots(model.m_template, "<Slots>" + slot + "</Slots>"));
+        model.SetCropArea(RECT{0, 0, 200, 200});
+        ASSERT_TRUE(model.AddImage(Quadrants(200, 200), false, L""));
+        ASSERT_TRUE(model.SetCurrentFrame(FrameOf(frame)));
+    }
+    CZVImage RenderOne()
+    {
+        std::vector<RenderResult> results = RenderAll(model);
+        EXPECT_EQ(results.size(), 1u);
+        return results.empty() ? CZVImage() : std::move(results[0].image);
+    }
+    CPagesManage model;
+};
+
+TEST_F(SlotRenderTest, FrameOnOneQuadrant)
+{
+    Load(SquareSlot("", ""), RECT{100, 0, 200, 100});
+    const CZVImage image = RenderOne();
+    ASSERT_EQ(image.GetWidth(), 100u);
+    for (POINT p : {POINT{5, 5}, POINT{50, 50}, POINT{94, 94}})
+        EXPECT_TRUE(Near(At(image, p.x, p.y), kQuadrants[1])) << p.x << "," << p.y;
+}
+
+TEST_F(SlotRenderTest, FrameBeyondThePictureShowsTheFill)
+{
+    Load(SquareSlot("fill=\"0xFF336699\"", ""), RECT{150, 100, 250, 200});
+    const CZVImage image = RenderOne();
+    ASSERT_EQ(image.GetWidth(), 100u);
+    // Half of the frame lies on the yellow quadrant, half beyond the picture: not stretched.
+    EXPECT_TRUE(Near(At(image, 20, 50), kQuadrants[3]));
+    EXPECT_TRUE(Near(At(image, 80, 50), RGB(0x33, 0x66, 0x99)));
+}
+
+TEST_F(SlotRenderTest, FrameWhollyOutsideStillGivesTheSlotItsLayer)
+{
+    Load(SquareSlot("fill=\"0xFF336699\"", ""), RECT{300, 300, 400, 400});
+    const CZVImage image = RenderOne();
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_TRUE(Near(At(image, 50, 50), RGB(0x33, 0x66, 0x99)));
+}
+
+TEST_F(SlotRenderTest, HeartIsClippedWithItsBorder)
+{
+    Load(SquareSlot("border=\"6\" bordercolor=\"0xFF0000FF\"", kHeart), RECT{0, 0, 100, 100});
+    const CZVImage image = RenderOne();
+    ASSERT_TRUE(image.AlphaIsValid());
+    EXPECT_EQ(AlphaAt(image, 2, 2), 0);
+    EXPECT_EQ(AlphaAt(image, 97, 97), 0);
+    EXPECT_EQ(AlphaAt(image, 50, 60), 255);
+    EXPECT_TRUE(Near(At(image, 50, 60), kQuadrants[0]));
+    // The first opaque pixel from the left of a middle row is the border's blue.
+    long x = 0;
+    while (x < 100 && AlphaAt(image, x, 50) < 200)
+        ++x;
+    ASSERT_LT(x, 50);
+    EXPECT_TRUE(Near(At(image, x + 1, 50), RGB(0, 0, 255), 60));
+}
+
+TEST_F(SlotRenderTest, CombineLayoutHasNoMask)
+{
+    Load(SquareSlot("border=\"6\"", kHeart), RECT{0, 0, 100, 100});
+    model.m_template.m_combineLayout = 1;
+    const CZVImage image = RenderOne();
+    EXPECT_EQ(AlphaAt(image, 2, 2), 255);
+    EXPECT_TRUE(Near(At(image, 2, 2), kQuadrants[0]));
+}
+
+TEST_F(SlotRenderTest, SceneAngleTurnsThePicture)
+{
+    // The left half: red over blue. Turned a quarter, the colours lie side by side.
+    Load(SquareSlot("a=\"90\"", ""), RECT{0, 0, 100, 200});
+    const CZVImage plain = RenderOne();
+    EXPECT_FALSE(Near(At(plain, 50, 10), At(plain, 50, 90)));
+    model.m_template.m_pageKind = 1;
+    const CZVImage turned = RenderOne();
+    EXPECT_TRUE(Near(At(turned, 50, 10), At(turned, 50, 90)));
+    EXPECT_FALSE(Near(At(turned, 10, 50), At(turned, 90, 50)));
+}
+
+TEST_F(SlotRenderTest, CurrentPictureCutsTheTurnedFrame)
+{
+    Load("<Slot><box x=\"0\" y=\"0\" width=\"0\" height=\"0\"/></Slot>", RECT{50, 50, 150, 150});
+    CZVImage straight;
+    ASSERT_TRUE(model.RenderCurrentPicture(straight));
+    EXPECT_NEAR(long(straight.GetWidth()), 100, 2);
+    EXPECT_NEAR(long(straight.GetHeight()), 100, 2);
+    // The worker cuts between corners 0 and 2; the synchronous cut takes all four.
+    CRotateTracker frame = FrameOf(RECT{50, 50, 150, 150});
+    frame.Rotate(float(3.14159265358979 / 4));
+    ASSERT_TRUE(model.SetCurrentFrame(frame));
+    CZVImage turned;
+    ASSERT_TRUE(model.RenderCurrentPicture(turned));
+    EXPECT_NEAR(long(turned.GetWidth()), 141, 3);
+    EXPECT_NEAR(long(turned.GetHeight()), 141, 3);
+}
+
+TEST(PagesManageTest, EmptyCropAreaIsIgnored)
+{
+    CPagesManage model;
+    RECT area = model.GetCropArea();
+    EXPECT_EQ(area.right, 256);
+    EXPECT_EQ(area.bottom, 256);
+    model.SetCropArea(RECT{0, 0, 320, 200});
+    model.SetCropArea(RECT{0, 0, 0, 0});
+    model.SetCropArea(RECT{0, 0, 320, 0});
+    area = model.GetCropArea();
+    EXPECT_EQ(area.right, 320);
+    EXPECT_EQ(area.bottom, 200);
+}
+
+TEST(PagesManageTest, FilesKeepAtMostSixHundredPixelsUpright)
+{
+    testsupport::TempFolder folder;
+    const struct {
+        const wchar_t* name;
+        long width, height;
+        int orientation;
+        long keptWidth, keptHeight;
+    } cases[] = {
+        {L"wide.jpg", 1200, 500, 0, 600, 250},
+        {L"side.jpg", 1600, 1200, 6, 600, 800},
+        {L"small.png", 300, 200, 0, 300, 200},
+    };
+    CPagesManage model;
+    for (const auto& c : cases) {
+        const std::wstring path = folder.At(c.name);
+        CZVImage picture = Quadrants(c.width, c.height);
+        ASSERT_TRUE(picture.Save(path.c_str()));
+        if (c.orientation)
+            ASSERT_TRUE(testsupport::AddExif(path, c.orientation, nullptr));
+        ASSERT_TRUE(model.AddImageFile(path.c_str()));
+        PagePicture added;
+        ASSERT_TRUE(model.GetPicture(model.GetPictureCount() - 1, added));
+        EXPECT_EQ(long(added.image->GetWidth()), c.keptWidth);
+        EXPECT_EQ(long(added.image->GetHeight()), c.keptHeight);
+        EXPECT_EQ(added.path, path);
+    }
+    // Turned upright: the top left quadrant of the stored picture (red) is now at the top right.
+    PagePicture side;
+    ASSERT_TRUE(model.GetPicture(1, side));
+    EXPECT_TRUE(Near(At(*side.image, 550, 50), kQuadrants[0], 40));
+    EXPECT_FALSE(model.AddImageFile(folder.At(L"missing.jpg").c_str()));
+    EXPECT_EQ(model.GetPictureCount(), 3);
+}
+
+// The clipboard emptied before and after.
+struct ClipboardScope {
+    ClipboardScope() { Empty(); }
+    ~ClipboardScope() { Empty(); }
+    static void Empty()
+    {
+        if (::OpenClipboard(nullptr)) {
+            ::EmptyClipboard();
+            ::CloseClipboard();
+        }
+    }
+};
+
+bool PutBlock(UINT format, const std::vector<BYTE>& bytes)
+{
+    if (!::OpenClipboard(nullptr))
+        return false;
+    ::EmptyClipboard();
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(::GlobalLock(block), bytes.data(), bytes.size());
+    ::GlobalUnlock(block);
+    const bool ok = ::SetClipboardData(format, block) != nullptr;
+    ::CloseClipboard();
+    return ok;
+}
+
+TEST(PagesManageTest, ClipboardRoundTrips)
+{
+    ClipboardScope scope;
+    CPagesManage model;
+    CZVImage plain = Quadrants(40, 30);
+    CZVImage clear = Quadrants(40, 30);
+    clear.AlphaCreate();
+    clear.AlphaSet(5, 5, 0);
+    for (const CZVImage* picture : {&plain, &clear}) {
+        ASSERT_TRUE(model.AddImage(*picture, false, L""));
+        ASSERT_TRUE(model.CopyCurrentToClipboard(nullptr));
+        ASSERT_TRUE(model.PasteAsPictures(nullptr));
+        const std::shared_ptr<const CKQImageFile> pasted = model.GetCurrentImage();
+        ASSERT_EQ(pasted->GetWidth(), 40u);
+        EXPECT_EQ(At(*pasted, 30, 25), kQuadrants[3]);
+        // Alpha travels in the private block only.
+        EXPECT_EQ(pasted->AlphaIsValid(), picture->AlphaIsValid());
+    }
+    // A metafile is drawn on white at its bounds.
+    HDC dc = ::CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    ::Rectangle(dc, 0, 0, 300, 200);
+    HENHMETAFILE metafile = ::CloseEnhMetaFile(dc);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ASSERT_TRUE(::SetClipboardData(CF_ENHMETAFILE, metafile));
+    ::CloseClipboard();
+    const int before = model.GetPictureCount();
+    ASSERT_TRUE(model.PasteIntoCurrent(nullptr));
+    EXPECT_EQ(model.GetPictureCount(), before);
+    EXPECT_GT(model.GetCurrentImage()->GetWidth(), 50u);
+}
+
+TEST(PagesManageTest, ClipboardRefusesWhatTheReaderRefuses)
+{
+    ClipboardScope scope;
+    CPagesManage model;
+    CZVImage picture = Quadrants(40, 30);
+    picture.AlphaCreate();
+    std::vector<BYTE> dump(picture.DumpSize());
+    picture.Dump(dump.data());
+    // Claims the whole picture but carries half of it.
+    dump.resize(dump.size() / 2);
+    ASSERT_TRUE(PutBlock(PrivateImageClipboardFormat(), dump));
+    EXPECT_FALSE(model.PasteAsPictures(nullptr));
+    EXPECT_EQ(model.GetPictureCount(), 0);
+    EXPECT_FALSE(model.PasteIntoCurrent(nullptr));
+    EXPECT_FALSE(model.CopyCurrentToClipboard(nullptr));
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// The split settings bar over a view: piece sizes of a grid and of typed sizes, quick grids, the
+// spins' limits on a small picture, the profile's counts, and the ratio list reaching the tracker.
+#include <gtest/gtest.h>
+#include "BCGPFrameWnd.h"
+#include "DialogBarSplit.h"
+#include "SplitBarIds.h"
+#include "SplitView.h"
+#include "ToolOptionTables.h"
+#include "WindowTestApp.h"
+
+namespace {
+
+class ScriptedBarHost : public ISplitBarHost {
+public:
+    bool AskRatio(unsigned& width, unsigned& height) override
+    {
+        ++asked;
+        width = ratioWidth;
+        height = ratioHeight;
+        return answer;
+    }
+    bool answer = false;
+    unsigned ratioWidth = 0, ratioHeight = 0;
+    int asked = 0;
+};
+
+struct BarFrame {
+    CBCGPFrameWnd* frame = new CBCGPFrameWnd;
+    CSplitView view;
+    CDialogBarSplit bar;
+    ScriptedBarHost host;
+
+    explicit BarFrame(long width = 1000, long height = 750)
+    {
+        EXPECT_TRUE(frame->Create(nullptr, L"Bar", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1100, 700)));
+        EXPECT_TRUE(view.CreateEx(0, nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), frame, AFX_IDW_PANE_FIRST));
+        bar.SetView(&view);
+        bar.SetHost(&host);
+        EXPECT_TRUE(bar.Create(L"Split bar", frame, FALSE, IDD_SPLIT_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x9301));
+        frame->ShowWindow(SW_SHOW);
+        frame->RecalcLayout();
+        CZVImage picture;
+        picture.Create(width, height, 24);
+        EXPECT_TRUE(view.SetImage(picture));
+        view.doc.zoom = 1.0f;
+        bar.SetPictureSize(width, height);
+        PumpPending();
+    }
+    ~BarFrame()
+    {
+        if (::IsWindow(frame->m_hWnd))
+            frame->DestroyWindow();
+        PumpPending();
+    }
+    int Edit(int id) { return static_cast<int>(bar.GetDlgItemInt(id, nullptr, TRUE)); }
+};
+
+TEST(DialogBarSplitTest, PieceSizesOfTheGrid)
+{
+    BarFrame f;
+    f.bar.QuickGrid(3);
+    EXPECT_EQ(333, f.Edit(IDC_SPLIT_PIECE_WIDTH));
+    EXPECT_EQ(250, f.Edit(IDC_SPLIT_PIECE_HEIGHT));
+    EXPECT_TRUE(f.view.IsSplitMode());
+    EXPECT_FLOAT_EQ(1000.0f / 3, f.view.doc.gridCellWidth);   // the grid at exact thirds
+    EXPECT_FLOAT_EQ(250.0f, f.view.doc.gridCellHeight);
+
+    // Rows typed as 0 read as 1.
+    f.bar.SetDlgItemInt(IDC_SPLIT_ROWS, 0);
+    f.bar.SendMessage(WM_KQ_VALUE_SETTLED);
+    EXPECT_EQ(1, f.bar.m_rows);
+    EXPECT_EQ(750u, f.bar.m_pieceHeight);
+
+    // A typed piece width makes the grid that wide whatever the columns.
+    f.bar.SetDlgItemInt(IDC_SPLIT_PIECE_WIDTH, 200);
+    f.bar.SendMessage(WM_KQ_VALUE_SETTLED);
+    EXPECT_FLOAT_EQ(200.0f, f.view.doc.gridCellWidth);
+    f.bar.SetDlgItemInt(IDC_SPLIT_PIECE_WIDTH, 0);
+    f.bar.SendMessage(WM_KQ_VALUE_SETTLED);
+    EXPECT_FLOAT_EQ(1.0f, f.view.doc.gridCellWidth);
+
+    // A quick grid already in force changes nothing.
+    f.bar.QuickGrid(4);
+    f.view.doc.gridCellWidth = 7.0f;
+    f.bar.QuickGrid(4);
+    EXPECT_FLOAT_EQ(7.0f, f.view.doc.gridCellWidth);
+}
+
+TEST(DialogBarSplitTest, CountsHeldToThePictureAndTheProfile)
+{
+    BarFrame f(50, 40);
+    double low = 0, high = 0, step = 0;
+    f.bar.m_spinColumns.GetRangeAndDelta(low, high, step);
+    EXPECT_EQ(50.0, high);
+    f.bar.m_spinRows.GetRangeAndDelta(low, high, step);
+    EXPECT_EQ(40.0, high);
+    EXPECT_EQ(1.0, low);
+
+    CWinApp* app = AfxGetApp();
+    if (!app->m_pszRegistryKey)
+        app->SetRegistryKey(L"LumivoSplitTests");
+    app->WriteProfileInt(L"Split", L"Rows", 0);
+    app->WriteProfileInt(L"Split", L"Columns", 500);
+    EXPECT_EQ(1, CDialogBarSplit::ReadCount(L"Rows"));
+    EXPECT_EQ(100, CDialogBarSplit::ReadCount(L"Columns"));
+    app->WriteProfileInt(L"Split", L"Rows", 3);
+    app->WriteProfileInt(L"Split", L"Columns", 3);
+}
+
+TEST(DialogBarSplitTest, RatioListReachesTheTracker)
+{
+    BarFrame f;
+    int count = 0;
+    const CropRatio* ratios = CropRatios(count);
+    for (int i = 0; i < count; ++i) {
+        if (i == kCropAssign)
+            continue;
+        f.bar.ChooseRatio(i);
+        EXPECT_FLOAT_EQ(ratios[i].aspect, f.view.cropTracker.GetAspect()) << i;
+    }
+    f.bar.ChooseRatio(1);
+    f.host.answer = false;   // "Assign Ratio" cancelled: 1:1 stays
+    f.bar.ChooseRatio(kCropAssign);
+    EXPECT_FLOAT_EQ(1.0f, f.view.cropTracker.GetAspect());
+    EXPECT_EQ(1, f.bar.m_comboRatio.GetCurSel());
+    f.host.answer = true;
+    f.host.ratioWidth = 4;
+    f.host.ratioHeight = 5;
+    f.bar.ChooseRatio(kCropAssign);
+    EXPECT_FLOAT_EQ(1.25f, f.view.cropTracker.GetAspect());
+    EXPECT_EQ(2, f.host.asked);
+}
+
+} // namespace

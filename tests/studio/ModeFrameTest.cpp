@@ -1,0 +1,648 @@
+// The mode-frame kit in real windows: the view's own host, hand-over and hand-back by opener code
+// (with recording targets in place of the other modes), closing with unsaved work, the shared
+// zoom, the flattened copy, tool tips and activation.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+#include "ClipboardPicture.h"
+#include "FrameCommandMath.h"
+#include "LumivoToolsApp.h"
+#include "MainFrame.h"
+#include "MainFrameIds.h"
+#include "MainFrameStartPage.h"
+#include "ModeFrame.h"
+#include "TestSupport.h"
+#include "WindowTestApp.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+using testsupport::BinDir;
+using testsupport::TempFolder;
+
+// Another mode as the kit sees it: what it was given and whether it came to the front.
+struct RecordingTarget : IModeTarget {
+    void SetOpenerCode(int32_t c) override { code = c; }
+    int32_t GetOpenerCode() const override { return code; }
+    void TakeHandedOver(const CZVImage* picture) override
+    {
+        handedOver = true;
+        if (picture)
+            received = *picture;
+    }
+    void TakeHandedBack(const CZVImage& picture) override
+    {
+        handedBack = true;
+        received = picture;
+    }
+    void ComeToFront() override { inFront = true; }
+    int32_t code = -1;
+    bool handedOver = false, handedBack = false, inFront = false;
+    CZVImage received;
+};
+
+class CKitTestApp : public CWindowTestApp<CLumivoToolsApp> {
+public:
+    CKitTestApp() : CWindowTestApp(L"LumivoToolsTests")
+    {
+        SetRegistryKey(L"Lumivo");
+        InitContextMenuManager();
+        RegisterContextMenus();
+    }
+    // A recording target stands for each mode the test put one in for; the editor is the real
+    // one unless a test replaced it.
+    IModeTarget* GetModeTarget(ModeKind kind) override
+    {
+        if (RecordingTarget* target = targets[static_cast<size_t>(kind)].get())
+            return target;
+        return kind == ModeKind::Editor ? CLumivoToolsApp::GetModeTarget(kind) : nullptr;
+    }
+    IModeTarget* OpenModeTarget(ModeKind kind) override
+    {
+        opened.push_back(kind);
+        return GetModeTarget(kind);
+    }
+    std::array<std::unique_ptr<RecordingTarget>, static_cast<size_t>(ModeKind::Count)> targets;
+    std::vector<ModeKind> opened;
+};
+CKitTestApp theApp;
+
+// ---- message boxes answered from a timer ----
+
+std::deque<int> g_answers;
+std::vector<std::wstring> g_boxTexts;
+
+BOOL CALLBACK AppendText(HWND wnd, LPARAM text)
+{
+    wchar_t buffer[512] = {};
+    ::GetWindowTextW(wnd, buffer, 512);
+    *reinterpret_cast<std::wstring*>(text) += std::wstring(buffer) + L"|";
+    return TRUE;
+}
+
+BOOL CALLBACK AnswerBox(HWND wnd, LPARAM)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(wnd, cls, 64);
+    if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || ::GetPropW(wnd, L"answered"))
+        return TRUE;
+    ::SetPropW(wnd, L"answered", reinterpret_cast<HANDLE>(1));
+    std::wstring text;
+    ::EnumChildWindows(wnd, AppendText, reinterpret_cast<LPARAM>(&text));
+    g_boxTexts.push_back(text);
+    int button = IDCANCEL;
+    if (!g_answers.empty()) {
+        button = g_answers.front();
+        g_answers.pop_front();
+    }
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    return FALSE;
+}
+
+void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBox, 0);
+}
+
+std::wstring SamplePicture()
+{
+    return BinDir() + L"\\Data\\Sample\\Lakeside.jpg";
+}
+
+// A mode frame as the modes build on the kit: the view as its client, the shared status bar.
+class CTestModeFrame : public CModeFrame {
+public:
+    explicit CTestModeFrame(ModeKind kind = ModeKind::Cosmet, int32_t opener = kStartPageToCosmet) : CModeFrame(kind, opener)
+    {
+        SetView(&view);
+    }
+    CPicEditView view;
+    int closedHooks = 0;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CModeFrame::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        if (!view.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
+            return -1;
+        return CreateStatusBar() ? 0 : -1;
+    }
+    void OnModeClosed() override { ++closedHooks; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestModeFrame, CModeFrame)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+class ModeFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_answers.clear();
+        g_boxTexts.clear();
+        m_timer = ::SetTimer(nullptr, 0, 100, AnswerBoxes);
+        for (auto& target : theApp.targets)
+            target.reset();
+        theApp.opened.clear();
+    }
+    void TearDown() override
+    {
+        for (HWND frame : m_frames)
+            if (::IsWindow(frame))
+                ::DestroyWindow(frame);
+        if (theApp.m_pEditorFrame && theApp.m_pEditorFrame->m_hWnd) {
+            while (CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive())
+                child->DestroyWindow();
+            theApp.m_pMainWnd = nullptr;
+            theApp.m_pEditorFrame->DestroyWindow();
+        }
+        theApp.m_pEditorFrame = nullptr;
+        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd) {
+            theApp.m_pMainWnd = nullptr;
+            theApp.m_pStartPage->DestroyWindow();
+        }
+        theApp.m_pStartPage = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        PumpPending();
+        ::KillTimer(nullptr, m_timer);
+        DrainQuit();
+    }
+    // The frame with the sample picture (none for an empty path), shown and the main window.
+    CTestModeFrame* MakeFrame(const std::wstring& picture, ModeKind kind = ModeKind::Cosmet, int32_t opener = kStartPageToCosmet)
+    {
+        auto* frame = new CTestModeFrame(kind, opener);
+        if (!frame->Create(nullptr, L"mode", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)))
+            return nullptr;
+        m_frames.push_back(frame->m_hWnd);
+        frame->ShowWindow(SW_SHOW);
+        frame->RecalcLayout();
+        theApp.m_pMainWnd = frame;
+        if (!picture.empty() && !frame->view.OpenFile(picture.c_str()))
+            return nullptr;
+        PumpPending();
+        return frame;
+    }
+    void MakeStartPage()
+    {
+        ASSERT_TRUE(theApp.CreateStartPage());
+        theApp.m_pStartPage->ShowStartPage(SW_HIDE);
+    }
+    RecordingTarget& Target(ModeKind kind)
+    {
+        auto& slot = theApp.targets[static_cast<size_t>(kind)];
+        slot = std::make_unique<RecordingTarget>();
+        return *slot;
+    }
+    // Whether a WM_QUIT is waiting; it is taken, as a nested loop's caller would.
+    static bool DrainQuit()
+    {
+        MSG msg;
+        bool quit = false;
+        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            quit = true;
+        return quit;
+    }
+
+private:
+    UINT_PTR m_timer = 0;
+    std::vector<HWND> m_frames;
+};
+
+// Each code names one transition: the frame it is written into hands its picture back to the
+// frame that wrote it; the start page's and the command line's codes bring the page back or end.
+TEST(OpenerCodesTest, EachCodeHandsBackToTheFrameThatWroteIt)
+{
+    const struct {
+        int32_t code;
+        ModeKind self;
+        HandBack action;
+        ModeKind target;
+    } cases[] = {
+        {kStartPageToEditor, ModeKind::Editor, HandBack::StartPage, ModeKind::Count},
+        {kStartPageToEffect, ModeKind::Effect, HandBack::StartPage, ModeKind::Count},
+        {kCaptureToSplit, ModeKind::Split, HandBack::StartPage, ModeKind::Count},
+        {kCosmetToEditor, ModeKind::Editor, HandBack::Target, ModeKind::Cosmet},
+        {kSplitToEditor, ModeKind::Editor, HandBack::Target, ModeKind::Split},
+        {kEditorToSplit, ModeKind::Split, HandBack::Target, ModeKind::Editor},
+        {kCombineToEffect, ModeKind::Effect, HandBack::Target, ModeKind::Combine},
+        {kCommandLineToEditor, ModeKind::Editor, HandBack::Quit, ModeKind::Count},
+        {kCommandLineToSplit, ModeKind::Split, HandBack::Quit, ModeKind::Count},
+        {kCosmetToEditor, ModeKind::Cosmet, HandBack::Nothing, ModeKind::Count},   // the editor's code
+        {kStartPageToCosmet, ModeKind::Effect, HandBack::Nothing, ModeKind::Count},
+        {4, ModeKind::Combine, HandBack::Nothing, ModeKind::Count},
+        {-1, ModeKind::Editor, HandBack::Nothing, ModeKind::Count},
+    };
+    for (const auto& c : cases) {
+        const HandBackStep step = HandBackOf(c.self, c.code);
+        EXPECT_EQ(c.action, step.action) << c.code;
+        if (c.action == HandBack::Target) {
+            EXPECT_EQ(c.target, step.target) << c.code;
+        }
+    }
+    // Whatever one frame writes into another, the other gives back to it.
+    const int kinds = static_cast<int>(ModeKind::Count);
+    int transitions = 0;
+    for (int from = 0; from < kinds; ++from)
+        for (int to = 0; to < kinds; ++to) {
+            const int32_t code = HandOverCode(static_cast<ModeKind>(from), static_cast<ModeKind>(to));
+            if (code < 0 || static_cast<ModeKind>(from) == ModeKind::Capture)
+                continue;
+            ++transitions;
+            const HandBackStep step = HandBackOf(static_cast<ModeKind>(to), code);
+            EXPECT_EQ(HandBack::Target, step.action) << code;
+            EXPECT_EQ(static_cast<ModeKind>(from), step.target) << code;
+        }
+    EXPECT_EQ(18, transitions);
+    EXPECT_EQ(kCaptureToSplit, HandOverCode(ModeKind::Capture, ModeKind::Split));
+    EXPECT_EQ(-1, HandOverCode(ModeKind::Effect, ModeKind::Split));
+}
+
+TEST_F(ModeFrameTest, PointerTextGoesToTheModesOwnBarWhileTheEditorIsOpen)
+{
+    auto* editor = new CMainFrame;
+    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    theApp.m_pEditorFrame = editor;
+    ASSERT_EQ(editor, GetEditorHost());
+    CTestModeFrame* frame = MakeFrame(SamplePicture());
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(frame, frame->view.Host());
+
+    const CRect canvas(frame->view.doc.canvasRect);
+    frame->view.OnMouseNotify(0, 0, canvas.CenterPoint().x, canvas.CenterPoint().y);
+    EXPECT_NE(L"", std::wstring(frame->statusBar.FindElement(ID_STATUS_POSITION)->GetText()));
+    EXPECT_EQ(L"", std::wstring(editor->statusBar.FindElement(ID_STATUS_POSITION)->GetText()));
+    // A view whose frame set no host still asks the editor.
+    CPicEditView loose;
+    EXPECT_EQ(editor, loose.Host());
+}
+
+TEST_F(ModeFrameTest, StatusBarOfEveryModeWithItsZoomControls)
+{
+    CTestModeFrame* frame = MakeFrame(L"");
+    ASSERT_NE(nullptr, frame);
+    const struct {
+        UINT id;
+        const wchar_t* text;
+    } panes[] = {{ID_STATUS_READY, L"Ready"},          {ID_STATUS_INFO, L""}, {ID_STATUS_POSITION, L""},
+                 {ID_STATUS_RECT, L""},                {ID_STATUS_CLIPBOARD, L"Copy to clipboard"},
+                 {ID_STATUS_EMAIL, L"Email"},          {ID_STATUS_PRINT, L"Print"}, {ID_STATUS_ZOOM, L"100%"}};
+    for (const auto& p : panes) {
+        CBCGPBaseRibbonElement* element = frame->statusBar.FindElement(p.id);
+        ASSERT_NE(nullptr, element) << p.id;
+        EXPECT_EQ(std::wstring(p.text), std::wstring(element->GetText())) << p.id;
+    }
+    EXPECT_EQ(nullptr, frame->statusBar.FindElement(ID_STATUS_GRID));
+    ASSERT_NE(nullptr, frame->zoom.slider);
+    EXPECT_EQ(frame->zoom.slider, frame->statusBar.FindElement(ID_STATUS_ZOOM_SLIDER));
+    EXPECT_EQ(320, frame->zoom.slider->GetRangeMax());
+    EXPECT_EQ(10, frame->zoom.slider->GetPos());
+    // Without a picture the zoom commands change nothing.
+    frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
+    EXPECT_EQ(10, frame->zoom.slider->GetPos());
+}
+
+// The enabled and checked state an update handler gives.
+class StateItem : public CCmdUI {
+public:
+    void Enable(BOOL on) override
+    {
+        m_bEnableChanged = TRUE;
+        enabled = on != FALSE;
+    }
+    void SetCheck(int check) override { checked = check != 0; }
+    bool enabled = true;
+    bool checked = false;
+};
+
+StateItem Update(CWnd& frame, UINT id)
+{
+    StateItem item;
+    item.m_nID = id;
+    frame.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &item, nullptr);
+    return item;
+}
+
+TEST_F(ModeFrameTest, SharedZoomOnTheModesView)
+{
+    CTestModeFrame* frame = MakeFrame(SamplePicture());
+    ASSERT_NE(nullptr, frame);
+    CPicEditView& view = frame->view;
+
+    const float before = view.doc.zoom;
+    frame->zoom.slider->SetPos(0, FALSE);
+    frame->SendMessage(WM_COMMAND, ID_STATUS_ZOOM_SLIDER);
+    EXPECT_EQ(before, view.doc.zoom);
+
+    view.doc.zoom = 15.0f;
+    frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
+    EXPECT_EQ(16.0f, view.doc.zoom);
+    EXPECT_FALSE(Update(*frame, ID_ZOOM_IN_STEP).enabled);
+    EXPECT_EQ(320, frame->zoom.slider->GetPos());
+    view.doc.zoom = 0.056f;
+    EXPECT_TRUE(Update(*frame, ID_ZOOM_OUT_STEP).enabled);
+    frame->SendMessage(WM_COMMAND, ID_ZOOM_OUT_STEP);
+    EXPECT_FLOAT_EQ(0.05f, view.doc.zoom);
+    EXPECT_FALSE(Update(*frame, ID_ZOOM_OUT_STEP).enabled);
+
+    // Each preset sets its zoom, and only its own item is checked then.
+    for (size_t i = 0; const ZoomPreset* preset = ZoomPresetAt(i); ++i) {
+        frame->SendMessage(WM_COMMAND, preset->id);
+        EXPECT_EQ(preset->sliderPosition, frame->zoom.slider->GetPos()) << preset->id;
+        EXPECT_EQ(ZoomPaneText(view.doc.zoom), std::wstring(frame->zoom.pane->GetText())) << preset->id;
+        for (size_t j = 0; const ZoomPreset* other = ZoomPresetAt(j); ++j)
+            EXPECT_EQ(i == j, Update(*frame, other->id).checked) << preset->id << " " << other->id;
+    }
+    frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
+    EXPECT_EQ(view.doc.GetFitZoom(), view.doc.zoom);
+    EXPECT_TRUE(Update(*frame, ID_ZOOM_FIT).checked);
+}
+
+TEST_F(ModeFrameTest, CopyPutsThePictureAtItsOwnSizeWhateverTheZoom)
+{
+    CTestModeFrame* frame = MakeFrame(SamplePicture());
+    ASSERT_NE(nullptr, frame);
+    const CZVImage* background = frame->view.doc.GetBackgroundImage();
+    ASSERT_NE(nullptr, background);
+    frame->zoom.slider->SetPos(40, FALSE);
+    frame->SendMessage(WM_COMMAND, ID_STATUS_ZOOM_SLIDER);
+    ASSERT_EQ(2.0f, frame->view.doc.zoom);
+    frame->SendMessage(WM_COMMAND, ID_STATUS_CLIPBOARD);
+    EXPECT_TRUE(g_boxTexts.empty());
+    CZVImage copied;
+    ASSERT_TRUE(ReadClipboardPicture(frame->m_hWnd, copied));
+    EXPECT_EQ(background->GetWidth(), copied.GetWidth());
+    EXPECT_EQ(background->GetHeight(), copied.GetHeight());
+
+    // A clipboard another program holds open is told, as a refused picture would be.
+    HANDLE opened = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        ClipboardLock held(nullptr);
+        ::SetEvent(opened);
+        ::WaitForSingleObject(release, 10000);
+    });
+    ::WaitForSingleObject(opened, 5000);
+    EXPECT_FALSE(modeframe::CopyFlattened(frame->view, frame->m_hWnd));
+    ::SetEvent(release);
+    holder.join();
+    ::CloseHandle(opened);
+    ::CloseHandle(release);
+    ASSERT_EQ(1u, g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"Unable to set clipboard data"));
+}
+
+TEST_F(ModeFrameTest, ToolTipsActivationAndPopupForwarding)
+{
+    CTestModeFrame* frame = MakeFrame(L"");
+    ASSERT_NE(nullptr, frame);
+    const struct {
+        UINT id;
+        const wchar_t* text;
+    } tips[] = {{31006, L"Redo"}, {31015, L"Rotate"}, {32923, L"Save the active image with a new name"},
+                {32925, L"Add picture"}, {32980, L"Add text"}, {40000, L"kept"}};
+    for (const auto& t : tips) {
+        CBCGPToolbarButton button(t.id, -1);
+        CString text = L"kept";
+        EXPECT_TRUE(frame->GetToolbarButtonToolTipText(&button, text));
+        EXPECT_EQ(std::wstring(t.text), std::wstring(text)) << t.id;
+    }
+
+    CFrameWnd other;
+    ASSERT_TRUE(other.Create(nullptr, L"other"));
+    theApp.m_pMainWnd = &other;
+    theApp.SetRegistryBase(L"StartPage Settings");
+    frame->ActivateMode(L"Cosmet Settings");
+    EXPECT_EQ(frame, theApp.m_pMainWnd);
+    EXPECT_EQ(L"Cosmet Settings", std::wstring(theApp.GetRegistryBase()));
+    other.DestroyWindow();
+
+    // Pop-up menus take the start page's logo strip; without a start page, no strip.
+    auto* plain = new CBCGPPopupMenu;
+    EXPECT_TRUE(frame->OnShowPopupMenu(plain));
+    EXPECT_EQ(0, plain->GetLogoWidth());
+    delete plain;
+    MakeStartPage();
+    auto* menu = new CBCGPPopupMenu;
+    frame->OnShowPopupMenu(menu);
+    EXPECT_EQ(theApp.m_pStartPage->m_menuLogo.GetBitmapSize().cx, menu->GetLogoWidth());
+    EXPECT_GT(menu->GetLogoWidth(), 0);
+    delete menu;
+}
+
+// What closing does by the opener code, with the other modes as recording targets.
+TEST_F(ModeFrameTest, HandBackByEveryOpenerCode)
+{
+    enum Expect { StartPage, ToTarget, Quit, Nothing };
+    const struct {
+        int32_t code;
+        ModeKind target;   // the recording target put in place, Count: none
+        Expect expect;
+    } cases[] = {
+        {kStartPageToCosmet, ModeKind::Count, StartPage},
+        {kEditorToCosmet, ModeKind::Editor, ToTarget},
+        {kEffectToCosmet, ModeKind::Effect, ToTarget},
+        {kPageToCosmet, ModeKind::Page, ToTarget},
+        {kCombineToCosmet, ModeKind::Combine, ToTarget},
+        {kSplitToCosmet, ModeKind::Split, ToTarget},
+        {kPageToCosmet, ModeKind::Count, Nothing},   // the page maker closed meanwhile: skipped
+        {kCommandLineToCosmet, ModeKind::Count, Quit},
+        {kCosmetToEditor, ModeKind::Editor, Nothing},   // a code of another frame's
+        {77, ModeKind::Count, Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code);
+        for (auto& target : theApp.targets)
+            target.reset();
+        RecordingTarget* target = c.target != ModeKind::Count ? &Target(c.target) : nullptr;
+        MakeStartPage();
+        CTestModeFrame* frame = MakeFrame(SamplePicture(), ModeKind::Cosmet, c.code);
+        ASSERT_NE(nullptr, frame);
+        const HWND hwnd = frame->m_hWnd;
+        const CSize size(static_cast<int>(frame->view.doc.GetBackgroundImage()->GetWidth()),
+                         static_cast<int>(frame->view.doc.GetBackgroundImage()->GetHeight()));
+        frame->SendMessage(WM_CLOSE);
+        EXPECT_FALSE(::IsWindow(hwnd));
+        EXPECT_EQ(c.expect == Quit, DrainQuit());
+        const bool pageShown = theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd && theApp.m_pStartPage->IsWindowVisible();
+        EXPECT_EQ(c.expect == StartPage, pageShown);
+        if (c.expect == StartPage) {
+            EXPECT_EQ(theApp.m_pStartPage, theApp.m_pMainWnd);
+        }
+        if (target) {
+            EXPECT_EQ(c.expect == ToTarget, target->handedBack);
+            EXPECT_EQ(c.expect == ToTarget, target->inFront);
+            if (c.expect == ToTarget) {
+                EXPECT_EQ(static_cast<DWORD>(size.cx), target->received.GetWidth());
+                EXPECT_EQ(static_cast<DWORD>(size.cy), target->received.GetHeight());
+            }
+        }
+        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd)
+            theApp.m_pStartPage->DestroyWindow();
+        theApp.m_pStartPage = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        PumpPending();
+        DrainQuit();
+    }
+}
+
+TEST_F(ModeFrameTest, HandOverWritesTheTransitionsCodeAndGivesThePicture)
+{
+    RecordingTarget& editor = Target(ModeKind::Editor);
+    CTestModeFrame* frame = MakeFrame(SamplePicture());
+    ASSERT_NE(nullptr, frame);
+    CZVImage picture(*frame->view.doc.GetBackgroundImage());
+    EXPECT_TRUE(frame->HandOverTo(ModeKind::Editor, &picture));
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(kCosmetToEditor, editor.code);
+    EXPECT_TRUE(editor.handedOver);
+    EXPECT_EQ(picture.GetWidth(), editor.received.GetWidth());
+    // A mode that does not open keeps this frame in front.
+    frame->ShowWindow(SW_SHOW);
+    EXPECT_FALSE(frame->HandOverTo(ModeKind::Page, &picture));
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ((std::vector<ModeKind>{ModeKind::Editor, ModeKind::Page}), theApp.opened);
+}
+
+TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
+{
+    auto* editor = new CMainFrame;
+    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    theApp.m_pEditorFrame = editor;
+    CTestModeFrame* frame = MakeFrame(SamplePicture());
+    ASSERT_NE(nullptr, frame);
+    const CZVImage picture(*frame->view.doc.GetBackgroundImage());
+    ASSERT_TRUE(frame->HandOverTo(ModeKind::Editor, &picture));
+    EXPECT_EQ(kCosmetToEditor, editor->openerCode);
+    auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+    ASSERT_NE(nullptr, child);
+    ASSERT_NE(nullptr, child->view.doc.GetBackgroundImage());
+    EXPECT_EQ(picture.GetWidth(), child->view.doc.GetBackgroundImage()->GetWidth());
+    EXPECT_TRUE(child->view.IsModified());   // a new picture, unsaved
+
+    // Given back smaller, the picture in front takes it as its background.
+    CZVImage smaller(picture);
+    ASSERT_TRUE(smaller.Resample(picture.GetWidth() / 2, picture.GetHeight() / 2));
+    editor->TakeHandedBack(smaller);
+    EXPECT_EQ(smaller.GetWidth(), child->view.doc.GetBackgroundImage()->GetWidth());
+    EXPECT_EQ(smaller.GetHeight(), child->view.doc.GetBackgroundImage()->GetHeight());
+}
+
+// Closing with unsaved work: the answer, whether the save could write (a read-only file cannot)
+// and the opener code, quitting ones included.
+TEST_F(ModeFrameTest, CloseAsksAboutUnsavedWorkAndStaysWhenTheSaveFails)
+{
+    TempFolder folder;
+    const std::wstring path = folder.At(L"picture.jpg");
+    const struct {
+        bool modified;
+        int answer;
+        bool readOnly;
+        int32_t code;
+        bool stays;
+    } cases[] = {
+        {false, 0, false, kStartPageToCosmet, false},
+        {true, IDCANCEL, false, kStartPageToCosmet, true},
+        {true, IDNO, false, kStartPageToCosmet, false},
+        {true, IDYES, false, kStartPageToCosmet, false},
+        {true, IDYES, true, kStartPageToCosmet, true},
+        {true, IDCANCEL, false, kCommandLineToCosmet, true},
+        {true, IDYES, true, kCommandLineToCosmet, true},
+        {true, IDNO, false, kCommandLineToCosmet, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "modified " << c.modified << " answer " << c.answer << " read-only " << c.readOnly
+                                        << " code " << c.code);
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(::CopyFileW(SamplePicture().c_str(), path.c_str(), FALSE));
+        CTestModeFrame* frame = MakeFrame(path, ModeKind::Cosmet, c.code);
+        ASSERT_NE(nullptr, frame);
+        frame->view.askBeforeOverwrite = 0;
+        frame->view.modified = c.modified ? 1 : 0;
+        if (c.readOnly)
+            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+        g_answers.clear();
+        if (c.answer)
+            g_answers.push_back(c.answer);
+        g_boxTexts.clear();
+        const HWND hwnd = frame->m_hWnd;
+        frame->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_EQ(c.stays, ::IsWindow(hwnd) != FALSE);
+        ASSERT_EQ(c.modified ? (c.readOnly ? 2u : 1u) : 0u, g_boxTexts.size());
+        if (c.modified) {
+            EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"Save changes before continuing ?"));
+        }
+        if (c.stays) {
+            EXPECT_TRUE(frame->view.IsModified());   // a failed save leaves the work unsaved
+            EXPECT_EQ(0, frame->closedHooks);
+            frame->DestroyWindow();
+        }
+        theApp.m_pMainWnd = nullptr;
+        DrainQuit();
+    }
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Log-off and shut-down ask the main window's question for every mode once; the frames stay.
+TEST_F(ModeFrameTest, EndOfSessionAsksAboutUnsavedWorkAndCancelKeepsTheSession)
+{
+    CTestModeFrame* frame = MakeFrame(SamplePicture());
+    ASSERT_NE(nullptr, frame);
+    frame->view.modified = 1;
+    const struct {
+        int answer;
+        LRESULT goOn;
+    } cases[] = {{IDCANCEL, FALSE}, {IDNO, TRUE}};
+    for (const auto& c : cases) {
+        g_answers.assign(1, c.answer);
+        g_boxTexts.clear();
+        EXPECT_EQ(c.goOn, frame->SendMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF)) << c.answer;
+        EXPECT_EQ(1u, g_boxTexts.size()) << c.answer;
+        EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+    }
+}
+
+// The editor opened by another mode gives that mode its picture back, all layers flattened.
+TEST_F(ModeFrameTest, EditorHandsBackAFlattenedPicture)
+{
+    RecordingTarget& cosmet = Target(ModeKind::Cosmet);
+    auto* editor = new CMainFrame;
+    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    theApp.m_pEditorFrame = editor;
+    theApp.m_pMainWnd = editor;
+    editor->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(editor->OpenFileInEditor(SamplePicture().c_str()));
+    auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+    ASSERT_NE(nullptr, child);
+    CLayerDocument& doc = child->view.doc;
+    const CSize size(static_cast<int>(doc.GetBackgroundImage()->GetWidth()), static_cast<int>(doc.GetBackgroundImage()->GetHeight()));
+    ASSERT_TRUE(doc.AddBlankLayer(RGBQUAD{0, 0, 255, 255}, size.cx, size.cy));
+    ASSERT_EQ(2u, doc.layers.layers.size());
+    child->view.modified = 0;
+    doc.history.savedPosition = doc.history.position;
+    editor->openerCode = kCosmetToEditor;
+
+    const HWND hwnd = editor->m_hWnd;
+    editor->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(nullptr, theApp.m_pEditorFrame);
+    ASSERT_TRUE(cosmet.handedBack);
+    EXPECT_TRUE(cosmet.inFront);
+    ASSERT_EQ(static_cast<DWORD>(size.cx), cosmet.received.GetWidth());
+    ASSERT_EQ(static_cast<DWORD>(size.cy), cosmet.received.GetHeight());
+    // The red layer covers the picture: what goes back is the flattened picture, not layer 0.
+    const RGBQUAD centre = cosmet.received.GetPixelColor(size.cx / 2, size.cy / 2, false);
+    EXPECT_EQ(255, centre.rgbRed);
+    EXPECT_EQ(0, centre.rgbGreen);
+    DrainQuit();
+}
+
+} // namespace
