@@ -245,9 +245,13 @@ BOOL UnzipCurrentEntry(unzFile archive, const std::wstring& folder, UnzipBudget&
                 closeEntry.Dismiss();
                 if (unzCloseCurrentFile(archive) != UNZ_OK)
                     break;
+                // The stamp is kept where the entry has one; an entry written without a date
+                // (0, which is no DOS date) is whole all the same.
                 FILETIME local, stamp;
-                done = DosDateTimeToFileTime(HIWORD(info.dosDate), LOWORD(info.dosDate), &local) &&
-                       LocalFileTimeToFileTime(&local, &stamp) && SetFileTime(file, &stamp, &stamp, &stamp);
+                if (DosDateTimeToFileTime(HIWORD(info.dosDate), LOWORD(info.dosDate), &local) &&
+                    LocalFileTimeToFileTime(&local, &stamp))
+                    SetFileTime(file, &stamp, &stamp, &stamp);
+                done = true;
                 break;
             }
             written += uint64_t(read);

@@ -266,6 +266,23 @@ TEST(ZipArchive, ExtractionReplacesFilesAndSetsStoredTimes)
     EXPECT_EQ(TempFolder::Get(target + L"\\x.txt"), "second");
 }
 
+// An entry written without a date (0, no valid DOS date) extracts whole; only its stamp is left.
+TEST(ZipArchive, EntriesWithoutADateExtract)
+{
+    TempFolder temp;
+    const std::wstring archive = temp.At(L"undated.zip");
+    Entry undated{"main.xml", "<KQEditor/>"};
+    undated.dosDate = 0;
+    Entry stored{"Image0.webp", "RIFF"};
+    stored.dosDate = 0;
+    stored.method = 0;
+    ASSERT_TRUE(WriteArchive(archive, {undated, stored}));
+    const std::wstring target = temp.At(L"target");
+    ASSERT_TRUE(UnzipToFolder(archive.c_str(), target.c_str()));
+    EXPECT_EQ(TempFolder::Get(target + L"\\main.xml"), "<KQEditor/>");
+    EXPECT_EQ(TempFolder::Get(target + L"\\Image0.webp"), "RIFF");
+}
+
 // Names that a careless join would put outside the folder or onto a device, and damaged or
 // oversized archives. A good entry comes first, so that what was written must be removed.
 TEST(ZipArchive, HostileArchivesAreRefusedWhole)
