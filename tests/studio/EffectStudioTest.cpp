@@ -9,6 +9,7 @@
 #include "LumivoToolsApp.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
+#include "StudioRules.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
@@ -178,6 +179,21 @@ TEST_F(EffectStudioTest, AHandedInPictureIsItsOwnOriginal)
     ASSERT_TRUE(studio->view.baseCopy.IsValid());
     EXPECT_TRUE(SamePixels(studio->view.baseCopy, handed));
     EXPECT_EQ(studio->GetOpenerCode(), kCosmetToEffect);
+}
+
+TEST(StudioRulesTest, BrushSizesFollowTheShorterSideWithinTheirRows)
+{
+    struct Case {
+        int width, height, pen, mosaic;
+    };
+    const Case cases[] = {
+        {300, 200, 50, 8}, {4000, 3000, 375, 30}, {3000, 4000, 375, 30}, {0, 0, 50, 8}, {20000, 12000, 999, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(DefaultPenSize(c.width, c.height), c.pen);
+        EXPECT_EQ(DefaultMosaicSize(c.width, c.height), c.mosaic);
+    }
 }
 
 } // namespace
