@@ -181,6 +181,27 @@ TEST_F(EffectStudioTest, AHandedInPictureIsItsOwnOriginal)
     EXPECT_EQ(studio->GetOpenerCode(), kCosmetToEffect);
 }
 
+TEST_F(EffectStudioTest, AFailedSaveKeepsTheWorkUnsavedAndThePath)
+{
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    TempFolder temp;
+    const std::wstring target = temp.At(L"locked.jpg");
+    ASSERT_TRUE(::CopyFileW(SamplePicture().c_str(), target.c_str(), FALSE));
+    ASSERT_TRUE(studio->OpenPicture(target.c_str()));
+    studio->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+    EXPECT_EQ(studio->mirrored, 1);
+    ASSERT_TRUE(studio->view.IsModified());
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    studio->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE);
+    PumpPending();
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(g_boxTexts.empty());
+    EXPECT_TRUE(studio->view.IsModified());
+    EXPECT_EQ(studio->documentPath, target);
+    EXPECT_EQ(std::wstring(studio->view.filePath.GetString()), target);
+}
+
 TEST(StudioRulesTest, BrushSizesFollowTheShorterSideWithinTheirRows)
 {
     struct Case {
