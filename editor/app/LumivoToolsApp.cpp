@@ -8,6 +8,7 @@
 #include "KQVisualManager.h"
 #include "LumivoToolsIds.h"
 #include "MainFrame.h"
+#include "MainFrameEffect.h"
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
@@ -292,10 +293,33 @@ void CLumivoToolsApp::OnModeNotAvailable()
 // opener raises a frame that is open already, and releases a frame whose window fails to load.
 void CLumivoToolsApp::ShowPagesFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowCosmetFrame() { OnModeNotAvailable(); }
-void CLumivoToolsApp::ShowEffectFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowSplitFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowCropFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowCombineFrame() { OnModeNotAvailable(); }
+
+void CLumivoToolsApp::ShowEffectFrame()
+{
+    if (m_pEffectFrame && m_pEffectFrame->m_hWnd) {
+        m_pEffectFrame->ShowWindow(SW_SHOW);
+        m_pEffectFrame->BringWindowToTop();
+        return;
+    }
+    auto* frame = new CMainFrameEffect;
+    m_pEffectFrame = frame;
+    if (!frame->Create(nullptr, TranslateString(L"Effect"), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
+        // The frame deleted itself.
+        m_pEffectFrame = nullptr;
+        return;
+    }
+    m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+    if (m_cmdInfo.m_fileList.GetCount() == 0)
+        return;
+    frame->openerCode = kCommandLineToEffect;
+    if (frame->OpenPicture(m_cmdInfo.m_fileList.Begin().Get().GetString()))
+        frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
+}
 
 void CLumivoToolsApp::ShowEditorFrame()
 {
@@ -389,6 +413,7 @@ IModeTarget* CLumivoToolsApp::GetModeTarget(ModeKind kind)
 {
     switch (kind) {
     case ModeKind::Editor: return m_pEditorFrame && m_pEditorFrame->m_hWnd ? m_pEditorFrame : nullptr;
+    case ModeKind::Effect: return m_pEffectFrame && m_pEffectFrame->m_hWnd ? m_pEffectFrame : nullptr;
     // The other modes answer here as their frames join the program.
     default: return nullptr;
     }

@@ -1,0 +1,11 @@
+#pragma once
+// The effect studio's brush sizes as pure functions of the picture.
+
+// The pen size a brush starts with on a picture of that size: an eighth of its shorter side, at
+// least 50, within the pen row's range 1 to 999.
+int DefaultPenSize(int width, int height);
+// The mosaic size the mosaic brush starts with: a hundredth of the shorter side, at least 8, within
+// the mosaic row's range 1 to 100.
+int DefaultMosaicSize(int width, int height);
+// The brush size of "Repair", which keeps no pen size of its own.
+const int kRepairBrushSize = 20;
