@@ -4,6 +4,7 @@
 // those picture pixels. The picture is also the file list's first row.
 #include <windows.h>
 #include <shellapi.h>
+#include <cmath>
 #include <cwchar>
 #include <string>
 #include "BCGPFrameWnd.h"
@@ -132,12 +133,13 @@ public:
         frame->m_bar.UpdateData(FALSE);
         frame->m_bar.EnterSplitMode();
         if (crop) {
-            // The rectangle over those picture pixels, as a drawn one would lie.
+            // The rectangle over those picture pixels, as a drawn one would lie: its corner on the
+            // first screen pixel inside the corner's picture pixel.
             CSplitView& view = frame->m_view;
             const float zoom = view.doc.zoom;
             const int sx = static_cast<int>(view.doc.hPos * view.doc.hStep), sy = static_cast<int>(view.doc.vPos * view.doc.vStep);
-            view.cropTracker.m_rect.SetRect(view.doc.canvasRect.left - sx + static_cast<int>(rect.left * zoom),
-                                            view.doc.canvasRect.top - sy + static_cast<int>(rect.top * zoom),
+            view.cropTracker.m_rect.SetRect(view.doc.canvasRect.left - sx + static_cast<int>(std::ceil(rect.left * zoom)),
+                                            view.doc.canvasRect.top - sy + static_cast<int>(std::ceil(rect.top * zoom)),
                                             view.doc.canvasRect.left - sx + static_cast<int>(rect.right * zoom),
                                             view.doc.canvasRect.top - sy + static_cast<int>(rect.bottom * zoom));
             frame->m_bar.EnterCropMode();
