@@ -1,5 +1,6 @@
 // The splitter's view, settings bar, file list and preview in a frame with a status bar:
 //   SplitViewDemo PICTURE [/grid ROWS COLUMNS] [/crop LEFT TOP RIGHT BOTTOM]
+//   [/lang LANGUAGE]
 // /grid shows the split layout with that grid; /crop the crop layout with the rectangle drawn over
 // those picture pixels. The picture is also the file list's first row.
 #include <windows.h>
@@ -106,6 +107,11 @@ public:
             if (_wcsicmp(args[i], L"/grid") == 0 && i + 2 < count) {
                 rows = _wtoi(args[++i]);
                 columns = _wtoi(args[++i]);
+            } else if (_wcsicmp(args[i], L"/lang") == 0 && i + 1 < count) {
+                CString path = CZVUILibApp::GetLanguageFolder().GetString();
+                path += args[++i];
+                path += L".txt";
+                LoadLanguageFile(path);
             } else if (_wcsicmp(args[i], L"/crop") == 0 && i + 4 < count) {
                 crop = true;
                 rect.left = _wtoi(args[++i]);
