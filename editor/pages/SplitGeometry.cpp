@@ -15,6 +15,19 @@ int ScrollOffset(int position, float step)
     return static_cast<int>(position * step);
 }
 
+// A screen length or corner in picture pixels. A drawn rectangle lies on whole screen pixels, so
+// at zooms like 0.3 a corner or size of exactly n picture pixels comes out a hair under n in
+// float: sizes take the nearest pixel, corners the pixel they start in, with that hair forgiven.
+LONG PictureLength(float screen, float zoom)
+{
+    return static_cast<LONG>(std::lround(screen / zoom));
+}
+
+LONG PictureCorner(float screen, float zoom)
+{
+    return static_cast<LONG>(std::floor(screen / zoom + 1e-3f));
+}
+
 int Clamp(int value, int low, int high)
 {
     return std::max(low, std::min(value, high));
@@ -40,7 +53,7 @@ POINT SplitRectCorner(const SplitViewState& view, const RECT& tracker)
     const RECT r = tracker::Normalized(tracker);
     const int left = r.left + ScrollOffset(view.hPos, view.hStep) - view.originX;
     const int top = r.top + ScrollOffset(view.vPos, view.vStep) - view.originY;
-    return POINT{static_cast<LONG>(left / zoom), static_cast<LONG>(top / zoom)};
+    return POINT{PictureCorner(static_cast<float>(left), zoom), PictureCorner(static_cast<float>(top), zoom)};
 }
 
 RECT SplitCropRect(const SplitViewState& view, const RECT& tracker, int cropWidth, int cropHeight)
@@ -62,8 +75,8 @@ RECT SplitCropRect(const SplitViewState& view, const RECT& tracker, int cropWidt
 SIZE SplitTrackerSize(float zoom, const RECT& tracker)
 {
     zoom = SafeZoom(zoom);
-    return SIZE{static_cast<LONG>(std::abs(tracker.right - tracker.left) / zoom),
-                static_cast<LONG>(std::abs(tracker.bottom - tracker.top) / zoom)};
+    return SIZE{PictureLength(static_cast<float>(std::abs(tracker.right - tracker.left)), zoom),
+                PictureLength(static_cast<float>(std::abs(tracker.bottom - tracker.top)), zoom)};
 }
 
 RECT SplitStatusRect(const SplitViewState& view, const RECT& tracker)

@@ -64,9 +64,13 @@ int CSplitListBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
                           IDC_SPLIT_LIST))
         return -1;
     m_wndList.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    m_wndList.InsertColumn(0, TranslateString(L"ID"), LVCFMT_LEFT, kIdWidth);
-    m_wndList.InsertColumn(1, TranslateString(L"File Name"), LVCFMT_LEFT, 100);
     m_wndList.SetFont(&m_font);
+    // The ID column as wide as its translated heading (two Chinese characters need more than 30).
+    const wchar_t* idText = TranslateString(L"ID");
+    const int idWidth = std::max(kIdWidth, static_cast<int>(m_wndList.SendMessage(LVM_GETSTRINGWIDTHW, 0,
+                                                                                  reinterpret_cast<LPARAM>(idText))) + 16);
+    m_wndList.InsertColumn(0, idText, LVCFMT_LEFT, idWidth);
+    m_wndList.InsertColumn(1, TranslateString(L"File Name"), LVCFMT_LEFT, 100);
     UpdateTexts();
     AdjustLayout();
     return 0;

@@ -1,5 +1,6 @@
 #include "SplitView.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include "HistoryManage.h"
 #include "ZVUILibApp.h"
@@ -122,8 +123,8 @@ void CSplitView::ResizeCropRect(int width, int height)
         return;
     CRect& r = cropTracker.m_rect;
     r.NormalizeRect();
-    r.right = r.left + static_cast<int>(std::max(0, width) * doc.zoom);
-    r.bottom = r.top + static_cast<int>(std::max(0, height) * doc.zoom);
+    r.right = r.left + static_cast<int>(std::lround(std::max(0, width) * doc.zoom));
+    r.bottom = r.top + static_cast<int>(std::lround(std::max(0, height) * doc.zoom));
     RememberCanvasRect();
     if (m_hWnd)
         Invalidate(FALSE);

@@ -126,6 +126,14 @@ TEST(SplitGeometryTest, CropRectangleInPicturePixels)
     const SIZE drawn = SplitTrackerSize(2.0f, RECT{400, 300, 200, 100});
     EXPECT_EQ(100, drawn.cx);
     EXPECT_EQ(100, drawn.cy);
+    // At 0.3 the 60 screen pixels of a 60 x 45 rectangle from (3, 3) divide to a hair under 200
+    // picture pixels in float; it is 200 x 150 from (10, 10), not 199 wide.
+    view.zoom = 0.3f;
+    const RECT fine = SplitStatusRect(view, RECT{3, 3, 63, 48});
+    EXPECT_EQ(10, fine.left);
+    EXPECT_EQ(10, fine.top);
+    EXPECT_EQ(210, fine.right);
+    EXPECT_EQ(160, fine.bottom);
 }
 
 TEST(SplitGeometryTest, PicturePointUnderTheCursor)

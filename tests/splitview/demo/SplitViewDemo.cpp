@@ -1,9 +1,11 @@
 // The splitter's view, settings bar, file list and preview in a frame with a status bar:
 //   SplitViewDemo PICTURE [/grid ROWS COLUMNS] [/crop LEFT TOP RIGHT BOTTOM]
+//   [/lang LANGUAGE]
 // /grid shows the split layout with that grid; /crop the crop layout with the rectangle drawn over
 // those picture pixels. The picture is also the file list's first row.
 #include <windows.h>
 #include <shellapi.h>
+#include <cmath>
 #include <cwchar>
 #include <string>
 #include "BCGPFrameWnd.h"
@@ -105,6 +107,11 @@ public:
             if (_wcsicmp(args[i], L"/grid") == 0 && i + 2 < count) {
                 rows = _wtoi(args[++i]);
                 columns = _wtoi(args[++i]);
+            } else if (_wcsicmp(args[i], L"/lang") == 0 && i + 1 < count) {
+                CString path = CZVUILibApp::GetLanguageFolder().GetString();
+                path += args[++i];
+                path += L".txt";
+                LoadLanguageFile(path);
             } else if (_wcsicmp(args[i], L"/crop") == 0 && i + 4 < count) {
                 crop = true;
                 rect.left = _wtoi(args[++i]);
@@ -132,12 +139,13 @@ public:
         frame->m_bar.UpdateData(FALSE);
         frame->m_bar.EnterSplitMode();
         if (crop) {
-            // The rectangle over those picture pixels, as a drawn one would lie.
+            // The rectangle over those picture pixels, as a drawn one would lie: its corner on the
+            // first screen pixel inside the corner's picture pixel.
             CSplitView& view = frame->m_view;
             const float zoom = view.doc.zoom;
             const int sx = static_cast<int>(view.doc.hPos * view.doc.hStep), sy = static_cast<int>(view.doc.vPos * view.doc.vStep);
-            view.cropTracker.m_rect.SetRect(view.doc.canvasRect.left - sx + static_cast<int>(rect.left * zoom),
-                                            view.doc.canvasRect.top - sy + static_cast<int>(rect.top * zoom),
+            view.cropTracker.m_rect.SetRect(view.doc.canvasRect.left - sx + static_cast<int>(std::ceil(rect.left * zoom)),
+                                            view.doc.canvasRect.top - sy + static_cast<int>(std::ceil(rect.top * zoom)),
                                             view.doc.canvasRect.left - sx + static_cast<int>(rect.right * zoom),
                                             view.doc.canvasRect.top - sy + static_cast<int>(rect.bottom * zoom));
             frame->m_bar.EnterCropMode();
