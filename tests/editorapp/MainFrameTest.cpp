@@ -889,6 +889,16 @@ TEST_F(MainFrameTest, PageLayoutListsShowTheShippedLayoutsOnAFreshProfile)
         for (const wchar_t* shipped : c.some)
             EXPECT_NE(std::wstring::npos, names.find(shipped)) << testing::PrintToString(names);
     }
+    // Free scenes have no description: each counts as present only once their list stops asking
+    // for one.
+    list.SetXmlInfo(false);
+    list.UpdateResFolder(L"Data\\Page\\FreeScene", -1);
+    list.WaitFolderWorker();
+    ASSERT_EQ(8, list.GetItemCount());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(list.IsFilesCached(i)) << list.GetResItemFileName(i).GetString();
+    list.SetXmlInfo(true);
+    EXPECT_FALSE(list.IsFilesCached(0));
 }
 
 } // namespace
