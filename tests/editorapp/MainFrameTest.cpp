@@ -859,6 +859,48 @@ TEST_F(MainFrameTest, FramePaneListsTheShippedFramesOnAFreshProfile)
         EXPECT_NE(std::wstring::npos, names.find(shipped)) << testing::PrintToString(names);
 }
 
+// The same seeding lays out the shipped page layouts where their lists look: each folder keeps its
+// list file, and a resource list opened on it lists the shipped entries.
+TEST_F(MainFrameTest, PageLayoutListsShowTheShippedLayoutsOnAFreshProfile)
+{
+    testsupport::RemoveTree(GetKQDataFolder(nullptr).GetString());
+    SeedShippedData((BinDir() + L"\\Data").c_str());
+    struct Case {
+        const wchar_t* folder;
+        int entries;
+        std::vector<const wchar_t*> some;
+    };
+    const Case cases[] = {
+        {L"Data\\Page\\Scene", 11, {L"Bunting.webp", L"Classic.jpg", L"R_CollageWall.webp"}},
+        {L"Data\\Page\\Template", 14, {L"Grid2x2.jpg", L"OnePhoto.jpg", L"Window.png"}},
+        {L"Data\\Page\\FreeScene", 8, {L"Chalkboard.webp", L"WoodenTable.webp"}},
+    };
+    CKQResListView& list = frame->frameBar.list;
+    for (const Case& c : cases) {
+        const std::wstring folder = GetKQDataFolder(c.folder).GetString();
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((folder + L"\\FileList.xml").c_str()))
+            << testing::PrintToString(folder);
+        list.UpdateResFolder(c.folder, -1);
+        list.WaitFolderWorker();
+        ASSERT_EQ(c.entries, list.GetItemCount()) << testing::PrintToString(std::wstring(c.folder));
+        std::wstring names;
+        for (int i = 0; i < c.entries; ++i)
+            names += std::wstring(list.GetResItemFileName(i).GetString()) + L"|";
+        for (const wchar_t* shipped : c.some)
+            EXPECT_NE(std::wstring::npos, names.find(shipped)) << testing::PrintToString(names);
+    }
+    // Free scenes have no description: each counts as present only once their list stops asking
+    // for one.
+    list.SetXmlInfo(false);
+    list.UpdateResFolder(L"Data\\Page\\FreeScene", -1);
+    list.WaitFolderWorker();
+    ASSERT_EQ(8, list.GetItemCount());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(list.IsFilesCached(i)) << list.GetResItemFileName(i).GetString();
+    list.SetXmlInfo(true);
+    EXPECT_FALSE(list.IsFilesCached(0));
+}
+
 } // namespace
 
 TEST_F(MainFrameTest, TheBarsResetIsAnsweredByTheFrameItself)

@@ -134,6 +134,10 @@ public:
     // and the address setting).
     void SetResRoot(const wchar_t* root);
     void SetResServer(const wchar_t* url);
+    // Whether an entry needs its `<title>.xml` description beside it to count as present (and
+    // fetches it with the entry). Lists of materials that have none, such as free scenes, turn it
+    // off before opening their folder.
+    void SetXmlInfo(bool needed) { m_bXmlInfo = needed; }
 
     CLumivoClient m_clientPreview;
     CLumivoClient m_clientFileList;
