@@ -6,6 +6,7 @@
 #include "EditorAppState.h"
 #include "EditViewCommandsTest.h"
 #include "LayerDialogsIds.h"
+#include "SameLayer.h"
 #include "TestSupport.h"
 
 using namespace editviewtest;
@@ -219,6 +220,40 @@ TEST_F(LayerCommandsTest, OptionsDialogPreviewsLiveCancelRestoresOkCommits)
     EXPECT_EQ(Layer(id).height, 30);
     EXPECT_EQ(view.doc.history.GetCount(), steps + 1);
     EXPECT_EQ(view.doc.history.RecordAt(steps).action, HISTORY_MODIFY);
+}
+
+// Opening the options over a layer and cancelling at once leaves every field and both its
+// pictures as they were, whatever the layer's turn, flip, shadow or kind.
+TEST_F(LayerCommandsTest, OptionsCancelledAtOnceLeaveEveryLayerStateExactlyAsItWas)
+{
+    const struct {
+        const char* name;
+        std::function<void(CLayerInfo&)> make;
+    } states[] = {
+        {"plain", [](CLayerInfo&) {}},
+        {"turned", [](CLayerInfo& l) { l.SetAngle(0.5f); }},
+        {"flipped", [](CLayerInfo& l) { l.FlipHorizontal(); }},
+        {"shadowed", [](CLayerInfo& l) { l.shadowOn = 1; }},
+        {"turned, flipped and shadowed text", [](CLayerInfo& l) {
+             l.type = LAYER_TEXT;
+             l.FlipHorizontal();
+             l.shadowOn = 1;
+             l.SetAngle(0.5f);
+         }},
+    };
+    for (const auto& s : states) {
+        const int id = AddLayer(40, 24, 10, 20);
+        CLayerInfo& layer = Layer(id);
+        s.make(layer);
+        view.doc.UpdateLayerOrigin(&layer);
+        const CLayerInfo opened = layer;
+        const int steps = view.doc.history.GetCount();
+        ActOnDialog([](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+        view.SendMessage(WM_COMMAND, ID_LAYER_OPTIONS);
+        EXPECT_EQ(DialogsActedOn(), 1) << s.name;
+        layertest::ExpectSameLayer(Layer(id), opened, s.name);
+        EXPECT_EQ(view.doc.history.GetCount(), steps) << s.name;
+    }
 }
 
 TEST_F(LayerCommandsTest, RenameKeepsTheNameOnCancelAndTakesItOnOk)

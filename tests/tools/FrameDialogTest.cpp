@@ -10,6 +10,7 @@
 #include "LayerInfo.h"
 #include "NewPictureTest.h"
 #include "PicEditView.h"
+#include "SameLayer.h"
 #include "TestSupport.h"
 #include "ToolHost.h"
 
@@ -368,6 +369,42 @@ TEST_F(FrameDialogTest, CancelAfterThreeRendersPutsTheLayerBackPixelForPixel)
     EXPECT_EQ(dialog.renders.load(), 3);
     EXPECT_TRUE(changed);
     EXPECT_TRUE(SamePixels(Layer(0)->displayed, original));
+}
+
+// A framed preview cancelled puts back every field and both pictures of the current layer,
+// whatever its turn, flip or shadow, so that the next render starts from the same layer.
+TEST_F(FrameDialogTest, CancelLeavesEveryLayerStateExactlyAsItWas)
+{
+    const struct {
+        const char* name;
+        std::function<void(CLayerInfo&)> make;
+    } states[] = {
+        {"plain", [](CLayerInfo&) {}},
+        {"turned", [](CLayerInfo& l) { l.SetAngle(0.5f); }},
+        {"flipped", [](CLayerInfo& l) { l.FlipHorizontal(); }},
+        {"shadowed", [](CLayerInfo& l) { l.shadowOn = 1; }},
+        {"turned, flipped and shadowed", [](CLayerInfo& l) {
+             l.FlipHorizontal();
+             l.shadowOn = 1;
+             l.SetAngle(0.5f);
+         }},
+    };
+    for (const auto& s : states) {
+        ASSERT_TRUE(View().doc.AddImageLayer(Gradient(30, 20), FALSE)) << s.name;
+        CLayerInfo& layer = *View().doc.layers.GetCurrentLayer();
+        s.make(layer);
+        View().doc.UpdateLayerOrigin(&layer);
+        const CLayerInfo opened = layer;
+        CTestFrameMain dialog;
+        Prepare(dialog, FRAME_BIT_SURROUND);
+        bool framed = false;
+        EXPECT_EQ(Run(dialog, [&](HWND w) {
+            framed = PumpUntil([&] { return Idle(dialog); }) && !SamePixels(layer.displayed, opened.displayed);
+            ::SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
+        }), IDCANCEL) << s.name;
+        EXPECT_TRUE(framed) << s.name;
+        layertest::ExpectSameLayer(*View().doc.layers.GetCurrentLayer(), opened, s.name);
+    }
 }
 
 TEST_F(FrameDialogTest, CancelDuringASlowRenderStopsItAndPutsTheLayerBack)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include "EditorAppState.h"
 #include "LayerInfo.h"
+#include "SameLayer.h"
 #include "PicEditView.h"
 #include "TestSupport.h"
 #include "TextPropSheet.h"
@@ -233,6 +234,39 @@ TEST_F(TextPropSheetTest, CancelAfterEditingALayerGivesBackItsPixelsAndTheStyle)
         EXPECT_TRUE(SamePicturePixels(layer->displayed, pixels)) << newText;
         EXPECT_EQ(View().doc.history.GetCount(), history);
         EXPECT_EQ(Shared().m_clrText1.GetValue(), 0xFF0000FFu);
+    }
+}
+
+// Edits cancelled put back every field and both pictures of a text layer, whatever its turn,
+// flip or shadow.
+TEST_F(TextPropSheetTest, CancelLeavesEveryTextLayerStateExactlyAsItWas)
+{
+    const struct {
+        const char* name;
+        std::function<void(CLayerInfo&)> make;
+    } states[] = {
+        {"plain", [](CLayerInfo&) {}},
+        {"turned", [](CLayerInfo& l) { l.SetAngle(0.5f); }},
+        {"flipped", [](CLayerInfo& l) { l.FlipHorizontal(); }},
+        {"shadowed", [](CLayerInfo& l) { l.shadowOn = 1; }},
+        {"turned, flipped and shadowed", [](CLayerInfo& l) {
+             l.FlipHorizontal();
+             l.shadowOn = 1;
+             l.SetAngle(0.5f);
+         }},
+    };
+    for (const auto& s : states) {
+        ASSERT_TRUE(View().AddTextLayer(Style(L"Old", 0xFFFF0000))) << s.name;
+        CLayerInfo& layer = *View().doc.layers.GetCurrentLayer();
+        s.make(layer);
+        View().doc.UpdateLayerOrigin(&layer);
+        const CLayerInfo opened = layer;
+        Open(false);
+        Type(L"Changed text");
+        Main().SendDlgItemMessage(IDC_TEXT_BOLD, BM_CLICK);
+        EXPECT_STREQ(View().doc.layers.GetCurrentLayer()->wordArt.GetText(), L"Changed text") << s.name;
+        Close(IDCANCEL);
+        layertest::ExpectSameLayer(*View().doc.layers.GetCurrentLayer(), opened, s.name);
     }
 }
 
