@@ -17,6 +17,7 @@
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
 #include "TestSupport.h"
+#include "QueuedBoxAnswers.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
 
@@ -74,40 +75,9 @@ CKitTestApp theApp;
 
 // ---- message boxes answered from a timer ----
 
-std::deque<int> g_answers;
-std::vector<std::wstring> g_boxTexts;
-
-BOOL CALLBACK AppendText(HWND wnd, LPARAM text)
-{
-    wchar_t buffer[512] = {};
-    ::GetWindowTextW(wnd, buffer, 512);
-    *reinterpret_cast<std::wstring*>(text) += std::wstring(buffer) + L"|";
-    return TRUE;
-}
-
-BOOL CALLBACK AnswerBox(HWND wnd, LPARAM)
-{
-    wchar_t cls[64] = {};
-    ::GetClassNameW(wnd, cls, 64);
-    if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || ::GetPropW(wnd, L"answered"))
-        return TRUE;
-    ::SetPropW(wnd, L"answered", reinterpret_cast<HANDLE>(1));
-    std::wstring text;
-    ::EnumChildWindows(wnd, AppendText, reinterpret_cast<LPARAM>(&text));
-    g_boxTexts.push_back(text);
-    int button = IDCANCEL;
-    if (!g_answers.empty()) {
-        button = g_answers.front();
-        g_answers.pop_front();
-    }
-    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-    return FALSE;
-}
-
-void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD)
-{
-    ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBox, 0);
-}
+using testsupport::AnswerBoxes;
+using testsupport::g_answers;
+using testsupport::g_boxTexts;
 
 std::wstring SamplePicture()
 {

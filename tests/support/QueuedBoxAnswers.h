@@ -1,0 +1,47 @@
+#pragma once
+// Message boxes of the test's thread answered from a timer (`SetTimer(nullptr, 0, 50,
+// testsupport::AnswerBoxes)`): each box that comes is clicked with the next queued button, Cancel
+// when none is left, and the texts of its controls are kept, '|' after each.
+#include <windows.h>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+inline std::deque<int> g_answers;             // the buttons to press, in order
+inline std::vector<std::wstring> g_boxTexts;  // the texts of the boxes that came
+
+inline BOOL CALLBACK AppendBoxText(HWND wnd, LPARAM text)
+{
+    wchar_t buffer[512] = {};
+    ::GetWindowTextW(wnd, buffer, 512);
+    *reinterpret_cast<std::wstring*>(text) += std::wstring(buffer) + L"|";
+    return TRUE;
+}
+
+inline BOOL CALLBACK AnswerQueuedBox(HWND wnd, LPARAM)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(wnd, cls, 64);
+    if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || ::GetPropW(wnd, L"answered"))
+        return TRUE;
+    ::SetPropW(wnd, L"answered", reinterpret_cast<HANDLE>(1));
+    std::wstring text;
+    ::EnumChildWindows(wnd, AppendBoxText, reinterpret_cast<LPARAM>(&text));
+    g_boxTexts.push_back(text);
+    int button = IDCANCEL;
+    if (!g_answers.empty()) {
+        button = g_answers.front();
+        g_answers.pop_front();
+    }
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    return FALSE;
+}
+
+inline void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), AnswerQueuedBox, 0);
+}
+
+} // namespace testsupport
