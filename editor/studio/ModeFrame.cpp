@@ -264,7 +264,7 @@ void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closin
         page->BringWindowToTop();
     } else if (step.action == HandBack::Target) {
         if (IModeTarget* target = app->GetModeTarget(step.target)) {
-            if (picture)
+            if (picture && step.givesPicture)
                 target->TakeHandedBack(*picture);
             target->ComeToFront();
         }
