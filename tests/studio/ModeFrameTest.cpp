@@ -229,7 +229,7 @@ TEST(OpenerCodesTest, EachCodeHandsBackToTheFrameThatWroteIt)
             EXPECT_EQ(HandBack::Target, step.action) << code;
             EXPECT_EQ(static_cast<ModeKind>(from), step.target) << code;
         }
-    EXPECT_EQ(18, transitions);
+    EXPECT_EQ(19, transitions);
     EXPECT_EQ(kCaptureToSplit, HandOverCode(ModeKind::Capture, ModeKind::Split));
     EXPECT_EQ(-1, HandOverCode(ModeKind::Effect, ModeKind::Split));
 }
