@@ -455,8 +455,9 @@ TEST_F(EffectOptionDialogTest, ProcessingStopAndCancelRestoreThePicture)
     EXPECT_TRUE(SamePicturePixels(Layer()->displayed, original));
 }
 
-// Opening an effect dialog and cancelling it leaves a turned, flipped, shadowed layer's fields and
-// both its pictures as they were, so that the next render turns it once, as before.
+// Opening an effect dialog and cancelling it leaves a turned, flipped, shadowed picture layer's
+// or shape layer's fields and both its pictures as they were, so that the next render turns it
+// once, as before; at the first zoom and zoomed in.
 TEST_F(EffectOptionDialogTest, CancelLeavesATurnedLayerExactlyAsItWas)
 {
     const struct {
@@ -467,19 +468,36 @@ TEST_F(EffectOptionDialogTest, CancelLeavesATurnedLayerExactlyAsItWas)
         {"transparent colour", [] { return std::make_unique<CDlgEditorEffectTransparentColor>(); }},
     };
     CLayerDocument& doc = View().doc;
-    ASSERT_TRUE(doc.AddImageLayer(Gradient(20, 12), FALSE));
-    CLayerInfo& layer = *Layer();
-    layer.FlipHorizontal();
-    layer.shadowOn = 1;
-    layer.SetAngle(0.5f);
-    doc.UpdateLayerOrigin(&layer);
-    const CLayerInfo opened = layer;
-    for (const auto& d : dialogs) {
-        std::unique_ptr<CEffectOptionDialog> dialog = d.make();
-        EXPECT_EQ(Run(*dialog, [](HWND w) { Click(w, IDCANCEL); }), IDCANCEL) << d.name;
-        layertest::ExpectSameLayer(*Layer(), opened, d.name);
-        Layer()->SetAngle(0.5f);
-        EXPECT_TRUE(layertest::SameLayerPicture(Layer()->displayed, opened.displayed)) << d.name;
+    for (const bool zoomed : {false, true}) {
+        if (zoomed)
+            View().ZoomStep(TRUE);
+        for (const bool shape : {false, true}) {
+            if (shape) {
+                ShapeSettings settings;
+                settings.width = 20;
+                settings.height = 12;
+                ASSERT_TRUE(doc.AddShapeLayer(settings));
+            } else {
+                ASSERT_TRUE(doc.AddImageLayer(Gradient(20, 12), FALSE));
+            }
+            CLayerInfo& layer = *Layer();
+            ASSERT_EQ(layer.type == LAYER_SHAPE, shape);
+            if (!shape)
+                layer.FlipHorizontal();
+            layer.shadowOn = 1;
+            layer.SetAngle(0.5f);
+            doc.UpdateLayerOrigin(&layer);
+            const CLayerInfo opened = layer;
+            for (const auto& d : dialogs) {
+                const std::string name = std::string(d.name) + (shape ? " on a shape" : " on a picture") +
+                                         (zoomed ? " zoomed in" : " at the first zoom");
+                std::unique_ptr<CEffectOptionDialog> dialog = d.make();
+                EXPECT_EQ(Run(*dialog, [](HWND w) { Click(w, IDCANCEL); }), IDCANCEL) << name;
+                layertest::ExpectSameLayer(*Layer(), opened, name);
+                Layer()->SetAngle(0.5f);
+                EXPECT_TRUE(layertest::SameLayerPicture(Layer()->displayed, opened.displayed)) << name;
+            }
+        }
     }
 }
 
