@@ -1,6 +1,7 @@
 // The effect option dialogs on real windows over an edit view in a test frame registered as a
 // host, each driven from inside its modal loop on a 30 x 10 picture.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -289,6 +290,12 @@ std::vector<DialogCase> DialogCases()
 
 TEST_F(EffectOptionDialogTest, TextsRangesStartValuesAndOneRunPerSliderRelease)
 {
+    // The test list runs this once more on a screen of another resolution (LUMIVO_DPI).
+    if (const char* dpi = std::getenv("LUMIVO_DPI")) {
+        const HDC screen = ::GetDC(nullptr);
+        EXPECT_EQ(::GetDeviceCaps(screen, LOGPIXELSY), std::atoi(dpi));
+        ::ReleaseDC(nullptr, screen);
+    }
     for (const DialogCase& c : DialogCases()) {
         SCOPED_TRACE(c.name);
         {
