@@ -92,7 +92,6 @@ END_MESSAGE_MAP()
 
 CDialogBarEffect::CDialogBarEffect()
 {
-    EnableVisualManagerStyle(TRUE);
     EnableLayout(TRUE);
 }
 
@@ -166,6 +165,8 @@ BOOL CDialogBarEffect::OnInitDialog()
         m_buttons[i].m_nFlatStyle = CBCGPButton::BUTTONSTYLE_FLAT;
     }
     m_quiet = false;
+    // The members take their controls first; the skin then takes the rest.
+    EnableVisualManagerStyle(TRUE);
     UpdateTexts();
     ApplySkin();
     if (CWnd* clear = GetDlgItem(IDC_CLEAR_FRAME))
