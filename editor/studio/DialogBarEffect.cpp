@@ -158,11 +158,11 @@ BOOL CDialogBarEffect::OnInitDialog()
         m_sliders[row].SetPos(m_values[row]);
         m_spins[row].SetPos32(m_values[row]);
         m_edits[row].SetWindowText(m_edits[row].FormatValue(m_values[row]));
+        m_edits[row].SetSel(-1, 0);
     }
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         m_buttons[i].SubclassDlgItem(kButtons[i].id, this);
         SetBmpBTStyle(m_buttons[i], kButtons[i].image);
-        m_buttons[i].m_nFlatStyle = CBCGPButton::BUTTONSTYLE_FLAT;
     }
     m_quiet = false;
     // The members take their controls first; the skin then takes the rest.
@@ -227,8 +227,10 @@ void CDialogBarEffect::ShowValue(Row row)
     text.Format(L"%d", value);
     CString shown;
     m_edits[row].GetWindowText(shown);
-    if (shown != text)
+    if (shown != text) {
         m_edits[row].SetWindowText(text);
+        m_edits[row].SetSel(-1, 0);
+    }
     m_quiet = quiet;
 }
 

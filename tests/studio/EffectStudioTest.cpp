@@ -7,6 +7,7 @@
 #include <vector>
 #include "EditorToolTable.h"
 #include "EffectStudioIds.h"
+#include "FileDialogDriver.h"
 #include "KQNumEdit.h"
 #include "LumivoToolsApp.h"
 #include "MainFrameEffect.h"
@@ -457,6 +458,36 @@ TEST_F(EffectStudioTest, TheFrameHasItsCaptionButtonsToolBarAndParameterBar)
     EXPECT_EQ(std::wstring(text.GetString()), L"0");
     EXPECT_FALSE(bar.GetDlgItem(IDC_PEN_EDIT)->IsWindowVisible());
     EXPECT_NE(studio->statusBar.FindElement(ID_STATUS_HISTOGRAM), nullptr);
+}
+
+TEST_F(EffectStudioTest, SaveAsWritesACopyAndLeavesTheWorkUnsaved)
+{
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
+    ASSERT_TRUE(studio->view.IsModified());
+    TempFolder temp;
+    const std::wstring picture = temp.At(L"copy.jpg"), project = temp.At(L"copy.kqd");
+    {
+        // The file dialogs are the answerer's alone: the box answerer would press their OK.
+        ::KillTimer(nullptr, m_timer);
+        testsupport::FileDialogAnswers answers({picture, project, L""});
+        for (int i = 0; i < 3; ++i) {
+            studio->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE_AS);
+            PumpPending();
+        }
+        m_timer = ::SetTimer(nullptr, 0, 100, AnswerBoxes);
+        ASSERT_EQ(answers.Captions().size(), 3u);
+        EXPECT_EQ(answers.Captions()[0], std::wstring(TranslateString(L"Save as")));
+    }
+    CZVImage written;
+    ASSERT_TRUE(written.LoadFile(picture.c_str()));
+    EXPECT_EQ(written.GetWidth(), Background(studio).GetWidth());
+    EXPECT_NE(::GetFileAttributesW(project.c_str()), INVALID_FILE_ATTRIBUTES);
+    // A copy: the path, the saved position and the unsaved state stay.
+    EXPECT_TRUE(studio->view.IsModified());
+    EXPECT_EQ(studio->documentPath, SamplePicture());
+    EXPECT_EQ(std::wstring(studio->view.filePath.GetString()), SamplePicture());
 }
 
 TEST(StudioRulesTest, BrushesOfTheStudioTools)
