@@ -509,6 +509,8 @@ void CLumivoToolsApp::SetSkin(unsigned skin)
     }
     if (m_pEditorFrame && m_pEditorFrame->m_hWnd)
         m_pEditorFrame->ApplySkin();
+    if (m_pEffectFrame && m_pEffectFrame->m_hWnd)
+        m_pEffectFrame->ApplySkin();
     if (m_pMainWnd && m_pMainWnd->m_hWnd) {
         if (m_pStartPage && m_pStartPage->m_hWnd)
             m_pStartPage->SetSkinBackground();
@@ -613,6 +615,8 @@ void CLumivoToolsApp::OnChangeLanguage()
         m_pStartPage->SetTileTexts();
     if (m_pEditorFrame && m_pEditorFrame->m_hWnd)
         m_pEditorFrame->UpdateMenuCaptions();
+    if (m_pEffectFrame && m_pEffectFrame->m_hWnd)
+        m_pEffectFrame->UpdateTexts();
     // The other mode frames refresh their texts here as they join.
 }
 

@@ -229,7 +229,7 @@ BOOL CPicEditView::NewDocumentFromClipboard()
 
 // ---- saving ----
 
-BOOL CPicEditView::WriteDocument(const wchar_t* path)
+BOOL CPicEditView::WriteFileOnly(const wchar_t* path)
 {
     const BOOL written = IsProjectPath(path) ? doc.SaveProject(path) : doc.ExportImage(path);
     if (!written) {
@@ -237,8 +237,14 @@ BOOL CPicEditView::WriteDocument(const wchar_t* path)
         text += L"\n";
         text += path;
         BCGPMessageBox(text, MB_OK | MB_ICONERROR);
-        return FALSE;
     }
+    return written;
+}
+
+BOOL CPicEditView::WriteDocument(const wchar_t* path)
+{
+    if (!WriteFileOnly(path))
+        return FALSE;
     if (doc.historyOn)
         doc.history.savedPosition = doc.history.position;
     modified = 0;
@@ -272,7 +278,7 @@ BOOL CPicEditView::Save()
     return TRUE;
 }
 
-BOOL CPicEditView::SaveAs(const wchar_t* title)
+bool CPicEditView::AskSavePath(const wchar_t* title, std::wstring& path)
 {
     EditorAppState& state = GetEditorAppState();
     int type = 0;
@@ -290,12 +296,17 @@ BOOL CPicEditView::SaveAs(const wchar_t* title)
     const CStringW folder = state.currentFolder;
     dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
     if (dialog.DoModal() != IDOK)
-        return FALSE;
+        return false;
     // A name typed without an extension takes the chosen type's, which then decides between a
     // project and a picture.
-    const std::wstring path =
-        WithFilterExtension(static_cast<const wchar_t*>(dialog.GetPathName()), filter, static_cast<int>(dialog.m_ofn.nFilterIndex));
-    if (!WriteDocument(path.c_str()))
+    path = WithFilterExtension(static_cast<const wchar_t*>(dialog.GetPathName()), filter, static_cast<int>(dialog.m_ofn.nFilterIndex));
+    return true;
+}
+
+BOOL CPicEditView::SaveAs(const wchar_t* title)
+{
+    std::wstring path;
+    if (!AskSavePath(title, path) || !WriteDocument(path.c_str()))
         return FALSE;
     filePath = path.c_str();
     // The next Save As starts from the file just written, its name and its type.
@@ -304,6 +315,12 @@ BOOL CPicEditView::SaveAs(const wchar_t* title)
     if (parent && parent->IsKindOf(RUNTIME_CLASS(CChildFrame)))
         static_cast<CChildFrame*>(parent)->SetDocumentTitle(path.substr(path.find_last_of(L'\\') + 1).c_str());
     return TRUE;
+}
+
+BOOL CPicEditView::SaveCopyAs(const wchar_t* title)
+{
+    std::wstring path;
+    return AskSavePath(title, path) && WriteFileOnly(path.c_str());
 }
 
 // ---- shapes to a page ----

@@ -148,6 +148,11 @@ void CPicEditView::OnDropFile(const wchar_t* path)
         if (answer == IDYES && !SaveBeforeReplace())
             return;
     }
+    OpenDropped(path);
+}
+
+void CPicEditView::OpenDropped(const wchar_t* path)
+{
     filePath = path ? path : L"";
     OpenImageFile(path);
 }

@@ -1082,3 +1082,71 @@ TEST_F(EditorRunTest, EveryLibraryShapeDrawsInTheProgram)
         EXPECT_GT(DrawnShare(shape), 0.15) << "the shape is drawn";
     }
 }
+
+namespace {
+
+// A window below the parent with the control id, or null.
+HWND FindDescendant(HWND parent, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(parent, [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (GetDlgCtrlID(hwnd) == s->id) {
+            s->found = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+double MeanLevel(const Pixels& p)
+{
+    double sum = 0;
+    for (size_t i = 0; i < p.bgra.size(); ++i)
+        if (i % 4 != 3)
+            sum += p.bgra[i];
+    return p.bgra.empty() ? 0.0 : sum / (p.bgra.size() / 4 * 3);
+}
+
+} // namespace
+
+// The effect studio from the command line: brightness typed into the parameter bar, the picture
+// saved as a copy through Save As, and closing, which still asks (the copy left the picture
+// unsaved) and then ends the program.
+TEST_F(EditorRunTest, EffectStudioBrightensSavesACopyAndAsksOnClose)
+{
+    TempFolder folder;
+    const std::wstring picture = folder.At(L"Lake.jpg"), out = folder.At(L"out.jpg");
+    ASSERT_TRUE(CopySample(picture));
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-effect \"" + picture + L"\""));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (frame = FindTitledWindowOf(editor.Id(), L"Effect")) != nullptr; }));
+    HWND edit = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (edit = FindDescendant(frame, 1575)) != nullptr && IsWindowVisible(edit); }));
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (wchar_t c : std::wstring(L"40"))
+        SendMessageW(edit, WM_CHAR, c, 1);
+    // The value applies once the typing has settled; Save is enabled from then on.
+    Sleep(2500);
+    ASSERT_TRUE(SaveActiveAs(editor, frame, out));
+
+    Pixels before, after;
+    ASSERT_TRUE(ReadPixels(picture, before));
+    ASSERT_TRUE(ReadPixels(out, after));
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_GT(MeanLevel(after), MeanLevel(before) + 15.0) << "brighter than the sample";
+    std::wstring shots = BinDir();
+    shots = shots.substr(0, shots.find_last_of(L'\\')) + L"\\out";   // build\out
+    CreateDirectoryW(shots.c_str(), nullptr);
+    CopyFileW(out.c_str(), (shots + L"\\studio-out.jpg").c_str(), FALSE);
+
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Answer(editor, IDNO));
+    EXPECT_EQ(editor.WaitForExit(kTimeout), 0);
+}
