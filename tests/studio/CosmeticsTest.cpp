@@ -13,6 +13,7 @@
 #include "MainFrame.h"
 #include "MainFrameCosmet.h"
 #include "MainFrameIds.h"
+#include "MainFrameStartPage.h"
 #include "QueuedBoxAnswers.h"
 #include "StartupTables.h"
 #include "TestSupport.h"
@@ -137,12 +138,25 @@ protected:
             theApp.m_pEditorFrame->DestroyWindow();
         }
         theApp.m_pEditorFrame = nullptr;
+        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd) {
+            theApp.m_pMainWnd = nullptr;
+            theApp.m_pStartPage->DestroyWindow();
+        }
+        theApp.m_pStartPage = nullptr;
         theApp.m_pMainWnd = nullptr;
         PumpPending();
         ::KillTimer(nullptr, m_timer);
+        DrainQuit();
+    }
+    // Whether a WM_QUIT was waiting; every one is taken.
+    static bool DrainQuit()
+    {
+        PumpPending();
         MSG msg;
-        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        bool quit = false;
+        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            quit = true;
+        return quit;
     }
     // The frame as the program opens it, with the portrait, its method list filled.
     CMainFrameCosmet* Open(int32_t code = kStartPageToCosmet)
@@ -171,6 +185,11 @@ protected:
         for (int s = list.GetNextSelectItem(-1); s >= 0; s = list.GetNextSelectItem(s))
             list.SetItemState(s, 0, KQLS_SELECTED);
         list.SetItemState(index, KQLS_SELECTED, 0);
+    }
+    // The notice the colour button gives its dialog once a colour was picked in its palette.
+    static void PickColour(CDlgEditorBrush& brush)
+    {
+        brush.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BRUSH_COLOR, BN_CLICKED), 0);
     }
     static COLORREF Pixel(CMainFrameCosmet& frame, long x, long y)
     {
@@ -323,7 +342,7 @@ TEST_F(CosmeticsTest, ColourModesSetTheirPaletteColourAndTheRedEyeSelectorIsRese
     EXPECT_EQ(RGB(255, 20, 147), brush->colourButton.GetColor());
     // Another colour of the palette, picked in the button.
     brush->colourButton.SetColor(RGB(0, 0, 255));
-    brush->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BRUSH_COLOR, BN_CLICKED), reinterpret_cast<LPARAM>(brush->colourButton.m_hWnd));
+    PickColour(*brush);
     EXPECT_EQ(255, view.paintColour.rgbBlue);
     EXPECT_EQ(0, view.paintColour.rgbRed);
     // Eye Color starts again from its default colour.
@@ -339,7 +358,7 @@ TEST_F(CosmeticsTest, ColourModesSetTheirPaletteColourAndTheRedEyeSelectorIsRese
     Click(*frame, CosmetMethod::RedEye);
     EXPECT_EQ(5, view.brushType);
     brush->colourButton.SetColor(RGB(0, 128, 128));
-    brush->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BRUSH_COLOR, BN_CLICKED), reinterpret_cast<LPARAM>(brush->colourButton.m_hWnd));
+    PickColour(*brush);
     EXPECT_EQ(5, view.brushType);
     EXPECT_EQ(79, view.paintColour.rgbGreen);
     // ...until a colour method is picked: the bar then writes colour brushes again.
@@ -370,8 +389,9 @@ TEST_F(CosmeticsTest, SkinSandingIsOneUndoStepOnOkAndNothingOnCancel)
     EXPECT_FALSE(frame->IsBrushBarShown());
     Click(*frame, CosmetMethod::SkinSanding);   // let go
 
-    // The real dialog runs the sanding and closes on its own.
+    // The real dialog runs the sanding; Ok waits for the run.
     SetEditorDialogs(nullptr);
+    g_answers.push_back(IDOK);
     Click(*frame, CosmetMethod::SkinSanding);
     PumpPending();
     EXPECT_EQ(steps + 1, doc.history.GetCount());
@@ -487,6 +507,7 @@ TEST_F(CosmeticsTest, CommandsAreEnabledByOpenerPictureAndUnsavedWork)
         frame->view.modified = 1;
         EXPECT_TRUE(Update(*frame, ID_FILE_SAVE_PICTURE).enabled);
         frame->view.modified = 0;
+        theApp.m_pMainWnd = nullptr;
         frame->DestroyWindow();
         theApp.m_pCosmetFrame = nullptr;
         theApp.m_pMainWnd = nullptr;
@@ -532,6 +553,11 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
             theApp.targets[static_cast<size_t>(kind)] = std::make_unique<RecordingTarget>();
         ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         ASSERT_TRUE(::CopyFileW(Portrait().c_str(), path.c_str(), FALSE));
+        // The program always has its start page, hidden while a mode is up; a quitting close ends it.
+        if (!theApp.m_pStartPage || !theApp.m_pStartPage->m_hWnd) {
+            ASSERT_TRUE(theApp.CreateStartPage());
+            theApp.m_pStartPage->ShowStartPage(SW_HIDE);
+        }
         theApp.ShowCosmetFrame();
         CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
         ASSERT_NE(nullptr, frame);
@@ -552,8 +578,7 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
         PumpPending();
         EXPECT_EQ(c.stays, ::IsWindow(hwnd) != FALSE);
         EXPECT_EQ(c.stays, theApp.m_pCosmetFrame == frame);
-        MSG msg;
-        EXPECT_EQ(c.quits, ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE);
+        EXPECT_EQ(c.quits, DrainQuit());
         for (ModeKind kind : {ModeKind::Effect, ModeKind::Page}) {
             RecordingTarget& target = *theApp.targets[static_cast<size_t>(kind)];
             EXPECT_EQ(kind == c.handedTo, target.handedBack) << static_cast<int>(kind);
@@ -563,6 +588,7 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
         }
         if (c.stays) {
             EXPECT_TRUE(frame->view.IsModified());
+            theApp.m_pMainWnd = nullptr;
             frame->DestroyWindow();
         }
         theApp.m_pCosmetFrame = nullptr;
