@@ -71,7 +71,8 @@ protected:
     afx_msg void OnToPage();
     afx_msg void OnToEffect();
     afx_msg void OnExit();
-    afx_msg void OnUpdateOpen(CCmdUI*) {}
+    // Open and the Menu drop-down stay enabled.
+    afx_msg void OnUpdateAlways(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
     afx_msg void OnUpdateSave(CCmdUI* cmdUI);
     afx_msg void OnUpdateSaveAs(CCmdUI* cmdUI);
     afx_msg void OnUpdateHandOver(CCmdUI* cmdUI);
