@@ -1,6 +1,7 @@
 #include "ModeFrame.h"
 #include <iterator>
 #include "ClipboardPicture.h"
+#include "EditorUtils.h"
 #include "EditorToolTable.h"
 #include "FrameCommandMath.h"
 #include "CanvasViewMath.h"
@@ -279,6 +280,26 @@ bool FlattenedPicture(CPicEditView& view, CZVImage& picture)
         return false;
     CDocumentLockScope hold(view.doc.lock);
     return view.doc.RenderPreview(picture) != FALSE && picture.IsValid();
+}
+
+CString AskPictureToOpen(CWnd* owner)
+{
+    const CString filter(GetOpenFileFilter().GetString());
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, owner);
+    const CString title = TranslateString(L"Open");
+    dialog.m_ofn.lpstrTitle = title;
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    const CString folder = app ? app->m_strCurrentDirectory : CString();
+    dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
+    if (dialog.DoModal() != IDOK)
+        return CString();
+    const CString path = dialog.GetPathName();
+    if (app) {
+        const int slash = path.ReverseFind(L'\\');
+        if (slash > 0)
+            app->m_strCurrentDirectory = path.Left(slash);
+    }
+    return path;
 }
 
 const wchar_t* ToolTipText(UINT id)

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <shlobj.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -1085,16 +1086,21 @@ TEST_F(EditorRunTest, EveryLibraryShapeDrawsInTheProgram)
 
 namespace {
 
-// A window below the parent with the control id, or null.
-HWND FindDescendant(HWND parent, int id)
+// The first visible top-level window of the process with the title, or null.
+HWND FindTitledWindow(DWORD processId, const wchar_t* title)
 {
     struct Search {
-        int id;
+        DWORD pid;
+        const wchar_t* title;
         HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(parent, [](HWND hwnd, LPARAM lp) -> BOOL {
+    } search{processId, title, nullptr};
+    EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
         auto* s = reinterpret_cast<Search*>(lp);
-        if (GetDlgCtrlID(hwnd) == s->id) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        wchar_t text[128] = {};
+        GetWindowTextW(hwnd, text, 128);
+        if (pid == s->pid && IsWindowVisible(hwnd) && wcscmp(text, s->title) == 0) {
             s->found = hwnd;
             return FALSE;
         }
@@ -1102,6 +1108,103 @@ HWND FindDescendant(HWND parent, int id)
     }, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
+
+// The descendant of the window with the control id whose grandparent has the other id (0: any).
+HWND FindDescendant(HWND root, int id, int grandparentId = 0)
+{
+    struct Search {
+        int id, grandparentId;
+        HWND found;
+    } search{id, grandparentId, nullptr};
+    EnumChildWindows(root, [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (GetDlgCtrlID(hwnd) != s->id)
+            return TRUE;
+        HWND grandparent = GetParent(GetParent(hwnd));
+        if (s->grandparentId && (!grandparent || GetDlgCtrlID(grandparent) != s->grandparentId))
+            return TRUE;
+        s->found = hwnd;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+double DistanceTo(COLORREF c, int r, int g, int b)
+{
+    const double dr = GetRValue(c) - r, dg = GetGValue(c) - g, db = GetBValue(c) - b;
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+COLORREF PixelOf(const std::wstring& path, int x, int y)
+{
+    Gdiplus::Bitmap bitmap(path.c_str());
+    Gdiplus::Color colour;
+    if (bitmap.GetLastStatus() != Gdiplus::Ok || bitmap.GetPixel(x, y, &colour) != Gdiplus::Ok)
+        return CLR_INVALID;
+    return RGB(colour.GetR(), colour.GetG(), colour.GetB());
+}
+
+// The cosmetics mode from the command line: Lip Gloss picked by the keys in the method list,
+// stroked across the lips with the mouse and saved through the Save as dialog: the lips have
+// moved towards the gloss colour. Closing then ends the program.
+TEST_F(EditorRunTest, CosmeticsLipGlossStrokedAcrossTheLipsAndSaved)
+{
+    TempFolder folder;
+    const std::wstring picture = folder.At(L"Portrait.jpg");
+    ASSERT_TRUE(CopyFileW((BinDir() + L"\\Data\\Sample\\Portrait.jpg").c_str(), picture.c_str(), FALSE));
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
+    // The middle of the lower lip, in picture pixels.
+    const int lipX = 240, lipY = 364;
+    const COLORREF before = PixelOf(picture, lipX, lipY);
+
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-cosmet \"" + picture + L"\""));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (frame = FindTitledWindow(editor.Id(), L"Cosmetology")) != nullptr; }));
+    HWND view = FindDescendant(frame, 0xE900);
+    HWND methods = FindDescendant(frame, 1, 0x8040);
+    HWND brushBar = FindDescendant(frame, 32821);
+    ASSERT_TRUE(view && methods && brushBar);
+    // Half size: the whole picture shows, centred in the view.
+    PostMessageW(frame, WM_COMMAND, 33191, 0);
+    // "L" finds Lip Gloss, the space bar picks it; the brush bar comes up with it.
+    ASSERT_TRUE(WaitFor([&] {
+        PostMessageW(methods, WM_CHAR, L'L', 0);
+        PostMessageW(methods, WM_KEYDOWN, VK_SPACE, 0);
+        return WaitFor([&] { return IsWindowVisible(brushBar) != FALSE; }, 1500);
+    }));
+    RECT client;
+    GetClientRect(view, &client);
+    const int cx = (client.right - client.left) / 2, cy = (client.bottom - client.top) / 2;
+    const int y = cy + (lipY - 300) / 2;
+    for (int row = -2; row <= 2; row += 2) {
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx - 20, y + row));
+        for (int x = cx - 20; x <= cx + 20; x += 4)
+            PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y + row));
+        PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(cx + 20, y + row));
+    }
+    const std::wstring saved = folder.At(L"out.png");
+    ASSERT_TRUE(SaveActiveAs(editor, frame, saved));
+    COLORREF after = CLR_INVALID;
+    ASSERT_TRUE(WaitFor([&] { return (after = PixelOf(saved, lipX, lipY)) != CLR_INVALID; }));
+    EXPECT_LT(DistanceTo(after, 255, 20, 147) + 20.0, DistanceTo(before, 255, 20, 147))
+        << GetRValue(before) << "," << GetGValue(before) << "," << GetBValue(before) << " became " << GetRValue(after) << ","
+        << GetGValue(after) << "," << GetBValue(after);
+    // The hair far from the stroke keeps its colour.
+    EXPECT_LT(DistanceTo(PixelOf(saved, 240, 120), GetRValue(PixelOf(picture, 240, 120)), GetGValue(PixelOf(picture, 240, 120)),
+                         GetBValue(PixelOf(picture, 240, 120))),
+              12.0);
+
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    Gdiplus::GdiplusShutdown(gdiplus);
+}
+
+} // namespace
+
+namespace {
 
 double MeanLevel(const Pixels& p)
 {
