@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "KQFrameListView.h"
+#include "KQMaterialListView.h"
 #include "KQPPopupWindow.h"
 #include "KQSceneListView.h"
 #include "KQSrcListView.h"
@@ -179,7 +180,11 @@ public:
     void RemoveSlotLayers() override { Record(L"RemoveSlotLayers"); }
     void OnAddShadow() override { Record(L"OnAddShadow"); }
     void OnAddOutline() override { Record(L"OnAddOutline"); }
-    void AddImageLayer(const wchar_t* path) override { Record(std::wstring(L"AddImageLayer ") + path); }
+    bool AddImageLayer(const wchar_t* path) override
+    {
+        Record(std::wstring(L"AddImageLayer ") + path);
+        return true;
+    }
     int GetLayerCount() override { return int(upper.size()) + 1; }
     SIZE GetCanvasSize() override { return SIZE{800, 600}; }
     void CopyUpperLayers(std::vector<CLayerInfo>& layers) override { layers = upper; }
@@ -791,6 +796,42 @@ TEST_F(PanelsTest, FrameListOnThePageNeedsACurrentPicture)
     EXPECT_EQ(128u, preview.GetWidth());
     EXPECT_EQ(64u, preview.GetHeight());
     EXPECT_EQ(250, preview.GetPixelColor(10, 10, false).rgbRed);
+}
+
+TEST_F(PanelsTest, MaterialOnThePageIsAFreeLayerAndMayTurnOffShadowAndOutline)
+{
+    TempFolder temp;
+    SceneFolder stickers(temp, L"Material\\Stickers", {{L"Star.png", 0}});
+    CKQMaterialListView materials;
+    materials.SetResRoot(temp.At(L"root").c_str());
+    materials.SetResServer(L"http://127.0.0.1:9/");
+    materials.m_strUserDataRoot = temp.At(L"user").c_str();
+    materials.SetFavoriteRoot((std::wstring(L"HKCU\\") + kFavoriteKey + L"\\").c_str());
+    materials.UpdateResFolder(L"Material\\Stickers", -1);
+    materials.WaitFolderWorker();
+    ASSERT_EQ(1, materials.GetItemCount());
+    for (const bool gate : {false, true}) {
+        frame.gate = gate;
+        frame.calls.clear();
+        frame.modified = false;
+        frame.list.EnableButton(SRCLV_CMD_SHADOW, true);
+        frame.list.EnableButton(SRCLV_CMD_OUTLINE, true);
+        EXPECT_TRUE(materials.AddMaterial(0));
+        ASSERT_EQ(1u, frame.calls.size());
+        EXPECT_NE(std::wstring::npos, frame.calls[0].find(L"AddImageLayer ")) << frame.calls[0];
+        EXPECT_NE(std::wstring::npos, frame.calls[0].find(L"Star.png"));
+        EXPECT_TRUE(frame.modified);
+        EXPECT_EQ(gate, frame.list.FindButton(SRCLV_CMD_SHADOW)->state == KQBT_DISABLED);
+        EXPECT_EQ(gate, frame.list.FindButton(SRCLV_CMD_OUTLINE)->state == KQBT_DISABLED);
+    }
+    // Not in the combiner, and not without the page's window.
+    frame.calls.clear();
+    frame.viewWindow = false;
+    EXPECT_FALSE(materials.AddMaterial(0));
+    Use(PageMode::Combiner);
+    frame.viewWindow = true;
+    EXPECT_FALSE(materials.AddMaterial(0));
+    EXPECT_TRUE(frame.calls.empty());
 }
 
 // ---- how it looks ----
