@@ -1,7 +1,9 @@
 #include "KQMaterialListView.h"
 #include <algorithm>
 #include "LumivoToolsApp.h"
+#include "KQSrcListView.h"
 #include "MainFrame.h"
+#include "PageModeHost.h"
 #include "PicEditView.h"
 #include "ZVUILibApp.h"
 
@@ -63,6 +65,8 @@ void CKQMaterialListView::RecalclayoutTagSize()
 
 bool CKQMaterialListView::AddMaterial(int index)
 {
+    if (IPageModeHost* host = FindPageModeHost())
+        return host->GetPageMode() == PageMode::Pages && AddMaterialToPage(*host, index);
     if (!DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
         return false;
     CPicEditView* view = CMainFrame::ActiveEditView();
@@ -84,5 +88,33 @@ bool CKQMaterialListView::AddMaterial(int index)
     if (CMainFrame* frame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
         frame->RefreshLayerList();
     view->SetFocus();
+    return true;
+}
+
+bool CKQMaterialListView::AddMaterialToPage(IPageModeHost& host, int index)
+{
+    if (!host.HasViewWindow() || host.GetLayerCount() < 1)
+        return false;
+    const String path = GetResItemFileName(index);
+    if (path.IsEmpty())
+        return false;
+    if (!IsFilesCached(index)) {
+        StartDownloadResFile(index, index);
+        return false;
+    }
+    CKQSrcListView* sources = host.GetSourceList();
+    if (sources && host.MaterialGatesSourceButtons()) {
+        sources->EnableButton(SRCLV_CMD_SHADOW, false);
+        sources->EnableButton(SRCLV_CMD_OUTLINE, false);
+    }
+    if (!host.AddImageLayer(path.GetString())) {
+        NotifyAtCursor(TranslateString(L"The material could not be loaded."));
+        return false;
+    }
+    host.RequestRefresh();
+    host.SetModified();
+    if (sources)
+        sources->PostUpdateView();
+    host.FocusView();
     return true;
 }
