@@ -118,8 +118,11 @@ void CPageView::SelectLayer(int index)
     layer = doc.layers.GetCurrentLayer();
     doc.layers.currentType = layer ? layer->type : 0;
     doc.layers.currentLocked = layer ? layer->locked : 0;
-    if (layer)
+    // The background has no frame to press on: a press goes to the layers above it.
+    if (layer && doc.layers.currentId > 0)
         frame = layer->frame;
+    else
+        frame.Reset();
 }
 
 // Selection and the slot drag.
@@ -614,6 +617,8 @@ void CPageView::OnEditText()
 
 bool CPageView::AddTextLayer(const CWordArtInfo& style)
 {
+    if (doc.layers.layers.empty())
+        return false;
     {
         CDocumentLockScope hold(doc.lock);
         if (!doc.AddTextLayer(style))
