@@ -111,7 +111,7 @@ void CPageView::Changed()
     RequestRedraw();
 }
 
-void CPageView::SelectLayer(int index)
+void CPageView::SetSelectedLayer(int index)
 {
     CLayerInfo* layer = doc.layers.GetLayer(index);
     doc.layers.currentId = layer ? index : 0;
@@ -123,6 +123,20 @@ void CPageView::SelectLayer(int index)
         frame = layer->frame;
     else
         frame.Reset();
+}
+
+void CPageView::ShowLoadingAnimation(bool show, int percent, const wchar_t* text)
+{
+    loadingAnimation.SetProgress(percent);
+    loadingAnimation.SetLoadingText(text ? text : L"");
+    loadingAnimation.ShowLoading(show);
+    Invalidate(FALSE);
+}
+
+void CPageView::SetPaintingFlag()
+{
+    backgroundStale = 1;
+    RequestRedraw();
 }
 
 // Selection and the slot drag.
@@ -243,7 +257,7 @@ void CPageView::EndSlotDrag(bool drop)
         for (int i = int(doc.layers.layers.size()) - 1; i >= 1; --i)
             if (doc.layers.layers[size_t(i)].type == LAYER_DRAG_GHOST)
                 doc.layers.DeleteLayer(i);
-        SelectLayer(m_dragStartId);
+        SetSelectedLayer(m_dragStartId);
     }
     m_ghostLayer = -1;
     if (::GetCapture() == m_hWnd)
@@ -281,7 +295,7 @@ void CPageView::OnLButtonDblClk(UINT nFlags, CPoint point)
     CLayeredViewWnd::OnLButtonDblClk(nFlags, point);
     CLayerInfo* slot = SlotLayerAt(point);
     if (slot && m_host) {
-        SelectLayer(slot->id);
+        SetSelectedLayer(slot->id);
         m_host->EnableSourceButton(ID_SOURCE_REPLACE, true);
         m_host->ReplaceCurrentPicture();
         return;
@@ -336,7 +350,7 @@ bool CPageView::MoveCurrentLayer(bool up)
         CDocumentLockScope hold(doc.lock);
         if (!doc.layers.SwapLayers(current, other))
             return false;
-        SelectLayer(other);
+        SetSelectedLayer(other);
     }
     // The pictures follow their layers only once the layers have moved.
     if (CPagesManage* model = Model()) {
@@ -397,7 +411,7 @@ bool CPageView::DeleteLayerKeepSlots()
         if (doc.historyOn)
             doc.history.AddHistory(layer, HISTORY_DELETE);
         doc.layers.DeleteLayer(current);
-        SelectLayer(current - 1);
+        SetSelectedLayer(current - 1);
     }
     Recompose();
     return true;
@@ -686,7 +700,7 @@ bool CPageView::AddImageLayer(const wchar_t* path)
         layer.id = layer.order = int32_t(doc.layers.layers.size());
         if (!doc.layers.AddLayer(std::move(layer)))
             return false;
-        SelectLayer(int(doc.layers.layers.size()) - 1);
+        SetSelectedLayer(int(doc.layers.layers.size()) - 1);
     }
     Recompose();
     return true;

@@ -51,7 +51,7 @@ public:
 TEST(PageLayoutTest, HandEditedSettingsAreMadeUsable)
 {
     MapProfile empty;
-    const RandomPlacement defaults = LoadPlacement(empty);
+    const FreePlacementSettings defaults = LoadPlacement(empty);
     EXPECT_EQ(300, defaults.sizeMin);
     EXPECT_EQ(400, defaults.sizeMax);
     EXPECT_EQ(3, defaults.columns);
@@ -60,7 +60,7 @@ TEST(PageLayoutTest, HandEditedSettingsAreMadeUsable)
     MapProfile edited;
     edited.values = {{L"RandomSizeMin", 500}, {L"RandomSizeMax", 20}, {L"RandomAngleMin", -90},
                      {L"RandomAngleMax", 9000}, {L"RandomColumns", 0},  {L"RandomRows", 40}};
-    const RandomPlacement p = LoadPlacement(edited);
+    const FreePlacementSettings p = LoadPlacement(edited);
     EXPECT_EQ(500, p.sizeMin);
     EXPECT_EQ(500, p.sizeMax);   // never below the minimum
     EXPECT_EQ(0, p.angleMin);
@@ -92,7 +92,7 @@ int Middle(int low, int high)
 TEST(PageLayoutTest, FreePicturesFillTheGridCellsAndWrap)
 {
     const PageOnScreen page = {SIZE{1200, 800}, 0.5f, 40, 30};
-    const RandomPlacement settings;   // 3 x 2, boxes of 300 to 400
+    const FreePlacementSettings settings;   // 3 x 2, boxes of 300 to 400
     const SIZE picture = {1000, 500};
     std::vector<FreePicturePlace> places;
     for (int cell = 0; cell < 7; ++cell)
@@ -128,7 +128,7 @@ TEST(PageLayoutTest, FreePicturesFillTheGridCellsAndWrap)
 TEST(PageLayoutTest, PicturesLargerThanThePageSitAtItsCorner)
 {
     const PageOnScreen page = {SIZE{200, 150}, 1.0f, 25, 35};
-    RandomPlacement settings;
+    FreePlacementSettings settings;
     settings.sizeMin = settings.sizeMax = 1000;
     for (bool grid : {true, false}) {
         SCOPED_TRACE(grid ? "grid" : "anywhere");

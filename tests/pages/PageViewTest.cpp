@@ -10,6 +10,7 @@
 #include <vector>
 #include "PageView.h"
 #include "PagesManage.h"
+#include "ClipboardPicture.h"
 #include "QueuedBoxAnswers.h"
 #include "SamePicturePixels.h"
 #include "SkinUI.h"
@@ -576,6 +577,50 @@ TEST_F(PageViewTest, FreePicturesWrapTheGridAndStayOnThePage)
     // Written back when the view goes.
     view.DestroyWindow();
     EXPECT_EQ(5000, profile.values[L"RandomSizeMin"]);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageViewTest, CommandsDuplicatePicturesAndMaterialsStayOnTop)
+{
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE, {Picture(L"a.png", RGB(200, 0, 0)), Picture(L"b.png", RGB(0, 200, 0))});
+    AddText(L"text");
+    ASSERT_TRUE(view.AddImageLayer(Picture(L"sticker.png", RGB(250, 200, 0), 900, 300).c_str()));
+    EXPECT_EQ(LAYER_PAGE_MATERIAL, At(Count() - 1).type);
+    EXPECT_EQ(400, At(Count() - 1).width);   // a third of the page, the aspect kept
+    EXPECT_EQ(133, At(Count() - 1).height);
+
+    // Duplicate on a free picture: a new picture of the model, laid in below the text.
+    view.doc.layers.currentId = 2;
+    view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE);
+    Settle();
+    EXPECT_EQ(3, host.model.GetPictureCount());
+    EXPECT_EQ(6, Count());
+    ExpectPageInOrder(false);
+    EXPECT_EQ(LAYER_IMAGE, At(3).type);
+
+    // Locked by the command; a locked layer does not move and is not deleted.
+    view.doc.layers.currentId = 4;
+    view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_LOCKED);
+    EXPECT_TRUE(At(4).locked);
+    EXPECT_FALSE(view.DeleteLayerKeepSlots());
+    view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_FRONT);
+    EXPECT_EQ(LAYER_TEXT, At(4).type);
+    view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_LOCKED);
+    EXPECT_FALSE(At(4).locked);
+    // A text on top duplicates as a text.
+    view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE);
+    EXPECT_EQ(7, Count());
+    EXPECT_EQ(LAYER_TEXT, At(6).type);
+
+    // The current layer's picture on the clipboard.
+    view.doc.layers.currentId = 5;
+    ASSERT_TRUE(view.CopyLayerToClipboard());
+    CZVImage pasted;
+    ASSERT_TRUE(ReadClipboardPicture(view.m_hWnd, pasted));
+    EXPECT_EQ(900u, pasted.GetWidth());
 }
 
 } // namespace
