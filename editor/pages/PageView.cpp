@@ -7,6 +7,7 @@
 #include "DlgEditorLayerOptions.h"
 #include "DlgShadowOption.h"
 #include "MessageBox.h"
+#include "PopupMenu.h"
 #include "PagesManage.h"
 #include "TextPropSheet.h"
 #include "ToolOptionTables.h"
@@ -440,12 +441,10 @@ void CPageView::OnLayerMenuRequest()
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (layer && layer->type == LAYER_SLOT_PICTURE)
         return;
-    CMenu menu;
-    if (!menu.LoadMenu(IDR_PAGE_LAYER_MENU))
+    HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_PAGE_LAYER_MENU));
+    if (!menu)
         return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup)
-        return;
+    HMENU items = ::GetSubMenu(menu, 0);
     static const struct {
         UINT id;
         const wchar_t* text;
@@ -461,16 +460,16 @@ void CPageView::OnLayerMenuRequest()
         CStringW text = TranslateString(item.text);
         if (item.dialog)
             text += L"...";
-        const PageCommandState state = PageLayerCommandState(item.id, doc.layers);
-        popup->ModifyMenu(item.id, MF_BYCOMMAND | MF_STRING, item.id, text);
-        popup->EnableMenuItem(item.id, MF_BYCOMMAND | (state.enabled ? MF_ENABLED : MF_GRAYED));
-        popup->CheckMenuItem(item.id, MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED));
+        ::ModifyMenuW(items, item.id, MF_BYCOMMAND | MF_STRING, item.id, text);
     }
-    // Adding an outline comes with its own dialog.
-    popup->EnableMenuItem(ID_PAGE_LAYER_OUTLINE, MF_BYCOMMAND | MF_GRAYED);
     CPoint at;
     ::GetCursorPos(&at);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+    // The menu asks this view for its items' states and sends the chosen command here; its
+    // window deletes itself when it closes.
+    auto* popup = new CBCGPPopupMenu;
+    if (popup->Create(this, at.x, at.y, items, FALSE, TRUE))
+        UpdateDialogControls(this, FALSE);
+    ::DestroyMenu(menu);
 }
 
 BOOL CPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
@@ -488,6 +487,11 @@ BOOL CPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     };
     const bool front = nID == ID_PAGE_LAYER_FRONT, back = nID == ID_PAGE_LAYER_BACK;
     const auto found = std::find_if(std::begin(kCommands), std::end(kCommands), [&](const auto& c) { return c.id == nID; });
+    if (nID == ID_PAGE_LAYER_OUTLINE && nCode == CN_UPDATE_COMMAND_UI) {
+        // Adding an outline comes with its own dialog.
+        static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+        return TRUE;
+    }
     if (found == std::end(kCommands) && !front && !back)
         return CLayeredViewWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     if (nCode == CN_UPDATE_COMMAND_UI) {

@@ -69,6 +69,8 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
 
     const std::wstring slotsFile = SlotsFileOf(m_templateName);
     if (CPagesManage* model = Model()) {
+        // Images of the last layout's slots must not land in the new one's.
+        model->CancelRendering();
         model->ClearResults();
         m_host->ResetCropControl();
         model->m_template.m_pageKind = pageKind;

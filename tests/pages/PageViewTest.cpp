@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "PageView.h"
+#include "PopupMenu.h"
 #include "PagesManage.h"
 #include "ClipboardPicture.h"
 #include "QueuedBoxAnswers.h"
@@ -621,6 +622,46 @@ TEST_F(PageViewTest, CommandsDuplicatePicturesAndMaterialsStayOnTop)
     CZVImage pasted;
     ASSERT_TRUE(ReadClipboardPicture(view.m_hWnd, pasted));
     EXPECT_EQ(900u, pasted.GetWidth());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageViewTest, TheMenuKeyOpensTheTranslatedLayerMenu)
+{
+    Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
+    AddText(L"text");
+    view.SetFocus();
+    view.PostMessage(WM_KEYDOWN, VK_APPS, 0);
+    ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetActiveMenu() != nullptr; }, 3000));
+    CBCGPPopupMenu* menu = CBCGPPopupMenu::GetActiveMenu();
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+        if (menu->GetMenuItemID(i) != 0)
+            texts.emplace_back(menu->GetMenuItemText(i).GetString());
+    EXPECT_EQ((std::vector<std::wstring>{L"Locked", L"Delete", L"Duplicate", L"Front", L"Back", L"Text...", L"Add shadow...",
+                                         L"Add outline...", L"Options..."}),
+              texts);
+    // The states come from the view: a text may take the text sheet, not yet an outline.
+    const auto item = [&](UINT id) {
+        for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+            if (menu->GetMenuItemID(i) == id)
+                return i;
+        return -1;
+    };
+    EXPECT_TRUE(menu->IsItemEnabled(item(ID_PAGE_LAYER_TEXT)));
+    EXPECT_FALSE(menu->IsItemEnabled(item(ID_PAGE_LAYER_OUTLINE)));
+    EXPECT_FALSE(menu->IsItemEnabled(item(ID_PAGE_LAYER_FRONT)));   // the text is on top
+    // Choosing "Locked" locks the text.
+    menu->ChooseItem(item(ID_PAGE_LAYER_LOCKED));
+    PumpPending();
+    EXPECT_TRUE(At(Count() - 1).locked);
+    EXPECT_EQ(nullptr, CBCGPPopupMenu::GetActiveMenu());
+    // Not on a slot picture.
+    view.doc.layers.currentId = 1;
+    view.OnLayerMenuRequest();
+    EXPECT_EQ(nullptr, CBCGPPopupMenu::GetActiveMenu());
 }
 
 } // namespace
