@@ -320,20 +320,23 @@ BOOL CPageView::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         }
         if (key == VK_APPS || (key == VK_F10 && shift)) {
-            OnLayerMenuRequest();
+            ShowLayerMenuFromKeyboard();
             return TRUE;
         }
     }
     if (pMsg->message == WM_SYSKEYDOWN && pMsg->hwnd == m_hWnd && pMsg->wParam == VK_F10 && ::GetKeyState(VK_SHIFT) < 0) {
-        OnLayerMenuRequest();
+        ShowLayerMenuFromKeyboard();
         return TRUE;
     }
     return CLayeredViewWnd::PreTranslateMessage(pMsg);
 }
 
-void CPageView::OnContextMenu(CWnd*, CPoint)
+void CPageView::OnContextMenu(CWnd*, CPoint point)
 {
-    OnLayerMenuRequest();
+    if (point.x == -1 && point.y == -1)
+        ShowLayerMenuFromKeyboard();
+    else
+        ShowLayerMenu(point);
 }
 
 // Layer order and the commands.
@@ -438,6 +441,22 @@ void CPageView::OnDeleteLayerRequest()
 
 void CPageView::OnLayerMenuRequest()
 {
+    CPoint at;
+    ::GetCursorPos(&at);
+    ShowLayerMenu(at);
+}
+
+void CPageView::ShowLayerMenuFromKeyboard()
+{
+    // At the current layer's corner, where the user's attention is, not wherever the mouse rests.
+    const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    CPoint at = layer && doc.layers.currentId > 0 ? CPoint(layer->frame.points[0]) : CPoint(0, 0);
+    ClientToScreen(&at);
+    ShowLayerMenu(at);
+}
+
+void CPageView::ShowLayerMenu(POINT at)
+{
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (layer && layer->type == LAYER_SLOT_PICTURE)
         return;
@@ -462,8 +481,6 @@ void CPageView::OnLayerMenuRequest()
             text += L"...";
         ::ModifyMenuW(items, item.id, MF_BYCOMMAND | MF_STRING, item.id, text);
     }
-    CPoint at;
-    ::GetCursorPos(&at);
     // The menu asks this view for its items' states and sends the chosen command here; its
     // window deletes itself when it closes.
     auto* popup = new CBCGPPopupMenu;

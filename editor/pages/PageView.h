@@ -177,6 +177,8 @@ private:
     void StartSlotDrag(CPoint point);
     void EndSlotDrag(bool drop);
     void PictureClicked();
+    void ShowLayerMenu(POINT screen);
+    void ShowLayerMenuFromKeyboard();
     void Changed();
 
     IPageViewHost* m_host = nullptr;

@@ -636,6 +636,12 @@ TEST_F(PageViewTest, TheMenuKeyOpensTheTranslatedLayerMenu)
     view.PostMessage(WM_KEYDOWN, VK_APPS, 0);
     ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetActiveMenu() != nullptr; }, 3000));
     CBCGPPopupMenu* menu = CBCGPPopupMenu::GetActiveMenu();
+    // By the keyboard it opens at the text's corner.
+    CRect shown;
+    menu->GetWindowRect(&shown);
+    CPoint corner = At(Count() - 1).frame.points[0];
+    view.ClientToScreen(&corner);
+    EXPECT_EQ(corner, shown.TopLeft());
     std::vector<std::wstring> texts;
     for (int i = 0; i < menu->GetMenuItemCount(); ++i)
         if (menu->GetMenuItemID(i) != 0)
