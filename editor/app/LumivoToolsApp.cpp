@@ -10,6 +10,7 @@
 #include "MainFrame.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
+#include "MainFrameSplit.h"
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
 #include "OpenTimes.h"
@@ -293,8 +294,6 @@ void CLumivoToolsApp::OnModeNotAvailable()
 // opener raises a frame that is open already, and releases a frame whose window fails to load.
 void CLumivoToolsApp::ShowPagesFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowCosmetFrame() { OnModeNotAvailable(); }
-void CLumivoToolsApp::ShowSplitFrame() { OnModeNotAvailable(); }
-void CLumivoToolsApp::ShowCropFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowCombineFrame() { OnModeNotAvailable(); }
 
 void CLumivoToolsApp::ShowEffectFrame()
@@ -319,6 +318,47 @@ void CLumivoToolsApp::ShowEffectFrame()
     frame->openerCode = kCommandLineToEffect;
     if (frame->OpenPicture(m_cmdInfo.m_fileList.Begin().Get().GetString()))
         frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
+}
+
+// The splitter opens on the command line's picture (and lists it) in split or crop layout.
+static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
+{
+    if (app.m_pSplitFrame && app.m_pSplitFrame->m_hWnd) {
+        app.m_pSplitFrame->ShowWindow(SW_SHOW);
+        app.m_pSplitFrame->BringWindowToTop();
+        if (crop)
+            app.m_pSplitFrame->EnterCropMode();
+        return;
+    }
+    auto* frame = new CMainFrameSplit;
+    app.m_pSplitFrame = frame;
+    if (!frame->Create(nullptr, TranslateString(crop ? L"Crop" : L"Split"), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
+        // The frame deleted itself.
+        app.m_pSplitFrame = nullptr;
+        return;
+    }
+    app.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+    if (crop)
+        frame->EnterCropMode();
+    if (app.m_cmdInfo.m_fileList.GetCount() == 0)
+        return;
+    frame->openerCode = kCommandLineToSplit;
+    const CString path = app.m_cmdInfo.m_fileList.Begin().Get().GetString();
+    frame->listBar.AddFile(path);
+    if (frame->OpenPicture(path))
+        frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
+}
+
+void CLumivoToolsApp::ShowSplitFrame()
+{
+    OpenSplitFrame(*this, false);
+}
+
+void CLumivoToolsApp::ShowCropFrame()
+{
+    OpenSplitFrame(*this, true);
 }
 
 void CLumivoToolsApp::ShowEditorFrame()
@@ -414,6 +454,7 @@ IModeTarget* CLumivoToolsApp::GetModeTarget(ModeKind kind)
     switch (kind) {
     case ModeKind::Editor: return m_pEditorFrame && m_pEditorFrame->m_hWnd ? m_pEditorFrame : nullptr;
     case ModeKind::Effect: return m_pEffectFrame && m_pEffectFrame->m_hWnd ? m_pEffectFrame : nullptr;
+    case ModeKind::Split: return m_pSplitFrame && m_pSplitFrame->m_hWnd ? m_pSplitFrame : nullptr;
     // The other modes answer here as their frames join the program.
     default: return nullptr;
     }

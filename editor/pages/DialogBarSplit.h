@@ -16,7 +16,11 @@ public:
     virtual ~ISplitBarHost() = default;
     virtual void ExportToCombine() {}
     // "Reset image": the file opened again, every crop dropped.
-    virtual void OpenPicture(const wchar_t* path) { (void)path; }
+    virtual bool OpenPicture(const wchar_t* path)
+    {
+        (void)path;
+        return false;
+    }
     // The frame's title after a mode change ("Split" or "Crop", translated).
     virtual void SetModeTitle(const wchar_t* title) { (void)title; }
     // The reset question; true for Yes.

@@ -1,5 +1,7 @@
 #include "SplitListBar.h"
 #include <algorithm>
+#include "EditorAppState.h"
+#include "EditorUtils.h"
 #include "KQNumEdit.h"
 #include "ZVUILibApp.h"
 
@@ -152,21 +154,36 @@ void CSplitListBar::DeleteSelected()
     Renumber();
 }
 
-bool CSplitListBar::ChoosePictures(std::vector<std::wstring>& paths)
+bool ChoosePictureFiles(CWnd* owner, const wchar_t* title, std::vector<std::wstring>& paths)
 {
+    const CString filter(GetOpenFileFilter().GetString());
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER,
-                       L"Pictures|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.webp;*.tif;*.tiff|All files|*.*||", this);
-    std::vector<wchar_t> buffer(7800, L'\0');
+                       filter, owner);
+    // Room for thousands of names: a long selection is taken whole, not refused as too long.
+    std::vector<wchar_t> buffer(1 << 18, L'\0');
     dialog.m_ofn.lpstrFile = buffer.data();
     dialog.m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-    CStringW title = TranslateString(L"Add Picture");
-    dialog.m_ofn.lpstrTitle = title;
+    const CStringW caption = TranslateString(title);
+    dialog.m_ofn.lpstrTitle = caption;
+    CStringW& folder = GetEditorAppState().currentFolder;
+    const CStringW start = folder;
+    dialog.m_ofn.lpstrInitialDir = start.IsEmpty() ? nullptr : static_cast<const wchar_t*>(start);
     if (dialog.DoModal() != IDOK)
         return false;
     POSITION pos = dialog.GetStartPosition();
     while (pos)
         paths.emplace_back(static_cast<const wchar_t*>(dialog.GetNextPathName(pos)));
-    return true;
+    if (!paths.empty()) {
+        const size_t slash = paths.back().find_last_of(L'\\');
+        if (slash != std::wstring::npos && slash > 0)
+            folder = paths.back().substr(0, slash).c_str();
+    }
+    return !paths.empty();
+}
+
+bool CSplitListBar::ChoosePictures(std::vector<std::wstring>& paths)
+{
+    return ChoosePictureFiles(this, L"Add Picture", paths);
 }
 
 void CSplitListBar::OnAdd()

@@ -264,7 +264,7 @@ void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closin
         page->BringWindowToTop();
     } else if (step.action == HandBack::Target) {
         if (IModeTarget* target = app->GetModeTarget(step.target)) {
-            if (picture)
+            if (picture && step.givesPicture)
                 target->TakeHandedBack(*picture);
             target->ComeToFront();
         }
@@ -496,7 +496,7 @@ void CModeFrame::SelectDefaultTool()
 {
     if (!m_view)
         return;
-    m_view->tool = kToolPointer;
+    m_view->SetTool(EditTool::Pointer);
     if (m_view->m_hWnd)
         m_view->SetToolCursor();
 }

@@ -108,7 +108,7 @@ public:
     // With unsaved work, asks "Save changes before continuing ?": Yes saves (a failed or
     // cancelled save keeps the frame), No goes on without. False: the frame stays. Once the
     // frame is closing it asks no more.
-    bool AskSaveBeforeClose();
+    virtual bool AskSaveBeforeClose();
     // Hides this frame, opens or raises the target, writes the transition's code into it and
     // hands it the picture (null: none). False when the target could not be opened; this frame
     // is then shown again.
