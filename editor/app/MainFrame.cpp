@@ -617,7 +617,7 @@ void CMainFrame::RestartPresetPreviews()
 
 bool CMainFrame::GetToolState(EditorToolState& state)
 {
-    state.tool = toolSettings.toolKind < 0 ? kPointerTool : toolSettings.toolKind;
+    state.tool = toolSettings.toolKind < 0 ? EditTool::Pointer : ToolOfNumber(toolSettings.toolKind);
     state.cropAspect = toolSettings.cropAspect;
     state.penSize = toolSettings.pen.size;
     return true;

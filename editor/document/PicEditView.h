@@ -38,7 +38,7 @@ LayerMenuItemState GetLayerMenuItemState(UINT id, CLayeredManage& layers);
 // Every item of the menu (and its sub-menus) in the state the list gives it.
 void SetLayerMenuStates(HMENU menu, CLayeredManage& layers);
 // The cursor resource of a tool; 0 for the brush tools and the tools without one.
-UINT ToolCursorId(int tool);
+UINT ToolCursorId(EditTool tool);
 
 // Swaps x and then y so that left <= right and top <= bottom.
 void NormalizeRect(RECT* rect);
@@ -75,7 +75,7 @@ public:
     virtual int GetFixedCropWidth();
     virtual int GetFixedCropHeight();
     virtual void NotifyLayersChanged();
-    virtual void OnMouseNotify(int tool, UINT flags, int x, int y);
+    virtual void OnMouseNotify(EditTool tool, UINT flags, int x, int y);
     virtual void OnHistoryApplied() {}
     virtual void OnCurrentLayerNotify();
     virtual void OnShapeFinished();
@@ -195,10 +195,10 @@ public:
     // The marching ants' colour for the counter value after its increment: black above 4.
     static bool AntsBlack(int counter) { return counter > 4; }
     // Brush tools draw with the round brush cursor.
-    static bool IsBrushTool(int tool);
-    // The tool the mouse works with from now on.
-    void SetTool(EditTool next) { tool = ToolNumber(next); }
-    EditTool CurrentTool() const { return static_cast<EditTool>(tool); }
+    static bool IsBrushTool(EditTool tool);
+    // The tool the mouse works with from now on; frames and tests set it through here only.
+    void SetTool(EditTool next) { tool = next; }
+    EditTool CurrentTool() const { return tool; }
     // Where new text and shape layers go, in window coordinates.
     void SetInsertionPoint(POINT at) { doc.insertPoint = at; }
 
@@ -217,7 +217,6 @@ public:
     afx_msg void OnMouseLeave();
     afx_msg void OnDestroy();
 
-    int32_t tool = 0;
     CZVRectTracker selectionTracker;
     POINT trackerAnchor = {0, 0};
     BYTE newSelection = 0;
@@ -271,6 +270,8 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+    EditTool tool = EditTool::None;
 
     int SX() const { return static_cast<int>(doc.hPos * doc.hStep); }
     int SY() const { return static_cast<int>(doc.vPos * doc.vStep); }

@@ -9,14 +9,11 @@ BOOL CPicEditView::ApplySelection()
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (!layer || doc.pathPoints.size() < 4)
         return TRUE;
-    switch (tool) {
-    case 4: case 5: case 6: case 8: case 9: case 10: case 11: case 12:
-        break;
-    default:
+    if (!ToolSelects(tool)) {
         ClearSelection();
         return TRUE;
     }
-    if (tool == 5)
+    if (tool == EditTool::Lasso)
         doc.pathPoints.push_back(doc.pathPoints.front());
     newSelection = 0;
     if (m_hWnd)
@@ -50,7 +47,7 @@ BOOL CPicEditView::ApplySelection()
     auto addTo = [&](CZVImage& picture) {
         if (!picture.IsValid())
             return;
-        if (tool == 4 || tool == 11)
+        if (tool == EditTool::RectSelect || tool == EditTool::SelectAll)
             picture.SelectionAddRectZV(pixels[0], pixels[2], 255);
         else
             picture.SelectionAddPolygonZV(pixels.data(), static_cast<long>(n), 255);

@@ -5,15 +5,10 @@
 #include "LayerInfo.h"
 #include "ZVImage.h"
 
-namespace {
-
-// Percent to an alpha cap: 100 % is fully opaque, 50 % is 127.
 BYTE OpacityAlpha(int32_t percent)
 {
     return BYTE(std::clamp(percent, 0, 100) * 255 / 100);
 }
-
-} // namespace
 
 bool MakeCanvasPicture(CZVImage& canvas, RGBQUAD colour, long width, long height, const CxImage* background)
 {

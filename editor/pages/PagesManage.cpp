@@ -328,6 +328,14 @@ void CPagesManage::Clear()
     m_current = -1;
 }
 
+void CPagesManage::RemoveAllPictures()
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    SourceListLock list(m_owner);
+    m_pictures.clear();
+    m_current = -1;
+}
+
 bool CPagesManage::SwapContentsLocked(int a, int b)
 {
     const int count = int(m_pictures.size());

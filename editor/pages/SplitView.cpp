@@ -13,9 +13,9 @@ END_MESSAGE_MAP()
 
 CSplitView::CSplitView()
 {
-    // The base view's tools stay out of the way: tool 7 answers no press, and layer 0 is never
-    // picked or framed.
-    tool = 7;
+    // The base view's tools stay out of the way: the idle tool answers no press, and layer 0 is
+    // never picked or framed.
+    SetTool(EditTool::Idle);
     pickEnabled = 0;
     framesShown = 0;
     cropTracker.m_nStyle = CZVRectTracker::solidLine | CZVRectTracker::resizeOutside;

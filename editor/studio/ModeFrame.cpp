@@ -496,7 +496,7 @@ void CModeFrame::SelectDefaultTool()
 {
     if (!m_view)
         return;
-    m_view->tool = kToolPointer;
+    m_view->SetTool(EditTool::Pointer);
     if (m_view->m_hWnd)
         m_view->SetToolCursor();
 }

@@ -342,7 +342,7 @@ TEST_F(LayerCommandsTest, DeleteWithASelectionToolWhitensTheAreaAndKeepsLayers)
         view.doc.layers.currentId = current;
         if (current == 0)
             view.doc.GetBackgroundImage()->SetRectColor(RECT{0, 0, 400, 300}, CxImage::RGBtoRGBQUAD(RGB(0, 0, 0)));
-        view.tool = 4;
+        view.SetTool(EditTool::RectSelect);
         // Picture pixels 10..50 across, 20..40 down, of the layer at the canvas's top left.
         view.doc.pathPoints = {{110, 70}, {150, 70}, {150, 90}, {110, 90}, {110, 70}};
         const size_t count = LayerCount();
@@ -357,7 +357,7 @@ TEST_F(LayerCommandsTest, DeleteWithASelectionToolWhitensTheAreaAndKeepsLayers)
         EXPECT_EQ(view.doc.history.RecordAt(view.doc.history.position).action, HISTORY_MODIFY) << current;
     }
     // Without a selection tool the current layer goes.
-    view.tool = 0;
+    view.SetTool(EditTool::None);
     view.doc.layers.currentId = 1;
     const size_t count = LayerCount();
     EXPECT_TRUE(view.DeleteSelectionOrLayer());

@@ -131,7 +131,7 @@ TEST_F(EffectStudioTest, OpenPictureTakesTheBaseCopyAndARefusedFileChangesNothin
     ASSERT_TRUE(studio->HasPicture());
     EXPECT_EQ(studio->documentPath, sample);
     EXPECT_EQ(std::wstring(studio->view.sourcePath.GetString()), sample);
-    EXPECT_EQ(studio->view.tool, kToolPointer);
+    EXPECT_EQ(studio->view.CurrentTool(), EditTool::Pointer);
     ASSERT_TRUE(studio->view.baseCopy.IsValid());
     EXPECT_EQ(static_cast<int>(studio->view.baseCopy.GetWidth()), studio->view.doc.docWidth);
     const DWORD width = studio->view.baseCopy.GetWidth();

@@ -249,7 +249,7 @@ TEST_F(ModeFrameTest, PointerTextGoesToTheModesOwnBarWhileTheEditorIsOpen)
     EXPECT_EQ(frame, frame->view.Host());
 
     const CRect canvas(frame->view.doc.canvasRect);
-    frame->view.OnMouseNotify(0, 0, canvas.CenterPoint().x, canvas.CenterPoint().y);
+    frame->view.OnMouseNotify(EditTool::None, 0, canvas.CenterPoint().x, canvas.CenterPoint().y);
     EXPECT_NE(L"", std::wstring(frame->statusBar.FindElement(ID_STATUS_POSITION)->GetText()));
     EXPECT_EQ(L"", std::wstring(editor->statusBar.FindElement(ID_STATUS_POSITION)->GetText()));
     // A view whose frame set no host still asks the editor.

@@ -340,7 +340,8 @@ TEST_F(FrameDialogTest, ChangesDuringARenderMakeOneRenderOfTheLastChoice)
 {
     CTestFrameMain dialog;
     Prepare(dialog, 7);
-    dialog.delay = 300;
+    // Long enough that the three changes land while the first render runs, even on a busy machine.
+    dialog.delay = 1500;
     EXPECT_EQ(Run(dialog, [&](HWND w) {
         EXPECT_TRUE(PumpUntil([&] { return dialog.renders.load() == 1; }));
         Click(w, IDC_FRAME_TYPE_CORNERS);
