@@ -148,6 +148,31 @@ TEST_F(EditorPanelsTest, DoubleClickedStickerBecomesTheCurrentLayer)
     EXPECT_FALSE(panel.GetItemState(0) & CKQLayerListView::STATE_CURRENT);
 }
 
+// The shipped frames over the lake as the Frame pane lists them, saved for a look at
+// build/out/frame-list.png: every frame gives a thumbnail, whichever ways its mask allows.
+TEST_F(EditorPanelsTest, FrameListFramesTheOpenedPicture)
+{
+    ASSERT_NE(Open(), nullptr);
+    CKQFrameListView list;
+    ASSERT_TRUE(list.CreateEx(0, nullptr, L"frames", WS_POPUP | WS_VISIBLE, CRect(0, 0, 420, 760), nullptr, 0));
+    list.UpdatePreviewSource();
+    list.UpdateResFolder(L"Data\\Frame\\Frame", -1);
+    ASSERT_GE(EntryIndex(list, L"\\Stamp.png"), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            KQ_PIC_LIST_ITEM item;
+            if (!list.GetItem(i, &item) || !item.pImage || item.pImage == list.GetLoadingImage() ||
+                item.pImage == &list.m_imgBroken)
+                return false;
+        }
+        return list.GetItemCount() == 8;
+    }, 20000));
+    list.DrawListView();
+    PumpPending();
+    EXPECT_TRUE(SaveWindowPicture(list.m_hWnd, OutFolder(L"") + L"\\frame-list.png"));
+    list.DestroyWindow();
+}
+
 // The "Text" stickers as the pane shows them, each with its add button, saved for a look at
 // build/out/material-list.png.
 TEST_F(EditorPanelsTest, MaterialListShowsTheTextStickers)
