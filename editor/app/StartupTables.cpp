@@ -2,6 +2,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 #include <string>
+#include <vector>
 #include "KQCmdUI.h"
 #include "ZVQuery.h"
 #include "ZVUILibApp.h"
@@ -185,6 +186,45 @@ bool AutoStartNeedsWrite(bool checked, bool checkedWhenLoaded, bool resetting)
 }
 
 namespace {
+bool IsListFile(const std::wstring& name)
+{
+    // FileList.xml and its pages FileList1.xml, FileList2.xml...
+    return name.size() >= 12 && _wcsnicmp(name.c_str(), L"FileList", 8) == 0 &&
+           _wcsicmp(name.c_str() + name.size() - 4, L".xml") == 0;
+}
+
+bool ReadWholeFile(const std::wstring& path, std::string& text)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size = {};
+    bool ok = GetFileSizeEx(file, &size) && size.QuadPart < (16 << 20);
+    if (ok) {
+        text.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        ok = text.empty() || (ReadFile(file, &text[0], DWORD(text.size()), &read, nullptr) && read == text.size());
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+// Writes beside the file and then moves over it, so a reader never sees half a list.
+bool ReplaceWholeFile(const std::wstring& path, const std::string& text)
+{
+    const std::wstring temp = path + L".tmp";
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = text.empty() || (WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) && written == text.size());
+    CloseHandle(file);
+    if (ok && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileW(temp.c_str());
+    return false;
+}
+
 int SeedFolder(const std::wstring& source, const std::wstring& target)
 {
     WIN32_FIND_DATAW found;
@@ -200,7 +240,16 @@ int SeedFolder(const std::wstring& source, const std::wstring& target)
         const std::wstring from = source + L"\\" + name, to = target + L"\\" + name;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             copied += SeedFolder(from, to);
-        else if (GetFileAttributesW(to.c_str()) == INVALID_FILE_ATTRIBUTES && CopyFileW(from.c_str(), (to + L".tmp").c_str(), FALSE)) {
+        else if (IsListFile(name) && GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            // A newer program ships more entries than the list seeded by an earlier one (or
+            // downloaded since): the list gains the new entries and keeps its own.
+            std::string user, shipped;
+            if (ReadWholeFile(to, user) && ReadWholeFile(from, shipped)) {
+                const std::string merged = MergeListEntries(user, shipped);
+                if (merged != user && ReplaceWholeFile(to, merged))
+                    ++copied;
+            }
+        } else if (GetFileAttributesW(to.c_str()) == INVALID_FILE_ATTRIBUTES && CopyFileW(from.c_str(), (to + L".tmp").c_str(), FALSE)) {
             // Published whole or not at all, and never over a file that appeared meanwhile.
             if (MoveFileExW((to + L".tmp").c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
                 ++copied;
@@ -212,6 +261,60 @@ int SeedFolder(const std::wstring& source, const std::wstring& target)
     return copied;
 }
 } // namespace
+
+std::string MergeListEntries(const std::string& user, const std::string& shipped)
+{
+    // Each entry element, whole (self-closing or with its end tag), with its Name.
+    struct Entry {
+        std::string text, name;
+    };
+    const auto entries = [](const std::string& xml) {
+        std::vector<Entry> found;
+        for (size_t at = xml.find("<File"); at != std::string::npos; at = xml.find("<File", at + 1)) {
+            const char next = at + 5 < xml.size() ? xml[at + 5] : 0;
+            if (next != ' ' && next != '\t' && next != '\r' && next != '\n')
+                continue;   // <FileList> itself
+            const size_t close = xml.find('>', at);
+            if (close == std::string::npos)
+                break;
+            size_t end = close + 1;
+            if (xml[close - 1] != '/') {
+                const size_t endTag = xml.find("</File>", close);
+                if (endTag == std::string::npos)
+                    break;
+                end = endTag + 7;
+            }
+            const std::string head = xml.substr(at, close - at);
+            const size_t name = head.find(" Name=\"");
+            const size_t nameEnd = name == std::string::npos ? name : head.find('"', name + 7);
+            if (nameEnd != std::string::npos)
+                found.push_back({xml.substr(at, end - at), head.substr(name + 7, nameEnd - name - 7)});
+            at = end - 1;
+        }
+        return found;
+    };
+    const size_t closing = user.rfind("</FileList>");
+    if (closing == std::string::npos)
+        return user;   // not a list we can add to: left as it is
+    std::string added;
+    const std::vector<Entry> own = entries(user);
+    for (const Entry& e : entries(shipped)) {
+        bool present = false;
+        for (const Entry& o : own)
+            present = present || _stricmp(o.name.c_str(), e.name.c_str()) == 0;
+        if (!present)
+            added += "  " + e.text + "\r\n";
+    }
+    if (added.empty())
+        return user;
+    // The new entries go on their own lines just before the list's end tag.
+    size_t lineStart = closing;
+    while (lineStart > 0 && (user[lineStart - 1] == ' ' || user[lineStart - 1] == '\t'))
+        --lineStart;
+    if (lineStart > 0 && user[lineStart - 1] != '\n')
+        added = "\r\n" + added;
+    return user.substr(0, lineStart) + added + user.substr(lineStart);
+}
 
 int SeedDataFolder(const wchar_t* source, const wchar_t* target)
 {

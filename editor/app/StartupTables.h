@@ -4,6 +4,7 @@
 // hot-key values, the log-on command, the title and the seeding of the user's data folder.
 #include <windows.h>
 #include <cstddef>
+#include <string>
 #include "EditorUtils.h"
 
 class CKQCmdUI;
@@ -84,8 +85,13 @@ EditorText ReadAutoStartValue();
 bool AutoStartNeedsWrite(bool checked, bool checkedWhenLoaded, bool resetting);
 
 // Copies every file under source that is missing under target (folders made as needed); files
-// already there are never replaced. The number of files copied.
+// already there are never replaced, but a list file (FileList.xml, FileList1.xml...) already
+// there gains the shipped entries it lacks. The number of files copied or gaining entries.
 int SeedDataFolder(const wchar_t* source, const wchar_t* target);
+// The user's list with the shipped list's entries whose Name it lacks (any case) added before its
+// end tag; the user's own entries and their order stay. Unchanged when nothing is new or the
+// user's text has no end tag.
+std::string MergeListEntries(const std::string& user, const std::string& shipped);
 // As an installer would have: the shipped Data folder (the one beside the program when null)
 // seeded into GetKQResourceFolder, where every reader and list of materials looks.
 int SeedShippedData(const wchar_t* shipped = nullptr);

@@ -269,4 +269,48 @@ TEST(StartupTables, SeedingCopiesMissingFilesAndKeepsTheUsersOwn)
     EXPECT_EQ(TempFolder::Get(fresh + L"\\StartPage\\BKBlack.webp"), "shipped");
 }
 
+// A program update ships more frames than the list an earlier version seeded (and the user has
+// downloaded one since): the list gains the new entries, keeps its own, and a second start
+// changes nothing.
+TEST(StartupTables, SeedingAddsAnUpdatesNewEntriesToAListAlreadyThere)
+{
+    TempFolder temp;
+    const std::wstring from = temp.At(L"Data"), to = temp.At(L"User");
+    CreateDirectoryW(from.c_str(), nullptr);
+    CreateDirectoryW(to.c_str(), nullptr);
+    ASSERT_TRUE(TempFolder::Put(from + L"\\FileList.xml",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<FileList Attr=\"P\">\r\n"
+        "  <File Name=\"Classic.png\" Date=\"20261211\" nSlot=\"0\"/>\r\n"
+        "  <File Name=\"Stamp.png\" Date=\"20261212\" nSlot=\"0\"/>\r\n</FileList>\r\n"));
+    ASSERT_TRUE(TempFolder::Put(to + L"\\FileList.xml",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<FileList Attr=\"P\">\r\n"
+        "  <File Name=\"classic.png\" Date=\"20261211\" nSlot=\"0\"/>\r\n"
+        "  <File Name=\"Fetched.png\" Date=\"20261201\" nSlot=\"0\"/>\r\n</FileList>\r\n"));
+
+    EXPECT_EQ(SeedDataFolder(from.c_str(), to.c_str()), 1);
+    EXPECT_EQ(TempFolder::Get(to + L"\\FileList.xml"),
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<FileList Attr=\"P\">\r\n"
+        "  <File Name=\"classic.png\" Date=\"20261211\" nSlot=\"0\"/>\r\n"
+        "  <File Name=\"Fetched.png\" Date=\"20261201\" nSlot=\"0\"/>\r\n"
+        "  <File Name=\"Stamp.png\" Date=\"20261212\" nSlot=\"0\"/>\r\n</FileList>\r\n");
+    EXPECT_EQ(SeedDataFolder(from.c_str(), to.c_str()), 0);
+
+    const struct {
+        const char* user;
+        const char* shipped;
+        const char* merged;
+    } cases[] = {
+        // Entries with content and on one line; the end tag's own indent kept.
+        {"<FileList><File Name=\"a\"/></FileList>", "<FileList><File Name=\"b\">x</File></FileList>",
+         "<FileList><File Name=\"a\"/>\r\n  <File Name=\"b\">x</File>\r\n</FileList>"},
+        // No end tag (cut short): left alone rather than guessed at.
+        {"<FileList><File Name=\"a\"/>", "<FileList><File Name=\"b\"/></FileList>", "<FileList><File Name=\"a\"/>"},
+        // A shipped list cut short adds only its whole entries.
+        {"<FileList>\r\n</FileList>", "<FileList><File Name=\"b\"/><File Name=\"c", "<FileList>\r\n  <File Name=\"b\"/>\r\n</FileList>"},
+        {"<FileList></FileList>", "", "<FileList></FileList>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MergeListEntries(c.user, c.shipped), c.merged) << c.user;
+}
+
 } // namespace

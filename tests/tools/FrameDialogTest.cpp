@@ -84,6 +84,8 @@ template <class Twin>
 class CSlowFrameDialog : public Twin {
 public:
     DWORD delay = 0;
+    // How long a stopped render takes to give up, as a slow step would.
+    DWORD stopLag = 0;
     std::atomic<int> renders{0};
 
 protected:
@@ -91,8 +93,10 @@ protected:
     {
         ++renders;
         for (DWORD waited = 0; waited < delay; waited += 10) {
-            if (run.stop.load())
+            if (run.stop.load()) {
+                ::Sleep(stopLag);
                 return false;
+            }
             ::Sleep(10);
         }
         return Twin::Render(run);
@@ -340,8 +344,9 @@ TEST_F(FrameDialogTest, ChangesDuringARenderMakeOneRenderOfTheLastChoice)
 {
     CTestFrameMain dialog;
     Prepare(dialog, 7);
-    // Long enough that the three changes land while the first render runs, even on a busy machine.
-    dialog.delay = 1500;
+    dialog.delay = 300;
+    // The first render is still giving up when the later changes come, even on a busy machine.
+    dialog.stopLag = 1000;
     EXPECT_EQ(Run(dialog, [&](HWND w) {
         EXPECT_TRUE(PumpUntil([&] { return dialog.renders.load() == 1; }));
         Click(w, IDC_FRAME_TYPE_CORNERS);
