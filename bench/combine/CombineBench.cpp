@@ -5,16 +5,21 @@
 //   combine_bench cells FOLDER OUTFOLDER the styled cells as PNG files, for the peer's GIF
 //   combine_bench gif CELLFOLDER OUT.gif [phases]   the animated GIF of the 25 styled cells
 //       written by "cells", 1 s each; with phases, the time of each step
+//   combine_bench view FOLDER            20 x 20 cells laid into a view that is never shown, and
+//       the same grid composed without one: both times and whether the pictures agree
 //   combine_bench idle                   nothing (Wine's start-up)
 #include <windows.h>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
 #include "CellStyle.h"
 #include "CombineAnimation.h"
 #include "CombineComposer.h"
+#include "CombineView.h"
+#include "PagesManage.h"
 #include "SlotClip.h"
 #include "ZVGraphics.h"
 #include "ZVImage.h"
@@ -163,6 +168,70 @@ int Gif(const std::wstring& cellFolder, const wchar_t* out, bool phases)
     return 0;
 }
 
+// The frame a view laid into without a window needs: the model with the grid.
+class GridOnlyHost : public ICombineViewHost {
+public:
+    CPagesManage& Model() override { return model; }
+    void SetModified() override {}
+    void RefreshSourceList() override {}
+    void DropSourceThumbnail(int) override {}
+    void EnableSourceButton(UINT) override {}
+    void ShowInImageBar(int) override {}
+    void ReplaceCurrentPicture() override {}
+    void DeleteCurrentPicture() override {}
+    void LoadCellDelay(DWORD) override {}
+    void ShowNote(const wchar_t*) override {}
+    CPagesManage model;
+};
+
+// 400 cells (the 25 pictures over and over), styled: the view's layers from the canvas to the
+// composite, against the composer, timed in one process on the same cells.
+int ViewJob(const std::wstring& folder)
+{
+    std::vector<CZVImage> cells;
+    if (!Cells(folder, cells))
+        return 2;
+    CombineSettings grid = Grid();
+    grid.rows = grid.columns = 20;
+    std::vector<const CxImage*> list;
+    for (int i = 0; i < grid.rows * grid.columns; ++i)
+        list.push_back(&cells[size_t(i) % cells.size()]);
+    const RGBQUAD white = {255, 255, 255, 255};
+
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    CZVImage page;
+    if (!ComposeCombination(grid, Styled(), white, list, page))
+        return 3;
+    const double composer = Seconds(start);
+
+    GridOnlyHost host;
+    for (int i = 0; i < grid.rows * grid.columns; ++i)
+        host.model.AddGridCell(grid.cellWidth, grid.cellHeight, grid.margin, grid.columns, i);
+    const CombineCanvas size = CanvasOf(grid);
+    double viewTime = 0;
+    bool same = false;
+    {
+        CCombineView view;
+        view.SetHost(&host);
+        view.doc.viewRect = RECT{0, 0, 1280, 960};
+        view.SetCellStyle(Styled());
+        QueryPerformanceCounter(&start);
+        view.NewCanvas(long(size.width), long(size.height));
+        for (size_t i = 0; i < list.size(); ++i)
+            if (!view.LayInCell(*static_cast<const CZVImage*>(list[i]), int(i), false))
+                return 4;
+        view.doc.RebuildComposite();
+        viewTime = Seconds(start);
+        const CZVImage& composite = view.doc.composite;
+        same = composite.GetWidth() == page.GetWidth() && composite.GetHeight() == page.GetHeight();
+        for (DWORD y = 0; same && y < page.GetHeight(); ++y)
+            same = memcmp(composite.GetBits(y), page.GetBits(y), size_t(page.GetWidth()) * 3) == 0;
+    }
+    printf("composer %.3f view %.3f same %d\n", composer, viewTime, same ? 1 : 0);
+    return same ? 0 : 5;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -176,8 +245,10 @@ int wmain(int argc, wchar_t** argv)
         return WriteCells(argv[2], argv[3]);
     if (command == L"gif" && argc >= 4)
         return Gif(argv[2], argv[3], argc > 4 && wcscmp(argv[4], L"phases") == 0);
+    if (command == L"view" && argc == 3)
+        return ViewJob(argv[2]);
     if (command == L"idle")
         return 0;
-    fprintf(stderr, "usage: combine_bench draw|compose|cells|gif|idle ...\n");
+    fprintf(stderr, "usage: combine_bench draw|compose|cells|gif|view|idle ...\n");
     return 1;
 }

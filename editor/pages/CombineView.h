@@ -65,7 +65,6 @@ public:
     RGBQUAD GetCanvasColor() const { return m_canvasColour; }
     // A picture file as the canvas instead of the colour (empty: none); FALSE when it does not open.
     BOOL SetBackgroundFile(const wchar_t* path);
-    const CZVImage& CanvasPicture() const { return m_canvas; }
 
     // The cell style for the next pictures laid in.
     void SetCellStyle(const CellStyle& style) override { m_style = style; }
@@ -187,7 +186,7 @@ private:
     POINT m_lastMouse = {0, 0};
     std::wstring m_backgroundFile;
     CZVImage m_backgroundPicture;   // as loaded, resampled for each canvas
-    CZVImage m_canvas;
+    CZVImage m_canvas;   // made by SetCanvasColor, until UpdateBackgroundLayer lays it
     RGBQUAD m_canvasColour = {255, 255, 255, 255};
     CellStyle m_style;
     std::atomic<int32_t> m_layoutStarted{0};

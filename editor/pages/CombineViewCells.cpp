@@ -76,7 +76,8 @@ void CCombineView::NewCanvas(long width, long height)
         CLayerInfo layer;
         layer.id = 0;
         layer.type = LAYER_BACKGROUND;
-        layer.displayed.Copy(canvas);
+        // The canvas goes into the layer: a large canvas is never held twice.
+        layer.displayed.Transfer(canvas);
         layer.ownAlpha = 1;
         layer.width = int32_t(width);
         layer.height = int32_t(height);
@@ -89,9 +90,10 @@ void CCombineView::NewCanvas(long width, long height)
         doc.layers.currentId = 0;
         doc.layers.currentType = LAYER_BACKGROUND;
         frame.Reset();
-        doc.RebuildComposite();
+        // The cells follow; the next paint or the first of them composes.
+        doc.composite.Destroy();
     }
-    m_canvas = std::move(canvas);
+    m_canvas.Destroy();
     m_canvasMissing = false;
     UpdateScrollBars();
     if (m_hWnd)
@@ -111,11 +113,10 @@ void CCombineView::ResizeCanvas(long width, long height)
         CDocumentLockScope hold(doc.lock);
         const int32_t current = doc.layers.currentId;
         FitCanvas(width, height);
-        CZVImage base(canvas);
         if (doc.layers.layers.empty()) {
-            doc.SetBackgroundImage(base);
+            doc.SetBackgroundImage(canvas);
         } else {
-            doc.layers.SetBaseImage(base);
+            doc.layers.SetBaseImage(canvas);
             CLayerInfo& layer = doc.layers.layers[0];
             layer.ownAlpha = 1;
             layer.location = ZVPOINTF{float(doc.canvasRect.left), float(doc.canvasRect.top)};
@@ -125,7 +126,6 @@ void CCombineView::ResizeCanvas(long width, long height)
         doc.layers.currentId = std::min<int32_t>(current, int32_t(doc.layers.layers.size()) - 1);
         doc.RebuildComposite();
     }
-    m_canvas = std::move(canvas);
     m_canvasMissing = false;
     UpdateScrollBars();
     RequestRedraw();
