@@ -221,9 +221,8 @@ int ViewJob(const std::wstring& folder)
         for (size_t i = 0; i < list.size(); ++i)
             if (!view.LayInCell(*static_cast<const CZVImage*>(list[i]), int(i), false))
                 return 4;
-        view.doc.RebuildComposite();
+        const CZVImage& composite = view.Composite();
         viewTime = Seconds(start);
-        const CZVImage& composite = view.doc.composite;
         same = composite.GetWidth() == page.GetWidth() && composite.GetHeight() == page.GetHeight();
         for (DWORD y = 0; same && y < page.GetHeight(); ++y)
             same = memcmp(composite.GetBits(y), page.GetBits(y), size_t(page.GetWidth()) * 3) == 0;

@@ -65,6 +65,7 @@ public:
     RGBQUAD GetCanvasColor() const { return m_canvasColour; }
     // A picture file as the canvas instead of the colour (empty: none); FALSE when it does not open.
     BOOL SetBackgroundFile(const wchar_t* path);
+    const CxImage* BackgroundPicture() const { return m_backgroundPicture.IsValid() ? &m_backgroundPicture : nullptr; }
 
     // The cell style for the next pictures laid in.
     void SetCellStyle(const CellStyle& style) override { m_style = style; }
@@ -83,6 +84,9 @@ public:
     // Every cell and duplicate re-styled from its unstyled picture with the cell style; the
     // opacity of the style's own wins over the argument, which the style already holds.
     void SetLayersOpacity(BYTE alpha) override;
+
+    // The layers flattened, as the canvas and the saved picture show them.
+    const CZVImage& Composite();
 
     int GetCellCount();
     RECT GetCellRect(int cell);
@@ -163,8 +167,12 @@ private:
     void SetUpCellLayer(CLayerInfo& layer, int cell, const RECT& rect, CZVImage& unstyled, CZVImage& styled);
     // A cell layer not rendered yet: nothing drawn, nothing hit.
     void AddPendingCell(int cell, const RECT& rect);
-    // The composite from the layers, and the canvas repainted.
-    void Recomposed();
+    // The composite from the layers (made again unless the cells were composed into it as they
+    // came and full is false), and the canvas repainted.
+    void Recomposed(bool full = true);
+    // A cell just laid in composed onto the composite in its place, the canvas put back under it
+    // first when it showed a picture before.
+    void ComposeCellInPlace(CLayerInfo& layer, const RECT& cell, bool replaced);
     void StartCellDrag(CPoint point);
     // Ends a drag: the ghost removed and the dragged cell current again; the dragged cell's
     // id, -1 without a drag.
@@ -191,5 +199,6 @@ private:
     CellStyle m_style;
     std::atomic<int32_t> m_layoutStarted{0};
     std::atomic<int32_t> m_selectFirstCell{0};
-    bool m_canvasMissing = true;   // no canvas for the grid: results wait for the next one
+    bool m_canvasMissing = true;
+    bool m_composedInPlace = false;   // the composite holds every layer as it is   // no canvas for the grid: results wait for the next one
 };

@@ -90,8 +90,9 @@ void CCombineView::NewCanvas(long width, long height)
         doc.layers.currentId = 0;
         doc.layers.currentType = LAYER_BACKGROUND;
         frame.Reset();
-        // The cells follow; the next paint or the first of them composes.
-        doc.composite.Destroy();
+        // The cells that follow are composed onto it one by one.
+        doc.RebuildComposite();
+        m_composedInPlace = true;
     }
     m_canvas.Destroy();
     m_canvasMissing = false;
@@ -125,6 +126,7 @@ void CCombineView::ResizeCanvas(long width, long height)
         }
         doc.layers.currentId = std::min<int32_t>(current, int32_t(doc.layers.layers.size()) - 1);
         doc.RebuildComposite();
+        m_composedInPlace = true;
     }
     m_canvasMissing = false;
     UpdateScrollBars();
@@ -153,6 +155,7 @@ void CCombineView::UpdateBackgroundLayer()
         doc.layers.layers[0].ownAlpha = 1;
         doc.layers.currentId = current;
         doc.RebuildComposite();
+        m_composedInPlace = true;
     }
     RequestRedraw();
 }
@@ -243,13 +246,16 @@ BOOL CCombineView::LayInCell(const CZVImage& picture, int cell, bool makeCurrent
         // Cells whose pictures come later hold their places, so that layer i+1 is always cell i.
         while (int(list.size()) < cell + 1)
             AddPendingCell(int(list.size()) - 1, GetCellRect(int(list.size()) - 1));
-        if (int(list.size()) == cell + 1) {
+        const bool added = int(list.size()) == cell + 1;
+        const bool shown = !added && list[size_t(cell) + 1].displayed.IsValid();
+        if (added) {
             CLayerInfo layer;
             SetUpCellLayer(layer, cell, rect, unstyled, styled);
             doc.layers.AddLayer(std::move(layer));
         } else {
             SetUpCellLayer(list[size_t(cell) + 1], cell, rect, unstyled, styled);
         }
+        ComposeCellInPlace(list[size_t(cell) + 1], rect, shown);
         doc.layers.currentId = cell + 1;
         doc.layers.currentType = LAYER_SLOT_PICTURE;
         doc.layers.currentLocked = 0;
@@ -320,12 +326,46 @@ void CCombineView::SetLayersOpacity(BYTE)
     Recomposed();
 }
 
-void CCombineView::Recomposed()
+void CCombineView::ComposeCellInPlace(CLayerInfo& layer, const RECT& cell, bool replaced)
+{
+    // Cells never overlap and their outline lies inside them: without shadows a cell's place on
+    // the composite holds the canvas and that cell only. A shadow reaches into its neighbours,
+    // and then the whole composite is made again.
+    CLayerInfo* base = doc.layers.GetLayer(0);
+    // Nothing may lie above the cells either (a duplicate, a drag's ghost).
+    const bool cellsOnly = int(doc.layers.layers.size()) - 1 <= GetCellCount();
+    if (!m_composedInPlace || layer.shadowOn || !base || !doc.composite.IsValid() || !cellsOnly) {
+        m_composedInPlace = false;
+        return;
+    }
+    CZVImage under;
+    if (replaced && (!base->displayed.Crop(cell, &under) || !doc.composite.CombineImageNoBlended(under, cell.left, cell.top))) {
+        m_composedInPlace = false;
+        return;
+    }
+    if (!doc.composite.CombineImage(layer.displayed, cell.left, cell.top))
+        m_composedInPlace = false;
+    doc.scaledComposite.Destroy();
+}
+
+const CZVImage& CCombineView::Composite()
+{
+    CDocumentLockScope hold(doc.lock);
+    if (!m_composedInPlace || !doc.composite.IsValid()) {
+        doc.RebuildComposite();
+        m_composedInPlace = true;
+    }
+    return doc.composite;
+}
+
+void CCombineView::Recomposed(bool full)
 {
     {
         CDocumentLockScope hold(doc.lock);
         doc.scaledComposite.Destroy();
-        doc.RebuildComposite();
+        if (full || !m_composedInPlace)
+            doc.RebuildComposite();
+        m_composedInPlace = true;
     }
     RequestRedraw();
     if (m_hWnd)
@@ -356,7 +396,7 @@ BOOL CCombineView::TakeRenderResults()
         }
     }
     if (laid)
-        Recomposed();
+        Recomposed(false);
     return laid ? TRUE : FALSE;
 }
 
