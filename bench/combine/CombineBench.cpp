@@ -5,8 +5,9 @@
 //   combine_bench cells FOLDER OUTFOLDER the styled cells as PNG files, for the peer's GIF
 //   combine_bench gif CELLFOLDER OUT.gif [phases]   the animated GIF of the 25 styled cells
 //       written by "cells", 1 s each; with phases, the time of each step
-//   combine_bench view FOLDER            20 x 20 cells laid into a view that is never shown, and
-//       the same grid composed without one: both times and whether the pictures agree
+//   combine_bench view FOLDER            20 x 20 cells laid into a view that is never shown: its
+//       time and whether its picture is the composer's
+//   combine_bench composer FOLDER        the same grid composed without a view: its time
 //   combine_bench idle                   nothing (Wine's start-up)
 #include <windows.h>
 #include <cmath>
@@ -184,9 +185,10 @@ public:
     CPagesManage model;
 };
 
-// 400 cells (the 25 pictures over and over), styled: the view's layers from the canvas to the
-// composite, against the composer, timed in one process on the same cells.
-int ViewJob(const std::wstring& folder)
+// 400 cells (the 25 pictures over and over), styled, on the same cells: the view's layers from
+// the canvas to the composite, or the composer, timed each in a process of its own. The view's
+// run then composes the grid without a view, untimed, to tell whether the pictures agree.
+int ViewJob(const std::wstring& folder, bool view)
 {
     std::vector<CZVImage> cells;
     if (!Cells(folder, cells))
@@ -197,37 +199,36 @@ int ViewJob(const std::wstring& folder)
     for (int i = 0; i < grid.rows * grid.columns; ++i)
         list.push_back(&cells[size_t(i) % cells.size()]);
     const RGBQUAD white = {255, 255, 255, 255};
-
     LARGE_INTEGER start;
-    QueryPerformanceCounter(&start);
     CZVImage page;
-    if (!ComposeCombination(grid, Styled(), white, list, page))
-        return 3;
-    const double composer = Seconds(start);
-
+    if (!view) {
+        QueryPerformanceCounter(&start);
+        if (!ComposeCombination(grid, Styled(), white, list, page))
+            return 3;
+        printf("composer %.3f\n", Seconds(start));
+        return 0;
+    }
     GridOnlyHost host;
     for (int i = 0; i < grid.rows * grid.columns; ++i)
         host.model.AddGridCell(grid.cellWidth, grid.cellHeight, grid.margin, grid.columns, i);
     const CombineCanvas size = CanvasOf(grid);
-    double viewTime = 0;
-    bool same = false;
-    {
-        CCombineView view;
-        view.SetHost(&host);
-        view.doc.viewRect = RECT{0, 0, 1280, 960};
-        view.SetCellStyle(Styled());
-        QueryPerformanceCounter(&start);
-        view.NewCanvas(long(size.width), long(size.height));
-        for (size_t i = 0; i < list.size(); ++i)
-            if (!view.LayInCell(*static_cast<const CZVImage*>(list[i]), int(i), false))
-                return 4;
-        const CZVImage& composite = view.Composite();
-        viewTime = Seconds(start);
-        same = composite.GetWidth() == page.GetWidth() && composite.GetHeight() == page.GetHeight();
-        for (DWORD y = 0; same && y < page.GetHeight(); ++y)
-            same = memcmp(composite.GetBits(y), page.GetBits(y), size_t(page.GetWidth()) * 3) == 0;
-    }
-    printf("composer %.3f view %.3f same %d\n", composer, viewTime, same ? 1 : 0);
+    CCombineView combine;
+    combine.SetHost(&host);
+    combine.doc.viewRect = RECT{0, 0, 1280, 960};
+    combine.SetCellStyle(Styled());
+    QueryPerformanceCounter(&start);
+    combine.NewCanvas(long(size.width), long(size.height));
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!combine.LayInCell(*static_cast<const CZVImage*>(list[i]), int(i), false))
+            return 4;
+    const CZVImage& composite = combine.Composite();
+    const double seconds = Seconds(start);
+    if (!ComposeCombination(grid, Styled(), white, list, page))
+        return 3;
+    bool same = composite.GetWidth() == page.GetWidth() && composite.GetHeight() == page.GetHeight();
+    for (DWORD y = 0; same && y < page.GetHeight(); ++y)
+        same = memcmp(composite.GetBits(y), page.GetBits(y), size_t(page.GetWidth()) * 3) == 0;
+    printf("view %.3f same %d\n", seconds, same ? 1 : 0);
     return same ? 0 : 5;
 }
 
@@ -244,10 +245,10 @@ int wmain(int argc, wchar_t** argv)
         return WriteCells(argv[2], argv[3]);
     if (command == L"gif" && argc >= 4)
         return Gif(argv[2], argv[3], argc > 4 && wcscmp(argv[4], L"phases") == 0);
-    if (command == L"view" && argc == 3)
-        return ViewJob(argv[2]);
+    if ((command == L"view" || command == L"composer") && argc == 3)
+        return ViewJob(argv[2], command == L"view");
     if (command == L"idle")
         return 0;
-    fprintf(stderr, "usage: combine_bench draw|compose|cells|gif|view|idle ...\n");
+    fprintf(stderr, "usage: combine_bench draw|compose|cells|gif|view|composer|idle ...\n");
     return 1;
 }

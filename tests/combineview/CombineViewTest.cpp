@@ -280,6 +280,10 @@ TEST_F(CombineViewTest, LightPassesMoveAndRestyleTheCellsWithoutRendering)
     ExpectCellsInPlace();
     EXPECT_EQ(view.doc.docWidth, 960);
     EXPECT_EQ(view.doc.layers.layers[1].displayed.AlphaGet(100, 120), 255);
+    // A canvas past the picture library's caps cannot be made: the cells stay, the user is told.
+    view.NewCanvas(40000, 100);
+    ASSERT_EQ(frame.notes.size(), 1u);
+    ExpectCellsInPlace();
     // Other rows and columns: a full pass lays the new grid.
     settings.rows = 2;
     settings.columns = 4;
