@@ -216,10 +216,14 @@ int ViewJob(const std::wstring& folder, bool view)
     combine.SetHost(&host);
     combine.doc.viewRect = RECT{0, 0, 1280, 960};
     combine.SetCellStyle(Styled());
+    // The rendered cells as the model hands them over, each the view's to keep.
+    std::vector<CZVImage> results(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        results[i].Copy(*list[i]);
     QueryPerformanceCounter(&start);
     combine.NewCanvas(long(size.width), long(size.height));
-    for (size_t i = 0; i < list.size(); ++i)
-        if (!combine.LayInCell(*static_cast<const CZVImage*>(list[i]), int(i), false))
+    for (size_t i = 0; i < results.size(); ++i)
+        if (!combine.LayInCell(std::move(results[i]), int(i), false))
             return 4;
     const CZVImage& composite = combine.Composite();
     const double seconds = Seconds(start);

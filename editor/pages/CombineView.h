@@ -75,6 +75,8 @@ public:
     // (the frame delay kept). With makeCurrent the cell becomes the current one, also in the
     // model. FALSE for a cell of no size or a picture that could not be styled.
     BOOL LayInCell(const CZVImage& picture, int cell, bool makeCurrent);
+    // The same with the picture taken over (a render result).
+    BOOL LayInCell(CZVImage&& picture, int cell, bool makeCurrent);
     BOOL ReplaceCellImage(const CZVImage& picture, int cell) { return LayInCell(picture, cell, true); }
     // The current cell's picture replaced in the model and rendered again (a picture handed
     // back by another mode). FALSE when no cell is current.

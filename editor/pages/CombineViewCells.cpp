@@ -226,6 +226,12 @@ void CCombineView::AddPendingCell(int cell, const RECT& rect)
 
 BOOL CCombineView::LayInCell(const CZVImage& picture, int cell, bool makeCurrent)
 {
+    CZVImage copy;
+    return picture.IsValid() && copy.Copy(picture) ? LayInCell(std::move(copy), cell, makeCurrent) : FALSE;
+}
+
+BOOL CCombineView::LayInCell(CZVImage&& picture, int cell, bool makeCurrent)
+{
     if (!m_host || m_canvasMissing || !picture.IsValid())
         return FALSE;
     const RECT rect = GetCellRect(cell);
@@ -234,7 +240,7 @@ BOOL CCombineView::LayInCell(const CZVImage& picture, int cell, bool makeCurrent
         return FALSE;
     CZVImage unstyled, styled;
     const bool fits = long(picture.GetWidth()) == width && long(picture.GetHeight()) == height;
-    if (fits ? !unstyled.Copy(picture) : !StretchToCell(picture, width, height, unstyled))
+    if (fits ? !unstyled.Transfer(picture) : !StretchToCell(picture, width, height, unstyled))
         return FALSE;
     if (!StyleCellPicture(unstyled, m_style, styled))
         return FALSE;
@@ -381,9 +387,9 @@ BOOL CCombineView::TakeRenderResults()
     bool laid = false;
     for (RenderResult& result : results) {
         if (result.kind == kResultNewSlot)
-            laid = LayInCell(result.image, result.slot, false) || laid;
+            laid = LayInCell(std::move(result.image), result.slot, false) || laid;
         else if (result.kind == kResultUpdateSlot)
-            laid = LayInCell(result.image, result.slot, true) || laid;
+            laid = LayInCell(std::move(result.image), result.slot, true) || laid;
     }
     // The end of a full pass chooses the first cell, whichever of the timer and the render-done
     // message takes its last pictures.
