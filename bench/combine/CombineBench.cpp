@@ -5,16 +5,22 @@
 //   combine_bench cells FOLDER OUTFOLDER the styled cells as PNG files, for the peer's GIF
 //   combine_bench gif CELLFOLDER OUT.gif [phases]   the animated GIF of the 25 styled cells
 //       written by "cells", 1 s each; with phases, the time of each step
+//   combine_bench view FOLDER            20 x 20 cells laid into a view that is never shown: its
+//       time and whether its picture is the composer's
+//   combine_bench composer FOLDER        the same grid composed without a view: its time
 //   combine_bench idle                   nothing (Wine's start-up)
 #include <windows.h>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
 #include "CellStyle.h"
 #include "CombineAnimation.h"
 #include "CombineComposer.h"
+#include "CombineView.h"
+#include "PagesManage.h"
 #include "SlotClip.h"
 #include "ZVGraphics.h"
 #include "ZVImage.h"
@@ -163,6 +169,73 @@ int Gif(const std::wstring& cellFolder, const wchar_t* out, bool phases)
     return 0;
 }
 
+// The frame a view laid into without a window needs: the model with the grid.
+class GridOnlyHost : public ICombineViewHost {
+public:
+    CPagesManage& Model() override { return model; }
+    void SetModified() override {}
+    void RefreshSourceList() override {}
+    void DropSourceThumbnail(int) override {}
+    void EnableSourceButton(UINT) override {}
+    void ShowInImageBar(int) override {}
+    void ReplaceCurrentPicture() override {}
+    void DeleteCurrentPicture() override {}
+    void LoadCellDelay(DWORD) override {}
+    void ShowNote(const wchar_t*) override {}
+    CPagesManage model;
+};
+
+// 400 cells (the 25 pictures over and over), styled, on the same cells: the view's layers from
+// the canvas to the composite, or the composer, timed each in a process of its own. The view's
+// run then composes the grid without a view, untimed, to tell whether the pictures agree.
+int ViewJob(const std::wstring& folder, bool view)
+{
+    std::vector<CZVImage> cells;
+    if (!Cells(folder, cells))
+        return 2;
+    CombineSettings grid = Grid();
+    grid.rows = grid.columns = 20;
+    std::vector<const CxImage*> list;
+    for (int i = 0; i < grid.rows * grid.columns; ++i)
+        list.push_back(&cells[size_t(i) % cells.size()]);
+    const RGBQUAD white = {255, 255, 255, 255};
+    LARGE_INTEGER start;
+    CZVImage page;
+    if (!view) {
+        QueryPerformanceCounter(&start);
+        if (!ComposeCombination(grid, Styled(), white, list, page))
+            return 3;
+        printf("composer %.3f\n", Seconds(start));
+        return 0;
+    }
+    GridOnlyHost host;
+    for (int i = 0; i < grid.rows * grid.columns; ++i)
+        host.model.AddGridCell(grid.cellWidth, grid.cellHeight, grid.margin, grid.columns, i);
+    const CombineCanvas size = CanvasOf(grid);
+    CCombineView combine;
+    combine.SetHost(&host);
+    combine.doc.viewRect = RECT{0, 0, 1280, 960};
+    combine.SetCellStyle(Styled());
+    // The rendered cells as the model hands them over, each the view's to keep.
+    std::vector<CZVImage> results(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        results[i].Copy(*list[i]);
+    QueryPerformanceCounter(&start);
+    combine.NewCanvas(long(size.width), long(size.height));
+    for (size_t i = 0; i < results.size(); ++i)
+        if (!combine.LayInCell(std::move(results[i]), int(i), false))
+            return 4;
+    const CZVImage& composite = combine.Composite();
+    const double seconds = Seconds(start);
+    if (!ComposeCombination(grid, Styled(), white, list, page))
+        return 3;
+    bool same = composite.GetWidth() == page.GetWidth() && composite.GetHeight() == page.GetHeight();
+    for (DWORD y = 0; same && y < page.GetHeight(); ++y)
+        same = memcmp(composite.GetBits(y), page.GetBits(y), size_t(page.GetWidth()) * 3) == 0;
+    printf("view %.3f same %d\n", seconds, same ? 1 : 0);
+    return same ? 0 : 5;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -176,8 +249,10 @@ int wmain(int argc, wchar_t** argv)
         return WriteCells(argv[2], argv[3]);
     if (command == L"gif" && argc >= 4)
         return Gif(argv[2], argv[3], argc > 4 && wcscmp(argv[4], L"phases") == 0);
+    if ((command == L"view" || command == L"composer") && argc == 3)
+        return ViewJob(argv[2], command == L"view");
     if (command == L"idle")
         return 0;
-    fprintf(stderr, "usage: combine_bench draw|compose|cells|gif|idle ...\n");
+    fprintf(stderr, "usage: combine_bench draw|compose|cells|gif|view|composer|idle ...\n");
     return 1;
 }

@@ -82,7 +82,7 @@ LRESULT CCombineView::OnRenderDone(WPARAM, LPARAM)
     if (!Active())
         return 0;
     TakeRenderResults();
-    Recomposed();
+    Recomposed(false);
     return 0;
 }
 

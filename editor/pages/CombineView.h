@@ -65,7 +65,7 @@ public:
     RGBQUAD GetCanvasColor() const { return m_canvasColour; }
     // A picture file as the canvas instead of the colour (empty: none); FALSE when it does not open.
     BOOL SetBackgroundFile(const wchar_t* path);
-    const CZVImage& CanvasPicture() const { return m_canvas; }
+    const CxImage* BackgroundPicture() const { return m_backgroundPicture.IsValid() ? &m_backgroundPicture : nullptr; }
 
     // The cell style for the next pictures laid in.
     void SetCellStyle(const CellStyle& style) override { m_style = style; }
@@ -75,6 +75,8 @@ public:
     // (the frame delay kept). With makeCurrent the cell becomes the current one, also in the
     // model. FALSE for a cell of no size or a picture that could not be styled.
     BOOL LayInCell(const CZVImage& picture, int cell, bool makeCurrent);
+    // The same with the picture taken over (a render result).
+    BOOL LayInCell(CZVImage&& picture, int cell, bool makeCurrent);
     BOOL ReplaceCellImage(const CZVImage& picture, int cell) { return LayInCell(picture, cell, true); }
     // The current cell's picture replaced in the model and rendered again (a picture handed
     // back by another mode). FALSE when no cell is current.
@@ -84,6 +86,9 @@ public:
     // Every cell and duplicate re-styled from its unstyled picture with the cell style; the
     // opacity of the style's own wins over the argument, which the style already holds.
     void SetLayersOpacity(BYTE alpha) override;
+
+    // The layers flattened, as the canvas and the saved picture show them.
+    const CZVImage& Composite();
 
     int GetCellCount();
     RECT GetCellRect(int cell);
@@ -164,8 +169,12 @@ private:
     void SetUpCellLayer(CLayerInfo& layer, int cell, const RECT& rect, CZVImage& unstyled, CZVImage& styled);
     // A cell layer not rendered yet: nothing drawn, nothing hit.
     void AddPendingCell(int cell, const RECT& rect);
-    // The composite from the layers, and the canvas repainted.
-    void Recomposed();
+    // The composite from the layers (made again unless the cells were composed into it as they
+    // came and full is false), and the canvas repainted.
+    void Recomposed(bool full = true);
+    // A cell just laid in composed onto the composite in its place, the canvas put back under it
+    // first when it showed a picture before.
+    void ComposeCellInPlace(CLayerInfo& layer, const RECT& cell, bool replaced);
     void StartCellDrag(CPoint point);
     // Ends a drag: the ghost removed and the dragged cell current again; the dragged cell's
     // id, -1 without a drag.
@@ -187,10 +196,11 @@ private:
     POINT m_lastMouse = {0, 0};
     std::wstring m_backgroundFile;
     CZVImage m_backgroundPicture;   // as loaded, resampled for each canvas
-    CZVImage m_canvas;
+    CZVImage m_canvas;   // made by SetCanvasColor, until UpdateBackgroundLayer lays it
     RGBQUAD m_canvasColour = {255, 255, 255, 255};
     CellStyle m_style;
     std::atomic<int32_t> m_layoutStarted{0};
     std::atomic<int32_t> m_selectFirstCell{0};
-    bool m_canvasMissing = true;   // no canvas for the grid: results wait for the next one
+    bool m_canvasMissing = true;
+    bool m_composedInPlace = false;   // the composite holds every layer as it is   // no canvas for the grid: results wait for the next one
 };

@@ -76,7 +76,8 @@ void CCombineView::NewCanvas(long width, long height)
         CLayerInfo layer;
         layer.id = 0;
         layer.type = LAYER_BACKGROUND;
-        layer.displayed.Copy(canvas);
+        // The canvas goes into the layer: a large canvas is never held twice.
+        layer.displayed.Transfer(canvas);
         layer.ownAlpha = 1;
         layer.width = int32_t(width);
         layer.height = int32_t(height);
@@ -89,9 +90,11 @@ void CCombineView::NewCanvas(long width, long height)
         doc.layers.currentId = 0;
         doc.layers.currentType = LAYER_BACKGROUND;
         frame.Reset();
+        // The cells that follow are composed onto it one by one.
         doc.RebuildComposite();
+        m_composedInPlace = true;
     }
-    m_canvas = std::move(canvas);
+    m_canvas.Destroy();
     m_canvasMissing = false;
     UpdateScrollBars();
     if (m_hWnd)
@@ -111,11 +114,10 @@ void CCombineView::ResizeCanvas(long width, long height)
         CDocumentLockScope hold(doc.lock);
         const int32_t current = doc.layers.currentId;
         FitCanvas(width, height);
-        CZVImage base(canvas);
         if (doc.layers.layers.empty()) {
-            doc.SetBackgroundImage(base);
+            doc.SetBackgroundImage(canvas);
         } else {
-            doc.layers.SetBaseImage(base);
+            doc.layers.SetBaseImage(canvas);
             CLayerInfo& layer = doc.layers.layers[0];
             layer.ownAlpha = 1;
             layer.location = ZVPOINTF{float(doc.canvasRect.left), float(doc.canvasRect.top)};
@@ -124,8 +126,8 @@ void CCombineView::ResizeCanvas(long width, long height)
         }
         doc.layers.currentId = std::min<int32_t>(current, int32_t(doc.layers.layers.size()) - 1);
         doc.RebuildComposite();
+        m_composedInPlace = true;
     }
-    m_canvas = std::move(canvas);
     m_canvasMissing = false;
     UpdateScrollBars();
     RequestRedraw();
@@ -153,6 +155,7 @@ void CCombineView::UpdateBackgroundLayer()
         doc.layers.layers[0].ownAlpha = 1;
         doc.layers.currentId = current;
         doc.RebuildComposite();
+        m_composedInPlace = true;
     }
     RequestRedraw();
 }
@@ -223,6 +226,12 @@ void CCombineView::AddPendingCell(int cell, const RECT& rect)
 
 BOOL CCombineView::LayInCell(const CZVImage& picture, int cell, bool makeCurrent)
 {
+    CZVImage copy;
+    return picture.IsValid() && copy.Copy(picture) ? LayInCell(std::move(copy), cell, makeCurrent) : FALSE;
+}
+
+BOOL CCombineView::LayInCell(CZVImage&& picture, int cell, bool makeCurrent)
+{
     if (!m_host || m_canvasMissing || !picture.IsValid())
         return FALSE;
     const RECT rect = GetCellRect(cell);
@@ -231,7 +240,7 @@ BOOL CCombineView::LayInCell(const CZVImage& picture, int cell, bool makeCurrent
         return FALSE;
     CZVImage unstyled, styled;
     const bool fits = long(picture.GetWidth()) == width && long(picture.GetHeight()) == height;
-    if (fits ? !unstyled.Copy(picture) : !StretchToCell(picture, width, height, unstyled))
+    if (fits ? !unstyled.Transfer(picture) : !StretchToCell(picture, width, height, unstyled))
         return FALSE;
     if (!StyleCellPicture(unstyled, m_style, styled))
         return FALSE;
@@ -243,13 +252,16 @@ BOOL CCombineView::LayInCell(const CZVImage& picture, int cell, bool makeCurrent
         // Cells whose pictures come later hold their places, so that layer i+1 is always cell i.
         while (int(list.size()) < cell + 1)
             AddPendingCell(int(list.size()) - 1, GetCellRect(int(list.size()) - 1));
-        if (int(list.size()) == cell + 1) {
+        const bool added = int(list.size()) == cell + 1;
+        const bool shown = !added && list[size_t(cell) + 1].displayed.IsValid();
+        if (added) {
             CLayerInfo layer;
             SetUpCellLayer(layer, cell, rect, unstyled, styled);
             doc.layers.AddLayer(std::move(layer));
         } else {
             SetUpCellLayer(list[size_t(cell) + 1], cell, rect, unstyled, styled);
         }
+        ComposeCellInPlace(list[size_t(cell) + 1], rect, shown);
         doc.layers.currentId = cell + 1;
         doc.layers.currentType = LAYER_SLOT_PICTURE;
         doc.layers.currentLocked = 0;
@@ -320,12 +332,46 @@ void CCombineView::SetLayersOpacity(BYTE)
     Recomposed();
 }
 
-void CCombineView::Recomposed()
+void CCombineView::ComposeCellInPlace(CLayerInfo& layer, const RECT& cell, bool replaced)
+{
+    // Cells never overlap and their outline lies inside them: without shadows a cell's place on
+    // the composite holds the canvas and that cell only. A shadow reaches into its neighbours,
+    // and then the whole composite is made again.
+    CLayerInfo* base = doc.layers.GetLayer(0);
+    // Nothing may lie above the cells either (a duplicate, a drag's ghost).
+    const bool cellsOnly = int(doc.layers.layers.size()) - 1 <= GetCellCount();
+    if (!m_composedInPlace || layer.shadowOn || !base || !doc.composite.IsValid() || !cellsOnly) {
+        m_composedInPlace = false;
+        return;
+    }
+    CZVImage under;
+    if (replaced && (!base->displayed.Crop(cell, &under) || !doc.composite.CombineImageNoBlended(under, cell.left, cell.top))) {
+        m_composedInPlace = false;
+        return;
+    }
+    if (!doc.composite.CombineImage(layer.displayed, cell.left, cell.top))
+        m_composedInPlace = false;
+    doc.scaledComposite.Destroy();
+}
+
+const CZVImage& CCombineView::Composite()
+{
+    CDocumentLockScope hold(doc.lock);
+    if (!m_composedInPlace || !doc.composite.IsValid()) {
+        doc.RebuildComposite();
+        m_composedInPlace = true;
+    }
+    return doc.composite;
+}
+
+void CCombineView::Recomposed(bool full)
 {
     {
         CDocumentLockScope hold(doc.lock);
         doc.scaledComposite.Destroy();
-        doc.RebuildComposite();
+        if (full || !m_composedInPlace)
+            doc.RebuildComposite();
+        m_composedInPlace = true;
     }
     RequestRedraw();
     if (m_hWnd)
@@ -341,9 +387,9 @@ BOOL CCombineView::TakeRenderResults()
     bool laid = false;
     for (RenderResult& result : results) {
         if (result.kind == kResultNewSlot)
-            laid = LayInCell(result.image, result.slot, false) || laid;
+            laid = LayInCell(std::move(result.image), result.slot, false) || laid;
         else if (result.kind == kResultUpdateSlot)
-            laid = LayInCell(result.image, result.slot, true) || laid;
+            laid = LayInCell(std::move(result.image), result.slot, true) || laid;
     }
     // The end of a full pass chooses the first cell, whichever of the timer and the render-done
     // message takes its last pictures.
@@ -356,7 +402,7 @@ BOOL CCombineView::TakeRenderResults()
         }
     }
     if (laid)
-        Recomposed();
+        Recomposed(false);
     return laid ? TRUE : FALSE;
 }
 

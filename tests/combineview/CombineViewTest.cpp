@@ -154,7 +154,10 @@ public:
         for (size_t i = size_t(cells) + 1; i < layers.size(); ++i)
             EXPECT_NE(layers[i].type, LAYER_DRAG_GHOST);
         CZVImage composed;
-        ASSERT_TRUE(ComposeCombination(settings, view.GetCellStyle(), view.GetCanvasColor(), sources, composed));
+        ASSERT_TRUE(ComposeCombination(settings, view.GetCellStyle(), view.GetCanvasColor(), sources, composed,
+                                       view.BackgroundPicture()));
+        // As composed while the cells came in, then made again from the layers.
+        EXPECT_TRUE(SamePixels(view.Composite(), composed));
         view.doc.RebuildComposite();
         EXPECT_TRUE(SamePixels(view.doc.composite, composed));
     }
@@ -277,6 +280,10 @@ TEST_F(CombineViewTest, LightPassesMoveAndRestyleTheCellsWithoutRendering)
     ExpectCellsInPlace();
     EXPECT_EQ(view.doc.docWidth, 960);
     EXPECT_EQ(view.doc.layers.layers[1].displayed.AlphaGet(100, 120), 255);
+    // A canvas past the picture library's caps cannot be made: the cells stay, the user is told.
+    view.NewCanvas(40000, 100);
+    ASSERT_EQ(frame.notes.size(), 1u);
+    ExpectCellsInPlace();
     // Other rows and columns: a full pass lays the new grid.
     settings.rows = 2;
     settings.columns = 4;
@@ -305,6 +312,60 @@ TEST_F(CombineViewTest, ResultsAreTakenOnTheTimerAndOnTheRenderDoneMessage)
     EXPECT_EQ(view.doc.layers.currentId, 3);
     EXPECT_EQ(frame.model.GetCurrentIndex(), 2);
     ExpectCellsInPlace();
+    // A picture handed back by another mode goes into the model and its cell, which keeps the
+    // frame delay it was given.
+    view.doc.layers.layers[3].displayed.SetFrameDelay(250);
+    EXPECT_TRUE(view.SetSelectedLayerImage(Solid(64, 48, kColours[6])));
+    Settle();
+    EXPECT_EQ(ModelColour(2), kColours[6]);
+    EXPECT_EQ(view.doc.layers.layers[3].displayed.GetFrameDelay(), 250u);
+    ExpectCellsInPlace();
+    view.doc.layers.currentId = 0;
+    EXPECT_FALSE(view.SetSelectedLayerImage(Solid(64, 48, kColours[6])));
+}
+
+TEST_F(CombineViewTest, ACellRenderedAgainPutsBackTheCanvasPictureUnderIt)
+{
+    // A canvas picture that differs everywhere, seen through half-opaque cells.
+    testsupport::TempFolder folder;
+    CZVImage canvas;
+    canvas.Create(104, 80, 24);
+    for (long y = 0; y < 80; ++y)
+        for (long x = 0; x < 104; ++x)
+            canvas.SetPixelColor(x, y, RGBQUAD{BYTE(x * 2), BYTE(y * 3), BYTE(128 + x - y), 255});
+    const std::wstring path = folder.At(L"canvas.png");
+    ASSERT_TRUE(canvas.Save(path.c_str(), CXIMAGE_FORMAT_PNG));
+    ASSERT_TRUE(view.SetBackgroundFile(path.c_str()));
+    settings.opacity = 60;
+    AddPictures(9);
+    Pass();
+    ExpectCellsInPlace();
+    // The top row's cell: a canvas crop counted from the wrong edge would show here.
+    view.doc.layers.currentId = 2;
+    ASSERT_TRUE(view.SetSelectedLayerImage(Solid(64, 48, kColours[8])));
+    Settle();
+    EXPECT_EQ(ModelColour(1), kColours[8]);
+    ExpectCellsInPlace();
+}
+
+TEST_F(CombineViewTest, TheRealCellsMakeTheAnimation)
+{
+    AddPictures(3);
+    settings.rows = settings.columns = 2;
+    Pass();
+    view.doc.layers.layers[2].displayed.SetFrameDelay(40);
+    ASSERT_TRUE(view.PrepareAnimation());
+    ASSERT_EQ(view.frameCount, 3);
+    EXPECT_EQ(view.frames[1]->GetFrameDelay(), 40u);
+    EXPECT_EQ(view.frames[0]->GetBpp(), 8u);
+    EXPECT_EQ(view.doc.layers.layers[1].displayed.GetBpp(), 24u) << "the cells themselves are not reduced";
+    testsupport::TempFolder folder;
+    const std::wstring gif = folder.At(L"cells.gif");
+    ASSERT_TRUE(view.ExportAnimatedGif(gif.c_str()));
+    CZVImage read;
+    read.SetRetreiveAllFrames(true);
+    ASSERT_TRUE(read.Load(gif.c_str(), CXIMAGE_FORMAT_GIF));
+    EXPECT_EQ(read.GetNumFrames(), 3);
 }
 
 TEST_F(CombineViewTest, FrontBackDeleteAndDuplicateKeepEveryCellOnItsPicture)
@@ -383,6 +444,8 @@ TEST_F(CombineViewTest, DraggingACellOntoAnotherExchangesTheirPictures)
     EXPECT_EQ(view.doc.layers.layers[10].type, LAYER_DRAG_GHOST);
     EXPECT_LE(view.doc.layers.layers[10].displayed.AlphaGet(100, 100), 125);
     EXPECT_EQ(::GetCapture(), view.m_hWnd);
+    EXPECT_EQ(frame.imageBar, 0);
+    ASSERT_FALSE(frame.delays.empty());
     MoveTo(CellMiddle(4));
     EXPECT_GT(view.doc.layers.layers[10].location.x, view.doc.layers.layers[1].location.x);
     Release(CellMiddle(4));
@@ -402,6 +465,9 @@ TEST_F(CombineViewTest, DraggingACellOntoAnotherExchangesTheirPictures)
     EXPECT_FALSE(frame.model.IsRendering());
     EXPECT_EQ(ModelColour(2), kColours[2]);
     EXPECT_EQ(view.doc.layers.currentId, 2);
+    // A double click on the current cell asks the frame to replace its picture.
+    view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(CellMiddle(1).x, CellMiddle(1).y));
+    EXPECT_EQ(frame.replaceCommands, 1);
 }
 
 TEST_F(CombineViewTest, CellStyleOnTheComposite)

@@ -142,9 +142,8 @@ public:
         WaitForCells(*frame);
         bool done = false;
         if (!save.empty()) {
-            CDocumentLockScope hold(frame->m_view.doc.lock);
-            frame->m_view.doc.RebuildComposite();
-            frame->m_view.doc.composite.Save(save.c_str(), CXIMAGE_FORMAT_PNG);
+            CZVImage composite(frame->m_view.Composite());
+            composite.Save(save.c_str(), CXIMAGE_FORMAT_PNG);
             done = true;
         }
         if (!compose.empty()) {
