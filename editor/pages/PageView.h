@@ -115,8 +115,8 @@ public:
     // Copies of every layer above the background; putting them back replaces all of those.
     void CopyUpperLayers(std::vector<CLayerInfo>& layers) const;
     void RestoreUpperLayers(const std::vector<CLayerInfo>& layers);
-    FreePlacementSettings GetRandomPlacement() const { return m_placement; }
-    void SetRandomPlacement(const FreePlacementSettings& settings) { m_placement = ClampPlacement(settings); }
+    RandomPlacement GetRandomPlacement() const { return m_placement; }
+    void SetRandomPlacement(const RandomPlacement& settings) { m_placement = ClampPlacement(settings); }
 
     // IPageToolHost
     bool UpdateOrAddTextLayer(const CWordArtInfo& style) override;
@@ -135,14 +135,11 @@ public:
     int32_t m_outlineValue = 10;       // percent of the picture's smaller side
     int32_t m_outlineRadius = 0;
     int32_t m_outlineStyle = 1;
-    int32_t m_randomOutline = 0;
     int32_t m_shadowOn = 1;
     RGBQUAD m_shadowColour = {0, 0, 0, 191};
     int32_t m_shadowOffsetX = 15, m_shadowOffsetY = 15;
     int32_t m_shadowDistance = 30;
-    int32_t m_placementMode = 0;       // 0 grid, otherwise anywhere
-    int32_t m_sizeUnit = 0;
-    FreePlacementSettings m_placement;
+    RandomPlacement m_placement;       // with the placement mode, size unit and random outlines
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -325,7 +325,7 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot)
     }
     const SIZE size = {long(image.GetWidth()), long(image.GetHeight())};
     const FreePicturePlace place =
-        PlaceFreePicture(size, onScreen, m_placement, upper - 1, m_placementMode == 0, m_outlineValue, m_random);
+        PlaceFreePicture(size, onScreen, m_placement, upper - 1, m_outlineValue, m_random);
 
     CLayerInfo layer;
     layer.type = LAYER_IMAGE;
@@ -344,7 +344,7 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot)
     layer.shadowDistance = m_shadowDistance;
     layer.angle = DegreesToRadians(place.angleDegrees);
     layer.borderOn = image.AlphaIsValid() ? 0 : 1;
-    layer.borderShape = m_randomOutline ? m_random(0, 23) : m_outlineStyle;
+    layer.borderShape = m_placement.outline ? m_random(0, 23) : m_outlineStyle;
     layer.borderColour = m_outlineColour;
     layer.cornerRadius = m_outlineRadius;
     layer.borderWidth = place.outlineWidth;
