@@ -373,6 +373,20 @@ TEST_F(PageViewTest, DraggingASlotPictureOntoAnotherSwapsThem)
     RGBQUAD colour = left.displayed.GetPixelColor(left.width / 2, left.height / 2, false);
     EXPECT_GT(colour.rgbBlue, 150);
 
+    // Losing the focus cancels a drag too.
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    ASSERT_TRUE(view.IsSlotDragging());
+    view.SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(view.IsSlotDragging());
+    EXPECT_EQ(layers, Count());
+    EXPECT_NE(HWND(view.m_hWnd), ::GetCapture());
+
+    // A double click on a slot picture asks the frame to replace it.
+    view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(second.x, second.y));
+    EXPECT_EQ(1, host.replaces);
+    EXPECT_TRUE(host.enabled[ID_SOURCE_REPLACE]);
+    EXPECT_EQ(2, view.doc.layers.currentId);
+
     // With "Move" off a press starts no drag.
     host.model.m_template.m_move = 0;
     view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
