@@ -37,9 +37,11 @@ CPagesManage* CPageView::Model()
 
 bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
 {
+    // A copy: ReloadTemplate passes the kept name itself.
+    const std::wstring path = picturePath ? picturePath : L"";
     // The picture first: a layout that does not open leaves the page as it was.
     CZVImage picture;
-    if (!picturePath || !*picturePath || !picture.LoadFile(picturePath) || !picture.IsValid()) {
+    if (path.empty() || !picture.LoadFile(path.c_str()) || !picture.IsValid()) {
         if (m_host)
             m_host->ShowNote(TranslateString(L"Cannot open the layout."));
         return false;
@@ -65,7 +67,7 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
         picture.Transfer(page);
     }
     m_pageKind = pageKind;
-    m_templateName = picturePath;
+    m_templateName = path;
 
     const std::wstring slotsFile = SlotsFileOf(m_templateName);
     if (CPagesManage* model = Model()) {

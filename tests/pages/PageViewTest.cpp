@@ -321,6 +321,12 @@ TEST_F(PageViewTest, ALayoutThatDoesNotOpenLeavesThePage)
     EXPECT_EQ(PAGE_SCENE, view.GetPageKind());
     ASSERT_EQ(1u, host.notes.size());
     EXPECT_EQ(L"Cannot open the layout.", host.notes[0]);
+    // The kept layout loads again with its kind; the text stays on top.
+    ASSERT_TRUE(view.ReloadTemplate());
+    EXPECT_EQ(PAGE_SCENE, view.GetPageKind());
+    EXPECT_EQ(folder.At(L"two.png"), view.GetTemplateName());
+    EXPECT_EQ(4, Count());
+    EXPECT_EQ(LAYER_TEXT, At(3).type);
 }
 
 TEST_F(PageViewTest, DraggingASlotPictureOntoAnotherSwapsThem)
