@@ -161,6 +161,7 @@ private:
     CPagesManage* Model();
     // Layers.
     CLayerInfo MakeSlotLayer(const CZVImage& image, const RECT& box);
+    CLayerInfo HiddenSlotLayer(const RECT& box);
     void PlaceAtBox(CLayerInfo& layer, const RECT& box);
     bool AddFreePictureLayer(const CZVImage& image, int slot);
     void LayInOne(RenderResult& result);

@@ -110,13 +110,7 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
                 auto locked = Model()->m_template.Lock();
                 box = locked[size_t(s)].box;
             }
-            CZVImage empty;
-            empty.Create(1, 1, 24);
-            empty.AlphaCreate();
-            empty.AlphaSet(0);
-            CLayerInfo layer = MakeSlotLayer(empty, box);
-            layer.visible = layer.selectable = layer.framed = 0;
-            doc.layers.AddLayer(std::move(layer));
+            doc.layers.AddLayer(HiddenSlotLayer(box));
         }
         AddBackgroundOverlay();
         RestoreSavedLayers();
@@ -222,6 +216,18 @@ CLayerInfo CPageView::MakeSlotLayer(const CZVImage& image, const RECT& box)
     return layer;
 }
 
+CLayerInfo CPageView::HiddenSlotLayer(const RECT& box)
+{
+    // Keeps the slot's place in the order until its image comes (or for good, without a box).
+    CZVImage empty;
+    empty.Create(1, 1, 24);
+    empty.AlphaCreate();
+    empty.AlphaSet(0);
+    CLayerInfo layer = MakeSlotLayer(empty, box);
+    layer.visible = layer.selectable = layer.framed = 0;
+    return layer;
+}
+
 int CPageView::GetSlotCount()
 {
     CPagesManage* model = Model();
@@ -265,13 +271,8 @@ bool CPageView::ReplaceSlotLayerImage(const CZVImage& image, int slot)
         int at = 1;
         while (at <= slot) {
             CLayerInfo* before = doc.layers.GetLayer(at);
-            if (!before || before->type != LAYER_SLOT_PICTURE) {
-                CZVImage empty;
-                empty.Create(1, 1, 24);
-                CLayerInfo standIn = MakeSlotLayer(empty, RECT{0, 0, 0, 0});
-                standIn.visible = standIn.selectable = standIn.framed = 0;
-                doc.layers.InsertLayerAt(at, std::move(standIn));
-            }
+            if (!before || before->type != LAYER_SLOT_PICTURE)
+                doc.layers.InsertLayerAt(at, HiddenSlotLayer(RECT{0, 0, 0, 0}));
             ++at;
         }
         doc.layers.InsertLayerAt(slot + 1, MakeSlotLayer(image, box));
