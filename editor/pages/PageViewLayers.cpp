@@ -103,15 +103,12 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
             base->selectable = 0;
         }
         // One layer per slot, in slot order; each shows once its image arrives.
-        const int slots = GetSlotCount();
-        for (int s = 0; s < slots; ++s) {
-            RECT box;
-            {
-                auto locked = Model()->m_template.Lock();
-                box = locked[size_t(s)].box;
-            }
+        std::vector<RECT> boxes;
+        if (CPagesManage* model = Model())
+            for (const TemplateSlot& slot : model->m_template.Lock())
+                boxes.push_back(slot.box);
+        for (const RECT& box : boxes)
             doc.layers.AddLayer(HiddenSlotLayer(box));
-        }
         AddBackgroundOverlay();
         RestoreSavedLayers();
         doc.layers.currentId = 0;

@@ -307,6 +307,26 @@ TEST_F(PageViewTest, TheWholeRefitPageIsCentred)
     EXPECT_FALSE(host.shown[ID_SOURCE_RANDOM]);
 }
 
+TEST_F(PageViewTest, TemplatePagesArePlainOrTheChosenColour)
+{
+    const std::wstring layout = Layout(L"tpl", 600, 400, kTwoSlots);
+    Show(layout, PAGE_TEMPLATE, {});
+    const auto pageColour = [&] { return At(0).displayed.GetPixelColor(5, 5, false); };
+    EXPECT_EQ(255, pageColour().rgbBlue);   // white, not the layout's picture
+    EXPECT_EQ(255, pageColour().rgbRed);
+    view.CreateBackgroundImage(0xFF3366CC, 8, 8);
+    view.ApplyBackgroundImage();
+    EXPECT_EQ(0x33, pageColour().rgbRed);
+    EXPECT_EQ(0xCC, pageColour().rgbBlue);
+    EXPECT_EQ(600u, At(0).displayed.GetWidth());
+    // A template loaded later starts from the colour.
+    Show(layout, PAGE_TEMPLATE, {});
+    EXPECT_EQ(0x66, pageColour().rgbGreen);
+    // A scene shows its own picture.
+    Show(layout, PAGE_SCENE, {});
+    EXPECT_EQ(220, pageColour().rgbGreen);
+}
+
 TEST_F(PageViewTest, ALayoutThatDoesNotOpenLeavesThePage)
 {
     Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
