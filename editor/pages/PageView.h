@@ -31,11 +31,12 @@ const UINT ID_STATUS_CANVAS_SIZE = 32962;
 // The page layer menu (PageView.rc).
 const UINT IDR_PAGE_LAYER_MENU = IDR_PAGE_LAYER_MENU_RES;
 
-// What the view asks of the pages frame around it.
+// What the view asks of the pages frame around it. The names it shares with the page panels'
+// seam (IPageModeHost) mean the same, so that one override of the frame serves both.
 class IPageViewHost {
 public:
     virtual ~IPageViewHost() = default;
-    virtual CPagesManage& PageModel() = 0;
+    virtual CPagesManage& GetPages() = 0;
     // The source list's tool buttons.
     virtual void ShowSourceButton(UINT id, bool show) = 0;
     virtual void EnableSourceButton(UINT id, bool enable) = 0;
@@ -167,7 +168,6 @@ private:
     void LayInOne(RenderResult& result);
     int FirstUpperLayer();   // the first text or material layer, or the count
     void SaveTextLayers();
-    void RemoveOverlay();
     void AddBackgroundOverlay();
     void RestoreSavedLayers();
     // The drag of a slot picture onto another slot.

@@ -32,7 +32,7 @@ bool IsUpperKind(int32_t type)
 
 CPagesManage* CPageView::Model()
 {
-    return m_host ? &m_host->PageModel() : nullptr;
+    return m_host ? &m_host->GetPages() : nullptr;
 }
 
 bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)

@@ -29,7 +29,7 @@ CPageTestApp theApp;
 // The pages frame as the view sees it, recording what it is told.
 class RecordingPageHost : public IPageViewHost, public PagesOwner {
 public:
-    CPagesManage& PageModel() override { return model; }
+    CPagesManage& GetPages() override { return model; }
     void ShowSourceButton(UINT id, bool show) override { shown[id] = show; }
     void EnableSourceButton(UINT id, bool enable) override { enabled[id] = enable; }
     void RefreshSourceList() override { ++listRefreshes; }
