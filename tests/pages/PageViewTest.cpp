@@ -12,6 +12,7 @@
 #include "PopupMenu.h"
 #include "PagesManage.h"
 #include "ClipboardPicture.h"
+#include "LayerDialogsIds.h"
 #include "QueuedBoxAnswers.h"
 #include "SamePicturePixels.h"
 #include "SkinUI.h"
@@ -507,13 +508,54 @@ TEST_F(PageViewTest, ShadowCancelRestoresAndApplyToAllSetsTheDefaults)
     EXPECT_EQ(120, view.m_shadowColour.rgbReserved);
 }
 
+// The options dialog of the test: edits typed into it, the layer as previewed, then Cancel.
+struct OptionsEdits {
+    CPageView* view = nullptr;
+    bool seen = false;
+    int previewedAlpha = -1, previewedWidth = -1;
+    float previewedAngle = 0;
+} g_options;
+
+BOOL CALLBACK EditOptionsDialog(HWND wnd, LPARAM)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(wnd, cls, 64);
+    if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || !::GetDlgItem(wnd, IDC_LAYER_OPACITY))
+        return TRUE;
+    ::SetDlgItemTextW(wnd, IDC_LAYER_OPACITY, L"40");
+    ::SetDlgItemTextW(wnd, IDC_LAYER_ANGLE, L"30");
+    ::SetDlgItemTextW(wnd, IDC_LAYER_WIDTH, L"100");
+    if (const CLayerInfo* layer = g_options.view->doc.layers.GetCurrentLayer()) {
+        g_options.previewedAlpha = layer->alpha;
+        g_options.previewedWidth = layer->width;
+        g_options.previewedAngle = layer->angle;
+    }
+    g_options.seen = true;
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return FALSE;
+}
+
+void CALLBACK EditOptions(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_options.seen)
+        ::EnumThreadWindows(::GetCurrentThreadId(), EditOptionsDialog, 0);
+}
+
 TEST_F(PageViewTest, OptionsCancelLeavesTheLayer)
 {
     Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
     view.doc.layers.currentId = 1;
     const CLayerInfo before(At(1));
-    testsupport::g_answers = {IDCANCEL};
+    // Edits preview on the layer while the dialog is open; Cancel puts it back.
+    g_options = OptionsEdits{&view};
+    ::KillTimer(nullptr, m_timer);   // this dialog is answered here
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 60, EditOptions);
     view.OnLayerOptions();
+    ::KillTimer(nullptr, timer);
+    ASSERT_TRUE(g_options.seen);
+    EXPECT_EQ(102, g_options.previewedAlpha);   // 40 % of 255
+    EXPECT_EQ(100, g_options.previewedWidth);
+    EXPECT_NEAR(30 * 3.14159265 / 180, g_options.previewedAngle, 1e-4);
     EXPECT_EQ(before.alpha, At(1).alpha);
     EXPECT_EQ(before.width, At(1).width);
     EXPECT_EQ(before.angle, At(1).angle);
