@@ -14,8 +14,8 @@ std::wstring SlotsFileOf(const std::wstring& picture)
 {
     const size_t dot = picture.find_last_of(L'.');
     const size_t slash = picture.find_last_of(L"\\/");
-    const std::wstring stem = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash) ? picture.substr(0, dot) : picture;
-    return stem + L".xml";
+    const bool extension = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
+    return (extension ? picture.substr(0, dot) : picture) + L".xml";
 }
 
 bool BoxHasArea(const RECT& box)

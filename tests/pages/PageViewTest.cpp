@@ -155,7 +155,8 @@ protected:
     POINT CentreOf(int index)
     {
         const CLayerInfo& layer = At(index);
-        return POINT{(layer.frame.points[0].x + layer.frame.points[2].x) / 2, (layer.frame.points[0].y + layer.frame.points[2].y) / 2};
+        const POINT* p = layer.frame.points;
+        return POINT{(p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2};
     }
     void AddText(const wchar_t* text)
     {
@@ -216,7 +217,8 @@ protected:
             ++next;
         }
         for (; next < Count(); ++next)
-            EXPECT_TRUE(At(next).type == LAYER_TEXT || At(next).type == LAYER_PAGE_MATERIAL) << "layer " << next << " kind " << At(next).type;
+            EXPECT_TRUE(At(next).type == LAYER_TEXT || At(next).type == LAYER_PAGE_MATERIAL)
+                << "layer " << next << " kind " << At(next).type;
         CZVImage flattened;
         ASSERT_TRUE(view.doc.RenderPreview(flattened));
         view.doc.RebuildComposite();
