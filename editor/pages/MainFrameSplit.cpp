@@ -279,7 +279,9 @@ void CMainFrameSplit::PictureShown(bool splitLayout)
         splitBar.ShowCropLayout();
     }
     previewBar.Reset();
-    view.UpdatePreview();
+    // A crop layout without a rectangle has nothing to preview yet: no note at opening.
+    if (view.IsSplitMode() || view.HasCropRect())
+        view.UpdatePreview();
     zoom.Sync(&view);
 }
 

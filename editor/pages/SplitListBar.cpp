@@ -3,6 +3,7 @@
 #include "EditorAppState.h"
 #include "EditorUtils.h"
 #include "KQNumEdit.h"
+#include "SplitBarIds.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -57,9 +58,8 @@ int CSplitListBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, 2))
         return -1;
-    const UINT buttons[] = {ID_SPLIT_LIST_ADD, ID_SPLIT_LIST_DELETE};
-    m_wndToolBar.SetButtons(buttons, 2);
-    m_wndToolBar.SetLocked(TRUE);
+    if (!m_wndToolBar.LoadToolBar(IDR_SPLIT_LIST_BAR, IDB_SPLIT_LIST_BAR, 0, TRUE, 0, 0, IDB_SPLIT_LIST_BAR))
+        return -1;
     m_wndToolBar.SetOwner(this);
     m_font.Attach(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
     if (!m_wndList.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 0, 0), this,
@@ -82,9 +82,9 @@ void CSplitListBar::UpdateTexts()
 {
     if (!m_wndToolBar.m_hWnd)
         return;
-    // Words on the buttons: the pane is narrow and the two commands read plainly.
-    m_wndToolBar.SetToolBarBtnText(0, TranslateString(L"Add"), TRUE, FALSE);
-    m_wndToolBar.SetToolBarBtnText(1, TranslateString(L"Delete"), TRUE, FALSE);
+    // Pictures with their words: the two commands read plainly.
+    m_wndToolBar.SetToolBarBtnText(0, TranslateString(L"Add"), TRUE, TRUE);
+    m_wndToolBar.SetToolBarBtnText(1, TranslateString(L"Delete"), TRUE, TRUE);
     m_wndToolBar.AdjustLayout();
     const wchar_t* captions[] = {TranslateString(L"ID"), TranslateString(L"File Name")};
     for (int i = 0; i < 2; ++i) {

@@ -228,6 +228,10 @@ TEST(OpenerCodesTest, EachCodeHandsBackToTheFrameThatWroteIt)
             const HandBackStep step = HandBackOf(static_cast<ModeKind>(to), code);
             EXPECT_EQ(HandBack::Target, step.action) << code;
             EXPECT_EQ(static_cast<ModeKind>(from), step.target) << code;
+            // The splitter only comes back from the modes its pieces went to; every other
+            // frame takes the picture back.
+            const bool pieces = code == kSplitToPage || code == kSplitToCombine;
+            EXPECT_EQ(!pieces, step.givesPicture) << code;
         }
     EXPECT_EQ(19, transitions);
     EXPECT_EQ(kCaptureToSplit, HandOverCode(ModeKind::Capture, ModeKind::Split));
