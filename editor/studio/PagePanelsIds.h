@@ -11,5 +11,6 @@
 // The source list's tool bar pictures.
 #define IDB_SRC_OUTLINE 569
 #define IDB_SRC_SHADOW 570
+// The effect studio's "Clear frame" picture (EffectStudio.rc.inc): one picture for both.
 #define IDB_SRC_CLEAR_FRAME 598
 #define IDB_SRC_RANDOM 614
