@@ -533,7 +533,7 @@ void CLayeredViewWnd::DrawLayersInPlace(HDC dc, bool leaveOutSlotFrames)
             DrawDraggedLayer(dc, layer);
     for (CLayerInfo& layer : doc.layers.layers) {
         if (!layer.visible || layer.dragging || layer.type == LAYER_BACKGROUND || layer.type == LAYER_PAGE_OVERLAY ||
-            layer.type == 7 || layer.id != doc.layers.currentId)
+            layer.type == LAYER_DRAG_GHOST || layer.id != doc.layers.currentId)
             continue;
         frame = layer.frame;
         if (framesShown && !(leaveOutSlotFrames && layer.type == LAYER_SLOT_PICTURE))

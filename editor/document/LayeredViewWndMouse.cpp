@@ -388,8 +388,8 @@ void CLayeredViewWnd::DrawDraggedLayer(HDC dc, CLayerInfo& layer)
     const CZVImage& picture = useSmall ? small : layer.displayed;
     if (!DrawKeptBlend(dc, picture, place))
         picture.Draw(dc, place.left, place.top, w, h, &client);
-    if (directRepaint || layer.type == LAYER_BACKGROUND || layer.type == LAYER_PAGE_OVERLAY || layer.type == 7 ||
-        layer.id != doc.layers.currentId)
+    if (directRepaint || layer.type == LAYER_BACKGROUND || layer.type == LAYER_PAGE_OVERLAY ||
+        layer.type == LAYER_DRAG_GHOST || layer.id != doc.layers.currentId)
         return;
     frame = layer.frame;
     if (framesShown && !(displayMode == 3 && layer.type == LAYER_SLOT_PICTURE))
@@ -407,7 +407,7 @@ RECT CLayeredViewWnd::DragArea()
             ::UnionRect(&area, &area, &place);
         }
         if (!(layer.dragging || layer.visible) || layer.id != doc.layers.currentId || layer.type == LAYER_BACKGROUND ||
-            layer.type == LAYER_PAGE_OVERLAY || layer.type == 7)
+            layer.type == LAYER_PAGE_OVERLAY || layer.type == LAYER_DRAG_GHOST)
             continue;
         if (!layer.dragging)
             doc.CalcLayerTracker(&layer);

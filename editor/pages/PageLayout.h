@@ -17,15 +17,22 @@ struct PageFit {
 };
 PageFit FitPageToClient(SIZE page, const RECT& client);
 
-// The free pictures' placement settings (profile section "Page").
-struct FreePlacementSettings {
-    int32_t sizeMin = 300, sizeMax = 400;     // the side of a picture's target box, page pixels
-    int32_t angleMin = 0, angleMax = 0;       // degrees
-    int32_t columns = 3, rows = 2;
+// The free pictures' random placement settings (sizes in pixels, angles in degrees). The profile
+// section "Page" keeps all but the last three.
+struct RandomPlacement {
+    int32_t sizeMin = 300;
+    int32_t sizeMax = 400;
+    int32_t angleMin = 0;
+    int32_t angleMax = 0;
+    int32_t columns = 3;
+    int32_t rows = 2;
+    int32_t unit = 0;          // 1 pixel, 0 percent
+    bool unordered = false;    // placement mode: false grid, true unordered
+    bool outline = false;      // random outline styles
 };
 // Hand-edited values made usable: columns and rows 1 to 6, sizes at least 1, angles 0 to 720,
 // each minimum at most its maximum.
-FreePlacementSettings ClampPlacement(FreePlacementSettings p);
+RandomPlacement ClampPlacement(RandomPlacement p);
 
 class PlacementProfile {
 public:
@@ -33,8 +40,8 @@ public:
     virtual int GetInt(const wchar_t* key, int defaultValue) = 0;
     virtual void WriteInt(const wchar_t* key, int value) = 0;
 };
-FreePlacementSettings LoadPlacement(PlacementProfile& profile);
-void SavePlacement(const FreePlacementSettings& p, PlacementProfile& profile);
+RandomPlacement LoadPlacement(PlacementProfile& profile);
+void SavePlacement(const RandomPlacement& p, PlacementProfile& profile);
 
 // A number in [low, high]; low when high <= low.
 typedef std::function<int(int low, int high)> RandomSource;
@@ -54,10 +61,10 @@ struct PageOnScreen {
     int offsetX = 0, offsetY = 0;
 };
 // cell: the picture's position among the free pictures (the grid wraps after columns x rows);
-// grid false places anywhere on the page. A picture never leaves the page's top left corner, and
-// one that fits stays within the page.
-FreePicturePlace PlaceFreePicture(SIZE picture, const PageOnScreen& page, const FreePlacementSettings& settings, int cell,
-                                  bool grid, int outlinePercent, const RandomSource& random);
+// unordered settings place it anywhere on the page. A picture never leaves the page's top left
+// corner, and one that fits stays within the page.
+FreePicturePlace PlaceFreePicture(SIZE picture, const PageOnScreen& page, const RandomPlacement& settings, int cell,
+                                  int outlinePercent, const RandomSource& random);
 
 // The layer commands' state on the page: enabled and checked.
 struct PageCommandState {

@@ -148,7 +148,9 @@ void CPageView::PictureClicked()
     if (!model)
         return;
     const int current = doc.layers.currentId;
-    const int index = current > 0 ? model->FindPictureById(current - 1) : -1;
+    const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    const bool picture = layer && current > 0 && (layer->type == LAYER_SLOT_PICTURE || layer->type == LAYER_IMAGE);
+    const int index = picture ? model->FindPictureById(current - 1) : -1;
     if (index < 0) {
         if (m_pageKind == PAGE_FREE_SCENE)
             for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)

@@ -31,11 +31,12 @@ const UINT ID_STATUS_CANVAS_SIZE = 32962;
 // The page layer menu (PageView.rc).
 const UINT IDR_PAGE_LAYER_MENU = IDR_PAGE_LAYER_MENU_RES;
 
-// What the view asks of the pages frame around it.
+// What the view asks of the pages frame around it. The names it shares with the page panels'
+// seam (IPageModeHost) mean the same, so that one override of the frame serves both.
 class IPageViewHost {
 public:
     virtual ~IPageViewHost() = default;
-    virtual CPagesManage& PageModel() = 0;
+    virtual CPagesManage& GetPages() = 0;
     // The source list's tool buttons.
     virtual void ShowSourceButton(UINT id, bool show) = 0;
     virtual void EnableSourceButton(UINT id, bool enable) = 0;
@@ -115,8 +116,8 @@ public:
     // Copies of every layer above the background; putting them back replaces all of those.
     void CopyUpperLayers(std::vector<CLayerInfo>& layers) const;
     void RestoreUpperLayers(const std::vector<CLayerInfo>& layers);
-    FreePlacementSettings GetRandomPlacement() const { return m_placement; }
-    void SetRandomPlacement(const FreePlacementSettings& settings) { m_placement = ClampPlacement(settings); }
+    RandomPlacement GetRandomPlacement() const { return m_placement; }
+    void SetRandomPlacement(const RandomPlacement& settings) { m_placement = ClampPlacement(settings); }
 
     // IPageToolHost
     bool UpdateOrAddTextLayer(const CWordArtInfo& style) override;
@@ -135,14 +136,11 @@ public:
     int32_t m_outlineValue = 10;       // percent of the picture's smaller side
     int32_t m_outlineRadius = 0;
     int32_t m_outlineStyle = 1;
-    int32_t m_randomOutline = 0;
     int32_t m_shadowOn = 1;
     RGBQUAD m_shadowColour = {0, 0, 0, 191};
     int32_t m_shadowOffsetX = 15, m_shadowOffsetY = 15;
     int32_t m_shadowDistance = 30;
-    int32_t m_placementMode = 0;       // 0 grid, otherwise anywhere
-    int32_t m_sizeUnit = 0;
-    FreePlacementSettings m_placement;
+    RandomPlacement m_placement;       // with the placement mode, size unit and random outlines
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -164,12 +162,12 @@ private:
     CPagesManage* Model();
     // Layers.
     CLayerInfo MakeSlotLayer(const CZVImage& image, const RECT& box);
+    CLayerInfo HiddenSlotLayer(const RECT& box);
     void PlaceAtBox(CLayerInfo& layer, const RECT& box);
     bool AddFreePictureLayer(const CZVImage& image, int slot);
     void LayInOne(RenderResult& result);
     int FirstUpperLayer();   // the first text or material layer, or the count
     void SaveTextLayers();
-    void RemoveOverlay();
     void AddBackgroundOverlay();
     void RestoreSavedLayers();
     // The drag of a slot picture onto another slot.

@@ -14,8 +14,8 @@ std::wstring SlotsFileOf(const std::wstring& picture)
 {
     const size_t dot = picture.find_last_of(L'.');
     const size_t slash = picture.find_last_of(L"\\/");
-    const std::wstring stem = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash) ? picture.substr(0, dot) : picture;
-    return stem + L".xml";
+    const bool extension = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
+    return (extension ? picture.substr(0, dot) : picture) + L".xml";
 }
 
 bool BoxHasArea(const RECT& box)
@@ -32,14 +32,16 @@ bool IsUpperKind(int32_t type)
 
 CPagesManage* CPageView::Model()
 {
-    return m_host ? &m_host->PageModel() : nullptr;
+    return m_host ? &m_host->GetPages() : nullptr;
 }
 
 bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
 {
+    // A copy: ReloadTemplate passes the kept name itself.
+    const std::wstring path = picturePath ? picturePath : L"";
     // The picture first: a layout that does not open leaves the page as it was.
     CZVImage picture;
-    if (!picturePath || !*picturePath || !picture.LoadFile(picturePath) || !picture.IsValid()) {
+    if (path.empty() || !picture.LoadFile(path.c_str()) || !picture.IsValid()) {
         if (m_host)
             m_host->ShowNote(TranslateString(L"Cannot open the layout."));
         return false;
@@ -65,7 +67,7 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
         picture.Transfer(page);
     }
     m_pageKind = pageKind;
-    m_templateName = picturePath;
+    m_templateName = path;
 
     const std::wstring slotsFile = SlotsFileOf(m_templateName);
     if (CPagesManage* model = Model()) {
@@ -101,21 +103,12 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
             base->selectable = 0;
         }
         // One layer per slot, in slot order; each shows once its image arrives.
-        const int slots = GetSlotCount();
-        for (int s = 0; s < slots; ++s) {
-            RECT box;
-            {
-                auto locked = Model()->m_template.Lock();
-                box = locked[size_t(s)].box;
-            }
-            CZVImage empty;
-            empty.Create(1, 1, 24);
-            empty.AlphaCreate();
-            empty.AlphaSet(0);
-            CLayerInfo layer = MakeSlotLayer(empty, box);
-            layer.visible = layer.selectable = layer.framed = 0;
-            doc.layers.AddLayer(std::move(layer));
-        }
+        std::vector<RECT> boxes;
+        if (CPagesManage* model = Model())
+            for (const TemplateSlot& slot : model->m_template.Lock())
+                boxes.push_back(slot.box);
+        for (const RECT& box : boxes)
+            doc.layers.AddLayer(HiddenSlotLayer(box));
         AddBackgroundOverlay();
         RestoreSavedLayers();
         doc.layers.currentId = 0;
@@ -220,6 +213,18 @@ CLayerInfo CPageView::MakeSlotLayer(const CZVImage& image, const RECT& box)
     return layer;
 }
 
+CLayerInfo CPageView::HiddenSlotLayer(const RECT& box)
+{
+    // Keeps the slot's place in the order until its image comes (or for good, without a box).
+    CZVImage empty;
+    empty.Create(1, 1, 24);
+    empty.AlphaCreate();
+    empty.AlphaSet(0);
+    CLayerInfo layer = MakeSlotLayer(empty, box);
+    layer.visible = layer.selectable = layer.framed = 0;
+    return layer;
+}
+
 int CPageView::GetSlotCount()
 {
     CPagesManage* model = Model();
@@ -263,13 +268,8 @@ bool CPageView::ReplaceSlotLayerImage(const CZVImage& image, int slot)
         int at = 1;
         while (at <= slot) {
             CLayerInfo* before = doc.layers.GetLayer(at);
-            if (!before || before->type != LAYER_SLOT_PICTURE) {
-                CZVImage empty;
-                empty.Create(1, 1, 24);
-                CLayerInfo standIn = MakeSlotLayer(empty, RECT{0, 0, 0, 0});
-                standIn.visible = standIn.selectable = standIn.framed = 0;
-                doc.layers.InsertLayerAt(at, std::move(standIn));
-            }
+            if (!before || before->type != LAYER_SLOT_PICTURE)
+                doc.layers.InsertLayerAt(at, HiddenSlotLayer(RECT{0, 0, 0, 0}));
             ++at;
         }
         doc.layers.InsertLayerAt(slot + 1, MakeSlotLayer(image, box));
@@ -325,7 +325,7 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot)
     }
     const SIZE size = {long(image.GetWidth()), long(image.GetHeight())};
     const FreePicturePlace place =
-        PlaceFreePicture(size, onScreen, m_placement, upper - 1, m_placementMode == 0, m_outlineValue, m_random);
+        PlaceFreePicture(size, onScreen, m_placement, upper - 1, m_outlineValue, m_random);
 
     CLayerInfo layer;
     layer.type = LAYER_IMAGE;
@@ -344,7 +344,7 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot)
     layer.shadowDistance = m_shadowDistance;
     layer.angle = DegreesToRadians(place.angleDegrees);
     layer.borderOn = image.AlphaIsValid() ? 0 : 1;
-    layer.borderShape = m_randomOutline ? m_random(0, 23) : m_outlineStyle;
+    layer.borderShape = m_placement.outline ? m_random(0, 23) : m_outlineStyle;
     layer.borderColour = m_outlineColour;
     layer.cornerRadius = m_outlineRadius;
     layer.borderWidth = place.outlineWidth;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include "LayerInfo.h"
+#include "PageLayout.h"
 #include "PagesManage.h"
 
 class CWnd;
@@ -20,20 +21,6 @@ class CZVShotsCtrl;
 class CKQSrcListView;
 
 enum class PageMode { Pages, Combiner };
-
-// The page view's random placement settings (sizes in pixels, angles in degrees). The profile
-// section "Page" keeps all but the last three.
-struct RandomPlacement {
-    int32_t sizeMin = 300;
-    int32_t sizeMax = 400;
-    int32_t angleMin = 0;
-    int32_t angleMax = 0;
-    int32_t columns = 3;
-    int32_t rows = 2;
-    int32_t unit = 0;          // 1 pixel, 0 percent
-    bool unordered = false;    // placement mode: false grid, true unordered
-    bool outline = false;      // random outline styles
-};
 
 // What the random placement dialog is given and gives back. The sizes go in as pixels; on OK the
 // dialog gives the size ratios (size / reference) and whether the user placed the pictures while

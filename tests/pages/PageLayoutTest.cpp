@@ -51,7 +51,7 @@ public:
 TEST(PageLayoutTest, HandEditedSettingsAreMadeUsable)
 {
     MapProfile empty;
-    const FreePlacementSettings defaults = LoadPlacement(empty);
+    const RandomPlacement defaults = LoadPlacement(empty);
     EXPECT_EQ(300, defaults.sizeMin);
     EXPECT_EQ(400, defaults.sizeMax);
     EXPECT_EQ(3, defaults.columns);
@@ -60,7 +60,7 @@ TEST(PageLayoutTest, HandEditedSettingsAreMadeUsable)
     MapProfile edited;
     edited.values = {{L"RandomSizeMin", 500}, {L"RandomSizeMax", 20}, {L"RandomAngleMin", -90},
                      {L"RandomAngleMax", 9000}, {L"RandomColumns", 0},  {L"RandomRows", 40}};
-    const FreePlacementSettings p = LoadPlacement(edited);
+    const RandomPlacement p = LoadPlacement(edited);
     EXPECT_EQ(500, p.sizeMin);
     EXPECT_EQ(500, p.sizeMax);   // never below the minimum
     EXPECT_EQ(0, p.angleMin);
@@ -92,11 +92,11 @@ int Middle(int low, int high)
 TEST(PageLayoutTest, FreePicturesFillTheGridCellsAndWrap)
 {
     const PageOnScreen page = {SIZE{1200, 800}, 0.5f, 40, 30};
-    const FreePlacementSettings settings;   // 3 x 2, boxes of 300 to 400
+    const RandomPlacement settings;   // 3 x 2, boxes of 300 to 400
     const SIZE picture = {1000, 500};
     std::vector<FreePicturePlace> places;
     for (int cell = 0; cell < 7; ++cell)
-        places.push_back(PlaceFreePicture(picture, page, settings, cell, true, 10, Middle));
+        places.push_back(PlaceFreePicture(picture, page, settings, cell, 10, Middle));
     // 350-pixel boxes: the wide picture takes 350 x 175, outlined by a tenth of its height.
     EXPECT_EQ(350, places[0].width);
     EXPECT_EQ(175, places[0].height);
@@ -114,8 +114,10 @@ TEST(PageLayoutTest, FreePicturesFillTheGridCellsAndWrap)
 
     // Every place with a seeded source lies on the page.
     const RandomSource random = Seeded(7);
+    RandomPlacement unordered = settings;
+    unordered.unordered = true;
     for (int cell = 0; cell < 40; ++cell) {
-        const FreePicturePlace p = PlaceFreePicture(picture, page, settings, cell, cell % 2 == 0, 10, random);
+        const FreePicturePlace p = PlaceFreePicture(picture, page, cell % 2 ? unordered : settings, cell, 10, random);
         SCOPED_TRACE(cell);
         EXPECT_GE(p.x, 40.0f);
         EXPECT_GE(p.y, 30.0f);
@@ -128,11 +130,12 @@ TEST(PageLayoutTest, FreePicturesFillTheGridCellsAndWrap)
 TEST(PageLayoutTest, PicturesLargerThanThePageSitAtItsCorner)
 {
     const PageOnScreen page = {SIZE{200, 150}, 1.0f, 25, 35};
-    FreePlacementSettings settings;
+    RandomPlacement settings;
     settings.sizeMin = settings.sizeMax = 1000;
-    for (bool grid : {true, false}) {
-        SCOPED_TRACE(grid ? "grid" : "anywhere");
-        const FreePicturePlace p = PlaceFreePicture(SIZE{900, 600}, page, settings, 4, grid, 10, Seeded(3));
+    for (bool anywhere : {false, true}) {
+        SCOPED_TRACE(anywhere ? "anywhere" : "grid");
+        settings.unordered = anywhere;
+        const FreePicturePlace p = PlaceFreePicture(SIZE{900, 600}, page, settings, 4, 10, Seeded(3));
         EXPECT_EQ(900, p.width);   // not enlarged, not reduced (the box is larger)
         EXPECT_FLOAT_EQ(25.0f, p.x);
         EXPECT_FLOAT_EQ(35.0f, p.y);
@@ -142,7 +145,7 @@ TEST(PageLayoutTest, PicturesLargerThanThePageSitAtItsCorner)
     settings.angleMax = 20;
     const RandomSource random = Seeded(11);
     for (int i = 0; i < 20; ++i) {
-        const int angle = PlaceFreePicture(SIZE{100, 100}, page, settings, i, true, 10, random).angleDegrees;
+        const int angle = PlaceFreePicture(SIZE{100, 100}, page, settings, i, 10, random).angleDegrees;
         EXPECT_GE(angle, 10);
         EXPECT_LE(angle, 20);
     }

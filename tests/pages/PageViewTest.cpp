@@ -12,6 +12,7 @@
 #include "PopupMenu.h"
 #include "PagesManage.h"
 #include "ClipboardPicture.h"
+#include "LayerDialogsIds.h"
 #include "QueuedBoxAnswers.h"
 #include "SamePicturePixels.h"
 #include "SkinUI.h"
@@ -29,7 +30,7 @@ CPageTestApp theApp;
 // The pages frame as the view sees it, recording what it is told.
 class RecordingPageHost : public IPageViewHost, public PagesOwner {
 public:
-    CPagesManage& PageModel() override { return model; }
+    CPagesManage& GetPages() override { return model; }
     void ShowSourceButton(UINT id, bool show) override { shown[id] = show; }
     void EnableSourceButton(UINT id, bool enable) override { enabled[id] = enable; }
     void RefreshSourceList() override { ++listRefreshes; }
@@ -154,7 +155,8 @@ protected:
     POINT CentreOf(int index)
     {
         const CLayerInfo& layer = At(index);
-        return POINT{(layer.frame.points[0].x + layer.frame.points[2].x) / 2, (layer.frame.points[0].y + layer.frame.points[2].y) / 2};
+        const POINT* p = layer.frame.points;
+        return POINT{(p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2};
     }
     void AddText(const wchar_t* text)
     {
@@ -215,7 +217,8 @@ protected:
             ++next;
         }
         for (; next < Count(); ++next)
-            EXPECT_TRUE(At(next).type == LAYER_TEXT || At(next).type == LAYER_PAGE_MATERIAL) << "layer " << next << " kind " << At(next).type;
+            EXPECT_TRUE(At(next).type == LAYER_TEXT || At(next).type == LAYER_PAGE_MATERIAL)
+                << "layer " << next << " kind " << At(next).type;
         CZVImage flattened;
         ASSERT_TRUE(view.doc.RenderPreview(flattened));
         view.doc.RebuildComposite();
@@ -307,6 +310,26 @@ TEST_F(PageViewTest, TheWholeRefitPageIsCentred)
     EXPECT_FALSE(host.shown[ID_SOURCE_RANDOM]);
 }
 
+TEST_F(PageViewTest, TemplatePagesArePlainOrTheChosenColour)
+{
+    const std::wstring layout = Layout(L"tpl", 600, 400, kTwoSlots);
+    Show(layout, PAGE_TEMPLATE, {});
+    const auto pageColour = [&] { return At(0).displayed.GetPixelColor(5, 5, false); };
+    EXPECT_EQ(255, pageColour().rgbBlue);   // white, not the layout's picture
+    EXPECT_EQ(255, pageColour().rgbRed);
+    view.CreateBackgroundImage(0xFF3366CC, 8, 8);
+    view.ApplyBackgroundImage();
+    EXPECT_EQ(0x33, pageColour().rgbRed);
+    EXPECT_EQ(0xCC, pageColour().rgbBlue);
+    EXPECT_EQ(600u, At(0).displayed.GetWidth());
+    // A template loaded later starts from the colour.
+    Show(layout, PAGE_TEMPLATE, {});
+    EXPECT_EQ(0x66, pageColour().rgbGreen);
+    // A scene shows its own picture.
+    Show(layout, PAGE_SCENE, {});
+    EXPECT_EQ(220, pageColour().rgbGreen);
+}
+
 TEST_F(PageViewTest, ALayoutThatDoesNotOpenLeavesThePage)
 {
     Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
@@ -321,6 +344,12 @@ TEST_F(PageViewTest, ALayoutThatDoesNotOpenLeavesThePage)
     EXPECT_EQ(PAGE_SCENE, view.GetPageKind());
     ASSERT_EQ(1u, host.notes.size());
     EXPECT_EQ(L"Cannot open the layout.", host.notes[0]);
+    // The kept layout loads again with its kind; the text stays on top.
+    ASSERT_TRUE(view.ReloadTemplate());
+    EXPECT_EQ(PAGE_SCENE, view.GetPageKind());
+    EXPECT_EQ(folder.At(L"two.png"), view.GetTemplateName());
+    EXPECT_EQ(4, Count());
+    EXPECT_EQ(LAYER_TEXT, At(3).type);
 }
 
 TEST_F(PageViewTest, DraggingASlotPictureOntoAnotherSwapsThem)
@@ -372,6 +401,20 @@ TEST_F(PageViewTest, DraggingASlotPictureOntoAnotherSwapsThem)
     const CLayerInfo& left = At(1);
     RGBQUAD colour = left.displayed.GetPixelColor(left.width / 2, left.height / 2, false);
     EXPECT_GT(colour.rgbBlue, 150);
+
+    // Losing the focus cancels a drag too.
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    ASSERT_TRUE(view.IsSlotDragging());
+    view.SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(view.IsSlotDragging());
+    EXPECT_EQ(layers, Count());
+    EXPECT_NE(HWND(view.m_hWnd), ::GetCapture());
+
+    // A double click on a slot picture asks the frame to replace it.
+    view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(second.x, second.y));
+    EXPECT_EQ(1, host.replaces);
+    EXPECT_TRUE(host.enabled[ID_SOURCE_REPLACE]);
+    EXPECT_EQ(2, view.doc.layers.currentId);
 
     // With "Move" off a press starts no drag.
     host.model.m_template.m_move = 0;
@@ -467,13 +510,54 @@ TEST_F(PageViewTest, ShadowCancelRestoresAndApplyToAllSetsTheDefaults)
     EXPECT_EQ(120, view.m_shadowColour.rgbReserved);
 }
 
+// The options dialog of the test: edits typed into it, the layer as previewed, then Cancel.
+struct OptionsEdits {
+    CPageView* view = nullptr;
+    bool seen = false;
+    int previewedAlpha = -1, previewedWidth = -1;
+    float previewedAngle = 0;
+} g_options;
+
+BOOL CALLBACK EditOptionsDialog(HWND wnd, LPARAM)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(wnd, cls, 64);
+    if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || !::GetDlgItem(wnd, IDC_LAYER_OPACITY))
+        return TRUE;
+    ::SetDlgItemTextW(wnd, IDC_LAYER_OPACITY, L"40");
+    ::SetDlgItemTextW(wnd, IDC_LAYER_ANGLE, L"30");
+    ::SetDlgItemTextW(wnd, IDC_LAYER_WIDTH, L"100");
+    if (const CLayerInfo* layer = g_options.view->doc.layers.GetCurrentLayer()) {
+        g_options.previewedAlpha = layer->alpha;
+        g_options.previewedWidth = layer->width;
+        g_options.previewedAngle = layer->angle;
+    }
+    g_options.seen = true;
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return FALSE;
+}
+
+void CALLBACK EditOptions(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_options.seen)
+        ::EnumThreadWindows(::GetCurrentThreadId(), EditOptionsDialog, 0);
+}
+
 TEST_F(PageViewTest, OptionsCancelLeavesTheLayer)
 {
     Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
     view.doc.layers.currentId = 1;
     const CLayerInfo before(At(1));
-    testsupport::g_answers = {IDCANCEL};
+    // Edits preview on the layer while the dialog is open; Cancel puts it back.
+    g_options = OptionsEdits{&view};
+    ::KillTimer(nullptr, m_timer);   // this dialog is answered here
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 60, EditOptions);
     view.OnLayerOptions();
+    ::KillTimer(nullptr, timer);
+    ASSERT_TRUE(g_options.seen);
+    EXPECT_EQ(102, g_options.previewedAlpha);   // 40 % of 255
+    EXPECT_EQ(100, g_options.previewedWidth);
+    EXPECT_NEAR(30 * 3.14159265 / 180, g_options.previewedAngle, 1e-4);
     EXPECT_EQ(before.alpha, At(1).alpha);
     EXPECT_EQ(before.width, At(1).width);
     EXPECT_EQ(before.angle, At(1).angle);

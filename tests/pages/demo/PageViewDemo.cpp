@@ -50,7 +50,7 @@ public:
     ~CPageDemoFrame() override { m_model.CancelRendering(); }
 
     // IPageViewHost
-    CPagesManage& PageModel() override { return m_model; }
+    CPagesManage& GetPages() override { return m_model; }
     void ShowSourceButton(UINT, bool) override {}
     void EnableSourceButton(UINT, bool) override {}
     void RefreshSourceList() override {}
