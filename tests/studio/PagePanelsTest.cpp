@@ -381,6 +381,33 @@ TEST_F(PanelsTest, SourceClickSelectsTheLayerOfThePicture)
     // A picture the model no longer has.
     EXPECT_FALSE(frame.list.OnItemClicked(3));
     EXPECT_EQ(2, frame.pages.GetCurrentIndex());
+
+    // The combiner: the same choices, and its image bar hears of it.
+    Use(PageMode::Combiner);
+    frame.calls.clear();
+    ASSERT_TRUE(frame.list.OnItemClicked(0));
+    EXPECT_EQ(4, frame.layerKind);
+    EXPECT_EQ(1, frame.selectedLayer);
+    EXPECT_EQ(0, frame.pages.GetCurrentIndex());
+    EXPECT_TRUE(frame.Called(L"RefreshImageBar"));
+    MSG posted;
+    EXPECT_TRUE(::PeekMessageW(&posted, frame.imageBar.m_hWnd, KQLV_MSG_UPDATE_VIEW, KQLV_MSG_UPDATE_VIEW, PM_REMOVE));
+}
+
+TEST_F(PanelsTest, SourceDoubleClickReplacesASlotPicture)
+{
+    Layout(1);
+    AddPictures({L"C:\\a.png", L"C:\\b.png"});
+    frame.list.PostMessage(KQLV_MSG_UPDATE_VIEW);
+    ASSERT_TRUE(PumpUntil([&] { return frame.list.m_visible.size() == 2; }));
+    const CRect second = frame.list.m_visible[1].rect;
+    const CRect first = frame.list.m_visible[0].rect;
+    // Past the layout's one slot: nothing to replace.
+    frame.list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(second.CenterPoint().x, second.CenterPoint().y - frame.list.m_nScrollPos));
+    EXPECT_FALSE(frame.Called(L"ReplaceCurrentPicture"));
+    frame.list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(first.CenterPoint().x, first.CenterPoint().y - frame.list.m_nScrollPos));
+    EXPECT_TRUE(frame.Called(L"ReplaceCurrentPicture"));
+    EXPECT_TRUE(frame.modified);
 }
 
 TEST_F(PanelsTest, SourceDeleteAsksAndDragSwaps)
