@@ -533,6 +533,30 @@ TEST_F(PanelsTest, RandomPlacementCancelPutsThePageBack)
 
 // ---- the layout lists ----
 
+DWORD g_noteClock = 0;
+DWORD WINAPI NoteClock()
+{
+    return g_noteClock;
+}
+
+BOOL CALLBACK CollectNote(HWND window, LPARAM texts)
+{
+    if (dynamic_cast<CKQPPopupWindow*>(CWnd::FromHandlePermanent(window))) {
+        wchar_t text[256] = {};
+        ::GetWindowTextW(window, text, 256);
+        reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(text);
+    }
+    return TRUE;
+}
+
+std::vector<std::wstring> NoteTexts()
+{
+    std::vector<std::wstring> texts;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectNote, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+
 // A folder of listed layouts, every one present with its description.
 class SceneFolder {
 public:
@@ -697,7 +721,12 @@ TEST_F(PanelsTest, RandomPickNeverTakesAnRLayoutAndHandsOverTheCommandLine)
     theApp.m_cmdInfo.m_fileList.AddTail(L"C:\\one.jpg");
     theApp.m_cmdInfo.m_fileList.AddTail(L"C:\\two.jpg");
     frame.calls.clear();
+    const auto before = SetPopupNotifyClock(NoteClock);
+    g_noteClock += 5000;
     rFirst.SelectRandomScene();
+    EXPECT_EQ((std::vector<std::wstring>{L"No page layout found."}), NoteTexts());
+    CloseAllPopupWnd();
+    SetPopupNotifyClock(before);
     EXPECT_TRUE(frame.calls.empty());
     EXPECT_EQ((std::vector<std::wstring>{L"C:\\one.jpg", L"C:\\two.jpg"}), frame.added);
     rFirst.SelectRandomScene();
@@ -763,29 +792,6 @@ TEST_F(PanelsTest, FailedLayoutDownloadStopsTheLoadingAnimation)
 }
 
 // ---- the frame list on the page ----
-
-DWORD g_noteClock = 0;
-DWORD WINAPI NoteClock()
-{
-    return g_noteClock;
-}
-
-BOOL CALLBACK CollectNote(HWND window, LPARAM texts)
-{
-    if (dynamic_cast<CKQPPopupWindow*>(CWnd::FromHandlePermanent(window))) {
-        wchar_t text[256] = {};
-        ::GetWindowTextW(window, text, 256);
-        reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(text);
-    }
-    return TRUE;
-}
-
-std::vector<std::wstring> NoteTexts()
-{
-    std::vector<std::wstring> texts;
-    ::EnumThreadWindows(::GetCurrentThreadId(), CollectNote, reinterpret_cast<LPARAM>(&texts));
-    return texts;
-}
 
 TEST_F(PanelsTest, FrameListOnThePageNeedsACurrentPicture)
 {
