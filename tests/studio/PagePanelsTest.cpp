@@ -533,6 +533,8 @@ TEST_F(PanelsTest, RandomPlacementCancelPutsThePageBack)
 
 // ---- the layout lists ----
 
+// The notes' clock, moved on by the tests so that no note is dropped as too soon after another;
+// the texts of the notes open now.
 DWORD g_noteClock = 0;
 DWORD WINAPI NoteClock()
 {
@@ -555,7 +557,6 @@ std::vector<std::wstring> NoteTexts()
     ::EnumThreadWindows(::GetCurrentThreadId(), CollectNote, reinterpret_cast<LPARAM>(&texts));
     return texts;
 }
-
 
 // A folder of listed layouts, every one present with its description.
 class SceneFolder {
