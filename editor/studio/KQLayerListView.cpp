@@ -339,15 +339,15 @@ void CKQLayerListView::DrawCell(CDC& dc, const Item& item, bool hovered)
         dc.FrameRect(&frame, &border);
         frame.DeflateRect(1, 1);
     }
-    const CRect corner(cell.right - 2 - m_corner.cx, cell.bottom - 2 - m_corner.cy, cell.right - 2, cell.bottom - 2);
+    const CRect corner = CornerMarkRect(cell);
     if (current && !locked)
         m_iconCurrent.Draw(dc.m_hDC, corner, nullptr, true);
     if (!(item.state & STATE_VISIBLE))
-        m_iconHidden.Draw(dc.m_hDC, CRect(cell.left + 2, cell.bottom - m_hiddenSide, cell.left + 2 + m_hiddenSide, cell.bottom),
-                          nullptr, true);
+        m_iconHidden.Draw(dc.m_hDC, HiddenMarkRect(cell), nullptr, true);
     if (locked) {
-        const int side = std::min(m_corner.cx, m_corner.cy + m_corner.cy / 7);
-        m_iconLocked.Draw(dc.m_hDC, CRect(cell.right - 2 - side, cell.bottom - 2 - side, cell.right - 2, cell.bottom - 2), nullptr, true);
+        // The padlock square, in the corner's height.
+        const CRect padlock(corner.right - corner.Height(), corner.top, corner.right, corner.bottom);
+        m_iconLocked.Draw(dc.m_hDC, padlock, nullptr, true);
     }
     if (hovered) {
         CRect light = cell;
@@ -357,6 +357,21 @@ void CKQLayerListView::DrawCell(CDC& dc, const Item& item, bool hovered)
         CBrush line(kHover);
         dc.FrameRect(&light, &line);
     }
+}
+
+CRect CKQLayerListView::CornerMarkRect(const CRect& cell) const
+{
+    return CRect(cell.right - 2 - m_corner.cx, cell.bottom - 2 - m_corner.cy, cell.right - 2, cell.bottom - 2);
+}
+
+CRect CKQLayerListView::HiddenMarkRect(const CRect& cell) const
+{
+    return CRect(cell.left + 2, cell.bottom - m_hiddenSide, cell.left + 2 + m_hiddenSide, cell.bottom);
+}
+
+COLORREF CKQLayerListView::PaintedPixel(int x, int y) const
+{
+    return m_memDC.m_hDC ? ::GetPixel(m_memDC.m_hDC, x, y) : CLR_INVALID;
 }
 
 void CKQLayerListView::Paint()

@@ -36,9 +36,9 @@ public:
         CRect rect;
     };
     // The border of the current layer's cell and of the others'.
-    static const COLORREF kCurrentBorder = RGB(255, 140, 28);
-    static const COLORREF kBorder = RGB(192, 192, 192);
-    static const COLORREF kHover = RGB(150, 200, 255);
+    static constexpr COLORREF kCurrentBorder = RGB(255, 140, 28);
+    static constexpr COLORREF kBorder = RGB(192, 192, 192);
+    static constexpr COLORREF kHover = RGB(150, 200, 255);
 
     CKQLayerListView();
     ~CKQLayerListView() override;
@@ -58,6 +58,12 @@ public:
     bool MenuItemEnabled(UINT id, bool* checked = nullptr);
     // Scrolls to the position (clamped as the scroll bar would), rebuilds and repaints.
     void ScrollTo(int position);
+    // Where a cell's marks go: the current layer's (or the padlock's) bottom-right corner, and
+    // the hidden layer's bottom-left one.
+    CRect CornerMarkRect(const CRect& cell) const;
+    CRect HiddenMarkRect(const CRect& cell) const;
+    // A pixel of the last paint, as the window shows it.
+    COLORREF PaintedPixel(int x, int y) const;
 
     COLORREF background;
     // The cells shown at the last rebuild.
