@@ -1,7 +1,6 @@
 #include "KQSrcListView.h"
 #include <algorithm>
 #include "EditorRules.h"
-#include "EffectStudioIds.h"
 #include "LumivoToolsApp.h"
 #include "PageModeHost.h"
 #include "PagePanelsIds.h"
@@ -23,7 +22,7 @@ const struct {
     {L"Random permutation", SRCLV_CMD_RANDOM, nullptr, IDB_SRC_RANDOM, true},
     {L"Add shadow", SRCLV_CMD_SHADOW, nullptr, IDB_SRC_SHADOW, false},
     {L"Add outline", SRCLV_CMD_OUTLINE, nullptr, IDB_SRC_OUTLINE, false},
-    {L"Clear frame", SRCLV_CMD_CLEAR_FRAME, nullptr, IDB_CLEAR_FRAME, false},
+    {L"Clear frame", SRCLV_CMD_CLEAR_FRAME, nullptr, IDB_SRC_CLEAR_FRAME, false},
 };
 
 // Page layer kinds the list selects.

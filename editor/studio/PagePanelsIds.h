@@ -8,8 +8,9 @@
 #define ID_SCENE_SHOW_ALL 33154
 #define ID_SCENE_MORE 33156   // 10 slots or more
 
-// The source list's tool bar pictures; its "Clear frame" shows the effect studio's picture
-// (IDB_CLEAR_FRAME, 598).
+// The source list's tool bar pictures.
 #define IDB_SRC_OUTLINE 569
 #define IDB_SRC_SHADOW 570
+// The effect studio's "Clear frame" picture (EffectStudio.rc.inc): one picture for both.
+#define IDB_SRC_CLEAR_FRAME 598
 #define IDB_SRC_RANDOM 614

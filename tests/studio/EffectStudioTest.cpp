@@ -376,7 +376,7 @@ TEST_F(EffectStudioTest, BrushAndSelectButtonsAreOneRadioGroupWithTheirRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         bar.ClickButton(c.id);
-        EXPECT_EQ(studio->view.tool, c.tool);
+        EXPECT_EQ(ToolNumber(studio->view.CurrentTool()), c.tool);
         for (const Case& other : cases)
             EXPECT_EQ(bar.IsPushed(other.id), other.id == c.id) << other.id;
         EXPECT_EQ(bar.GetDlgItem(IDC_PEN_SLIDER)->IsWindowVisible() != FALSE, c.penShown);
