@@ -4,7 +4,7 @@
 #define IDB_KQ_PLACEHOLDER 1042  // PNG: the picture a preview shows while it has none
 #define IDB_KQ_SHAPES 1043       // BITMAP: 20 shape glyphs of 24 x 24 side by side, white transparent
 #define IDB_ZV_TREE_ICONS 1038    // PNG: the folder tree's own 16 x 16 icons: favourite folder, picture folder
-#define IDB_KQ_TILE_TEXTURE 1061  // PNG: a light texture laid over tiles
+#define IDB_KQ_TILE_TEXTURE 1041  // PNG: a light texture laid over tiles
 // The picture list's pictures (PNG): the folder by cell size (the smaller side s of a cell:
 // below 64, 64, 96, 144, 192, 256 and up), the large folder with room for previews, the
 // background tile, the loading pictures, the broken picture, and the badges by size (small
@@ -48,4 +48,4 @@
 #define IDB_KQ_RLV_SORT 1020
 #define IDB_KQ_RLV_MORE 1026
 #define IDB_KQ_RLV_REFRESH 1029
-#define IDB_KQ_PLV_CLEAR 1040
+#define IDB_KQ_PLV_CLEAR 1040  // PNG: the "Clear" picture of the lists' tool strips

@@ -3,14 +3,14 @@
 #include <memory>
 #include "ChildFrame.h"
 #include "DlgFrameMain.h"
+#include "DlgProcFrame.h"
 #include "FrameFileList.h"
 #include "FrameRender.h"
 #include "KQImageFile.h"
-#include "DlgProcFrame.h"
-#include "LangTable.h"
 #include "MainFrame.h"
 #include "PageModeHost.h"
 #include "PicEditView.h"
+#include "ZVUILibApp.h"
 
 namespace {
 

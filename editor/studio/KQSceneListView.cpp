@@ -3,7 +3,6 @@
 #include <vector>
 #include "EditorRules.h"
 #include "EditorUtils.h"
-#include "LangTable.h"
 #include "LumivoToolsApp.h"
 #include "PageModeHost.h"
 #include "PagePanelsIds.h"

@@ -1,7 +1,6 @@
 #include "KQSrcListView.h"
 #include <algorithm>
 #include "EditorRules.h"
-#include "LangTable.h"
 #include "LumivoToolsApp.h"
 #include "PageModeHost.h"
 #include "PagePanelsIds.h"
@@ -36,7 +35,6 @@ IMPLEMENT_DYNAMIC(CKQSrcListView, CKQPicListView)
 
 BEGIN_MESSAGE_MAP(CKQSrcListView, CKQPicListView)
     ON_WM_CREATE()
-    ON_WM_PAINT()
     ON_WM_LBUTTONDBLCLK()
     ON_MESSAGE(KQLV_MSG_UPDATE_VIEW, OnRefresh)
 END_MESSAGE_MAP()
@@ -106,6 +104,9 @@ void CKQSrcListView::ReadModel()
         m_shown.swap(shown);
         m_nShownCurrent = current;
     }
+    // The cells on the screen take the new pictures before the old ones (in `shown` now) go.
+    if (GetSafeHwnd())
+        RecalclayoutIcon(true);
     // "Clear all" has something to clear exactly while the model has pictures.
     EnableButton(SRCLV_CMD_CLEAR_ALL, any);
 }
@@ -114,12 +115,6 @@ LRESULT CKQSrcListView::OnRefresh(WPARAM wParam, LPARAM lParam)
 {
     ReadModel();
     return CKQPicListView::OnUpdateView(wParam, lParam);
-}
-
-void CKQSrcListView::OnPaint()
-{
-    ReadModel();
-    CKQPicListView::OnPaint();
 }
 
 int CKQSrcListView::GetItemCount()

@@ -1,8 +1,8 @@
 #pragma once
 // CKQSrcListView: the pictures a page (or a combination) is made from, one thumbnail each, in the
 // order of the page model of the frame in front. It stores no pictures: it shows the model as it
-// was when the list was last laid out or painted, and every click, delete, drag and double-click
-// reads the model at that moment. Its tool bar adds pictures, clears them all and opens the
+// was at the last refresh (0x700), and every click, delete, drag and double-click reads the model
+// at that moment. Its tool bar adds pictures, clears them all and opens the
 // shadow, outline, crop-frame and random-placement commands.
 #include <memory>
 #include <mutex>
@@ -38,12 +38,11 @@ public:
     bool OnToolBarItemClicked(unsigned int id) override;
     // The tool bar's texts in the language chosen now.
     void UpdateTexts();
-    // Takes the model's pictures as the list shows them (done before every layout and paint).
+    // Takes the model's pictures as the list shows them (on every refresh).
     void ReadModel();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
-    afx_msg void OnPaint();
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     afx_msg LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

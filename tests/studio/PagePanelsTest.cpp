@@ -381,6 +381,33 @@ TEST_F(PanelsTest, SourceClickSelectsTheLayerOfThePicture)
     // A picture the model no longer has.
     EXPECT_FALSE(frame.list.OnItemClicked(3));
     EXPECT_EQ(2, frame.pages.GetCurrentIndex());
+
+    // The combiner: the same choices, and its image bar hears of it.
+    Use(PageMode::Combiner);
+    frame.calls.clear();
+    ASSERT_TRUE(frame.list.OnItemClicked(0));
+    EXPECT_EQ(4, frame.layerKind);
+    EXPECT_EQ(1, frame.selectedLayer);
+    EXPECT_EQ(0, frame.pages.GetCurrentIndex());
+    EXPECT_TRUE(frame.Called(L"RefreshImageBar"));
+    MSG posted;
+    EXPECT_TRUE(::PeekMessageW(&posted, frame.imageBar.m_hWnd, KQLV_MSG_UPDATE_VIEW, KQLV_MSG_UPDATE_VIEW, PM_REMOVE));
+}
+
+TEST_F(PanelsTest, SourceDoubleClickReplacesASlotPicture)
+{
+    Layout(1);
+    AddPictures({L"C:\\a.png", L"C:\\b.png"});
+    frame.list.PostMessage(KQLV_MSG_UPDATE_VIEW);
+    ASSERT_TRUE(PumpUntil([&] { return frame.list.m_visible.size() == 2; }));
+    const CRect second = frame.list.m_visible[1].rect;
+    const CRect first = frame.list.m_visible[0].rect;
+    // Past the layout's one slot: nothing to replace.
+    frame.list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(second.CenterPoint().x, second.CenterPoint().y - frame.list.m_nScrollPos));
+    EXPECT_FALSE(frame.Called(L"ReplaceCurrentPicture"));
+    frame.list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(first.CenterPoint().x, first.CenterPoint().y - frame.list.m_nScrollPos));
+    EXPECT_TRUE(frame.Called(L"ReplaceCurrentPicture"));
+    EXPECT_TRUE(frame.modified);
 }
 
 TEST_F(PanelsTest, SourceDeleteAsksAndDragSwaps)
@@ -505,6 +532,31 @@ TEST_F(PanelsTest, RandomPlacementCancelPutsThePageBack)
 }
 
 // ---- the layout lists ----
+
+// The notes' clock, moved on by the tests so that no note is dropped as too soon after another;
+// the texts of the notes open now.
+DWORD g_noteClock = 0;
+DWORD WINAPI NoteClock()
+{
+    return g_noteClock;
+}
+
+BOOL CALLBACK CollectNote(HWND window, LPARAM texts)
+{
+    if (dynamic_cast<CKQPPopupWindow*>(CWnd::FromHandlePermanent(window))) {
+        wchar_t text[256] = {};
+        ::GetWindowTextW(window, text, 256);
+        reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(text);
+    }
+    return TRUE;
+}
+
+std::vector<std::wstring> NoteTexts()
+{
+    std::vector<std::wstring> texts;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectNote, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
 
 // A folder of listed layouts, every one present with its description.
 class SceneFolder {
@@ -670,7 +722,12 @@ TEST_F(PanelsTest, RandomPickNeverTakesAnRLayoutAndHandsOverTheCommandLine)
     theApp.m_cmdInfo.m_fileList.AddTail(L"C:\\one.jpg");
     theApp.m_cmdInfo.m_fileList.AddTail(L"C:\\two.jpg");
     frame.calls.clear();
+    const auto before = SetPopupNotifyClock(NoteClock);
+    g_noteClock += 5000;
     rFirst.SelectRandomScene();
+    EXPECT_EQ((std::vector<std::wstring>{L"No page layout found."}), NoteTexts());
+    CloseAllPopupWnd();
+    SetPopupNotifyClock(before);
     EXPECT_TRUE(frame.calls.empty());
     EXPECT_EQ((std::vector<std::wstring>{L"C:\\one.jpg", L"C:\\two.jpg"}), frame.added);
     rFirst.SelectRandomScene();
@@ -736,29 +793,6 @@ TEST_F(PanelsTest, FailedLayoutDownloadStopsTheLoadingAnimation)
 }
 
 // ---- the frame list on the page ----
-
-DWORD g_noteClock = 0;
-DWORD WINAPI NoteClock()
-{
-    return g_noteClock;
-}
-
-BOOL CALLBACK CollectNote(HWND window, LPARAM texts)
-{
-    if (dynamic_cast<CKQPPopupWindow*>(CWnd::FromHandlePermanent(window))) {
-        wchar_t text[256] = {};
-        ::GetWindowTextW(window, text, 256);
-        reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(text);
-    }
-    return TRUE;
-}
-
-std::vector<std::wstring> NoteTexts()
-{
-    std::vector<std::wstring> texts;
-    ::EnumThreadWindows(::GetCurrentThreadId(), CollectNote, reinterpret_cast<LPARAM>(&texts));
-    return texts;
-}
 
 TEST_F(PanelsTest, FrameListOnThePageNeedsACurrentPicture)
 {
