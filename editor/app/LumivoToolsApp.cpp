@@ -8,8 +8,10 @@
 #include "KQVisualManager.h"
 #include "LumivoToolsIds.h"
 #include "MainFrame.h"
+#include "MainFrameCosmet.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
+#include "MainFrameSplit.h"
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
 #include "OpenTimes.h"
@@ -292,33 +294,87 @@ void CLumivoToolsApp::OnModeNotAvailable()
 // The mode frames join the program with their own work; until then their openers say so. Each
 // opener raises a frame that is open already, and releases a frame whose window fails to load.
 void CLumivoToolsApp::ShowPagesFrame() { OnModeNotAvailable(); }
-void CLumivoToolsApp::ShowCosmetFrame() { OnModeNotAvailable(); }
-void CLumivoToolsApp::ShowSplitFrame() { OnModeNotAvailable(); }
-void CLumivoToolsApp::ShowCropFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowCombineFrame() { OnModeNotAvailable(); }
+
+namespace {
+// Opens (or raises) a single-picture mode frame, maximised, as the main window; with pictures on
+// the command line it opens the first, fitted, under the command line's opener code.
+template <class Frame>
+void ShowPictureFrame(CLumivoToolsApp& app, Frame*& slot, const wchar_t* caption, int32_t commandLineCode)
+{
+    if (slot && slot->m_hWnd) {
+        slot->ShowWindow(SW_SHOW);
+        slot->BringWindowToTop();
+        return;
+    }
+    auto* frame = new Frame;
+    slot = frame;
+    if (!frame->Create(nullptr, TranslateString(caption), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
+        // The frame deleted itself.
+        slot = nullptr;
+        return;
+    }
+    app.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+    frame->UpdateTexts();
+    if (app.m_cmdInfo.m_fileList.GetCount() == 0)
+        return;
+    frame->openerCode = commandLineCode;
+    if (frame->OpenPicture(app.m_cmdInfo.m_fileList.Begin().Get().GetString()))
+        frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
+}
+} // namespace
+
+void CLumivoToolsApp::ShowCosmetFrame()
+{
+    ShowPictureFrame(*this, m_pCosmetFrame, L"Cosmetology", kCommandLineToCosmet);
+}
 
 void CLumivoToolsApp::ShowEffectFrame()
 {
-    if (m_pEffectFrame && m_pEffectFrame->m_hWnd) {
-        m_pEffectFrame->ShowWindow(SW_SHOW);
-        m_pEffectFrame->BringWindowToTop();
+    ShowPictureFrame(*this, m_pEffectFrame, L"Effect", kCommandLineToEffect);
+}
+
+// The splitter opens on the command line's picture (and lists it) in split or crop layout.
+static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
+{
+    if (app.m_pSplitFrame && app.m_pSplitFrame->m_hWnd) {
+        app.m_pSplitFrame->ShowWindow(SW_SHOW);
+        app.m_pSplitFrame->BringWindowToTop();
+        if (crop)
+            app.m_pSplitFrame->EnterCropMode();
         return;
     }
-    auto* frame = new CMainFrameEffect;
-    m_pEffectFrame = frame;
-    if (!frame->Create(nullptr, TranslateString(L"Effect"), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
+    auto* frame = new CMainFrameSplit;
+    app.m_pSplitFrame = frame;
+    if (!frame->Create(nullptr, TranslateString(crop ? L"Crop" : L"Split"), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
         // The frame deleted itself.
-        m_pEffectFrame = nullptr;
+        app.m_pSplitFrame = nullptr;
         return;
     }
-    m_pMainWnd = frame;
+    app.m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
-    if (m_cmdInfo.m_fileList.GetCount() == 0)
+    if (crop)
+        frame->EnterCropMode();
+    if (app.m_cmdInfo.m_fileList.GetCount() == 0)
         return;
-    frame->openerCode = kCommandLineToEffect;
-    if (frame->OpenPicture(m_cmdInfo.m_fileList.Begin().Get().GetString()))
+    frame->openerCode = kCommandLineToSplit;
+    const CString path = app.m_cmdInfo.m_fileList.Begin().Get().GetString();
+    frame->listBar.AddFile(path);
+    if (frame->OpenPicture(path))
         frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
+}
+
+void CLumivoToolsApp::ShowSplitFrame()
+{
+    OpenSplitFrame(*this, false);
+}
+
+void CLumivoToolsApp::ShowCropFrame()
+{
+    OpenSplitFrame(*this, true);
 }
 
 void CLumivoToolsApp::ShowEditorFrame()
@@ -414,6 +470,8 @@ IModeTarget* CLumivoToolsApp::GetModeTarget(ModeKind kind)
     switch (kind) {
     case ModeKind::Editor: return m_pEditorFrame && m_pEditorFrame->m_hWnd ? m_pEditorFrame : nullptr;
     case ModeKind::Effect: return m_pEffectFrame && m_pEffectFrame->m_hWnd ? m_pEffectFrame : nullptr;
+    case ModeKind::Split: return m_pSplitFrame && m_pSplitFrame->m_hWnd ? m_pSplitFrame : nullptr;
+    case ModeKind::Cosmet: return m_pCosmetFrame && m_pCosmetFrame->m_hWnd ? m_pCosmetFrame : nullptr;
     // The other modes answer here as their frames join the program.
     default: return nullptr;
     }

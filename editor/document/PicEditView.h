@@ -40,7 +40,7 @@ LayerMenuItemState GetLayerMenuItemState(UINT id, CLayeredManage& layers);
 // Every item of the menu (and its sub-menus) in the state the list gives it.
 void SetLayerMenuStates(HMENU menu, CLayeredManage& layers);
 // The cursor resource of a tool; 0 for the brush tools and the tools without one.
-UINT ToolCursorId(int tool);
+UINT ToolCursorId(EditTool tool);
 
 // Swaps x and then y so that left <= right and top <= bottom.
 void NormalizeRect(RECT* rect);
@@ -50,7 +50,6 @@ CStringW PositionText(int x, int y);
 CStringW RectText(int left, int top, int width, int height);
 
 class CBCGPPopupMenu;
-class CDlgEditorLayerOptions;
 struct ReadPicture;
 
 class CPicEditView : public CLayeredViewWnd {
@@ -78,7 +77,7 @@ public:
     virtual int GetFixedCropWidth();
     virtual int GetFixedCropHeight();
     virtual void NotifyLayersChanged();
-    virtual void OnMouseNotify(int tool, UINT flags, int x, int y);
+    virtual void OnMouseNotify(EditTool tool, UINT flags, int x, int y);
     virtual void OnHistoryApplied() {}
     virtual void OnCurrentLayerNotify();
     virtual void OnShapeFinished();
@@ -183,9 +182,6 @@ public:
     void OnEditText();
     void OnRenameLayer();
     void OnLayerOptions();
-    // The layer options dialog's values shown on the current layer: opacity, size, place, keep
-    // aspect and angle, each left exact while the dialog's field still holds its opening value.
-    void PreviewLayerOptions(const CDlgEditorLayerOptions& dialog);
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // FALSE without a layer, when the clipboard could not be opened, or when it refused a format
     // (the user is told); a Cut then keeps the layer.
@@ -201,10 +197,10 @@ public:
     // The marching ants' colour for the counter value after its increment: black above 4.
     static bool AntsBlack(int counter) { return counter > 4; }
     // Brush tools draw with the round brush cursor.
-    static bool IsBrushTool(int tool);
-    // The tool the mouse works with from now on.
-    void SetTool(EditTool next) { tool = ToolNumber(next); }
-    EditTool CurrentTool() const { return static_cast<EditTool>(tool); }
+    static bool IsBrushTool(EditTool tool);
+    // The tool the mouse works with from now on; frames and tests set it through here only.
+    void SetTool(EditTool next) { tool = next; }
+    EditTool CurrentTool() const { return tool; }
     // Where new text and shape layers go, in window coordinates.
     void SetInsertionPoint(POINT at) { doc.insertPoint = at; }
 
@@ -223,7 +219,6 @@ public:
     afx_msg void OnMouseLeave();
     afx_msg void OnDestroy();
 
-    int32_t tool = 0;
     CZVRectTracker selectionTracker;
     POINT trackerAnchor = {0, 0};
     BYTE newSelection = 0;
@@ -277,6 +272,8 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+    EditTool tool = EditTool::None;
 
     int SX() const { return static_cast<int>(doc.hPos * doc.hStep); }
     int SY() const { return static_cast<int>(doc.vPos * doc.vStep); }

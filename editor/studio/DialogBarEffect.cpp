@@ -425,7 +425,7 @@ void CDialogBarEffect::ApplyBrushSettings()
 {
     CFrameView* view = View();
     StudioBrush brush;
-    if (!view || !StudioBrushOf(view->tool, m_values[MosaicSize], brush))
+    if (!view || !StudioBrushOf(ToolNumber(view->CurrentTool()), m_values[MosaicSize], brush))
         return;
     const int pen = m_values[PenSize];
     view->SetBrushOptions(brush.kind, pen, 0, 255, TRUE, pen / 4, 0);
@@ -441,7 +441,7 @@ void CDialogBarEffect::OnBrush(UINT id, int tool)
     ClearViewSelection();
     view->doc.layers.currentId = 0;
     view->doc.layers.currentType = LAYER_BACKGROUND;
-    view->tool = tool;
+    view->SetTool(ToolOfNumber(tool));
     const CZVImage& base = view->baseCopy;
     const int width = base.IsValid() ? static_cast<int>(base.GetWidth()) : view->doc.docWidth;
     const int height = base.IsValid() ? static_cast<int>(base.GetHeight()) : view->doc.docHeight;
@@ -469,7 +469,7 @@ void CDialogBarEffect::OnSelectTool(UINT id, int tool)
     CFrameView* view = View();
     view->doc.layers.currentId = 0;
     view->doc.layers.currentType = LAYER_BACKGROUND;
-    view->tool = tool;
+    view->SetTool(ToolOfNumber(tool));
     view->SetToolCursor();
     if (tool == ToolNumber(EditTool::Pointer))
         view->frame.Reset();

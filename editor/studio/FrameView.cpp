@@ -127,7 +127,7 @@ void CFrameView::OnLButtonUp(UINT nFlags, CPoint point)
 void CFrameView::OnRButtonDown(UINT nFlags, CPoint point)
 {
     // A polygon still being drawn is dropped; a finished selection stays.
-    if (tool == ToolNumber(EditTool::Polygon) && !polygonClosed)
+    if (tool == EditTool::Polygon && !polygonClosed)
         CancelPolygon();
     CPicEditView::OnRButtonDown(nFlags, point);
 }

@@ -349,21 +349,9 @@ void CMainFrameEffect::OnDropFiles(HDROP drop)
 
 void CMainFrameEffect::OnOpen()
 {
-    const CString filter(GetOpenFileFilter().GetString());
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, this);
-    const CString title = TranslateString(L"Open");
-    dialog.m_ofn.lpstrTitle = title;
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    const CString folder = app ? app->m_strCurrentDirectory : CString();
-    dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
-    if (dialog.DoModal() != IDOK)
+    const CString path = modeframe::AskPictureToOpen(this);
+    if (path.IsEmpty())
         return;
-    const CString path = dialog.GetPathName();
-    if (app) {
-        const int slash = path.ReverseFind(L'\\');
-        if (slash > 0)
-            app->m_strCurrentDirectory = path.Left(slash);
-    }
     view.askBeforeOverwrite = 1;
     OpenPicture(path);
 }

@@ -1,6 +1,7 @@
 #include "ModeFrame.h"
 #include <iterator>
 #include "ClipboardPicture.h"
+#include "EditorUtils.h"
 #include "EditorToolTable.h"
 #include "FrameCommandMath.h"
 #include "CanvasViewMath.h"
@@ -266,7 +267,7 @@ void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closin
         page->BringWindowToTop();
     } else if (step.action == HandBack::Target) {
         if (IModeTarget* target = app->GetModeTarget(step.target)) {
-            if (picture)
+            if (picture && step.givesPicture)
                 target->TakeHandedBack(*picture);
             target->ComeToFront();
         }
@@ -279,6 +280,26 @@ bool FlattenedPicture(CPicEditView& view, CZVImage& picture)
         return false;
     CDocumentLockScope hold(view.doc.lock);
     return view.doc.RenderPreview(picture) != FALSE && picture.IsValid();
+}
+
+CString AskPictureToOpen(CWnd* owner)
+{
+    const CString filter(GetOpenFileFilter().GetString());
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, owner);
+    const CString title = TranslateString(L"Open");
+    dialog.m_ofn.lpstrTitle = title;
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    const CString folder = app ? app->m_strCurrentDirectory : CString();
+    dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
+    if (dialog.DoModal() != IDOK)
+        return CString();
+    const CString path = dialog.GetPathName();
+    if (app) {
+        const int slash = path.ReverseFind(L'\\');
+        if (slash > 0)
+            app->m_strCurrentDirectory = path.Left(slash);
+    }
+    return path;
 }
 
 const wchar_t* ToolTipText(UINT id)
@@ -501,7 +522,7 @@ void CModeFrame::SelectDefaultTool()
 {
     if (!m_view)
         return;
-    m_view->tool = kToolPointer;
+    m_view->SetTool(EditTool::Pointer);
     if (m_view->m_hWnd)
         m_view->SetToolCursor();
 }

@@ -73,6 +73,9 @@ EditorViewState ViewStateOf(CPicEditView* view);
 // over and that frame comes to the front (nothing when it is gone), or the program ends
 // (WM_QUIT, and the start page is closed).
 void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closing);
+// The picture the user chooses in the Open dialog, which starts in the remembered folder; that
+// folder then becomes the chosen file's. Empty when the dialog was cancelled.
+CString AskPictureToOpen(CWnd* owner);
 // The translated tool tip of a mode frame's tool bar button; null for a button that keeps its
 // text.
 const wchar_t* ToolTipText(UINT id);
@@ -108,7 +111,7 @@ public:
     // With unsaved work, asks "Save changes before continuing ?": Yes saves (a failed or
     // cancelled save keeps the frame), No goes on without. False: the frame stays. Once the
     // frame is closing it asks no more.
-    bool AskSaveBeforeClose();
+    virtual bool AskSaveBeforeClose();
     // Hides this frame, opens or raises the target, writes the transition's code into it and
     // hands it the picture (null: none). False when the target could not be opened; this frame
     // is then shown again.

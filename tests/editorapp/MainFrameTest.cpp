@@ -609,13 +609,13 @@ TEST_F(MainFrameTest, ToolCommandsSetTheViewAndTheContextBar)
             continue;
         SCOPED_TRACE(c.command);
         frame->SendMessage(WM_COMMAND, c.command);
-        EXPECT_EQ(c.tool, view.tool);
+        EXPECT_EQ(c.tool, view.CurrentTool());
         EXPECT_EQ(static_cast<int>(c.command), frame->toolSettings.toolCommand);
-        EXPECT_EQ(c.tool, frame->toolSettings.toolKind);
+        EXPECT_EQ(ToolNumber(c.tool), frame->toolSettings.toolKind);
         EXPECT_EQ(c.options >= 0, frame->contextBar.IsVisible() != FALSE);
         if (c.options >= 0)
             EXPECT_EQ(c.options, frame->contextBar.GetToolOptions());
-        EXPECT_EQ(c.tool == 3 ? 1 : 0, view.framesShown);
+        EXPECT_EQ(c.tool == EditTool::Pointer ? 1 : 0, view.framesShown);
         if (IsBrushCommand(c))
             EXPECT_EQ(c.brushType, view.brushType);
     }
@@ -718,7 +718,7 @@ TEST_F(MainFrameTest, CopyPasteAndCutOfLayers)
     EXPECT_EQ(0, view.framesShown);
     frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE_LAYER);
     ASSERT_EQ(layers + 2, view.doc.layers.layers.size());
-    EXPECT_EQ(0, view.tool);
+    EXPECT_EQ(EditTool::None, view.CurrentTool());
     EXPECT_EQ(static_cast<int>(ID_TOOL_POINT), frame->toolSettings.toolCommand);
     EXPECT_EQ(16, frame->toolSettings.toolKind);   // the paste keeps the frame's tool kind
     EXPECT_EQ(1, view.framesShown);

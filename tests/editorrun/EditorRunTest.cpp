@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <shlobj.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -1085,16 +1086,21 @@ TEST_F(EditorRunTest, EveryLibraryShapeDrawsInTheProgram)
 
 namespace {
 
-// A window below the parent with the control id, or null.
-HWND FindDescendant(HWND parent, int id)
+// The first visible top-level window of the process with the title, or null.
+HWND FindTitledWindow(DWORD processId, const wchar_t* title)
 {
     struct Search {
-        int id;
+        DWORD pid;
+        const wchar_t* title;
         HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(parent, [](HWND hwnd, LPARAM lp) -> BOOL {
+    } search{processId, title, nullptr};
+    EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
         auto* s = reinterpret_cast<Search*>(lp);
-        if (GetDlgCtrlID(hwnd) == s->id) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        wchar_t text[128] = {};
+        GetWindowTextW(hwnd, text, 128);
+        if (pid == s->pid && IsWindowVisible(hwnd) && wcscmp(text, s->title) == 0) {
             s->found = hwnd;
             return FALSE;
         }
@@ -1102,6 +1108,103 @@ HWND FindDescendant(HWND parent, int id)
     }, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
+
+// The descendant of the window with the control id whose grandparent has the other id (0: any).
+HWND FindDescendant(HWND root, int id, int grandparentId = 0)
+{
+    struct Search {
+        int id, grandparentId;
+        HWND found;
+    } search{id, grandparentId, nullptr};
+    EnumChildWindows(root, [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (GetDlgCtrlID(hwnd) != s->id)
+            return TRUE;
+        HWND grandparent = GetParent(GetParent(hwnd));
+        if (s->grandparentId && (!grandparent || GetDlgCtrlID(grandparent) != s->grandparentId))
+            return TRUE;
+        s->found = hwnd;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+double DistanceTo(COLORREF c, int r, int g, int b)
+{
+    const double dr = GetRValue(c) - r, dg = GetGValue(c) - g, db = GetBValue(c) - b;
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+COLORREF PixelOf(const std::wstring& path, int x, int y)
+{
+    Gdiplus::Bitmap bitmap(path.c_str());
+    Gdiplus::Color colour;
+    if (bitmap.GetLastStatus() != Gdiplus::Ok || bitmap.GetPixel(x, y, &colour) != Gdiplus::Ok)
+        return CLR_INVALID;
+    return RGB(colour.GetR(), colour.GetG(), colour.GetB());
+}
+
+// The cosmetics mode from the command line: Lip Gloss picked by the keys in the method list,
+// stroked across the lips with the mouse and saved through the Save as dialog: the lips have
+// moved towards the gloss colour. Closing then ends the program.
+TEST_F(EditorRunTest, CosmeticsLipGlossStrokedAcrossTheLipsAndSaved)
+{
+    TempFolder folder;
+    const std::wstring picture = folder.At(L"Portrait.jpg");
+    ASSERT_TRUE(CopyFileW((BinDir() + L"\\Data\\Sample\\Portrait.jpg").c_str(), picture.c_str(), FALSE));
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
+    // The middle of the lower lip, in picture pixels.
+    const int lipX = 240, lipY = 364;
+    const COLORREF before = PixelOf(picture, lipX, lipY);
+
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-cosmet \"" + picture + L"\""));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (frame = FindTitledWindow(editor.Id(), L"Cosmetology")) != nullptr; }));
+    HWND view = FindDescendant(frame, 0xE900);
+    HWND methods = FindDescendant(frame, 1, 0x8040);
+    HWND brushBar = FindDescendant(frame, 32821);
+    ASSERT_TRUE(view && methods && brushBar);
+    // Half size: the whole picture shows, centred in the view.
+    PostMessageW(frame, WM_COMMAND, 33191, 0);
+    // "L" finds Lip Gloss, the space bar picks it; the brush bar comes up with it.
+    ASSERT_TRUE(WaitFor([&] {
+        PostMessageW(methods, WM_CHAR, L'L', 0);
+        PostMessageW(methods, WM_KEYDOWN, VK_SPACE, 0);
+        return WaitFor([&] { return IsWindowVisible(brushBar) != FALSE; }, 1500);
+    }));
+    RECT client;
+    GetClientRect(view, &client);
+    const int cx = (client.right - client.left) / 2, cy = (client.bottom - client.top) / 2;
+    const int y = cy + (lipY - 300) / 2;
+    for (int row = -2; row <= 2; row += 2) {
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx - 20, y + row));
+        for (int x = cx - 20; x <= cx + 20; x += 4)
+            PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y + row));
+        PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(cx + 20, y + row));
+    }
+    const std::wstring saved = folder.At(L"out.png");
+    ASSERT_TRUE(SaveActiveAs(editor, frame, saved));
+    COLORREF after = CLR_INVALID;
+    ASSERT_TRUE(WaitFor([&] { return (after = PixelOf(saved, lipX, lipY)) != CLR_INVALID; }));
+    EXPECT_LT(DistanceTo(after, 255, 20, 147) + 20.0, DistanceTo(before, 255, 20, 147))
+        << GetRValue(before) << "," << GetGValue(before) << "," << GetBValue(before) << " became " << GetRValue(after) << ","
+        << GetGValue(after) << "," << GetBValue(after);
+    // The hair far from the stroke keeps its colour.
+    EXPECT_LT(DistanceTo(PixelOf(saved, 240, 120), GetRValue(PixelOf(picture, 240, 120)), GetGValue(PixelOf(picture, 240, 120)),
+                         GetBValue(PixelOf(picture, 240, 120))),
+              12.0);
+
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    Gdiplus::GdiplusShutdown(gdiplus);
+}
+
+} // namespace
+
+namespace {
 
 double MeanLevel(const Pixels& p)
 {
@@ -1149,4 +1252,127 @@ TEST_F(EditorRunTest, EffectStudioBrightensSavesACopyAndAsksOnClose)
     PostMessageW(frame, WM_CLOSE, 0, 0);
     ASSERT_TRUE(Answer(editor, IDNO));
     EXPECT_EQ(editor.WaitForExit(kTimeout), 0);
+}
+
+namespace {
+
+// The process's visible top-level window with the title, waiting.
+HWND WaitForTitledWindow(DWORD processId, const std::wstring& title)
+{
+    struct Search {
+        DWORD pid;
+        const std::wstring* title;
+        HWND found;
+    } search{processId, &title, nullptr};
+    WaitFor([&] {
+        EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(hwnd, &pid);
+            wchar_t text[128] = {};
+            GetWindowTextW(hwnd, text, 128);
+            if (pid == s->pid && IsWindowVisible(hwnd) && *s->title == text) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    });
+    return search.found;
+}
+
+// The split frame's export dialog filled in and confirmed: the folder, the file type's row, the
+// folder not opened afterwards. The dialog as it came is saved for a person to look at.
+bool RunSplitExport(const ChildProcess& editor, HWND frame, const std::wstring& folder, int typeRow, const wchar_t* shot)
+{
+    PostMessageW(frame, WM_COMMAND, 32901, 0);   // "Export your pictures"
+    HWND dialog = WaitForTitledWindow(editor.Id(), L"Export");
+    if (!dialog)
+        return false;
+    if (shot)
+        SaveScreen(shot);
+    HWND edit = GetDlgItem(dialog, 1102), type = GetDlgItem(dialog, 1104);
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1102, EN_CHANGE), reinterpret_cast<LPARAM>(edit));
+    SendMessageW(type, CB_SETCURSEL, typeRow, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1104, CBN_SELCHANGE), reinterpret_cast<LPARAM>(type));
+    SendMessageW(GetDlgItem(dialog, 1109), BM_SETCHECK, BST_UNCHECKED, 0);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return WaitFor([&] { return !IsWindow(dialog); });
+}
+
+} // namespace
+
+// The splitter from the command line: the lake exported as 3 × 3 PNG pieces of 213 × 142, and
+// closing after the export ends the program without a question.
+TEST_F(EditorRunTest, SplitExportsTheGridAndClosingEndsTheProgram)
+{
+    testsupport::TempFolder folder;
+    const std::wstring picture = folder.At(L"Lakeside.jpg");
+    ASSERT_TRUE(CopySample(picture));
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
+
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-split \"" + picture + L"\""));
+    HWND frame = WaitForTitledWindow(editor.Id(), L"Split");
+    ASSERT_NE(nullptr, frame);
+    SaveScreen(L"split.png");
+    const std::wstring out = folder.At(L"out");
+    ASSERT_TRUE(RunSplitExport(editor, frame, out, 2, L"split-export.png"));
+    const std::wstring pieces = out + L"\\Lakeside_3\u00D73";
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            const std::wstring piece = pieces + L"\\Lakeside_" + std::to_wstring(r) + L"_" + std::to_wstring(c) + L".png";
+            PictureFacts facts;
+            EXPECT_TRUE(WaitFor([&] { return ReadPicture(piece, facts); }, 10000)) << r << " " << c;
+            EXPECT_EQ(213, facts.width);
+            EXPECT_EQ(142, facts.height);
+        }
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    EXPECT_EQ(nullptr, FindDialogOf(editor.Id()));
+    Gdiplus::GdiplusShutdown(gdiplus);
+}
+
+// The cropper from the command line: a rectangle drawn on the view, exported as JPEG, gives
+// one file of the rectangle's size.
+TEST_F(EditorRunTest, CropExportsTheDrawnRectangle)
+{
+    testsupport::TempFolder folder;
+    const std::wstring picture = folder.At(L"Lakeside.jpg");
+    ASSERT_TRUE(CopySample(picture));
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
+
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-crop \"" + picture + L"\""));
+    HWND frame = WaitForTitledWindow(editor.Id(), L"Crop");
+    ASSERT_NE(nullptr, frame);
+    HWND view = GetDlgItem(frame, 0xE900);
+    ASSERT_NE(nullptr, view);
+    Sleep(500);   // the picture laid out and fitted
+    // A band of 200 × 120 screen pixels about the middle of the view, where the picture lies.
+    RECT client;
+    GetClientRect(view, &client);
+    const int cx = client.right / 2, cy = client.bottom / 2;
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx - 100, cy - 60));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(cx, cy));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(cx + 100, cy + 60));
+    PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(cx + 100, cy + 60));
+    Sleep(500);
+    SaveScreen(L"crop.png");
+    const std::wstring out = folder.At(L"out");
+    ASSERT_TRUE(RunSplitExport(editor, frame, out, 1, nullptr));
+    PictureFacts facts;
+    ASSERT_TRUE(WaitFor([&] { return ReadPicture(out + L"\\Lakeside.jpg", facts); }, 10000));
+    // At the fitted zoom of 100 % the rectangle is 200 × 120 picture pixels.
+    EXPECT_NEAR(200, facts.width, 2);
+    EXPECT_NEAR(120, facts.height, 2);
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    Gdiplus::GdiplusShutdown(gdiplus);
 }

@@ -177,7 +177,7 @@ TEST_F(EffectStudioTest, OpenPictureTakesTheBaseCopyAndARefusedFileChangesNothin
     ASSERT_TRUE(studio->HasPicture());
     EXPECT_EQ(studio->documentPath, sample);
     EXPECT_EQ(std::wstring(studio->view.sourcePath.GetString()), sample);
-    EXPECT_EQ(studio->view.tool, kToolPointer);
+    EXPECT_EQ(studio->view.CurrentTool(), EditTool::Pointer);
     ASSERT_TRUE(studio->view.baseCopy.IsValid());
     EXPECT_EQ(static_cast<int>(studio->view.baseCopy.GetWidth()), studio->view.doc.docWidth);
     const DWORD width = studio->view.baseCopy.GetWidth();
@@ -377,7 +377,7 @@ TEST_F(EffectStudioTest, BrushAndSelectButtonsAreOneRadioGroupWithTheirRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         bar.ClickButton(c.id);
-        EXPECT_EQ(studio->view.tool, c.tool);
+        EXPECT_EQ(ToolNumber(studio->view.CurrentTool()), c.tool);
         for (const Case& other : cases)
             EXPECT_EQ(bar.IsPushed(other.id), other.id == c.id) << other.id;
         EXPECT_EQ(bar.GetDlgItem(IDC_PEN_SLIDER)->IsWindowVisible() != FALSE, c.penShown);
