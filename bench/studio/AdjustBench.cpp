@@ -3,12 +3,12 @@
 // recomposed at its fit zoom), median of a few rounds. With the peer's time for the same
 // adjustments it prints the ratio:
 //   AdjustBench.exe PHOTO [PEER_SECONDS]
+// The studio's view sits in a plain window; the parameter bar does its work without its own.
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <vector>
 #include "MainFrameEffect.h"
-#include "MainFrameIds.h"
 #include "../BenchClock.h"
 
 namespace {
@@ -29,37 +29,44 @@ int wmain(int argc, wchar_t** argv)
         fwprintf(stderr, L"usage: AdjustBench PHOTO [PEER_SECONDS]\n");
         return 2;
     }
-    auto* studio = new CMainFrameEffect;
-    if (!studio->Create(nullptr, L"Effect", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1600, 1000))) {
-        fwprintf(stderr, L"AdjustBench: no studio window\n");
+    CWnd host;
+    CMainFrameEffect studio;
+    if (!host.CreateEx(0, nullptr, L"adjust bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1600, 1000,
+                       nullptr, nullptr)) {
+        fwprintf(stderr, L"AdjustBench: no window\n");
         return 1;
     }
-    studio->ShowWindow(SW_SHOW);
-    if (!studio->OpenPicture(argv[1])) {
+    if (!studio.view.CreateEx(0, nullptr, L"view", WS_CHILD | WS_VISIBLE, 0, 0, 1580, 960, host.m_hWnd, nullptr)) {
+        fwprintf(stderr, L"AdjustBench: no view window (is there a display?)\n");
+        return 1;
+    }
+    if (!studio.OpenPicture(argv[1])) {
         fwprintf(stderr, L"AdjustBench: cannot read %ls\n", argv[1]);
         return 1;
     }
-    studio->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
+    ZoomControls::Apply(studio.view, studio.view.doc.GetFitZoom());
     benchclock::PumpAll();
-    CDialogBarEffect& bar = studio->parameterBar;
+    CDialogBarEffect& bar = studio.parameterBar;
     // Saturation set beforehand: each timed change runs both adjustments.
     bar.SetRowValue(CDialogBarEffect::Saturation, 20);
-    studio->view.Recompose();
+    studio.view.Recompose();
     std::vector<double> times;
     for (int round = 0; round < kRounds; ++round) {
         const double start = benchclock::Seconds();
         bar.SetRowValue(CDialogBarEffect::Brightness, round % 2 ? -30 : 30);
-        studio->view.Recompose();
+        studio.view.Recompose();
         times.push_back(benchclock::Seconds() - start);
     }
     std::sort(times.begin(), times.end());
     const double ours = times[times.size() / 2];
-    const CZVImage& base = studio->view.baseCopy;
-    wprintf(L"slider change on %lu x %lu: %.3f s\n", base.GetWidth(), base.GetHeight(), ours);
+    const CZVImage& base = studio.view.baseCopy;
+    wprintf(L"slider change on %lu x %lu at zoom %.3f: %.3f s\n", base.GetWidth(), base.GetHeight(), studio.view.doc.zoom, ours);
     if (argc > 2) {
         const double peer = _wtof(argv[2]);
-        wprintf(L"peer: %.3f s\nratio: %.2f (target 0.5 or less)\n", peer, peer > 0 ? ours / peer : 0.0);
+        wprintf(L"ImageMagick (-brightness-contrast, -modulate from mpc): %.3f s\nratio: %.2f (target 0.5 or less)\n", peer,
+                peer > 0 ? ours / peer : 0.0);
     }
-    studio->DestroyWindow();
+    studio.view.DestroyWindow();
+    host.DestroyWindow();
     return 0;
 }

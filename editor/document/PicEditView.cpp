@@ -238,7 +238,12 @@ void CPicEditView::OnLayerMenuRequest()
     CWnd* main = AfxGetMainWnd();
     if (!main || !main->IsKindOf(RUNTIME_CLASS(CBCGPMDIFrameWnd)))
         return;
-    HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_LAYER_MENU));
+    ShowLayerMenu(IDR_LAYER_MENU, [main](CBCGPPopupMenu* popup) { static_cast<CBCGPMDIFrameWnd*>(main)->OnShowPopupMenu(popup); });
+}
+
+void CPicEditView::ShowLayerMenu(UINT menuId, const std::function<void(CBCGPPopupMenu*)>& tellFrame)
+{
+    HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(menuId));
     if (!menu)
         return;
     TranslateLayerMenu(menu);
@@ -249,7 +254,7 @@ void CPicEditView::OnLayerMenuRequest()
     // when it closes. The view's own update handlers, where it has them, have the last word.
     auto* popup = new CBCGPPopupMenu;
     if (popup->Create(this, at.x, at.y, ::GetSubMenu(menu, 0), FALSE, TRUE)) {
-        static_cast<CBCGPMDIFrameWnd*>(main)->OnShowPopupMenu(popup);
+        tellFrame(popup);
         UpdateDialogControls(this, FALSE);
     }
     ::DestroyMenu(menu);

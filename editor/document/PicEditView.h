@@ -3,6 +3,7 @@
 // outline and its rectangle tracker, opening and cropping, and the host interface through which
 // it asks the editor frame for settings and tells it about changes. The cosmetics, effect and
 // split views derive from it and override parts of the host interface.
+#include <functional>
 #include <memory>
 #include <string>
 #include "EditTool.h"
@@ -48,6 +49,7 @@ void NormalizeRect(RECT* rect);
 CStringW PositionText(int x, int y);
 CStringW RectText(int left, int top, int width, int height);
 
+class CBCGPPopupMenu;
 struct ReadPicture;
 
 class CPicEditView : public CLayeredViewWnd {
@@ -288,6 +290,9 @@ protected:
     BOOL WriteFileOnly(const wchar_t* path);
     // The save dialog from the file's name and type; false when cancelled.
     bool AskSavePath(const wchar_t* title, std::wstring& path);
+    // The layer menu (the resource's first pop-up) at the cursor, translated and in the states of
+    // the current layer; tellFrame lets the frame know of the pop-up.
+    void ShowLayerMenu(UINT menuId, const std::function<void(CBCGPPopupMenu*)>& tellFrame);
     // Where a dropped picture file goes once unsaved work was dealt with.
     virtual void OpenDropped(const wchar_t* path);
     // Mouse tool steps.

@@ -386,7 +386,9 @@ void CDialogBarEffect::ApplyAdjustments()
     CLayerInfo* background = view ? view->doc.layers.GetLayer(0) : nullptr;
     if (!background || !view->baseCopy.IsValid())
         return;
-    CZVImage work;
+    // The working picture keeps its pixels between changes: the copy then reuses them instead of
+    // taking fresh memory for every change of a large picture.
+    CZVImage& work = m_work;
     if (!work.Copy(view->baseCopy))
         return;
     // A selection on the background keeps the adjustments inside it.
@@ -400,7 +402,10 @@ void CDialogBarEffect::ApplyAdjustments()
         work.EffectHueSaturation(hue, saturation);
     {
         CDocumentLockScope hold(view->doc.lock);
+        CZVImage replaced;
+        replaced.Transfer(background->displayed);
         background->displayed.Transfer(work);
+        work.Transfer(replaced);
         // The layer's own picture is what it shows: the brushes start from it.
         if (view->doc.keepSource)
             background->source.Copy(background->displayed);

@@ -11,6 +11,7 @@
 #include "KQDialogBar.h"
 #include "KQFlatButton.h"
 #include "KQNumEdit.h"
+#include "ZVImage.h"
 
 class CMainFrameEffect;
 class CFrameView;
@@ -90,4 +91,5 @@ private:
     CKQNumEdit m_edits[RowCount];
     CKQFlatButton m_buttons[16];
     bool m_quiet = false;
+    CZVImage m_work;
 };

@@ -97,19 +97,7 @@ void CFrameView::OnLayerMenuRequest()
     auto* top = DYNAMIC_DOWNCAST(CBCGPFrameWnd, GetTopLevelParent());
     if (!main || main != top || !top)
         return;
-    HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_EFFECT_LAYER_MENU));
-    if (!menu)
-        return;
-    TranslateLayerMenu(menu);
-    SetLayerMenuStates(menu, doc.layers);
-    CPoint at;
-    ::GetCursorPos(&at);
-    auto* popup = new CBCGPPopupMenu;
-    if (popup->Create(this, at.x, at.y, ::GetSubMenu(menu, 0), FALSE, TRUE)) {
-        top->OnShowPopupMenu(popup);
-        UpdateDialogControls(this, FALSE);
-    }
-    ::DestroyMenu(menu);
+    ShowLayerMenu(IDR_EFFECT_LAYER_MENU, [top](CBCGPPopupMenu* popup) { top->OnShowPopupMenu(popup); });
 }
 
 void CFrameView::OnHistoryApplied()

@@ -8,6 +8,7 @@
 #include "EditorToolTable.h"
 #include "EffectStudioIds.h"
 #include "FileDialogDriver.h"
+#include "QueuedBoxAnswers.h"
 #include "KQNumEdit.h"
 #include "LumivoToolsApp.h"
 #include "MainFrameEffect.h"
@@ -488,6 +489,53 @@ TEST_F(EffectStudioTest, SaveAsWritesACopyAndLeavesTheWorkUnsaved)
     EXPECT_TRUE(studio->view.IsModified());
     EXPECT_EQ(studio->documentPath, SamplePicture());
     EXPECT_EQ(std::wstring(studio->view.filePath.GetString()), SamplePicture());
+}
+
+TEST_F(EffectStudioTest, ClosingAsksOnlyAboutUnsavedWorkAndCancelKeepsIt)
+{
+    struct Case {
+        bool modified;
+        int answer;   // 0: no question
+        bool closes;
+        bool written;
+    };
+    const Case cases[] = {
+        {false, 0, true, false}, {true, IDCANCEL, false, false}, {true, IDNO, true, false}, {true, IDYES, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.modified << " " << c.answer);
+        TempFolder temp;
+        const std::wstring picture = temp.At(L"lake.jpg");
+        ASSERT_TRUE(::CopyFileW(SamplePicture().c_str(), picture.c_str(), FALSE));
+        CMainFrameEffect* studio = OpenStudio();
+        ASSERT_NE(studio, nullptr);
+        ASSERT_TRUE(studio->OpenPicture(picture.c_str()));
+        if (c.modified)
+            studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 30);
+        WIN32_FILE_ATTRIBUTE_DATA before = {}, after = {};
+        ::GetFileAttributesExW(picture.c_str(), GetFileExInfoStandard, &before);
+        // The question's buttons come from the queue.
+        ::KillTimer(nullptr, m_timer);
+        testsupport::g_answers.assign({c.answer ? c.answer : IDCANCEL});
+        testsupport::g_boxTexts.clear();
+        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        ::Sleep(20);
+        studio->SendMessage(WM_CLOSE);
+        PumpPending();
+        ::KillTimer(nullptr, answering);
+        m_timer = ::SetTimer(nullptr, 0, 100, AnswerBoxes);
+        EXPECT_EQ(testsupport::g_boxTexts.size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(theApp.m_pEffectFrame == nullptr, c.closes);
+        if (!c.closes) {
+            EXPECT_TRUE(studio->HasPicture());
+            EXPECT_TRUE(studio->view.IsModified());
+        }
+        ::GetFileAttributesExW(picture.c_str(), GetFileExInfoStandard, &after);
+        EXPECT_EQ(::CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime) != 0 ||
+                      before.nFileSizeLow != after.nFileSizeLow,
+                  c.written);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST(StudioRulesTest, BrushesOfTheStudioTools)
