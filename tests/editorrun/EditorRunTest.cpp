@@ -1124,7 +1124,14 @@ TEST_F(EditorRunTest, ReopenedTextLayerKeepsItsPlaceAtEveryZoom)
             SendMessageW(box, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(typed));
             return wcscmp(typed, L"Evening") == 0;
         })) << testing::PrintToString(std::wstring(typed));
+        // The caret after the typed word, nothing selected.
+        const DWORD selection = DWORD(SendMessageW(box, EM_GETSEL, 0, 0));
+        EXPECT_EQ(7u, LOWORD(selection));
+        EXPECT_EQ(7u, HIWORD(selection));
         SaveScreen(L"text-typed.png");
+        GUITHREADINFO gui = {sizeof gui};
+        ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &gui));
+        EXPECT_EQ(box, gui.hwndFocus) << "the text box keeps the focus";
         PostMessageW(sheet, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(sheet); }));
         ASSERT_TRUE(SaveActiveAs(editor, frame, project));
@@ -1157,5 +1164,45 @@ TEST_F(EditorRunTest, ReopenedTextLayerKeepsItsPlaceAtEveryZoom)
         PostMessageW(frame, WM_CLOSE, 0, 0);
         EXPECT_EQ(0, editor.WaitForExit(kTimeout));
     }
+    Gdiplus::GdiplusShutdown(gdiplus);
+}
+
+// An effect dialog opens over the picture's view, centred across it and just below its top,
+// so that the preview on the canvas stays in sight (not at the screen's corner). The screen goes
+// to build/out/e2e for a person to look at.
+TEST_F(EditorRunTest, EffectDialogOpensAtTheTopOfThePictureView)
+{
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
+    testsupport::TempFolder folder;
+    const std::wstring picture = folder.At(L"Lakeside.jpg");
+    ASSERT_TRUE(CopySample(picture));
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + picture + L"\""));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"Lakeside.jpg"; }));
+    RECT client = {};
+    GetClientRect(frame, &client);
+    POINT middle = {client.right * 2 / 5, client.bottom / 2};
+    ClientToScreen(frame, &middle);
+    const HWND view = WindowFromPoint(middle);
+    ASSERT_TRUE(view && view != frame);
+    const UINT kBrightnessContrast = 33051;
+    PostMessageW(frame, WM_COMMAND, kBrightnessContrast, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = FindTitledWindowOf(editor.Id(), L"Brightness / Contrast")) != nullptr; }));
+    SaveScreen(L"brightness-contrast.png");
+    RECT under = {}, box = {};
+    GetWindowRect(view, &under);
+    GetWindowRect(dialog, &box);
+    EXPECT_NEAR((box.left + box.right) / 2, (under.left + under.right) / 2, 1);
+    // The window under the pointer may be the view's frame, whose top is the tab row's.
+    EXPECT_GT(box.top, under.top);
+    EXPECT_LT(box.top, under.top + 40);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
     Gdiplus::GdiplusShutdown(gdiplus);
 }
