@@ -283,6 +283,8 @@ void CLayeredViewWnd::OnScroll(bool horizontal, UINT code, UINT position)
         bar.SetScrollPos(pos, TRUE);
     ratio = limit > 0 ? static_cast<float>(pos) / limit : 0.0f;
     OnScrolled();
+    // The back buffer holds the picture where the last scroll put it.
+    backgroundStale = 1;
     Invalidate(FALSE);
 }
 

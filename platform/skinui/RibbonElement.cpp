@@ -52,6 +52,15 @@ void CBCGPBaseRibbonElement::DrawText(CDC* pDC, const CString& text, CRect rect,
     pDC->SelectObject(old);
 }
 
+int CBCGPBaseRibbonElement::TextRoom(CDC* pDC, const CString& text)
+{
+    const int kOverhang = 2;
+    CFont* old = pDC->SelectObject(&globalData.fontRegular);
+    const int width = pDC->GetTextExtent(text).cx;
+    pDC->SelectObject(old);
+    return width + kOverhang;
+}
+
 void CBCGPBaseRibbonElement::OnMouseMove(CPoint)
 {
 }
@@ -142,11 +151,8 @@ CSize CBCGPRibbonButton::GetRegularSize(CDC* pDC)
     int width = 8;
     if (m_hIcon)
         width += 16;
-    if (!m_strText.IsEmpty() && (m_bShowText || !m_hIcon)) {
-        CFont* old = pDC->SelectObject(&globalData.fontRegular);
-        width += pDC->GetTextExtent(m_strText).cx + (m_hIcon ? 6 : 0);
-        pDC->SelectObject(old);
-    }
+    if (!m_strText.IsEmpty() && (m_bShowText || !m_hIcon))
+        width += TextRoom(pDC, m_strText) + (m_hIcon ? 6 : 0);
     return CSize(width, globalData.GetTextHeight() + 8);
 }
 
@@ -198,10 +204,7 @@ CBCGPRibbonLabel::CBCGPRibbonLabel(LPCTSTR lpszText, BOOL)
 
 CSize CBCGPRibbonLabel::GetRegularSize(CDC* pDC)
 {
-    CFont* old = pDC->SelectObject(&globalData.fontRegular);
-    const CSize text = pDC->GetTextExtent(m_strText.IsEmpty() ? CString(L" ") : m_strText);
-    pDC->SelectObject(old);
-    return CSize(text.cx + 10, globalData.GetTextHeight() + 8);
+    return CSize(TextRoom(pDC, m_strText.IsEmpty() ? CString(L" ") : m_strText) + 10, globalData.GetTextHeight() + 8);
 }
 
 void CBCGPRibbonLabel::OnDraw(CDC* pDC)

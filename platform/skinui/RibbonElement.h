@@ -68,6 +68,9 @@ public:
 
 protected:
     void DrawText(CDC* pDC, const CString& text, CRect rect, UINT nFormat);
+    // The room DrawText needs for the text: its width in the elements' font, and the pixel or two
+    // that the last glyph's smoothed edge may reach past its advance (DrawText clips to its rect).
+    static int TextRoom(CDC* pDC, const CString& text);
 
     UINT m_nID = 0;
     CString m_strText, m_strToolTip, m_strDescription;

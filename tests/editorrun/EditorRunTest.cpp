@@ -1376,3 +1376,127 @@ TEST_F(EditorRunTest, CropExportsTheDrawnRectangle)
     EXPECT_EQ(0, editor.WaitForExit(kTimeout));
     Gdiplus::GdiplusShutdown(gdiplus);
 }
+
+// A text layer made with the Text command, saved as a project and opened again, is drawn in its
+// frame at the fit zoom and at 200 %. The screens of the sheet and of both zooms go to
+// build/out/e2e for a person to look at.
+TEST_F(EditorRunTest, ReopenedTextLayerKeepsItsPlaceAtEveryZoom)
+{
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
+    testsupport::TempFolder folder;
+    const std::wstring picture = folder.At(L"Lakeside.jpg"), project = folder.At(L"text.kqd");
+    ASSERT_TRUE(CopySample(picture));
+    const UINT kText = 32980, kZoom200 = 33197;
+    {
+        ChildProcess editor;
+        ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + picture + L"\""));
+        HWND frame = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"Lakeside.jpg"; }));
+        PostMessageW(frame, WM_COMMAND, kText, 0);
+        HWND sheet = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (sheet = FindTitledWindowOf(editor.Id(), L"Text Options")) != nullptr; }));
+        SaveScreen(L"text-options.png");
+        // Typed as a user types: the sheet opens with its placeholder selected in the text box.
+        HWND box = nullptr;
+        EnumChildWindows(sheet, [](HWND child, LPARAM found) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(child, name, 16);
+            const int kTextBox = 1057;
+            if (_wcsicmp(name, L"Edit") != 0 || GetDlgCtrlID(child) != kTextBox || !IsWindowVisible(child))
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        }, reinterpret_cast<LPARAM>(&box));
+        ASSERT_NE(nullptr, box);
+        for (const wchar_t c : std::wstring(L"Evening"))
+            PostMessageW(box, WM_CHAR, c, 1);
+        wchar_t typed[64] = {};
+        ASSERT_TRUE(WaitFor([&] {
+            // Another process's edit answers WM_GETTEXT; GetWindowText would give its caption.
+            SendMessageW(box, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(typed));
+            return wcscmp(typed, L"Evening") == 0;
+        })) << testing::PrintToString(std::wstring(typed));
+        // The caret after the typed word, nothing selected.
+        const DWORD selection = DWORD(SendMessageW(box, EM_GETSEL, 0, 0));
+        EXPECT_EQ(7u, LOWORD(selection));
+        EXPECT_EQ(7u, HIWORD(selection));
+        SaveScreen(L"text-typed.png");
+        GUITHREADINFO gui = {sizeof gui};
+        ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &gui));
+        EXPECT_EQ(box, gui.hwndFocus) << "the text box keeps the focus";
+        PostMessageW(sheet, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(sheet); }));
+        ASSERT_TRUE(SaveActiveAs(editor, frame, project));
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    }
+    const std::wstring xml = ProjectXml(project);
+    const std::vector<std::wstring> types = AttributeValues(xml, L"Layer", L"Type");
+    ASSERT_EQ(2u, AttributeValues(xml, L"Layer", L"LayerName").size()) << testing::PrintToString(xml);
+    EXPECT_EQ((std::vector<std::wstring>{L"0", L"2"}), types) << "a text layer over the picture";
+    {
+        ChildProcess editor;
+        ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + project + L"\""));
+        HWND frame = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"text.kqd"; }));
+        SaveScreen(L"text-reopened-fit.png");
+        SendMessageW(frame, WM_COMMAND, kZoom200, 0);
+        // Scrolled to the picture's top left corner, where the text stands.
+        RECT client = {};
+        GetClientRect(frame, &client);
+        POINT middle = {client.right * 2 / 5, client.bottom / 2};
+        ClientToScreen(frame, &middle);
+        const HWND canvas = WindowFromPoint(middle);
+        ASSERT_TRUE(canvas && canvas != frame);
+        for (const UINT message : {WM_HSCROLL, WM_VSCROLL}) {
+            SendMessageW(canvas, message, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
+            SendMessageW(canvas, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+        }
+        SaveScreen(L"text-reopened-200.png");
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    }
+    Gdiplus::GdiplusShutdown(gdiplus);
+}
+
+// An effect dialog opens over the picture's view, centred across it and just below its top,
+// so that the preview on the canvas stays in sight (not at the screen's corner). The screen goes
+// to build/out/e2e for a person to look at.
+TEST_F(EditorRunTest, EffectDialogOpensAtTheTopOfThePictureView)
+{
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
+    testsupport::TempFolder folder;
+    const std::wstring picture = folder.At(L"Lakeside.jpg");
+    ASSERT_TRUE(CopySample(picture));
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + picture + L"\""));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"Lakeside.jpg"; }));
+    RECT client = {};
+    GetClientRect(frame, &client);
+    POINT middle = {client.right * 2 / 5, client.bottom / 2};
+    ClientToScreen(frame, &middle);
+    const HWND view = WindowFromPoint(middle);
+    ASSERT_TRUE(view && view != frame);
+    const UINT kBrightnessContrast = 33051;
+    PostMessageW(frame, WM_COMMAND, kBrightnessContrast, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = FindTitledWindowOf(editor.Id(), L"Brightness / Contrast")) != nullptr; }));
+    SaveScreen(L"brightness-contrast.png");
+    RECT under = {}, box = {};
+    GetWindowRect(view, &under);
+    GetWindowRect(dialog, &box);
+    EXPECT_NEAR((box.left + box.right) / 2, (under.left + under.right) / 2, 1);
+    // The window under the pointer may be the view's frame, whose top is the tab row's.
+    EXPECT_GT(box.top, under.top);
+    EXPECT_LT(box.top, under.top + 40);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    Gdiplus::GdiplusShutdown(gdiplus);
+}

@@ -555,6 +555,27 @@ TEST_F(CanvasWindow, LayerLandsAtItsPlaceAtEachZoom)
     }
 }
 
+// A scroll shows the picture where it now is, on the very next paint: nothing else has to
+// render the window again first.
+TEST_F(CanvasWindow, ScrollingPaintsThePictureAtItsNewPlace)
+{
+    Open(1000, 800);
+    AddLayer(100, 100, RGB(255, 0, 0), 0, 0);
+    canvas.framesShown = 0;
+    Paint();
+    ASSERT_EQ(canvas.doc.hPos, 0);
+    EXPECT_EQ(ScreenAsIs()->At(50, 50), RGB(255, 0, 0));
+    for (const UINT message : {WM_HSCROLL, WM_VSCROLL}) {
+        SCOPED_TRACE(message == WM_HSCROLL ? "across" : "down");
+        canvas.SendMessage(message, MAKEWPARAM(SB_THUMBTRACK, 300), 0);
+        canvas.UpdateWindow();
+        EXPECT_EQ(ScreenAsIs()->At(50, 50), RGB(255, 255, 255)) << ColorText(ScreenAsIs()->At(50, 50));
+        canvas.SendMessage(message, MAKEWPARAM(SB_TOP, 0), 0);
+        canvas.UpdateWindow();
+        EXPECT_EQ(ScreenAsIs()->At(50, 50), RGB(255, 0, 0)) << ColorText(ScreenAsIs()->At(50, 50));
+    }
+}
+
 TEST_F(CanvasWindow, FrameOutlineAndButtonsAtTheCorners)
 {
     Open(400, 300);

@@ -172,3 +172,53 @@ TEST(RibbonCaption, LayoutKeepsTheTitleBetweenIconAndButtons)
 }
 
 } // namespace
+
+namespace {
+
+// How far right a text reaches as DrawText paints it in the status bar's font, unclipped.
+int PaintedTextWidth(const CString& text)
+{
+    const int width = 2000, height = 40;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    RECT all = {0, 0, width, height};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    HGDIOBJ oldFont = ::SelectObject(dc, globalData.fontRegular.GetSafeHandle());
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextW(dc, text, text.GetLength(), &all, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
+    int right = 0;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if ((::GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF)
+                right = x + 1;
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return right;
+}
+
+} // namespace
+
+// A pane or a label holds its whole text as it is painted, in Chinese as in English: nothing of
+// its end is cut off at the element's edge.
+TEST_F(StatusBarTest, PanesAndLabelsHoldTheirWholeTextInEveryLanguage)
+{
+    auto* label = new CBCGPRibbonLabel(L"");
+    status.AddElement(label, L"Folder");
+    CBCGPBaseRibbonElement* pane = status.FindElement(ID_STATUS_READY);
+    for (const wchar_t* text : {L"41 File , 0 Folder , Total Size 129.21M",
+                                L"41 \u6587\u4ef6 , 0 \u6587\u4ef6\u5939 , \u603b\u5927\u5c0f 129.21M"}) {
+        pane->SetText(text);
+        label->SetText(text);
+        status.RecalcLayout();
+        const int painted = PaintedTextWidth(text);
+        // The pane draws its text 6 pixels in from each side, the label 5.
+        EXPECT_LE(painted, pane->GetRect().Width() - 12) << testing::PrintToString(std::wstring(text));
+        EXPECT_LE(painted, label->GetRect().Width() - 10) << testing::PrintToString(std::wstring(text));
+    }
+}
