@@ -131,6 +131,8 @@ BOOL CPicEditView::AddMaterialLayer(const wchar_t* path)
     layer.ownAlpha = layer.displayed.AlphaIsValid() ? 1 : 0;
     layer.id = static_cast<int32_t>(doc.layers.layers.size());
     layer.type = LAYER_IMAGE;
+    // Named as every other picture layer, so the layer list and the rename dialog show a name.
+    layer.name = doc.LayerName(TranslateString(L"Layer"), doc.layers.imageNameCounter, true);
     layer.width = static_cast<int32_t>(layer.displayed.GetWidth());
     layer.height = static_cast<int32_t>(layer.displayed.GetHeight());
     if (doc.keepSource)

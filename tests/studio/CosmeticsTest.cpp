@@ -9,6 +9,7 @@
 #include "ChildFrame.h"
 #include "CosmetIds.h"
 #include "EditorDialogs.h"
+#include "KQMaterialListView.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameCosmet.h"
@@ -595,6 +596,32 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
         theApp.m_pMainWnd = nullptr;
     }
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A makeup ornament double-clicked in the Ornaments tab goes onto the portrait as a layer.
+TEST_F(CosmeticsTest, DoubleClickedOrnamentBecomesALayerAndEndsTheMethod)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CKQMaterialListView& list = frame->methodBar.ornaments;
+    list.WaitFolderWorker();
+    int lips = -1;
+    PumpUntil([&] {
+        for (int i = 0; i < list.GetItemCount() && lips < 0; ++i) {
+            const std::wstring path = list.GetResItemFileName(i).GetString();
+            if (path.size() > 9 && path.compare(path.size() - 9, 9, L"\\Lips.png") == 0)
+                lips = i;
+        }
+        return lips >= 0;
+    }, 15000);
+    ASSERT_GE(lips, 0) << "the makeup ornaments are not listed";
+    Click(*frame, CosmetMethod::LipGloss);
+    ASSERT_TRUE(frame->IsBrushBarShown());
+    EXPECT_TRUE(list.OnItemDBClicked(lips));
+    ASSERT_EQ(2u, frame->view.doc.layers.layers.size());
+    EXPECT_EQ(1, frame->view.doc.layers.currentId);
+    EXPECT_EQ(3, frame->view.tool);
+    EXPECT_FALSE(frame->IsBrushBarShown());
 }
 
 // The hand-overs give what the user sees, ornaments included, under the transition's code.

@@ -1,0 +1,91 @@
+#include "KQMaterialListView.h"
+#include <algorithm>
+#include "LumivoToolsApp.h"
+#include "MainFrame.h"
+#include "MainFrameCosmet.h"
+#include "PicEditView.h"
+#include "ZVUILibApp.h"
+
+IMPLEMENT_DYNAMIC(CKQMaterialListView, CKQResListView)
+
+BEGIN_MESSAGE_MAP(CKQMaterialListView, CKQResListView)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CKQMaterialListView::CKQMaterialListView() = default;
+
+CKQMaterialListView::~CKQMaterialListView()
+{
+    StopAll();
+}
+
+int CKQMaterialListView::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CKQResListView::OnCreate(cs) == -1)
+        return -1;
+    HMODULE module = AfxGetResourceHandle();
+    if (HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(IDB_MATERIAL_PLACEHOLDER), L"PNG"))
+        m_imagePlaceholder.LoadResource(resource, CXIMAGE_FORMAT_PNG, module);
+    return 0;
+}
+
+bool CKQMaterialListView::OnFileSearched(const wchar_t*, unsigned int& state)
+{
+    state |= KQLS_ADD_BUTTON;
+    return true;
+}
+
+bool CKQMaterialListView::OnItemSingleSelected(int)
+{
+    return true;
+}
+
+bool CKQMaterialListView::ItemAddBTClicked(int index)
+{
+    OnItemDBClicked(index);
+    return true;
+}
+
+bool CKQMaterialListView::OnItemDBClicked(int index)
+{
+    AddMaterial(index);
+    return true;
+}
+
+void CKQMaterialListView::RecalclayoutTagSize()
+{
+    CKQResListView::RecalclayoutTagSize();
+    const int side = int(MATERIAL_ADD_BUTTON_SIZE * std::max(1.0, globalData.m_dblImageScale));
+    CKQImageFile& button = m_imgBadge[BADGE_ADD];
+    button.ClearSmallImage();
+    if (CKQResListView::RecalclayoutTagSize(button, side, GetZVUILibRes("Add64"), GetZVUILibModule()))
+        m_szBadge[BADGE_ADD] = CSize(side, side);
+}
+
+bool CKQMaterialListView::AddMaterial(int index)
+{
+    // The cosmetics frame puts ornaments on its portrait; the editor on its picture in front.
+    CWnd* main = AfxGetMainWnd();
+    auto* cosmet = DYNAMIC_DOWNCAST(CMainFrameCosmet, main);
+    CPicEditView* view = cosmet ? &cosmet->view : DYNAMIC_DOWNCAST(CMainFrame, main) ? CMainFrame::ActiveEditView() : nullptr;
+    if (!view || !view->m_hWnd || view->doc.layers.layers.empty())
+        return false;
+    const String path = GetResItemFileName(index);
+    if (path.IsEmpty())
+        return false;
+    // A material still on the server is fetched; the next double-click adds it.
+    if (!IsFilesCached(index)) {
+        StartDownloadResFile(index, index);
+        return false;
+    }
+    const bool added = cosmet ? cosmet->AddOrnament(path.GetString()) : view->AddMaterialLayer(path.GetString()) != FALSE;
+    if (!added) {
+        if (CLumivoToolsApp* app = GetLumivoToolsApp())
+            app->ShowNotifyAtCursor(TranslateString(L"The material could not be loaded."));
+        return false;
+    }
+    if (CMainFrame* frame = DYNAMIC_DOWNCAST(CMainFrame, main))
+        frame->RefreshLayerList();
+    view->SetFocus();
+    return true;
+}
