@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "../browserui/ScreenPicture.h"
 #include "ChildFrame.h"
 #include "CosmetIds.h"
 #include "EditorDialogs.h"
@@ -617,6 +618,10 @@ TEST_F(CosmeticsTest, DoubleClickedOrnamentBecomesALayerAndEndsTheMethod)
     ASSERT_GE(lips, 0) << "the makeup ornaments are not listed";
     Click(*frame, CosmetMethod::LipGloss);
     ASSERT_TRUE(frame->IsBrushBarShown());
+    frame->methodBar.GetUnderlinedWindow()->SetActiveTab(1);
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpFor(500);
+    SaveWindowPicture(frame->m_hWnd, OutFolder(L"cosmetics") + L"\\brush-bar-and-ornaments.png");
     EXPECT_TRUE(list.OnItemDBClicked(lips));
     ASSERT_EQ(2u, frame->view.doc.layers.layers.size());
     EXPECT_EQ(1, frame->view.doc.layers.currentId);
