@@ -8,6 +8,7 @@
 #include <vector>
 #include "../browserui/ScreenPicture.h"
 #include "ChildFrame.h"
+#include "CommandState.h"
 #include "CosmetIds.h"
 #include "EditorDialogs.h"
 #include "KQMaterialListView.h"
@@ -25,6 +26,7 @@
 namespace {
 
 using testsupport::BinDir;
+using testsupport::UpdateOf;
 using testsupport::g_answers;
 using testsupport::g_boxTexts;
 using testsupport::TempFolder;
@@ -78,27 +80,6 @@ CCosmetTestApp theApp;
 std::wstring Portrait()
 {
     return BinDir() + L"\\Data\\Sample\\Portrait.jpg";
-}
-
-// The enabled and checked state an update handler gives.
-class StateItem : public CCmdUI {
-public:
-    void Enable(BOOL on) override
-    {
-        m_bEnableChanged = TRUE;
-        enabled = on != FALSE;
-    }
-    void SetCheck(int check) override { checked = check != 0; }
-    bool enabled = true;
-    bool checked = false;
-};
-
-StateItem Update(CWnd& target, UINT id)
-{
-    StateItem item;
-    item.m_nID = id;
-    target.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &item, nullptr);
-    return item;
 }
 
 // Dialogs that answer without showing, counting what was asked.
@@ -435,7 +416,7 @@ TEST_F(CosmeticsTest, LayerMenuStatesWithTwoAndThreeLayers)
         for (size_t i = 0; i < std::size(ids); ++i) {
             const UINT state = ::GetMenuState(items, ids[i], MF_BYCOMMAND);
             EXPECT_EQ(c.expected[i], (state & MF_GRAYED) == 0) << c.layers << " layers, current " << c.current << ", item " << ids[i];
-            EXPECT_EQ(c.expected[i], Update(frame->view, ids[i]).enabled) << ids[i];
+            EXPECT_EQ(c.expected[i], UpdateOf(frame->view, ids[i]).enabled) << ids[i];
         }
         ::DestroyMenu(menu);
     }
@@ -446,7 +427,7 @@ TEST_F(CosmeticsTest, LayerMenuStatesWithTwoAndThreeLayers)
     frame->view.SendMessage(WM_COMMAND, ID_LAYER_LOCKED);
     EXPECT_EQ(0, doc.layers.layers[1].locked);
     // The hidden and rename commands are taken and do nothing here.
-    EXPECT_FALSE(Update(frame->view, ID_LAYER_VISIBLE).enabled);
+    EXPECT_FALSE(UpdateOf(frame->view, ID_LAYER_VISIBLE).enabled);
     frame->view.SendMessage(WM_COMMAND, ID_LAYER_VISIBLE);
     EXPECT_NE(0, doc.layers.layers[1].visible);
 
@@ -502,12 +483,12 @@ TEST_F(CosmeticsTest, CommandsAreEnabledByOpenerPictureAndUnsavedWork)
         CMainFrameCosmet* frame = Open(o.code);
         ASSERT_NE(nullptr, frame);
         for (UINT id : {UINT(ID_MODE_TO_EDITOR), UINT(ID_SEND_TO_PAGE), UINT(ID_MODE_TO_EFFECT)})
-            EXPECT_EQ(o.handOver, Update(*frame, id).enabled) << o.code << " " << id;
+            EXPECT_EQ(o.handOver, UpdateOf(*frame, id).enabled) << o.code << " " << id;
         // Save follows unsaved work, whoever opened the frame; Save as needs only a picture.
-        EXPECT_FALSE(Update(*frame, ID_FILE_SAVE_PICTURE).enabled);
-        EXPECT_TRUE(Update(*frame, ID_FILE_SAVE_PICTURE_AS).enabled);
+        EXPECT_FALSE(UpdateOf(*frame, ID_FILE_SAVE_PICTURE).enabled);
+        EXPECT_TRUE(UpdateOf(*frame, ID_FILE_SAVE_PICTURE_AS).enabled);
         frame->view.modified = 1;
-        EXPECT_TRUE(Update(*frame, ID_FILE_SAVE_PICTURE).enabled);
+        EXPECT_TRUE(UpdateOf(*frame, ID_FILE_SAVE_PICTURE).enabled);
         frame->view.modified = 0;
         theApp.m_pMainWnd = nullptr;
         frame->DestroyWindow();
@@ -519,8 +500,8 @@ TEST_F(CosmeticsTest, CommandsAreEnabledByOpenerPictureAndUnsavedWork)
     CMainFrameCosmet* empty = theApp.m_pCosmetFrame;
     ASSERT_NE(nullptr, empty);
     for (UINT id : {UINT(ID_MODE_TO_EDITOR), UINT(ID_FILE_SAVE_PICTURE), UINT(ID_FILE_SAVE_PICTURE_AS), UINT(ID_IMAGE_ROTATE)})
-        EXPECT_FALSE(Update(*empty, id).enabled) << id;
-    EXPECT_TRUE(Update(*empty, ID_FILE_OPEN_PICTURE).enabled);
+        EXPECT_FALSE(UpdateOf(*empty, id).enabled) << id;
+    EXPECT_TRUE(UpdateOf(*empty, ID_FILE_OPEN_PICTURE).enabled);
 }
 
 // Closing: the opener code, unsaved work, the answer and whether the save could write.
@@ -685,7 +666,7 @@ TEST_F(CosmeticsTest, EditorSendsItsBackgroundAndKeepsItsTextLayer)
     CWordArtInfo text;
     ASSERT_TRUE(child->view.AddTextLayer(text));
     ASSERT_EQ(2u, child->view.doc.layers.layers.size());
-    EXPECT_TRUE(Update(*editor, ID_SEND_TO_COSMET).enabled);
+    EXPECT_TRUE(UpdateOf(*editor, ID_SEND_TO_COSMET).enabled);
 
     editor->SendMessage(WM_COMMAND, ID_SEND_TO_COSMET);
     CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
@@ -693,7 +674,7 @@ TEST_F(CosmeticsTest, EditorSendsItsBackgroundAndKeepsItsTextLayer)
     EXPECT_EQ(kEditorToCosmet, frame->openerCode);
     EXPECT_FALSE(editor->IsWindowVisible());
     ASSERT_EQ(1u, frame->view.doc.layers.layers.size());   // the background alone
-    EXPECT_FALSE(Update(*frame, ID_MODE_TO_EDITOR).enabled);
+    EXPECT_FALSE(UpdateOf(*frame, ID_MODE_TO_EDITOR).enabled);
 
     const COLORREF corner = Pixel(*frame, 0, 0);
     frame->view.FlipLayerVertical();
