@@ -210,6 +210,27 @@ TEST_F(CosmeticsTest, TheFolderGivesNineTranslatedMethodsByTheirFileNames)
     EXPECT_EQ(CString(TranslateString(L"Ornaments")), tabs->GetTabLabel(1));
 }
 
+// Another language: the texts follow, and the picks still find their methods.
+TEST_F(CosmeticsTest, MethodsAndTabsFollowTheLanguageAndStillPick)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(LoadLanguageFile((BinDir() + L"\\Language\\Simplified Chinese.txt").c_str()));
+    frame->UpdateTexts();
+    CKQCosmetListView& list = frame->methodBar.methods;
+    EXPECT_EQ(std::wstring(L"\u5507\u5f69"), std::wstring(list.GetItemText(list.IndexOf(CosmetMethod::LipGloss)).GetString()));
+    EXPECT_EQ(CString(L"\u9970\u54c1"), frame->methodBar.GetUnderlinedWindow()->GetTabLabel(1));
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_EQ(CString(L"\u7f8e\u5986"), title);
+    Click(*frame, CosmetMethod::LipGloss);
+    EXPECT_EQ(22, frame->view.tool);
+    EXPECT_TRUE(frame->IsBrushBarShown());
+    LoadLanguageFile((BinDir() + L"\\Language\\English.txt").c_str());
+    frame->UpdateTexts();
+    EXPECT_EQ(std::wstring(L"Lip Gloss"), std::wstring(list.GetItemText(list.IndexOf(CosmetMethod::LipGloss)).GetString()));
+}
+
 // What each method sets on the view, at zoom 1 and 2, with the bar's pen size at 50.
 TEST_F(CosmeticsTest, EachMethodSetsTheViewsToolAndBrush)
 {
