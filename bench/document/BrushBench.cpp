@@ -88,7 +88,7 @@ int wmain()
     view.doc.zoom = 1.0f;
     CLayerInfo& layer = *view.doc.layers.GetCurrentLayer();
     layer.location = ZVPOINTF{0, 0};
-    view.tool = 16;
+    view.SetTool(EditTool::Brush);
     view.paintColour = RGBQUAD{40, 40, 200, 0};
     view.SetBrushOptions(1, kBrush, 0, 200, TRUE, 0, 0);
     view.PrepareBrushImage();

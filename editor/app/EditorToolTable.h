@@ -4,6 +4,7 @@
 // zoom slider and the zoom pane's text. The zoom buttons' step is the canvas's NextZoom.
 #include <windows.h>
 #include <string>
+#include "EditTool.h"
 #include "EditorToolSettings.h"
 
 // What a tool command does to the view besides its tool and cursor.
@@ -26,7 +27,7 @@ enum class BrushSource {
 
 struct ToolCommand {
     UINT command;
-    int tool;            // the view's tool number
+    EditTool tool;       // the view's tool
     int options;         // the context bar's option page, -1 for a hidden bar
     ToolViewEffect effect;
     int brushType;       // 0 for a tool without a brush
@@ -35,7 +36,6 @@ struct ToolCommand {
     int retouchIndex;    // index into the retouch sizes; -1 for red eye or none
 };
 
-const int kToolPointer = 3;
 const UINT kCommandPointer = 31001;
 const UINT kCommandText = 32980;
 

@@ -11,6 +11,7 @@
 #include "MainFrameCosmet.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
+#include "MainFrameSplit.h"
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
 #include "OpenTimes.h"
@@ -293,8 +294,6 @@ void CLumivoToolsApp::OnModeNotAvailable()
 // The mode frames join the program with their own work; until then their openers say so. Each
 // opener raises a frame that is open already, and releases a frame whose window fails to load.
 void CLumivoToolsApp::ShowPagesFrame() { OnModeNotAvailable(); }
-void CLumivoToolsApp::ShowSplitFrame() { OnModeNotAvailable(); }
-void CLumivoToolsApp::ShowCropFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowCombineFrame() { OnModeNotAvailable(); }
 
 namespace {
@@ -335,6 +334,47 @@ void CLumivoToolsApp::ShowCosmetFrame()
 void CLumivoToolsApp::ShowEffectFrame()
 {
     ShowPictureFrame(*this, m_pEffectFrame, L"Effect", kCommandLineToEffect);
+}
+
+// The splitter opens on the command line's picture (and lists it) in split or crop layout.
+static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
+{
+    if (app.m_pSplitFrame && app.m_pSplitFrame->m_hWnd) {
+        app.m_pSplitFrame->ShowWindow(SW_SHOW);
+        app.m_pSplitFrame->BringWindowToTop();
+        if (crop)
+            app.m_pSplitFrame->EnterCropMode();
+        return;
+    }
+    auto* frame = new CMainFrameSplit;
+    app.m_pSplitFrame = frame;
+    if (!frame->Create(nullptr, TranslateString(crop ? L"Crop" : L"Split"), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
+        // The frame deleted itself.
+        app.m_pSplitFrame = nullptr;
+        return;
+    }
+    app.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+    if (crop)
+        frame->EnterCropMode();
+    if (app.m_cmdInfo.m_fileList.GetCount() == 0)
+        return;
+    frame->openerCode = kCommandLineToSplit;
+    const CString path = app.m_cmdInfo.m_fileList.Begin().Get().GetString();
+    frame->listBar.AddFile(path);
+    if (frame->OpenPicture(path))
+        frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
+}
+
+void CLumivoToolsApp::ShowSplitFrame()
+{
+    OpenSplitFrame(*this, false);
+}
+
+void CLumivoToolsApp::ShowCropFrame()
+{
+    OpenSplitFrame(*this, true);
 }
 
 void CLumivoToolsApp::ShowEditorFrame()
@@ -430,6 +470,7 @@ IModeTarget* CLumivoToolsApp::GetModeTarget(ModeKind kind)
     switch (kind) {
     case ModeKind::Editor: return m_pEditorFrame && m_pEditorFrame->m_hWnd ? m_pEditorFrame : nullptr;
     case ModeKind::Effect: return m_pEffectFrame && m_pEffectFrame->m_hWnd ? m_pEffectFrame : nullptr;
+    case ModeKind::Split: return m_pSplitFrame && m_pSplitFrame->m_hWnd ? m_pSplitFrame : nullptr;
     case ModeKind::Cosmet: return m_pCosmetFrame && m_pCosmetFrame->m_hWnd ? m_pCosmetFrame : nullptr;
     // The other modes answer here as their frames join the program.
     default: return nullptr;
@@ -485,6 +526,8 @@ void CLumivoToolsApp::SetSkin(unsigned skin)
     }
     if (m_pEditorFrame && m_pEditorFrame->m_hWnd)
         m_pEditorFrame->ApplySkin();
+    if (m_pEffectFrame && m_pEffectFrame->m_hWnd)
+        m_pEffectFrame->ApplySkin();
     if (m_pMainWnd && m_pMainWnd->m_hWnd) {
         if (m_pStartPage && m_pStartPage->m_hWnd)
             m_pStartPage->SetSkinBackground();

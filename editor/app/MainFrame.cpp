@@ -90,6 +90,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGPMDIFrameWnd)
     ON_COMMAND(ID_FILE_SAVE_PICTURE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_PICTURE_AS, OnFileSaveAs)
     ON_COMMAND(ID_FILE_SHAPE_TO_PAGE, OnFileShapeToPage)
+    ON_COMMAND(ID_SEND_TO_SPLIT, OnSendToSplit)
+    ON_UPDATE_COMMAND_UI(ID_SEND_TO_SPLIT, OnUpdateSendToSplit)
     ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
     ON_COMMAND(ID_IMAGE_RESIZE, OnImageResize)
     ON_COMMAND(ID_IMAGE_ROTATE_LEFT, OnImageRotateLeft)
@@ -617,7 +619,7 @@ void CMainFrame::RestartPresetPreviews()
 
 bool CMainFrame::GetToolState(EditorToolState& state)
 {
-    state.tool = toolSettings.toolKind < 0 ? kPointerTool : toolSettings.toolKind;
+    state.tool = toolSettings.toolKind < 0 ? EditTool::Pointer : ToolOfNumber(toolSettings.toolKind);
     state.cropAspect = toolSettings.cropAspect;
     state.penSize = toolSettings.pen.size;
     return true;

@@ -185,6 +185,9 @@ protected:
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
     afx_msg void OnFileShapeToPage();
+    // The active picture, flattened, to the splitter; it comes back when the splitter closes.
+    afx_msg void OnSendToSplit();
+    afx_msg void OnUpdateSendToSplit(CCmdUI* pCmdUI);
     afx_msg void OnEditSelectAll();
     afx_msg void OnImageResize();
     afx_msg void OnImageRotateLeft();

@@ -10,6 +10,7 @@
 #include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "MessageBox.h"
+#include "ModeFrame.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -334,4 +335,33 @@ void CMainFrame::OnLayerShadow()
 {
     if (CPicEditView* view = ActiveEditView())
         view->EditLayerShadow();
+}
+
+// ---- the picture to the splitter ----
+
+void CMainFrame::OnUpdateSendToSplit(CCmdUI* pCmdUI)
+{
+    CPicEditView* view = ActiveEditView();
+    pCmdUI->Enable(CanSendPicture(openerCode, view != nullptr, view ? static_cast<int>(view->doc.layers.layers.size()) : 0));
+}
+
+void CMainFrame::OnSendToSplit()
+{
+    CPicEditView* view = ActiveEditView();
+    CZVImage picture;
+    if (!view || !CanSendPicture(openerCode, true, static_cast<int>(view->doc.layers.layers.size())) ||
+        !modeframe::FlattenedPicture(*view, picture))
+        return;
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (!app)
+        return;
+    ShowWindow(SW_HIDE);
+    IModeTarget* target = app->OpenModeTarget(ModeKind::Split);
+    if (!target) {
+        // Nothing took the picture: the editor stays the frame the user works in.
+        ShowWindow(SW_SHOW);
+        return;
+    }
+    target->SetOpenerCode(HandOverCode(ModeKind::Editor, ModeKind::Split));
+    target->TakeHandedOver(&picture);
 }

@@ -61,8 +61,8 @@ void CMainFrame::RunToolCommand(const ToolCommand& c)
         toolSettings.toolCommand = static_cast<int32_t>(c.command);
     else
         MarkToolCommand(c.command);
-    toolSettings.toolKind = c.tool;
-    view->tool = c.tool;
+    toolSettings.toolKind = ToolNumber(c.tool);
+    view->SetTool(c.tool);
 
     switch (c.effect) {
     case ToolViewEffect::ClearSelection: view->ClearSelection(); break;
@@ -85,7 +85,7 @@ void CMainFrame::RunToolCommand(const ToolCommand& c)
     }
 
     // Frames show with the pointer only; each change asks for one redraw.
-    ShowFrames(*view, c.tool == kToolPointer);
+    ShowFrames(*view, c.tool == EditTool::Pointer);
     if (!brush)
         ShowContextBar(c.options);
     if (penType)

@@ -38,6 +38,7 @@ const Transition kTransitions[] = {
     {kSplitToEditor, Origin::Frame, ModeKind::Split, ModeKind::Editor},
     {kSplitToPage, Origin::Frame, ModeKind::Split, ModeKind::Page},
     {kSplitToCosmet, Origin::Frame, ModeKind::Split, ModeKind::Cosmet},
+    {kSplitToCombine, Origin::Frame, ModeKind::Split, ModeKind::Combine},
     {kCommandLineToEditor, Origin::CommandLine, kNone, ModeKind::Editor},
     {kCommandLineToEffect, Origin::CommandLine, kNone, ModeKind::Effect},
     {kCommandLineToCosmet, Origin::CommandLine, kNone, ModeKind::Cosmet},
@@ -58,7 +59,10 @@ HandBackStep HandBackOf(ModeKind self, int32_t code)
         switch (t.origin) {
         case Origin::StartPage: return {HandBack::StartPage, kNone};
         case Origin::CommandLine: return {HandBack::Quit, kNone};
-        case Origin::Frame: return {HandBack::Target, t.from};
+        case Origin::Frame: {
+            const bool pieces = t.from == ModeKind::Split && (t.to == ModeKind::Page || t.to == ModeKind::Combine);
+            return {HandBack::Target, t.from, !pieces};
+        }
         }
     }
     return {HandBack::Nothing, kNone};

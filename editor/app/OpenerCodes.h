@@ -32,6 +32,7 @@ enum OpenerCode : int32_t {
     kSplitToEditor = 21,
     kSplitToPage = 22,
     kSplitToCosmet = 23,
+    kSplitToCombine = 24,
     // The application's openers write these when files were given on the command line; closing
     // such a frame ends the program.
     kCommandLineToEditor = 25,
@@ -48,6 +49,9 @@ enum class HandBack { Nothing, StartPage, Target, Quit };
 struct HandBackStep {
     HandBack action;
     ModeKind target;   // the frame that gets the picture, for HandBack::Target
+    // Whether the target takes the closing frame's picture; the splitter only comes back from
+    // the page maker and the combiner its pieces went to.
+    bool givesPicture = true;
 };
 
 // The hand-back of a frame of kind self opened with code. A code that names a transition into

@@ -4,6 +4,7 @@
 // Pixel points count rows from the bottom, as the picture library's painting does.
 #include <windows.h>
 #include <vector>
+#include "EditTool.h"
 #include "ZVImage.h"
 
 // The stamp spacing: a quarter of the size when automatic, else the fixed step. Sizes below 1
@@ -14,7 +15,7 @@ int BrushStepFor(int size, bool automatic, int fixedStep);
 int BrushSizeSlot(int type);
 // The brush type a stroke of the tool paints with: the stamp tool always clones, the red-eye and
 // lighten to blur tools always work on their circle; the others keep the chosen type.
-int StrokeBrushType(int tool, int type);
+int StrokeBrushType(EditTool tool, int type);
 // Region-effect types work on the circle round the pointer.
 bool IsRegionBrushType(int type);
 // Types whose brush picture is made from the current layer's picture.

@@ -4,13 +4,16 @@
 #include "MessageBox.h"
 #include "ZVUILibApp.h"
 
-int BrushKindForTool(int tool)
+int BrushKindForTool(EditTool tool)
 {
     static const struct {
-        int tool;
+        EditTool tool;
         int kind;
-    } kinds[] = {{16, 1},  {17, 2},  {20, 3},  {31, 4},  {18, 16}, {19, 15}, {23, 5},
-                 {27, 9},  {28, 10}, {29, 11}, {30, 12}, {32, 13}, {34, 14}};
+    } kinds[] = {{EditTool::Brush, 1},    {EditTool::Pen, 2},      {EditTool::Eraser, 3},
+                 {EditTool::Mosaic, 4},   {EditTool::Stamp, 16},   {EditTool::History, 15},
+                 {EditTool::RedEye, 5},   {EditTool::Lighten, 9},  {EditTool::Darken, 10},
+                 {EditTool::Sharpen, 11}, {EditTool::Blur, 12},    {EditTool::GreyScale, 13},
+                 {EditTool::BlurBrush, 14}};
     for (const auto& k : kinds)
         if (k.tool == tool)
             return k.kind;
@@ -141,7 +144,7 @@ void CChildFrame::HandOverTools()
     IEditorHost* host = view.Host();
     EditorToolState state;
     if (host && host->GetToolState(state)) {
-        view.tool = state.tool;
+        view.SetTool(state.tool);
         view.selectionTracker.SetAspect(state.cropAspect);
         const int kind = BrushKindForTool(state.tool);
         // The paint tools paint with their tool's brush type; its brush picture is made again.
@@ -149,9 +152,9 @@ void CChildFrame::HandOverTools()
             view.brushType = kind;
             view.brushStale = 1;
         }
-        // The pens of tools 16 and 17 keep settings of their own; the others draw at the pen
-        // option dialog's size.
-        if (kind != 0 && state.tool != 16 && state.tool != 17) {
+        // The brush and the pen keep settings of their own; the others draw at the pen option
+        // dialog's size.
+        if (kind != 0 && state.tool != EditTool::Brush && state.tool != EditTool::Pen) {
             view.brushSize = state.penSize;
             view.paintColour.rgbReserved = 255;
             view.brushHotSpot = BrushCursorRadius(state.penSize, view.doc.zoom);

@@ -6,7 +6,7 @@
 #include "PicEditView.h"
 
 // The brush kind that a paint tool sets up, 0 for tools without a brush.
-int BrushKindForTool(int tool);
+int BrushKindForTool(EditTool tool);
 // The brush cursor's hot spot for a brush of that size at that zoom.
 int BrushCursorRadius(int size, float zoom);
 

@@ -11,6 +11,7 @@ enum class EditTool : int32_t {
     RectSelect = 4,
     Lasso = 5,
     Polygon = 6,
+    Idle = 7,          // answers no press: views that handle the mouse themselves
     CircleSelect = 8,
     RoundRectSelect = 9,
     HeartSelect = 10,
@@ -25,31 +26,52 @@ enum class EditTool : int32_t {
     History = 19,
     Eraser = 20,
     FloodFill = 21,
+    ColourBrush = 22,
     RedEye = 23,
+    EyeEnlarge = 24,
+    Eyelashes = 25,
+    RemoveAcne = 26,
     Lighten = 27,
     Darken = 28,
     Sharpen = 29,
     Blur = 30,
     Mosaic = 31,
     GreyScale = 32,
+    Original = 33,
     BlurBrush = 34,
 };
 
-inline int ToolNumber(EditTool tool) { return static_cast<int>(tool); }
+constexpr int ToolNumber(EditTool tool) { return static_cast<int>(tool); }
+// The tool of a stored or table number; numbers outside the tools read as None.
+constexpr EditTool ToolOfNumber(int number)
+{
+    return number >= 0 && number <= ToolNumber(EditTool::BlurBrush) ? static_cast<EditTool>(number) : EditTool::None;
+}
+// The tools from first to last, both included, in number order.
+constexpr bool ToolBetween(EditTool tool, EditTool first, EditTool last)
+{
+    return ToolNumber(tool) >= ToolNumber(first) && ToolNumber(tool) <= ToolNumber(last);
+}
 
 // The tool makes a selection: its drag, click or command leaves a selection outline.
-constexpr bool ToolSelects(int tool)
+constexpr bool ToolSelects(EditTool tool)
 {
-    return (tool >= 4 && tool <= 12) && tool != 7;
+    return ToolBetween(tool, EditTool::RectSelect, EditTool::MagicWand) && tool != EditTool::Idle;
 }
 // The tool's drag draws its outline as it goes (rectangle, lasso and the shaped selections);
 // the polygon, select all and the magic wand make theirs by clicks.
-constexpr bool ToolDrawsOutline(int tool)
+constexpr bool ToolDrawsOutline(EditTool tool)
 {
-    return tool == 4 || tool == 5 || tool == 8 || tool == 9 || tool == 10;
+    return tool == EditTool::RectSelect || tool == EditTool::Lasso || tool == EditTool::CircleSelect ||
+           tool == EditTool::RoundRectSelect || tool == EditTool::HeartSelect;
 }
-// The tool paints on the layer with a brush as it is dragged.
-constexpr bool ToolPaints(int tool)
+// The tool works on the layer with a brush as it is dragged (the paint, retouch and cosmetic tools).
+constexpr bool ToolPaints(EditTool tool)
 {
-    return tool >= 16 && tool <= 34 && tool != 21;
+    return ToolBetween(tool, EditTool::Brush, EditTool::BlurBrush) && tool != EditTool::FloodFill;
+}
+// The retouch tools that work on a circle around the pointer (red eye to blur).
+constexpr bool ToolWorksOnCircle(EditTool tool)
+{
+    return ToolBetween(tool, EditTool::RedEye, EditTool::Blur);
 }

@@ -4,6 +4,7 @@
 // fixed crop size, no status texts, default shape settings, no brush file).
 #include <windows.h>
 #include "AppFrame.h"
+#include "EditTool.h"
 #include "ShapeSettings.h"
 
 // Status-bar elements of the editor frame.
@@ -14,7 +15,7 @@ const UINT WM_EDITOR_SHAPE_COLOUR = 0x8001;
 
 // The editor frame's current tool and the settings its paint tools draw with.
 struct EditorToolState {
-    int tool = 0;
+    EditTool tool = EditTool::None;
     float cropAspect = 0;   // height / width of the crop tool, 0 when free
     int penSize = 50;       // the pen option dialog's size, for the brush tools
 };

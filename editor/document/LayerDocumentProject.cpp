@@ -401,6 +401,9 @@ BOOL CLayerDocument::SaveProject(const wchar_t* path)
     std::vector<EncodeJob> jobs;
     jobs.reserve(layers.layers.size() + 1);
     for (CLayerInfo& layer : layers.layers) {
+        // A drag's ghost is only ever on screen.
+        if (layer.type == LAYER_DRAG_GHOST)
+            continue;
         WriteLayerXml(list, &layer);
         const bool unturned = layer.angle == 0.0f || !layer.source.IsValid();
         EncodeJob job;

@@ -22,6 +22,7 @@ enum LayerKind : int32_t {
     LAYER_SLOT_PICTURE = 4,   // placed in a page or combine slot: never resized here
     LAYER_PAGE_OVERLAY = 5,
     LAYER_PAGE_MATERIAL = 6,
+    LAYER_DRAG_GHOST = 7,     // the see-through copy that follows the mouse during a drag; never saved
 };
 
 // The kinds rendered as pictures: background, image, page overlay and page material.

@@ -53,13 +53,14 @@ CPicEditView::CPicEditView()
 
 CPicEditView::~CPicEditView() { brushPicture.Destroy(); }
 
-bool CPicEditView::IsBrushTool(int tool)
+bool CPicEditView::IsBrushTool(EditTool tool)
 {
     switch (tool) {
-    case 16: case 17: case 19: case 20: case 22: case 23:
+    case EditTool::Brush: case EditTool::Pen: case EditTool::History: case EditTool::Eraser:
+    case EditTool::ColourBrush: case EditTool::RedEye:
         return true;
     default:
-        return tool >= 27 && tool <= 34;
+        return ToolBetween(tool, EditTool::Lighten, EditTool::BlurBrush);
     }
 }
 
@@ -98,7 +99,7 @@ void CPicEditView::OnScrolled()
 
 void CPicEditView::OnDrawOverlay(CDC* memDC)
 {
-    if (ToolSelects(tool) || tool == ToolNumber(EditTool::Crop)) {
+    if (ToolSelects(tool) || tool == EditTool::Crop) {
         if (!selectionTracker.m_rect.IsRectEmpty()) {
             // The dimmed surround covers the window as it is now, also for a frame that no drag
             // has placed (the crop options' sizes and ratios) and after the window was resized.
@@ -142,7 +143,7 @@ void CPicEditView::OnCanvasRectChanged(const RECT* newRect, const RECT* oldRect)
 
 void CPicEditView::OnAfterPaint()
 {
-    if ((tool >= 23 && tool <= 30) || doc.pathPoints.size() < 2 || !m_hWnd)
+    if (ToolWorksOnCircle(tool) || doc.pathPoints.size() < 2 || !m_hWnd)
         return;
     CClientDC dc(this);
     AntsWalk walk = {dc.m_hDC, antsPhase};
@@ -254,22 +255,23 @@ void CPicEditView::OnLayerMenuRequest()
     ::DestroyMenu(menu);
 }
 
-UINT ToolCursorId(int tool)
+UINT ToolCursorId(EditTool tool)
 {
     switch (tool) {
-    case 1: case 15: return IDC_TOOL_SHAPE;
-    case 4: case 5: case 6: case 8: case 9: case 10: return IDC_TOOL_SELECT;
-    case 12: return IDC_TOOL_WAND;
-    case 13: return IDC_TOOL_CROP;
-    case 14: return IDC_CANVAS_PICKER;
-    case 21: return IDC_TOOL_SOURCE;
+    case EditTool::Shape: case EditTool::Line: return IDC_TOOL_SHAPE;
+    case EditTool::RectSelect: case EditTool::Lasso: case EditTool::Polygon: case EditTool::CircleSelect:
+    case EditTool::RoundRectSelect: case EditTool::HeartSelect: return IDC_TOOL_SELECT;
+    case EditTool::MagicWand: return IDC_TOOL_WAND;
+    case EditTool::Crop: return IDC_TOOL_CROP;
+    case EditTool::ColourPicker: return IDC_CANVAS_PICKER;
+    case EditTool::FloodFill: return IDC_TOOL_SOURCE;
     default: return 0;
     }
 }
 
 void CPicEditView::SetToolCursor()
 {
-    if (IsBrushTool(tool) || tool == 26) {
+    if (IsBrushTool(tool) || tool == EditTool::RemoveAcne) {
         const int size = static_cast<int>(brushSize * doc.zoom);
         SetBrushCursor(size, size);
         return;
@@ -368,7 +370,7 @@ RECT CPicEditView::TrackerPictureRect()
     return r;
 }
 
-void CPicEditView::OnMouseNotify(int tool, UINT flags, int x, int y)
+void CPicEditView::OnMouseNotify(EditTool tool, UINT flags, int x, int y)
 {
     IEditorHost* host = Host();
     if (!host)
@@ -382,13 +384,13 @@ void CPicEditView::OnMouseNotify(int tool, UINT flags, int x, int y)
     const CStringW position = inside ? PositionText(static_cast<int>(px), static_cast<int>(py)) : CStringW();
     host->SetStatusText(ID_STATUS_POSITION, position);
     const bool held = (flags & MK_LBUTTON) != 0 && !dragging;
-    if (tool == 1 && held) {
+    if (tool == EditTool::Shape && held) {
         const int w = std::abs(static_cast<int>((x - dragStart.x) / zoom));
         const int h = std::abs(static_cast<int>((y - dragStart.y) / zoom));
         const int left = static_cast<int>(pictureX(static_cast<float>(std::min<int>(x, dragStart.x))));
         const int top = static_cast<int>(pictureY(static_cast<float>(std::min<int>(y, dragStart.y))));
         host->SetStatusText(ID_STATUS_RECT, RectText(left, top, w, h));
-    } else if (tool == 13 && held) {
+    } else if (tool == EditTool::Crop && held) {
         const RECT r = TrackerPictureRect();
         host->SetStatusText(ID_STATUS_POSITION, PositionText(r.left, r.top));
         host->SetStatusText(ID_STATUS_RECT, RectText(r.left, r.top, r.right - r.left, r.bottom - r.top));

@@ -39,11 +39,11 @@ bool IsRegionBrushType(int type)
     return type == 5 || (type >= 9 && type <= 12);
 }
 
-int StrokeBrushType(int tool, int type)
+int StrokeBrushType(EditTool tool, int type)
 {
-    if (tool == 18)
+    if (tool == EditTool::Stamp)
         return 16;
-    if ((tool == 23 || (tool >= 27 && tool <= 30)) && !IsRegionBrushType(type))
+    if ((tool == EditTool::RedEye || ToolBetween(tool, EditTool::Lighten, EditTool::Blur)) && !IsRegionBrushType(type))
         return 5;
     return type;
 }
@@ -179,7 +179,7 @@ void CPicEditView::PrepareBrushImage()
 {
     if (!brushStale)
         return;
-    if (tool != 18 && m_hWnd && (IsBrushTool(tool) || tool == 26)) {
+    if (tool != EditTool::Stamp && m_hWnd && (IsBrushTool(tool) || tool == EditTool::RemoveAcne)) {
         const int side = std::max(1, static_cast<int>(brushSize * doc.zoom));
         SetBrushCursor(side, side);
     }
@@ -286,12 +286,12 @@ RECT CPicEditView::RegionEffect(CZVImage& picture, CLayerInfo& layer)
     picture.SelectionAddPolygonZV(pixels.data(), static_cast<long>(pixels.size()), 255);
     bool done = false;
     switch (tool) {
-    case 23: done = picture.RedEyeRemove(0.8f); break;
-    case 24: done = picture.EffectBulge(20, 0, 0); break;
-    case 27: done = picture.Light(1, 0); break;
-    case 28: done = picture.Light(-1, 0); break;
-    case 29: done = picture.Filter(kSharpenKernel, 3, 192, 0); break;
-    case 30: done = picture.Filter(kBlurKernel, 3, 208, 0); break;
+    case EditTool::RedEye: done = picture.RedEyeRemove(0.8f); break;
+    case EditTool::EyeEnlarge: done = picture.EffectBulge(20, 0, 0); break;
+    case EditTool::Lighten: done = picture.Light(1, 0); break;
+    case EditTool::Darken: done = picture.Light(-1, 0); break;
+    case EditTool::Sharpen: done = picture.Filter(kSharpenKernel, 3, 192, 0); break;
+    case EditTool::Blur: done = picture.Filter(kBlurKernel, 3, 208, 0); break;
     default: break;
     }
     picture.SelectionDelete();

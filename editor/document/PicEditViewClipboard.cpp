@@ -15,9 +15,9 @@ BOOL CPicEditView::CopyToClipboard()
         return FALSE;
     CZVImage picture(layer->displayed);
     if (picture.SelectionIsValid()) {
-        if (ToolSelects(tool) && tool != ToolNumber(EditTool::RectSelect)) {
+        if (ToolSelects(tool) && tool != EditTool::RectSelect) {
             picture.CropPolygon();
-        } else if (tool == ToolNumber(EditTool::RectSelect)) {
+        } else if (tool == EditTool::RectSelect) {
             // The box counts rows upward; the crop takes them from the top.
             RECT box;
             picture.SelectionGetBox(box);

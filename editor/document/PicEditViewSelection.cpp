@@ -1,7 +1,7 @@
 // The picture edit view's selection: the outline as a pixel selection of the current layer, the
 // tracker kept in step with the outline, select all, and the crop to the tracker.
 #include <algorithm>
-#include "DlgShadowOption.h"
+#include "CanvasDialogs.h"
 #include "PicEditView.h"
 
 BOOL CPicEditView::ApplySelection()
@@ -9,14 +9,11 @@ BOOL CPicEditView::ApplySelection()
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (!layer || doc.pathPoints.size() < 4)
         return TRUE;
-    switch (tool) {
-    case 4: case 5: case 6: case 8: case 9: case 10: case 11: case 12:
-        break;
-    default:
+    if (!ToolSelects(tool)) {
         ClearSelection();
         return TRUE;
     }
-    if (tool == 5)
+    if (tool == EditTool::Lasso)
         doc.pathPoints.push_back(doc.pathPoints.front());
     newSelection = 0;
     if (m_hWnd)
@@ -50,7 +47,7 @@ BOOL CPicEditView::ApplySelection()
     auto addTo = [&](CZVImage& picture) {
         if (!picture.IsValid())
             return;
-        if (tool == 4 || tool == 11)
+        if (tool == EditTool::RectSelect || tool == EditTool::SelectAll)
             picture.SelectionAddRectZV(pixels[0], pixels[2], 255);
         else
             picture.SelectionAddPolygonZV(pixels.data(), static_cast<long>(n), 255);
@@ -193,36 +190,6 @@ BOOL CPicEditView::CropToTracker()
 
 void CPicEditView::EditLayerShadow()
 {
-    CDlgShadowOption dialog(this);
-    dialog.m_on = doc.GetCurrentLayerShadow();
-    dialog.m_angle = doc.GetCurrentLayerShadowAngle();
-    dialog.m_distance = doc.GetCurrentLayerShadowDistance();
-    dialog.m_offsetX = doc.GetCurrentLayerShadowOffsetX();
-    dialog.m_offsetY = doc.GetCurrentLayerShadowOffsetY();
-    dialog.m_colour = doc.GetCurrentLayerShadowColor();
-    const int opened[5] = {dialog.m_on, dialog.m_angle, dialog.m_distance, dialog.m_offsetX, dialog.m_offsetY};
-    const RGBQUAD openedColour = dialog.m_colour;
-    dialog.m_previewDocument = &doc;
-    dialog.m_onPreview = [this] { RequestRedraw(); };
-    const bool accepted = dialog.DoModal() == IDOK;
-    CLayerInfo* layer = doc.layers.GetCurrentLayer();
-    if (!layer || layer->locked)
-        return;
-    if (accepted) {
-        layer->shadowOn = dialog.m_on ? 1 : 0;
-        layer->shadowAngle = dialog.m_angle;
-        layer->shadowDistance = dialog.m_distance;
-        layer->shadowOffsetX = dialog.m_offsetX;
-        layer->shadowOffsetY = dialog.m_offsetY;
-        layer->shadowColour = dialog.m_colour;
-    } else {
-        layer->shadowOn = opened[0];
-        layer->shadowAngle = opened[1];
-        layer->shadowDistance = opened[2];
-        layer->shadowOffsetX = opened[3];
-        layer->shadowOffsetY = opened[4];
-        layer->shadowColour = openedColour;
-    }
-    layer->ClearShadowCache();
-    RequestRedraw();
+    if (const auto run = GetCanvasDialogs().layerShadow)
+        run(*this);
 }

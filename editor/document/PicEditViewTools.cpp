@@ -43,16 +43,17 @@ void CPicEditView::OnLButtonDown(UINT nFlags, CPoint point)
     SetFocus();
     lastPoint = point;
     strokePainted = 0;
-    switch (tool) {
-    case 4: case 5: case 6: case 8: case 9: case 10: case 11: case 12:
+    if (ToolSelects(tool)) {
         SelectionDown(point);
         return;
-    case 7:
+    }
+    switch (tool) {
+    case EditTool::Idle:
         return;
-    case 13:
+    case EditTool::Crop:
         CropDown(point);
         return;
-    case 14: {
+    case EditTool::ColourPicker: {
         CLayerInfo* layer = doc.layers.GetCurrentLayer();
         if (!layer || layer->locked || !layer->displayed.IsValid())
             return;
@@ -73,16 +74,16 @@ void CPicEditView::OnLButtonDown(UINT nFlags, CPoint point)
     default:
         break;
     }
-    if (tool >= 15 && tool <= 34) {
+    if (tool == EditTool::Line || ToolPaints(tool) || tool == EditTool::FloodFill) {
         PaintDown(nFlags, point);
         return;
     }
-    if (tool == 3) {
+    if (tool == EditTool::Pointer) {
         panStart = point;
         panStartPos = POINT{doc.hPos, doc.vPos};
         panning = 1;
     }
-    if (tool == 1 && !dragging) {
+    if (tool == EditTool::Shape && !dragging) {
         CLayerInfo* layer = doc.layers.GetCurrentLayer();
         if (!layer || layer->id == 0) {
             dragStart = point;
@@ -112,7 +113,7 @@ void CPicEditView::SelectionDown(CPoint point)
     selectionTracker.m_rect.SetRectEmpty();
     selectStart = canvas;
     const bool inside = doc.IsInsidePath(canvas.x, canvas.y);
-    if (tool == 6) {
+    if (tool == EditTool::Polygon) {
         if (polygonClosed || doc.pathPoints.empty()) {
             if (!inside || doc.pathPoints.empty()) {
                 // A closed polygon is dropped and a new one begun.
@@ -132,7 +133,7 @@ void CPicEditView::SelectionDown(CPoint point)
     if (!inside) {
         ClearSelection();
         newSelection = 1;
-        if (tool == 12) {
+        if (tool == EditTool::MagicWand) {
             doc.MagicWandSelect(point.x, point.y);
             RepaintOutline();
         }
@@ -170,7 +171,7 @@ void CPicEditView::PaintDown(UINT nFlags, CPoint point)
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (layer && !layer->locked && layer->angle != 0.0f)
         BakeRotation(*layer);
-    if (tool == 15) {
+    if (tool == EditTool::Line) {
         dragStart = point;
         shapeDragStarted = 1;
         return;
@@ -191,7 +192,7 @@ void CPicEditView::PaintDown(UINT nFlags, CPoint point)
     lastDab[1] = static_cast<float>(pixel.y);
     const bool held = (nFlags & MK_LBUTTON) != 0;
     switch (tool) {
-    case 21: {
+    case EditTool::FloodFill: {
         if (layer->locked || !layer->displayed.IsInside(pixel.x, pixel.y))
             return;
         RGBQUAD colour = paintColour;
@@ -208,7 +209,7 @@ void CPicEditView::PaintDown(UINT nFlags, CPoint point)
         }
         return;
     }
-    case 18:
+    case EditTool::Stamp:
         if (cloneState <= 1) {
             cloneSource = point;
             cloneState = 2;
@@ -222,7 +223,7 @@ void CPicEditView::PaintDown(UINT nFlags, CPoint point)
         }
         break;
     default:
-        if (tool >= 23 && tool <= 30) {
+        if (ToolWorksOnCircle(tool)) {
             const int radius = static_cast<int>(brushSize * doc.zoom * 0.5f);
             doc.MakeCirclePath(point.x + SX(), point.y + SY(), radius);
         }
@@ -241,19 +242,22 @@ void CPicEditView::OnMouseMove(UINT nFlags, CPoint point)
     const bool held = (nFlags & MK_LBUTTON) != 0;
     if (ToolSelects(tool)) {
         SelectionMove(nFlags, point);
-    } else if (tool == 3 && panning && held) {
+    } else if (tool == EditTool::Pointer && panning && held) {
         CLayerInfo* layer = doc.layers.GetCurrentLayer();
         if (layer && layer->id == 0)
             PanTo(point);
-    } else if (tool == 1 && held && !dragging) {
+    } else if (tool == EditTool::Shape && held && !dragging) {
         CLayerInfo* layer = doc.layers.GetCurrentLayer();
         if (shapeDragStarted || (layer && layer->id == 0))
             ShapeMove(point);
-    } else if (tool == 15 && held && !dragging && shapeDragStarted) {
+    } else if (tool == EditTool::Line && held && !dragging && shapeDragStarted) {
         LineMove(point);
-    } else if (tool >= 16 && tool <= 34 && held) {
-        const bool paints = tool != 21 && !(tool >= 24 && tool <= 26) && (tool != 18 || cloneState == 3);
-        if (tool >= 23 && tool <= 30)
+    } else if ((ToolPaints(tool) || tool == EditTool::FloodFill) && held) {
+        // The fill and the eye, lash and acne tools work by presses only; the stamp paints once
+        // its source is set.
+        const bool paints = ToolPaints(tool) && !ToolBetween(tool, EditTool::EyeEnlarge, EditTool::RemoveAcne) &&
+                            (tool != EditTool::Stamp || cloneState == 3);
+        if (ToolWorksOnCircle(tool))
             doc.MakeCirclePath(point.x + SX(), point.y + SY(), static_cast<int>(brushSize * doc.zoom * 0.5f));
         if (paints)
             Dab(point);
@@ -276,26 +280,26 @@ void CPicEditView::SelectionMove(UINT nFlags, CPoint point)
         const int sx = selectStart.x, sy = selectStart.y;
         int x = canvas.x, y = canvas.y;
         // Exactly the left button and Shift: height = width, in the direction dragged.
-        if (nFlags == (MK_LBUTTON | MK_SHIFT) && tool != 5) {
+        if (nFlags == (MK_LBUTTON | MK_SHIFT) && tool != EditTool::Lasso) {
             const int side = std::abs(x - sx);
             y = sy + (y >= sy ? side : -side);
         }
         const float l = static_cast<float>(sx), t = static_cast<float>(sy);
         const float r = static_cast<float>(x), b = static_cast<float>(y);
         switch (tool) {
-        case 4: doc.pathPoints = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}}; break;
-        case 5:
+        case EditTool::RectSelect: doc.pathPoints = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}}; break;
+        case EditTool::Lasso:
             if (doc.pathPoints.empty())
                 doc.pathPoints.push_back(ZVPOINTF{l, t});
             doc.pathPoints.push_back(ZVPOINTF{static_cast<float>(canvas.x), static_cast<float>(canvas.y)});
             break;
-        case 8: doc.MakeEllipsePath(sx, sy, x, y); break;
-        case 9: {
+        case EditTool::CircleSelect: doc.MakeEllipsePath(sx, sy, x, y); break;
+        case EditTool::RoundRectSelect: {
             const int corner = std::min(std::abs(x - sx), std::abs(y - sy)) / 8;
             doc.MakeRoundRectPath(sx, sy, x, y, corner, corner);
             break;
         }
-        case 10:
+        case EditTool::HeartSelect:
             // The heart is drawn round its notch at the first corner, larger than the drag:
             // fitted, it fills the dragged rectangle as the other figures do.
             doc.MakeHeartPath(sx, sy, x, y);
@@ -308,7 +312,7 @@ void CPicEditView::SelectionMove(UINT nFlags, CPoint point)
         RepaintOutline();
         return;
     }
-    if (tool == 6 && !polygonClosed && !doc.pathPoints.empty()) {
+    if (tool == EditTool::Polygon && !polygonClosed && !doc.pathPoints.empty()) {
         // The rubber band: the pointer as a last point while it is drawn.
         doc.pathPoints.push_back(ZVPOINTF{static_cast<float>(canvas.x), static_cast<float>(canvas.y)});
         RepaintOutline();
@@ -390,7 +394,7 @@ void CPicEditView::OnLButtonUp(UINT nFlags, CPoint point)
     const bool lineDragged = lineDrawing != 0;
     shapeDragStarted = 0;
     lineDrawing = 0;
-    if (tool == 3 && panning) {
+    if (tool == EditTool::Pointer && panning) {
         CLayerInfo* layer = doc.layers.GetCurrentLayer();
         if (layer && layer->id == 0) {
             PanTo(point);
@@ -406,19 +410,19 @@ void CPicEditView::OnLButtonUp(UINT nFlags, CPoint point)
     ApplySelection();
     CLayeredViewWnd::OnLButtonUp(nFlags, point);
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
-    if (tool >= 16 && tool <= 34 && strokePainted && doc.historyOn && layer && !layer->locked)
+    if ((ToolPaints(tool) || tool == EditTool::FloodFill) && strokePainted && doc.historyOn && layer && !layer->locked)
         doc.history.AddHistory(layer, HISTORY_MODIFY);
     strokePainted = 0;
-    if (tool == 15 && lineDragged && !dragging && layer && !layer->locked)
+    if (tool == EditTool::Line && lineDragged && !dragging && layer && !layer->locked)
         LineUp();
-    if (tool == 1) {
+    if (tool == EditTool::Shape) {
         CLayerInfo* shape = doc.layers.GetCurrentLayer();
         if (shape && shape->type == LAYER_SHAPE && shapeDragLayer != 0 && shape->serial == shapeDragLayer)
             doc.UpdateShapeLayer(shape->shape, FALSE);
         shapeDragLayer = 0;
         OnShapeFinished();
     }
-    if ((ToolSelects(tool) && tool != ToolNumber(EditTool::Polygon)) && selectionTracker.m_rect.IsRectEmpty() && !doc.pathPoints.empty())
+    if ((ToolSelects(tool) && tool != EditTool::Polygon) && selectionTracker.m_rect.IsRectEmpty() && !doc.pathPoints.empty())
         ResetTrackerToOutline();
     OnCurrentLayerNotify();
     OnMouseNotify(tool, nFlags, point.x, point.y);
@@ -453,7 +457,7 @@ void CPicEditView::LineUp()
 
 void CPicEditView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    if (tool == 6 && !doc.pathPoints.empty()) {
+    if (tool == EditTool::Polygon && !doc.pathPoints.empty()) {
         polygonClosed = 1;
         doc.pathPoints.push_back(doc.pathPoints.front());
         RepaintOutline();
@@ -493,7 +497,7 @@ void CPicEditView::OnMouseLeave()
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     const bool background = layer && layer->id == 0;
     // A line or a pan that leaves the window ends where the pointer was last seen.
-    if ((tool == 15 && lineDrawing) || (tool == 3 && panning && background)) {
+    if ((tool == EditTool::Line && lineDrawing) || (tool == EditTool::Pointer && panning && background)) {
         SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(lastPoint.x, lastPoint.y));
         return;
     }

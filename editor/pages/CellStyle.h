@@ -29,6 +29,9 @@ struct CellStyle {
     CellShadow shadow;
 };
 
+// Percent to the cells' alpha cap: 100 % is fully opaque, 50 % is 127.
+BYTE OpacityAlpha(int32_t percent);
+
 // The canvas: width x height in the colour, its alpha the colour's (alpha 0: transparent).
 // With a background picture, that picture as loaded resampled to the size instead.
 bool MakeCanvasPicture(CZVImage& canvas, RGBQUAD colour, long width, long height, const CxImage* background = nullptr);

@@ -52,3 +52,38 @@ bool RunCombineLayout(CombineSettings& settings, COLORREF outlineColour, CPagesM
     host.MarkModified();
     return true;
 }
+
+namespace {
+
+// The canvas a headless pass lays out on: nothing is shown.
+class HeadlessCanvas : public CombineCanvasHost {
+public:
+    void StopAnimation() override {}
+    void SetLayoutStarted() override {}
+    void SetCellStyle(const CellStyle& s) override { style = s; }
+    CellStyle GetCellStyle() const override { return style; }
+    void NewCanvas(long, long) override {}
+    void ResizeCanvas(long, long) override {}
+    void StartResultTimer() override {}
+    void RepositionCellLayers() override {}
+    void SetLayersOpacity(BYTE) override {}
+    void MarkModified() override {}
+    CellStyle style;
+};
+
+} // namespace
+
+bool RenderCellsHeadless(CombineSettings& settings, COLORREF outlineColour, CPagesManage& model,
+                         std::vector<CZVImage>& cells)
+{
+    HeadlessCanvas canvas;
+    if (!RunCombineLayout(settings, outlineColour, model, canvas, true))
+        return false;
+    model.StopSlotThreads();
+    cells.clear();
+    cells.resize(size_t(settings.rows) * size_t(settings.columns));
+    for (RenderResult& result : model.TakeResults())
+        if (result.slot >= 0 && size_t(result.slot) < cells.size())
+            cells[size_t(result.slot)] = std::move(result.image);
+    return true;
+}

@@ -4,8 +4,10 @@
 // or only the cells moved and their opacity changed (light pass). The view is reached through
 // CombineCanvasHost, which tests fake.
 #include <windows.h>
+#include <vector>
 #include "CellStyle.h"
 #include "CombineSettings.h"
+#include "ZVImage.h"
 
 class CPagesManage;
 
@@ -31,3 +33,8 @@ public:
 // the grid's canvas would pass the image library's caps.
 bool RunCombineLayout(CombineSettings& settings, COLORREF outlineColour, CPagesManage& model, CombineCanvasHost& host,
                       bool full);
+
+// A full pass without a view, waited for: cells[i] is cell i's rendered, unstyled picture (empty
+// where none came). The model's owner is not told. False when the pass could not run.
+bool RenderCellsHeadless(CombineSettings& settings, COLORREF outlineColour, CPagesManage& model,
+                         std::vector<CZVImage>& cells);

@@ -1,5 +1,6 @@
 #include "DialogBarSplit.h"
 #include <algorithm>
+#include <iterator>
 #include "DlgEditorRatio.h"
 #include "KQDataExchange.h"
 #include "SplitBarIds.h"
@@ -22,6 +23,23 @@ struct Caption {
     int id;
     const wchar_t* text;
 };
+// Each layout's row, left to right.
+const int kSplitRow[] = {IDC_SPLIT_RADIO, IDC_CROP_RADIO, IDC_SPLIT_ROWS_LABEL, IDC_SPLIT_ROWS, IDC_SPLIT_ROWS_SPIN,
+                         IDC_SPLIT_COLUMNS_LABEL, IDC_SPLIT_COLUMNS, IDC_SPLIT_COLUMNS_SPIN, IDC_SPLIT_WIDTH_LABEL,
+                         IDC_SPLIT_PIECE_WIDTH, IDC_SPLIT_HEIGHT_LABEL, IDC_SPLIT_PIECE_HEIGHT, IDC_SPLIT_GRID2,
+                         IDC_SPLIT_GRID3, IDC_SPLIT_GRID4, IDC_SPLIT_TO_COMBINE};
+const int kCropRow[] = {IDC_SPLIT_RADIO, IDC_CROP_RADIO, IDC_SPLIT_RATIO_LABEL, IDC_SPLIT_RATIO, IDC_CROP_WIDTH_LABEL,
+                        IDC_CROP_WIDTH, IDC_CROP_HEIGHT_LABEL, IDC_CROP_HEIGHT, IDC_SPLIT_CROP, IDC_SPLIT_RESET};
+
+struct ButtonPicture {
+    int control;
+    UINT picture;
+};
+const ButtonPicture kButtonPictures[] = {
+    {IDC_SPLIT_GRID2, IDB_SPLIT_GRID2}, {IDC_SPLIT_GRID3, IDB_SPLIT_GRID3},         {IDC_SPLIT_GRID4, IDB_SPLIT_GRID4},
+    {IDC_SPLIT_CROP, IDB_SPLIT_CROP},   {IDC_SPLIT_TO_COMBINE, IDB_SPLIT_TO_COMBINE}, {IDC_SPLIT_RESET, IDB_SPLIT_RESET},
+};
+
 const Caption kCaptions[] = {
     {IDC_SPLIT_GROUP, L"Export your pictures"}, {IDC_SPLIT_TO_COMBINE, L"Export to combine"},
     {IDC_SPLIT_WIDTH_LABEL, L"Width"},          {IDC_SPLIT_HEIGHT_LABEL, L"Height"},
@@ -105,6 +123,12 @@ void CDialogBarSplit::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_CROP_WIDTH, m_editCropWidth);
     DDX_Control(pDX, IDC_CROP_HEIGHT, m_editCropHeight);
     DDX_Control(pDX, IDC_SPLIT_RATIO, m_comboRatio);
+    DDX_Control(pDX, IDC_SPLIT_GRID2, m_btnGrid2);
+    DDX_Control(pDX, IDC_SPLIT_GRID3, m_btnGrid3);
+    DDX_Control(pDX, IDC_SPLIT_GRID4, m_btnGrid4);
+    DDX_Control(pDX, IDC_SPLIT_TO_COMBINE, m_btnToCombine);
+    DDX_Control(pDX, IDC_SPLIT_CROP, m_btnCrop);
+    DDX_Control(pDX, IDC_SPLIT_RESET, m_btnReset);
     KQ_DDX_Text(pDX, IDC_SPLIT_PIECE_WIDTH, m_pieceWidth);
     KQ_DDX_Text(pDX, IDC_SPLIT_PIECE_HEIGHT, m_pieceHeight);
     KQ_DDX_Text(pDX, IDC_CROP_WIDTH, m_cropWidth);
@@ -119,6 +143,13 @@ BOOL CDialogBarSplit::OnInitDialog()
     // The members take their controls first; the skin then takes the rest.
     UpdateData(FALSE);
     EnableVisualManagerStyle(TRUE);
+    for (const ButtonPicture& b : kButtonPictures) {
+        CBCGPToolBarImages picture;
+        picture.SetImageSize(CSize(16, 16));
+        auto* button = DYNAMIC_DOWNCAST(CBCGPButton, CWnd::FromHandlePermanent(GetDlgItem(b.control)->GetSafeHwnd()));
+        if (button && picture.Load(b.picture))
+            button->SetImage(picture.ExtractIcon(0), TRUE);
+    }
     UpdateTexts();
     CheckRadioButton(IDC_SPLIT_RADIO, IDC_CROP_RADIO, IDC_SPLIT_RADIO);
     for (CKQNumSpinCtrl* spin : {&m_spinRows, &m_spinColumns}) {
@@ -170,6 +201,72 @@ void CDialogBarSplit::UpdateTexts()
     for (int i = 0; i < count; ++i)
         m_comboRatio.AddString(ratios[i].translated ? CString(TranslateString(ratios[i].text)) : CString(ratios[i].text));
     m_comboRatio.SetCurSel(kept < 0 ? 0 : kept);
+    FitCaptions();
+}
+
+void CDialogBarSplit::FitCaptions()
+{
+    if (m_home.empty()) {
+        // The template's places, taken once: every fit starts from them.
+        auto remember = [&](int id) {
+            if (CWnd* item = GetDlgItem(id)) {
+                CRect r;
+                item->GetWindowRect(&r);
+                ScreenToClient(&r);
+                m_home[id] = r;
+            }
+        };
+        for (int id : kSplitRow)
+            remember(id);
+        for (int id : kCropRow)
+            remember(id);
+        remember(IDC_SPLIT_GROUP);
+    }
+    CClientDC dc(this);
+    CFont* font = GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    const int check = ::GetSystemMetrics(SM_CXMENUCHECK) + 8;
+    int right = 0;
+    auto fit = [&](const int* row, size_t count) {
+        int shift = 0;
+        for (size_t i = 0; i < count; ++i) {
+            CWnd* item = GetDlgItem(row[i]);
+            if (!item || !m_home.count(row[i]))
+                continue;
+            CRect r = m_home[row[i]];
+            r.OffsetRect(shift, 0);
+            CString text;
+            item->GetWindowText(text);
+            int need = 0;
+            wchar_t cls[16] = {};
+            ::GetClassNameW(item->m_hWnd, cls, 16);
+            const LONG style = item->GetStyle() & BS_TYPEMASK;
+            if (_wcsicmp(cls, L"Static") == 0) {
+                need = dc.GetTextExtent(text).cx + 2;
+            } else if (_wcsicmp(cls, L"Button") == 0 && (style == BS_AUTORADIOBUTTON || style == BS_RADIOBUTTON)) {
+                need = dc.GetTextExtent(text).cx + check;
+            } else if (_wcsicmp(cls, L"Button") == 0) {
+                auto* button = DYNAMIC_DOWNCAST(CBCGPButton, CWnd::FromHandlePermanent(item->m_hWnd));
+                const int picture = button && button->HasImage() ? button->GetImageSize().cx + 6 : 0;
+                need = dc.GetTextExtent(text).cx + picture + 14;
+            }
+            if (need > r.Width()) {
+                shift += need - r.Width();
+                r.right = r.left + need;
+            }
+            item->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            right = std::max(right, static_cast<int>(r.right));
+        }
+    };
+    fit(kSplitRow, std::size(kSplitRow));
+    fit(kCropRow, std::size(kCropRow));
+    if (CWnd* group = GetDlgItem(IDC_SPLIT_GROUP); group && m_home.count(IDC_SPLIT_GROUP)) {
+        CRect r = m_home[IDC_SPLIT_GROUP];
+        r.right = std::max(r.right, static_cast<LONG>(right + 8));
+        group->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (old)
+        dc.SelectObject(old);
 }
 
 void CDialogBarSplit::ShowControls(const int* ids, size_t count, bool show)
@@ -181,6 +278,15 @@ void CDialogBarSplit::ShowControls(const int* ids, size_t count, bool show)
 
 void CDialogBarSplit::ComputePieceSize()
 {
+    // Without a picture the counts stay as chosen (and as the profile keeps them): they are held
+    // to the picture only once there is one.
+    if (m_pictureWidth <= 0 || m_pictureHeight <= 0) {
+        m_rows = std::clamp(m_rows, 1, 100);
+        m_columns = std::clamp(m_columns, 1, 100);
+        m_pieceWidth = m_pieceHeight = 0;
+        m_pieceWidthF = m_pieceHeightF = 0;
+        return;
+    }
     const SplitPieceSize s = PieceSizeOfGrid(m_pictureWidth, m_pictureHeight, m_rows, m_columns);
     m_rows = s.rows;
     m_columns = s.columns;

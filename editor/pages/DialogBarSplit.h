@@ -3,6 +3,7 @@
 // quick grids, "Export to combine") or the crop layout (aspect, crop size, "Crop", "Reset
 // image"); it computes the piece size, pushes it, the aspect and typed crop sizes into the view,
 // and keeps the grid counts in the profile.
+#include <map>
 #include "KQNumEdit.h"
 #include "KQNumSpinCtrl.h"
 #include "SplitGeometry.h"
@@ -16,7 +17,11 @@ public:
     virtual ~ISplitBarHost() = default;
     virtual void ExportToCombine() {}
     // "Reset image": the file opened again, every crop dropped.
-    virtual void OpenPicture(const wchar_t* path) { (void)path; }
+    virtual bool OpenPicture(const wchar_t* path)
+    {
+        (void)path;
+        return false;
+    }
     // The frame's title after a mode change ("Split" or "Crop", translated).
     virtual void SetModeTitle(const wchar_t* title) { (void)title; }
     // The reset question; true for Yes.
@@ -60,6 +65,8 @@ public:
     CKQNumEdit m_editPieceWidth, m_editPieceHeight, m_editRows, m_editColumns, m_editCropWidth, m_editCropHeight;
     CKQNumSpinCtrl m_spinRows, m_spinColumns;
     CBCGPComboBox m_comboRatio;
+    // The buttons with pictures: the quick grids, "Export to combine", "Crop", "Reset image".
+    CBCGPButton m_btnGrid2, m_btnGrid3, m_btnGrid4, m_btnToCombine, m_btnCrop, m_btnReset;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -83,6 +90,10 @@ private:
     void ComputePieceSize();
     void ShowControls(const int* ids, size_t count, bool show);
     void UpdateSpinRanges();
+    // Labels, choices and buttons as wide as their translated words (and pictures), the rest
+    // of each layout's row moved along.
+    void FitCaptions();
+    std::map<int, CRect> m_home;   // the controls' places in the template
     CSplitView* m_view = nullptr;
     ISplitBarHost* m_host = nullptr;
     ISplitBarHost m_defaultHost;

@@ -84,6 +84,8 @@ public:
     void RemovePicture(int index);
     void RemovePictureById(int id);
     void Clear();
+    // Every picture gone, the slots kept.
+    void RemoveAllPictures();
     bool SwapPictureContents(int a, int b);
     void SwapLayerIds(int id1, int id2);
 

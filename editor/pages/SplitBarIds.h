@@ -26,3 +26,13 @@
 #define IDC_SPLIT_CROP 1023
 #define IDC_SPLIT_RESET 1024
 #define IDC_SPLIT_GROUP 1025
+// The buttons' pictures (16 x 16, drawn by res/make-split-icons).
+#define IDB_SPLIT_GRID2 578
+#define IDB_SPLIT_GRID3 579
+#define IDB_SPLIT_GRID4 580
+#define IDB_SPLIT_RESET 597
+#define IDB_SPLIT_TO_COMBINE 602
+#define IDB_SPLIT_CROP 603
+// The file list's tool bar and its pictures (Add, Delete).
+#define IDR_SPLIT_LIST_BAR 622
+#define IDB_SPLIT_LIST_BAR 621

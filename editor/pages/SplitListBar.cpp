@@ -1,6 +1,9 @@
 #include "SplitListBar.h"
 #include <algorithm>
+#include "EditorAppState.h"
+#include "EditorUtils.h"
 #include "KQNumEdit.h"
+#include "SplitBarIds.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -55,9 +58,8 @@ int CSplitListBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, 2))
         return -1;
-    const UINT buttons[] = {ID_SPLIT_LIST_ADD, ID_SPLIT_LIST_DELETE};
-    m_wndToolBar.SetButtons(buttons, 2);
-    m_wndToolBar.SetLocked(TRUE);
+    if (!m_wndToolBar.LoadToolBar(IDR_SPLIT_LIST_BAR, IDB_SPLIT_LIST_BAR, 0, TRUE, 0, 0, IDB_SPLIT_LIST_BAR))
+        return -1;
     m_wndToolBar.SetOwner(this);
     m_font.Attach(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
     if (!m_wndList.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 0, 0), this,
@@ -80,9 +82,9 @@ void CSplitListBar::UpdateTexts()
 {
     if (!m_wndToolBar.m_hWnd)
         return;
-    // Words on the buttons: the pane is narrow and the two commands read plainly.
-    m_wndToolBar.SetToolBarBtnText(0, TranslateString(L"Add"), TRUE, FALSE);
-    m_wndToolBar.SetToolBarBtnText(1, TranslateString(L"Delete"), TRUE, FALSE);
+    // Pictures with their words: the two commands read plainly.
+    m_wndToolBar.SetToolBarBtnText(0, TranslateString(L"Add"), TRUE, TRUE);
+    m_wndToolBar.SetToolBarBtnText(1, TranslateString(L"Delete"), TRUE, TRUE);
     m_wndToolBar.AdjustLayout();
     const wchar_t* captions[] = {TranslateString(L"ID"), TranslateString(L"File Name")};
     for (int i = 0; i < 2; ++i) {
@@ -152,21 +154,36 @@ void CSplitListBar::DeleteSelected()
     Renumber();
 }
 
-bool CSplitListBar::ChoosePictures(std::vector<std::wstring>& paths)
+bool ChoosePictureFiles(CWnd* owner, const wchar_t* title, std::vector<std::wstring>& paths)
 {
+    const CString filter(GetOpenFileFilter().GetString());
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER,
-                       L"Pictures|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.webp;*.tif;*.tiff|All files|*.*||", this);
-    std::vector<wchar_t> buffer(7800, L'\0');
+                       filter, owner);
+    // Room for thousands of names: a long selection is taken whole, not refused as too long.
+    std::vector<wchar_t> buffer(1 << 18, L'\0');
     dialog.m_ofn.lpstrFile = buffer.data();
     dialog.m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-    CStringW title = TranslateString(L"Add Picture");
-    dialog.m_ofn.lpstrTitle = title;
+    const CStringW caption = TranslateString(title);
+    dialog.m_ofn.lpstrTitle = caption;
+    CStringW& folder = GetEditorAppState().currentFolder;
+    const CStringW start = folder;
+    dialog.m_ofn.lpstrInitialDir = start.IsEmpty() ? nullptr : static_cast<const wchar_t*>(start);
     if (dialog.DoModal() != IDOK)
         return false;
     POSITION pos = dialog.GetStartPosition();
     while (pos)
         paths.emplace_back(static_cast<const wchar_t*>(dialog.GetNextPathName(pos)));
-    return true;
+    if (!paths.empty()) {
+        const size_t slash = paths.back().find_last_of(L'\\');
+        if (slash != std::wstring::npos && slash > 0)
+            folder = paths.back().substr(0, slash).c_str();
+    }
+    return !paths.empty();
+}
+
+bool CSplitListBar::ChoosePictures(std::vector<std::wstring>& paths)
+{
+    return ChoosePictureFiles(this, L"Add Picture", paths);
 }
 
 void CSplitListBar::OnAdd()

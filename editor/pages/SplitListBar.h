@@ -9,6 +9,11 @@ const UINT ID_SPLIT_LIST_ADD = 33215;
 const UINT ID_SPLIT_LIST_DELETE = 33216;
 const UINT IDC_SPLIT_LIST = 1;
 
+// The multi-select open dialog of the splitter under the title: the program's picture filter,
+// the last folder (which follows the choice), and room for a selection of any length. False
+// when cancelled.
+bool ChoosePictureFiles(CWnd* owner, const wchar_t* title, std::vector<std::wstring>& paths);
+
 // What the list asks of the split frame.
 class ISplitListHost {
 public:

@@ -13,9 +13,9 @@ END_MESSAGE_MAP()
 
 CSplitView::CSplitView()
 {
-    // The base view's tools stay out of the way: tool 7 answers no press, and layer 0 is never
-    // picked or framed.
-    tool = 7;
+    // The base view's tools stay out of the way: the idle tool answers no press, and layer 0 is
+    // never picked or framed.
+    SetTool(EditTool::Idle);
     pickEnabled = 0;
     framesShown = 0;
     cropTracker.m_nStyle = CZVRectTracker::solidLine | CZVRectTracker::resizeOutside;
@@ -198,16 +198,23 @@ BOOL CSplitView::ApplyCrop()
             m_host->ShowNote(TranslateString(L"Please select the area you want to crop"));
         return FALSE;
     }
+    return PreviewGridCover(picture, true) ? TRUE : FALSE;
+}
+
+bool CSplitView::PreviewGridCover(CZVImage& picture, bool pictureSize)
+{
+    // What the pieces cover, whole pixels each: the preview of a split.
     CZVImage covered;
     const int pieceWidth = std::max(1, static_cast<int>(doc.gridCellWidth));
     const int pieceHeight = std::max(1, static_cast<int>(doc.gridCellHeight));
     if (!picture.CropFullImage(pieceWidth, pieceHeight, &covered))
-        return FALSE;
+        return false;
     if (m_host) {
-        m_host->SetPictureSize(covered.GetWidth(), covered.GetHeight());
+        if (pictureSize)
+            m_host->SetPictureSize(covered.GetWidth(), covered.GetHeight());
         m_host->SetPreview(covered);
     }
-    return TRUE;
+    return true;
 }
 
 BOOL CSplitView::UpdatePreview()
@@ -233,11 +240,7 @@ BOOL CSplitView::UpdatePreview()
             m_host->ShowNote(TranslateString(L"Please select the area you want to crop"));
         return FALSE;
     }
-    CZVImage covered;
-    const int pieceWidth = std::max(1, static_cast<int>(doc.gridCellWidth));
-    const int pieceHeight = std::max(1, static_cast<int>(doc.gridCellHeight));
-    if (picture.CropFullImage(pieceWidth, pieceHeight, &covered) && m_host)
-        m_host->SetPreview(covered);
+    PreviewGridCover(picture, false);
     return TRUE;
 }
 

@@ -86,6 +86,9 @@ private:
     void DragScroll(CPoint point, bool repaint);
     void PushCropSize();
     void KeyOnCrop(UINT key, bool shift);
+    // The part of the picture the grid's whole pieces cover into the preview, and with
+    // pictureSize its size into the bar.
+    bool PreviewGridCover(CZVImage& picture, bool pictureSize);
 
     ISplitViewHost* m_host = nullptr;
     POINT m_pressPoint = {0, 0};

@@ -94,7 +94,7 @@ void CDlgEditorBrush::ApplyToView()
     if (brush.kind == 0)
         target->paintColour = CosmetBrushColour(colour);
     target->SetBrushOptions(brush.kind, brush.size, 0, 255, TRUE, 0, 0);
-    if (target->m_hWnd && CPicEditView::IsBrushTool(target->tool))
+    if (target->m_hWnd && CPicEditView::IsBrushTool(target->CurrentTool()))
         target->SetToolCursor();
 }
 

@@ -319,6 +319,11 @@ void CKQLayerListView::DrawCell(CDC& dc, const Item& item, bool hovered)
     const bool locked = (item.state & STATE_LOCKED) != 0;
     // The name in the band at the bottom.
     CRect band(cell.left + Scaled(3), cell.bottom - m_band, cell.right - Scaled(3), cell.bottom);
+    // The corner mark sits in the band: the name keeps clear of it, and of the hidden mark.
+    if (current || locked)
+        band.right = std::min(band.right, CornerMarkRect(cell).left - 1);
+    if (!(item.state & STATE_VISIBLE))
+        band.left = std::max(band.left, HiddenMarkRect(cell).right + 1);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(30, 30, 30));
     CFont* oldFont = dc.SelectObject(&m_font);

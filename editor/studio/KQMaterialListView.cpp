@@ -1,8 +1,10 @@
 #include "KQMaterialListView.h"
 #include <algorithm>
 #include "LumivoToolsApp.h"
+#include "KQSrcListView.h"
 #include "MainFrame.h"
 #include "MainFrameCosmet.h"
+#include "PageModeHost.h"
 #include "PicEditView.h"
 #include "ZVUILibApp.h"
 
@@ -64,6 +66,8 @@ void CKQMaterialListView::RecalclayoutTagSize()
 
 bool CKQMaterialListView::AddMaterial(int index)
 {
+    if (IPageModeHost* host = FindPageModeHost())
+        return host->GetPageMode() == PageMode::Pages && AddMaterialToPage(*host, index);
     // The cosmetics frame puts ornaments on its portrait; the editor on its picture in front.
     CWnd* main = AfxGetMainWnd();
     auto* cosmet = DYNAMIC_DOWNCAST(CMainFrameCosmet, main);
@@ -87,5 +91,33 @@ bool CKQMaterialListView::AddMaterial(int index)
     if (CMainFrame* frame = DYNAMIC_DOWNCAST(CMainFrame, main))
         frame->RefreshLayerList();
     view->SetFocus();
+    return true;
+}
+
+bool CKQMaterialListView::AddMaterialToPage(IPageModeHost& host, int index)
+{
+    if (!host.HasViewWindow() || host.GetLayerCount() < 1)
+        return false;
+    const String path = GetResItemFileName(index);
+    if (path.IsEmpty())
+        return false;
+    if (!IsFilesCached(index)) {
+        StartDownloadResFile(index, index);
+        return false;
+    }
+    CKQSrcListView* sources = host.GetSourceList();
+    if (sources && host.MaterialGatesSourceButtons()) {
+        sources->EnableButton(SRCLV_CMD_SHADOW, false);
+        sources->EnableButton(SRCLV_CMD_OUTLINE, false);
+    }
+    if (!host.AddImageLayer(path.GetString())) {
+        NotifyAtCursor(TranslateString(L"The material could not be loaded."));
+        return false;
+    }
+    host.RequestRefresh();
+    host.SetModified();
+    if (sources)
+        sources->PostUpdateView();
+    host.FocusView();
     return true;
 }

@@ -4,11 +4,13 @@
 // picture in front as a new layer. A single click only selects.
 //
 // The mode frames that hold this list decide what "adding" means for their picture: the editor
-// adds a layer to the active picture's document, the cosmetics frame an ornament over its portrait.
-// AddMaterial(index) is the one entry point; a frame of another mode adds its branch there, found
-// by the run-time class of the main window.
+// adds a layer to the active picture's document, the page maker a free layer to its page, the
+// cosmetics frame an ornament over its portrait. AddMaterial(index) is the one entry point; a
+// frame of another mode adds its branch there, found by the run-time class of the main window.
 #include "KQResListView.h"
 #include "ZVImage.h"
+
+class IPageModeHost;
 
 // The picture of a material item until its preview arrives.
 const UINT IDB_MATERIAL_PLACEHOLDER = 454;
@@ -39,5 +41,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The page maker's branch: a free layer on the page.
+    bool AddMaterialToPage(IPageModeHost& host, int index);
+
     CZVImage m_imagePlaceholder;
 };

@@ -216,7 +216,7 @@ void CMainFrameCosmet::ApplyMethod(CosmetMethod method)
     }
     CDlgEditorBrush* brush = Brush();
     const int penSize = brush ? brush->penSize : view.brushSize;
-    view.tool = row->tool;
+    view.SetTool(ToolOfNumber(row->tool));
     if (brush) {
         // Each colour method paints with the colour brush again, whatever the red eye chose before;
         // the red eye is the one method that paints with its own brush.
@@ -234,7 +234,7 @@ void CMainFrameCosmet::ApplyMethod(CosmetMethod method)
 
 void CMainFrameCosmet::ReleaseMethod()
 {
-    view.tool = ToolNumber(EditTool::Pointer);
+    view.SetTool(EditTool::Pointer);
     view.DestroyBrushCursor();
     if (view.m_hWnd)
         view.SetToolCursor();

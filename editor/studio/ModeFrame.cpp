@@ -20,12 +20,14 @@ const StatusPaneDef kTextPanes[] = {
     {ID_STATUS_POSITION, L"", 0, L"X:Y=0000:0000", L"X:Y"},
     {ID_STATUS_RECT, L"", 0, L"0000:0000===>0000:0000(W=0000,H=0000,W/H=0.000)", L"Other"},
 };
-// A mode frame's buttons; the editor adds its grid and histogram before them.
-const StatusPaneDef kModeButtonPanes[] = {
+// A mode frame's buttons, the histogram only where asked for; the editor adds its grid before them.
+const StatusPaneDef kModeButtonPanesWithHistogram[] = {
+    {ID_STATUS_HISTOGRAM, L"Histogram", IDI_STATUS_HISTOGRAM, nullptr, L"Histogram"},
     {ID_STATUS_CLIPBOARD, L"Copy to clipboard", IDI_STATUS_CLIPBOARD, nullptr, L"Copy to clipboard"},
     {ID_STATUS_EMAIL, L"Email", IDI_STATUS_EMAIL, nullptr, L"Email"},
     {ID_STATUS_PRINT, L"Print", IDI_STATUS_PRINT, nullptr, L"Print Preview"},
 };
+
 
 struct ToolTip {
     UINT id;
@@ -265,7 +267,7 @@ void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closin
         page->BringWindowToTop();
     } else if (step.action == HandBack::Target) {
         if (IModeTarget* target = app->GetModeTarget(step.target)) {
-            if (picture)
+            if (picture && step.givesPicture)
                 target->TakeHandedBack(*picture);
             target->ComeToFront();
         }
@@ -436,9 +438,12 @@ void CModeFrame::ActivateMode(const wchar_t* section)
     }
 }
 
-BOOL CModeFrame::CreateStatusBar()
+BOOL CModeFrame::CreateStatusBar(bool withHistogram)
 {
-    return modeframe::CreateStatusBar(statusBar, this, kModeButtonPanes, std::size(kModeButtonPanes), m_statusIcons, zoom);
+    // The histogram comes first when it is there.
+    const size_t skipped = withHistogram ? 0 : 1;
+    return modeframe::CreateStatusBar(statusBar, this, kModeButtonPanesWithHistogram + skipped,
+                                      std::size(kModeButtonPanesWithHistogram) - skipped, m_statusIcons, zoom);
 }
 
 bool CModeFrame::AskSaveBeforeClose()
@@ -530,7 +535,7 @@ void CModeFrame::SelectDefaultTool()
 {
     if (!m_view)
         return;
-    m_view->tool = kToolPointer;
+    m_view->SetTool(EditTool::Pointer);
     if (m_view->m_hWnd)
         m_view->SetToolCursor();
 }

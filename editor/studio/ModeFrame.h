@@ -108,13 +108,13 @@ public:
 
     // The mode becomes the program's main window, its settings kept under section.
     void ActivateMode(const wchar_t* section);
-    // The status bar of every mode frame (id AFX_IDW_STATUS_BAR): text panes, copy, mail, print,
-    // zoom pane and slider.
-    BOOL CreateStatusBar();
+    // The status bar of every mode frame (id AFX_IDW_STATUS_BAR): text panes, the histogram
+    // when asked for, copy, mail, print, zoom pane and slider.
+    BOOL CreateStatusBar(bool withHistogram = false);
     // With unsaved work, asks "Save changes before continuing ?": Yes saves (a failed or
     // cancelled save keeps the frame), No goes on without. False: the frame stays. Once the
     // frame is closing it asks no more.
-    bool AskSaveBeforeClose();
+    virtual bool AskSaveBeforeClose();
     // Hides this frame, opens or raises the target, writes the transition's code into it and
     // hands it the picture (null: none). False when the target could not be opened; this frame
     // is then shown again.

@@ -18,7 +18,7 @@ namespace {
 enum class ToolPen { Keep, Shape, Mosaic };
 struct CaptureToolCommand {
     UINT id;
-    int tool;
+    ScreenCaptureTool tool;
     bool penWidth, color, font;   // the option buttons shown
     ToolPen pen;
     bool commitText;
@@ -238,8 +238,7 @@ void CScreenCaptureFrame::OnToolCommand(UINT id)
         SetPenWidthText();
     if (command->commitText)
         view.CommitText();
-    view.caretVisible = command->tool == kToolText ? 1 : 0;
-    view.tool = command->tool;
+    view.SetTool(command->tool);
     if (!view.GetRegion().IsRectEmpty())
         view.PlaceToolbar();
     view.redrawPending = 1;

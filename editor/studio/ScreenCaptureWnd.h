@@ -55,6 +55,12 @@ public:
     void CommitText();
     // Moves the frame's tool bar under the region and shows it.
     void PlaceToolbar();
+    // The tool the mouse draws with from now on; the text caret shows with the text tool only.
+    void SetTool(ScreenCaptureTool next)
+    {
+        caretVisible = next == kToolText ? 1 : 0;
+        tool = next;
+    }
     // The mosaic tool's cursor for a block of that size.
     void SetMosaicCursor(int width, int height);
     void DestroyMosaicCursor() { m_mosaicCursor.Reset(); }

@@ -33,7 +33,7 @@ TEST(EditorToolTable, EveryCommandSetsItsToolCursorAndOptions)
         SCOPED_TRACE(r.command);
         const ToolCommand* c = FindToolCommand(r.command);
         ASSERT_NE(nullptr, c);
-        EXPECT_EQ(r.tool, c->tool);
+        EXPECT_EQ(r.tool, ToolNumber(c->tool));
         EXPECT_EQ(r.cursor, ToolCursorId(c->tool));
         EXPECT_EQ(r.options, c->options);
         EXPECT_EQ(r.brushType, c->brushType);
@@ -52,15 +52,16 @@ TEST(EditorToolTable, ToolTraitsAgreeWithTheCommands)
     int count = 0;
     const ToolCommand* commands = ToolCommands(count);
     for (int i = 0; i < count; ++i) {
-        const int tool = commands[i].tool;
-        EXPECT_EQ(ToolSelects(tool), selecting.count(tool) == 1) << "tool " << tool;
-        EXPECT_EQ(ToolDrawsOutline(tool), outlined.count(tool) == 1) << "tool " << tool;
-        EXPECT_EQ(ToolPaints(tool), IsBrushCommand(commands[i])) << "tool " << tool;
+        const EditTool tool = commands[i].tool;
+        const int number = ToolNumber(tool);
+        EXPECT_EQ(ToolSelects(tool), selecting.count(number) == 1) << "tool " << number;
+        EXPECT_EQ(ToolDrawsOutline(tool), outlined.count(number) == 1) << "tool " << number;
+        EXPECT_EQ(ToolPaints(tool), IsBrushCommand(commands[i])) << "tool " << number;
     }
     // Select all leaves a selection without a command of the palette; the crop frame is none.
-    EXPECT_TRUE(ToolSelects(ToolNumber(EditTool::SelectAll)));
-    EXPECT_FALSE(ToolSelects(ToolNumber(EditTool::Crop)));
-    EXPECT_FALSE(ToolSelects(7));
+    EXPECT_TRUE(ToolSelects(EditTool::SelectAll));
+    EXPECT_FALSE(ToolSelects(EditTool::Crop));
+    EXPECT_FALSE(ToolSelects(EditTool::Idle));
 }
 
 TEST(EditorToolTable, ViewEffectsAndPenTypeCommands)

@@ -40,7 +40,7 @@ public:
     DialogResult TextSheet(CPicEditView& view, TextSheetRecord& record) override
     {
         sheets.push_back(record.newText);
-        sheetTool = view.tool;
+        sheetTool = view.CurrentTool();
         sheetInsert = view.doc.insertPoint;
         return answer;
     }
@@ -48,7 +48,7 @@ public:
     EditorDialog unavailable = EditorDialog::TextSheet;
     std::vector<int> layerAngles;
     std::vector<bool> sheets;
-    int sheetTool = -1;
+    EditTool sheetTool = EditTool::None;
     POINT sheetInsert = {-1, -1};
     std::vector<EffectRecord> opened;
     int marks = 0;   // each Ok leaves its own mark
@@ -282,10 +282,10 @@ TEST_F(EffectCommandsTest, TextToolRunsTheSheetForANewTextAtTheCanvasCornerThenT
     view->DuplicateLayerImage();
     Send(ID_TOOL_TEXT_COMMAND);
     EXPECT_EQ(dialogs.sheets, std::vector<bool>{true});
-    EXPECT_EQ(dialogs.sheetTool, 2);
+    EXPECT_EQ(dialogs.sheetTool, EditTool::Text);
     EXPECT_EQ(dialogs.sheetInsert.x, view->doc.canvasRect.left);
     EXPECT_EQ(dialogs.sheetInsert.y, view->doc.canvasRect.top);
-    EXPECT_EQ(view->tool, 3);
+    EXPECT_EQ(view->CurrentTool(), EditTool::Pointer);
     EXPECT_EQ(view->doc.layers.currentId, 0);
 }
 

@@ -444,7 +444,7 @@ TEST_F(FrameCommandsTest, ControlKeysReachTheirCommands)
     ::SetKeyboardState(keys);
     ASSERT_EQ(1u, g_captions.size());
     EXPECT_EQ(L"Open", g_captions[0]);
-    EXPECT_EQ(11, view->tool);
+    EXPECT_EQ(EditTool::SelectAll, view->CurrentTool());
 }
 
 // ---- View ----
@@ -515,7 +515,7 @@ TEST_F(FrameCommandsTest, SelectAllTakesTheSelectionTool)
     CPicEditView* view = OpenSample();
     ASSERT_NE(nullptr, view);
     Command(ID_EDIT_SELECT_ALL);
-    EXPECT_EQ(11, view->tool);
+    EXPECT_EQ(EditTool::SelectAll, view->CurrentTool());
     EXPECT_GE(view->doc.pathPoints.size(), 3u);
 }
 

@@ -609,13 +609,13 @@ TEST_F(MainFrameTest, ToolCommandsSetTheViewAndTheContextBar)
             continue;
         SCOPED_TRACE(c.command);
         frame->SendMessage(WM_COMMAND, c.command);
-        EXPECT_EQ(c.tool, view.tool);
+        EXPECT_EQ(c.tool, view.CurrentTool());
         EXPECT_EQ(static_cast<int>(c.command), frame->toolSettings.toolCommand);
-        EXPECT_EQ(c.tool, frame->toolSettings.toolKind);
+        EXPECT_EQ(ToolNumber(c.tool), frame->toolSettings.toolKind);
         EXPECT_EQ(c.options >= 0, frame->contextBar.IsVisible() != FALSE);
         if (c.options >= 0)
             EXPECT_EQ(c.options, frame->contextBar.GetToolOptions());
-        EXPECT_EQ(c.tool == 3 ? 1 : 0, view.framesShown);
+        EXPECT_EQ(c.tool == EditTool::Pointer ? 1 : 0, view.framesShown);
         if (IsBrushCommand(c))
             EXPECT_EQ(c.brushType, view.brushType);
     }
@@ -718,7 +718,7 @@ TEST_F(MainFrameTest, CopyPasteAndCutOfLayers)
     EXPECT_EQ(0, view.framesShown);
     frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE_LAYER);
     ASSERT_EQ(layers + 2, view.doc.layers.layers.size());
-    EXPECT_EQ(0, view.tool);
+    EXPECT_EQ(EditTool::None, view.CurrentTool());
     EXPECT_EQ(static_cast<int>(ID_TOOL_POINT), frame->toolSettings.toolCommand);
     EXPECT_EQ(16, frame->toolSettings.toolKind);   // the paste keeps the frame's tool kind
     EXPECT_EQ(1, view.framesShown);
@@ -821,11 +821,13 @@ TEST_F(MainFrameTest, FramePaneListsTheShippedFramesOnAFreshProfile)
     CKQResListView& list = frame->frameBar.list;
     list.UpdateResFolder(L"Data\\Frame\\Frame", -1);
     list.WaitFolderWorker();
-    ASSERT_EQ(3, list.GetItemCount());
+    const wchar_t* const shippedFrames[] = {L"Classic.png", L"Corners.png", L"Polaroid.png", L"Silver.png",
+                                            L"Walnut.png",  L"Lace.png",    L"Ink.png",      L"Stamp.png"};
+    ASSERT_EQ(int(std::size(shippedFrames)), list.GetItemCount());
     std::wstring names;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < list.GetItemCount(); ++i)
         names += std::wstring(list.GetResItemFileName(i).GetString()) + L"|";
-    for (const wchar_t* shipped : {L"Classic.png", L"Corners.png", L"Polaroid.png"})
+    for (const wchar_t* shipped : shippedFrames)
         EXPECT_NE(std::wstring::npos, names.find(shipped)) << testing::PrintToString(names);
 }
 

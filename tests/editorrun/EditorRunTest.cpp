@@ -1203,3 +1203,176 @@ TEST_F(EditorRunTest, CosmeticsLipGlossStrokedAcrossTheLipsAndSaved)
 }
 
 } // namespace
+
+namespace {
+
+double MeanLevel(const Pixels& p)
+{
+    double sum = 0;
+    for (size_t i = 0; i < p.bgra.size(); ++i)
+        if (i % 4 != 3)
+            sum += p.bgra[i];
+    return p.bgra.empty() ? 0.0 : sum / (p.bgra.size() / 4 * 3);
+}
+
+} // namespace
+
+// The effect studio from the command line: brightness typed into the parameter bar, the picture
+// saved as a copy through Save As, and closing, which still asks (the copy left the picture
+// unsaved) and then ends the program.
+TEST_F(EditorRunTest, EffectStudioBrightensSavesACopyAndAsksOnClose)
+{
+    TempFolder folder;
+    const std::wstring picture = folder.At(L"Lake.jpg"), out = folder.At(L"out.jpg");
+    ASSERT_TRUE(CopySample(picture));
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-effect \"" + picture + L"\""));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (frame = FindTitledWindowOf(editor.Id(), L"Effect")) != nullptr; }));
+    HWND edit = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (edit = FindDescendant(frame, 1575)) != nullptr && IsWindowVisible(edit); }));
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (wchar_t c : std::wstring(L"40"))
+        SendMessageW(edit, WM_CHAR, c, 1);
+    // The value applies once the typing has settled; Save is enabled from then on.
+    Sleep(2500);
+    ASSERT_TRUE(SaveActiveAs(editor, frame, out));
+
+    Pixels before, after;
+    ASSERT_TRUE(ReadPixels(picture, before));
+    ASSERT_TRUE(ReadPixels(out, after));
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_GT(MeanLevel(after), MeanLevel(before) + 15.0) << "brighter than the sample";
+    std::wstring shots = BinDir();
+    shots = shots.substr(0, shots.find_last_of(L'\\')) + L"\\out";   // build\out
+    CreateDirectoryW(shots.c_str(), nullptr);
+    CopyFileW(out.c_str(), (shots + L"\\studio-out.jpg").c_str(), FALSE);
+
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Answer(editor, IDNO));
+    EXPECT_EQ(editor.WaitForExit(kTimeout), 0);
+}
+
+namespace {
+
+// The process's visible top-level window with the title, waiting.
+HWND WaitForTitledWindow(DWORD processId, const std::wstring& title)
+{
+    struct Search {
+        DWORD pid;
+        const std::wstring* title;
+        HWND found;
+    } search{processId, &title, nullptr};
+    WaitFor([&] {
+        EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(hwnd, &pid);
+            wchar_t text[128] = {};
+            GetWindowTextW(hwnd, text, 128);
+            if (pid == s->pid && IsWindowVisible(hwnd) && *s->title == text) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    });
+    return search.found;
+}
+
+// The split frame's export dialog filled in and confirmed: the folder, the file type's row, the
+// folder not opened afterwards. The dialog as it came is saved for a person to look at.
+bool RunSplitExport(const ChildProcess& editor, HWND frame, const std::wstring& folder, int typeRow, const wchar_t* shot)
+{
+    PostMessageW(frame, WM_COMMAND, 32901, 0);   // "Export your pictures"
+    HWND dialog = WaitForTitledWindow(editor.Id(), L"Export");
+    if (!dialog)
+        return false;
+    if (shot)
+        SaveScreen(shot);
+    HWND edit = GetDlgItem(dialog, 1102), type = GetDlgItem(dialog, 1104);
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1102, EN_CHANGE), reinterpret_cast<LPARAM>(edit));
+    SendMessageW(type, CB_SETCURSEL, typeRow, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1104, CBN_SELCHANGE), reinterpret_cast<LPARAM>(type));
+    SendMessageW(GetDlgItem(dialog, 1109), BM_SETCHECK, BST_UNCHECKED, 0);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return WaitFor([&] { return !IsWindow(dialog); });
+}
+
+} // namespace
+
+// The splitter from the command line: the lake exported as 3 × 3 PNG pieces of 213 × 142, and
+// closing after the export ends the program without a question.
+TEST_F(EditorRunTest, SplitExportsTheGridAndClosingEndsTheProgram)
+{
+    testsupport::TempFolder folder;
+    const std::wstring picture = folder.At(L"Lakeside.jpg");
+    ASSERT_TRUE(CopySample(picture));
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
+
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-split \"" + picture + L"\""));
+    HWND frame = WaitForTitledWindow(editor.Id(), L"Split");
+    ASSERT_NE(nullptr, frame);
+    SaveScreen(L"split.png");
+    const std::wstring out = folder.At(L"out");
+    ASSERT_TRUE(RunSplitExport(editor, frame, out, 2, L"split-export.png"));
+    const std::wstring pieces = out + L"\\Lakeside_3\u00D73";
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            const std::wstring piece = pieces + L"\\Lakeside_" + std::to_wstring(r) + L"_" + std::to_wstring(c) + L".png";
+            PictureFacts facts;
+            EXPECT_TRUE(WaitFor([&] { return ReadPicture(piece, facts); }, 10000)) << r << " " << c;
+            EXPECT_EQ(213, facts.width);
+            EXPECT_EQ(142, facts.height);
+        }
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    EXPECT_EQ(nullptr, FindDialogOf(editor.Id()));
+    Gdiplus::GdiplusShutdown(gdiplus);
+}
+
+// The cropper from the command line: a rectangle drawn on the view, exported as JPEG, gives
+// one file of the rectangle's size.
+TEST_F(EditorRunTest, CropExportsTheDrawnRectangle)
+{
+    testsupport::TempFolder folder;
+    const std::wstring picture = folder.At(L"Lakeside.jpg");
+    ASSERT_TRUE(CopySample(picture));
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
+
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-crop \"" + picture + L"\""));
+    HWND frame = WaitForTitledWindow(editor.Id(), L"Crop");
+    ASSERT_NE(nullptr, frame);
+    HWND view = GetDlgItem(frame, 0xE900);
+    ASSERT_NE(nullptr, view);
+    Sleep(500);   // the picture laid out and fitted
+    // A band of 200 × 120 screen pixels about the middle of the view, where the picture lies.
+    RECT client;
+    GetClientRect(view, &client);
+    const int cx = client.right / 2, cy = client.bottom / 2;
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx - 100, cy - 60));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(cx, cy));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(cx + 100, cy + 60));
+    PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(cx + 100, cy + 60));
+    Sleep(500);
+    SaveScreen(L"crop.png");
+    const std::wstring out = folder.At(L"out");
+    ASSERT_TRUE(RunSplitExport(editor, frame, out, 1, nullptr));
+    PictureFacts facts;
+    ASSERT_TRUE(WaitFor([&] { return ReadPicture(out + L"\\Lakeside.jpg", facts); }, 10000));
+    // At the fitted zoom of 100 % the rectangle is 200 × 120 picture pixels.
+    EXPECT_NEAR(200, facts.width, 2);
+    EXPECT_NEAR(120, facts.height, 2);
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    Gdiplus::GdiplusShutdown(gdiplus);
+}

@@ -318,19 +318,19 @@ TEST_F(EditFilesTest, CloseQuestionAnswers)
 TEST_F(EditFilesTest, ActivationHandsOverTheTools)
 {
     const struct {
-        int tool;
+        EditTool tool;
         int penSize;
         int brushSize, brushStep;
         int brushType;
-    } cases[] = {{24, 40, 50, 16, 1},     // no brush: only the tool and the crop ratio
-                 {16, 40, 50, 16, 1},     // the pen keeps its own settings
-                 {27, 40, 40, 10, 9},
-                 {31, 6, 6, 1, 4},
-                 {20, 12, 12, 3, 3}};
+    } cases[] = {{EditTool::EyeEnlarge, 40, 50, 16, 1},   // no brush: only the tool and the crop ratio
+                 {EditTool::Brush, 40, 50, 16, 1},        // the brush keeps its own settings
+                 {EditTool::Lighten, 40, 40, 10, 9},
+                 {EditTool::Mosaic, 6, 6, 1, 4},
+                 {EditTool::Eraser, 12, 12, 3, 3}};
     CChildFrame* first = NewChild(L"one.png");
     CChildFrame* second = NewChild(L"two.png");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tool);
+        SCOPED_TRACE(ToolNumber(c.tool));
         host.state.tool = c.tool;
         host.state.cropAspect = 1.5f;
         host.state.penSize = c.penSize;
@@ -341,7 +341,7 @@ TEST_F(EditFilesTest, ActivationHandsOverTheTools)
         const int before = host.refreshes;
         frame->MDIActivate(first);
         PumpPending();
-        EXPECT_EQ(first->view.tool, c.tool);
+        EXPECT_EQ(first->view.CurrentTool(), c.tool);
         EXPECT_FLOAT_EQ(first->view.selectionTracker.GetAspect(), 1.5f);
         EXPECT_EQ(first->view.brushSize, c.brushSize);
         EXPECT_EQ(first->view.brushStep, c.brushStep);

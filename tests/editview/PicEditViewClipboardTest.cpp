@@ -125,7 +125,7 @@ TEST_F(ClipboardTest, RectangleSelectionCopiesTheBoxAsSeen)
     ASSERT_EQ(layer.displayed.GetPixelColor(0, 29).rgbRed, 255);   // the top row, rows counting upward
     layer.location = ZVPOINTF{100, 50};
     view.doc.UpdateLayerOrigin(&layer);
-    view.tool = 4;
+    view.SetTool(EditTool::RectSelect);
     // Columns 5..25, rows 6..16 from the top: four red rows, then blue.
     view.doc.pathPoints = {{105, 56}, {125, 56}, {125, 66}, {105, 66}, {105, 56}};
     ASSERT_TRUE(view.CopyToClipboard());

@@ -176,7 +176,7 @@ TEST_F(PicEditViewTest, StatusTextsFollowToolAndPointer)
         if (c.prepare)
             c.prepare(*this, view);
         host.status.clear();
-        view.OnMouseNotify(c.tool, c.flags, c.at.x, c.at.y);
+        view.OnMouseNotify(ToolOfNumber(c.tool), c.flags, c.at.x, c.at.y);
         EXPECT_EQ(host.status[ID_STATUS_POSITION], c.position) << c.name;
         if (c.rect)
             EXPECT_EQ(host.status[ID_STATUS_RECT], c.rect) << c.name;
@@ -186,7 +186,7 @@ TEST_F(PicEditViewTest, StatusTextsFollowToolAndPointer)
 TEST_F(PicEditViewTest, CropDragFillsTheHostCropFields)
 {
     view.selectionTracker.m_rect.SetRect(100, 50, 300, 150);
-    view.OnMouseNotify(13, MK_LBUTTON, 300, 150);
+    view.OnMouseNotify(EditTool::Crop, MK_LBUTTON, 300, 150);
     EXPECT_EQ(host.cropFields.cx, 200);
     EXPECT_EQ(host.cropFields.cy, 100);
 }
@@ -194,7 +194,7 @@ TEST_F(PicEditViewTest, CropDragFillsTheHostCropFields)
 TEST_F(PicEditViewTest, WithoutHostNothingIsReported)
 {
     SetEditorHost(nullptr);
-    view.OnMouseNotify(0, 0, 150, 60);
+    view.OnMouseNotify(EditTool::None, 0, 150, 60);
     view.NotifyLayersChanged();
     EXPECT_TRUE(host.status.empty());
     EXPECT_EQ(host.refreshes, 0);
@@ -243,7 +243,7 @@ TEST_F(PicEditViewTest, BrushHotSpotFollowsSizeAndZoom)
     };
     const Case cases[] = {{16, 10, 1.0f, 8}, {16, 40, 0.5f, 10}, {27, 100, 1.0f, 50}, {4, 40, 1.0f, 0}};
     for (const Case& c : cases) {
-        view.tool = c.tool;
+        view.SetTool(ToolOfNumber(c.tool));
         view.brushSize = c.size;
         view.doc.zoom = c.zoom;
         view.doc.fitZoom = c.zoom;
@@ -260,7 +260,7 @@ TEST_F(PicEditViewTest, BrushHotSpotFollowsSizeAndZoom)
 
 TEST_F(PicEditViewTest, MarchingAntsRunFourOnFourOff)
 {
-    view.tool = 4;
+    view.SetTool(EditTool::RectSelect);
     view.doc.pathPoints = {{150, 100}, {190, 100}};
     view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     HDC dc = ::GetDC(view.m_hWnd);
@@ -280,7 +280,7 @@ TEST_F(PicEditViewTest, AntsTimerRunsWithTheSelection)
 {
     // Whether the view's timer 1 was running; the probe stops it.
     auto antsRunning = [&] { return ::KillTimer(view.m_hWnd, CPicEditView::kAntsTimer) != FALSE; };
-    view.tool = 4;
+    view.SetTool(EditTool::RectSelect);
     Outline(150, 100, 250, 200);
     ASSERT_TRUE(view.ApplySelection());
     EXPECT_TRUE(antsRunning());
@@ -356,7 +356,7 @@ TEST_F(PicEditViewTest, SelectionFromOutline)
         {"inside", {120, 70, 220, 170}, TRUE, true, {20, 281, 121, 180}},
         {"degenerate", {150, 100, 150, 100}, FALSE, false, {}},
     };
-    view.tool = 4;
+    view.SetTool(EditTool::RectSelect);
     for (const Case& c : cases) {
         Outline(static_cast<float>(c.outline.left), static_cast<float>(c.outline.top),
                 static_cast<float>(c.outline.right), static_cast<float>(c.outline.bottom));
@@ -380,14 +380,14 @@ TEST_F(PicEditViewTest, SelectionFromOutline)
 
 TEST_F(PicEditViewTest, LassoClosesAndSelectAllCoversThePicture)
 {
-    view.tool = 5;
+    view.SetTool(EditTool::Lasso);
     view.doc.pathPoints = {{150, 100}, {250, 100}, {250, 200}, {150, 200}};
     EXPECT_TRUE(view.ApplySelection());
     ASSERT_EQ(view.doc.pathPoints.size(), 5u);
     EXPECT_EQ(view.doc.pathPoints.back().x, 150.0f);
     EXPECT_EQ(view.doc.pathPoints.back().y, 100.0f);
 
-    view.tool = 11;
+    view.SetTool(EditTool::SelectAll);
     view.selectionTracker.m_rect.SetRectEmpty();
     view.SelectAll();
     EXPECT_EQ(view.doc.pathPoints.size(), 5u);
@@ -810,9 +810,9 @@ TEST_F(PicEditViewTest, ToolCursorsFollowTheTool)
                           {26, true, {20, 20}},  {7, false, {}}};
     view.brushSize = 40;
     for (const Case& c : cases) {
-        view.tool = 4;   // a cursor first, which a tool without one must drop
+        view.SetTool(EditTool::RectSelect);   // a cursor first, which a tool without one must drop
         view.SetToolCursor();
-        view.tool = c.tool;
+        view.SetTool(ToolOfNumber(c.tool));
         view.SetToolCursor();
         ASSERT_EQ(view.brushIcon.IsValid(), c.cursor) << c.tool;
         if (!c.cursor)

@@ -226,7 +226,7 @@ TEST_F(ToolsTest, ShippedStripsAreStripsThatPaint)
         // The last cell paints through the view.
         Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
         host.brushFile = folder + name;
-        view.tool = 16;
+        view.SetTool(EditTool::Brush);
         view.paintColour = RGBQUAD{0, 0, 0, 0};
         view.SetBrushOptions(1, 40, static_cast<int>(cells - 1), 255, TRUE, 0, 0);
         Stroke(POINT{150, 100}, POINT{350, 250});
@@ -260,7 +260,7 @@ TEST_F(ToolsTest, BrushesPaintAlongThePathOnly)
             Current().source.AlphaDelete();
         }
         ASSERT_EQ(Current().displayed.AlphaIsValid(), c.alpha) << c.name;
-        view.tool = c.tool;
+        view.SetTool(ToolOfNumber(c.tool));
         view.paintColour = RGBQUAD{0, 0, 255, 0};
         view.secondColour = RGBQUAD{0, 160, 0, 0};
         view.SetBrushOptions(c.type, 10, 0, 255, TRUE, 0, 0);
@@ -286,7 +286,7 @@ TEST_F(ToolsTest, PenKeepsOnlyFullCoverAndBrushBlends)
     // the pen.
     for (int type : {1, 2}) {
         Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
-        view.tool = type == 1 ? 16 : 17;
+        view.SetTool(type == 1 ? EditTool::Brush : EditTool::Pen);
         view.paintColour = RGBQUAD{0, 0, 0, 0};
         view.SetBrushOptions(type, 32, 1, 255, TRUE, 0, 0);
         Stroke(POINT{200, 150}, POINT{200, 150});
@@ -305,7 +305,7 @@ TEST_F(ToolsTest, PenKeepsOnlyFullCoverAndBrushBlends)
 
 TEST_F(ToolsTest, SmallAutomaticBrushStampsEveryPixel)
 {
-    view.tool = 16;
+    view.SetTool(EditTool::Brush);
     view.paintColour = RGBQUAD{0, 0, 0, 0};
     view.SetBrushOptions(1, 3, 0, 255, TRUE, 7, 0);
     EXPECT_EQ(view.brushStep, 0);
@@ -324,7 +324,7 @@ TEST_F(ToolsTest, SmallAutomaticBrushStampsEveryPixel)
 
 TEST_F(ToolsTest, SizeBelowOneIsOne)
 {
-    view.tool = 16;
+    view.SetTool(EditTool::Brush);
     view.paintColour = RGBQUAD{0, 0, 0, 0};
     view.SetBrushOptions(1, 0, 0, 255, TRUE, 0, 0);
     EXPECT_EQ(view.brushSize, 1);
@@ -344,7 +344,7 @@ TEST_F(ToolsTest, MissingOrBadStripPaintsNothing)
     for (const auto& c : cases) {
         Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
         host.brushFile = c.file;
-        view.tool = 16;
+        view.SetTool(EditTool::Brush);
         view.SetBrushOptions(1, 10, c.index, 255, TRUE, 0, 0);
         const int before = Steps();
         Stroke(POINT{150, 100}, POINT{300, 100});
@@ -359,7 +359,7 @@ TEST_F(ToolsTest, LockedLayerTakesNoPaintAndNoStep)
     ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(200, 100, RGB(255, 255, 255)), FALSE));
     Current().locked = 1;
     for (int tool : {16, 21, 15}) {
-        view.tool = tool;
+        view.SetTool(ToolOfNumber(tool));
         view.paintColour = RGBQUAD{0, 0, 0, 0};
         view.SetBrushOptions(1, 10, 0, 255, TRUE, 0, 0);
         const int before = Steps();
@@ -378,7 +378,7 @@ TEST_F(ToolsTest, TurnedLayerIsBakedBeforeTheFirstDab)
     view.doc.CalcLayerTracker(&layer);
     const long turnedWidth = static_cast<long>(layer.displayed.GetWidth());
     ASSERT_GT(turnedWidth, 200);
-    view.tool = 16;
+    view.SetTool(EditTool::Brush);
     view.paintColour = RGBQUAD{0, 0, 0, 0};
     view.SetBrushOptions(1, 10, 0, 255, TRUE, 0, 0);
     const POINT corner = layer.GetFrameTopLeft();
@@ -395,7 +395,7 @@ TEST_F(ToolsTest, TurnedLayerIsBakedBeforeTheFirstDab)
 
 TEST_F(ToolsTest, OneStepPerStrokeAndTheSourceFollowsTheDabs)
 {
-    view.tool = 16;
+    view.SetTool(EditTool::Brush);
     view.paintColour = RGBQUAD{0, 0, 0, 0};
     view.SetBrushOptions(1, 20, 0, 255, TRUE, 0, 0);
     const int before = Steps();
@@ -424,7 +424,7 @@ TEST_F(ToolsTest, StampChoosesItsSourceFirstThenClonesAtZoomHalf)
     picture.SetRectColor(RECT{100, 100, 160, 160}, CxImage::RGBtoRGBQUAD(RGB(0, 0, 200)));
     Open(picture, 0.5f);
     const CPoint canvas(view.doc.canvasRect.left, view.doc.canvasRect.top);
-    view.tool = 18;
+    view.SetTool(EditTool::Stamp);
     view.SetBrushOptions(16, 20, 0, 255, FALSE, 2, 0);
     ASSERT_EQ(view.cloneState, 1);
     const int before = Steps();
@@ -451,7 +451,7 @@ TEST_F(ToolsTest, FloodFillKeepsToItsToleranceAsOneStep)
     picture.SetRectColor(RECT{100, 0, 200, 300}, CxImage::RGBtoRGBQUAD(RGB(215, 215, 215)));
     picture.SetRectColor(RECT{200, 0, 300, 300}, CxImage::RGBtoRGBQUAD(RGB(250, 250, 250)));
     Open(picture, 1.0f);
-    view.tool = 21;
+    view.SetTool(EditTool::FloodFill);
     view.paintColour = RGBQUAD{0, 0, 255, 0};
     const int before = Steps();
     Down(150, 200);
@@ -472,7 +472,7 @@ TEST_F(ToolsTest, StrawPostsThePixelColourToTheHost)
     Open(picture, 1.0f);
     HWND target = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     host.colourTarget = target;
-    view.tool = 14;
+    view.SetTool(EditTool::ColourPicker);
     Down(150, 80);
     Up(150, 80);
     MSG msg = {};
@@ -491,7 +491,7 @@ TEST_F(ToolsTest, RegionEffectsChangeOnlyTheirCircle)
             picture.SetPixelColor(x, y, CxImage::RGBtoRGBQUAD(RGB(120, 30, 30)));
     for (int tool : {23, 24, 27, 28, 29, 30}) {
         Open(picture, 1.0f);
-        view.tool = tool;
+        view.SetTool(ToolOfNumber(tool));
         view.SetBrushOptions(5, 40, 0, 255, TRUE, 0, 0);
         Stroke(POINT{300, 200}, POINT{300, 200});
         // Circle of radius 20 round picture (200, 150).
@@ -520,7 +520,7 @@ TEST_F(ToolsTest, CosmeticAndPictureBrushesWorkAroundThePress)
                  {"blur brush", 34, 14, true}};
     for (const auto& c : cases) {
         Open(picture, 1.0f);
-        view.tool = c.tool;
+        view.SetTool(ToolOfNumber(c.tool));
         view.paintColour = RGBQUAD{0, 200, 0, 0};
         view.SetBrushOptions(c.type, 30, 0, 255, TRUE, 0, 0);
         const int before = Steps();
@@ -541,7 +541,7 @@ TEST_F(ToolsTest, CosmeticAndPictureBrushesWorkAroundThePress)
 TEST_F(ToolsTest, PictureBrushFollowsTheCurrentLayer)
 {
     // The grey brush made on the background must not paint its picture into another layer.
-    view.tool = 32;
+    view.SetTool(EditTool::GreyScale);
     view.SetBrushOptions(13, 30, 0, 255, TRUE, 0, 0);
     Stroke(POINT{300, 200}, POINT{300, 200});
     CZVImage red = ToolsPlain(200, 150, RGB(220, 0, 0));
@@ -568,7 +568,7 @@ TEST_F(ToolsTest, RectangleSquareWithShiftOnly)
     } cases[] = {{"free", MK_LBUTTON, 100, 60},
                  {"shift", MK_LBUTTON | MK_SHIFT, 100, 100},
                  {"shift and control", MK_LBUTTON | MK_SHIFT | MK_CONTROL, 100, 60}};
-    view.tool = 4;
+    view.SetTool(EditTool::RectSelect);
     for (const auto& c : cases) {
         view.ClearSelection();
         view.selectionTracker.m_rect.SetRectEmpty();
@@ -589,7 +589,7 @@ TEST_F(ToolsTest, RectangleSquareWithShiftOnly)
 TEST_F(ToolsTest, FiguresFillTheDraggedRectangle)
 {
     for (int tool : {8, 9, 10}) {
-        view.tool = tool;
+        view.SetTool(ToolOfNumber(tool));
         view.ClearSelection();
         view.selectionTracker.m_rect.SetRectEmpty();
         Down(150, 100);
@@ -606,7 +606,7 @@ TEST_F(ToolsTest, FiguresFillTheDraggedRectangle)
 
 TEST_F(ToolsTest, LassoCloses)
 {
-    view.tool = 5;
+    view.SetTool(EditTool::Lasso);
     Down(150, 100);
     Move(250, 100);
     Move(250, 200);
@@ -620,7 +620,7 @@ TEST_F(ToolsTest, LassoCloses)
 
 TEST_F(ToolsTest, PolygonPointsRubberBandAndDoubleClick)
 {
-    view.tool = 6;
+    view.SetTool(EditTool::Polygon);
     for (POINT p : {POINT{150, 100}, POINT{300, 100}, POINT{300, 250}}) {
         Down(p.x, p.y);
         Up(p.x, p.y);
@@ -647,7 +647,7 @@ TEST_F(ToolsTest, MagicWandTakesTheRegionAtThePoint)
     CZVImage picture = ToolsPlain(400, 300, RGB(255, 255, 255));
     picture.SetRectColor(RECT{50, 40, 150, 100}, CxImage::RGBtoRGBQUAD(RGB(0, 100, 0)));
     Open(picture, 1.0f);
-    view.tool = 12;
+    view.SetTool(EditTool::MagicWand);
     Down(200, 120);
     Up(200, 120);
     const PathBounds b = view.doc.GetPathBounds();
@@ -658,7 +658,7 @@ TEST_F(ToolsTest, MagicWandTakesTheRegionAtThePoint)
 
 TEST_F(ToolsTest, SelectionMovesByDragAndArrowsEscapeCancelsKeyUpApplies)
 {
-    view.tool = 11;
+    view.SetTool(EditTool::SelectAll);
     view.doc.pathPoints = {{150, 100}, {250, 100}, {250, 200}, {150, 200}, {150, 100}};
     view.selectionTracker.m_rect.SetRectEmpty();
     Down(200, 150);
@@ -687,7 +687,7 @@ TEST_F(ToolsTest, SelectionMovesByDragAndArrowsEscapeCancelsKeyUpApplies)
 TEST_F(ToolsTest, PanNeverGoesBelowOne)
 {
     Open(ToolsPlain(1600, 1200, RGB(255, 255, 255)), 1.0f);
-    view.tool = 3;
+    view.SetTool(EditTool::Pointer);
     view.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 10), 0);
     view.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 10), 0);
     Down(300, 200);
@@ -708,7 +708,7 @@ TEST_F(ToolsTest, ShapeDragMakesALayerOfTheDraggedSize)
     Open(ToolsPlain(800, 600, RGB(255, 255, 255)), 0.5f);
     host.shape.outlineWidth = 2;
     host.shape.fillOn = 1;
-    view.tool = 1;
+    view.SetTool(EditTool::Shape);
     const size_t layers = view.doc.layers.layers.size();
     const int before = Steps();
     Down(150, 100);
@@ -737,7 +737,7 @@ TEST_F(ToolsTest, LineIsDrawnWithItsArrowAsOneStep)
     host.line.outlineColour = RGB(0, 0, 255);
     host.line.outlineWidth = 3;
     host.line.lineOption = ZVArrowEnd;
-    view.tool = 15;
+    view.SetTool(EditTool::Line);
     const int before = Steps();
     Down(150, 150);
     Move(250, 150);
@@ -768,7 +768,7 @@ TEST_F(ToolsTest, ContextMenuSuppressionIsUsedOnce)
 
 TEST_F(ToolsTest, LeavingDropsTheToolCursorAndComingBackRestoresIt)
 {
-    view.tool = 16;
+    view.SetTool(EditTool::Brush);
     view.SetBrushOptions(1, 40, 0, 255, TRUE, 0, 0);
     view.SetToolCursor();
     ASSERT_TRUE(view.brushIcon.IsValid());
@@ -781,7 +781,7 @@ TEST_F(ToolsTest, LeavingDropsTheToolCursorAndComingBackRestoresIt)
 
 TEST_F(ToolsTest, LeavingMidLineOrMidPanFinishesIt)
 {
-    view.tool = 15;
+    view.SetTool(EditTool::Line);
     host.line.outlineWidth = 3;
     const int before = Steps();
     Down(150, 150);
@@ -792,7 +792,7 @@ TEST_F(ToolsTest, LeavingMidLineOrMidPanFinishesIt)
     EXPECT_EQ(At(120, 100), RGB(0, 0, 0));
 
     Open(ToolsPlain(1600, 1200, RGB(255, 255, 255)), 1.0f);
-    view.tool = 3;
+    view.SetTool(EditTool::Pointer);
     Down(300, 200);
     Move(290, 190);
     view.SendMessage(WM_MOUSELEAVE);
@@ -813,7 +813,7 @@ TEST_F(ToolsTest, SessionPicture)
     const POINT o = {view.doc.canvasRect.left, view.doc.canvasRect.top};
     const auto at = [&](int x, int y) { return POINT{o.x + x, o.y + y}; };
     const auto paint = [&](int tool, int type, int size, int cell, RGBQUAD colour, POINT a, POINT b) {
-        view.tool = tool;
+        view.SetTool(ToolOfNumber(tool));
         view.paintColour = colour;
         view.SetBrushOptions(type, size, cell, 255, FALSE, 2, 0);
         Stroke(a, b, 6);
@@ -825,13 +825,13 @@ TEST_F(ToolsTest, SessionPicture)
     // A second sun: the source click on the sun, the patch painted to its right.
     paint(18, 16, 70, 0, RGBQUAD{}, at(440, 120), at(440, 120));
     paint(18, 16, 70, 0, RGBQUAD{}, at(570, 60), at(580, 62));
-    view.tool = 21;
+    view.SetTool(EditTool::FloodFill);
     view.paintColour = RGBQUAD{160, 160, 20, 0};
     Down(at(60, 400).x, at(60, 400).y);
     Up(at(60, 400).x, at(60, 400).y);
     // Lighten and blur work a little per dab: many dabs on one spot.
     for (int tool : {27, 30}) {
-        view.tool = tool;
+        view.SetTool(ToolOfNumber(tool));
         view.SetBrushOptions(5, 80, 0, 255, TRUE, 0, 0);
         const POINT c = at(tool == 27 ? 110 : 300, 250);
         Down(c.x, c.y);
@@ -843,7 +843,7 @@ TEST_F(ToolsTest, SessionPicture)
     host.shape.outlineColour = RGB(220, 20, 60);
     host.shape.outlineWidth = 5;
     host.shape.lineOption = ZVArrowEnd;
-    view.tool = 15;
+    view.SetTool(EditTool::Line);
     Stroke(at(380, 395), at(600, 345), 20);
     EXPECT_EQ(Steps(), before + 8);
     host.shape.shape = SHAPE_ELLIPSE;
@@ -851,12 +851,12 @@ TEST_F(ToolsTest, SessionPicture)
     host.shape.fillColour = RGB(250, 210, 60);
     host.shape.outlineColour = RGB(120, 60, 0);
     host.shape.outlineWidth = 3;
-    view.tool = 1;
+    view.SetTool(EditTool::Shape);
     Stroke(at(470, 190), at(610, 290), 20);
     ASSERT_EQ(Current().type, LAYER_SHAPE);
     // The heart on the background, with its ants.
     view.doc.layers.currentId = 0;
-    view.tool = 10;
+    view.SetTool(EditTool::HeartSelect);
     Stroke(at(180, 290), at(330, 415), 15);
     ASSERT_GT(view.doc.pathPoints.size(), 10u);
     PumpPending();

@@ -224,7 +224,7 @@ TEST_F(CosmeticsTest, MethodsAndTabsFollowTheLanguageAndStillPick)
     frame->GetWindowText(title);
     EXPECT_EQ(CString(L"\u7f8e\u5986"), title);
     Click(*frame, CosmetMethod::LipGloss);
-    EXPECT_EQ(22, frame->view.tool);
+    EXPECT_EQ(22, ToolNumber(frame->view.CurrentTool()));
     EXPECT_TRUE(frame->IsBrushBarShown());
     LoadLanguageFile((BinDir() + L"\\Language\\English.txt").c_str());
     frame->UpdateTexts();
@@ -255,9 +255,9 @@ TEST_F(CosmeticsTest, EachMethodSetsTheViewsToolAndBrush)
         ZoomControls::Apply(view, zoom);
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " zoom " << zoom);
-            view.tool = 3;
+            view.SetTool(EditTool::Pointer);
             Click(*frame, c.method);
-            EXPECT_EQ(c.tool, view.tool);
+            EXPECT_EQ(c.tool, ToolNumber(view.CurrentTool()));
             EXPECT_EQ(c.kind, view.brushType);
             EXPECT_EQ(c.size, view.brushSize);
             EXPECT_EQ(c.step, view.brushStep);
@@ -268,14 +268,14 @@ TEST_F(CosmeticsTest, EachMethodSetsTheViewsToolAndBrush)
     }
     // The picked method clicked again is let go: the pointer, no brush cursor, no bar.
     Click(*frame, CosmetMethod::LipGloss);
-    ASSERT_EQ(22, view.tool);
+    ASSERT_EQ(22, ToolNumber(view.CurrentTool()));
     Click(*frame, CosmetMethod::LipGloss);
-    EXPECT_EQ(3, view.tool);
+    EXPECT_EQ(3, ToolNumber(view.CurrentTool()));
     EXPECT_EQ(nullptr, view.brushIcon.Get());
     EXPECT_FALSE(frame->IsBrushBarShown());
     // Another pick after a release works again.
     Click(*frame, CosmetMethod::DyeHair);
-    EXPECT_EQ(22, view.tool);
+    EXPECT_EQ(22, ToolNumber(view.CurrentTool()));
     EXPECT_TRUE(frame->IsBrushBarShown());
 }
 
@@ -370,7 +370,7 @@ TEST_F(CosmeticsTest, ColourModesSetTheirPaletteColourAndTheRedEyeSelectorIsRese
     NMHDR released = {brush->slider.m_hWnd, IDC_BRUSH_SIZE_SLIDER, NM_RELEASEDCAPTURE};
     brush->SendMessage(WM_NOTIFY, IDC_BRUSH_SIZE_SLIDER, reinterpret_cast<LPARAM>(&released));
     EXPECT_EQ(0, view.brushType);
-    EXPECT_EQ(22, view.tool);
+    EXPECT_EQ(22, ToolNumber(view.CurrentTool()));
 }
 
 TEST_F(CosmeticsTest, SkinSandingIsOneUndoStepOnOkAndNothingOnCancel)
@@ -627,7 +627,7 @@ TEST_F(CosmeticsTest, DoubleClickedOrnamentBecomesALayerAndEndsTheMethod)
     EXPECT_TRUE(list.OnItemDBClicked(lips));
     ASSERT_EQ(2u, frame->view.doc.layers.layers.size());
     EXPECT_EQ(1, frame->view.doc.layers.currentId);
-    EXPECT_EQ(3, frame->view.tool);
+    EXPECT_EQ(3, ToolNumber(frame->view.CurrentTool()));
     EXPECT_FALSE(frame->IsBrushBarShown());
 }
 
@@ -642,7 +642,7 @@ TEST_F(CosmeticsTest, HandOverGivesTheFlattenedPictureWithItsOrnaments)
     ASSERT_TRUE(frame->IsBrushBarShown());
     ASSERT_TRUE(frame->AddOrnament((BinDir() + L"\\Data\\Sample\\Badge.png").c_str()));
     EXPECT_EQ(2u, frame->view.doc.layers.layers.size());
-    EXPECT_EQ(3, frame->view.tool);
+    EXPECT_EQ(3, ToolNumber(frame->view.CurrentTool()));
     EXPECT_FALSE(frame->IsBrushBarShown());
     EXPECT_FALSE(frame->AddOrnament(L"C:\\no such folder\\none.png"));
     EXPECT_EQ(2u, frame->view.doc.layers.layers.size());

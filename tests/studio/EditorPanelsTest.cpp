@@ -1,5 +1,6 @@
 // The editor frame's panels in a real editor frame: the material list adding stickers as
-// layers, and the layer panel's cells, marks, menu and commands.
+// layers, a frame applied through its dialog, and the layer panel's cells, marks, menu and
+// commands.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdlib>
@@ -7,15 +8,16 @@
 #include <vector>
 #include "../browserui/ScreenPicture.h"
 #include "KQMaterialListView.h"
-#include "PopupMenu.h"
-#include "WordArtInfo.h"
 #include "LayerInfo.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameIds.h"
+#include "PopupMenu.h"
+#include "QueuedBoxAnswers.h"
 #include "StartupTables.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
+#include "WordArtInfo.h"
 
 namespace {
 
@@ -59,10 +61,9 @@ protected:
             return nullptr;
         return CMainFrame::ActiveEditView();
     }
-    // The index of the material list's entry whose file has the name, -1 when it never shows.
-    int MaterialIndex(const wchar_t* name)
+    // The index of the list's entry whose file has the name, -1 when it never shows.
+    static int EntryIndex(CKQResListView& list, const wchar_t* name)
     {
-        CKQMaterialListView& list = frame->materialBar.list;
         list.WaitFolderWorker();
         int found = -1;
         PumpUntil([&] {
@@ -75,6 +76,7 @@ protected:
         }, 15000);
         return found;
     }
+    int MaterialIndex(const wchar_t* name) { return EntryIndex(frame->materialBar.list, name); }
 
     // The lake, a sticker (current) and a text (hidden), in a panel 260 x 420.
     CPicEditView* ThreeLayers()
@@ -146,6 +148,48 @@ TEST_F(EditorPanelsTest, DoubleClickedStickerBecomesTheCurrentLayer)
     EXPECT_FALSE(panel.GetItemState(0) & CKQLayerListView::STATE_CURRENT);
 }
 
+// The shipped frames over the lake as the Frame pane lists them, saved for a look at
+// build/out/frame-list.png: every frame gives a thumbnail, whichever ways its mask allows.
+TEST_F(EditorPanelsTest, FrameListFramesTheOpenedPicture)
+{
+    ASSERT_NE(Open(), nullptr);
+    CKQFrameListView list;
+    ASSERT_TRUE(list.CreateEx(0, nullptr, L"frames", WS_POPUP | WS_VISIBLE, CRect(0, 0, 420, 760), nullptr, 0));
+    list.UpdatePreviewSource();
+    list.UpdateResFolder(L"Data\\Frame\\Frame", -1);
+    ASSERT_GE(EntryIndex(list, L"\\Stamp.png"), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            KQ_PIC_LIST_ITEM item;
+            if (!list.GetItem(i, &item) || !item.pImage || item.pImage == list.GetLoadingImage() ||
+                item.pImage == &list.m_imgBroken)
+                return false;
+        }
+        return list.GetItemCount() == 8;
+    }, 20000));
+    list.DrawListView();
+    PumpPending();
+    EXPECT_TRUE(SaveWindowPicture(list.m_hWnd, OutFolder(L"") + L"\\frame-list.png"));
+    list.DestroyWindow();
+}
+
+// The "Text" stickers as the pane shows them, each with its add button, saved for a look at
+// build/out/material-list.png.
+TEST_F(EditorPanelsTest, MaterialListShowsTheTextStickers)
+{
+    CKQMaterialListView list;
+    ASSERT_TRUE(list.CreateEx(0, nullptr, L"materials", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 420), nullptr, 0));
+    list.UpdateResFolder(L"Data\\Material\\Text", -1);
+    const int love = EntryIndex(list, L"\\Love.png");
+    EXPECT_GE(love, 0);
+    EXPECT_EQ(4, list.GetItemCount());
+    PumpFor(1500);
+    list.DrawListView();
+    PumpPending();
+    EXPECT_TRUE(SaveWindowPicture(list.m_hWnd, OutFolder(L"") + L"\\material-list.png"));
+    list.DestroyWindow();
+}
+
 TEST_F(EditorPanelsTest, AnUnreadableMaterialAddsNoLayer)
 {
     CKQMaterialListView& list = frame->materialBar.list;
@@ -161,6 +205,39 @@ TEST_F(EditorPanelsTest, AnUnreadableMaterialAddsNoLayer)
     EXPECT_EQ(1u, view->doc.layers.layers.size());
     EXPECT_EQ(0, view->doc.layers.currentId);
     ASSERT_TRUE(testsupport::WriteBytes(path, kept));
+}
+
+TEST_F(EditorPanelsTest, FrameDialogOkKeepsOneStepCancelNone)
+{
+    CPicEditView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CKQFrameListView& list = frame->frameBar.list;
+    const int classic = EntryIndex(list, L"\\Classic.png");
+    ASSERT_GE(classic, 0) << "the shipped frames are not listed";
+    view->doc.historyOn = 1;
+    const int steps = view->doc.history.GetCount();
+    const RGBQUAD before = view->doc.layers.layers[0].displayed.GetPixelColor(3, 3);
+    const auto apply = [&](int button) {
+        testsupport::g_answers = {button};
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        list.ApplyFrame(classic, true);
+        ::KillTimer(nullptr, timer);
+        PumpPending();
+    };
+    const auto same = [](RGBQUAD a, RGBQUAD b) {
+        return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
+    };
+    apply(IDCANCEL);
+    EXPECT_EQ(steps, view->doc.history.GetCount());
+    EXPECT_TRUE(same(before, view->doc.layers.layers[0].displayed.GetPixelColor(3, 3)));
+    apply(IDOK);
+    EXPECT_EQ(steps + 1, view->doc.history.GetCount());
+    // The gilded moulding now lies over the corner of the lake.
+    EXPECT_FALSE(same(before, view->doc.layers.layers[0].displayed.GetPixelColor(3, 3)));
+    // Without show nothing opens.
+    testsupport::g_boxTexts.clear();
+    list.ApplyFrame(classic, false);
+    EXPECT_TRUE(testsupport::g_boxTexts.empty());
 }
 
 TEST_F(EditorPanelsTest, CellsShowBordersAndMarks)

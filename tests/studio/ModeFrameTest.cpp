@@ -229,8 +229,12 @@ TEST(OpenerCodesTest, EachCodeHandsBackToTheFrameThatWroteIt)
             const HandBackStep step = HandBackOf(static_cast<ModeKind>(to), code);
             EXPECT_EQ(HandBack::Target, step.action) << code;
             EXPECT_EQ(static_cast<ModeKind>(from), step.target) << code;
+            // The splitter only comes back from the modes its pieces went to; every other
+            // frame takes the picture back.
+            const bool pieces = code == kSplitToPage || code == kSplitToCombine;
+            EXPECT_EQ(!pieces, step.givesPicture) << code;
         }
-    EXPECT_EQ(18, transitions);
+    EXPECT_EQ(19, transitions);
     EXPECT_EQ(kCaptureToSplit, HandOverCode(ModeKind::Capture, ModeKind::Split));
     EXPECT_EQ(-1, HandOverCode(ModeKind::Effect, ModeKind::Split));
 }
@@ -246,7 +250,7 @@ TEST_F(ModeFrameTest, PointerTextGoesToTheModesOwnBarWhileTheEditorIsOpen)
     EXPECT_EQ(frame, frame->view.Host());
 
     const CRect canvas(frame->view.doc.canvasRect);
-    frame->view.OnMouseNotify(0, 0, canvas.CenterPoint().x, canvas.CenterPoint().y);
+    frame->view.OnMouseNotify(EditTool::None, 0, canvas.CenterPoint().x, canvas.CenterPoint().y);
     EXPECT_NE(L"", std::wstring(frame->statusBar.FindElement(ID_STATUS_POSITION)->GetText()));
     EXPECT_EQ(L"", std::wstring(editor->statusBar.FindElement(ID_STATUS_POSITION)->GetText()));
     // A view whose frame set no host still asks the editor.

@@ -655,7 +655,7 @@ TEST_F(ToolOptionsTest, CropOkCropsAndCancelEmptiesTheFrame)
                             view->doc.canvasRect.left + 10 + static_cast<LONG>(120 * zoom),
                             view->doc.canvasRect.top + 10 + static_cast<LONG>(80 * zoom)};
     view->selectionTracker.m_rect = frameRect;
-    view->OnMouseNotify(13, MK_LBUTTON, frameRect.right, frameRect.bottom);   // the drag's size into the edits
+    view->OnMouseNotify(EditTool::Crop, MK_LBUTTON, frameRect.right, frameRect.bottom);   // the drag's size into the edits
     const int width = frame->GetFixedCropWidth(), height = frame->GetFixedCropHeight();
     ASSERT_GT(width, 0);
     crop->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));

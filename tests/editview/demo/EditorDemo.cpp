@@ -116,7 +116,7 @@ public:
 void SetUpTool(CPicEditView& view)
 {
     view.paintColour = RGBQUAD{0x20, 0x90, 0xFF, 0};
-    const int kind = BrushKindForTool(view.tool);
+    const int kind = BrushKindForTool(view.CurrentTool());
     view.SetBrushOptions(kind != 0 ? kind : 1, 30, 7, 255, FALSE, 2, 0);
     view.SetToolCursor();
 }
@@ -186,7 +186,7 @@ public:
     void SelectPointerTool() override
     {
         if (CPicEditView* view = ActiveView()) {
-            view->tool = 3;
+            view->SetTool(EditTool::Pointer);
             view->SetToolCursor();
         }
     }
@@ -258,7 +258,7 @@ public:
         const UINT id = LOWORD(wParam);
         CPicEditView* view = ActiveView();
         if (view && id >= ID_TOOL_FIRST && id < ID_TOOL_FIRST + 64) {
-            view->tool = static_cast<int>(id - ID_TOOL_FIRST);
+            view->SetTool(ToolOfNumber(static_cast<int>(id - ID_TOOL_FIRST)));
             SetUpTool(*view);
             view->Invalidate(FALSE);
             return TRUE;
@@ -340,7 +340,7 @@ public:
         }
         CPicEditView& view = frame->m_child->view;
         frame->MDIActivate(frame->m_child);
-        view.tool = tool;
+        view.SetTool(ToolOfNumber(tool));
         SetUpTool(view);
         if (m_shadow)
             ::SetTimer(nullptr, 0, 500, ShadowTimer);
@@ -439,36 +439,37 @@ private:
         const int sx = static_cast<int>(doc.hPos * doc.hStep), sy = static_cast<int>(doc.vPos * doc.vStep);
         RECT canvas = {r.left + sx, r.top + sy, r.right + sx, r.bottom + sy};
         NormalizeRect(&canvas);
-        switch (view.tool) {
-        case 4: {
+        const EditTool tool = view.CurrentTool();
+        switch (tool) {
+        case EditTool::RectSelect: {
             const float l = static_cast<float>(canvas.left), t = static_cast<float>(canvas.top);
             const float rr = static_cast<float>(canvas.right), b = static_cast<float>(canvas.bottom);
             doc.pathPoints = {{l, t}, {rr, t}, {rr, b}, {l, b}, {l, t}};
             break;
         }
-        case 6: doc.MakeEllipsePath(canvas.left, canvas.top, canvas.right, canvas.bottom); break;
-        case 10:
+        case EditTool::Polygon: doc.MakeEllipsePath(canvas.left, canvas.top, canvas.right, canvas.bottom); break;
+        case EditTool::HeartSelect:
             // The heart is built around its notch; the tracker of the drag then sizes it.
             doc.MakeHeartPath(canvas.left, canvas.top, canvas.right, canvas.bottom);
             view.selectionTracker.m_rect = r;
             NormalizeRect(&view.selectionTracker.m_rect);
             view.FitOutlineToTracker();
             break;
-        case 11: view.SelectAll(); break;
-        case 13: view.selectionTracker.m_rect = r; break;
+        case EditTool::SelectAll: view.SelectAll(); break;
+        case EditTool::Crop: view.selectionTracker.m_rect = r; break;
         default:
-            if (view.tool == 0 || (view.tool >= 4 && view.tool <= 13))
+            if (tool == EditTool::None || ToolBetween(tool, EditTool::RectSelect, EditTool::Crop))
                 break;
             PlayMouse(view, r);
             return;
         }
-        if (!doc.pathPoints.empty() && view.tool != 11) {
+        if (!doc.pathPoints.empty() && tool != EditTool::SelectAll) {
             view.ResetTrackerToOutline();
             view.ApplySelection();
         }
         view.dragStart = POINT{r.left, r.top};
         view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        view.OnMouseNotify(view.tool, 0, r.right, r.bottom);
+        view.OnMouseNotify(tool, 0, r.right, r.bottom);
     }
 
     // The drag as the mouse gives it: press, 40 moves, release; then the tool's pointer drawn

@@ -49,7 +49,7 @@ public:
     // ISplitListHost
     void ShowListedPicture(const wchar_t* path) override { m_view.OpenPicture(path); }
     // ISplitBarHost
-    void OpenPicture(const wchar_t* path) override { m_view.OpenPicture(path); }
+    bool OpenPicture(const wchar_t* path) override { return m_view.OpenPicture(path) != FALSE; }
     void SetModeTitle(const wchar_t* title) override { SetWindowText(title); }
 
     BOOL Build()

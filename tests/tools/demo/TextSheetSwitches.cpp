@@ -111,7 +111,7 @@ bool RunTextSheetSwitch(int argc, wchar_t** argv, int& exitCode)
     // so that the typing adds a text layer.
     view.doc.insertPoint = POINT{view.doc.canvasRect.left, view.doc.canvasRect.top};
     view.doc.layers.currentId = 0;
-    view.tool = 2;
+    view.SetTool(EditTool::Text);
     CToolHost host;
     FindToolHost(host, frame.get());
     CTextPropSheet sheet(host, GetEditorAppState().defaultWordArt);

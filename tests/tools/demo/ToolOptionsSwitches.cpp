@@ -187,7 +187,7 @@ bool RunToolOptionsSwitch(int argc, wchar_t** argv, int& exitCode)
                                                    centre.y - h / 2 + h);
             // Kept in canvas terms too, as a drag leaves it, so that the frame's layout keeps it.
             view->TrackerToCanvasRect();
-            view->OnMouseNotify(13, MK_LBUTTON, centre.x, centre.y);
+            view->OnMouseNotify(EditTool::Crop, MK_LBUTTON, centre.x, centre.y);
             view->RequestRedraw();
             view->InvalidateRect(nullptr, FALSE);
         }

@@ -1,0 +1,196 @@
+#pragma once
+// CCombineView: the combiner's canvas. Layer 0 is the canvas; layers 1 to N are the grid's cells
+// in cell order, layer i+1 showing the model's picture i with the cell style; pictures beyond the
+// cells (duplicates) come after them. A cell drag adds a see-through ghost that follows the
+// mouse; dropping it on another cell exchanges the two pictures in the model, which renders
+// both again. The model's worker hands its rendered cells over through its result list; the
+// view lays them in by cell index on the user-interface thread (timer 2 and the render-done
+// message), so that the order in which workers finish never changes which cell shows what.
+#include <atomic>
+#include <string>
+#include <vector>
+#include "CellStyle.h"
+#include "CombineAnimation.h"
+#include "CombineLayout.h"
+#include "LayeredViewWnd.h"
+
+class CPagesManage;
+
+// What the view asks of the combine frame around it.
+class ICombineViewHost {
+public:
+    virtual ~ICombineViewHost() = default;
+    virtual CPagesManage& Model() = 0;
+    virtual void SetModified() = 0;
+    // Whether the combine frame is the active main window; the handlers do nothing otherwise.
+    virtual bool IsActiveFrame() { return true; }
+    // The source-picture pane: shown again after the model's list changed; one thumbnail made
+    // again; a button of its tool bar enabled (7007 after a drop).
+    virtual void RefreshSourceList() = 0;
+    virtual void DropSourceThumbnail(int index) = 0;
+    virtual void EnableSourceButton(UINT id) = 0;
+    // The image bar shows the model's picture of that index.
+    virtual void ShowInImageBar(int index) = 0;
+    // The frame's commands on the current picture.
+    virtual void ReplaceCurrentPicture() = 0;
+    virtual void DeleteCurrentPicture() = 0;
+    // The animation bar shows the clicked cell's frame delay (hundredths of a second).
+    virtual void LoadCellDelay(DWORD delay) = 0;
+    // A short note for the user (already translated).
+    virtual void ShowNote(const wchar_t* text) = 0;
+};
+
+class CCombineView : public CLayeredViewWnd, public CombineCanvasHost {
+public:
+    static constexpr UINT_PTR kResultTimer = 2;
+    static constexpr UINT kResultPollStart = 30;   // ms, from creation
+    static constexpr UINT kResultPollPass = 200;   // ms, during a pass
+    static constexpr UINT WM_COMBINE_RENDER_DONE = 0x8007;
+    static constexpr UINT ID_SOURCE_REPLACE_BUTTON = 7007;
+
+    CCombineView();
+    ~CCombineView() override;
+
+    void SetHost(ICombineViewHost* host) { m_host = host; }
+    ICombineViewHost* Host() const { return m_host; }
+
+    // The canvas. NewCanvas starts a composition (every layer goes); ResizeCanvas keeps the
+    // cells. A canvas that cannot be made keeps the composition on screen and says so.
+    void NewCanvas(long width, long height) override;
+    void ResizeCanvas(long width, long height) override;
+    // The colour for the next canvas, and that canvas made now; UpdateBackgroundLayer puts it
+    // under the cells.
+    BOOL SetCanvasColor(RGBQUAD colour, long width, long height);
+    void UpdateBackgroundLayer();
+    RGBQUAD GetCanvasColor() const { return m_canvasColour; }
+    // A picture file as the canvas instead of the colour (empty: none); FALSE when it does not open.
+    BOOL SetBackgroundFile(const wchar_t* path);
+    const CZVImage& CanvasPicture() const { return m_canvas; }
+
+    // The cell style for the next pictures laid in.
+    void SetCellStyle(const CellStyle& style) override { m_style = style; }
+    CellStyle GetCellStyle() const override { return m_style; }
+
+    // Cell i shows the picture (its unstyled render): its layer made or its picture replaced
+    // (the frame delay kept). With makeCurrent the cell becomes the current one, also in the
+    // model. FALSE for a cell of no size or a picture that could not be styled.
+    BOOL LayInCell(const CZVImage& picture, int cell, bool makeCurrent);
+    BOOL ReplaceCellImage(const CZVImage& picture, int cell) { return LayInCell(picture, cell, true); }
+    // The current cell's picture replaced in the model and rendered again (a picture handed
+    // back by another mode). FALSE when no cell is current.
+    BOOL SetSelectedLayerImage(const CZVImage& picture);
+    // Every cell layer placed on its cell at the current zoom.
+    void RepositionCellLayers() override;
+    // Every cell and duplicate re-styled from its unstyled picture with the cell style; the
+    // opacity of the style's own wins over the argument, which the style already holds.
+    void SetLayersOpacity(BYTE alpha) override;
+
+    int GetCellCount();
+    RECT GetCellRect(int cell);
+    // The cell layer (id) under a window point; -1 on the canvas, a margin or none.
+    int HitTestCell(int x, int y);
+    bool IsCellSelected();
+    // Whether the current cell can go one cell on or back.
+    bool CanBringForward();
+    bool CanSendBackward();
+
+    // The model's rendered cells taken out and laid in; TRUE when any was.
+    BOOL TakeRenderResults();
+    // The worker's end of a pass: TRUE when a full pass asked for the first cell to be chosen
+    // (the flag is cleared; the render-done message then selects it).
+    bool TakeLayoutStarted();
+
+    // Commands of the layer menu.
+    void DuplicateCell();
+    void DeleteCell();
+    void BringCellForward();
+    void SendCellBackward();
+    void OnLayerOptions();
+    // Files dropped at a window point: the first replaces the cell under it, the next fill the
+    // placeholders in order and then are added to the pictures. Files that are not pictures
+    // are named in one note.
+    void DropFiles(const std::vector<std::wstring>& paths, POINT at);
+
+    // The cells as an animation: the playback frames, or a GIF file. FALSE without a real cell.
+    BOOL PrepareAnimation();
+    BOOL ExportAnimatedGif(const wchar_t* path);
+
+    // The cell drag: a running one, its ghost and the dragged cell.
+    bool IsDraggingCell() const { return m_cellDrag != 0; }
+    int GhostLayerId() const { return m_ghostId; }
+    void CancelCellDrag();
+
+    // CombineCanvasHost
+    void StopAnimation() override { CLayeredViewWnd::StopAnimation(); }
+    void SetLayoutStarted() override { m_layoutStarted = 1; }
+    void StartResultTimer() override;
+    void MarkModified() override;
+
+    // Canvas hooks.
+    void OnDeleteLayerRequest() override;
+    void OnLayerMenuRequest() override;
+    void OnDropFile(const wchar_t* path) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnMouseLeave();
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnKillFocusMessage(WPARAM, LPARAM);
+    afx_msg LRESULT OnCaptureChangedMessage(WPARAM, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnDropFiles(HDROP hDropInfo);
+    afx_msg LRESULT OnRenderDone(WPARAM, LPARAM);
+    afx_msg void OnDuplicate();
+    afx_msg void OnDelete();
+    afx_msg void OnFront();
+    afx_msg void OnBack();
+    afx_msg void OnOptions();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool Active() const { return m_host && m_host->IsActiveFrame(); }
+    bool HandleKey(UINT key);
+    // The canvas fitted into the client: zoom, the canvas's place per axis and the scroll bars.
+    void FitCanvas(long width, long height);
+    bool MakeCanvas(long width, long height, CZVImage& canvas) const;
+    // Window place of a cell's top left at the current zoom (scroll not applied).
+    ZVPOINTF CellOrigin(const RECT& cell) const;
+    // A cell layer: style, size, place and shadow; the pictures are taken over.
+    void SetUpCellLayer(CLayerInfo& layer, int cell, const RECT& rect, CZVImage& unstyled, CZVImage& styled);
+    // A cell layer not rendered yet: nothing drawn, nothing hit.
+    void AddPendingCell(int cell, const RECT& rect);
+    // The composite from the layers, and the canvas repainted.
+    void Recomposed();
+    void StartCellDrag(CPoint point);
+    // Ends a drag: the ghost removed and the dragged cell current again; the dragged cell's
+    // id, -1 without a drag.
+    int EndCellDrag();
+    // Two cells' pictures exchanged in the model and both rendered again; the picture moved to
+    // `to` is then current. FALSE when nothing was exchanged.
+    bool ExchangeCells(int from, int to);
+    // The current layer id when it is a cell layer, else -1.
+    int CurrentCellLayer();
+    std::wstring NotPicturesNote(const std::vector<std::wstring>& names) const;
+    // The cells as the animation takes them; the caller holds the document's lock.
+    std::vector<AnimationCell> AnimationCells();
+
+    ICombineViewHost* m_host = nullptr;
+    int32_t m_cellDrag = 0;
+    int32_t m_dragMoved = 0;
+    int32_t m_ghostId = -1;
+    int32_t m_draggedId = -1;
+    POINT m_lastMouse = {0, 0};
+    std::wstring m_backgroundFile;
+    CZVImage m_backgroundPicture;   // as loaded, resampled for each canvas
+    CZVImage m_canvas;
+    RGBQUAD m_canvasColour = {255, 255, 255, 255};
+    CellStyle m_style;
+    std::atomic<int32_t> m_layoutStarted{0};
+    std::atomic<int32_t> m_selectFirstCell{0};
+    bool m_canvasMissing = true;   // no canvas for the grid: results wait for the next one
+};

@@ -1,0 +1,408 @@
+// The combiner's canvas and cells: the canvas picture fitted into the window, the rendered cells
+// laid in by index with their style, the cells placed again after a new margin, and re-styled.
+#include <algorithm>
+#include <cmath>
+#include "CanvasViewMath.h"
+#include "CombineAnimation.h"
+#include "CombineView.h"
+#include "PagesManage.h"
+#include "ZVUILibApp.h"
+
+bool CCombineView::MakeCanvas(long width, long height, CZVImage& canvas) const
+{
+    return MakeCanvasPicture(canvas, m_canvasColour, width, height,
+                             m_backgroundPicture.IsValid() ? &m_backgroundPicture : nullptr);
+}
+
+BOOL CCombineView::SetBackgroundFile(const wchar_t* path)
+{
+    if (!path || !*path) {
+        m_backgroundFile.clear();
+        m_backgroundPicture.Destroy();
+        return TRUE;
+    }
+    CZVImage picture;
+    if (!picture.LoadFile(path) || !picture.IsValid())
+        return FALSE;
+    picture.IncreaseBpp(24);
+    m_backgroundPicture = std::move(picture);
+    m_backgroundFile = path;
+    return TRUE;
+}
+
+void CCombineView::FitCanvas(long width, long height)
+{
+    if (m_hWnd)
+        GetClientRect(&doc.viewRect);
+    const RECT client = doc.viewRect;
+    doc.docWidth = int32_t(width);
+    doc.docHeight = int32_t(height);
+    doc.zoom = doc.fitZoom = doc.GetFitZoom();
+    // Fitted, the canvas never reaches past the client on either axis: it is centred, without
+    // a scroll bar even where it fills the client exactly.
+    const auto place = [&](long extent, LONG start, LONG end) {
+        const int shown = int(float(extent) * doc.zoom);
+        const int first = int((float(end - start) - float(extent) * doc.zoom) * 0.5f + float(start));
+        return ViewAxis{FALSE, 0.0f, std::max<int>(first, start), std::max<int>(first, start) + shown};
+    };
+    const ViewAxis x = place(width, client.left, client.right);
+    const ViewAxis y = place(height, client.top, client.bottom);
+    doc.hScroll = x.scroll;
+    doc.hStep = x.step;
+    doc.vScroll = y.scroll;
+    doc.vStep = y.step;
+    doc.hPos = doc.vPos = 0;
+    doc.canvasRect = RECT{x.start, y.start, x.end, y.end};
+    doc.composite.Destroy();
+    doc.scaledComposite.Destroy();
+}
+
+void CCombineView::NewCanvas(long width, long height)
+{
+    CZVImage canvas;
+    if (!MakeCanvas(width, height, canvas)) {
+        m_canvasMissing = true;
+        if (m_host)
+            m_host->ShowNote(TranslateString(L"The canvas could not be made; the combination stays as it was."));
+        return;
+    }
+    EndCellDrag();
+    {
+        CDocumentLockScope hold(doc.lock);
+        doc.history.Clear();
+        doc.layers.RemoveAllLayers();
+        doc.layers.currentId = 0;
+        FitCanvas(width, height);
+        CLayerInfo layer;
+        layer.id = 0;
+        layer.type = LAYER_BACKGROUND;
+        layer.displayed.Copy(canvas);
+        layer.ownAlpha = 1;
+        layer.width = int32_t(width);
+        layer.height = int32_t(height);
+        layer.visible = layer.framed = layer.movable = layer.selectable = 1;
+        layer.location = ZVPOINTF{float(doc.canvasRect.left), float(doc.canvasRect.top)};
+        layer.drawOrigin = layer.location;
+        doc.CalcLayerTracker(&layer);
+        doc.layers.AddLayer(std::move(layer));
+        doc.layers.SortLayers();
+        doc.layers.currentId = 0;
+        doc.layers.currentType = LAYER_BACKGROUND;
+        frame.Reset();
+        doc.RebuildComposite();
+    }
+    m_canvas = std::move(canvas);
+    m_canvasMissing = false;
+    UpdateScrollBars();
+    if (m_hWnd)
+        Invalidate(FALSE);
+    RequestRedraw();
+}
+
+void CCombineView::ResizeCanvas(long width, long height)
+{
+    CZVImage canvas;
+    if (!MakeCanvas(width, height, canvas)) {
+        if (m_host)
+            m_host->ShowNote(TranslateString(L"The canvas could not be made; the combination stays as it was."));
+        return;
+    }
+    {
+        CDocumentLockScope hold(doc.lock);
+        const int32_t current = doc.layers.currentId;
+        FitCanvas(width, height);
+        CZVImage base(canvas);
+        if (doc.layers.layers.empty()) {
+            doc.SetBackgroundImage(base);
+        } else {
+            doc.layers.SetBaseImage(base);
+            CLayerInfo& layer = doc.layers.layers[0];
+            layer.ownAlpha = 1;
+            layer.location = ZVPOINTF{float(doc.canvasRect.left), float(doc.canvasRect.top)};
+            layer.drawOrigin = layer.location;
+            doc.CalcLayerTracker(&layer);
+        }
+        doc.layers.currentId = std::min<int32_t>(current, int32_t(doc.layers.layers.size()) - 1);
+        doc.RebuildComposite();
+    }
+    m_canvas = std::move(canvas);
+    m_canvasMissing = false;
+    UpdateScrollBars();
+    RequestRedraw();
+}
+
+BOOL CCombineView::SetCanvasColor(RGBQUAD colour, long width, long height)
+{
+    m_canvasColour = colour;
+    CZVImage canvas;
+    if (!MakeCanvas(width, height, canvas))
+        return FALSE;
+    m_canvas = std::move(canvas);
+    return TRUE;
+}
+
+void CCombineView::UpdateBackgroundLayer()
+{
+    if (!m_canvas.IsValid())
+        return;
+    {
+        CDocumentLockScope hold(doc.lock);
+        const int32_t current = doc.layers.currentId;
+        if (!doc.layers.SetBaseImage(m_canvas))
+            return;
+        doc.layers.layers[0].ownAlpha = 1;
+        doc.layers.currentId = current;
+        doc.RebuildComposite();
+    }
+    RequestRedraw();
+}
+
+int CCombineView::GetCellCount()
+{
+    if (!m_host)
+        return 0;
+    return int(m_host->Model().m_template.Lock().GetSlotCount());
+}
+
+RECT CCombineView::GetCellRect(int cell)
+{
+    if (!m_host || cell < 0)
+        return RECT{0, 0, 0, 0};
+    auto slots = m_host->Model().m_template.Lock();
+    return size_t(cell) < slots.GetSlotCount() ? slots[size_t(cell)].box : RECT{0, 0, 0, 0};
+}
+
+ZVPOINTF CCombineView::CellOrigin(const RECT& cell) const
+{
+    return ZVPOINTF{cell.left * doc.zoom + float(doc.canvasRect.left), cell.top * doc.zoom + float(doc.canvasRect.top)};
+}
+
+void CCombineView::SetUpCellLayer(CLayerInfo& layer, int cell, const RECT& rect, CZVImage& unstyled, CZVImage& styled)
+{
+    // A picture rendered again keeps the delay the animation bar gave its cell.
+    const DWORD delay = layer.displayed.IsValid() ? layer.displayed.GetFrameDelay() : 0;
+    layer.source.Transfer(unstyled);
+    layer.displayed.Transfer(styled);
+    layer.displayed.SetFrameDelay(delay);
+    layer.ClearZoomedCopy();
+    layer.ClearShadowCache();
+    layer.ClearWorkingCopy();
+    layer.type = LAYER_SLOT_PICTURE;
+    layer.id = cell + 1;
+    layer.width = int32_t(layer.displayed.GetWidth());
+    layer.height = int32_t(layer.displayed.GetHeight());
+    layer.angle = 0;
+    layer.alpha = OpacityAlpha(m_style.opacity);
+    layer.ownAlpha = 1;
+    layer.visible = layer.framed = layer.selectable = layer.movable = 1;
+    layer.keepAspect = 1;
+    layer.location = CellOrigin(rect);
+    layer.drawOrigin = layer.location;
+    layer.shadowOn = m_style.shadow.enabled;
+    layer.shadowAngle = m_style.shadow.angle;
+    layer.shadowDistance = m_style.shadow.distance;
+    layer.shadowOffsetX = m_style.shadow.offsetX;
+    layer.shadowOffsetY = m_style.shadow.offsetY;
+    layer.shadowColour = ShadowColour(m_style.shadow);
+    doc.CalcLayerTracker(&layer);
+}
+
+void CCombineView::AddPendingCell(int cell, const RECT& rect)
+{
+    CLayerInfo layer;
+    layer.type = LAYER_SLOT_PICTURE;
+    layer.id = cell + 1;
+    layer.width = std::max<LONG>(1, rect.right - rect.left);
+    layer.height = std::max<LONG>(1, rect.bottom - rect.top);
+    layer.location = CellOrigin(rect);
+    layer.drawOrigin = layer.location;
+    layer.visible = layer.framed = 0;
+    doc.CalcLayerTracker(&layer);
+    doc.layers.AddLayer(std::move(layer));
+}
+
+BOOL CCombineView::LayInCell(const CZVImage& picture, int cell, bool makeCurrent)
+{
+    if (!m_host || m_canvasMissing || !picture.IsValid())
+        return FALSE;
+    const RECT rect = GetCellRect(cell);
+    const long width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return FALSE;
+    CZVImage unstyled, styled;
+    const bool fits = long(picture.GetWidth()) == width && long(picture.GetHeight()) == height;
+    if (fits ? !unstyled.Copy(picture) : !StretchToCell(picture, width, height, unstyled))
+        return FALSE;
+    if (!StyleCellPicture(unstyled, m_style, styled))
+        return FALSE;
+    {
+        CDocumentLockScope hold(doc.lock);
+        std::vector<CLayerInfo>& list = doc.layers.layers;
+        if (list.empty())
+            return FALSE;
+        // Cells whose pictures come later hold their places, so that layer i+1 is always cell i.
+        while (int(list.size()) < cell + 1)
+            AddPendingCell(int(list.size()) - 1, GetCellRect(int(list.size()) - 1));
+        if (int(list.size()) == cell + 1) {
+            CLayerInfo layer;
+            SetUpCellLayer(layer, cell, rect, unstyled, styled);
+            doc.layers.AddLayer(std::move(layer));
+        } else {
+            SetUpCellLayer(list[size_t(cell) + 1], cell, rect, unstyled, styled);
+        }
+        doc.layers.currentId = cell + 1;
+        doc.layers.currentType = LAYER_SLOT_PICTURE;
+        doc.layers.currentLocked = 0;
+        frame = list[size_t(cell) + 1].frame;
+    }
+    if (makeCurrent)
+        m_host->Model().SetCurrentIndex(cell);
+    return TRUE;
+}
+
+BOOL CCombineView::SetSelectedLayerImage(const CZVImage& picture)
+{
+    const int layer = CurrentCellLayer();
+    if (!m_host || layer < 1 || layer > GetCellCount() || !picture.IsValid())
+        return FALSE;
+    // The picture goes into the model, whose render of it the cell then shows: the cell keeps
+    // showing the model's picture.
+    CPagesManage& model = m_host->Model();
+    model.SetCurrentIndex(layer - 1);
+    if (!model.SetCurrentImage(picture, false))
+        return FALSE;
+    model.FitPictureToSlot(layer - 1, true);
+    model.QueuePicture(layer - 1);
+    StartResultTimer();
+    m_host->ShowInImageBar(layer - 1);
+    m_host->DropSourceThumbnail(layer - 1);
+    MarkModified();
+    return TRUE;
+}
+
+void CCombineView::RepositionCellLayers()
+{
+    const int cells = GetCellCount();
+    {
+        CDocumentLockScope hold(doc.lock);
+        for (int i = 0; i < cells && i + 1 < int(doc.layers.layers.size()); ++i) {
+            const RECT rect = GetCellRect(i);
+            if (rect.right <= rect.left || rect.bottom <= rect.top)
+                continue;
+            doc.layers.MoveLayerTo(i + 1, CellOrigin(rect));
+            doc.CalcLayerTracker(doc.layers.GetLayer(i + 1));
+        }
+        if (CLayerInfo* current = doc.layers.GetCurrentLayer())
+            frame = current->frame;
+    }
+    RequestRedraw();
+}
+
+void CCombineView::SetLayersOpacity(BYTE)
+{
+    {
+        CDocumentLockScope hold(doc.lock);
+        std::vector<CLayerInfo>& list = doc.layers.layers;
+        for (size_t i = 1; i < list.size(); ++i) {
+            CLayerInfo& layer = list[i];
+            if (layer.type != LAYER_SLOT_PICTURE || !layer.source.IsValid())
+                continue;
+            CZVImage styled;
+            if (!StyleCellPicture(layer.source, m_style, styled))
+                continue;
+            styled.SetFrameDelay(layer.displayed.GetFrameDelay());
+            layer.displayed.Transfer(styled);
+            layer.alpha = OpacityAlpha(m_style.opacity);
+            layer.ClearZoomedCopy();
+            layer.ClearShadowCache();
+        }
+    }
+    Recomposed();
+}
+
+void CCombineView::Recomposed()
+{
+    {
+        CDocumentLockScope hold(doc.lock);
+        doc.scaledComposite.Destroy();
+        doc.RebuildComposite();
+    }
+    RequestRedraw();
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+BOOL CCombineView::TakeRenderResults()
+{
+    if (!m_host)
+        return FALSE;
+    // Taken out under the result mutex, laid in after it is released.
+    std::vector<RenderResult> results = m_host->Model().TakeResults();
+    bool laid = false;
+    for (RenderResult& result : results) {
+        if (result.kind == kResultNewSlot)
+            laid = LayInCell(result.image, result.slot, false) || laid;
+        else if (result.kind == kResultUpdateSlot)
+            laid = LayInCell(result.image, result.slot, true) || laid;
+    }
+    // The end of a full pass chooses the first cell, whichever of the timer and the render-done
+    // message takes its last pictures.
+    if (m_selectFirstCell && !m_cellDrag) {
+        CDocumentLockScope hold(doc.lock);
+        if (doc.layers.layers.size() > 1 && m_selectFirstCell.exchange(0)) {
+            doc.layers.currentId = 1;
+            doc.layers.currentType = LAYER_SLOT_PICTURE;
+            frame = doc.layers.layers[1].frame;
+        }
+    }
+    if (laid)
+        Recomposed();
+    return laid ? TRUE : FALSE;
+}
+
+std::vector<AnimationCell> CCombineView::AnimationCells()
+{
+    const int cells = std::min(GetCellCount(), int(doc.layers.layers.size()) - 1);
+    std::vector<AnimationCell> list;
+    PagePicture picture;
+    for (int i = 0; i < cells; ++i) {
+        const CLayerInfo& layer = doc.layers.layers[size_t(i) + 1];
+        const bool real = m_host->Model().GetPicture(i, picture) && picture.hasPicture;
+        list.push_back(AnimationCell{&layer.displayed, real && layer.displayed.IsValid(), layer.displayed.GetFrameDelay()});
+    }
+    return list;
+}
+
+BOOL CCombineView::PrepareAnimation()
+{
+    if (!m_host)
+        return FALSE;
+    std::vector<CxImage> made;
+    {
+        CDocumentLockScope hold(doc.lock);
+        if (!PrepareAnimationFrames(AnimationCells(), m_canvasColour, made))
+            return FALSE;
+    }
+    if (frames) {
+        for (int i = 0; i < frameCount; ++i)
+            delete frames[i];
+        delete[] frames;
+        frames = nullptr;
+    }
+    frameCount = int32_t(made.size());
+    frames = new CZVImage*[made.size()];
+    for (size_t i = 0; i < made.size(); ++i) {
+        frames[i] = new CZVImage;
+        frames[i]->Copy(made[i]);
+    }
+    frameIndex = 0;
+    return TRUE;
+}
+
+BOOL CCombineView::ExportAnimatedGif(const wchar_t* path)
+{
+    if (!m_host)
+        return FALSE;
+    CDocumentLockScope hold(doc.lock);
+    return ::ExportAnimatedGif(path, AnimationCells(), m_canvasColour) ? TRUE : FALSE;
+}

@@ -1,0 +1,555 @@
+// CMainFrameSplit: creation, texts, activation, pictures in, the export, the hand-overs and
+// closing. The command map and the enable rules are in MainFrameSplitCommands.cpp.
+#include "MainFrameSplit.h"
+#include <algorithm>
+#include <iterator>
+#include "DlgSaveChanges.h"
+#include "DlgSplitExport.h"
+#include "EditorHost.h"
+#include "KQPPopupWindow.h"
+#include "LumivoToolsApp.h"
+#include "LumivoToolsIds.h"
+#include "MainFrameIds.h"
+#include "OpenerCodes.h"
+#include "SplitBarIds.h"
+#include "SplitFrameIds.h"
+#include "ToolHost.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+const UINT kRibbonId = 59398;
+const DWORD kViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+
+// The caption's buttons and their images in the caption strip.
+struct CaptionButton {
+    UINT id;
+    const wchar_t* text;
+    int image;
+};
+const CaptionButton kCaptionButtons[] = {
+    {ID_SPLIT_CAPTION_MENU, L"Menu", 0},
+    {ID_SPLIT_TO_PAGE, L"Page", 4},
+    {ID_SPLIT_TO_EDITOR, L"Editor", 3},
+    {ID_SPLIT_CAPTION_SKIN, L"Skin", 2},
+};
+
+// The status bar's buttons before the zoom: Cancel (shown while an export runs), then the kit's.
+const StatusPaneDef kStatusButtons[] = {
+    {ID_SPLIT_EXPORT_CANCEL, L"Cancel", 0, nullptr, L"Cancel"},
+    {ID_STATUS_CLIPBOARD, L"Copy to clipboard", IDI_STATUS_CLIPBOARD, nullptr, L"Copy to clipboard"},
+    {ID_STATUS_EMAIL, L"Email", IDI_STATUS_EMAIL, nullptr, L"Email"},
+    {ID_STATUS_PRINT, L"Print", IDI_STATUS_PRINT, nullptr, L"Print Preview"},
+};
+
+// Menu 554: main menu items by command, the "Window" sub-menu by position.
+struct MenuText {
+    UINT id;
+    const wchar_t* text;
+};
+const MenuText kMenuTexts[] = {
+    {ID_SPLIT_TO_EDITOR, L"Editor"},          {ID_SPLIT_TO_PAGE, L"Page"},
+    {ID_SPLIT_SHOW_SETTINGS, L"Split bar"},   {ID_SPLIT_SHOW_PREVIEW, L"Preview bar"},
+    {ID_SPLIT_SHOW_LIST, L"File list bar"},   {ID_APP_EXIT, L"Exit"},
+};
+
+} // namespace
+
+SplitPieces CutPieces(CZVImage& picture, float pieceWidth, float pieceHeight)
+{
+    SplitPieces cut;
+    if (!picture.IsValid())
+        return cut;
+    const int width = static_cast<int>(picture.GetWidth()), height = static_cast<int>(picture.GetHeight());
+    // The export's own rule: whole pixels, at least one, and a last piece of half a size counts.
+    cut.cell = SIZE{std::max(1, static_cast<int>(pieceWidth)), std::max(1, static_cast<int>(pieceHeight))};
+    const SplitPieceCount count = CountPieces(width, height, cut.cell.cx, cut.cell.cy);
+    if (count.down < 1 || count.across < 1)
+        return cut;
+    cut.rows = count.down;
+    cut.columns = count.across;
+    cut.pieces.reserve(static_cast<size_t>(cut.rows) * cut.columns);
+    for (int r = 0; r < cut.rows; ++r)
+        for (int c = 0; c < cut.columns; ++c) {
+            CZVImage piece;
+            if (picture.CropImage(cut.cell.cx, cut.cell.cy, r, c, &piece))
+                cut.pieces.push_back(std::move(piece));
+        }
+    return cut;
+}
+
+IMPLEMENT_DYNAMIC(CMainFrameSplit, CModeFrame)
+
+CMainFrameSplit::CMainFrameSplit() : CModeFrame(ModeKind::Split, kCaptureToSplit), exporter(*this)
+{
+    SetView(&view);
+    view.SetHost(this);
+    splitBar.SetView(&view);
+    splitBar.SetHost(this);
+    listBar.SetHost(this);
+    mainMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_SPLIT_MENU));
+}
+
+CMainFrameSplit::~CMainFrameSplit()
+{
+    if (mainMenu)
+        ::DestroyMenu(mainMenu);
+    for (HICON icon : m_icons)
+        ::DestroyIcon(icon);
+}
+
+// ---- creation ----
+
+int CMainFrameSplit::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CModeFrame::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+    // The effect, rotate and flip dialogs shared by the modes find the split view through this.
+    RegisterToolHostFrame(RUNTIME_CLASS(CMainFrameSplit), ToolHostKind::Splitter,
+                          [](CWnd* frame) -> CPicEditView* { return &static_cast<CMainFrameSplit*>(frame)->view; });
+    if (!ribbon.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kRibbonId))
+        return -1;
+    CBCGPToolBarImages captionImages;
+    captionImages.SetImageSize(CSize(24, 24));
+    captionImages.Load(IDB_SPLIT_CAPTION);
+    for (const CaptionButton& b : kCaptionButtons) {
+        HICON icon = captionImages.ExtractIcon(b.image);
+        if (icon)
+            m_icons.push_back(icon);
+        const CString text = TranslateString(b.text);
+        if (!ribbon.AddCaptionButton(text, text, b.id, icon))
+            return -1;
+    }
+    if (!view.CreateEx(0, nullptr, L"", kViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
+        return -1;
+    if (!CreateBars() || !CreateSplitStatusBar())
+        return -1;
+    m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_SPLIT_TOOLBAR));
+    UpdateTexts();
+    RecalcLayout();
+    zoom.Sync(&view);
+    return 0;
+}
+
+BOOL CMainFrameSplit::CreateBars()
+{
+    if (!toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
+                          CRect(1, 1, 1, 1), AFX_IDW_TOOLBAR) ||
+        !toolBar.LoadToolBar(IDR_SPLIT_TOOLBAR, IDB_SPLIT_TOOLBAR, 0, TRUE, 0, 0, IDB_SPLIT_TOOLBAR))
+        return FALSE;
+    if (!splitBar.Create(L"Split bar", this, FALSE, IDD_SPLIT_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_SPLIT_SETTINGS_BAR))
+        return FALSE;
+    // The panes as wide as a column of thumbnails at the display's scale.
+    const int side = ::MulDiv(260, globalData.GetRibbonImageScale() > 1.0 ? 3 : 2, 2);
+    if (!previewBar.Create(L"Image", this, CRect(0, 0, side, side), TRUE, ID_SPLIT_PREVIEW_BAR,
+                           WS_CHILD | WS_VISIBLE | CBRS_RIGHT | CBRS_FLOAT_MULTI))
+        return FALSE;
+    if (!listBar.Create(L"File list", this, CRect(0, 0, side, side), TRUE, ID_SPLIT_LIST_BAR,
+                        WS_CHILD | WS_VISIBLE | CBRS_RIGHT | CBRS_FLOAT_MULTI))
+        return FALSE;
+    toolBar.EnableDocking(CBRS_ALIGN_ANY);
+    splitBar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    previewBar.EnableDocking(CBRS_ALIGN_ANY);
+    listBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&toolBar);
+    DockControlBar(&splitBar);
+    DockControlBar(&previewBar, AFX_IDW_DOCKBAR_RIGHT);
+    listBar.AttachToTabWnd(&previewBar, BCGP_DM_STANDARD, FALSE);
+    // The preview tab stays in front.
+    if (CBCGPTabbedControlBar* tabs = previewBar.GetParentTabbedBar())
+        tabs->SetActiveTab(0);
+    return TRUE;
+}
+
+BOOL CMainFrameSplit::CreateSplitStatusBar()
+{
+    if (!modeframe::CreateStatusBar(statusBar, this, kStatusButtons, std::size(kStatusButtons), m_icons, zoom))
+        return FALSE;
+    if (CBCGPBaseRibbonElement* cancel = statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL))
+        cancel->SetVisible(FALSE);
+    return TRUE;
+}
+
+void CMainFrameSplit::UpdateTexts()
+{
+    splitBar.UpdateTexts();
+    previewBar.SetWindowText(TranslateString(L"Image"));
+    listBar.SetWindowText(TranslateString(L"File list"));
+    listBar.UpdateTexts();
+    toolBar.SetWindowText(TranslateString(L"Toolbar"));
+    splitBar.SetWindowText(TranslateString(L"Split bar"));
+    // Open and Export show their words beside their pictures.
+    for (int i = 0; i < toolBar.GetCount(); ++i) {
+        const UINT id = toolBar.GetItemID(i);
+        if (id == ID_SPLIT_OPEN || id == ID_SPLIT_EXPORT)
+            toolBar.SetToolBarBtnText(i, TranslateString(id == ID_SPLIT_OPEN ? L"Open" : L"Export your pictures"), TRUE, TRUE);
+    }
+    toolBar.AdjustLayout();
+    if (mainMenu) {
+        for (const MenuText& m : kMenuTexts)
+            ::ModifyMenuW(mainMenu, m.id, MF_BYCOMMAND | MF_STRING, m.id, TranslateString(m.text));
+        CString print = TranslateString(L"Print");
+        print += L"...";
+        ::ModifyMenuW(mainMenu, ID_FILE_PRINT_PICTURE, MF_BYCOMMAND | MF_STRING, ID_FILE_PRINT_PICTURE, print);
+        HMENU popup = ::GetSubMenu(mainMenu, 0);
+        for (int i = 0; popup && i < ::GetMenuItemCount(popup); ++i)
+            if (HMENU window = ::GetSubMenu(popup, i))
+                ::ModifyMenuW(popup, i, MF_BYPOSITION | MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(window),
+                              TranslateString(L"Window"));
+    }
+    for (const CaptionButton& b : kCaptionButtons)
+        if (CBCGPBaseRibbonElement* button = ribbon.FindByID(b.id)) {
+            button->SetText(TranslateString(b.text));
+            button->SetToolTipText(TranslateString(b.text));
+        }
+    struct PaneText {
+        UINT id;
+        const wchar_t* text;
+    };
+    const PaneText panes[] = {{ID_SPLIT_EXPORT_CANCEL, L"Cancel"}, {ID_STATUS_CLIPBOARD, L"Copy to clipboard"},
+                              {ID_STATUS_EMAIL, L"Email"},         {ID_STATUS_PRINT, L"Print"},
+                              {ID_STATUS_READY, L"Ready"}};
+    for (const PaneText& p : panes)
+        if (CBCGPBaseRibbonElement* pane = statusBar.FindElement(p.id))
+            pane->SetText(TranslateString(p.text));
+    SetModeTitle(TranslateString(view.IsSplitMode() || splitBar.m_splitMode ? L"Split" : L"Crop"));
+    ribbon.RecalcLayout();
+    statusBar.RecalcLayout();
+    if (m_hWnd)
+        RecalcLayout();
+}
+
+void CMainFrameSplit::SetModeTitle(const wchar_t* title)
+{
+    SetWindowText(title);
+    if (ribbon.m_hWnd)
+        ribbon.RedrawWindow();
+}
+
+void CMainFrameSplit::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    CModeFrame::OnActivate(nState, pWndOther, bMinimized);
+    if (nState != WA_INACTIVE)
+        ActivateMode(L"Split Settings");
+}
+
+void CMainFrameSplit::OnModeClosed()
+{
+    if (CLumivoToolsApp* app = GetLumivoToolsApp())
+        if (app->m_pSplitFrame == this)
+            app->m_pSplitFrame = nullptr;
+}
+
+BOOL CMainFrameSplit::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text)
+{
+    const struct {
+        UINT id;
+        const wchar_t* text;
+    } own[] = {{ID_SPLIT_TO_PAGE, L"Split the picture to page"},
+               {ID_SPLIT_TO_EDITOR, L"Modify picture"},
+               {ID_SPLIT_OPEN, L"Add picture"}};
+    if (button)
+        for (const auto& tip : own)
+            if (tip.id == button->m_nID) {
+                text = TranslateString(tip.text);
+                return TRUE;
+            }
+    // Export keeps its own words, not the editor's "Save".
+    if (button && button->m_nID == ID_SPLIT_EXPORT) {
+        text = TranslateString(L"Export your pictures");
+        return TRUE;
+    }
+    return CModeFrame::GetToolbarButtonToolTipText(button, text);
+}
+
+// ---- pictures in ----
+
+void CMainFrameSplit::PictureShown(bool splitLayout)
+{
+    splitBar.SetPictureSize(view.doc.docWidth, view.doc.docHeight);
+    if (splitLayout) {
+        if (!splitBar.m_splitMode)
+            splitBar.EnterSplitMode();
+        splitBar.ShowSplitLayout();
+        splitBar.ApplySplit();
+    } else {
+        splitBar.ShowCropLayout();
+    }
+    previewBar.Reset();
+    // A crop layout without a rectangle has nothing to preview yet: no note at opening.
+    if (view.IsSplitMode() || view.HasCropRect())
+        view.UpdatePreview();
+    zoom.Sync(&view);
+}
+
+bool CMainFrameSplit::OpenPicture(const wchar_t* path)
+{
+    if (!path || !*path || !view.m_hWnd)
+        return false;
+    const bool opened = view.OpenPicture(path) != FALSE;
+    // A picture that does not open keeps the one shown; its layout and preview are renewed all
+    // the same.
+    PictureShown(splitBar.m_splitMode != 0);
+    return opened;
+}
+
+bool CMainFrameSplit::SetImage(const CZVImage& image)
+{
+    if (!view.m_hWnd || !image.IsValid() || !view.SetImage(image))
+        return false;
+    PictureShown(true);
+    return true;
+}
+
+void CMainFrameSplit::ShowListedPicture(const wchar_t* path)
+{
+    if (!path || !*path || exporting)
+        return;
+    view.OpenPicture(path);
+    PictureShown(view.IsSplitMode());
+}
+
+void CMainFrameSplit::EnterCropMode()
+{
+    splitBar.EnterCropMode();
+}
+
+void CMainFrameSplit::TakeHandedOver(const CZVImage* picture)
+{
+    if (picture)
+        SetImage(*picture);
+    exported = 0;
+    ComeToFront();
+}
+
+void CMainFrameSplit::TakeHandedBack(const CZVImage& picture)
+{
+    SetImage(picture);
+    exported = 0;
+}
+
+// ---- the view's host ----
+
+SIZE CMainFrameSplit::GetCropSize()
+{
+    return SIZE{static_cast<LONG>(splitBar.m_cropWidth), static_cast<LONG>(splitBar.m_cropHeight)};
+}
+
+void CMainFrameSplit::SetCropSize(int width, int height)
+{
+    splitBar.SetCropSize(width, height);
+}
+
+void CMainFrameSplit::SetPictureSize(int width, int height)
+{
+    splitBar.SetPictureSize(width, height);
+}
+
+void CMainFrameSplit::EnterCropLayout()
+{
+    splitBar.EnterCropMode();
+}
+
+void CMainFrameSplit::SetPreview(const CZVImage& picture)
+{
+    previewBar.SetPicture(picture);
+}
+
+void CMainFrameSplit::SetStatusText(UINT element, const wchar_t* text)
+{
+    modeframe::SetStatusText(statusBar, element, text);
+}
+
+void CMainFrameSplit::ShowNote(const wchar_t* text)
+{
+    PopupNotifyWnd(text, 2, nullptr, nullptr);
+}
+
+bool CMainFrameSplit::IsActiveFrame()
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    return app && app->m_pMainWnd == this;
+}
+
+// ---- the export ----
+
+bool CMainFrameSplit::SavePieces()
+{
+    CLayerInfo* base = view.doc.layers.GetLayer(0);
+    if (exporting || !HasPicture() || !base || !base->displayed.IsValid())
+        return false;
+    const std::wstring shownPath = view.picturePath.GetString();
+    if (listBar.m_wndList.m_hWnd && listBar.m_wndList.GetItemCount() == 0 && !shownPath.empty())
+        listBar.AddFile(shownPath.c_str());
+    writtenFiles.clear();
+    CDlgSplitExport dialog(this);
+    dialog.m_sourcePath = shownPath;
+    if ((runExportDialog ? runExportDialog(dialog) : dialog.DoModal()) != IDOK)
+        return false;
+    // The export cuts a copy: the shown picture may change while it runs.
+    CZVImage shown(base->displayed);
+    SplitExportSource source;
+    source.shown = &shown;
+    source.shownPath = shownPath;
+    source.splitMode = view.IsSplitMode();
+    source.rows = splitBar.m_rows;
+    source.columns = splitBar.m_columns;
+    source.pieceWidth = view.doc.gridCellWidth;
+    source.pieceHeight = view.doc.gridCellHeight;
+    source.margins = view.margins;
+    source.shownCropped = view.croppedAfterMargins;
+    source.listed = listBar.Files();
+
+    // The window stays live while the files are written: Progress lets the messages through,
+    // and the Cancel pane stops the export after the files under way.
+    exporting = true;
+    m_cancelExport = false;
+    CBCGPBaseRibbonElement* cancel = statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL);
+    if (cancel)
+        cancel->SetVisible(TRUE);
+    statusBar.RecalcLayout();
+    for (CWnd* busy : std::initializer_list<CWnd*>{&view, &splitBar, &listBar, &toolBar})
+        if (busy->m_hWnd)
+            busy->EnableWindow(FALSE);
+    const SplitExportResult result = exporter.Export(source, dialog.Options());
+    for (CWnd* busy : std::initializer_list<CWnd*>{&view, &splitBar, &listBar, &toolBar})
+        if (busy->m_hWnd)
+            busy->EnableWindow(TRUE);
+    if (cancel)
+        cancel->SetVisible(FALSE);
+    exporting = false;
+    statusBar.RecalcLayout();
+
+    writtenFiles = result.writtenCurrent;
+    if (!result.written.empty())
+        exported = 1;
+    CString done;
+    if (result.cancelled)
+        done.Format(TranslateString(L"Export cancelled: %d files were written."), static_cast<int>(result.written.size()));
+    else
+        done.Format(TranslateString(L"%d files were written."), static_cast<int>(result.written.size()));
+    SetStatusText(ID_STATUS_INFO, done);
+    const std::wstring failures = SplitFailureMessage(result);
+    if (!failures.empty())
+        BCGPMessageBox(failures.c_str(), MB_OK | MB_ICONWARNING);
+    return !result.written.empty();
+}
+
+SplitExportHost::Answer CMainFrameSplit::AskOverwrite(const std::wstring&, bool* dontAskAgain)
+{
+    CDlgSaveChanges dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return kCancel;
+    if (dontAskAgain)
+        *dontAskAgain = dialog.m_dontAsk != FALSE;
+    return dialog.m_choice == 0 ? kOverwrite : kNewName;
+}
+
+void CMainFrameSplit::OpenFolder(const std::wstring& folder)
+{
+    if (openFolder)
+        openFolder(folder);
+    else
+        SplitExportHost::OpenFolder(folder);
+}
+
+bool CMainFrameSplit::Progress(int permille)
+{
+    CString text;
+    text.Format(TranslateString(L"Exporting... %d%%"), permille / 10);
+    SetStatusText(ID_STATUS_INFO, text);
+    MSG msg;
+    while (!m_cancelExport && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // The program is ending: the export stops and the quit goes on after it.
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            m_cancelExport = true;
+            break;
+        }
+        CWinApp* app = AfxGetApp();
+        if (!app || !app->PreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    return !m_cancelExport;
+}
+
+void CMainFrameSplit::OnCancelExport()
+{
+    m_cancelExport = true;
+}
+
+// ---- hand-overs ----
+
+bool CMainFrameSplit::HandPictureTo(ModeKind kind)
+{
+    CZVImage picture;
+    if (exporting || !HasPicture() || !modeframe::FlattenedPicture(view, picture))
+        return false;
+    return HandOverTo(kind, &picture);
+}
+
+bool CMainFrameSplit::HandPiecesTo(ModeKind kind)
+{
+    CLayerInfo* base = view.doc.layers.GetLayer(0);
+    if (exporting || !HasPicture() || !base)
+        return false;
+    SplitPieces cut = CutPieces(base->displayed, view.doc.gridCellWidth, view.doc.gridCellHeight);
+    if (cut.pieces.empty())
+        return false;
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (!app)
+        return false;
+    ShowWindow(SW_HIDE);
+    IModeTarget* target = app->OpenModeTarget(kind);
+    if (!target) {
+        ShowWindow(SW_SHOW);
+        return false;
+    }
+    target->SetOpenerCode(HandOverCode(ModeKind::Split, kind));
+    if (auto* pieces = dynamic_cast<IPiecesTarget*>(target))
+        pieces->TakePieces(cut.pieces, cut.rows, cut.columns, cut.cell);
+    return true;
+}
+
+void CMainFrameSplit::ExportToCombine()
+{
+    HandPiecesTo(ModeKind::Combine);
+}
+
+// ---- closing ----
+
+bool CMainFrameSplit::AskSaveBeforeClose()
+{
+    // Pieces not yet written are the work a close would lose, whoever opened the frame.
+    if (m_closing || exported || !HasPicture())
+        return true;
+    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer != IDYES)
+        return true;
+    // Only an export that wrote its files lets the frame go.
+    return SavePieces();
+}
+
+void CMainFrameSplit::OnClose()
+{
+    if (exporting) {
+        // The export stops after the files under way; the frame stays for the user to close again.
+        m_cancelExport = true;
+        return;
+    }
+    if (!AskSaveBeforeClose())
+        return;
+    m_closing = true;
+    ShowWindow(SW_HIDE);
+    // The frame that opened this one comes back as it was: no picture goes back.
+    HandBackByOpener(nullptr);
+    OnModeClosed();
+    CBCGPFrameWnd::OnClose();
+}

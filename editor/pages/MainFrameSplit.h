@@ -1,0 +1,152 @@
+#pragma once
+// CMainFrameSplit: the splitter and cropper mode. It shows one picture in the split view with the
+// settings bar, the preview and file-list panes, a tool bar and the kit's status bar; opens
+// pictures, takes pictures handed over (editor, capture) and back (editor, cosmetics), exports
+// the pieces or the crops of every listed picture, hands the picture or its pieces on to the
+// other modes, and goes back to its opener when it closes.
+#include <functional>
+#include <string>
+#include <vector>
+#include "DialogBarSplit.h"
+#include "ModeFrame.h"
+#include "SplitExport.h"
+#include "SplitListBar.h"
+#include "SplitPreviewBar.h"
+#include "SplitView.h"
+#include "KQRibbonBar.h"
+#include "KQToolbar.h"
+
+class CDlgSplitExport;
+
+// A mode that takes a picture's pieces: the page maker and the combiner. The pieces come rows
+// first; cell is their size, a grid of rows by columns.
+class IPiecesTarget {
+public:
+    virtual ~IPiecesTarget() = default;
+    virtual void TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell) = 0;
+};
+
+// The pieces a picture is cut into for the page maker and the combiner: as many as the export
+// writes (a last piece of half a size or more counts), each at least 1 pixel.
+struct SplitPieces {
+    std::vector<CZVImage> pieces;
+    int rows = 0, columns = 0;
+    SIZE cell = {0, 0};
+};
+SplitPieces CutPieces(CZVImage& picture, float pieceWidth, float pieceHeight);
+
+class CMainFrameSplit : public CModeFrame,
+                        public ISplitViewHost,
+                        public ISplitBarHost,
+                        public ISplitListHost,
+                        public SplitExportHost {
+    DECLARE_DYNAMIC(CMainFrameSplit)
+public:
+    CMainFrameSplit();
+    ~CMainFrameSplit() override;
+
+    // A file into the view: its path kept, the bar's layout and the preview renewed. False, with
+    // the picture on screen kept, when it does not open.
+    bool OpenPicture(const wchar_t* path) override;
+    // A picture from another mode: no file, the split layout.
+    bool SetImage(const CZVImage& image);
+    // A listed file shown: its path kept, the layout the view is in.
+    void ShowListedPicture(const wchar_t* path) override;
+    // The export of every listed picture (the shown one when the list is empty). True when files
+    // were written.
+    bool SavePieces();
+    void UpdateTexts();
+    // Enters crop mode (the "/crop" switch).
+    void EnterCropMode();
+
+    // Hand-overs: the picture to the editor or the cosmetics, the pieces to the page maker or
+    // the combiner. False when nothing went.
+    bool HandPictureTo(ModeKind kind);
+    bool HandPiecesTo(ModeKind kind);
+
+    // IModeTarget
+    void TakeHandedOver(const CZVImage* picture) override;
+    void TakeHandedBack(const CZVImage& picture) override;
+    bool AskSaveBeforeClose() override;
+
+    // ISplitViewHost
+    SIZE GetCropSize() override;
+    void SetCropSize(int width, int height) override;
+    void SetPictureSize(int width, int height) override;
+    void EnterCropLayout() override;
+    void SetPreview(const CZVImage& picture) override;
+    void SetStatusText(UINT element, const wchar_t* text) override;
+    void ShowNote(const wchar_t* text) override;
+    bool IsActiveFrame() override;
+    // ISplitBarHost
+    void ExportToCombine() override;
+    void SetModeTitle(const wchar_t* title) override;
+    // SplitExportHost
+    Answer AskOverwrite(const std::wstring& path, bool* dontAskAgain) override;
+    void OpenFolder(const std::wstring& folder) override;
+    bool Progress(int permille) override;
+
+    CSplitView view;
+    CDialogBarSplit splitBar;
+    CKQToolbar toolBar;
+    CSplitPreviewBar previewBar;
+    CSplitListBar listBar;
+    CKQRibbonBar ribbon;
+    int exported = 0;                       // files written since the last Open
+    SplitExporter exporter;                 // its overwrite question's "Do not ask me again." lasts the frame's life
+    std::vector<std::wstring> writtenFiles;   // of the shown picture, by the last export
+    HMENU mainMenu = nullptr;               // menu 554
+    float rotateAngle = 0;
+    bool exporting = false;
+
+    // Replaced in tests: the export dialog (IDOK or IDCANCEL), the shell's folder window, the
+    // file choice of Open (false when cancelled).
+    std::function<INT_PTR(CDlgSplitExport&)> runExportDialog;
+    std::function<void(const std::wstring&)> openFolder;
+    std::function<bool(std::vector<std::wstring>&)> choosePictures;
+
+protected:
+    void OnModeClosed() override;
+    BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text) override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnClose();
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnSetFocus(CWnd*) {}
+    afx_msg void OnCaptionMenu();
+    afx_msg void OnCaptionSkin();
+    afx_msg void OnOpen();
+    afx_msg void OnExport();
+    afx_msg void OnCancelExport();
+    afx_msg void OnToEditor();
+    afx_msg void OnToCosmet();
+    afx_msg void OnToPage();
+    afx_msg void OnToCombine();
+    afx_msg void OnUndo();
+    afx_msg void OnRedo();
+    afx_msg void OnFlipHorizontal();
+    afx_msg void OnFlipVertical();
+    afx_msg void OnRotate();
+    afx_msg void OnSplitEmail();
+    afx_msg void OnTogglePane(UINT id);
+    afx_msg void OnUpdateTogglePane(CCmdUI* cmdUI);
+    afx_msg void OnUpdateHandPicture(CCmdUI* cmdUI);
+    afx_msg void OnUpdateHandPieces(CCmdUI* cmdUI);
+    afx_msg void OnUpdateNeedsPicture(CCmdUI* cmdUI);
+    afx_msg void OnUpdateUndo(CCmdUI* cmdUI);
+    afx_msg void OnUpdateRedo(CCmdUI* cmdUI);
+    afx_msg void OnUpdatePrint(CCmdUI* cmdUI);
+    afx_msg void OnUpdateCancelExport(CCmdUI* cmdUI);
+    afx_msg void OnUpdateAlways(CCmdUI* cmdUI);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreateBars();
+    BOOL CreateSplitStatusBar();
+    // The view's new picture into the bar and the preview; the layout by the view's mode or split.
+    void PictureShown(bool splitLayout);
+    void ShowCaptionMenu(UINT id, HMENU menu);
+    CBCGPDockingControlBar* PaneOfCommand(UINT id);
+    bool m_closing = false;
+    bool m_cancelExport = false;
+    std::vector<HICON> m_icons;
+};

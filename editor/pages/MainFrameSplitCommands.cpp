@@ -1,0 +1,282 @@
+// CMainFrameSplit: the command map, the enable rules and the commands.
+#include "MainFrameSplit.h"
+#include "DlgEditorRotate.h"
+#include "EditorRules.h"
+#include "LumivoToolsApp.h"
+#include "LumivoToolsIds.h"
+#include "MainFrameIds.h"
+#include "OpenerCodes.h"
+#include "SplitFrameIds.h"
+#include "ZVUILibApp.h"
+
+BEGIN_MESSAGE_MAP(CMainFrameSplit, CModeFrame)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_ACTIVATE()
+    ON_WM_SETFOCUS()
+    ON_COMMAND(ID_SPLIT_CAPTION_MENU, OnCaptionMenu)
+    ON_COMMAND(ID_SPLIT_CAPTION_SKIN, OnCaptionSkin)
+    ON_COMMAND(ID_SPLIT_OPEN, OnOpen)
+    ON_COMMAND(ID_SPLIT_EXPORT, OnExport)
+    ON_COMMAND(ID_SPLIT_EXPORT_CANCEL, OnCancelExport)
+    ON_COMMAND(ID_SPLIT_TO_EDITOR, OnToEditor)
+    ON_COMMAND(ID_SPLIT_TO_COSMET, OnToCosmet)
+    ON_COMMAND(ID_SPLIT_TO_PAGE, OnToPage)
+    ON_COMMAND(ID_SPLIT_TO_COMBINE, OnToCombine)
+    ON_COMMAND(ID_EDIT_UNDO_STEP, OnUndo)
+    ON_COMMAND(ID_EDIT_REDO_STEP, OnRedo)
+    ON_COMMAND(ID_IMAGE_FLIP_HORIZONTAL, OnFlipHorizontal)
+    ON_COMMAND(ID_IMAGE_FLIP_VERTICAL, OnFlipVertical)
+    ON_COMMAND(ID_IMAGE_ROTATE, OnRotate)
+    ON_COMMAND(ID_STATUS_EMAIL, OnSplitEmail)
+    ON_COMMAND(ID_FILE_EMAIL, OnSplitEmail)
+    ON_COMMAND_RANGE(ID_SPLIT_SHOW_SETTINGS, ID_SPLIT_SHOW_LIST, OnTogglePane)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_SPLIT_SHOW_SETTINGS, ID_SPLIT_SHOW_LIST, OnUpdateTogglePane)
+    ON_UPDATE_COMMAND_UI(ID_SPLIT_TO_EDITOR, OnUpdateHandPicture)
+    ON_UPDATE_COMMAND_UI(ID_SPLIT_TO_COSMET, OnUpdateHandPicture)
+    ON_UPDATE_COMMAND_UI(ID_SPLIT_TO_PAGE, OnUpdateHandPieces)
+    ON_UPDATE_COMMAND_UI(ID_SPLIT_TO_COMBINE, OnUpdateHandPieces)
+    ON_UPDATE_COMMAND_UI(ID_SPLIT_OPEN, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_SPLIT_EXPORT, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_IMAGE_FLIP_HORIZONTAL, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_IMAGE_FLIP_VERTICAL, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_IMAGE_ROTATE, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_FILE_EMAIL, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO_STEP, OnUpdateUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO_STEP, OnUpdateRedo)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PICTURE, OnUpdatePrint)
+    ON_UPDATE_COMMAND_UI(ID_SPLIT_EXPORT_CANCEL, OnUpdateCancelExport)
+END_MESSAGE_MAP()
+
+// ---- caption ----
+
+void CMainFrameSplit::ShowCaptionMenu(UINT id, HMENU menu)
+{
+    CBCGPBaseRibbonElement* button = ribbon.FindByID(id);
+    CBCGPContextMenuManager* menus = g_pContextMenuManager;
+    if (!button || !menus || !menu)
+        return;
+    CRect r = button->GetRect();
+    ribbon.ClientToScreen(&r);
+    menus->ShowPopupMenu(menu, r.left, r.bottom, this, FALSE, FALSE);
+}
+
+void CMainFrameSplit::OnCaptionMenu()
+{
+    if (mainMenu)
+        ShowCaptionMenu(ID_SPLIT_CAPTION_MENU, ::GetSubMenu(mainMenu, 0));
+}
+
+void CMainFrameSplit::OnCaptionSkin()
+{
+    HMENU skins = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MENU_SKIN));
+    if (!skins)
+        return;
+    ShowCaptionMenu(ID_SPLIT_CAPTION_SKIN, ::GetSubMenu(skins, 0));
+    ::DestroyMenu(skins);
+}
+
+// ---- enable rules ----
+
+namespace {
+
+// The picture goes to another mode only from a frame the start page or the command line opened:
+// one opened by the editor hands its picture back there.
+bool OpenedFreely(int32_t opener)
+{
+    return opener == kCaptureToSplit || opener == kCommandLineToSplit;
+}
+
+} // namespace
+
+void CMainFrameSplit::OnUpdateHandPicture(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!exporting && OpenedFreely(openerCode) && HasPicture());
+}
+
+void CMainFrameSplit::OnUpdateHandPieces(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!exporting && OpenedFreely(openerCode) && HasPicture() && view.IsSplitMode());
+}
+
+void CMainFrameSplit::OnUpdateNeedsPicture(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!exporting && HasPicture());
+}
+
+void CMainFrameSplit::OnUpdateAlways(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!exporting);
+}
+
+void CMainFrameSplit::OnUpdateUndo(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!exporting && HasPicture() && !view.IsSplitMode() &&
+                  ApplyEditorRule(EditorRule::U, modeframe::ViewStateOf(&view), false).enabled);
+}
+
+void CMainFrameSplit::OnUpdateRedo(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!exporting && HasPicture() && !view.IsSplitMode() &&
+                  ApplyEditorRule(EditorRule::R, modeframe::ViewStateOf(&view), false).enabled);
+}
+
+void CMainFrameSplit::OnUpdatePrint(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!exporting && IsActiveFrame() && HasPicture());
+}
+
+void CMainFrameSplit::OnUpdateCancelExport(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(exporting);
+}
+
+// ---- panes ----
+
+CBCGPDockingControlBar* CMainFrameSplit::PaneOfCommand(UINT id)
+{
+    switch (id) {
+    case ID_SPLIT_SHOW_SETTINGS: return &splitBar;
+    case ID_SPLIT_SHOW_PREVIEW: return &previewBar;
+    case ID_SPLIT_SHOW_LIST: return &listBar;
+    default: return nullptr;
+    }
+}
+
+void CMainFrameSplit::OnTogglePane(UINT id)
+{
+    CBCGPDockingControlBar* pane = PaneOfCommand(id);
+    if (!pane || !pane->m_hWnd)
+        return;
+    ShowControlBar(pane, !pane->IsVisible(), FALSE, TRUE);
+    RecalcLayout();
+}
+
+void CMainFrameSplit::OnUpdateTogglePane(CCmdUI* cmdUI)
+{
+    CBCGPDockingControlBar* pane = PaneOfCommand(cmdUI->m_nID);
+    cmdUI->SetCheck(pane && pane->m_hWnd && pane->IsVisible() ? 1 : 0);
+}
+
+// ---- commands ----
+
+void CMainFrameSplit::OnOpen()
+{
+    if (exporting)
+        return;
+    std::vector<std::wstring> paths;
+    const bool chosen = choosePictures ? choosePictures(paths) : ChoosePictureFiles(this, L"Open", paths);
+    if (!chosen || paths.empty())
+        return;
+    exported = 0;
+    for (const std::wstring& path : paths)
+        listBar.AddFile(path.c_str());
+    if (CLumivoToolsApp* app = GetLumivoToolsApp()) {
+        const size_t slash = paths.back().find_last_of(L'\\');
+        if (slash != std::wstring::npos && slash > 0)
+            app->m_strCurrentDirectory = paths.back().substr(0, slash).c_str();
+    }
+    OpenPicture(paths.back().c_str());
+}
+
+void CMainFrameSplit::OnExport()
+{
+    if (!HasPicture() || exporting)
+        return;
+    // A drawn rectangle is the crop the user means: it applies before the export.
+    if (!view.IsSplitMode() && view.HasCropRect())
+        view.ApplyCrop();
+    SavePieces();
+}
+
+void CMainFrameSplit::OnToEditor()
+{
+    HandPictureTo(ModeKind::Editor);
+}
+
+void CMainFrameSplit::OnToCosmet()
+{
+    HandPictureTo(ModeKind::Cosmet);
+}
+
+void CMainFrameSplit::OnToPage()
+{
+    HandPiecesTo(ModeKind::Page);
+}
+
+void CMainFrameSplit::OnToCombine()
+{
+    HandPiecesTo(ModeKind::Combine);
+}
+
+void CMainFrameSplit::OnUndo()
+{
+    if (HasPicture() && !view.IsSplitMode())
+        view.Undo();
+}
+
+void CMainFrameSplit::OnRedo()
+{
+    if (HasPicture() && !view.IsSplitMode())
+        view.Redo();
+}
+
+void CMainFrameSplit::OnFlipHorizontal()
+{
+    if (!HasPicture())
+        return;
+    view.FlipLayerHorizontal();
+    view.UpdatePreview();
+}
+
+void CMainFrameSplit::OnFlipVertical()
+{
+    if (!HasPicture())
+        return;
+    view.FlipLayerVertical();
+    view.UpdatePreview();
+}
+
+void CMainFrameSplit::OnRotate()
+{
+    CLayerInfo* base = view.doc.layers.GetLayer(0);
+    if (!HasPicture() || !base || base->locked || !base->source.IsValid())
+        return;
+    // The turn starts again from the picture as opened or cropped, at the angle chosen last; a
+    // cancelled turn leaves the picture as it was before.
+    const CZVImage before(base->displayed);
+    auto show = [&](const CZVImage& picture) {
+        base->displayed = picture;
+        base->width = static_cast<int32_t>(picture.GetWidth());
+        base->height = static_cast<int32_t>(picture.GetHeight());
+        base->ClearZoomedCopy();
+        view.doc.RefitCanvas();
+    };
+    show(base->source);
+    CDlgEditorRotate dialog;
+    dialog.m_bRefit = 1;
+    dialog.m_options.angle = static_cast<int>(rotateAngle);
+    if (dialog.DoModal() == IDOK)
+        rotateAngle = static_cast<float>(dialog.m_options.angle);
+    else
+        show(before);
+    // A quarter turn swaps the sides: the bar, the pieces and the preview follow.
+    view.ClearCropRect();
+    PictureShown(view.IsSplitMode());
+    view.Invalidate(FALSE);
+}
+
+void CMainFrameSplit::OnSplitEmail()
+{
+    if (!HasPicture() || exporting)
+        return;
+    if (writtenFiles.empty())
+        SavePieces();
+    // Only files an export wrote go: a cancelled export sends nothing.
+    if (writtenFiles.empty())
+        return;
+    ALT::TList<ALT::TString<wchar_t, 0, 8>> paths;
+    for (const std::wstring& file : writtenFiles)
+        paths.AddTail(ALT::TString<wchar_t, 0, 8>(file.c_str()));
+    SendMail(paths);
+}

@@ -1,0 +1,156 @@
+// The page view's arithmetic.
+#include "PageLayout.h"
+#include <algorithm>
+#include "EditorUtils.h"
+#include "LayerGeometry.h"
+#include "LayeredManage.h"
+#include "ZVObjGraph.h"
+
+PageFit FitPageToClient(SIZE page, const RECT& client)
+{
+    PageFit fit;
+    if (page.cx < 1 || page.cy < 1)
+        return fit;
+    const RECT fitted = CZVObjGraph::CalcFitWindowSize(page, client);
+    const long width = fitted.right - fitted.left;
+    if (width > 0)
+        fit.zoom = float(width) / float(page.cx);
+    const CanvasAxis x = PlaceCanvasAxis(page.cx, fit.zoom, client.left, client.right);
+    const CanvasAxis y = PlaceCanvasAxis(page.cy, fit.zoom, client.top, client.bottom);
+    fit.scrollX = x.scroll != FALSE;
+    fit.scrollY = y.scroll != FALSE;
+    fit.offsetX = fit.scrollX ? 0 : x.start - client.left;
+    fit.offsetY = fit.scrollY ? 0 : y.start - client.top;
+    return fit;
+}
+
+FreePlacementSettings ClampPlacement(FreePlacementSettings p)
+{
+    p.columns = std::clamp(p.columns, 1, 6);
+    p.rows = std::clamp(p.rows, 1, 6);
+    p.sizeMin = std::max(p.sizeMin, 1);
+    p.sizeMax = std::max(p.sizeMax, p.sizeMin);
+    p.angleMin = std::clamp(p.angleMin, 0, 720);
+    p.angleMax = std::clamp(p.angleMax, p.angleMin, 720);
+    return p;
+}
+
+namespace {
+
+struct StoredValue {
+    const wchar_t* key;
+    int32_t FreePlacementSettings::*field;
+};
+const StoredValue kStored[] = {
+    {L"RandomSizeMin", &FreePlacementSettings::sizeMin},   {L"RandomSizeMax", &FreePlacementSettings::sizeMax},
+    {L"RandomAngleMin", &FreePlacementSettings::angleMin}, {L"RandomAngleMax", &FreePlacementSettings::angleMax},
+    {L"RandomColumns", &FreePlacementSettings::columns},   {L"RandomRows", &FreePlacementSettings::rows},
+};
+
+// A window coordinate limited to the page: at most where the layer's far side meets the page's,
+// never before the page's near side (a layer larger than the page starts at it).
+float KeepOnPage(float position, int page, int layer, float zoom, int offset)
+{
+    const float last = float(page - layer) * zoom + float(offset);
+    return std::max(float(offset), std::min(position, last));
+}
+
+} // namespace
+
+FreePlacementSettings LoadPlacement(PlacementProfile& profile)
+{
+    FreePlacementSettings p;
+    for (const StoredValue& v : kStored)
+        p.*v.field = profile.GetInt(v.key, p.*v.field);
+    return ClampPlacement(p);
+}
+
+void SavePlacement(const FreePlacementSettings& p, PlacementProfile& profile)
+{
+    for (const StoredValue& v : kStored)
+        profile.WriteInt(v.key, p.*v.field);
+}
+
+RandomSource DefaultRandomSource()
+{
+    return [](int low, int high) {
+        if (high <= low)
+            return low;
+        return int(RandomRange(0, uint32_t(int64_t(high) - low)) + int64_t(low));
+    };
+}
+
+FreePicturePlace PlaceFreePicture(SIZE picture, const PageOnScreen& page, const FreePlacementSettings& given, int cell,
+                                  bool grid, int outlinePercent, const RandomSource& random)
+{
+    const FreePlacementSettings s = ClampPlacement(given);
+    FreePicturePlace place;
+    const int boxWidth = random(s.sizeMin, s.sizeMax), boxHeight = random(s.sizeMin, s.sizeMax);
+    const long w = std::max<long>(picture.cx, 1), h = std::max<long>(picture.cy, 1);
+    const double scale = w > h ? double(w) / boxWidth : double(h) / boxHeight;
+    place.width = int32_t(w), place.height = int32_t(h);
+    int shorter = std::min(boxWidth, boxHeight);
+    if (scale > 1) {
+        place.width = std::max(1, int32_t(w / scale));
+        place.height = std::max(1, int32_t(h / scale));
+        shorter = std::min(place.width, place.height);
+    }
+    place.outlineWidth = shorter * outlinePercent / 100;
+    place.angleDegrees = random(s.angleMin, s.angleMax);
+
+    const float zoom = page.zoom;
+    const long pw = page.page.cx, ph = page.page.cy;
+    if (grid) {
+        const int c = std::max(cell, 0) % (s.columns * s.rows);
+        float marginX = float(pw) * zoom * 0.02f, marginY = float(ph) * zoom * 0.02f;
+        if (s.columns == 1)
+            marginX = (float(pw) / 2 - float(place.width) / 2) * zoom;
+        else if (s.columns == 2)
+            marginX = zoom * 0.1f * float(ph);
+        if (s.rows == 1)
+            marginY = (float(ph) / 2 - float(place.height) / 2) * zoom;
+        else if (s.rows == 2)
+            marginY = zoom * 0.1f * float(ph);
+        const int cellWidth = int(float(pw) / float(s.columns) * zoom);
+        const int cellHeight = int(float(ph) / float(s.rows) * zoom);
+        place.x = float(random(10, 50)) * zoom + float((c % s.columns) * cellWidth) + marginX + float(page.offsetX);
+        place.y = float(random(10, 50)) * zoom + float((c / s.columns) * cellHeight) + marginY + float(page.offsetY);
+    } else {
+        place.x = float(random(10, int(pw - place.width))) * zoom + float(page.offsetX);
+        place.y = float(random(10, int(ph - place.height))) * zoom + float(page.offsetY);
+    }
+    place.x = KeepOnPage(place.x, int(pw), place.width, zoom, page.offsetX);
+    place.y = KeepOnPage(place.y, int(ph), place.height, zoom, page.offsetY);
+    return place;
+}
+
+PageCommandState PageLayerCommandState(UINT id, CLayeredManage& layers)
+{
+    PageCommandState state;
+    const CLayerInfo* layer = layers.GetCurrentLayer();
+    const int count = int(layers.layers.size());
+    const int current = layers.currentId;
+    if (id == ID_PAGE_LAYER_TEXT) {
+        state.enabled = layer && layer->type == LAYER_TEXT;
+        return state;
+    }
+    if (!layer || current <= 0)
+        return state;
+    const bool several = count > 1;
+    const bool slot = layer->type == LAYER_SLOT_PICTURE;
+    switch (id) {
+    case ID_PAGE_LAYER_DUPLICATE:
+    case ID_PAGE_LAYER_OPTIONS: state.enabled = several && !slot; break;
+    case ID_PAGE_LAYER_DELETE:
+    case ID_PAGE_LAYER_SHADOW: state.enabled = several; break;
+    case ID_PAGE_LAYER_FRONT: state.enabled = several && current < count - 1 && !slot; break;
+    case ID_PAGE_LAYER_BACK: state.enabled = several && current > 1 && !slot; break;
+    case ID_PAGE_LAYER_LOCKED:
+        state.enabled = several;
+        state.checked = layer->locked && !slot;
+        break;
+    case ID_PAGE_LAYER_OUTLINE: state.enabled = !slot && layer->type != LAYER_PAGE_MATERIAL; break;
+    default: break;
+    }
+    return state;
+}

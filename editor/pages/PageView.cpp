@@ -1,0 +1,800 @@
+// The page view's window side: its messages, the selection and the slot-picture drag, the layer
+// order, the layer menu and its commands, shadow, options, texts, materials, clipboard, delete.
+#include "PageView.h"
+#include <algorithm>
+#include "CanvasDialogRules.h"
+#include "ClipboardPicture.h"
+#include "DlgEditorLayerOptions.h"
+#include "DlgShadowOption.h"
+#include "MessageBox.h"
+#include "PopupMenu.h"
+#include "PagesManage.h"
+#include "TextPropSheet.h"
+#include "ToolOptionTables.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+// The application's profile, section "Page".
+class AppPlacementProfile : public PlacementProfile {
+public:
+    int GetInt(const wchar_t* key, int defaultValue) override
+    {
+        CWinApp* app = AfxGetApp();
+        return app ? int(app->GetProfileInt(L"Page", key, defaultValue)) : defaultValue;
+    }
+    void WriteInt(const wchar_t* key, int value) override
+    {
+        if (CWinApp* app = AfxGetApp())
+            app->WriteProfileInt(L"Page", key, value);
+    }
+};
+
+AppPlacementProfile g_appProfile;
+
+bool IsPictureFile(const wchar_t* path)
+{
+    CZVImage probe;
+    return path && probe.LoadFile(path) && probe.IsValid();
+}
+
+// Kinds that keep their place in the page's order: the background, the slots, the overlay and
+// a drag's ghost.
+bool IsFixedKind(int32_t type)
+{
+    return type == LAYER_BACKGROUND || type == LAYER_SLOT_PICTURE || type == LAYER_PAGE_OVERLAY ||
+           type == LAYER_DRAG_GHOST;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CPageView, CLayeredViewWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSELEAVE()
+    ON_MESSAGE(WM_KILLFOCUS, OnKillFocusMessage)
+    ON_MESSAGE(WM_CAPTURECHANGED, OnCaptureChangedMessage)
+    ON_WM_CONTEXTMENU()
+    ON_WM_DROPFILES()
+    ON_MESSAGE(WM_PAGE_RENDER_DONE, OnRenderDone)
+END_MESSAGE_MAP()
+
+CPageView::CPageView() : m_random(DefaultRandomSource())
+{
+    m_placement = LoadPlacement(g_appProfile);
+}
+
+CPageView::~CPageView() = default;
+
+void CPageView::SetPlacementProfile(PlacementProfile* profile)
+{
+    m_profile = profile;
+    m_placement = LoadPlacement(profile ? *profile : g_appProfile);
+}
+
+int CPageView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CLayeredViewWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    SetTimer(kResultTimer, kResultPeriod, nullptr);
+    return 0;
+}
+
+void CPageView::OnDestroy()
+{
+    KillTimer(kResultTimer);
+    SavePlacement(m_placement, m_profile ? *m_profile : g_appProfile);
+    CLayeredViewWnd::OnDestroy();
+}
+
+void CPageView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kResultTimer) {
+        LayInResults();
+        return;
+    }
+    CLayeredViewWnd::OnTimer(nIDEvent);
+}
+
+LRESULT CPageView::OnRenderDone(WPARAM, LPARAM)
+{
+    LayInResults();
+    return 0;
+}
+
+void CPageView::Changed()
+{
+    RequestRedraw();
+}
+
+void CPageView::SetSelectedLayer(int index)
+{
+    CLayerInfo* layer = doc.layers.GetLayer(index);
+    doc.layers.currentId = layer ? index : 0;
+    layer = doc.layers.GetCurrentLayer();
+    doc.layers.currentType = layer ? layer->type : 0;
+    doc.layers.currentLocked = layer ? layer->locked : 0;
+    // The background has no frame to press on: a press goes to the layers above it.
+    if (layer && doc.layers.currentId > 0)
+        frame = layer->frame;
+    else
+        frame.Reset();
+}
+
+void CPageView::ShowLoadingAnimation(bool show, int percent, const wchar_t* text)
+{
+    loadingAnimation.SetProgress(percent);
+    loadingAnimation.SetLoadingText(text ? text : L"");
+    loadingAnimation.ShowLoading(show);
+    Invalidate(FALSE);
+}
+
+void CPageView::SetPaintingFlag()
+{
+    backgroundStale = 1;
+    RequestRedraw();
+}
+
+// Selection and the slot drag.
+
+void CPageView::PictureClicked()
+{
+    CPagesManage* model = Model();
+    if (!model)
+        return;
+    const int current = doc.layers.currentId;
+    const int index = current > 0 ? model->FindPictureById(current - 1) : -1;
+    if (index < 0) {
+        if (m_pageKind == PAGE_FREE_SCENE)
+            for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
+                m_host->EnableSourceButton(id, false);
+        m_host->RefreshSourceList();
+        return;
+    }
+    if (m_pageKind == PAGE_FREE_SCENE)
+        for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
+            m_host->EnableSourceButton(id, true);
+    model->SetCurrentIndex(index);
+    m_host->RefreshImageBar();
+    m_host->RefreshSourceList();
+}
+
+CLayerInfo* CPageView::SlotLayerAt(CPoint point)
+{
+    std::vector<CLayerInfo>& list = doc.layers.layers;
+    for (size_t i = list.size(); i-- > 1;) {
+        CLayerInfo& layer = list[i];
+        if (layer.type == LAYER_SLOT_PICTURE && layer.visible && layer.selectable && layer.frame.PtInFrame(point.x, point.y))
+            return &layer;
+    }
+    return nullptr;
+}
+
+void CPageView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    SetFocus();
+    CLayeredViewWnd::OnLButtonDown(nFlags, point);
+    PictureClicked();
+    CPagesManage* model = Model();
+    const int hit = HitTestTracker(point.x, point.y);
+    const bool onHandle = hit == HIT_MENU || hit == HIT_DELETE || hit == HIT_RESIZE || hit == HIT_ROTATE;
+    if (!onHandle && !m_noTemplate && model && model->m_template.m_move && doc.layers.currentType == LAYER_SLOT_PICTURE)
+        StartSlotDrag(point);
+}
+
+void CPageView::StartSlotDrag(CPoint point)
+{
+    CLayerInfo* start = SlotLayerAt(point);
+    if (!start)
+        return;
+    CLayerInfo ghost(*start);
+    ghost.serial = 0;
+    ghost.type = LAYER_DRAG_GHOST;
+    ghost.alpha = 125;
+    if (!ghost.displayed.AlphaIsValid() && ghost.displayed.AlphaCreate())
+        ghost.displayed.AlphaSet(255);
+    ghost.displayed.AlphaSetMax(125);
+    ghost.selectable = ghost.framed = 0;
+    // Drawn in place as it follows the mouse, never composed into the page.
+    ghost.visible = 0;
+    ghost.dragging = 1;
+    ghost.id = ghost.order = int32_t(doc.layers.layers.size());
+    m_dragStartId = start->id;
+    {
+        CDocumentLockScope hold(doc.lock);
+        const int current = doc.layers.currentId;
+        doc.layers.AddLayer(std::move(ghost));
+        doc.layers.currentId = current;
+    }
+    m_ghostLayer = int32_t(doc.layers.layers.size()) - 1;
+    m_dragging = 1;
+    m_ghostMarked = 0;
+    m_dragPoint = m_lastPoint = point;
+    // The base's own drag has nothing to move.
+    dragging = 0;
+    SetCapture();
+    Invalidate(FALSE);
+}
+
+void CPageView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (!m_dragging) {
+        CLayeredViewWnd::OnMouseMove(nFlags, point);
+        return;
+    }
+    m_lastPoint = point;
+    m_ghostMarked = 1;
+    if (CLayerInfo* ghost = doc.layers.GetLayer(m_ghostLayer)) {
+        ghost->location.x += float(point.x - m_dragPoint.x);
+        ghost->location.y += float(point.y - m_dragPoint.y);
+        ghost->drawOrigin = ghost->location;
+        m_dragPoint = point;
+    }
+    Invalidate(FALSE);
+}
+
+void CPageView::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (!m_dragging) {
+        CLayeredViewWnd::OnLButtonUp(nFlags, point);
+        return;
+    }
+    m_lastPoint = point;
+    EndSlotDrag(true);
+}
+
+void CPageView::EndSlotDrag(bool drop)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = 0;
+    {
+        CDocumentLockScope hold(doc.lock);
+        for (int i = int(doc.layers.layers.size()) - 1; i >= 1; --i)
+            if (doc.layers.layers[size_t(i)].type == LAYER_DRAG_GHOST)
+                doc.layers.DeleteLayer(i);
+        SetSelectedLayer(m_dragStartId);
+    }
+    m_ghostLayer = -1;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    CLayerInfo* target = drop ? SlotLayerAt(m_lastPoint) : nullptr;
+    CPagesManage* model = Model();
+    if (target && model && target->id != m_dragStartId)
+        model->SwapPictures(target->id - 1, m_dragStartId - 1);
+    m_dragStartId = -1;
+    Recompose();
+}
+
+void CPageView::OnMouseLeave()
+{
+    // A drag holds the mouse: it ends on the release or is cancelled.
+    if (!m_dragging)
+        CLayeredViewWnd::OnMouseLeave();
+}
+
+LRESULT CPageView::OnKillFocusMessage(WPARAM, LPARAM)
+{
+    EndSlotDrag(false);
+    return 0;
+}
+
+LRESULT CPageView::OnCaptureChangedMessage(WPARAM, LPARAM lParam)
+{
+    if (reinterpret_cast<HWND>(lParam) != m_hWnd)
+        EndSlotDrag(false);
+    return 0;
+}
+
+void CPageView::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    CLayeredViewWnd::OnLButtonDblClk(nFlags, point);
+    CLayerInfo* slot = SlotLayerAt(point);
+    if (slot && m_host) {
+        SetSelectedLayer(slot->id);
+        m_host->EnableSourceButton(ID_SOURCE_REPLACE, true);
+        m_host->ReplaceCurrentPicture();
+        return;
+    }
+    CLayerInfo* current = doc.layers.GetCurrentLayer();
+    if (current && current->type == LAYER_TEXT && current->frame.PtInFrame(point.x, point.y))
+        OnEditText();
+}
+
+BOOL CPageView::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd) {
+        const WPARAM key = pMsg->wParam;
+        const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+        if (key == VK_ESCAPE && m_dragging) {
+            EndSlotDrag(false);
+            return TRUE;
+        }
+        if (key == VK_DELETE) {
+            OnDeleteLayerRequest();
+            return TRUE;
+        }
+        if (key == VK_APPS || (key == VK_F10 && shift)) {
+            ShowLayerMenuFromKeyboard();
+            return TRUE;
+        }
+    }
+    if (pMsg->message == WM_SYSKEYDOWN && pMsg->hwnd == m_hWnd && pMsg->wParam == VK_F10 && ::GetKeyState(VK_SHIFT) < 0) {
+        ShowLayerMenuFromKeyboard();
+        return TRUE;
+    }
+    return CLayeredViewWnd::PreTranslateMessage(pMsg);
+}
+
+void CPageView::OnContextMenu(CWnd*, CPoint point)
+{
+    if (point.x == -1 && point.y == -1)
+        ShowLayerMenuFromKeyboard();
+    else
+        ShowLayerMenu(point);
+}
+
+// Layer order and the commands.
+
+bool CPageView::MoveCurrentLayer(bool up)
+{
+    const int current = doc.layers.currentId;
+    const int other = up ? current + 1 : current - 1;
+    CLayerInfo* layer = doc.layers.GetLayer(current);
+    CLayerInfo* neighbour = doc.layers.GetLayer(other);
+    if (current <= 0 || !layer || !neighbour || layer->locked || neighbour->locked || IsFixedKind(layer->type) ||
+        IsFixedKind(neighbour->type))
+        return false;
+    {
+        CDocumentLockScope hold(doc.lock);
+        if (!doc.layers.SwapLayers(current, other))
+            return false;
+        SetSelectedLayer(other);
+    }
+    // The pictures follow their layers only once the layers have moved.
+    if (CPagesManage* model = Model()) {
+        model->SwapLayerIds(current - 1, other - 1);
+        m_host->RefreshSourceList();
+    }
+    Recompose();
+    return true;
+}
+
+void CPageView::DuplicateCurrentLayer()
+{
+    CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || doc.layers.currentId <= 0 || layer->type == LAYER_SLOT_PICTURE)
+        return;
+    CPagesManage* model = Model();
+    if (layer->type == LAYER_IMAGE && model) {
+        const CZVImage& picture = layer->source.IsValid() ? layer->source : layer->displayed;
+        if (!model->AddImage(picture, false, L""))
+            return;
+        model->SyncWithTemplate();
+        const int index = model->GetPictureCount() - 1;
+        if (m_pageKind == PAGE_FREE_SCENE) {
+            for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
+                m_host->EnableSourceButton(id, true);
+            model->QueueRenumbered(index, FirstUpperLayer() - 1);
+        } else {
+            model->QueueFrom(index);
+        }
+        m_host->RefreshSourceList();
+        return;
+    }
+    {
+        CDocumentLockScope hold(doc.lock);
+        doc.DuplicateCurrentLayer();
+    }
+    Recompose();
+}
+
+void CPageView::ToggleCurrentLocked()
+{
+    CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || doc.layers.currentId <= 0)
+        return;
+    layer->locked = layer->locked ? 0 : 1;
+    doc.layers.currentLocked = layer->locked;
+    Recompose();
+}
+
+bool CPageView::DeleteLayerKeepSlots()
+{
+    CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    const int current = doc.layers.currentId;
+    if (!layer || current <= 0 || layer->locked || layer->type == LAYER_SLOT_PICTURE || layer->type == LAYER_PAGE_OVERLAY)
+        return false;
+    {
+        CDocumentLockScope hold(doc.lock);
+        if (doc.historyOn)
+            doc.history.AddHistory(layer, HISTORY_DELETE);
+        doc.layers.DeleteLayer(current);
+        SetSelectedLayer(current - 1);
+    }
+    Recompose();
+    return true;
+}
+
+void CPageView::OnDeleteLayerRequest()
+{
+    CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || doc.layers.currentId <= 0 || layer->locked)
+        return;
+    if (BCGPMessageBox(m_hWnd, TranslateString(L"Are you sure to delete the layer ?"), TranslateString(L"Delete"),
+                       MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    // Texts and materials are the view's own; the frame deletes pictures with their layers.
+    layer = doc.layers.GetCurrentLayer();
+    if (!layer)
+        return;
+    if (layer->type == LAYER_TEXT || layer->type == LAYER_PAGE_MATERIAL || !m_host)
+        DeleteLayerKeepSlots();
+    else
+        m_host->DeleteCurrentPicture();
+}
+
+void CPageView::OnLayerMenuRequest()
+{
+    CPoint at;
+    ::GetCursorPos(&at);
+    ShowLayerMenu(at);
+}
+
+void CPageView::ShowLayerMenuFromKeyboard()
+{
+    // At the current layer's corner, where the user's attention is, not wherever the mouse rests.
+    const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    CPoint at = layer && doc.layers.currentId > 0 ? CPoint(layer->frame.points[0]) : CPoint(0, 0);
+    ClientToScreen(&at);
+    ShowLayerMenu(at);
+}
+
+void CPageView::ShowLayerMenu(POINT at)
+{
+    CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (layer && layer->type == LAYER_SLOT_PICTURE)
+        return;
+    HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_PAGE_LAYER_MENU));
+    if (!menu)
+        return;
+    HMENU items = ::GetSubMenu(menu, 0);
+    static const struct {
+        UINT id;
+        const wchar_t* text;
+        bool dialog;
+    } kItems[] = {
+        {ID_PAGE_LAYER_LOCKED, L"Locked", false},   {ID_PAGE_LAYER_DELETE, L"Delete", false},
+        {ID_PAGE_LAYER_DUPLICATE, L"Duplicate", false}, {ID_PAGE_LAYER_FRONT, L"Front", false},
+        {ID_PAGE_LAYER_BACK, L"Back", false},       {ID_PAGE_LAYER_TEXT, L"Text", true},
+        {ID_PAGE_LAYER_SHADOW, L"Add shadow", true}, {ID_PAGE_LAYER_OUTLINE, L"Add outline", true},
+        {ID_PAGE_LAYER_OPTIONS, L"Options", true},
+    };
+    for (const auto& item : kItems) {
+        CStringW text = TranslateString(item.text);
+        if (item.dialog)
+            text += L"...";
+        ::ModifyMenuW(items, item.id, MF_BYCOMMAND | MF_STRING, item.id, text);
+    }
+    // The menu asks this view for its items' states and sends the chosen command here; its
+    // window deletes itself when it closes.
+    auto* popup = new CBCGPPopupMenu;
+    if (popup->Create(this, at.x, at.y, items, FALSE, TRUE))
+        UpdateDialogControls(this, FALSE);
+    ::DestroyMenu(menu);
+}
+
+BOOL CPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    static const struct {
+        UINT id;
+        void (CPageView::*handler)();
+    } kCommands[] = {
+        {ID_PAGE_LAYER_DUPLICATE, &CPageView::DuplicateCurrentLayer},
+        {ID_PAGE_LAYER_DELETE, &CPageView::OnDeleteLayerRequest},
+        {ID_PAGE_LAYER_LOCKED, &CPageView::ToggleCurrentLocked},
+        {ID_PAGE_LAYER_OPTIONS, &CPageView::OnLayerOptions},
+        {ID_PAGE_LAYER_SHADOW, &CPageView::OnAddShadow},
+        {ID_PAGE_LAYER_TEXT, &CPageView::OnEditText},
+    };
+    const bool front = nID == ID_PAGE_LAYER_FRONT, back = nID == ID_PAGE_LAYER_BACK;
+    const auto found = std::find_if(std::begin(kCommands), std::end(kCommands), [&](const auto& c) { return c.id == nID; });
+    if (nID == ID_PAGE_LAYER_OUTLINE && nCode == CN_UPDATE_COMMAND_UI) {
+        // Adding an outline comes with its own dialog.
+        static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+        return TRUE;
+    }
+    if (found == std::end(kCommands) && !front && !back)
+        return CLayeredViewWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (nCode == CN_UPDATE_COMMAND_UI) {
+        auto* ui = static_cast<CCmdUI*>(pExtra);
+        const PageCommandState state = PageLayerCommandState(nID, doc.layers);
+        ui->Enable(state.enabled);
+        ui->SetCheck(state.checked ? 1 : 0);
+        return TRUE;
+    }
+    if (nCode != CN_COMMAND)
+        return CLayeredViewWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (!pHandlerInfo) {
+        if (!PageLayerCommandState(nID, doc.layers).enabled)
+            return TRUE;
+        if (front || back)
+            MoveCurrentLayer(front);
+        else
+            (this->*found->handler)();
+    }
+    return TRUE;
+}
+
+// The layer dialogs.
+
+void CPageView::OnAddShadow()
+{
+    CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || doc.layers.currentId <= 0 || layer->locked)
+        return;
+    const uint32_t serial = layer->serial;
+    CDlgShadowOption dialog(this);
+    dialog.m_on = layer->shadowOn ? TRUE : FALSE;
+    dialog.m_angle = layer->shadowAngle;
+    dialog.m_distance = layer->shadowDistance;
+    dialog.m_offsetX = layer->shadowOffsetX;
+    dialog.m_offsetY = layer->shadowOffsetY;
+    dialog.m_colour = layer->shadowColour;
+    const CLayerInfo opened(*layer);
+    dialog.m_previewDocument = &doc;
+    dialog.m_onPreview = [this] { RequestRedraw(); };
+    const bool accepted = dialog.DoModal() == IDOK;
+    layer = doc.layers.GetLayerBySerial(serial);
+    if (!layer)
+        return;
+    const auto give = [](CLayerInfo& target, int on, int angle, int distance, int dx, int dy, RGBQUAD colour) {
+        target.shadowOn = on;
+        target.shadowAngle = angle;
+        target.shadowDistance = distance;
+        target.shadowOffsetX = dx;
+        target.shadowOffsetY = dy;
+        target.shadowColour = colour;
+        target.ClearShadowCache();
+    };
+    if (!accepted) {
+        give(*layer, opened.shadowOn, opened.shadowAngle, opened.shadowDistance, opened.shadowOffsetX,
+             opened.shadowOffsetY, opened.shadowColour);
+        RequestRedraw();
+        return;
+    }
+    const int on = dialog.m_on ? 1 : 0;
+    bool all = false;
+    if (doc.layers.layers.size() > 2)
+        all = BCGPMessageBox(m_hWnd, TranslateString(L"Apply shadow to all layers ?"), TranslateString(L"Add shadow"),
+                             MB_YESNO | MB_ICONQUESTION) == IDYES;
+    layer = doc.layers.GetLayerBySerial(serial);
+    if (all) {
+        for (CLayerInfo& each : doc.layers.layers)
+            if (each.type == LAYER_IMAGE && !each.locked)
+                give(each, on, dialog.m_angle, dialog.m_distance, dialog.m_offsetX, dialog.m_offsetY, dialog.m_colour);
+        m_shadowOn = on;
+        m_shadowColour = dialog.m_colour;
+        m_shadowOffsetX = dialog.m_offsetX;
+        m_shadowOffsetY = dialog.m_offsetY;
+        m_shadowDistance = dialog.m_distance;
+    }
+    if (layer)
+        give(*layer, on, dialog.m_angle, dialog.m_distance, dialog.m_offsetX, dialog.m_offsetY, dialog.m_colour);
+    Recompose();
+}
+
+void CPageView::OnLayerOptions()
+{
+    CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || doc.layers.currentId <= 0 || layer->locked || layer->type == LAYER_SLOT_PICTURE)
+        return;
+    const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
+    const CLayerInfo* base = doc.layers.GetLayer(0);
+    const ZVPOINTF origin = base ? base->location : ZVPOINTF{0, 0};
+    CDlgEditorLayerOptions dialog(this);
+    dialog.m_width = dialog.m_layerWidth = layer->width;
+    dialog.m_height = dialog.m_layerHeight = layer->height;
+    dialog.m_opacity = doc.GetCurrentLayerOpacity();
+    dialog.m_angle = AngleToDegrees(layer->angle);
+    dialog.m_keepRatio = layer->keepAspect ? TRUE : FALSE;
+    dialog.m_x = int((layer->location.x - origin.x) / zoom);
+    dialog.m_y = int((layer->location.y - origin.y) / zoom);
+    dialog.m_document = &doc;
+    dialog.m_onPreview = [&] {
+        const CLayerInfo* opened = dialog.OpenedLayer();
+        const int alpha = opened && dialog.m_opacity == dialog.m_openOpacity ? opened->alpha : PercentToByte(dialog.m_opacity);
+        SetSelectedLayerAlpha(alpha, dialog.m_width, dialog.m_height);
+        if (dialog.m_angle != dialog.m_openAngle)
+            SetSelectedLayerAngle(dialog.m_angle);
+        CLayerInfo* current = doc.layers.GetCurrentLayer();
+        if (!current || current->locked)
+            return;
+        if (dialog.m_x != dialog.m_openX || dialog.m_y != dialog.m_openY)
+            current->location = ZVPOINTF{origin.x + float(dialog.m_x) * zoom, origin.y + float(dialog.m_y) * zoom};
+        current->keepAspect = dialog.m_keepRatio ? 1 : 0;
+        doc.UpdateLayerOrigin(current);
+        RequestRedraw();
+    };
+    dialog.m_onRestored = [this] {
+        if (CLayerInfo* current = doc.layers.GetCurrentLayer())
+            doc.UpdateLayerOrigin(current);
+        RequestRedraw();
+    };
+    dialog.DoModal();
+    Recompose();
+}
+
+// Texts and materials.
+
+void CPageView::OnEditText()
+{
+    CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || layer->type != LAYER_TEXT || layer->locked)
+        return;
+    CToolHost host;
+    if (!FindToolHost(host) || host.kind != ToolHostKind::PageMaker) {
+        host = CToolHost();
+        host.frame = GetParent();
+        host.kind = ToolHostKind::PageMaker;
+        host.hooks.pageHost = [this](CWnd*) -> IPageToolHost* { return this; };
+    }
+    CWordArtInfo style = layer->wordArt;
+    CTextPropSheet sheet(host, style);
+    sheet.DoModal();
+    Recompose();
+}
+
+bool CPageView::AddTextLayer(const CWordArtInfo& style)
+{
+    if (doc.layers.layers.empty())
+        return false;
+    {
+        CDocumentLockScope hold(doc.lock);
+        if (!doc.AddTextLayer(style))
+            return false;
+        doc.layers.currentType = LAYER_TEXT;
+    }
+    Recompose();
+    return true;
+}
+
+bool CPageView::UpdateSelectedTextLayer(const CWordArtInfo& style)
+{
+    CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || layer->type != LAYER_TEXT || doc.layers.currentId <= 0)
+        return false;
+    {
+        CDocumentLockScope hold(doc.lock);
+        doc.UpdateTextLayer(style);
+    }
+    Recompose();
+    return true;
+}
+
+bool CPageView::UpdateOrAddTextLayer(const CWordArtInfo& style)
+{
+    return UpdateSelectedTextLayer(style) || AddTextLayer(style);
+}
+
+bool CPageView::GetCurrentPictureUnframed(CZVImage& picture)
+{
+    CPagesManage* model = Model();
+    return model && model->CurrentHasPicture() && model->RenderCurrentPicture(picture);
+}
+
+bool CPageView::AddImageLayer(const wchar_t* path)
+{
+    CZVImage picture;
+    if (!path || !picture.LoadFile(path) || !picture.IsValid())
+        return false;
+    picture.RotateExif(0);
+    picture.IncreaseBpp(24);
+    picture.ClearTransColor();
+    CLayerInfo layer;
+    layer.type = LAYER_PAGE_MATERIAL;
+    layer.ownAlpha = picture.AlphaIsValid() ? 1 : 0;
+    layer.source.Copy(picture);
+    layer.displayed.Transfer(picture);
+    layer.width = int32_t(layer.displayed.GetWidth());
+    layer.height = int32_t(layer.displayed.GetHeight());
+    layer.alpha = 255;
+    layer.visible = layer.framed = layer.movable = layer.selectable = 1;
+    layer.name = TranslateString(L"Material");
+    const int third = std::max(1, doc.docWidth / 3);
+    if (layer.width > third)
+        layer.Resize(third, std::max(1, int(int64_t(layer.height) * third / layer.width)), 0, true);
+    else
+        layer.RenderImage();
+    const CLayerInfo* base = doc.layers.GetLayer(0);
+    const ZVPOINTF origin = base ? base->location : ZVPOINTF{0, 0};
+    layer.location = ZVPOINTF{origin.x + float(doc.docWidth - layer.width) * 0.5f * doc.zoom,
+                              origin.y + float(doc.docHeight - layer.height) * 0.5f * doc.zoom};
+    {
+        CDocumentLockScope hold(doc.lock);
+        doc.UpdateLayerOrigin(&layer);
+        layer.id = layer.order = int32_t(doc.layers.layers.size());
+        if (!doc.layers.AddLayer(std::move(layer)))
+            return false;
+        SetSelectedLayer(int(doc.layers.layers.size()) - 1);
+    }
+    Recompose();
+    return true;
+}
+
+bool CPageView::CopyLayerToClipboard()
+{
+    CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer)
+        return false;
+    const CZVImage& picture = layer->source.IsValid() ? layer->source : layer->displayed;
+    if (!picture.IsValid())
+        return false;
+    const bool privateBlock = picture.SelectionIsValid() || picture.AlphaIsValid() || picture.GetTransIndex() >= 0;
+    const ClipboardWrite written = WriteClipboardPicture(m_hWnd, picture, privateBlock);
+    if (!written.opened || written.failedSets > 0) {
+        BCGPMessageBox(m_hWnd, TranslateString(L"Unable to set clipboard data"), nullptr, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+// A dropped file fills the first placeholder; with none left it is a new picture.
+void CPageView::OnDropFile(const wchar_t* path)
+{
+    CPagesManage* model = Model();
+    if (!model || !path)
+        return;
+    if (!IsPictureFile(path)) {
+        m_droppedOthers.push_back(path);
+        return;
+    }
+    int target = -1;
+    const int count = model->GetPictureCount();
+    for (int i = 0; i < count && target < 0; ++i) {
+        PagePicture picture;
+        if (model->GetPicture(i, picture) && !picture.hasPicture)
+            target = i;
+    }
+    if (target < 0) {
+        if (!model->AddImageFile(path))
+            return;
+        target = model->GetPictureCount() - 1;
+        model->SetCurrentIndex(target);
+        model->SyncWithTemplate();
+        if (m_pageKind == PAGE_FREE_SCENE)
+            model->QueueRenumbered(target, FirstUpperLayer() - 1);
+        else
+            model->QueueFrom(target);
+    } else {
+        model->SetCurrentIndex(target);
+        if (!model->ReplaceCurrentFromFile(path))
+            return;
+        model->FitPictureToSlot(target, !m_noTemplate);
+        model->QueuePicture(target);
+    }
+    m_host->RefreshImageBar();
+    m_host->DropSourceThumbnail(target);
+    m_host->RefreshSourceList();
+}
+
+void CPageView::OnDropFiles(HDROP hDropInfo)
+{
+    m_droppedOthers.clear();
+    CLayeredViewWnd::OnDropFiles(hDropInfo);
+    if (m_droppedOthers.empty() || !m_host)
+        return;
+    CStringW note = TranslateString(L"These files are not pictures:");
+    for (const std::wstring& path : m_droppedOthers) {
+        const size_t slash = path.find_last_of(L"\\/");
+        note += L"\n";
+        note += (slash == std::wstring::npos ? path : path.substr(slash + 1)).c_str();
+    }
+    m_droppedOthers.clear();
+    m_host->ShowNote(note);
+}

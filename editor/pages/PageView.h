@@ -1,0 +1,200 @@
+#pragma once
+// CPageView: the page maker's canvas. A layout's picture becomes the background layer, each of
+// its slots one slot-picture layer (in slot order, right above the background), the
+// "Transparent" layouts' copy of the background lies over the slots, and texts and material
+// pictures stay on top. Free layouts hold free pictures placed at random instead of slots; the
+// page model's picture with id k is shown by layer k + 1. The view lays in the images that the
+// page model's worker finishes, lets the user swap slot pictures by dragging one onto another,
+// and edits the upper layers (order, lock, shadow, options, texts, clipboard, delete).
+#include <windows.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "LayeredViewWnd.h"
+#include "PageLayout.h"
+#include "PageViewIds.h"
+#include "ToolHost.h"
+
+class CPagesManage;
+struct RenderResult;
+
+// The page's render-done message (posted by the pages frame when the worker ends a pass).
+const UINT WM_PAGE_RENDER_DONE = 0x8007;
+// The source-picture list's tool buttons the view drives.
+const UINT ID_SOURCE_REPLACE = 7007;
+const UINT ID_SOURCE_FREE_FIRST = 7009;   // 7009 to 7011: the free pictures' buttons
+const UINT ID_SOURCE_FREE_LAST = 7011;
+const UINT ID_SOURCE_RANDOM = 7012;
+// The status bar's canvas texts.
+const UINT ID_STATUS_CANVAS_LABEL = 32961;
+const UINT ID_STATUS_CANVAS_SIZE = 32962;
+// The page layer menu (PageView.rc).
+const UINT IDR_PAGE_LAYER_MENU = IDR_PAGE_LAYER_MENU_RES;
+
+// What the view asks of the pages frame around it.
+class IPageViewHost {
+public:
+    virtual ~IPageViewHost() = default;
+    virtual CPagesManage& PageModel() = 0;
+    // The source list's tool buttons.
+    virtual void ShowSourceButton(UINT id, bool show) = 0;
+    virtual void EnableSourceButton(UINT id, bool enable) = 0;
+    // The source list repaints from the model; one picture's cached thumbnail is dropped.
+    virtual void RefreshSourceList() = 0;
+    virtual void DropSourceThumbnail(int index) = 0;
+    // The crop control shows no picture and no frame; or shows the current picture.
+    virtual void ResetCropControl() = 0;
+    virtual void RefreshImageBar() = 0;
+    // The frame's own handling of the current picture (its question already asked).
+    virtual void DeleteCurrentPicture() = 0;
+    virtual void ReplaceCurrentPicture() = 0;
+    virtual void SetStatusText(UINT element, const wchar_t* text) = 0;
+    // A short note to the user ("Cannot open the layout.").
+    virtual void ShowNote(const wchar_t* text) = 0;
+};
+
+// Layout kinds.
+enum PageKind : int32_t { PAGE_FREE_SCENE = 0, PAGE_SCENE = 1, PAGE_TEMPLATE = 2 };
+
+class CPageView : public CLayeredViewWnd, public IPageToolHost {
+public:
+    static constexpr UINT_PTR kResultTimer = 2;
+    static constexpr UINT kResultPeriod = 200;
+
+    CPageView();
+    ~CPageView() override;
+
+    void SetHost(IPageViewHost* host) { m_host = host; }
+    // The random settings come from and go back to this profile (the application's when none).
+    void SetPlacementProfile(PlacementProfile* profile);
+    void SetRandomSource(RandomSource random) { m_random = std::move(random); }
+
+    // Building the page. The layout's kind is the kind of the layout being applied.
+    bool LoadTemplate(const wchar_t* picturePath, int32_t pageKind);
+    bool ReloadTemplate() { return LoadTemplate(m_templateName.c_str(), m_pageKind); }
+    int32_t GetPageKind() const { return m_pageKind; }
+    const std::wstring& GetTemplateName() const { return m_templateName; }
+    bool HasNoTemplate() const { return m_noTemplate != 0; }
+    bool SetBackgroundImage(const CZVImage& image);
+    void CreateBackgroundImage(uint32_t colour, int width, int height);
+    void ApplyBackgroundImage();
+    // Takes the model's finished images into the page; the number taken.
+    int LayInResults();
+    bool SetSelectedLayerImage(const CZVImage& image);
+    bool ReplaceSlotLayerImage(const CZVImage& image, int slot);
+    bool ReplaceFreeLayerImage(const CZVImage& image, int slot);
+    void RemoveSlotLayers();
+    int GetSlotCount();
+    bool IsSlotLayerSelected();
+    void UpdateCanvasSizeTexts();
+
+    // Editing.
+    bool AddImageLayer(const wchar_t* path);
+    bool AddTextLayer(const CWordArtInfo& style);
+    bool CopyLayerToClipboard();
+    bool DeleteLayerKeepSlots();
+    bool MoveCurrentLayer(bool up);
+    void DuplicateCurrentLayer();
+    void ToggleCurrentLocked();
+    void OnAddShadow();
+    void OnLayerOptions();
+    void OnEditText();
+    bool IsSlotDragging() const { return m_dragging != 0; }
+
+    // What the pages frame forwards from the page panels.
+    void SetSelectedLayer(int layer);
+    void SetCurrentLayerKind(int kind) { doc.layers.currentType = kind; }
+    void RequestRefresh() { RequestRedraw(); }
+    void SetLoadingState(int state) { displayMode = state; }
+    void ShowLoadingAnimation(bool show, int percent, const wchar_t* text);
+    int32_t GetViewPageKind() const { return m_pageKind; }
+    void SetTemplateName(const wchar_t* path) { m_templateName = path ? path : L""; }
+    void SetPaintingFlag();
+    int GetLayerCount() const { return int(doc.layers.layers.size()); }
+    SIZE GetCanvasSize() const { return SIZE{doc.docWidth, doc.docHeight}; }
+    // Copies of every layer above the background; putting them back replaces all of those.
+    void CopyUpperLayers(std::vector<CLayerInfo>& layers) const;
+    void RestoreUpperLayers(const std::vector<CLayerInfo>& layers);
+    FreePlacementSettings GetRandomPlacement() const { return m_placement; }
+    void SetRandomPlacement(const FreePlacementSettings& settings) { m_placement = ClampPlacement(settings); }
+
+    // IPageToolHost
+    bool UpdateOrAddTextLayer(const CWordArtInfo& style) override;
+    bool UpdateSelectedTextLayer(const CWordArtInfo& style) override;
+    bool GetCurrentPictureUnframed(CZVImage& picture) override;
+
+    // Canvas hooks.
+    void OnDeleteLayerRequest() override;
+    void OnLayerMenuRequest() override;
+    void OnDropFile(const wchar_t* path) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    // Defaults of new free pictures.
+    RGBQUAD m_outlineColour = {255, 255, 255, 255};
+    int32_t m_outlineValue = 10;       // percent of the picture's smaller side
+    int32_t m_outlineRadius = 0;
+    int32_t m_outlineStyle = 1;
+    int32_t m_randomOutline = 0;
+    int32_t m_shadowOn = 1;
+    RGBQUAD m_shadowColour = {0, 0, 0, 191};
+    int32_t m_shadowOffsetX = 15, m_shadowOffsetY = 15;
+    int32_t m_shadowDistance = 30;
+    int32_t m_placementMode = 0;       // 0 grid, otherwise anywhere
+    int32_t m_sizeUnit = 0;
+    FreePlacementSettings m_placement;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnMouseLeave();
+    afx_msg LRESULT OnKillFocusMessage(WPARAM, LPARAM);
+    afx_msg LRESULT OnCaptureChangedMessage(WPARAM, LPARAM lParam);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnDropFiles(HDROP hDropInfo);
+    afx_msg LRESULT OnRenderDone(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CPagesManage* Model();
+    // Layers.
+    CLayerInfo MakeSlotLayer(const CZVImage& image, const RECT& box);
+    void PlaceAtBox(CLayerInfo& layer, const RECT& box);
+    bool AddFreePictureLayer(const CZVImage& image, int slot);
+    void LayInOne(RenderResult& result);
+    int FirstUpperLayer();   // the first text or material layer, or the count
+    void SaveTextLayers();
+    void RemoveOverlay();
+    void AddBackgroundOverlay();
+    void RestoreSavedLayers();
+    // The drag of a slot picture onto another slot.
+    CLayerInfo* SlotLayerAt(CPoint point);
+    void StartSlotDrag(CPoint point);
+    void EndSlotDrag(bool drop);
+    void PictureClicked();
+    void ShowLayerMenu(POINT screen);
+    void ShowLayerMenuFromKeyboard();
+    void Changed();
+
+    IPageViewHost* m_host = nullptr;
+    PlacementProfile* m_profile = nullptr;
+    RandomSource m_random;
+    int32_t m_pageKind = PAGE_FREE_SCENE;
+    int32_t m_noTemplate = 0;
+    std::wstring m_templateName;
+    CZVImage m_backgroundImage;
+    uint32_t m_backgroundColour = 0;
+    CLayeredManage m_savedLayers;
+    int32_t m_dragging = 0;
+    int32_t m_ghostMarked = 0;
+    int32_t m_ghostLayer = -1;
+    int32_t m_dragStartId = -1;
+    POINT m_lastPoint = {0, 0};
+    POINT m_dragPoint = {0, 0};
+    std::vector<std::wstring> m_droppedOthers;   // the files of one drop that are no pictures
+};

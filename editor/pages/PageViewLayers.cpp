@@ -1,0 +1,495 @@
+// The page view's layers: a layout made into the background, the slot layers and the overlay;
+// the worker's images laid in; free pictures placed at random; texts and materials kept on top.
+#include <algorithm>
+#include "CanvasDialogRules.h"
+#include "PageView.h"
+#include "PagesManage.h"
+#include "ZVObjGraph.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+// The "Slots" file beside a layout's picture: its folder, its title and ".xml".
+std::wstring SlotsFileOf(const std::wstring& picture)
+{
+    const size_t dot = picture.find_last_of(L'.');
+    const size_t slash = picture.find_last_of(L"\\/");
+    const std::wstring stem = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash) ? picture.substr(0, dot) : picture;
+    return stem + L".xml";
+}
+
+bool BoxHasArea(const RECT& box)
+{
+    return box.right > box.left && box.bottom > box.top;
+}
+
+bool IsUpperKind(int32_t type)
+{
+    return type == LAYER_TEXT || type == LAYER_PAGE_MATERIAL;
+}
+
+} // namespace
+
+CPagesManage* CPageView::Model()
+{
+    return m_host ? &m_host->PageModel() : nullptr;
+}
+
+bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
+{
+    // The picture first: a layout that does not open leaves the page as it was.
+    CZVImage picture;
+    if (!picturePath || !*picturePath || !picture.LoadFile(picturePath) || !picture.IsValid()) {
+        if (m_host)
+            m_host->ShowNote(TranslateString(L"Cannot open the layout."));
+        return false;
+    }
+    picture.RotateExif(0);
+    picture.IncreaseBpp(24);
+    picture.ClearTransColor();
+    const long width = long(picture.GetWidth()), height = long(picture.GetHeight());
+    if (pageKind == PAGE_TEMPLATE) {
+        // A template's own picture only shows where its slots go: the page is plain.
+        CZVImage page;
+        if (m_backgroundImage.IsValid()) {
+            page.Copy(m_backgroundImage);
+            page.Zoom(width, height);
+        } else {
+            page.Create(DWORD(width), DWORD(height), 24);
+            page.SetRectColor(RECT{0, 0, width, height}, RGBQUAD{255, 255, 255, 255});
+        }
+        if (!page.AlphaIsValid() && page.AlphaCreate())
+            page.AlphaSet(255);
+        if (!page.IsValid())
+            return false;
+        picture.Transfer(page);
+    }
+    m_pageKind = pageKind;
+    m_templateName = picturePath;
+
+    const std::wstring slotsFile = SlotsFileOf(m_templateName);
+    if (CPagesManage* model = Model()) {
+        // Images of the last layout's slots must not land in the new one's.
+        model->CancelRendering();
+        model->ClearResults();
+        m_host->ResetCropControl();
+        model->m_template.m_pageKind = pageKind;
+        const bool read = model->ReadTemplate(slotsFile.c_str());
+        m_noTemplate = read && model->m_template.Lock().GetSlotCount() > 0 ? 0 : 1;
+        if (!read)
+            model->m_template.Lock().ClearSlots();
+        model->m_template.m_noTemplate = m_noTemplate;
+        model->SyncWithTemplate();
+    } else {
+        m_noTemplate = 1;
+    }
+
+    {
+        CDocumentLockScope hold(doc.lock);
+        SaveTextLayers();
+        doc.tracker = CRotateTracker();
+        UpdateClientRect();
+        doc.OpenImage(picture);
+        // The page fits the window: the canvas is placed again at the fitted zoom.
+        doc.pendingRescale = 0;
+        doc.RefitCanvas();
+        doc.layers.currentId = 0;
+        doc.layers.currentType = LAYER_BACKGROUND;
+        CLayerInfo* base = doc.layers.GetLayer(0);
+        if (base) {
+            base->name = L"";
+            base->selectable = 0;
+        }
+        // One layer per slot, in slot order; each shows once its image arrives.
+        const int slots = GetSlotCount();
+        for (int s = 0; s < slots; ++s) {
+            RECT box;
+            {
+                auto locked = Model()->m_template.Lock();
+                box = locked[size_t(s)].box;
+            }
+            CZVImage empty;
+            empty.Create(1, 1, 24);
+            empty.AlphaCreate();
+            empty.AlphaSet(0);
+            CLayerInfo layer = MakeSlotLayer(empty, box);
+            layer.visible = layer.selectable = layer.framed = 0;
+            doc.layers.AddLayer(std::move(layer));
+        }
+        AddBackgroundOverlay();
+        RestoreSavedLayers();
+        doc.layers.currentId = 0;
+        doc.layers.currentType = LAYER_BACKGROUND;
+    }
+    UpdateCanvasSizeTexts();
+    if (m_host) {
+        for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_RANDOM; ++id)
+            m_host->ShowSourceButton(id, false);
+        if (m_noTemplate) {
+            CPagesManage* model = Model();
+            const bool pictures = model->HasAnyPicture();
+            for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_RANDOM; ++id)
+                m_host->ShowSourceButton(id, true);
+            for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
+                m_host->EnableSourceButton(id, pictures);
+            const int count = model->GetPictureCount();
+            for (int i = 0; i < count; ++i)
+                model->FitPictureToSlot(i, false);
+        }
+    }
+    backgroundStale = 1;
+    Changed();
+    return true;
+}
+
+bool CPageView::SetBackgroundImage(const CZVImage& given)
+{
+    if (!given.IsValid())
+        return false;
+    CZVImage image(given);
+    {
+        CDocumentLockScope hold(doc.lock);
+        UpdateClientRect();
+        doc.docWidth = int32_t(image.GetWidth());
+        doc.docHeight = int32_t(image.GetHeight());
+        doc.zoom = doc.fitZoom = doc.GetFitZoom();
+        if (!doc.SetBackgroundImage(image))
+            return false;
+    }
+    UpdateCanvasSizeTexts();
+    backgroundStale = 1;
+    if (m_pageKind == PAGE_FREE_SCENE) {
+        for (size_t i = 1; i < doc.layers.layers.size(); ++i)
+            doc.layers.layers[i].ClearShadowCache();
+    }
+    Changed();
+    return true;
+}
+
+void CPageView::CreateBackgroundImage(uint32_t colour, int width, int height)
+{
+    m_backgroundColour = colour;
+    m_backgroundImage.Destroy();
+    if (width < 1 || height < 1 || !m_backgroundImage.Create(DWORD(width), DWORD(height), 24))
+        return;
+    const RGBQUAD quad = {BYTE(colour), BYTE(colour >> 8), BYTE(colour >> 16), BYTE(colour >> 24)};
+    m_backgroundImage.SetRectColor(RECT{0, 0, width, height}, quad);
+    if (m_backgroundImage.AlphaCreate())
+        m_backgroundImage.AlphaSet(quad.rgbReserved);
+}
+
+void CPageView::ApplyBackgroundImage()
+{
+    if (!m_backgroundImage.IsValid())
+        return;
+    {
+        CDocumentLockScope hold(doc.lock);
+        CZVImage page;
+        page.Copy(m_backgroundImage);
+        if (doc.docWidth > 0 && doc.docHeight > 0)
+            page.Zoom(doc.docWidth, doc.docHeight);
+        doc.layers.SetBaseImage(page);
+    }
+    backgroundStale = 1;
+    RequestRedraw();
+}
+
+void CPageView::PlaceAtBox(CLayerInfo& layer, const RECT& box)
+{
+    const CLayerInfo* base = doc.layers.GetLayer(0);
+    const ZVPOINTF origin = base ? base->location : ZVPOINTF{float(doc.canvasRect.left), float(doc.canvasRect.top)};
+    layer.location = ZVPOINTF{float(box.left) * doc.zoom + origin.x, float(box.top) * doc.zoom + origin.y};
+    doc.UpdateLayerOrigin(&layer);
+}
+
+CLayerInfo CPageView::MakeSlotLayer(const CZVImage& image, const RECT& box)
+{
+    CLayerInfo layer;
+    layer.type = LAYER_SLOT_PICTURE;
+    layer.id = int32_t(doc.layers.layers.size());
+    layer.order = layer.id;
+    layer.displayed.Copy(image);
+    layer.source.Copy(image);
+    layer.ownAlpha = image.AlphaIsValid() ? 1 : 0;
+    layer.width = int32_t(image.GetWidth());
+    layer.height = int32_t(image.GetHeight());
+    layer.alpha = 255;
+    layer.visible = layer.framed = layer.movable = layer.selectable = 1;
+    layer.name = TranslateString(L"Picture");
+    PlaceAtBox(layer, box);
+    return layer;
+}
+
+int CPageView::GetSlotCount()
+{
+    CPagesManage* model = Model();
+    return model ? int(model->m_template.Lock().GetSlotCount()) : 0;
+}
+
+bool CPageView::IsSlotLayerSelected()
+{
+    CPagesManage* model = Model();
+    const int slots = GetSlotCount();
+    const int current = doc.layers.currentId;
+    return model && current >= 1 && current <= slots && model->GetPictureCount() <= slots;
+}
+
+int CPageView::FirstUpperLayer()
+{
+    const std::vector<CLayerInfo>& list = doc.layers.layers;
+    for (size_t i = 1; i < list.size(); ++i)
+        if (IsUpperKind(list[i].type) || list[i].type == LAYER_DRAG_GHOST)
+            return int(i);
+    return int(list.size());
+}
+
+bool CPageView::ReplaceSlotLayerImage(const CZVImage& image, int slot)
+{
+    CPagesManage* model = Model();
+    if (!model || slot < 0 || !image.IsValid())
+        return false;
+    RECT box;
+    {
+        auto locked = model->m_template.Lock();
+        if (size_t(slot) >= locked.GetSlotCount())
+            return false;
+        box = locked[size_t(slot)].box;
+    }
+    CDocumentLockScope hold(doc.lock);
+    CLayerInfo* layer = doc.layers.GetLayer(slot + 1);
+    if (!layer || layer->type != LAYER_SLOT_PICTURE) {
+        // The slot's layer is gone (the slot layers were removed): it comes back at its place,
+        // with hidden stand-ins for the slots before it that have none either.
+        int at = 1;
+        while (at <= slot) {
+            CLayerInfo* before = doc.layers.GetLayer(at);
+            if (!before || before->type != LAYER_SLOT_PICTURE) {
+                CZVImage empty;
+                empty.Create(1, 1, 24);
+                CLayerInfo standIn = MakeSlotLayer(empty, RECT{0, 0, 0, 0});
+                standIn.visible = standIn.selectable = standIn.framed = 0;
+                doc.layers.InsertLayerAt(at, std::move(standIn));
+            }
+            ++at;
+        }
+        doc.layers.InsertLayerAt(slot + 1, MakeSlotLayer(image, box));
+        layer = doc.layers.GetLayer(slot + 1);
+    } else {
+        layer->source.Copy(image);
+        layer->displayed.Copy(image);
+        layer->ownAlpha = image.AlphaIsValid() ? 1 : 0;
+        layer->width = int32_t(image.GetWidth());
+        layer->height = int32_t(image.GetHeight());
+        layer->RenderImage();
+        PlaceAtBox(*layer, box);
+    }
+    const bool shown = BoxHasArea(box);
+    layer->visible = layer->framed = layer->selectable = shown ? 1 : 0;
+    layer->ClearShadowCache();
+    doc.layers.currentType = LAYER_SLOT_PICTURE;
+    return true;
+}
+
+bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int slot)
+{
+    if (!image.IsValid())
+        return false;
+    CDocumentLockScope hold(doc.lock);
+    CLayerInfo* layer = doc.layers.GetLayer(slot + 1);
+    if (!layer || layer->type != LAYER_IMAGE)
+        return AddFreePictureLayer(image, slot);
+    const int width = layer->width, height = layer->height;
+    layer->source.Copy(image);
+    layer->displayed.Copy(image);
+    layer->ownAlpha = image.AlphaIsValid() ? 1 : 0;
+    layer->width = int32_t(image.GetWidth());
+    layer->height = int32_t(image.GetHeight());
+    layer->Resize(width, height, 0, false);
+    layer->ClearShadowCache();
+    doc.UpdateLayerOrigin(layer);
+    doc.layers.currentType = LAYER_IMAGE;
+    return true;
+}
+
+bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot)
+{
+    if (!image.IsValid())
+        return false;
+    const int upper = FirstUpperLayer();
+    const PageOnScreen page = {SIZE{doc.docWidth, doc.docHeight}, doc.zoom, doc.canvasRect.left, doc.canvasRect.top};
+    const CLayerInfo* base = doc.layers.GetLayer(0);
+    PageOnScreen onScreen = page;
+    if (base) {
+        onScreen.offsetX = int(base->location.x);
+        onScreen.offsetY = int(base->location.y);
+    }
+    const SIZE size = {long(image.GetWidth()), long(image.GetHeight())};
+    const FreePicturePlace place =
+        PlaceFreePicture(size, onScreen, m_placement, upper - 1, m_placementMode == 0, m_outlineValue, m_random);
+
+    CLayerInfo layer;
+    layer.type = LAYER_IMAGE;
+    layer.source.Copy(image);
+    layer.displayed.Copy(image);
+    layer.ownAlpha = image.AlphaIsValid() ? 1 : 0;
+    layer.width = place.width;
+    layer.height = place.height;
+    layer.alpha = 255;
+    layer.visible = layer.framed = layer.movable = layer.selectable = 1;
+    layer.name = TranslateString(L"Picture");
+    layer.shadowOn = m_shadowOn;
+    layer.shadowColour = m_shadowColour;
+    layer.shadowOffsetX = m_shadowOffsetX;
+    layer.shadowOffsetY = m_shadowOffsetY;
+    layer.shadowDistance = m_shadowDistance;
+    layer.angle = DegreesToRadians(place.angleDegrees);
+    layer.borderOn = image.AlphaIsValid() ? 0 : 1;
+    layer.borderShape = m_randomOutline ? m_random(0, 23) : m_outlineStyle;
+    layer.borderColour = m_outlineColour;
+    layer.cornerRadius = m_outlineRadius;
+    layer.borderWidth = place.outlineWidth;
+    layer.RenderImage();
+    layer.location = ZVPOINTF{place.x, place.y};
+    doc.UpdateLayerOrigin(&layer);
+    // Below the texts and materials, at the picture's own layer when it can be.
+    const int at = std::max(1, std::min(slot + 1, upper));
+    doc.layers.InsertLayerAt(at, std::move(layer));
+    doc.layers.currentType = LAYER_IMAGE;
+    return true;
+}
+
+void CPageView::LayInOne(RenderResult& result)
+{
+    switch (result.kind) {
+    case kResultNewSlot:
+    case kResultUpdateSlot: ReplaceSlotLayerImage(result.image, result.slot); break;
+    case kResultNewFree:
+    case kResultUpdateFree: ReplaceFreeLayerImage(result.image, result.slot); break;
+    default: break;
+    }
+    result.image.Destroy();
+}
+
+int CPageView::LayInResults()
+{
+    CPagesManage* model = Model();
+    if (!model)
+        return 0;
+    std::vector<RenderResult> results = model->TakeResults();
+    if (results.empty())
+        return 0;
+    const uint32_t currentSerial = doc.layers.GetCurrentLayer() ? doc.layers.GetCurrentLayer()->serial : 0;
+    {
+        CDocumentLockScope hold(doc.lock);
+        for (RenderResult& result : results)
+            LayInOne(result);
+        // The selection stays on the layer it was on, wherever an insertion moved it.
+        const CLayerInfo* current = doc.layers.GetLayerBySerial(currentSerial);
+        SetSelectedLayer(current ? current->id : 0);
+    }
+    Changed();
+    return int(results.size());
+}
+
+bool CPageView::SetSelectedLayerImage(const CZVImage& image)
+{
+    const int current = doc.layers.currentId;
+    if (current <= 0)
+        return false;
+    const bool done = ReplaceSlotLayerImage(image, current - 1);
+    Changed();
+    return done;
+}
+
+void CPageView::RemoveSlotLayers()
+{
+    CPagesManage* model = Model();
+    if (!model)
+        return;
+    model->ClearResults();
+    {
+        CDocumentLockScope hold(doc.lock);
+        for (int i = int(doc.layers.layers.size()) - 1; i >= 1; --i) {
+            const CLayerInfo& layer = doc.layers.layers[size_t(i)];
+            if ((layer.type == LAYER_SLOT_PICTURE || layer.type == LAYER_IMAGE) && model->HasPictureWithId(i - 1))
+                doc.layers.DeleteLayer(i);
+        }
+        SetSelectedLayer(0);
+    }
+    Changed();
+}
+
+void CPageView::SaveTextLayers()
+{
+    std::vector<CLayerInfo>& list = doc.layers.layers;
+    for (const CLayerInfo& layer : list) {
+        if (layer.id == 0 || !IsUpperKind(layer.type))
+            continue;
+        const bool kept = std::any_of(m_savedLayers.layers.begin(), m_savedLayers.layers.end(),
+                                      [&](const CLayerInfo& saved) { return saved.serial == layer.serial; });
+        if (!kept)
+            m_savedLayers.layers.push_back(layer);
+    }
+    for (int i = int(list.size()) - 1; i >= 1; --i)
+        if (IsUpperKind(list[size_t(i)].type))
+            doc.layers.DeleteLayer(i);
+}
+
+void CPageView::AddBackgroundOverlay()
+{
+    CPagesManage* model = Model();
+    if (!model || !model->m_template.m_transparent || m_pageKind == PAGE_TEMPLATE)
+        return;
+    std::vector<CLayerInfo>& list = doc.layers.layers;
+    if (list.empty() || list.back().type == LAYER_PAGE_OVERLAY)
+        return;
+    CLayerInfo overlay(list[0]);
+    overlay.serial = 0;
+    overlay.type = LAYER_PAGE_OVERLAY;
+    overlay.selectable = 0;
+    overlay.framed = 0;
+    overlay.id = overlay.order = int32_t(list.size());
+    doc.layers.AddLayer(std::move(overlay));
+}
+
+void CPageView::RestoreSavedLayers()
+{
+    for (CLayerInfo& saved : m_savedLayers.layers) {
+        saved.id = saved.order = int32_t(doc.layers.layers.size());
+        doc.UpdateLayerOrigin(&saved);
+        doc.layers.AddLayer(std::move(saved));
+    }
+    m_savedLayers.layers.clear();
+}
+
+void CPageView::UpdateCanvasSizeTexts()
+{
+    if (!m_host)
+        return;
+    m_host->SetStatusText(ID_STATUS_CANVAS_LABEL, TranslateString(L"Canvas size"));
+    wchar_t size[64];
+    swprintf(size, 64, L"%d \u00D7 %d", doc.docWidth, doc.docHeight);
+    m_host->SetStatusText(ID_STATUS_CANVAS_SIZE, size);
+}
+
+void CPageView::CopyUpperLayers(std::vector<CLayerInfo>& layers) const
+{
+    layers.assign(doc.layers.layers.begin() + std::min<size_t>(1, doc.layers.layers.size()), doc.layers.layers.end());
+}
+
+void CPageView::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
+{
+    {
+        CDocumentLockScope hold(doc.lock);
+        for (int i = int(doc.layers.layers.size()) - 1; i >= 1; --i)
+            doc.layers.DeleteLayer(i);
+        for (const CLayerInfo& layer : layers) {
+            CLayerInfo copy(layer);
+            copy.id = copy.order = int32_t(doc.layers.layers.size());
+            doc.UpdateLayerOrigin(&copy);
+            doc.layers.AddLayer(std::move(copy));
+        }
+        SetSelectedLayer(std::min(doc.layers.currentId, int(doc.layers.layers.size()) - 1));
+    }
+    Changed();
+}

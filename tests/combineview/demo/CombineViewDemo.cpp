@@ -1,0 +1,184 @@
+// The combiner's view and its model in a frame, the pictures laid into a grid:
+//   CombineViewDemo ROWS COLUMNS PICTURE... [/margin M] [/radius R] [/thickness T] [/opacity P]
+//   [/shadow] [/canvas RRGGBBAA] [/save A.png] [/compose B.png] [/lang LANGUAGE]
+// /save writes the view's composite once every cell is in; /compose the same grid composed
+// without a window from a model of its own. Both saved, the demo ends.
+#include <windows.h>
+#include <shellapi.h>
+#include <cwchar>
+#include <string>
+#include <vector>
+#include "BCGPFrameWnd.h"
+#include "CombineComposer.h"
+#include "CombineLayout.h"
+#include "CombineView.h"
+#include "PagesManage.h"
+#include "SkinUI.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+class CCombineDemoFrame : public CBCGPFrameWnd, public ICombineViewHost, public PagesOwner {
+public:
+    CCombineView m_view;
+    CPagesManage m_model;
+    std::wstring m_note;
+
+    // ICombineViewHost
+    CPagesManage& Model() override { return m_model; }
+    void SetModified() override {}
+    void RefreshSourceList() override {}
+    void DropSourceThumbnail(int) override {}
+    void EnableSourceButton(UINT) override {}
+    void ShowInImageBar(int) override {}
+    void ReplaceCurrentPicture() override {}
+    void DeleteCurrentPicture() override { m_view.DeleteCell(); }
+    void LoadCellDelay(DWORD) override {}
+    void ShowNote(const wchar_t* text) override { m_note = text; }
+    // PagesOwner
+    void LockSourceList() override {}
+    void UnlockSourceList() override {}
+    void RenderDone() override
+    {
+        if (m_view.m_hWnd)
+            m_view.PostMessage(CCombineView::WM_COMBINE_RENDER_DONE);
+    }
+    bool IsCombiner() const override { return true; }
+    bool TakeResetRequest() override { return m_view.TakeLayoutStarted(); }
+
+    BOOL Build()
+    {
+        if (!Create(nullptr, TranslateString(L"Combine"), WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 720)))
+            return FALSE;
+        m_view.SetHost(this);
+        m_model.SetOwner(this);
+        if (!m_view.CreateEx(0, nullptr, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
+                             AFX_IDW_PANE_FIRST))
+            return FALSE;
+        RecalcLayout();
+        return TRUE;
+    }
+    void OnDestroyFrame() { m_model.CancelRendering(); }
+};
+
+// Messages handled until the model's pass is over and its results are in the view.
+void WaitForCells(CCombineDemoFrame& frame)
+{
+    for (int i = 0; i < 3000; ++i) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (!frame.m_model.IsRendering())
+            break;
+        ::Sleep(10);
+    }
+    frame.m_model.StopSlotThreads();
+    frame.m_view.SendMessage(CCombineView::WM_COMBINE_RENDER_DONE);
+}
+
+class CCombineDemoApp : public CBCGPWinApp {
+public:
+    CCombineDemoApp() : CBCGPWinApp(L"CombineViewDemo") {}
+
+    BOOL InitInstance() override
+    {
+        CBCGPVisualManager::SetDefaultManager(RUNTIME_CLASS(CBCGPVisualManager2013));
+        int count = 0;
+        LPWSTR* args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+        CombineSettings settings;
+        CellStyle style;
+        RGBQUAD canvas = {255, 255, 255, 255};
+        std::vector<std::wstring> pictures;
+        std::wstring save, compose;
+        int numbers = 0;
+        for (int i = 1; i < count; ++i) {
+            const std::wstring a = args[i];
+            const bool more = i + 1 < count;
+            if (a == L"/margin" && more) {
+                settings.margin = _wtoi(args[++i]);
+            } else if (a == L"/radius" && more) {
+                settings.radius = _wtoi(args[++i]);
+            } else if (a == L"/thickness" && more) {
+                settings.thickness = _wtoi(args[++i]);
+            } else if (a == L"/opacity" && more) {
+                settings.opacity = _wtoi(args[++i]);
+            } else if (a == L"/shadow") {
+                style.shadow.enabled = 1;
+            } else if (a == L"/canvas" && more) {
+                const unsigned long v = std::wcstoul(args[++i], nullptr, 16);
+                canvas = RGBQUAD{BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24), BYTE(v)};
+            } else if (a == L"/save" && more) {
+                save = args[++i];
+            } else if (a == L"/compose" && more) {
+                compose = args[++i];
+            } else if (a == L"/lang" && more) {
+                CString path = CZVUILibApp::GetLanguageFolder().GetString();
+                path += args[++i];
+                path += L".txt";
+                LoadLanguageFile(path);
+            } else if (numbers < 2 && !a.empty() && iswdigit(a[0])) {
+                (numbers++ == 0 ? settings.rows : settings.columns) = _wtoi(a.c_str());
+            } else {
+                wchar_t full[MAX_PATH];
+                pictures.push_back(::GetFullPathNameW(args[i], MAX_PATH, full, nullptr) ? full : args[i]);
+            }
+        }
+        ::LocalFree(args);
+        auto* frame = new CCombineDemoFrame;
+        m_pMainWnd = frame;
+        if (!frame->Build())
+            return FALSE;
+        frame->ShowWindow(SW_SHOW);
+        frame->UpdateWindow();
+        for (const std::wstring& picture : pictures)
+            frame->m_model.AddImageFile(picture.c_str());
+        const COLORREF outline = RGB(style.outlineColour.rgbRed, style.outlineColour.rgbGreen, style.outlineColour.rgbBlue);
+        frame->m_view.SetCanvasColor(canvas, 1, 1);
+        frame->m_view.SetCellStyle(style);
+        CombineSettings shown = settings;
+        RunCombineLayout(shown, outline, frame->m_model, frame->m_view, true);
+        WaitForCells(*frame);
+        bool done = false;
+        if (!save.empty()) {
+            CDocumentLockScope hold(frame->m_view.doc.lock);
+            frame->m_view.doc.RebuildComposite();
+            frame->m_view.doc.composite.Save(save.c_str(), CXIMAGE_FORMAT_PNG);
+            done = true;
+        }
+        if (!compose.empty()) {
+            // A model of its own, laid out and rendered without a window.
+            CPagesManage model;
+            for (const std::wstring& picture : pictures)
+                model.AddImageFile(picture.c_str());
+            CombineSettings alone = settings;
+            std::vector<CZVImage> cells;
+            std::vector<const CxImage*> shownCells;
+            CZVImage out;
+            if (RenderCellsHeadless(alone, outline, model, cells)) {
+                for (const CZVImage& cell : cells)
+                    shownCells.push_back(cell.IsValid() ? &cell : nullptr);
+                CellStyle composed = frame->m_view.GetCellStyle();
+                if (ComposeCombination(alone, composed, canvas, shownCells, out))
+                    out.Save(compose.c_str(), CXIMAGE_FORMAT_PNG);
+            }
+            done = true;
+        }
+        if (done) {
+            frame->OnDestroyFrame();
+            frame->DestroyWindow();
+            return FALSE;
+        }
+        return TRUE;
+    }
+};
+
+CCombineDemoApp theApp;
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show)
+{
+    return AfxWinMain(instance, previous, commandLine, show);
+}

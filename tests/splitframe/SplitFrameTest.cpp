@@ -1,0 +1,723 @@
+// The split frame in real windows: what it is made of and how it reads in Chinese, the enable
+// rules by opener, picture and mode, open, the export dialog and the export, closing by opener,
+// mail, print and the clipboard, and the hand-overs (recording targets stand for the page maker
+// and the combiner; the editor is the real one).
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+#include "DlgSplitExport.h"
+#include "FakeMapi.h"
+#include "LumivoToolsApp.h"
+#include "MailClient.h"
+#include "MainFrame.h"
+#include "MainFrameIds.h"
+#include "MainFrameSplit.h"
+#include "PrintDialog.h"
+#include "QueuedBoxAnswers.h"
+#include "SplitBarIds.h"
+#include "SplitFrameIds.h"
+#include "TestSupport.h"
+#include "WindowTestApp.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+using testsupport::AnswerBoxes;
+using testsupport::BinDir;
+using testsupport::g_answers;
+using testsupport::g_boxTexts;
+using testsupport::TempFolder;
+
+// The page maker or the combiner as the splitter sees it.
+struct PiecesTarget : IModeTarget, IPiecesTarget {
+    void SetOpenerCode(int32_t c) override { code = c; }
+    int32_t GetOpenerCode() const override { return code; }
+    void TakeHandedOver(const CZVImage*) override {}
+    void TakeHandedBack(const CZVImage&) override {}
+    void ComeToFront() override {}
+    void TakePieces(std::vector<CZVImage>& given, int r, int c, SIZE size) override
+    {
+        pieces = given;
+        rows = r;
+        columns = c;
+        cell = size;
+    }
+    int32_t code = -1;
+    std::vector<CZVImage> pieces;
+    int rows = 0, columns = 0;
+    SIZE cell = {0, 0};
+};
+
+class CSplitTestApp : public CWindowTestApp<CLumivoToolsApp> {
+public:
+    CSplitTestApp() : CWindowTestApp(L"LumivoToolsTests")
+    {
+        SetRegistryKey(L"Lumivo");
+        InitContextMenuManager();
+        RegisterContextMenus();
+    }
+    IModeTarget* GetModeTarget(ModeKind kind) override
+    {
+        if (kind == ModeKind::Page)
+            return page.get();
+        if (kind == ModeKind::Combine)
+            return combine.get();
+        return CLumivoToolsApp::GetModeTarget(kind);
+    }
+    IModeTarget* OpenModeTarget(ModeKind kind) override
+    {
+        if (kind == ModeKind::Page || kind == ModeKind::Combine)
+            return GetModeTarget(kind);
+        return CLumivoToolsApp::OpenModeTarget(kind);
+    }
+    std::unique_ptr<PiecesTarget> page, combine;
+};
+CSplitTestApp theApp;
+
+std::wstring SamplePicture()
+{
+    return BinDir() + L"\\Data\\Sample\\Lakeside.jpg";
+}
+
+// A picture file of the size, in a gradient.
+std::wstring PutPicture(const TempFolder& folder, const wchar_t* name, int width, int height)
+{
+    CZVImage picture;
+    picture.Create(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.SetPixelColor(x, y, RGBQUAD{static_cast<BYTE>(x), static_cast<BYTE>(y), 90, 0});
+    const std::wstring path = folder.At(name);
+    picture.SaveFile(path.c_str(), CXIMAGE_FORMAT_PNG);
+    return path;
+}
+
+// The enabled and checked state an update handler gives.
+class StateItem : public CCmdUI {
+public:
+    void Enable(BOOL on) override
+    {
+        m_bEnableChanged = TRUE;
+        enabled = on != FALSE;
+    }
+    void SetCheck(int check) override { checked = check != 0; }
+    bool enabled = true;
+    bool checked = false;
+};
+
+StateItem Update(CWnd& frame, UINT id)
+{
+    StateItem item;
+    item.m_nID = id;
+    frame.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &item, nullptr);
+    return item;
+}
+
+std::wstring TextOf(CWnd& window)
+{
+    CString text;
+    window.GetWindowText(text);
+    return text.GetString();
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (wcscmp(data.cFileName, L".") != 0 && wcscmp(data.cFileName, L"..") != 0)
+            names.push_back(data.cFileName);
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    return names;
+}
+
+class SplitFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_answers.clear();
+        g_boxTexts.clear();
+        m_timer = ::SetTimer(nullptr, 0, 50, AnswerBoxes);
+        theApp.page = std::make_unique<PiecesTarget>();
+        theApp.combine = std::make_unique<PiecesTarget>();
+        // Every test starts from the default grid, whatever an earlier run left in the profile.
+        theApp.WriteProfileInt(L"Split", L"Rows", 3);
+        theApp.WriteProfileInt(L"Split", L"Columns", 3);
+    }
+    void TearDown() override
+    {
+        if (theApp.m_pSplitFrame && theApp.m_pSplitFrame->m_hWnd) {
+            theApp.m_pMainWnd = nullptr;
+            theApp.m_pSplitFrame->DestroyWindow();
+        }
+        theApp.m_pSplitFrame = nullptr;
+        if (theApp.m_pEditorFrame && theApp.m_pEditorFrame->m_hWnd) {
+            while (CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive())
+                child->DestroyWindow();
+            theApp.m_pEditorFrame->DestroyWindow();
+        }
+        theApp.m_pEditorFrame = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        PumpPending();
+        ::KillTimer(nullptr, m_timer);
+        DrainQuit();
+    }
+    // The frame the application opens, with the picture (none for an empty path).
+    CMainFrameSplit* OpenFrame(const std::wstring& picture = SamplePicture())
+    {
+        theApp.ShowSplitFrame();
+        CMainFrameSplit* frame = theApp.m_pSplitFrame;
+        if (!frame)
+            return nullptr;
+        frame->ShowWindow(SW_SHOWNORMAL);
+        frame->MoveWindow(0, 0, 1100, 760);
+        frame->RecalcLayout();
+        if (!picture.empty() && !frame->OpenPicture(picture.c_str()))
+            return nullptr;
+        PumpPending();
+        return frame;
+    }
+    // The export as the dialog would run it, into the folder, as PNG unless told.
+    static void ExportInto(CMainFrameSplit& frame, const std::wstring& folder, int typeCode = CXIMAGE_FORMAT_PNG,
+                           INT_PTR answer = IDOK)
+    {
+        frame.openFolder = [](const std::wstring&) {};
+        frame.runExportDialog = [folder, typeCode, answer](CDlgSplitExport& dialog) {
+            dialog.m_folder = folder;
+            dialog.m_typeCode = typeCode;
+            dialog.m_openFolder = FALSE;
+            return answer;
+        };
+    }
+    static bool DrainQuit()
+    {
+        MSG msg;
+        bool quit = false;
+        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            quit = true;
+        return quit;
+    }
+    UINT_PTR m_timer = 0;
+};
+
+TEST_F(SplitFrameTest, CreationInventory)
+{
+    CMainFrameSplit* frame = OpenFrame(L"");
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(static_cast<IModeTarget*>(frame), theApp.GetModeTarget(ModeKind::Split));
+    EXPECT_EQ(kCaptureToSplit, frame->GetOpenerCode());
+    EXPECT_EQ(std::wstring(TranslateString(L"Split")), TextOf(*frame));
+    for (UINT id : {ID_SPLIT_CAPTION_MENU, ID_SPLIT_TO_PAGE, ID_SPLIT_TO_EDITOR, ID_SPLIT_CAPTION_SKIN})
+        EXPECT_NE(nullptr, frame->ribbon.FindByID(id)) << id;
+    const UINT order[] = {ID_SPLIT_OPEN,         ID_SPLIT_EXPORT,    0, ID_FILE_PRINT_PICTURE, ID_FILE_EMAIL, 0,
+                          ID_EDIT_UNDO_STEP,     ID_EDIT_REDO_STEP,  0, ID_IMAGE_FLIP_HORIZONTAL, ID_IMAGE_FLIP_VERTICAL,
+                          ID_IMAGE_ROTATE,       0,                  ID_ZOOM_IN_STEP, ID_ZOOM_OUT_STEP};
+    ASSERT_EQ(static_cast<int>(std::size(order)), frame->toolBar.GetCount());
+    for (int i = 0; i < frame->toolBar.GetCount(); ++i)
+        EXPECT_EQ(order[i], frame->toolBar.GetItemID(i)) << i;
+    // The settings bar lies above the view; the preview and the file list are tabs of one pane,
+    // the preview in front.
+    CRect bar, view;
+    frame->splitBar.GetWindowRect(&bar);
+    frame->view.GetWindowRect(&view);
+    EXPECT_LE(bar.bottom, view.top);
+    EXPECT_EQ(std::wstring(TranslateString(L"Split bar")), TextOf(frame->splitBar));
+    CBCGPTabbedControlBar* tabs = frame->previewBar.GetParentTabbedBar();
+    ASSERT_NE(nullptr, tabs);
+    EXPECT_EQ(tabs, frame->listBar.GetParentTabbedBar());
+    EXPECT_TRUE(frame->previewBar.IsWindowVisible());
+    EXPECT_EQ(std::wstring(TranslateString(L"Image")), TextOf(frame->previewBar));
+    EXPECT_EQ(std::wstring(TranslateString(L"File list")), TextOf(frame->listBar));
+    for (UINT id : std::initializer_list<UINT>{ID_STATUS_READY, ID_STATUS_INFO, ID_STATUS_POSITION, ID_STATUS_RECT, ID_STATUS_CLIPBOARD, ID_STATUS_EMAIL,
+                    ID_STATUS_PRINT, ID_STATUS_ZOOM, ID_STATUS_ZOOM_SLIDER})
+        EXPECT_NE(nullptr, frame->statusBar.FindElement(id)) << id;
+    EXPECT_FALSE(frame->statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL)->IsVisible());
+    ASSERT_NE(nullptr, frame->zoom.slider);
+    EXPECT_EQ(20, frame->zoom.slider->GetPos());
+    EXPECT_EQ(320, frame->zoom.slider->GetRangeMax());
+    // A second call raises the same frame.
+    theApp.ShowSplitFrame();
+    EXPECT_EQ(frame, theApp.m_pSplitFrame);
+}
+
+TEST_F(SplitFrameTest, ActivationTakesTheSplitSettingsAndChineseRetitlesEveryCaption)
+{
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    theApp.m_pMainWnd = nullptr;
+    theApp.SetRegistryBase(L"StartPage Settings");
+    frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(frame, theApp.m_pMainWnd);
+    EXPECT_EQ(L"Split Settings", std::wstring(theApp.GetRegistryBase()));
+
+    auto captions = [&] {
+        std::vector<std::wstring> texts = {TextOf(*frame), TextOf(frame->previewBar), TextOf(frame->listBar),
+                                           TextOf(frame->splitBar), TextOf(*frame->splitBar.GetDlgItem(IDC_SPLIT_ROWS_LABEL))};
+        for (UINT id : {ID_SPLIT_CAPTION_MENU, ID_SPLIT_TO_PAGE, ID_SPLIT_TO_EDITOR, ID_SPLIT_CAPTION_SKIN})
+            texts.push_back(frame->ribbon.FindByID(id)->GetText());
+        wchar_t item[64] = {};
+        for (UINT id : {ID_SPLIT_TO_EDITOR, ID_SPLIT_SHOW_LIST, ID_FILE_PRINT_PICTURE, ID_APP_EXIT}) {
+            ::GetMenuStringW(frame->mainMenu, id, item, 64, MF_BYCOMMAND);
+            texts.push_back(item);
+        }
+        for (int i = 0; i < frame->toolBar.GetCount(); ++i)
+            if (frame->toolBar.GetItemID(i) == ID_SPLIT_EXPORT)
+                texts.push_back(frame->toolBar.GetButton(i)->m_strText.GetString());
+        texts.push_back(frame->statusBar.FindElement(ID_STATUS_CLIPBOARD)->GetText());
+        return texts;
+    };
+    const std::vector<std::wstring> english = captions();
+    EXPECT_EQ(L"Export your pictures", english.back() == L"" ? L"" : english[english.size() - 2]);
+    ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
+    frame->UpdateTexts();
+    const std::vector<std::wstring> chinese = captions();
+    LoadCurrentLanguage();
+    frame->UpdateTexts();
+    ASSERT_EQ(english.size(), chinese.size());
+    for (size_t i = 0; i < english.size(); ++i)
+        EXPECT_NE(english[i], chinese[i]) << i << ": " << std::string(english[i].begin(), english[i].end());
+    EXPECT_EQ(english, captions());
+}
+
+// Opener (start page, editor, command line) x picture or none x split or crop.
+TEST_F(SplitFrameTest, EnableTableByOpenerPictureAndMode)
+{
+    for (int32_t opener : {kCaptureToSplit, kEditorToSplit, kCommandLineToSplit})
+        for (bool picture : {false, true})
+            for (bool split : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "opener " << opener << " picture " << picture << " split " << split);
+                CMainFrameSplit* frame = OpenFrame(picture ? SamplePicture() : L"");
+                ASSERT_NE(nullptr, frame);
+                frame->openerCode = opener;
+                if (split)
+                    frame->splitBar.EnterSplitMode();
+                else
+                    frame->splitBar.EnterCropMode();
+                const bool free = opener != kEditorToSplit;
+                EXPECT_EQ(free && picture, Update(*frame, ID_SPLIT_TO_EDITOR).enabled);
+                EXPECT_EQ(free && picture, Update(*frame, ID_SPLIT_TO_COSMET).enabled);
+                EXPECT_EQ(free && picture && split, Update(*frame, ID_SPLIT_TO_PAGE).enabled);
+                EXPECT_EQ(free && picture && split, Update(*frame, ID_SPLIT_TO_COMBINE).enabled);
+                for (UINT id : {ID_SPLIT_EXPORT, ID_IMAGE_FLIP_HORIZONTAL, ID_IMAGE_ROTATE, ID_FILE_EMAIL})
+                    EXPECT_EQ(picture, Update(*frame, id).enabled) << id;
+                EXPECT_TRUE(Update(*frame, ID_SPLIT_OPEN).enabled);
+                EXPECT_EQ(std::wstring(TranslateString(split ? L"Split" : L"Crop")), TextOf(*frame));
+                theApp.m_pMainWnd = nullptr;
+                frame->DestroyWindow();
+                theApp.m_pSplitFrame = nullptr;
+                PumpPending();
+            }
+
+    // From the editor the bar's own button still hands the pieces to the combiner.
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    frame->openerCode = kEditorToSplit;
+    frame->splitBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SPLIT_TO_COMBINE, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(frame->splitBar.GetDlgItem(IDC_SPLIT_TO_COMBINE)->m_hWnd));
+    EXPECT_EQ(9u, theApp.combine->pieces.size());
+    EXPECT_EQ(kSplitToCombine, theApp.combine->code);
+}
+
+TEST_F(SplitFrameTest, UndoOnlyInCropModeZoomLimitsAndOpenOfSeveralFiles)
+{
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    frame->splitBar.EnterCropMode();
+    EXPECT_FALSE(Update(*frame, ID_EDIT_UNDO_STEP).enabled);
+    // A drawn rectangle, cropped: one undo step.
+    const CRect& canvas = frame->view.doc.canvasRect;
+    frame->view.cropTracker.m_rect.SetRect(canvas.left + 10, canvas.top + 10, canvas.left + 110, canvas.top + 90);
+    frame->SetCropSize(100, 80);
+    ASSERT_TRUE(frame->view.ApplyCrop());
+    EXPECT_TRUE(Update(*frame, ID_EDIT_UNDO_STEP).enabled);
+    EXPECT_FALSE(Update(*frame, ID_EDIT_REDO_STEP).enabled);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP);
+    EXPECT_TRUE(Update(*frame, ID_EDIT_REDO_STEP).enabled);
+    EXPECT_EQ(640, frame->splitBar.m_pictureWidth);
+    frame->splitBar.EnterSplitMode();
+    EXPECT_FALSE(Update(*frame, ID_EDIT_REDO_STEP).enabled);
+    EXPECT_FALSE(Update(*frame, ID_EDIT_UNDO_STEP).enabled);
+
+    // Zoom stops at 1600 % and 5 %.
+    for (int i = 0; i < 40; ++i)
+        frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
+    EXPECT_FLOAT_EQ(16.0f, frame->view.doc.zoom);
+    EXPECT_FALSE(Update(*frame, ID_ZOOM_IN_STEP).enabled);
+    for (int i = 0; i < 60; ++i)
+        frame->SendMessage(WM_COMMAND, ID_ZOOM_OUT_STEP);
+    EXPECT_GE(frame->view.doc.zoom, 0.05f);
+    EXPECT_LT(frame->view.doc.zoom, 0.055f);
+    EXPECT_FALSE(Update(*frame, ID_ZOOM_OUT_STEP).enabled);
+    Update(*frame, ID_ZOOM_IN_STEP);   // the idle update puts the pane on the zoom
+    EXPECT_EQ(L" 5%", std::wstring(frame->zoom.pane->GetText()));
+
+    // Open: every chosen file a row, the last one shown with its path, nothing exported since.
+    TempFolder temp;
+    const std::wstring a = PutPicture(temp, L"a.png", 120, 90), b = PutPicture(temp, L"b.png", 200, 100);
+    frame->exported = 1;
+    frame->choosePictures = [&](std::vector<std::wstring>& paths) {
+        paths = {a, b};
+        return true;
+    };
+    const size_t rows = frame->listBar.Files().size();
+    frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
+    const std::vector<std::wstring> listed = frame->listBar.Files();
+    ASSERT_EQ(rows + 2, listed.size());
+    EXPECT_EQ(a, listed[rows]);
+    EXPECT_EQ(b, listed[rows + 1]);
+    EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
+    EXPECT_EQ(200, frame->view.doc.docWidth);
+    EXPECT_EQ(0, frame->exported);
+    // Cancelled: nothing changes.
+    frame->choosePictures = [](std::vector<std::wstring>&) { return false; };
+    frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
+    EXPECT_EQ(listed.size(), frame->listBar.Files().size());
+}
+
+TEST_F(SplitFrameTest, ExportDialogTypesQualityStepsAndFolder)
+{
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    CDlgSplitExport dialog(frame);
+    dialog.m_sourcePath = L"C:\\pictures\\trip\\lake.jpg";
+    ASSERT_TRUE(dialog.Create(IDD_SPLIT_EXPORT, frame));
+    EXPECT_EQ(L"C:\\pictures\\trip", dialog.m_folder);
+    EXPECT_EQ(L"C:\\pictures\\trip", TextOf(dialog.m_folderEdit));
+    EXPECT_EQ(std::wstring(TranslateString(L"Export")), TextOf(dialog));
+    EXPECT_EQ(BST_CHECKED, dialog.IsDlgButtonChecked(IDC_EXPORT_OPEN_FOLDER));
+    ASSERT_EQ(6, dialog.m_typeCombo.GetCount());
+    EXPECT_EQ(0, dialog.m_typeCombo.GetCurSel());
+    CString item;
+    dialog.m_typeCombo.GetLBText(0, item);
+    EXPECT_EQ(std::wstring(TranslateString(L"Qriginal Format")), std::wstring(item));
+    const struct {
+        int item;
+        int code;
+        bool quality;
+    } types[] = {{0, 0, false}, {1, CXIMAGE_FORMAT_JPG, true}, {2, CXIMAGE_FORMAT_PNG, false},
+                 {3, CXIMAGE_FORMAT_WEBP, true}, {4, CXIMAGE_FORMAT_BMP, false}, {5, CXIMAGE_FORMAT_GIF, false}};
+    EXPECT_FALSE(dialog.m_qualitySlider.IsWindowEnabled());
+    for (const auto& t : types) {
+        dialog.m_typeCombo.SetCurSel(t.item);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPORT_TYPE, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(dialog.m_typeCombo.m_hWnd));
+        EXPECT_EQ(t.code, dialog.m_typeCode) << t.item;
+        for (int id : {IDC_EXPORT_QUALITY_SLIDER, IDC_EXPORT_QUALITY_EDIT, IDC_EXPORT_QUALITY_LABEL, IDC_EXPORT_QUALITY_VALUE})
+            EXPECT_EQ(t.quality, dialog.GetDlgItem(id)->IsWindowEnabled() != FALSE) << t.item << " " << id;
+    }
+    const int qualities[] = {0, 40, 50, 60, 70, 80, 90, 100};
+    for (int step = 0; step < 8; ++step) {
+        dialog.m_qualitySlider.SetPos(step);
+        dialog.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, step), reinterpret_cast<LPARAM>(dialog.m_qualitySlider.m_hWnd));
+        EXPECT_EQ(qualities[step], dialog.m_quality) << step;
+        CString shown;
+        dialog.GetDlgItemText(IDC_EXPORT_QUALITY_VALUE, shown);
+        EXPECT_EQ(step == 0 ? std::wstring(TranslateString(L"Automatic")) : std::to_wstring(qualities[step]), std::wstring(shown));
+    }
+    // A typed quality is held to 0 to 100; a typed folder is taken.
+    dialog.SetDlgItemText(IDC_EXPORT_QUALITY_EDIT, L"250");
+    EXPECT_EQ(100, dialog.m_quality);
+    dialog.m_folderEdit.SetWindowText(L"D:\\out");
+    EXPECT_EQ(L"D:\\out", dialog.Options().folder);
+    EXPECT_EQ(100, dialog.Options().quality);
+    dialog.DestroyWindow();
+
+    // Without a source path the folder is the user data folder.
+    CDlgSplitExport pathless(frame);
+    ASSERT_TRUE(pathless.Create(IDD_SPLIT_EXPORT, frame));
+    pathless.ShowWindow(SW_SHOW);
+    ::SetPropW(pathless.m_hWnd, L"answered", reinterpret_cast<HANDLE>(1));   // not a box to answer
+    EXPECT_EQ(DefaultExportFolder(L""), pathless.m_folder);
+    EXPECT_FALSE(pathless.m_folder.empty());
+    // A relative folder is refused and the dialog stays; a missing one is made.
+    TempFolder temp;
+    pathless.m_folderEdit.SetWindowText(L"relative\\folder");
+    g_answers = {IDOK};
+    pathless.SendMessage(WM_COMMAND, IDOK);
+    PumpPending();
+    EXPECT_TRUE(pathless.IsWindowVisible());
+    int told = 0;
+    for (const std::wstring& text : g_boxTexts)
+        told += text.find(TranslateString(L"Please choose a full folder path, such as D:\\Pictures.")) != std::wstring::npos;
+    EXPECT_EQ(1, told);
+    const std::wstring made = temp.At(L"new\\deeper");
+    pathless.m_folderEdit.SetWindowText(made.c_str());
+    pathless.SendMessage(WM_COMMAND, IDOK);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(made.c_str()));
+    pathless.DestroyWindow();
+}
+
+TEST_F(SplitFrameTest, ExportWritesThePiecesAndCancelWritesNothing)
+{
+    TempFolder temp;
+    const std::wstring source = PutPicture(temp, L"lake.png", 639, 426);
+    CMainFrameSplit* frame = OpenFrame(source);
+    ASSERT_NE(nullptr, frame);
+    const std::wstring out = temp.At(L"out");
+    ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
+
+    ExportInto(*frame, out, CXIMAGE_FORMAT_PNG, IDCANCEL);
+    EXPECT_FALSE(frame->SavePieces());
+    EXPECT_TRUE(FilesIn(out).empty());
+    EXPECT_EQ(0, frame->exported);
+
+    ExportInto(*frame, out);
+    EXPECT_TRUE(frame->SavePieces());
+    EXPECT_EQ(1, frame->exported);
+    const std::wstring pieces = out + L"\\lake_3\u00D73";
+    EXPECT_EQ(9u, FilesIn(pieces).size());
+    ASSERT_EQ(9u, frame->writtenFiles.size());
+    CZVImage last;
+    ASSERT_TRUE(last.LoadFile((pieces + L"\\lake_3_3.png").c_str()));
+    EXPECT_EQ(213u, last.GetWidth());
+    EXPECT_EQ(142u, last.GetHeight());
+    // The list got the shown picture as its first row.
+    ASSERT_EQ(1u, frame->listBar.Files().size());
+    EXPECT_EQ(source, frame->listBar.Files()[0]);
+    EXPECT_FALSE(frame->exporting);
+    EXPECT_FALSE(frame->statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL)->IsVisible());
+}
+
+// Closing: opener x exported x answer x export result: what shows next, whether the program
+// ends, whether the frame goes.
+TEST_F(SplitFrameTest, CloseTableByOpenerExportAndAnswer)
+{
+    const struct {
+        int32_t opener;
+        bool exported;
+        int answer;     // 0: no question expected
+        bool writes;    // the export run after Yes writes its files
+        bool closes;
+        bool quits;
+    } cases[] = {
+        {kCaptureToSplit, true, 0, false, true, false},
+        {kCaptureToSplit, false, IDNO, false, true, false},
+        {kCaptureToSplit, false, IDCANCEL, false, false, false},
+        {kCaptureToSplit, false, IDYES, true, true, false},
+        {kCaptureToSplit, false, IDYES, false, false, false},
+        {kEditorToSplit, false, IDNO, false, true, false},
+        {kEditorToSplit, false, IDYES, true, true, false},
+        {kCommandLineToSplit, false, IDNO, false, true, true},
+        {kCommandLineToSplit, true, 0, false, true, true},
+        {kCommandLineToSplit, false, IDCANCEL, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "opener " << c.opener << " exported " << c.exported << " answer " << c.answer
+                                        << " writes " << c.writes);
+        TempFolder temp;
+        CMainFrameSplit* frame = OpenFrame();
+        ASSERT_NE(nullptr, frame);
+        const HWND hwnd = frame->m_hWnd;
+        frame->openerCode = c.opener;
+        frame->exported = c.exported ? 1 : 0;
+        ExportInto(*frame, temp.At(L"out"), CXIMAGE_FORMAT_PNG, c.writes ? IDOK : IDCANCEL);
+        g_boxTexts.clear();
+        if (c.answer)
+            g_answers = {c.answer};
+        frame->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_EQ(c.answer ? 1u : 0u, g_boxTexts.size());
+        if (c.answer && !g_boxTexts.empty()) {
+            EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
+        }
+        EXPECT_EQ(c.closes, !::IsWindow(hwnd));
+        EXPECT_EQ(c.closes, theApp.m_pSplitFrame == nullptr);
+        EXPECT_EQ(c.quits, DrainQuit());
+        if (c.writes) {
+            EXPECT_EQ(9u, FilesIn(temp.At(L"out\\Lakeside_3\u00D73")).size());
+        }
+        if (::IsWindow(hwnd)) {
+            theApp.m_pMainWnd = nullptr;
+            ::DestroyWindow(hwnd);
+        }
+        theApp.m_pSplitFrame = nullptr;
+        PumpPending();
+    }
+}
+
+TEST_F(SplitFrameTest, MailSendsOnlyWrittenFilesAndCopyAndPrintTakeThePicture)
+{
+    HMODULE fake = ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str());
+    ASSERT_NE(nullptr, fake);
+    auto last = reinterpret_cast<FakeMapiLastCallFn>(reinterpret_cast<void*>(::GetProcAddress(fake, "FakeMapiLastCall")));
+    ASSERT_NE(nullptr, last);
+    struct Client : IMailClient {
+        HMODULE LoadMapi() override { return ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str()); }
+    } client;
+    IMailClient* previous = SetMailClient(&client);
+
+    TempFolder temp;
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    const int calls = last()->calls;
+    ExportInto(*frame, temp.At(L"out"), CXIMAGE_FORMAT_PNG, IDCANCEL);
+    frame->SendMessage(WM_COMMAND, ID_STATUS_EMAIL);
+    EXPECT_EQ(calls, last()->calls);
+    ExportInto(*frame, temp.At(L"out"));
+    frame->SendMessage(WM_COMMAND, ID_FILE_EMAIL);
+    EXPECT_EQ(calls + 1, last()->calls);
+    ASSERT_EQ(9u, last()->files.size());
+    EXPECT_NE(std::string::npos, last()->files[8].path.find("Lakeside_3_3.png"));
+    SetMailClient(previous);
+    ::FreeLibrary(fake);
+
+    // The picture at its own size on the clipboard, whatever the zoom.
+    frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
+    frame->SendMessage(WM_COMMAND, ID_STATUS_CLIPBOARD);
+    ASSERT_TRUE(::OpenClipboard(frame->m_hWnd));
+    HANDLE dib = ::GetClipboardData(CF_DIB);
+    ASSERT_NE(nullptr, dib);
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(dib));
+    EXPECT_EQ(640, header->biWidth);
+    EXPECT_EQ(427, std::abs(header->biHeight));
+    ::GlobalUnlock(dib);
+    ::CloseClipboard();
+
+    // Print on the memory printer: one page with the picture on it.
+    struct Dialog : IPrintLayoutDialog {
+        bool Run(CWnd*, const CZVImage& picture, PrintChoice& out) override
+        {
+            width = static_cast<int>(std::max(picture.GetWidth(), picture.GetHeight()));
+            height = static_cast<int>(std::min(picture.GetWidth(), picture.GetHeight()));
+            out = PrintChoice();
+            out.unit = 1;
+            out.pictureDpi = out.printerDpi = 300;
+            out.width = out.height = 5;
+            out.copies = 1;
+            return true;
+        }
+        int width = 0, height = 0;   // the picture may come turned to the page
+    } dialog;
+    appframe::MemoryPrinterService printer{1000, 1400, 300};
+    appframe::PrinterService* previousPrinter = appframe::SetPrinterService(&printer);
+    IPrintLayoutDialog* previousDialog = SetPrintLayoutDialog(&dialog);
+    theApp.m_pMainWnd = frame;
+    EXPECT_TRUE(Update(*frame, ID_FILE_PRINT_PICTURE).enabled);
+    frame->SendMessage(WM_COMMAND, ID_STATUS_PRINT);
+    SetPrintLayoutDialog(previousDialog);
+    appframe::SetPrinterService(previousPrinter);
+    EXPECT_EQ(640, dialog.width);
+    EXPECT_EQ(427, dialog.height);
+    EXPECT_NE(std::wstring::npos, printer.calls.find(L"StartPage"));
+}
+
+TEST_F(SplitFrameTest, PiecesGoToThePageMakerAndTheCombinerWhichComeBackHere)
+{
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    frame->openerCode = kCommandLineToSplit;
+    ASSERT_EQ(640, frame->view.doc.docWidth);
+    frame->SendMessage(WM_COMMAND, ID_SPLIT_TO_PAGE);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(kSplitToPage, theApp.page->code);
+    ASSERT_EQ(9u, theApp.page->pieces.size());
+    EXPECT_EQ(213u, theApp.page->pieces[8].GetWidth());
+    EXPECT_EQ(142u, theApp.page->pieces[8].GetHeight());
+
+    frame->ShowWindow(SW_SHOW);
+    frame->splitBar.QuickGrid(4);
+    frame->SendMessage(WM_COMMAND, ID_SPLIT_TO_COMBINE);
+    EXPECT_EQ(kSplitToCombine, theApp.combine->code);
+    EXPECT_EQ(16u, theApp.combine->pieces.size());
+    EXPECT_EQ(4, theApp.combine->rows);
+    EXPECT_EQ(4, theApp.combine->columns);
+    EXPECT_EQ(160, theApp.combine->cell.cx);
+    EXPECT_EQ(106, theApp.combine->cell.cy);
+
+    // The combiner closing shows this frame again, with its own picture.
+    CZVImage other;
+    other.Create(30, 20, 24);
+    modeframe::HandBack(ModeKind::Combine, kSplitToCombine, &other, nullptr);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(640, frame->view.doc.docWidth);
+    EXPECT_FALSE(frame->view.picturePath.IsEmpty());
+}
+
+// The cut the hand-overs make: whole pixels, at least one, a last half piece counted.
+TEST(SplitPiecesTest, CutByTheExportsCounts)
+{
+    CZVImage picture;
+    picture.Create(150, 40, 24);
+    const struct {
+        float width, height;
+        int rows, columns;
+        LONG cellWidth, cellHeight;
+    } cases[] = {{50, 20, 2, 3, 50, 20}, {1.5f, 0.4f, 40, 150, 1, 1}, {40, 40, 1, 4, 40, 40}, {200, 100, 1, 1, 200, 100}};
+    for (const auto& c : cases) {
+        SplitPieces cut = CutPieces(picture, c.width, c.height);
+        EXPECT_EQ(c.rows, cut.rows) << c.width;
+        EXPECT_EQ(c.columns, cut.columns) << c.width;
+        EXPECT_EQ(static_cast<size_t>(c.rows * c.columns), cut.pieces.size()) << c.width;
+        EXPECT_EQ(c.cellWidth, cut.cell.cx) << c.width;
+        EXPECT_EQ(c.cellHeight, cut.cell.cy) << c.width;
+    }
+}
+
+TEST_F(SplitFrameTest, PicturesFromTheEditorAndTheCaptureAndBackFromTheEditor)
+{
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    // From the capture: no file, the split layout, the grid over it.
+    CZVImage captured;
+    captured.Create(300, 200, 24);
+    frame->splitBar.EnterCropMode();
+    IModeTarget* target = theApp.OpenModeTarget(ModeKind::Split);
+    ASSERT_EQ(static_cast<IModeTarget*>(frame), target);
+    target->SetOpenerCode(HandOverCode(ModeKind::Capture, ModeKind::Split));
+    target->TakeHandedOver(&captured);
+    EXPECT_EQ(kCaptureToSplit, frame->GetOpenerCode());
+    EXPECT_EQ(300, frame->view.doc.docWidth);
+    EXPECT_TRUE(frame->view.picturePath.IsEmpty());
+    EXPECT_TRUE(frame->view.IsSplitMode());
+    EXPECT_EQ(100, frame->splitBar.m_pieceWidth);
+
+    // To the editor and back: the editor's picture comes into the view when it closes.
+    frame->SendMessage(WM_COMMAND, ID_SPLIT_TO_EDITOR);
+    ASSERT_NE(nullptr, theApp.m_pEditorFrame);
+    EXPECT_EQ(kSplitToEditor, theApp.m_pEditorFrame->openerCode);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    auto* child = DYNAMIC_DOWNCAST(CMDIChildWnd, theApp.m_pEditorFrame->MDIGetActive());
+    ASSERT_NE(nullptr, child);
+    g_answers = {IDNO, IDNO};
+    theApp.m_pEditorFrame->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_EQ(nullptr, theApp.m_pEditorFrame);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(300, frame->view.doc.docWidth);
+    EXPECT_EQ(200, frame->view.doc.docHeight);
+    EXPECT_TRUE(frame->view.picturePath.IsEmpty());
+
+    // The editor's own command sends its picture to a new split frame; closing that frame
+    // (after the question) shows the editor again.
+    theApp.m_pMainWnd = nullptr;
+    frame->DestroyWindow();
+    theApp.m_pSplitFrame = nullptr;
+    theApp.ShowEditorFrame();
+    CMainFrame* editor = theApp.m_pEditorFrame;
+    ASSERT_NE(nullptr, editor);
+    ASSERT_TRUE(editor->OpenFileInEditor(SamplePicture().c_str()));
+    EXPECT_TRUE(Update(*editor, ID_SEND_TO_SPLIT).enabled);
+    editor->SendMessage(WM_COMMAND, ID_SEND_TO_SPLIT);
+    frame = theApp.m_pSplitFrame;
+    ASSERT_NE(nullptr, frame);
+    EXPECT_FALSE(editor->IsWindowVisible());
+    EXPECT_EQ(kEditorToSplit, frame->GetOpenerCode());
+    EXPECT_EQ(640, frame->view.doc.docWidth);
+    EXPECT_TRUE(frame->view.picturePath.IsEmpty());
+    EXPECT_FALSE(Update(*frame, ID_SPLIT_TO_EDITOR).enabled);
+    g_answers = {IDNO};
+    frame->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_EQ(nullptr, theApp.m_pSplitFrame);
+    EXPECT_TRUE(editor->IsWindowVisible());
+}
+
+} // namespace
