@@ -632,6 +632,8 @@ void CLumivoToolsApp::OnChangeLanguage()
         m_pStartPage->SetTileTexts();
     if (m_pEditorFrame && m_pEditorFrame->m_hWnd)
         m_pEditorFrame->UpdateMenuCaptions();
+    if (m_pCosmetFrame && m_pCosmetFrame->m_hWnd)
+        m_pCosmetFrame->UpdateTexts();
     if (m_pEffectFrame && m_pEffectFrame->m_hWnd)
         m_pEffectFrame->UpdateTexts();
     // The other mode frames refresh their texts here as they join.

@@ -3,6 +3,7 @@
 #include "LumivoToolsApp.h"
 #include "KQSrcListView.h"
 #include "MainFrame.h"
+#include "MainFrameCosmet.h"
 #include "PageModeHost.h"
 #include "PicEditView.h"
 #include "ZVUILibApp.h"
@@ -67,9 +68,10 @@ bool CKQMaterialListView::AddMaterial(int index)
 {
     if (IPageModeHost* host = FindPageModeHost())
         return host->GetPageMode() == PageMode::Pages && AddMaterialToPage(*host, index);
-    if (!DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
-        return false;
-    CPicEditView* view = CMainFrame::ActiveEditView();
+    // The cosmetics frame puts ornaments on its portrait; the editor on its picture in front.
+    CWnd* main = AfxGetMainWnd();
+    auto* cosmet = DYNAMIC_DOWNCAST(CMainFrameCosmet, main);
+    CPicEditView* view = cosmet ? &cosmet->view : DYNAMIC_DOWNCAST(CMainFrame, main) ? CMainFrame::ActiveEditView() : nullptr;
     if (!view || !view->m_hWnd || view->doc.layers.layers.empty())
         return false;
     const String path = GetResItemFileName(index);
@@ -80,12 +82,13 @@ bool CKQMaterialListView::AddMaterial(int index)
         StartDownloadResFile(index, index);
         return false;
     }
-    if (!view->AddMaterialLayer(path.GetString())) {
+    const bool added = cosmet ? cosmet->AddOrnament(path.GetString()) : view->AddMaterialLayer(path.GetString()) != FALSE;
+    if (!added) {
         if (CLumivoToolsApp* app = GetLumivoToolsApp())
             app->ShowNotifyAtCursor(TranslateString(L"The material could not be loaded."));
         return false;
     }
-    if (CMainFrame* frame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+    if (CMainFrame* frame = DYNAMIC_DOWNCAST(CMainFrame, main))
         frame->RefreshLayerList();
     view->SetFocus();
     return true;

@@ -269,14 +269,8 @@ bool CMainFrameCosmet::AddOrnament(const wchar_t* path)
 
 bool CMainFrameCosmet::OpenPicture(const wchar_t* path)
 {
-    if (!path || !*path || !view.m_hWnd)
+    if (!modeframe::OpenPictureFile(view, path))
         return false;
-    // The view keeps its document when the file cannot be read.
-    if (!view.OpenImageFile(path)) {
-        BCGPMessageBox(TranslateString(L"Cannot open the picture"), MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    view.filePath = path;
     zoom.Sync(&view);
     return true;
 }

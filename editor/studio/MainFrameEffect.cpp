@@ -292,14 +292,9 @@ bool CMainFrameEffect::IsMainWindow() const
 
 bool CMainFrameEffect::OpenPicture(const wchar_t* path)
 {
-    if (!path || !*path || !view.m_hWnd)
+    // The studio keeps its base copy and path when the file cannot be read.
+    if (!modeframe::OpenPictureFile(view, path))
         return false;
-    // The view keeps its document when the file cannot be read; so does the studio.
-    if (!view.OpenImageFile(path)) {
-        BCGPMessageBox(TranslateString(L"Cannot open the picture"), MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    view.filePath = path;
     view.sourcePath = path;
     view.TakeOriginal();
     mirrored = 0;

@@ -282,6 +282,19 @@ bool FlattenedPicture(CPicEditView& view, CZVImage& picture)
     return view.doc.RenderPreview(picture) != FALSE && picture.IsValid();
 }
 
+bool OpenPictureFile(CPicEditView& view, const wchar_t* path)
+{
+    if (!path || !*path || !view.m_hWnd)
+        return false;
+    // The view keeps its document when the file cannot be read.
+    if (!view.OpenImageFile(path)) {
+        BCGPMessageBox(TranslateString(L"Cannot open the picture"), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    view.filePath = path;
+    return true;
+}
+
 CString AskPictureToOpen(CWnd* owner)
 {
     const CString filter(GetOpenFileFilter().GetString());

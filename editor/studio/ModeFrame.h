@@ -73,6 +73,9 @@ EditorViewState ViewStateOf(CPicEditView* view);
 // over and that frame comes to the front (nothing when it is gone), or the program ends
 // (WM_QUIT, and the start page is closed).
 void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closing);
+// The file into the view as its document, with its path: an unreadable one is told and leaves the
+// view as it was. False then, and for a null or empty path or a view without a window.
+bool OpenPictureFile(CPicEditView& view, const wchar_t* path);
 // The picture the user chooses in the Open dialog, which starts in the remembered folder; that
 // folder then becomes the chosen file's. Empty when the dialog was cancelled.
 CString AskPictureToOpen(CWnd* owner);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "CommandState.h"
 #include "DialogIds.h"
 #include "DlgHistogram.h"
 #include "EditorAppState.h"
@@ -128,24 +129,11 @@ std::wstring Title(CWnd* wnd)
     return std::wstring(text);
 }
 
-class CheckedItem : public CCmdUI {
-public:
-    void Enable(BOOL on) override
-    {
-        m_bEnableChanged = TRUE;
-        enabled = on != FALSE;
-    }
-    void SetCheck(int check) override { checked = check != 0; }
-    bool enabled = true;
-    bool checked = false;
-};
+using CheckedItem = testsupport::CommandState;
 
 CheckedItem Update(CMainFrame& frame, UINT id)
 {
-    CheckedItem item;
-    item.m_nID = id;
-    frame.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &item, nullptr);
-    return item;
+    return testsupport::UpdateOf(frame, id);
 }
 
 // A picture of two colours on the clipboard: the left half red, the right half blue.

@@ -1167,14 +1167,14 @@ TEST_F(EditorRunTest, CosmeticsLipGlossStrokedAcrossTheLipsAndSaved)
     HWND methods = FindDescendant(frame, 1, 0x8040);
     HWND brushBar = FindDescendant(frame, 32821);
     ASSERT_TRUE(view && methods && brushBar);
-    // Half size: the whole picture shows, centred in the view.
-    PostMessageW(frame, WM_COMMAND, 33191, 0);
     // "L" finds Lip Gloss, the space bar picks it; the brush bar comes up with it.
     ASSERT_TRUE(WaitFor([&] {
         PostMessageW(methods, WM_CHAR, L'L', 0);
         PostMessageW(methods, WM_KEYDOWN, VK_SPACE, 0);
         return WaitFor([&] { return IsWindowVisible(brushBar) != FALSE; }, 1500);
     }));
+    // Half size once the brush bar took its room: the whole picture shows, centred in the view.
+    SendMessageW(frame, WM_COMMAND, 33191, 0);
     RECT client;
     GetClientRect(view, &client);
     const int cx = (client.right - client.left) / 2, cy = (client.bottom - client.top) / 2;

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "../browserui/ScreenPicture.h"
 #include "ChildFrame.h"
+#include "CommandState.h"
 #include "CosmetIds.h"
 #include "EditorDialogs.h"
+#include "KQMaterialListView.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameCosmet.h"
@@ -23,6 +26,7 @@
 namespace {
 
 using testsupport::BinDir;
+using testsupport::UpdateOf;
 using testsupport::g_answers;
 using testsupport::g_boxTexts;
 using testsupport::TempFolder;
@@ -76,27 +80,6 @@ CCosmetTestApp theApp;
 std::wstring Portrait()
 {
     return BinDir() + L"\\Data\\Sample\\Portrait.jpg";
-}
-
-// The enabled and checked state an update handler gives.
-class StateItem : public CCmdUI {
-public:
-    void Enable(BOOL on) override
-    {
-        m_bEnableChanged = TRUE;
-        enabled = on != FALSE;
-    }
-    void SetCheck(int check) override { checked = check != 0; }
-    bool enabled = true;
-    bool checked = false;
-};
-
-StateItem Update(CWnd& target, UINT id)
-{
-    StateItem item;
-    item.m_nID = id;
-    target.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &item, nullptr);
-    return item;
 }
 
 // Dialogs that answer without showing, counting what was asked.
@@ -225,6 +208,27 @@ TEST_F(CosmeticsTest, TheFolderGivesNineTranslatedMethodsByTheirFileNames)
     ASSERT_EQ(2, tabs->GetTabsNum());
     EXPECT_EQ(CString(TranslateString(L"Cosmetology")), tabs->GetTabLabel(0));
     EXPECT_EQ(CString(TranslateString(L"Ornaments")), tabs->GetTabLabel(1));
+}
+
+// Another language: the texts follow, and the picks still find their methods.
+TEST_F(CosmeticsTest, MethodsAndTabsFollowTheLanguageAndStillPick)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(LoadLanguageFile((BinDir() + L"\\Language\\Simplified Chinese.txt").c_str()));
+    frame->UpdateTexts();
+    CKQCosmetListView& list = frame->methodBar.methods;
+    EXPECT_EQ(std::wstring(L"\u5507\u5f69"), std::wstring(list.GetItemText(list.IndexOf(CosmetMethod::LipGloss)).GetString()));
+    EXPECT_EQ(CString(L"\u9970\u54c1"), frame->methodBar.GetUnderlinedWindow()->GetTabLabel(1));
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_EQ(CString(L"\u7f8e\u5986"), title);
+    Click(*frame, CosmetMethod::LipGloss);
+    EXPECT_EQ(22, ToolNumber(frame->view.CurrentTool()));
+    EXPECT_TRUE(frame->IsBrushBarShown());
+    LoadLanguageFile((BinDir() + L"\\Language\\English.txt").c_str());
+    frame->UpdateTexts();
+    EXPECT_EQ(std::wstring(L"Lip Gloss"), std::wstring(list.GetItemText(list.IndexOf(CosmetMethod::LipGloss)).GetString()));
 }
 
 // What each method sets on the view, at zoom 1 and 2, with the bar's pen size at 50.
@@ -433,7 +437,7 @@ TEST_F(CosmeticsTest, LayerMenuStatesWithTwoAndThreeLayers)
         for (size_t i = 0; i < std::size(ids); ++i) {
             const UINT state = ::GetMenuState(items, ids[i], MF_BYCOMMAND);
             EXPECT_EQ(c.expected[i], (state & MF_GRAYED) == 0) << c.layers << " layers, current " << c.current << ", item " << ids[i];
-            EXPECT_EQ(c.expected[i], Update(frame->view, ids[i]).enabled) << ids[i];
+            EXPECT_EQ(c.expected[i], UpdateOf(frame->view, ids[i]).enabled) << ids[i];
         }
         ::DestroyMenu(menu);
     }
@@ -444,7 +448,7 @@ TEST_F(CosmeticsTest, LayerMenuStatesWithTwoAndThreeLayers)
     frame->view.SendMessage(WM_COMMAND, ID_LAYER_LOCKED);
     EXPECT_EQ(0, doc.layers.layers[1].locked);
     // The hidden and rename commands are taken and do nothing here.
-    EXPECT_FALSE(Update(frame->view, ID_LAYER_VISIBLE).enabled);
+    EXPECT_FALSE(UpdateOf(frame->view, ID_LAYER_VISIBLE).enabled);
     frame->view.SendMessage(WM_COMMAND, ID_LAYER_VISIBLE);
     EXPECT_NE(0, doc.layers.layers[1].visible);
 
@@ -500,12 +504,12 @@ TEST_F(CosmeticsTest, CommandsAreEnabledByOpenerPictureAndUnsavedWork)
         CMainFrameCosmet* frame = Open(o.code);
         ASSERT_NE(nullptr, frame);
         for (UINT id : {UINT(ID_MODE_TO_EDITOR), UINT(ID_SEND_TO_PAGE), UINT(ID_MODE_TO_EFFECT)})
-            EXPECT_EQ(o.handOver, Update(*frame, id).enabled) << o.code << " " << id;
+            EXPECT_EQ(o.handOver, UpdateOf(*frame, id).enabled) << o.code << " " << id;
         // Save follows unsaved work, whoever opened the frame; Save as needs only a picture.
-        EXPECT_FALSE(Update(*frame, ID_FILE_SAVE_PICTURE).enabled);
-        EXPECT_TRUE(Update(*frame, ID_FILE_SAVE_PICTURE_AS).enabled);
+        EXPECT_FALSE(UpdateOf(*frame, ID_FILE_SAVE_PICTURE).enabled);
+        EXPECT_TRUE(UpdateOf(*frame, ID_FILE_SAVE_PICTURE_AS).enabled);
         frame->view.modified = 1;
-        EXPECT_TRUE(Update(*frame, ID_FILE_SAVE_PICTURE).enabled);
+        EXPECT_TRUE(UpdateOf(*frame, ID_FILE_SAVE_PICTURE).enabled);
         frame->view.modified = 0;
         theApp.m_pMainWnd = nullptr;
         frame->DestroyWindow();
@@ -517,8 +521,8 @@ TEST_F(CosmeticsTest, CommandsAreEnabledByOpenerPictureAndUnsavedWork)
     CMainFrameCosmet* empty = theApp.m_pCosmetFrame;
     ASSERT_NE(nullptr, empty);
     for (UINT id : {UINT(ID_MODE_TO_EDITOR), UINT(ID_FILE_SAVE_PICTURE), UINT(ID_FILE_SAVE_PICTURE_AS), UINT(ID_IMAGE_ROTATE)})
-        EXPECT_FALSE(Update(*empty, id).enabled) << id;
-    EXPECT_TRUE(Update(*empty, ID_FILE_OPEN_PICTURE).enabled);
+        EXPECT_FALSE(UpdateOf(*empty, id).enabled) << id;
+    EXPECT_TRUE(UpdateOf(*empty, ID_FILE_OPEN_PICTURE).enabled);
 }
 
 // Closing: the opener code, unsaved work, the answer and whether the save could write.
@@ -597,6 +601,36 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A makeup ornament double-clicked in the Ornaments tab goes onto the portrait as a layer.
+TEST_F(CosmeticsTest, DoubleClickedOrnamentBecomesALayerAndEndsTheMethod)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CKQMaterialListView& list = frame->methodBar.ornaments;
+    list.WaitFolderWorker();
+    int lips = -1;
+    PumpUntil([&] {
+        for (int i = 0; i < list.GetItemCount() && lips < 0; ++i) {
+            const std::wstring path = list.GetResItemFileName(i).GetString();
+            if (path.size() > 9 && path.compare(path.size() - 9, 9, L"\\Lips.png") == 0)
+                lips = i;
+        }
+        return lips >= 0;
+    }, 15000);
+    ASSERT_GE(lips, 0) << "the makeup ornaments are not listed";
+    Click(*frame, CosmetMethod::LipGloss);
+    ASSERT_TRUE(frame->IsBrushBarShown());
+    frame->methodBar.GetUnderlinedWindow()->SetActiveTab(1);
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpFor(500);
+    SaveWindowPicture(frame->m_hWnd, OutFolder(L"cosmetics") + L"\\brush-bar-and-ornaments.png");
+    EXPECT_TRUE(list.OnItemDBClicked(lips));
+    ASSERT_EQ(2u, frame->view.doc.layers.layers.size());
+    EXPECT_EQ(1, frame->view.doc.layers.currentId);
+    EXPECT_EQ(3, ToolNumber(frame->view.CurrentTool()));
+    EXPECT_FALSE(frame->IsBrushBarShown());
+}
+
 // The hand-overs give what the user sees, ornaments included, under the transition's code.
 TEST_F(CosmeticsTest, HandOverGivesTheFlattenedPictureWithItsOrnaments)
 {
@@ -653,7 +687,7 @@ TEST_F(CosmeticsTest, EditorSendsItsBackgroundAndKeepsItsTextLayer)
     CWordArtInfo text;
     ASSERT_TRUE(child->view.AddTextLayer(text));
     ASSERT_EQ(2u, child->view.doc.layers.layers.size());
-    EXPECT_TRUE(Update(*editor, ID_SEND_TO_COSMET).enabled);
+    EXPECT_TRUE(UpdateOf(*editor, ID_SEND_TO_COSMET).enabled);
 
     editor->SendMessage(WM_COMMAND, ID_SEND_TO_COSMET);
     CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
@@ -661,7 +695,7 @@ TEST_F(CosmeticsTest, EditorSendsItsBackgroundAndKeepsItsTextLayer)
     EXPECT_EQ(kEditorToCosmet, frame->openerCode);
     EXPECT_FALSE(editor->IsWindowVisible());
     ASSERT_EQ(1u, frame->view.doc.layers.layers.size());   // the background alone
-    EXPECT_FALSE(Update(*frame, ID_MODE_TO_EDITOR).enabled);
+    EXPECT_FALSE(UpdateOf(*frame, ID_MODE_TO_EDITOR).enabled);
 
     const COLORREF corner = Pixel(*frame, 0, 0);
     frame->view.FlipLayerVertical();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 #include "ClipboardPicture.h"
+#include "CommandState.h"
 #include "FrameCommandMath.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
@@ -282,25 +283,11 @@ TEST_F(ModeFrameTest, StatusBarOfEveryModeWithItsZoomControls)
     EXPECT_EQ(10, frame->zoom.slider->GetPos());
 }
 
-// The enabled and checked state an update handler gives.
-class StateItem : public CCmdUI {
-public:
-    void Enable(BOOL on) override
-    {
-        m_bEnableChanged = TRUE;
-        enabled = on != FALSE;
-    }
-    void SetCheck(int check) override { checked = check != 0; }
-    bool enabled = true;
-    bool checked = false;
-};
+using StateItem = testsupport::CommandState;
 
 StateItem Update(CWnd& frame, UINT id)
 {
-    StateItem item;
-    item.m_nID = id;
-    frame.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &item, nullptr);
-    return item;
+    return testsupport::UpdateOf(frame, id);
 }
 
 TEST_F(ModeFrameTest, SharedZoomOnTheModesView)
