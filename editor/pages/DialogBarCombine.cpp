@@ -253,13 +253,20 @@ void CDialogBarCombine::SyncAdvancedBar()
         peer->TakeSettings(m_settings);
 }
 
+bool RunBarLayout(ICombineBarHost* host, CombineSettings& settings, COLORREF outlineColour, bool full)
+{
+    CCombineView* view = host ? host->CombineView() : nullptr;
+    return view && RunCombineLayout(settings, outlineColour, host->CombineModel(), *view, full);
+}
+
+static COLORREF OutlineOf(const CombineSettings& s)
+{
+    return RGB(s.outlineColour.rgbRed, s.outlineColour.rgbGreen, s.outlineColour.rgbBlue);
+}
+
 bool CDialogBarCombine::ApplyLayout()
 {
-    CCombineView* view = m_host ? m_host->CombineView() : nullptr;
-    if (!view)
-        return false;
-    const RGBQUAD c = m_settings.outlineColour;
-    if (!RunCombineLayout(m_settings, RGB(c.rgbRed, c.rgbGreen, c.rgbBlue), m_host->CombineModel(), *view, true))
+    if (!RunBarLayout(m_host, m_settings, OutlineOf(m_settings), true))
         return false;
     ++m_fullPasses;
     SyncAdvancedBar();
@@ -268,11 +275,7 @@ bool CDialogBarCombine::ApplyLayout()
 
 bool CDialogBarCombine::RefreshLayout()
 {
-    CCombineView* view = m_host ? m_host->CombineView() : nullptr;
-    if (!view)
-        return false;
-    const RGBQUAD c = m_settings.outlineColour;
-    if (!RunCombineLayout(m_settings, RGB(c.rgbRed, c.rgbGreen, c.rgbBlue), m_host->CombineModel(), *view, false))
+    if (!RunBarLayout(m_host, m_settings, OutlineOf(m_settings), false))
         return false;
     ++m_lightPasses;
     return true;

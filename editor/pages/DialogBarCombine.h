@@ -34,6 +34,10 @@ public:
     virtual void TakeSettings(const CombineSettings& settings) = 0;
 };
 
+// One layout pass of the settings for a bar's host: full (a new composition) or light (the
+// cells moved, their opacity changed). False when there is no view or the grid cannot be made.
+bool RunBarLayout(ICombineBarHost* host, CombineSettings& settings, COLORREF outlineColour, bool full);
+
 // The profile section "Combine" of the application.
 class CAppCombineProfile : public CombineProfile {
 public:

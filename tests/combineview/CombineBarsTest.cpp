@@ -8,6 +8,7 @@
 #include "CombineBarsIds.h"
 #include "CombineView.h"
 #include "DialogBarCombine.h"
+#include "DialogBarCombineAdvanced.h"
 #include "NewPictureIds.h"
 #include "NewPictureTest.h"
 #include "PagesManage.h"
@@ -49,7 +50,7 @@ bool SameRecord(const CombineSettings& a, const CombineSettings& b)
 
 class BarFrame : public CBCGPFrameWnd, public ICombineViewHost, public PagesOwner, public ICombineBarHost {
 public:
-    explicit BarFrame(CombineProfile* profile) : bar(profile) {}
+    explicit BarFrame(CombineProfile* profile) : bar(profile), advanced(profile) {}
     CPagesManage& Model() override { return model; }
     void SetModified() override {}
     void RefreshSourceList() override {}
@@ -72,6 +73,7 @@ public:
     CCombineView view;
     CPagesManage model;
     CDialogBarCombine bar;
+    CDialogBarCombineAdvanced advanced;
     std::vector<SIZE> pictures;
 };
 
@@ -87,6 +89,11 @@ public:
         frame->bar.SetHost(frame);
         frame->bar.AddPeer(&peer);
         ASSERT_TRUE(frame->bar.Create(L"Basic", frame, FALSE, IDD_COMBINE_BAR, WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE901));
+        frame->advanced.SetHost(frame);
+        frame->advanced.AddPeer(&frame->bar);
+        frame->bar.AddPeer(&frame->advanced);
+        ASSERT_TRUE(frame->advanced.Create(L"Advanced", frame, FALSE, IDD_COMBINE_ADVANCED_BAR,
+                                           WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE902));
         frame->RecalcLayout();
     }
     void TearDown() override
@@ -96,6 +103,13 @@ public:
         PumpPending();
     }
     HWND Bar() { return frame->bar.GetSafeHwnd(); }
+    HWND Advanced() { return frame->advanced.GetSafeHwnd(); }
+    void Release(HWND bar, int slider, int position)
+    {
+        ::SendDlgItemMessageW(bar, slider, TBM_SETPOS, TRUE, position);
+        NMHDR note = {::GetDlgItem(bar, slider), UINT_PTR(slider), UINT(NM_RELEASEDCAPTURE)};
+        ::SendMessageW(bar, WM_NOTIFY, WPARAM(slider), LPARAM(&note));
+    }
     void Command(int id, int code)
     {
         ::SendMessageW(Bar(), WM_COMMAND, MAKEWPARAM(id, code), LPARAM(::GetDlgItem(Bar(), id)));
@@ -174,6 +188,7 @@ TEST_F(CombineBarTest, EditsAndButtonsGoThroughTheRulesAndReachTheOtherBars)
         EXPECT_EQ(Number(IDC_COMBINE_CELL_WIDTH), step.width);
         EXPECT_EQ(Number(IDC_COMBINE_ROWS), step.rows);
         EXPECT_TRUE(SameRecord(peer.last, Record()));
+        EXPECT_TRUE(SameRecord(frame->advanced.Settings(), Record()));
         EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_SIZE_TEXT), Record().sizeText);
     }
 }
@@ -249,6 +264,75 @@ TEST_F(CombineBarTest, CustomCanvasFromTheDialogAndCancelChangesNothing)
     EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_SIZE_TEXT), L"Canvas size 1652\u00D72336");
     EXPECT_EQ(frame->view.GetCanvasColor().rgbReserved, 0);
     EXPECT_TRUE(SameRecord(peer.last, Record()));
+}
+
+TEST_F(CombineBarTest, AdvancedBarStylesTheCellsAndKeepsBothRecordsEqual)
+{
+    const CombineSettings& style = frame->advanced.Settings();
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Advanced(), IDC_COMBINE_OUTLINE_COLOR)));
+    Type(Advanced(), IDC_COMBINE_THICKNESS, L"150");
+    EXPECT_EQ(style.thickness, 100);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(Advanced(), IDC_COMBINE_OUTLINE_COLOR)));
+    Type(Advanced(), IDC_COMBINE_THICKNESS, L"0");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Advanced(), IDC_COMBINE_OUTLINE_COLOR)));
+    Type(Advanced(), IDC_COMBINE_OPACITY, L"140");
+    EXPECT_EQ(style.opacity, 100);
+    EXPECT_TRUE(SameRecord(Record(), style));
+
+    // "Rounded rectangle": a quarter of the shorter side, laid out at once.
+    int full = frame->advanced.m_fullPasses;
+    ::SendMessageW(Advanced(), WM_COMMAND, MAKEWPARAM(IDC_COMBINE_ROUNDED, BN_CLICKED), 0);
+    EXPECT_EQ(style.radius, 240 / 4);
+    EXPECT_EQ(frame->advanced.m_fullPasses, full + 1);
+    EXPECT_EQ(Record().radius, 60);
+
+    // The opacity slider lays out lightly: the model renders nothing new.
+    full = frame->advanced.m_fullPasses;
+    const int light = frame->advanced.m_lightPasses;
+    Release(Advanced(), IDC_COMBINE_OPACITY_SLIDER, 40);
+    EXPECT_EQ(style.opacity, 40);
+    EXPECT_EQ(frame->advanced.m_lightPasses, light + 1);
+    EXPECT_EQ(frame->advanced.m_fullPasses, full);
+    Release(Advanced(), IDC_COMBINE_THICKNESS_SLIDER, 6);
+    Release(Advanced(), IDC_COMBINE_RADIUS_SLIDER, 30);
+    EXPECT_EQ(style.thickness, 6);
+    EXPECT_EQ(style.radius, 30);
+    EXPECT_EQ(frame->advanced.m_fullPasses, full + 2);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(Advanced(), IDC_COMBINE_OUTLINE_COLOR)));
+    EXPECT_TRUE(SameRecord(Record(), style));
+    EXPECT_EQ(Number(IDC_COMBINE_MARGIN), 20);
+}
+
+TEST_F(CombineBarTest, ShadowOkLaysOutCancelLeavesAllAsItWas)
+{
+    for (const int press : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(press);
+        const int full = frame->advanced.m_fullPasses;
+        const CellStyle before = frame->view.GetCellStyle();
+        ActOnDialog([press](HWND w) {
+            for (HWND child = ::GetWindow(w, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+                wchar_t kind[32] = {};
+                ::GetClassNameW(child, kind, 32);
+                // The "on" box, whatever its number: the dialog's first check box.
+                if (std::wstring(kind) == L"Button" && (::GetWindowLongW(child, GWL_STYLE) & 0xF) == BS_AUTOCHECKBOX) {
+                    ::SendMessageW(child, BM_SETCHECK, BST_CHECKED, 0);
+                    Click(w, ::GetDlgCtrlID(child));
+                    break;
+                }
+            }
+            Click(w, press);
+        });
+        ::SendMessageW(Advanced(), WM_COMMAND, MAKEWPARAM(IDC_COMBINE_SHADOW, BN_CLICKED), 0);
+        EXPECT_TRUE(DialogActDone());
+        const CellStyle after = frame->view.GetCellStyle();
+        if (press == IDCANCEL) {
+            EXPECT_EQ(after.shadow.enabled, before.shadow.enabled);
+            EXPECT_EQ(frame->advanced.m_fullPasses, full);
+        } else {
+            EXPECT_EQ(after.shadow.enabled, 1);
+            EXPECT_EQ(frame->advanced.m_fullPasses, full + 1);
+        }
+    }
 }
 
 TEST(CombineBarProfile, StoredOnDestructionReadBackAndUnsoundValuesFallBack)

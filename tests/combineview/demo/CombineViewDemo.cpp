@@ -1,7 +1,7 @@
 // The combiner's view and its model in a frame, the pictures laid into a grid:
 //   CombineViewDemo ROWS COLUMNS PICTURE... [/margin M] [/radius R] [/thickness T] [/opacity P]
 //   [/shadow] [/canvas RRGGBBAA] [/save A.png] [/compose B.png] [/lang LANGUAGE]
-//   [/bars] [/canvas-dialog]
+//   [/bars [/tab Basic|Advanced]] [/canvas-dialog]
 // /bars docks the settings bars beside the view; /canvas-dialog opens the custom canvas dialog
 // over the frame.
 // /save writes the view's composite once every cell is in; /compose the same grid composed
@@ -17,6 +17,7 @@
 #include "CombineView.h"
 #include "CombineBarsIds.h"
 #include "DialogBarCombine.h"
+#include "DialogBarCombineAdvanced.h"
 #include "DlgCanvasSize.h"
 #include "PagesManage.h"
 #include "SkinUI.h"
@@ -31,6 +32,7 @@ public:
     CCombineView m_view;
     CPagesManage m_model;
     CDialogBarCombine m_barCombine;
+    CDialogBarCombineAdvanced m_barAdvanced;
     std::wstring m_note;
 
     // ICombineBarHost
@@ -60,17 +62,27 @@ public:
     bool IsCombiner() const override { return true; }
     bool TakeResetRequest() override { return m_view.TakeLayoutStarted(); }
 
-    // The settings bars docked at the right, one tab each.
-    BOOL BuildBars(const CombineSettings& settings)
+    // The settings bars docked at the right as one tabbed pane; tab: the one in front.
+    BOOL BuildBars(const CombineSettings& settings, int tab)
     {
         m_barCombine.TakeSettings(settings);
+        m_barAdvanced.TakeSettings(settings);
         m_barCombine.SetHost(this);
+        m_barAdvanced.SetHost(this);
+        m_barCombine.AddPeer(&m_barAdvanced);
+        m_barAdvanced.AddPeer(&m_barCombine);
         if (!m_barCombine.Create(TranslateString(L"Basic"), this, FALSE, IDD_COMBINE_BAR,
-                                 WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE901))
+                                 WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE901) ||
+            !m_barAdvanced.Create(TranslateString(L"Advanced"), this, FALSE, IDD_COMBINE_ADVANCED_BAR,
+                                  WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE902))
             return FALSE;
         m_barCombine.EnableDocking(CBRS_ALIGN_ANY);
+        m_barAdvanced.EnableDocking(CBRS_ALIGN_ANY);
         EnableDocking(CBRS_ALIGN_ANY);
         DockControlBar(&m_barCombine, AFX_IDW_DOCKBAR_RIGHT);
+        m_barAdvanced.AttachToTabWnd(&m_barCombine, BCGP_DM_STANDARD, FALSE);
+        if (CBCGPTabbedControlBar* tabs = m_barCombine.GetParentTabbedBar())
+            tabs->SetActiveTab(tab);
         RecalcLayout();
         return TRUE;
     }
@@ -133,6 +145,7 @@ public:
         std::wstring save, compose;
         int numbers = 0;
         bool bars = false, canvasDialog = false;
+        int tab = 0;
         for (int i = 1; i < count; ++i) {
             const std::wstring a = args[i];
             const bool more = i + 1 < count;
@@ -146,6 +159,9 @@ public:
                 settings.opacity = _wtoi(args[++i]);
             } else if (a == L"/bars") {
                 bars = true;
+            } else if (a == L"/tab" && more) {
+                const std::wstring name = args[++i];
+                tab = name == L"Advanced" ? 1 : name == L"Animation" ? 2 : 0;
             } else if (a == L"/canvas-dialog") {
                 canvasDialog = true;
             } else if (a == L"/shadow") {
@@ -172,7 +188,7 @@ public:
         ::LocalFree(args);
         auto* frame = new CCombineDemoFrame;
         m_pMainWnd = frame;
-        if (!frame->Build() || (bars && !frame->BuildBars(settings)))
+        if (!frame->Build() || (bars && !frame->BuildBars(settings, tab)))
             return FALSE;
         frame->ShowWindow(SW_SHOW);
         frame->UpdateWindow();
