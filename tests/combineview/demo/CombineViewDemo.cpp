@@ -1,6 +1,9 @@
 // The combiner's view and its model in a frame, the pictures laid into a grid:
 //   CombineViewDemo ROWS COLUMNS PICTURE... [/margin M] [/radius R] [/thickness T] [/opacity P]
 //   [/shadow] [/canvas RRGGBBAA] [/save A.png] [/compose B.png] [/lang LANGUAGE]
+//   [/bars [/tab Basic|Advanced]] [/canvas-dialog]
+// /bars docks the settings bars beside the view; /canvas-dialog opens the custom canvas dialog
+// over the frame.
 // /save writes the view's composite once every cell is in; /compose the same grid composed
 // without a window from a model of its own. Both saved, the demo ends.
 #include <windows.h>
@@ -12,17 +15,30 @@
 #include "CombineComposer.h"
 #include "CombineLayout.h"
 #include "CombineView.h"
+#include "CombineBarsIds.h"
+#include "DialogBarCombine.h"
+#include "DialogBarCombineAdvanced.h"
+#include "DlgCanvasSize.h"
 #include "PagesManage.h"
 #include "SkinUI.h"
 #include "ZVUILibApp.h"
 
 namespace {
 
-class CCombineDemoFrame : public CBCGPFrameWnd, public ICombineViewHost, public PagesOwner {
+const UINT WM_DEMO_CANVAS_DIALOG = WM_APP + 40;
+
+class CCombineDemoFrame : public CBCGPFrameWnd, public ICombineViewHost, public PagesOwner, public ICombineBarHost {
 public:
     CCombineView m_view;
     CPagesManage m_model;
+    CDialogBarCombine m_barCombine;
+    CDialogBarCombineAdvanced m_barAdvanced;
     std::wstring m_note;
+
+    // ICombineBarHost
+    CCombineView* CombineView() override { return &m_view; }
+    CPagesManage& CombineModel() override { return m_model; }
+    std::vector<SIZE> PictureSizes() override { return {}; }
 
     // ICombineViewHost
     CPagesManage& Model() override { return m_model; }
@@ -45,6 +61,41 @@ public:
     }
     bool IsCombiner() const override { return true; }
     bool TakeResetRequest() override { return m_view.TakeLayoutStarted(); }
+
+    // The settings bars docked at the right as one tabbed pane; tab: the one in front.
+    BOOL BuildBars(const CombineSettings& settings, int tab)
+    {
+        m_barCombine.TakeSettings(settings);
+        m_barAdvanced.TakeSettings(settings);
+        m_barCombine.SetHost(this);
+        m_barAdvanced.SetHost(this);
+        m_barCombine.AddPeer(&m_barAdvanced);
+        m_barAdvanced.AddPeer(&m_barCombine);
+        if (!m_barCombine.Create(TranslateString(L"Basic"), this, FALSE, IDD_COMBINE_BAR,
+                                 WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE901) ||
+            !m_barAdvanced.Create(TranslateString(L"Advanced"), this, FALSE, IDD_COMBINE_ADVANCED_BAR,
+                                  WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE902))
+            return FALSE;
+        m_barCombine.EnableDocking(CBRS_ALIGN_ANY);
+        m_barAdvanced.EnableDocking(CBRS_ALIGN_ANY);
+        EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&m_barCombine, AFX_IDW_DOCKBAR_RIGHT);
+        m_barAdvanced.AttachToTabWnd(&m_barCombine, BCGP_DM_STANDARD, FALSE);
+        if (CBCGPTabbedControlBar* tabs = m_barCombine.GetParentTabbedBar())
+            tabs->SetActiveTab(tab);
+        RecalcLayout();
+        return TRUE;
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_DEMO_CANVAS_DIALOG) {
+            CDlgCanvasSize dialog(this);
+            dialog.DoModal();
+            return 0;
+        }
+        return CBCGPFrameWnd::WindowProc(message, wParam, lParam);
+    }
 
     BOOL Build()
     {
@@ -93,6 +144,8 @@ public:
         std::vector<std::wstring> pictures;
         std::wstring save, compose;
         int numbers = 0;
+        bool bars = false, canvasDialog = false;
+        int tab = 0;
         for (int i = 1; i < count; ++i) {
             const std::wstring a = args[i];
             const bool more = i + 1 < count;
@@ -104,6 +157,13 @@ public:
                 settings.thickness = _wtoi(args[++i]);
             } else if (a == L"/opacity" && more) {
                 settings.opacity = _wtoi(args[++i]);
+            } else if (a == L"/bars") {
+                bars = true;
+            } else if (a == L"/tab" && more) {
+                const std::wstring name = args[++i];
+                tab = name == L"Advanced" ? 1 : name == L"Animation" ? 2 : 0;
+            } else if (a == L"/canvas-dialog") {
+                canvasDialog = true;
             } else if (a == L"/shadow") {
                 style.shadow.enabled = 1;
             } else if (a == L"/canvas" && more) {
@@ -128,7 +188,7 @@ public:
         ::LocalFree(args);
         auto* frame = new CCombineDemoFrame;
         m_pMainWnd = frame;
-        if (!frame->Build())
+        if (!frame->Build() || (bars && !frame->BuildBars(settings, tab)))
             return FALSE;
         frame->ShowWindow(SW_SHOW);
         frame->UpdateWindow();
@@ -169,6 +229,8 @@ public:
             frame->DestroyWindow();
             return FALSE;
         }
+        if (canvasDialog)
+            frame->PostMessage(WM_DEMO_CANVAS_DIALOG);
         return TRUE;
     }
 };

@@ -1,0 +1,363 @@
+// The combiner's grid bar over a real view and model, driven by messages: typed values through
+// the grid rules, the buttons, size modes and canvas presets, the custom canvas dialog, and the
+// record handed whole to the other bars after every change.
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include "BCGPFrameWnd.h"
+#include "CombineBarsIds.h"
+#include "CombineView.h"
+#include "DialogBarCombine.h"
+#include "DialogBarCombineAdvanced.h"
+#include "NewPictureIds.h"
+#include "NewPictureTest.h"
+#include "PagesManage.h"
+#include "WindowTestApp.h"
+
+using namespace newpicturetest;
+
+namespace {
+
+class MapProfile : public CombineProfile {
+public:
+    int GetInt(const wchar_t* key, int defaultValue) override
+    {
+        const auto found = values.find(key);
+        return found == values.end() ? defaultValue : found->second;
+    }
+    void WriteInt(const wchar_t* key, int value) override { values[key] = value; }
+    std::map<std::wstring, int> values;
+};
+
+class PeerBar : public ICombineSettingsBar {
+public:
+    void TakeSettings(const CombineSettings& settings) override
+    {
+        last = settings;
+        ++taken;
+    }
+    CombineSettings last;
+    int taken = 0;
+};
+
+bool SameRecord(const CombineSettings& a, const CombineSettings& b)
+{
+    return a.cellWidth == b.cellWidth && a.cellHeight == b.cellHeight && a.margin == b.margin && a.rows == b.rows &&
+           a.columns == b.columns && a.canvasWidth == b.canvasWidth && a.canvasHeight == b.canvasHeight &&
+           a.cellLimit == b.cellLimit && a.radiusLimit == b.radiusLimit && a.fixedCanvas == b.fixedCanvas &&
+           a.thickness == b.thickness && a.radius == b.radius && a.opacity == b.opacity && a.sizeText == b.sizeText;
+}
+
+class BarFrame : public CBCGPFrameWnd, public ICombineViewHost, public PagesOwner, public ICombineBarHost {
+public:
+    explicit BarFrame(CombineProfile* profile) : bar(profile), advanced(profile) {}
+    CPagesManage& Model() override { return model; }
+    void SetModified() override {}
+    void RefreshSourceList() override {}
+    void DropSourceThumbnail(int) override {}
+    void EnableSourceButton(UINT) override {}
+    void ShowInImageBar(int) override {}
+    void ReplaceCurrentPicture() override {}
+    void DeleteCurrentPicture() override {}
+    void LoadCellDelay(DWORD) override {}
+    void ShowNote(const wchar_t*) override {}
+    void LockSourceList() override {}
+    void UnlockSourceList() override {}
+    void RenderDone() override {}
+    bool IsCombiner() const override { return true; }
+    bool TakeResetRequest() override { return view.TakeLayoutStarted(); }
+    CCombineView* CombineView() override { return &view; }
+    CPagesManage& CombineModel() override { return model; }
+    std::vector<SIZE> PictureSizes() override { return pictures; }
+
+    CCombineView view;
+    CPagesManage model;
+    CDialogBarCombine bar;
+    CDialogBarCombineAdvanced advanced;
+    std::vector<SIZE> pictures;
+};
+
+class CombineBarTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        frame = new BarFrame(&profile);
+        ASSERT_TRUE(frame->Create(nullptr, L"combine", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 700)));
+        frame->view.SetHost(frame);
+        frame->model.SetOwner(frame);
+        ASSERT_TRUE(frame->view.CreateEx(0, nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), frame, AFX_IDW_PANE_FIRST));
+        frame->bar.SetHost(frame);
+        frame->bar.AddPeer(&peer);
+        ASSERT_TRUE(frame->bar.Create(L"Basic", frame, FALSE, IDD_COMBINE_BAR, WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE901));
+        frame->advanced.SetHost(frame);
+        frame->advanced.AddPeer(&frame->bar);
+        frame->bar.AddPeer(&frame->advanced);
+        ASSERT_TRUE(frame->advanced.Create(L"Advanced", frame, FALSE, IDD_COMBINE_ADVANCED_BAR,
+                                           WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE902));
+        frame->RecalcLayout();
+    }
+    void TearDown() override
+    {
+        frame->model.CancelRendering();
+        frame->DestroyWindow();
+        PumpPending();
+    }
+    HWND Bar() { return frame->bar.GetSafeHwnd(); }
+    HWND Advanced() { return frame->advanced.GetSafeHwnd(); }
+    void Release(HWND bar, int slider, int position)
+    {
+        ::SendDlgItemMessageW(bar, slider, TBM_SETPOS, TRUE, position);
+        NMHDR note = {::GetDlgItem(bar, slider), UINT_PTR(slider), UINT(NM_RELEASEDCAPTURE)};
+        ::SendMessageW(bar, WM_NOTIFY, WPARAM(slider), LPARAM(&note));
+    }
+    void Command(int id, int code)
+    {
+        ::SendMessageW(Bar(), WM_COMMAND, MAKEWPARAM(id, code), LPARAM(::GetDlgItem(Bar(), id)));
+    }
+    void Select(int id, int index)
+    {
+        ::SendDlgItemMessageW(Bar(), id, CB_SETCURSEL, WPARAM(index), 0);
+        Command(id, CBN_SELCHANGE);
+    }
+    int Number(int id) { return int(::GetDlgItemInt(Bar(), id, nullptr, FALSE)); }
+    const CombineSettings& Record() { return frame->bar.Settings(); }
+
+    MapProfile profile;
+    PeerBar peer;
+    BarFrame* frame = nullptr;
+};
+
+TEST_F(CombineBarTest, OpensWithTheRecordAndItsCanvas)
+{
+    EXPECT_EQ(Number(IDC_COMBINE_ROWS), 3);
+    EXPECT_EQ(Number(IDC_COMBINE_COLUMNS), 3);
+    EXPECT_EQ(Number(IDC_COMBINE_CELL_WIDTH), 320);
+    EXPECT_EQ(Number(IDC_COMBINE_CELL_HEIGHT), 240);
+    EXPECT_EQ(Number(IDC_COMBINE_MARGIN), 20);
+    EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_SIZE_TEXT), L"Canvas size 1040\u00D7800");
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(Bar(), IDC_COMBINE_CANVAS_PRESET)));
+    EXPECT_EQ(ComboItems(Bar(), IDC_COMBINE_SIZE_MODE).size(), 5u);
+}
+
+TEST_F(CombineBarTest, EditsAndButtonsGoThroughTheRulesAndReachTheOtherBars)
+{
+    const struct {
+        const char* what;
+        std::function<void(CombineBarTest&)> act;
+        int rows, columns, width, height, margin;
+    } steps[] = {
+        {"margin 500 shows 200", [](CombineBarTest& t) { Type(t.Bar(), IDC_COMBINE_MARGIN, L"500"); }, 3, 3, 320, 240, 200},
+        {"margin back", [](CombineBarTest& t) { Type(t.Bar(), IDC_COMBINE_MARGIN, L"20"); }, 3, 3, 320, 240, 20},
+        // The budget allows 36,000,000 / (9 × 260) − 20 = 15364; the widest side (32767) 10895.
+        {"width over the budget is cut", [](CombineBarTest& t) { Type(t.Bar(), IDC_COMBINE_CELL_WIDTH, L"90000"); },
+         3, 3, 10895, 240, 20},
+        {"width back", [](CombineBarTest& t) { Type(t.Bar(), IDC_COMBINE_CELL_WIDTH, L"320"); }, 3, 3, 320, 240, 20},
+        {"fixed canvas 1920 × 1080", [](CombineBarTest& t) {
+             ::SendDlgItemMessageW(t.Bar(), IDC_COMBINE_CANVAS_PRESET, CB_SETCURSEL, 2, 0);
+             t.Select(IDC_COMBINE_SIZE_MODE, kSizeFixedCanvas);
+         }, 3, 3, 613, 333, 20},
+        {"reference size 640 × 480", [](CombineBarTest& t) {
+             ::SendDlgItemMessageW(t.Bar(), IDC_COMBINE_CELL_PRESET, CB_SETCURSEL, 2, 0);
+             t.Select(IDC_COMBINE_SIZE_MODE, kSizeReference);
+         }, 3, 3, 640, 480, 20},
+        {"widest picture, first of a tie", [](CombineBarTest& t) {
+             t.frame->pictures = {{300, 200}, {500, 100}, {500, 400}, {200, 50}};
+             t.Select(IDC_COMBINE_SIZE_MODE, kSizeWidestPicture);
+         }, 3, 3, 500, 100, 20},
+        {"narrowest picture", [](CombineBarTest& t) { t.Select(IDC_COMBINE_SIZE_MODE, kSizeNarrowestPicture); },
+         3, 3, 200, 50, 20},
+        {"rotate", [](CombineBarTest& t) {
+             t.Command(IDC_COMBINE_GRID2, BN_CLICKED);
+             t.Command(IDC_COMBINE_COLUMNS_PLUS, BN_CLICKED);
+             t.Command(IDC_COMBINE_ROTATE, BN_CLICKED);
+         }, 3, 2, 50, 200, 20},
+        {"rotate again restores", [](CombineBarTest& t) { t.Command(IDC_COMBINE_ROTATE, BN_CLICKED); }, 2, 3, 200, 50, 20},
+        {"4 × 4", [](CombineBarTest& t) { t.Command(IDC_COMBINE_GRID4, BN_CLICKED); }, 4, 4, 200, 50, 20},
+        {"3 × 3", [](CombineBarTest& t) { t.Command(IDC_COMBINE_GRID3, BN_CLICKED); }, 3, 3, 200, 50, 20},
+        {"rows − 1", [](CombineBarTest& t) { t.Command(IDC_COMBINE_ROWS_MINUS, BN_CLICKED); }, 2, 3, 200, 50, 20},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(*this);
+        EXPECT_EQ(Record().rows, step.rows);
+        EXPECT_EQ(Record().columns, step.columns);
+        EXPECT_EQ(Record().cellWidth, step.width);
+        EXPECT_EQ(Record().cellHeight, step.height);
+        EXPECT_EQ(Record().margin, step.margin);
+        EXPECT_EQ(Number(IDC_COMBINE_MARGIN), step.margin);
+        EXPECT_EQ(Number(IDC_COMBINE_CELL_WIDTH), step.width);
+        EXPECT_EQ(Number(IDC_COMBINE_ROWS), step.rows);
+        EXPECT_TRUE(SameRecord(peer.last, Record()));
+        EXPECT_TRUE(SameRecord(frame->advanced.Settings(), Record()));
+        EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_SIZE_TEXT), Record().sizeText);
+    }
+}
+
+TEST_F(CombineBarTest, ColumnsPlusAtTheCellLimitDoesNothing)
+{
+    // 400 × 400 cells with a margin of 200: the budget holds 100 cells.
+    Type(Bar(), IDC_COMBINE_MARGIN, L"200");
+    Type(Bar(), IDC_COMBINE_CELL_WIDTH, L"400");
+    Type(Bar(), IDC_COMBINE_CELL_HEIGHT, L"400");
+    ASSERT_EQ(Record().cellLimit, 100);
+    Type(Bar(), IDC_COMBINE_ROWS, L"10");
+    Type(Bar(), IDC_COMBINE_COLUMNS, L"12");
+    EXPECT_EQ(Record().rows, 10);
+    EXPECT_EQ(Record().columns, 10);
+    EXPECT_EQ(Number(IDC_COMBINE_COLUMNS), 10);
+    const int passes = frame->bar.m_fullPasses;
+    Command(IDC_COMBINE_COLUMNS_PLUS, BN_CLICKED);
+    EXPECT_EQ(Record().columns, 10);
+    EXPECT_EQ(frame->bar.m_fullPasses, passes);
+}
+
+TEST_F(CombineBarTest, TypingLaysOutOnceSettledButtonsAtOnceHeldButtonsAtRelease)
+{
+    const int before = frame->bar.m_fullPasses;
+    Type(Bar(), IDC_COMBINE_ROWS, L"1");
+    Type(Bar(), IDC_COMBINE_ROWS, L"12");
+    EXPECT_EQ(frame->bar.m_fullPasses, before);
+    ::SendMessageW(Bar(), WM_KQ_VALUE_SETTLED, 0, 0);
+    EXPECT_EQ(frame->bar.m_fullPasses, before + 1);
+    // A click: pressed, released, clicked: +1 and one pass.
+    ::SendMessageW(Bar(), WM_KQ_LONGPRESS_DOWN, 0, 0);
+    ::SendMessageW(Bar(), WM_KQ_LONGPRESS_UP, 0, 0);
+    Command(IDC_COMBINE_ROWS_MINUS, BN_CLICKED);
+    EXPECT_EQ(Record().rows, 11);
+    EXPECT_EQ(frame->bar.m_fullPasses, before + 2);
+    // Held: the repeats change the count without passes; the click at release lays out once.
+    ::SendMessageW(Bar(), WM_KQ_LONGPRESS_DOWN, 0, 0);
+    for (int i = 0; i < 9; ++i)
+        Command(IDC_COMBINE_ROWS_MINUS, BN_CLICKED);
+    EXPECT_EQ(frame->bar.m_fullPasses, before + 2);
+    ::SendMessageW(Bar(), WM_KQ_LONGPRESS_UP, 0, 0);
+    Command(IDC_COMBINE_ROWS_MINUS, BN_CLICKED);
+    EXPECT_EQ(Record().rows, 1);
+    EXPECT_EQ(frame->bar.m_fullPasses, before + 3);
+}
+
+TEST_F(CombineBarTest, CustomCanvasFromTheDialogAndCancelChangesNothing)
+{
+    ClipboardCleaner cleaner;
+    ASSERT_TRUE(PutOnClipboard({}));
+    ::SendDlgItemMessageW(Bar(), IDC_COMBINE_CANVAS_PRESET, CB_SETCURSEL, 0, 0);
+    Select(IDC_COMBINE_SIZE_MODE, kSizeFixedCanvas);
+    const CombineSettings before = Record();
+    ActOnDialog([](HWND w) {
+        Choose(w, IDC_NP_PRESET, 6);
+        Click(w, IDCANCEL);
+    });
+    Select(IDC_COMBINE_CANVAS_PRESET, kCanvasCustom);
+    EXPECT_TRUE(DialogActDone());
+    EXPECT_TRUE(SameRecord(Record(), before));
+
+    ActOnDialog([](HWND w) {
+        Choose(w, IDC_NP_PRESET, 6);   // A4 portrait: 8.27 × 11.69 inches at 200
+        CheckDlgButton(w, IDC_NP_TRANSPARENT, BST_CHECKED);
+        Click(w, IDOK);
+    });
+    Select(IDC_COMBINE_CANVAS_PRESET, kCanvasCustom);
+    EXPECT_TRUE(DialogActDone());
+    // The cells share the 1654 × 2338 canvas; the pass then keeps the grid's own canvas.
+    EXPECT_EQ(Record().cellWidth, (1654 - 4 * 20) / 3);
+    EXPECT_EQ(Record().cellHeight, (2338 - 4 * 20) / 3);
+    EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_SIZE_TEXT), L"Canvas size 1652\u00D72336");
+    EXPECT_EQ(frame->view.GetCanvasColor().rgbReserved, 0);
+    EXPECT_TRUE(SameRecord(peer.last, Record()));
+}
+
+TEST_F(CombineBarTest, AdvancedBarStylesTheCellsAndKeepsBothRecordsEqual)
+{
+    const CombineSettings& style = frame->advanced.Settings();
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Advanced(), IDC_COMBINE_OUTLINE_COLOR)));
+    Type(Advanced(), IDC_COMBINE_THICKNESS, L"150");
+    EXPECT_EQ(style.thickness, 100);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(Advanced(), IDC_COMBINE_OUTLINE_COLOR)));
+    Type(Advanced(), IDC_COMBINE_THICKNESS, L"0");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Advanced(), IDC_COMBINE_OUTLINE_COLOR)));
+    Type(Advanced(), IDC_COMBINE_OPACITY, L"140");
+    EXPECT_EQ(style.opacity, 100);
+    EXPECT_TRUE(SameRecord(Record(), style));
+
+    // "Rounded rectangle": a quarter of the shorter side, laid out at once.
+    int full = frame->advanced.m_fullPasses;
+    ::SendMessageW(Advanced(), WM_COMMAND, MAKEWPARAM(IDC_COMBINE_ROUNDED, BN_CLICKED), 0);
+    EXPECT_EQ(style.radius, 240 / 4);
+    EXPECT_EQ(frame->advanced.m_fullPasses, full + 1);
+    EXPECT_EQ(Record().radius, 60);
+
+    // The opacity slider lays out lightly: the model renders nothing new.
+    full = frame->advanced.m_fullPasses;
+    const int light = frame->advanced.m_lightPasses;
+    Release(Advanced(), IDC_COMBINE_OPACITY_SLIDER, 40);
+    EXPECT_EQ(style.opacity, 40);
+    EXPECT_EQ(frame->advanced.m_lightPasses, light + 1);
+    EXPECT_EQ(frame->advanced.m_fullPasses, full);
+    Release(Advanced(), IDC_COMBINE_THICKNESS_SLIDER, 6);
+    Release(Advanced(), IDC_COMBINE_RADIUS_SLIDER, 30);
+    EXPECT_EQ(style.thickness, 6);
+    EXPECT_EQ(style.radius, 30);
+    EXPECT_EQ(frame->advanced.m_fullPasses, full + 2);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(Advanced(), IDC_COMBINE_OUTLINE_COLOR)));
+    EXPECT_TRUE(SameRecord(Record(), style));
+    EXPECT_EQ(Number(IDC_COMBINE_MARGIN), 20);
+}
+
+TEST_F(CombineBarTest, ShadowOkLaysOutCancelLeavesAllAsItWas)
+{
+    for (const int press : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(press);
+        const int full = frame->advanced.m_fullPasses;
+        const CellStyle before = frame->view.GetCellStyle();
+        ActOnDialog([press](HWND w) {
+            for (HWND child = ::GetWindow(w, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+                wchar_t kind[32] = {};
+                ::GetClassNameW(child, kind, 32);
+                // The "on" box, whatever its number: the dialog's first check box.
+                if (std::wstring(kind) == L"Button" && (::GetWindowLongW(child, GWL_STYLE) & 0xF) == BS_AUTOCHECKBOX) {
+                    ::SendMessageW(child, BM_SETCHECK, BST_CHECKED, 0);
+                    Click(w, ::GetDlgCtrlID(child));
+                    break;
+                }
+            }
+            Click(w, press);
+        });
+        ::SendMessageW(Advanced(), WM_COMMAND, MAKEWPARAM(IDC_COMBINE_SHADOW, BN_CLICKED), 0);
+        EXPECT_TRUE(DialogActDone());
+        const CellStyle after = frame->view.GetCellStyle();
+        if (press == IDCANCEL) {
+            EXPECT_EQ(after.shadow.enabled, before.shadow.enabled);
+            EXPECT_EQ(frame->advanced.m_fullPasses, full);
+        } else {
+            EXPECT_EQ(after.shadow.enabled, 1);
+            EXPECT_EQ(frame->advanced.m_fullPasses, full + 1);
+        }
+    }
+}
+
+TEST(CombineBarProfile, StoredOnDestructionReadBackAndUnsoundValuesFallBack)
+{
+    MapProfile profile;
+    {
+        CDialogBarCombine bar(&profile);
+        CombineSettings s = bar.Settings();
+        s.rows = 5;
+        s.cellWidth = 410;
+        s.opacity = 70;
+        bar.TakeSettings(s);
+    }
+    EXPECT_EQ(profile.values[L"Rows"], 5);
+    EXPECT_EQ(profile.values[L"CellWidth"], 410);
+    {
+        CDialogBarCombine again(&profile);
+        EXPECT_EQ(again.Settings().rows, 5);
+        EXPECT_EQ(again.Settings().cellWidth, 410);
+        EXPECT_EQ(again.Settings().opacity, 70);
+    }
+    profile.values[L"CellWidth"] = 0;
+    CDialogBarCombine fallen(&profile);
+    EXPECT_EQ(fallen.Settings().rows, 3);
+    EXPECT_EQ(fallen.Settings().cellWidth, 320);
+}
+
+} // namespace
