@@ -486,6 +486,45 @@ TEST_F(SplitFrameTest, ExportWritesThePiecesAndCancelWritesNothing)
     EXPECT_FALSE(frame->statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL)->IsVisible());
 }
 
+// The view's path names the picture on screen: a file opened, a listed file shown, none for a
+// picture handed in; "Reset image" reopens it and is off without one.
+TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
+{
+    TempFolder temp;
+    const std::wstring a = PutPicture(temp, L"a.png", 120, 90), b = PutPicture(temp, L"b.png", 200, 100);
+    CMainFrameSplit* frame = OpenFrame(a);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(a, std::wstring(frame->view.picturePath.GetString()));
+    frame->listBar.AddFile(a.c_str());
+    frame->listBar.AddFile(b.c_str());
+    frame->ShowListedPicture(b.c_str());
+    EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
+    EXPECT_EQ(200, frame->splitBar.m_pictureWidth);
+
+    // A crop, then "Reset image" with Yes: the listed file as it is on disk.
+    frame->splitBar.EnterCropMode();
+    const CRect& canvas = frame->view.doc.canvasRect;
+    frame->view.cropTracker.m_rect.SetRect(canvas.left + 5, canvas.top + 5, canvas.left + 55, canvas.top + 45);
+    frame->SetCropSize(50, 40);
+    ASSERT_TRUE(frame->view.ApplyCrop());
+    EXPECT_EQ(50, frame->view.doc.docWidth);
+    CWnd* reset = frame->splitBar.GetDlgItem(IDC_SPLIT_RESET);
+    EXPECT_TRUE(reset->IsWindowEnabled());
+    g_answers = {IDYES};
+    frame->splitBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SPLIT_RESET, BN_CLICKED), reinterpret_cast<LPARAM>(reset->m_hWnd));
+    PumpPending();
+    EXPECT_EQ(200, frame->view.doc.docWidth);
+    EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
+
+    // Handed in: no path, and nothing to reset.
+    CZVImage handed;
+    handed.Create(80, 60, 24);
+    frame->TakeHandedOver(&handed);
+    EXPECT_TRUE(frame->view.picturePath.IsEmpty());
+    frame->splitBar.EnterCropMode();
+    EXPECT_FALSE(reset->IsWindowEnabled());
+}
+
 // Closing: opener x exported x answer x export result: what shows next, whether the program
 // ends, whether the frame goes.
 TEST_F(SplitFrameTest, CloseTableByOpenerExportAndAnswer)
