@@ -407,6 +407,8 @@ bool CMainFrameSplit::SavePieces()
     // and the Cancel pane stops the export after the files under way.
     exporting = true;
     m_cancelExport = false;
+    // The Cancel pane shows only while an export runs; no idle update comes meanwhile, so it
+    // has no update handler to leave it disabled.
     CBCGPBaseRibbonElement* cancel = statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL);
     if (cancel)
         cancel->SetVisible(TRUE);

@@ -135,7 +135,6 @@ protected:
     afx_msg void OnUpdateUndo(CCmdUI* cmdUI);
     afx_msg void OnUpdateRedo(CCmdUI* cmdUI);
     afx_msg void OnUpdatePrint(CCmdUI* cmdUI);
-    afx_msg void OnUpdateCancelExport(CCmdUI* cmdUI);
     afx_msg void OnUpdateAlways(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 

@@ -525,6 +525,34 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     EXPECT_FALSE(reset->IsWindowEnabled());
 }
 
+// Cancel in the status bar stops an export under way: what was written stays, the status bar
+// says so, and nothing counts as exported when nothing was written.
+TEST_F(SplitFrameTest, CancelDuringTheExportStopsItAndSaysSo)
+{
+    TempFolder temp;
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    ExportInto(*frame, temp.At(L"out"));
+    // The click arrives while the export lets the messages through.
+    CBCGPBaseRibbonElement* cancel = frame->statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL);
+    ASSERT_NE(nullptr, cancel);
+    EXPECT_TRUE(Update(*frame, ID_SPLIT_EXPORT_CANCEL).enabled);
+    frame->PostMessage(WM_COMMAND, ID_SPLIT_EXPORT_CANCEL);
+    EXPECT_FALSE(frame->SavePieces());
+    EXPECT_EQ(0, frame->exported);
+    EXPECT_TRUE(frame->writtenFiles.empty());
+    EXPECT_FALSE(cancel->IsVisible());
+    EXPECT_FALSE(frame->exporting);
+    const std::wstring said = frame->statusBar.FindElement(ID_STATUS_INFO)->GetText();
+    EXPECT_NE(std::wstring::npos, said.find(L"0")) << std::string(said.begin(), said.end());
+    CString cancelled;
+    cancelled.Format(TranslateString(L"Export cancelled: %d files were written."), 0);
+    EXPECT_EQ(std::wstring(cancelled.GetString()), said);
+    // The next export runs whole.
+    EXPECT_TRUE(frame->SavePieces());
+    EXPECT_EQ(9u, frame->writtenFiles.size());
+}
+
 // Closing: opener x exported x answer x export result: what shows next, whether the program
 // ends, whether the frame goes.
 TEST_F(SplitFrameTest, CloseTableByOpenerExportAndAnswer)
