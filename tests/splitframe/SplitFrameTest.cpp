@@ -553,6 +553,41 @@ TEST_F(SplitFrameTest, CancelDuringTheExportStopsItAndSaysSo)
     EXPECT_EQ(9u, frame->writtenFiles.size());
 }
 
+// A quarter turn swaps the picture's sides: the bar, the pieces and the preview follow; a turn
+// after a crop keeps the crop.
+TEST_F(SplitFrameTest, RotateRefreshesTheBarAndKeepsACrop)
+{
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    theApp.m_pMainWnd = frame;   // the shared dialogs find the view through the main window
+    frame->splitBar.EnterCropMode();
+    const CRect& canvas = frame->view.doc.canvasRect;
+    frame->view.cropTracker.m_rect.SetRect(canvas.left + 10, canvas.top + 10, canvas.left + 310, canvas.top + 210);
+    frame->SetCropSize(300, 200);
+    ASSERT_TRUE(frame->view.ApplyCrop());
+    ASSERT_EQ(300, frame->view.doc.docWidth);
+    frame->splitBar.EnterSplitMode();
+
+    frame->rotateAngle = 90;
+    g_answers = {IDOK};
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+    PumpPending();
+    EXPECT_EQ(200, frame->view.doc.docWidth);
+    EXPECT_EQ(300, frame->view.doc.docHeight);
+    EXPECT_EQ(200, frame->splitBar.m_pictureWidth);
+    EXPECT_EQ(300, frame->splitBar.m_pictureHeight);
+    EXPECT_EQ(66u, frame->splitBar.m_pieceWidth);
+    EXPECT_EQ(100u, frame->splitBar.m_pieceHeight);
+    EXPECT_FLOAT_EQ(90.0f, frame->rotateAngle);
+
+    // Cancelled: the picture stays as it was turned.
+    g_answers = {IDCANCEL};
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+    PumpPending();
+    EXPECT_EQ(200, frame->view.doc.docWidth);
+    EXPECT_EQ(300, frame->view.doc.docHeight);
+}
+
 // Closing: opener x exported x answer x export result: what shows next, whether the program
 // ends, whether the frame goes.
 TEST_F(SplitFrameTest, CloseTableByOpenerExportAndAnswer)
