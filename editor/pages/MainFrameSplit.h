@@ -105,9 +105,10 @@ public:
     std::function<void(const std::wstring&)> openFolder;
     std::function<bool(std::vector<std::wstring>&)> choosePictures;
 
+    BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text) override;
+
 protected:
     void OnModeClosed() override;
-    BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);

@@ -243,6 +243,38 @@ TEST_F(SplitFrameTest, CreationInventory)
     ASSERT_NE(nullptr, frame->zoom.slider);
     EXPECT_EQ(20, frame->zoom.slider->GetPos());
     EXPECT_EQ(320, frame->zoom.slider->GetRangeMax());
+    // Tool tips: the splitter's own words for its hand-overs and Open, the kit's for the rest.
+    const struct {
+        UINT id;
+        const wchar_t* text;
+    } tips[] = {{ID_SPLIT_TO_PAGE, L"Split the picture to page"}, {ID_SPLIT_TO_EDITOR, L"Modify picture"},
+                {ID_SPLIT_OPEN, L"Add picture"},                 {ID_SPLIT_EXPORT, L"Export your pictures"},
+                {ID_ZOOM_IN_STEP, L"Zoom in"},                   {ID_IMAGE_ROTATE, L"Rotate"}};
+    for (const auto& t : tips) {
+        CBCGPToolbarButton button(t.id, -1);
+        CString text;
+        EXPECT_TRUE(frame->GetToolbarButtonToolTipText(&button, text));
+        EXPECT_EQ(std::wstring(TranslateString(t.text)), std::wstring(text)) << t.id;
+    }
+    // The keys: Ctrl+O open, Ctrl+E export, Ctrl+Z undo, Ctrl+R redo, Ctrl+P print, Ctrl with
+    // plus and minus (both keyboards' keys) zoom.
+    ACCEL keys[32];
+    const int count = ::CopyAcceleratorTableW(frame->m_hAccelTable, keys, 32);
+    auto command = [&](WORD key) {
+        for (int i = 0; i < count; ++i)
+            if (keys[i].key == key && (keys[i].fVirt & FCONTROL) && (keys[i].fVirt & FVIRTKEY))
+                return static_cast<UINT>(keys[i].cmd);
+        return 0u;
+    };
+    EXPECT_EQ(static_cast<UINT>(ID_SPLIT_OPEN), command('O'));
+    EXPECT_EQ(static_cast<UINT>(ID_SPLIT_EXPORT), command('E'));
+    EXPECT_EQ(static_cast<UINT>(ID_EDIT_UNDO_STEP), command('Z'));
+    EXPECT_EQ(static_cast<UINT>(ID_EDIT_REDO_STEP), command('R'));
+    EXPECT_EQ(static_cast<UINT>(ID_FILE_PRINT_PICTURE), command('P'));
+    for (WORD key : {VK_OEM_PLUS, VK_ADD})
+        EXPECT_EQ(static_cast<UINT>(ID_ZOOM_IN_STEP), command(key)) << key;
+    for (WORD key : {VK_OEM_MINUS, VK_SUBTRACT})
+        EXPECT_EQ(static_cast<UINT>(ID_ZOOM_OUT_STEP), command(key)) << key;
     // A second call raises the same frame.
     theApp.ShowSplitFrame();
     EXPECT_EQ(frame, theApp.m_pSplitFrame);
