@@ -111,6 +111,32 @@ TEST(DialogBarSplitTest, CountsHeldToThePictureAndTheProfile)
     app->WriteProfileInt(L"Split", L"Columns", 3);
 }
 
+// A bar that never had a picture keeps the counts it read: closing it stores them unchanged
+// (they were held to a picture of no pixels, 1 x 1).
+TEST(DialogBarSplitTest, ABarWithoutAPictureKeepsItsCounts)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app->m_pszRegistryKey)
+        app->SetRegistryKey(L"LumivoSplitTests");
+    app->WriteProfileInt(L"Split", L"Rows", 4);
+    app->WriteProfileInt(L"Split", L"Columns", 5);
+    {
+        auto* frame = new CBCGPFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, L"Bar", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1100, 700)));
+        CDialogBarSplit bar;
+        ASSERT_TRUE(bar.Create(L"Split bar", frame, FALSE, IDD_SPLIT_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x9301));
+        bar.EnterSplitMode();
+        EXPECT_EQ(4, bar.GetDlgItemInt(IDC_SPLIT_ROWS));
+        EXPECT_EQ(5, bar.GetDlgItemInt(IDC_SPLIT_COLUMNS));
+        frame->DestroyWindow();
+        PumpPending();
+    }
+    EXPECT_EQ(4, CDialogBarSplit::ReadCount(L"Rows"));
+    EXPECT_EQ(5, CDialogBarSplit::ReadCount(L"Columns"));
+    app->WriteProfileInt(L"Split", L"Rows", 3);
+    app->WriteProfileInt(L"Split", L"Columns", 3);
+}
+
 TEST(DialogBarSplitTest, RatioListReachesTheTracker)
 {
     BarFrame f;
