@@ -613,6 +613,8 @@ void CLumivoToolsApp::OnChangeLanguage()
         m_pStartPage->SetTileTexts();
     if (m_pEditorFrame && m_pEditorFrame->m_hWnd)
         m_pEditorFrame->UpdateMenuCaptions();
+    if (m_pSplitFrame && m_pSplitFrame->m_hWnd)
+        m_pSplitFrame->UpdateTexts();
     // The other mode frames refresh their texts here as they join.
 }
 

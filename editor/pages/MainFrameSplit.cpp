@@ -141,8 +141,8 @@ BOOL CMainFrameSplit::CreateBars()
         return FALSE;
     if (!splitBar.Create(L"Split bar", this, FALSE, IDD_SPLIT_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_SPLIT_SETTINGS_BAR))
         return FALSE;
-    // The panes as wide as a column of thumbnails at the display's scale.
-    const int side = ::MulDiv(260, globalData.GetRibbonImageScale() > 1.0 ? 3 : 2, 2);
+    // The panes as wide at the display's scale as 260 pixels at 96 dpi.
+    const int side = static_cast<int>(260 * std::max(1.0, globalData.GetRibbonImageScale()));
     if (!previewBar.Create(L"Image", this, CRect(0, 0, side, side), TRUE, ID_SPLIT_PREVIEW_BAR,
                            WS_CHILD | WS_VISIBLE | CBRS_RIGHT | CBRS_FLOAT_MULTI))
         return FALSE;
