@@ -437,6 +437,10 @@ bool CMainFrameSplit::SavePieces()
     const std::wstring failures = SplitFailureMessage(result);
     if (!failures.empty())
         BCGPMessageBox(failures.c_str(), MB_OK | MB_ICONWARNING);
+    if (m_closeAfterExport) {
+        m_closeAfterExport = false;
+        PostMessage(WM_CLOSE);
+    }
     return !result.written.empty();
 }
 
@@ -542,8 +546,9 @@ bool CMainFrameSplit::AskSaveBeforeClose()
 void CMainFrameSplit::OnClose()
 {
     if (exporting) {
-        // The export stops after the files under way; the frame stays for the user to close again.
+        // The export stops after the files under way, and the frame closes once it has.
         m_cancelExport = true;
+        m_closeAfterExport = true;
         return;
     }
     if (!AskSaveBeforeClose())

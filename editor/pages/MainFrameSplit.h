@@ -148,5 +148,6 @@ private:
     CBCGPDockingControlBar* PaneOfCommand(UINT id);
     bool m_closing = false;
     bool m_cancelExport = false;
+    bool m_closeAfterExport = false;   // a close came while the export ran
     std::vector<HICON> m_icons;
 };

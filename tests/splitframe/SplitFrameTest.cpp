@@ -583,6 +583,16 @@ TEST_F(SplitFrameTest, CancelDuringTheExportStopsItAndSaysSo)
     // The next export runs whole.
     EXPECT_TRUE(frame->SavePieces());
     EXPECT_EQ(9u, frame->writtenFiles.size());
+
+    // A close while an export runs stops it, and the frame closes once it has: the export
+    // before wrote its files, so no question comes.
+    const HWND hwnd = frame->m_hWnd;
+    frame->PostMessage(WM_CLOSE);
+    EXPECT_FALSE(frame->SavePieces());
+    EXPECT_EQ(1, frame->exported);
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(nullptr, theApp.m_pSplitFrame);
 }
 
 // A quarter turn swaps the picture's sides: the bar, the pieces and the preview follow; a turn
