@@ -39,7 +39,7 @@ const struct {
     {"Select", 205},
     {"Deselect", 1037},
     {"Add", 270},
-    {"Clear", 1040},
+    {"Clear", 1041},
     {"AlphaBG", 1055},
 };
 

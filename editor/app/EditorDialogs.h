@@ -154,3 +154,8 @@ public:
 EditorDialogs& Dialogs();
 // Puts other dialogs in place (null: the standard ones again); returns the ones before.
 EditorDialogs* SetEditorDialogs(EditorDialogs* dialogs);
+
+// The Rotate command on the view's current layer: a layer above the background turns in the
+// layer rotate dialog, the background in the picture rotation; either is committed on Ok. A
+// missing or locked layer does nothing.
+void RotateWithDialog(CPicEditView& view);

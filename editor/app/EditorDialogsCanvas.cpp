@@ -1,5 +1,6 @@
 // The standard canvas and layer dialogs of the editor frame.
 #include "AppFrame.h"
+#include "CanvasLayerDialogs.h"
 #include "DlgEditorExpand.h"
 #include "DlgEditorExportLayer.h"
 #include "DlgEditorGrid.h"
@@ -100,7 +101,7 @@ DialogResult StandardEditorDialogs::LayerOptions(CPicEditView& view, LayerOption
     dialog.m_x = record.x;
     dialog.m_y = record.y;
     dialog.m_document = &view.doc;
-    dialog.m_onPreview = [&] { view.PreviewLayerOptions(dialog); };
+    dialog.m_onPreview = [&] { PreviewLayerOptions(view, dialog); };
     dialog.m_onRestored = [&] { view.RequestRedraw(); };
     const INT_PTR result = dialog.DoModal();
     if (result == IDOK) {

@@ -1,34 +1,20 @@
 #pragma once
-// Helpers of the editor shell that several frames share, and the document library links: dialog
-// filters and save types, resources, sizes, scene slots, dates, random numbers, hot-key texts,
-// system and registry tests, program starts.
+// Helpers of the editor shell that several frames share: resources, sizes, scene slots, dates,
+// random numbers, hot-key texts, system and registry tests, program starts; with the document's
+// file filters, save types and undo limits (DocumentFiles.h) for the frames that save.
 #include <windows.h>
 #include <cstdint>
 #include <memory>
+#include "DocumentFiles.h"
 #include "TString.h"
 
 namespace Gdiplus {
 class Image;
 }
 
-typedef ALT::TString<wchar_t, 0, 8> EditorText;
-
-// The filters of the open and save dialogs, translated each time (the language may change while
-// the program runs).
-EditorText GetOpenFileFilter();
-EditorText GetSaveFileFilter();
-// The 1-based entry of the save filter that the name's extension picks (no dot needed); 0 for
-// none, a null name or one of fewer than three characters.
-int GetSaveTypeFromFileName(const wchar_t* name);
-
 // The program's resource of type "PNG" as a GDI+ picture (GDI+ started; the caller includes
 // gdiplus.h to own it). False leaves image as it was: no such resource, or one that is no picture.
 bool LoadPngResource(UINT id, std::unique_ptr<Gdiplus::Image>& image);
-
-// Undo steps a picture of that many pixels keeps; a negative count counts as small.
-int GetHistoryLimit(int64_t pixels);
-// Whether the machine has less than 2 GB of physical memory.
-bool IsLowMemorySystem();
 
 // Width of the side panes of the editor and effect frames: as many 140-pixel cells (scaled by the
 // interface font, 12 pixels high at scale 1) and their 20-pixel gaps as fit in a fifth of the

@@ -2,10 +2,11 @@
 // CFuncMaterialBar: the editor's "Material" pane: a category choice over the material pictures of
 // that category's folder.
 #include "FuncFrameBar.h"
+#include "KQMaterialListView.h"
 
 class CFuncMaterialBar : public CKQDockingControlBar {
 public:
-    CKQResListView list;
+    CKQMaterialListView list;
 
     virtual void AdjustLayout();
     // The combo's font: the visual manager's regular font, 30 units high.

@@ -8,6 +8,7 @@
 #include "KQVisualManager.h"
 #include "LumivoToolsIds.h"
 #include "MainFrame.h"
+#include "MainFrameCosmet.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
 #include "MainFrameSplit.h"
@@ -293,31 +294,46 @@ void CLumivoToolsApp::OnModeNotAvailable()
 // The mode frames join the program with their own work; until then their openers say so. Each
 // opener raises a frame that is open already, and releases a frame whose window fails to load.
 void CLumivoToolsApp::ShowPagesFrame() { OnModeNotAvailable(); }
-void CLumivoToolsApp::ShowCosmetFrame() { OnModeNotAvailable(); }
 void CLumivoToolsApp::ShowCombineFrame() { OnModeNotAvailable(); }
+
+namespace {
+// Opens (or raises) a single-picture mode frame, maximised, as the main window; with pictures on
+// the command line it opens the first, fitted, under the command line's opener code.
+template <class Frame>
+void ShowPictureFrame(CLumivoToolsApp& app, Frame*& slot, const wchar_t* caption, int32_t commandLineCode)
+{
+    if (slot && slot->m_hWnd) {
+        slot->ShowWindow(SW_SHOW);
+        slot->BringWindowToTop();
+        return;
+    }
+    auto* frame = new Frame;
+    slot = frame;
+    if (!frame->Create(nullptr, TranslateString(caption), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
+        // The frame deleted itself.
+        slot = nullptr;
+        return;
+    }
+    app.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+    frame->UpdateTexts();
+    if (app.m_cmdInfo.m_fileList.GetCount() == 0)
+        return;
+    frame->openerCode = commandLineCode;
+    if (frame->OpenPicture(app.m_cmdInfo.m_fileList.Begin().Get().GetString()))
+        frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
+}
+} // namespace
+
+void CLumivoToolsApp::ShowCosmetFrame()
+{
+    ShowPictureFrame(*this, m_pCosmetFrame, L"Cosmetology", kCommandLineToCosmet);
+}
 
 void CLumivoToolsApp::ShowEffectFrame()
 {
-    if (m_pEffectFrame && m_pEffectFrame->m_hWnd) {
-        m_pEffectFrame->ShowWindow(SW_SHOW);
-        m_pEffectFrame->BringWindowToTop();
-        return;
-    }
-    auto* frame = new CMainFrameEffect;
-    m_pEffectFrame = frame;
-    if (!frame->Create(nullptr, TranslateString(L"Effect"), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
-        // The frame deleted itself.
-        m_pEffectFrame = nullptr;
-        return;
-    }
-    m_pMainWnd = frame;
-    frame->ShowWindow(SW_SHOWMAXIMIZED);
-    frame->UpdateWindow();
-    if (m_cmdInfo.m_fileList.GetCount() == 0)
-        return;
-    frame->openerCode = kCommandLineToEffect;
-    if (frame->OpenPicture(m_cmdInfo.m_fileList.Begin().Get().GetString()))
-        frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
+    ShowPictureFrame(*this, m_pEffectFrame, L"Effect", kCommandLineToEffect);
 }
 
 // The splitter opens on the command line's picture (and lists it) in split or crop layout.
@@ -455,6 +471,7 @@ IModeTarget* CLumivoToolsApp::GetModeTarget(ModeKind kind)
     case ModeKind::Editor: return m_pEditorFrame && m_pEditorFrame->m_hWnd ? m_pEditorFrame : nullptr;
     case ModeKind::Effect: return m_pEffectFrame && m_pEffectFrame->m_hWnd ? m_pEffectFrame : nullptr;
     case ModeKind::Split: return m_pSplitFrame && m_pSplitFrame->m_hWnd ? m_pSplitFrame : nullptr;
+    case ModeKind::Cosmet: return m_pCosmetFrame && m_pCosmetFrame->m_hWnd ? m_pCosmetFrame : nullptr;
     // The other modes answer here as their frames join the program.
     default: return nullptr;
     }
@@ -509,6 +526,8 @@ void CLumivoToolsApp::SetSkin(unsigned skin)
     }
     if (m_pEditorFrame && m_pEditorFrame->m_hWnd)
         m_pEditorFrame->ApplySkin();
+    if (m_pEffectFrame && m_pEffectFrame->m_hWnd)
+        m_pEffectFrame->ApplySkin();
     if (m_pMainWnd && m_pMainWnd->m_hWnd) {
         if (m_pStartPage && m_pStartPage->m_hWnd)
             m_pStartPage->SetSkinBackground();
@@ -613,6 +632,8 @@ void CLumivoToolsApp::OnChangeLanguage()
         m_pStartPage->SetTileTexts();
     if (m_pEditorFrame && m_pEditorFrame->m_hWnd)
         m_pEditorFrame->UpdateMenuCaptions();
+    if (m_pEffectFrame && m_pEffectFrame->m_hWnd)
+        m_pEffectFrame->UpdateTexts();
     if (m_pSplitFrame && m_pSplitFrame->m_hWnd)
         m_pSplitFrame->UpdateTexts();
     // The other mode frames refresh their texts here as they join.

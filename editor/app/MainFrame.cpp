@@ -58,6 +58,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGPMDIFrameWnd)
     // The colour button works by itself; its command only keeps it enabled.
     ON_COMMAND(ID_TOOL_COLOR, OnIdleCommand)
     ON_UPDATE_COMMAND_UI(ID_EDITOR_IDLE, OnUpdateIdleCommand)
+    ON_COMMAND(ID_SEND_TO_COSMET, OnSendToCosmet)
+    ON_UPDATE_COMMAND_UI(ID_SEND_TO_COSMET, OnUpdateSendToCosmet)
     ON_COMMAND(ID_EDIT_UNDO_STEP, OnEditUndo)
     ON_COMMAND(ID_EDIT_REDO_STEP, OnEditRedo)
     ON_COMMAND(ID_EDIT_CUT_SELECTION, OnEditCut)
@@ -719,6 +721,34 @@ void CMainFrame::TakeHandedOver(const CZVImage* picture)
     if (CWnd* child = view->GetParent())
         child->ShowWindow(SW_SHOW);
     SelectPointerTool();
+}
+
+void CMainFrame::OnSendToCosmet()
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (!app)
+        return;
+    CPicEditView* view = ActiveEditView();
+    CZVImage background;
+    if (view) {
+        CDocumentLockScope hold(view->doc.lock);
+        if (CLayerInfo* layer = view->doc.layers.GetLayer(0))
+            background.Copy(layer->displayed);
+    }
+    ShowWindow(SW_HIDE);
+    IModeTarget* target = app->OpenModeTarget(ModeKind::Cosmet);
+    if (!target) {
+        ShowWindow(SW_SHOW);
+        return;
+    }
+    target->SetOpenerCode(HandOverCode(ModeKind::Editor, ModeKind::Cosmet));
+    target->TakeHandedOver(background.IsValid() ? &background : nullptr);
+}
+
+void CMainFrame::OnUpdateSendToCosmet(CCmdUI* pCmdUI)
+{
+    CPicEditView* view = ActiveEditView();
+    pCmdUI->Enable(CanSendPicture(openerCode, view != nullptr, view ? static_cast<int>(view->doc.layers.layers.size()) : 0));
 }
 
 void CMainFrame::TakeHandedBack(const CZVImage& picture)

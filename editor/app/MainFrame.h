@@ -196,6 +196,10 @@ protected:
     afx_msg void OnLayerNewText();
     afx_msg void OnToolText();
     afx_msg void OnImageRotate();
+    // The active picture's background goes to the cosmetics mode; its upper layers stay here and
+    // the finished picture comes back as the new background.
+    afx_msg void OnSendToCosmet();
+    afx_msg void OnUpdateSendToCosmet(CCmdUI* pCmdUI);
     afx_msg void OnLayerDuplicate();
     afx_msg void OnLayerDelete();
     afx_msg void OnLayerConvertText();

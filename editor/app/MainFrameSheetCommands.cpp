@@ -34,25 +34,28 @@ void CMainFrame::RunTextSheet(bool newText)
     SelectPointerTool();
 }
 
-void CMainFrame::OnImageRotate()
+void RotateWithDialog(CPicEditView& view)
 {
-    CPicEditView* view = ActiveEditView();
-    if (!view)
-        return;
-    CLayerDocument& doc = view->doc;
+    CLayerDocument& doc = view.doc;
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (!layer || layer->locked)
         return;
     if (layer->type != 0) {
         LayerRotateRecord record;
         record.angle = LayerAngleDegrees(layer->angle);
-        if (Dialogs().LayerRotate(*view, record) == DialogResult::Ok)
+        if (Dialogs().LayerRotate(view, record) == DialogResult::Ok)
             doc.CommitCurrentLayer(TRUE);
     } else {
         doc.layers.currentId = 0;
         EffectRecord record = MakeEffectRecord(EditorDialog::RotatePicture, 0);
-        if (Dialogs().Effect(*view, record) == DialogResult::Ok)
+        if (Dialogs().Effect(view, record) == DialogResult::Ok)
             doc.CommitCurrentLayer(TRUE);
     }
-    view->RequestRedraw();
+    view.RequestRedraw();
+}
+
+void CMainFrame::OnImageRotate()
+{
+    if (CPicEditView* view = ActiveEditView())
+        RotateWithDialog(*view);
 }

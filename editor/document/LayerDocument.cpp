@@ -1,6 +1,6 @@
 #include "LayerDocument.h"
 #include <cstdint>
-#include "EditorUtils.h"
+#include "DocumentFiles.h"
 #include "ImageLimits.h"
 #include "OpenTimes.h"
 #include "ZVUILibApp.h"

@@ -227,6 +227,9 @@ public:
     float canvasSpareFloat = 75.0f;
     int32_t frameMargin = 10;
 
+    // The next name of a kind of layer: the word and the kind's counter, which grows.
+    CStringW LayerName(const wchar_t* word, int32_t& counter, bool space);
+
 private:
     // From 1 to the picture library's caps each way.
     static bool SidesAllowed(int width, int height);
@@ -251,7 +254,6 @@ private:
     // Places a new upper layer (at insertPoint or the visible top left), adds it and records it.
     BOOL AddUpperLayer(CLayerInfo& layer, bool atInsertPoint);
     void KeepOrDropSource(CLayerInfo& layer);
-    CStringW LayerName(const wchar_t* word, int32_t& counter, bool space);
     // The step at the history's position when it added this same layer and no style has been
     // folded into it yet, else -1: adding a text or a shape and styling it for the first time
     // undo as one step, later restyles as steps of their own.

@@ -4,6 +4,7 @@
 // it asks the editor frame for settings and tells it about changes. The cosmetics, effect and
 // split views derive from it and override parts of the host interface.
 #include <memory>
+#include <string>
 #include "EditTool.h"
 #include "EditorHost.h"
 #include "LayeredViewWnd.h"
@@ -47,7 +48,6 @@ void NormalizeRect(RECT* rect);
 CStringW PositionText(int x, int y);
 CStringW RectText(int left, int top, int width, int height);
 
-class CDlgEditorLayerOptions;
 struct ReadPicture;
 
 class CPicEditView : public CLayeredViewWnd {
@@ -125,6 +125,9 @@ public:
     BOOL OpenAsLayers();
     BOOL Save();
     BOOL SaveAs(const wchar_t* title);
+    // Writes the picture to a file the user names, as a copy: the document keeps its path and
+    // still counts as unsaved. TRUE when the file was written.
+    BOOL SaveCopyAs(const wchar_t* title);
     void ExportShapeToPage();
     BOOL NewDocumentFromClipboard();
     // Set by the editor frame once a picture or project is open: Save asks how to save.
@@ -177,9 +180,6 @@ public:
     void OnEditText();
     void OnRenameLayer();
     void OnLayerOptions();
-    // The layer options dialog's values shown on the current layer: opacity, size, place, keep
-    // aspect and angle, each left exact while the dialog's field still holds its opening value.
-    void PreviewLayerOptions(const CDlgEditorLayerOptions& dialog);
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // FALSE without a layer, when the clipboard could not be opened, or when it refused a format
     // (the user is told); a Cut then keeps the layer.
@@ -205,7 +205,7 @@ public:
     // Mouse tools and the brush engine (PicEditViewTools.cpp, PicEditViewBrush.cpp).
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void SetBrushOptions(int type, int size, int cellIndex, int opacity, BOOL automaticStep, int step, int unused);
-    void PrepareBrushImage();
+    virtual void PrepareBrushImage();
     // One paint step of the current tool at the window point.
     void Dab(CPoint point);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
@@ -284,6 +284,12 @@ protected:
     // The project or the flattened picture to path, by its extension; then the document counts
     // as saved. A failure is told to the user and changes nothing.
     BOOL WriteDocument(const wchar_t* path);
+    // The write alone: a failure is told, nothing is marked.
+    BOOL WriteFileOnly(const wchar_t* path);
+    // The save dialog from the file's name and type; false when cancelled.
+    bool AskSavePath(const wchar_t* title, std::wstring& path);
+    // Where a dropped picture file goes once unsaved work was dealt with.
+    virtual void OpenDropped(const wchar_t* path);
     // Mouse tool steps.
     void SelectionDown(CPoint point);
     void SelectionMove(UINT nFlags, CPoint point);

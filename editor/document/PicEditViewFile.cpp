@@ -7,11 +7,11 @@
 #include <atomic>
 #include <vector>
 #include "ChildFrame.h"
-#include "ClipboardImageSize.h"
-#include "DlgSaveChanges.h"
+#include "ClipboardPicture.h"
+#include "CanvasDialogs.h"
 #include "EditFilePaths.h"
 #include "EditorAppState.h"
-#include "EditorUtils.h"
+#include "DocumentFiles.h"
 #include "LocalFileIO.h"
 #include "MessageBox.h"
 #include "PicEditView.h"
@@ -229,7 +229,7 @@ BOOL CPicEditView::NewDocumentFromClipboard()
 
 // ---- saving ----
 
-BOOL CPicEditView::WriteDocument(const wchar_t* path)
+BOOL CPicEditView::WriteFileOnly(const wchar_t* path)
 {
     const BOOL written = IsProjectPath(path) ? doc.SaveProject(path) : doc.ExportImage(path);
     if (!written) {
@@ -237,8 +237,14 @@ BOOL CPicEditView::WriteDocument(const wchar_t* path)
         text += L"\n";
         text += path;
         BCGPMessageBox(text, MB_OK | MB_ICONERROR);
-        return FALSE;
     }
+    return written;
+}
+
+BOOL CPicEditView::WriteDocument(const wchar_t* path)
+{
+    if (!WriteFileOnly(path))
+        return FALSE;
     if (doc.historyOn)
         doc.history.savedPosition = doc.history.position;
     modified = 0;
@@ -253,16 +259,17 @@ BOOL CPicEditView::Save()
     if (filePath.IsEmpty())
         return SaveAs(L"Save");
     std::wstring target = static_cast<const wchar_t*>(filePath);
-    if (askBeforeOverwrite) {
-        CDlgSaveChanges dialog(this);
-        if (dialog.DoModal() != IDOK)
+    const auto confirm = GetCanvasDialogs().confirmOverwrite;
+    if (askBeforeOverwrite && confirm) {
+        bool stampName = false, dontAsk = false;
+        if (!confirm(*this, stampName, dontAsk))
             return FALSE;
-        if (dialog.m_choice == 1) {
+        if (stampName) {
             SYSTEMTIME now;
             ::GetLocalTime(&now);
             target = TimeStampedPath(target, now);
         }
-        if (dialog.m_dontAsk)
+        if (dontAsk)
             askBeforeOverwrite = 0;
     }
     if (!WriteDocument(target.c_str()))
@@ -271,7 +278,7 @@ BOOL CPicEditView::Save()
     return TRUE;
 }
 
-BOOL CPicEditView::SaveAs(const wchar_t* title)
+bool CPicEditView::AskSavePath(const wchar_t* title, std::wstring& path)
 {
     EditorAppState& state = GetEditorAppState();
     int type = 0;
@@ -289,12 +296,17 @@ BOOL CPicEditView::SaveAs(const wchar_t* title)
     const CStringW folder = state.currentFolder;
     dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
     if (dialog.DoModal() != IDOK)
-        return FALSE;
+        return false;
     // A name typed without an extension takes the chosen type's, which then decides between a
     // project and a picture.
-    const std::wstring path =
-        WithFilterExtension(static_cast<const wchar_t*>(dialog.GetPathName()), filter, static_cast<int>(dialog.m_ofn.nFilterIndex));
-    if (!WriteDocument(path.c_str()))
+    path = WithFilterExtension(static_cast<const wchar_t*>(dialog.GetPathName()), filter, static_cast<int>(dialog.m_ofn.nFilterIndex));
+    return true;
+}
+
+BOOL CPicEditView::SaveAs(const wchar_t* title)
+{
+    std::wstring path;
+    if (!AskSavePath(title, path) || !WriteDocument(path.c_str()))
         return FALSE;
     filePath = path.c_str();
     // The next Save As starts from the file just written, its name and its type.
@@ -305,12 +317,19 @@ BOOL CPicEditView::SaveAs(const wchar_t* title)
     return TRUE;
 }
 
+BOOL CPicEditView::SaveCopyAs(const wchar_t* title)
+{
+    std::wstring path;
+    return AskSavePath(title, path) && WriteFileOnly(path.c_str());
+}
+
 // ---- shapes to a page ----
 
 void CPicEditView::ExportShapeToPage()
 {
-    CDlgExportShapeToPage dialog(this);
-    if (dialog.DoModal() != IDOK)
+    const auto ask = GetCanvasDialogs().shapesToPage;
+    ShapePageChoice choice;
+    if (!ask || !ask(*this, choice))
         return;
     wchar_t user[MAX_PATH] = {};
     GetKQFolder(user, static_cast<KQ_FOLDER_TYPE>(0), true);
@@ -321,18 +340,18 @@ void CPicEditView::ExportShapeToPage()
              now.wSecond);
     // The pages module looks for the user's own pages in the "My" folder of each kind.
     const std::wstring folder =
-        std::wstring(user) + L"\\Data\\Page" + (dialog.m_target == 1 ? L"\\Template\\My" : L"\\Scene\\My");
+        std::wstring(user) + L"\\Data\\Page" + (choice.target == 1 ? L"\\Template\\My" : L"\\Scene\\My");
     const std::wstring path = folder + L"\\" + stamp + L".webp";
     if (!GetLocalFileIO().Exists(folder.c_str()))
         GetLocalFileIO().MakeDirTree(folder.c_str());
-    if (!doc.SaveSlotTemplate(path.c_str(), dialog.m_alpha, dialog.m_target) || !doc.ExportImage(path.c_str())) {
+    if (!doc.SaveSlotTemplate(path.c_str(), choice.alpha, choice.target) || !doc.ExportImage(path.c_str())) {
         CStringW text = TranslateString(L"Fail to save !");
         text += L"\n";
         text += path.c_str();
         BCGPMessageBox(text, MB_OK | MB_ICONERROR);
         return;
     }
-    if (dialog.m_runPages)
+    if (choice.openPages)
         if (IEditorHost* host = Host())
             host->OpenPageMaker(path.c_str());
 }

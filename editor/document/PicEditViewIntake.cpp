@@ -2,7 +2,7 @@
 // view rectangle, runs the document operation and, only when it succeeded, resets the scrolling,
 // re-lays out the canvas and tells the layer list; a failure leaves the document and the view
 // as they were.
-#include "EditorUtils.h"
+#include "DocumentFiles.h"
 #include "MessageBox.h"
 #include "OpenTimes.h"
 #include "PicEditView.h"
@@ -148,6 +148,11 @@ void CPicEditView::OnDropFile(const wchar_t* path)
         if (answer == IDYES && !SaveBeforeReplace())
             return;
     }
+    OpenDropped(path);
+}
+
+void CPicEditView::OpenDropped(const wchar_t* path)
+{
     filePath = path ? path : L"";
     OpenImageFile(path);
 }

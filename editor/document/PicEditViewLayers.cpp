@@ -4,10 +4,7 @@
 // layer menu with its enable rules.
 #include <algorithm>
 #include <cmath>
-#include "CanvasDialogRules.h"
-#include "DlgEditorLayerOptions.h"
-#include "EffectTables.h"
-#include "DlgEditorRenLayer.h"
+#include "CanvasDialogs.h"
 #include "EditorAppState.h"
 #include "MessageBox.h"
 #include "PicEditView.h"
@@ -131,6 +128,8 @@ BOOL CPicEditView::AddMaterialLayer(const wchar_t* path)
     layer.ownAlpha = layer.displayed.AlphaIsValid() ? 1 : 0;
     layer.id = static_cast<int32_t>(doc.layers.layers.size());
     layer.type = LAYER_IMAGE;
+    // Named as every other picture layer, so the layer list and the rename dialog show a name.
+    layer.name = doc.LayerName(TranslateString(L"Layer"), doc.layers.imageNameCounter, true);
     layer.width = static_cast<int32_t>(layer.displayed.GetWidth());
     layer.height = static_cast<int32_t>(layer.displayed.GetHeight());
     if (doc.keepSource)
@@ -380,78 +379,14 @@ void CPicEditView::OnEditText()
 
 void CPicEditView::OnRenameLayer()
 {
-    CLayerInfo* layer = doc.layers.GetCurrentLayer();
-    if (!layer || doc.layers.currentId <= 0)
-        return;
-    CDlgEditorRenLayer dialog(this);
-    dialog.m_name = layer->name;
-    if (dialog.DoModal() != IDOK)
-        return;
-    // The dialog may have let messages through: look the layer up again.
-    if (CLayerInfo* renamed = doc.layers.GetCurrentLayer()) {
-        renamed->name = dialog.m_name;
-        NotifyLayersChanged();
-    }
+    if (const auto run = GetCanvasDialogs().renameLayer)
+        run(*this);
 }
 
 void CPicEditView::OnLayerOptions()
 {
-    CLayerInfo* layer = doc.layers.GetCurrentLayer();
-    if (!layer || doc.layers.currentId <= 0)
-        return;
-    const uint32_t serial = layer->serial;
-    const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
-
-    CDlgEditorLayerOptions dialog(this);
-    dialog.m_width = dialog.m_layerWidth = layer->width;
-    dialog.m_height = dialog.m_layerHeight = layer->height;
-    dialog.m_opacity = doc.GetCurrentLayerOpacity();
-    dialog.m_angle = AngleToDegrees(layer->angle);
-    dialog.m_keepRatio = layer->keepAspect ? TRUE : FALSE;
-    dialog.m_x = static_cast<int>((layer->location.x - doc.canvasRect.left) / zoom);
-    dialog.m_y = static_cast<int>((layer->location.y - doc.canvasRect.top) / zoom);
-    dialog.m_document = &doc;
-    dialog.m_onPreview = [&] { PreviewLayerOptions(dialog); };
-    dialog.m_onRestored = [this] {
-        // The restored layer's shape settings go back to the host's shape options too.
-        if (CLayerInfo* current = doc.layers.GetCurrentLayer(); current && current->type == LAYER_SHAPE)
-            SetHostShapeSettings(current->shape);
-        RequestRedraw();
-    };
-    const INT_PTR result = dialog.DoModal();
-    CLayerInfo* current = doc.layers.GetLayerBySerial(serial);
-    if (result == IDOK && current && !current->locked) {
-        doc.CommitCurrentLayer(FALSE);
-        NotifyLayersChanged();
-    }
-}
-
-void CPicEditView::PreviewLayerOptions(const CDlgEditorLayerOptions& dialog)
-{
-    const CLayerInfo* opened = dialog.OpenedLayer();
-    // An opacity left alone keeps the exact alpha; a percentage gives round(p * 255 / 100), so
-    // that 100 % is 255.
-    const int alpha = opened && dialog.m_opacity == dialog.m_openOpacity ? opened->alpha
-                                                                         : PercentToAlpha(dialog.m_opacity);
-    SetLayerOptions(alpha, dialog.m_width, dialog.m_height);
-    CLayerInfo* current = EditableLayer(doc);
-    if (!current)
-        return;
-    // A place left alone stays exact: the fields hold it only to whole picture pixels.
-    if (dialog.m_x != dialog.m_openX || dialog.m_y != dialog.m_openY) {
-        const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
-        const float x = CanvasLocation(static_cast<float>(doc.canvasRect.left), zoom, dialog.m_x);
-        const float y = CanvasLocation(static_cast<float>(doc.canvasRect.top), zoom, dialog.m_y);
-        doc.SetCurrentLayerLocation(x, y);
-        doc.SetCurrentLayerAngleOrigin(x, y);
-    }
-    doc.SetCurrentLayerKeepAspect(dialog.m_keepRatio);
-    if (dialog.m_angle != dialog.m_openAngle)
-        current->SetAngle(DegreesToRadians(dialog.m_angle));
-    else if (opened && current->angle != opened->angle)
-        current->SetAngle(opened->angle);
-    doc.CalcLayerTracker(current);
-    RequestRedraw();
+    if (const auto run = GetCanvasDialogs().layerOptions)
+        run(*this);
 }
 
 BOOL CPicEditView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -1,6 +1,7 @@
 #include "CellStyle.h"
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include "ImageLimits.h"
 #include "LayerInfo.h"
 #include "ZVImage.h"
@@ -40,8 +41,32 @@ bool StyleCellPicture(const CxImage& unstyled, const CellStyle& style, CZVImage&
         const RGBQUAD c = style.outlineColour;
         CZVPen pen(ZVMakeARGB(255, RGB(c.rgbRed, c.rgbGreen, c.rgbBlue)), float(style.thickness));
         pen.m_nStyle = ZVPenInside;
+        // The rounded mask replaces the alpha plane: a picture's own transparency is kept
+        // beside it, and with it where the outline covers it.
+        const long width = long(made.GetWidth()), height = long(made.GetHeight());
+        std::vector<BYTE> own;
+        CZVImage stroke;
+        if (style.radius != 0 && made.AlphaIsValid()) {
+            own.resize(size_t(width) * size_t(height));
+            for (long y = 0; y < height; ++y)
+                for (long x = 0; x < width; ++x)
+                    own[size_t(y) * size_t(width) + size_t(x)] = made.AlphaGet(x, y);
+            if (style.thickness > 0 && stroke.Create(DWORD(width), DWORD(height), 24)) {
+                stroke.SetRectColor(RECT{0, 0, width, height}, RGBQUAD{0, 0, 0, 255});
+                CZVPen white(ZVMakeARGB(255, RGB(255, 255, 255)), float(style.thickness));
+                white.m_nStyle = ZVPenInside;
+                OutlineFigure(stroke, figure, white, false);
+            }
+        }
         // Without a thickness nothing is stroked; a radius alone only rounds the corners.
         OutlineFigure(made, std::move(figure), pen, style.radius != 0);
+        if (!own.empty() && made.AlphaIsValid())
+            for (long y = 0; y < height; ++y)
+                for (long x = 0; x < width; ++x) {
+                    const BYTE covered = stroke.IsValid() ? stroke.GetPixelColor(x, y, false).rgbRed : 0;
+                    const BYTE kept = std::max(own[size_t(y) * size_t(width) + size_t(x)], covered);
+                    made.AlphaSet(x, y, std::min(made.AlphaGet(x, y), kept));
+                }
     }
     if (!made.AlphaIsValid() && !made.AlphaCreate())
         return false;

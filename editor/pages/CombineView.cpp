@@ -82,14 +82,6 @@ LRESULT CCombineView::OnRenderDone(WPARAM, LPARAM)
     if (!Active())
         return 0;
     TakeRenderResults();
-    if (m_selectFirstCell.exchange(0)) {
-        CDocumentLockScope hold(doc.lock);
-        if (doc.layers.layers.size() > 1 && !m_cellDrag) {
-            doc.layers.currentId = 1;
-            doc.layers.currentType = LAYER_SLOT_PICTURE;
-            frame = doc.layers.layers[1].frame;
-        }
-    }
     Recomposed();
     return 0;
 }
@@ -345,8 +337,9 @@ bool CCombineView::ExchangeCells(int from, int to)
     CPagesManage& model = m_host->Model();
     if (!model.SwapPictureContents(from, to))
         return false;
-    model.QueuePicture(to);
+    // The moved picture's cell comes last, so that it is the current one when both are in.
     model.QueuePicture(from);
+    model.QueuePicture(to);
     StartResultTimer();
     {
         CDocumentLockScope hold(doc.lock);

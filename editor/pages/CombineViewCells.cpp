@@ -38,8 +38,15 @@ void CCombineView::FitCanvas(long width, long height)
     doc.docWidth = int32_t(width);
     doc.docHeight = int32_t(height);
     doc.zoom = doc.fitZoom = doc.GetFitZoom();
-    const ViewAxis x = LayOutViewAxis(int(width), doc.zoom, client.left, client.right);
-    const ViewAxis y = LayOutViewAxis(int(height), doc.zoom, client.top, client.bottom);
+    // Fitted, the canvas never reaches past the client on either axis: it is centred, without
+    // a scroll bar even where it fills the client exactly.
+    const auto place = [&](long extent, LONG start, LONG end) {
+        const int shown = int(float(extent) * doc.zoom);
+        const int first = int((float(end - start) - float(extent) * doc.zoom) * 0.5f + float(start));
+        return ViewAxis{FALSE, 0.0f, std::max<int>(first, start), std::max<int>(first, start) + shown};
+    };
+    const ViewAxis x = place(width, client.left, client.right);
+    const ViewAxis y = place(height, client.top, client.bottom);
     doc.hScroll = x.scroll;
     doc.hStep = x.step;
     doc.vScroll = y.scroll;
@@ -337,6 +344,16 @@ BOOL CCombineView::TakeRenderResults()
             laid = LayInCell(result.image, result.slot, false) || laid;
         else if (result.kind == kResultUpdateSlot)
             laid = LayInCell(result.image, result.slot, true) || laid;
+    }
+    // The end of a full pass chooses the first cell, whichever of the timer and the render-done
+    // message takes its last pictures.
+    if (m_selectFirstCell && !m_cellDrag) {
+        CDocumentLockScope hold(doc.lock);
+        if (doc.layers.layers.size() > 1 && m_selectFirstCell.exchange(0)) {
+            doc.layers.currentId = 1;
+            doc.layers.currentType = LAYER_SLOT_PICTURE;
+            frame = doc.layers.layers[1].frame;
+        }
     }
     if (laid)
         Recomposed();

@@ -24,7 +24,7 @@ PageFit FitPageToClient(SIZE page, const RECT& client)
     return fit;
 }
 
-RandomPlacement ClampPlacement(RandomPlacement p)
+FreePlacementSettings ClampPlacement(FreePlacementSettings p)
 {
     p.columns = std::clamp(p.columns, 1, 6);
     p.rows = std::clamp(p.rows, 1, 6);
@@ -39,12 +39,12 @@ namespace {
 
 struct StoredValue {
     const wchar_t* key;
-    int32_t RandomPlacement::*field;
+    int32_t FreePlacementSettings::*field;
 };
 const StoredValue kStored[] = {
-    {L"RandomSizeMin", &RandomPlacement::sizeMin},   {L"RandomSizeMax", &RandomPlacement::sizeMax},
-    {L"RandomAngleMin", &RandomPlacement::angleMin}, {L"RandomAngleMax", &RandomPlacement::angleMax},
-    {L"RandomColumns", &RandomPlacement::columns},   {L"RandomRows", &RandomPlacement::rows},
+    {L"RandomSizeMin", &FreePlacementSettings::sizeMin},   {L"RandomSizeMax", &FreePlacementSettings::sizeMax},
+    {L"RandomAngleMin", &FreePlacementSettings::angleMin}, {L"RandomAngleMax", &FreePlacementSettings::angleMax},
+    {L"RandomColumns", &FreePlacementSettings::columns},   {L"RandomRows", &FreePlacementSettings::rows},
 };
 
 // A window coordinate limited to the page: at most where the layer's far side meets the page's,
@@ -57,15 +57,15 @@ float KeepOnPage(float position, int page, int layer, float zoom, int offset)
 
 } // namespace
 
-RandomPlacement LoadPlacement(PlacementProfile& profile)
+FreePlacementSettings LoadPlacement(PlacementProfile& profile)
 {
-    RandomPlacement p;
+    FreePlacementSettings p;
     for (const StoredValue& v : kStored)
         p.*v.field = profile.GetInt(v.key, p.*v.field);
     return ClampPlacement(p);
 }
 
-void SavePlacement(const RandomPlacement& p, PlacementProfile& profile)
+void SavePlacement(const FreePlacementSettings& p, PlacementProfile& profile)
 {
     for (const StoredValue& v : kStored)
         profile.WriteInt(v.key, p.*v.field);
@@ -80,10 +80,10 @@ RandomSource DefaultRandomSource()
     };
 }
 
-FreePicturePlace PlaceFreePicture(SIZE picture, const PageOnScreen& page, const RandomPlacement& given, int cell,
+FreePicturePlace PlaceFreePicture(SIZE picture, const PageOnScreen& page, const FreePlacementSettings& given, int cell,
                                   bool grid, int outlinePercent, const RandomSource& random)
 {
-    const RandomPlacement s = ClampPlacement(given);
+    const FreePlacementSettings s = ClampPlacement(given);
     FreePicturePlace place;
     const int boxWidth = random(s.sizeMin, s.sizeMax), boxHeight = random(s.sizeMin, s.sizeMax);
     const long w = std::max<long>(picture.cx, 1), h = std::max<long>(picture.cy, 1);

@@ -18,14 +18,14 @@ struct PageFit {
 PageFit FitPageToClient(SIZE page, const RECT& client);
 
 // The free pictures' placement settings (profile section "Page").
-struct RandomPlacement {
+struct FreePlacementSettings {
     int32_t sizeMin = 300, sizeMax = 400;     // the side of a picture's target box, page pixels
     int32_t angleMin = 0, angleMax = 0;       // degrees
     int32_t columns = 3, rows = 2;
 };
 // Hand-edited values made usable: columns and rows 1 to 6, sizes at least 1, angles 0 to 720,
 // each minimum at most its maximum.
-RandomPlacement ClampPlacement(RandomPlacement p);
+FreePlacementSettings ClampPlacement(FreePlacementSettings p);
 
 class PlacementProfile {
 public:
@@ -33,8 +33,8 @@ public:
     virtual int GetInt(const wchar_t* key, int defaultValue) = 0;
     virtual void WriteInt(const wchar_t* key, int value) = 0;
 };
-RandomPlacement LoadPlacement(PlacementProfile& profile);
-void SavePlacement(const RandomPlacement& p, PlacementProfile& profile);
+FreePlacementSettings LoadPlacement(PlacementProfile& profile);
+void SavePlacement(const FreePlacementSettings& p, PlacementProfile& profile);
 
 // A number in [low, high]; low when high <= low.
 typedef std::function<int(int low, int high)> RandomSource;
@@ -56,7 +56,7 @@ struct PageOnScreen {
 // cell: the picture's position among the free pictures (the grid wraps after columns x rows);
 // grid false places anywhere on the page. A picture never leaves the page's top left corner, and
 // one that fits stays within the page.
-FreePicturePlace PlaceFreePicture(SIZE picture, const PageOnScreen& page, const RandomPlacement& settings, int cell,
+FreePicturePlace PlaceFreePicture(SIZE picture, const PageOnScreen& page, const FreePlacementSettings& settings, int cell,
                                   bool grid, int outlinePercent, const RandomSource& random);
 
 // The layer commands' state on the page: enabled and checked.

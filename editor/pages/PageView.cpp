@@ -7,6 +7,7 @@
 #include "DlgEditorLayerOptions.h"
 #include "DlgShadowOption.h"
 #include "MessageBox.h"
+#include "PopupMenu.h"
 #include "PagesManage.h"
 #include "TextPropSheet.h"
 #include "ToolOptionTables.h"
@@ -111,15 +112,32 @@ void CPageView::Changed()
     RequestRedraw();
 }
 
-void CPageView::SelectLayer(int index)
+void CPageView::SetSelectedLayer(int index)
 {
     CLayerInfo* layer = doc.layers.GetLayer(index);
     doc.layers.currentId = layer ? index : 0;
     layer = doc.layers.GetCurrentLayer();
     doc.layers.currentType = layer ? layer->type : 0;
     doc.layers.currentLocked = layer ? layer->locked : 0;
-    if (layer)
+    // The background has no frame to press on: a press goes to the layers above it.
+    if (layer && doc.layers.currentId > 0)
         frame = layer->frame;
+    else
+        frame.Reset();
+}
+
+void CPageView::ShowLoadingAnimation(bool show, int percent, const wchar_t* text)
+{
+    loadingAnimation.SetProgress(percent);
+    loadingAnimation.SetLoadingText(text ? text : L"");
+    loadingAnimation.ShowLoading(show);
+    Invalidate(FALSE);
+}
+
+void CPageView::SetPaintingFlag()
+{
+    backgroundStale = 1;
+    RequestRedraw();
 }
 
 // Selection and the slot drag.
@@ -240,7 +258,7 @@ void CPageView::EndSlotDrag(bool drop)
         for (int i = int(doc.layers.layers.size()) - 1; i >= 1; --i)
             if (doc.layers.layers[size_t(i)].type == LAYER_DRAG_GHOST)
                 doc.layers.DeleteLayer(i);
-        SelectLayer(m_dragStartId);
+        SetSelectedLayer(m_dragStartId);
     }
     m_ghostLayer = -1;
     if (::GetCapture() == m_hWnd)
@@ -278,7 +296,7 @@ void CPageView::OnLButtonDblClk(UINT nFlags, CPoint point)
     CLayeredViewWnd::OnLButtonDblClk(nFlags, point);
     CLayerInfo* slot = SlotLayerAt(point);
     if (slot && m_host) {
-        SelectLayer(slot->id);
+        SetSelectedLayer(slot->id);
         m_host->EnableSourceButton(ID_SOURCE_REPLACE, true);
         m_host->ReplaceCurrentPicture();
         return;
@@ -302,20 +320,23 @@ BOOL CPageView::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         }
         if (key == VK_APPS || (key == VK_F10 && shift)) {
-            OnLayerMenuRequest();
+            ShowLayerMenuFromKeyboard();
             return TRUE;
         }
     }
     if (pMsg->message == WM_SYSKEYDOWN && pMsg->hwnd == m_hWnd && pMsg->wParam == VK_F10 && ::GetKeyState(VK_SHIFT) < 0) {
-        OnLayerMenuRequest();
+        ShowLayerMenuFromKeyboard();
         return TRUE;
     }
     return CLayeredViewWnd::PreTranslateMessage(pMsg);
 }
 
-void CPageView::OnContextMenu(CWnd*, CPoint)
+void CPageView::OnContextMenu(CWnd*, CPoint point)
 {
-    OnLayerMenuRequest();
+    if (point.x == -1 && point.y == -1)
+        ShowLayerMenuFromKeyboard();
+    else
+        ShowLayerMenu(point);
 }
 
 // Layer order and the commands.
@@ -333,7 +354,7 @@ bool CPageView::MoveCurrentLayer(bool up)
         CDocumentLockScope hold(doc.lock);
         if (!doc.layers.SwapLayers(current, other))
             return false;
-        SelectLayer(other);
+        SetSelectedLayer(other);
     }
     // The pictures follow their layers only once the layers have moved.
     if (CPagesManage* model = Model()) {
@@ -394,7 +415,7 @@ bool CPageView::DeleteLayerKeepSlots()
         if (doc.historyOn)
             doc.history.AddHistory(layer, HISTORY_DELETE);
         doc.layers.DeleteLayer(current);
-        SelectLayer(current - 1);
+        SetSelectedLayer(current - 1);
     }
     Recompose();
     return true;
@@ -420,15 +441,29 @@ void CPageView::OnDeleteLayerRequest()
 
 void CPageView::OnLayerMenuRequest()
 {
+    CPoint at;
+    ::GetCursorPos(&at);
+    ShowLayerMenu(at);
+}
+
+void CPageView::ShowLayerMenuFromKeyboard()
+{
+    // At the current layer's corner, where the user's attention is, not wherever the mouse rests.
+    const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    CPoint at = layer && doc.layers.currentId > 0 ? CPoint(layer->frame.points[0]) : CPoint(0, 0);
+    ClientToScreen(&at);
+    ShowLayerMenu(at);
+}
+
+void CPageView::ShowLayerMenu(POINT at)
+{
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (layer && layer->type == LAYER_SLOT_PICTURE)
         return;
-    CMenu menu;
-    if (!menu.LoadMenu(IDR_PAGE_LAYER_MENU))
+    HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_PAGE_LAYER_MENU));
+    if (!menu)
         return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup)
-        return;
+    HMENU items = ::GetSubMenu(menu, 0);
     static const struct {
         UINT id;
         const wchar_t* text;
@@ -444,16 +479,14 @@ void CPageView::OnLayerMenuRequest()
         CStringW text = TranslateString(item.text);
         if (item.dialog)
             text += L"...";
-        const PageCommandState state = PageLayerCommandState(item.id, doc.layers);
-        popup->ModifyMenu(item.id, MF_BYCOMMAND | MF_STRING, item.id, text);
-        popup->EnableMenuItem(item.id, MF_BYCOMMAND | (state.enabled ? MF_ENABLED : MF_GRAYED));
-        popup->CheckMenuItem(item.id, MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED));
+        ::ModifyMenuW(items, item.id, MF_BYCOMMAND | MF_STRING, item.id, text);
     }
-    // Adding an outline comes with its own dialog.
-    popup->EnableMenuItem(ID_PAGE_LAYER_OUTLINE, MF_BYCOMMAND | MF_GRAYED);
-    CPoint at;
-    ::GetCursorPos(&at);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+    // The menu asks this view for its items' states and sends the chosen command here; its
+    // window deletes itself when it closes.
+    auto* popup = new CBCGPPopupMenu;
+    if (popup->Create(this, at.x, at.y, items, FALSE, TRUE))
+        UpdateDialogControls(this, FALSE);
+    ::DestroyMenu(menu);
 }
 
 BOOL CPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
@@ -471,6 +504,11 @@ BOOL CPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     };
     const bool front = nID == ID_PAGE_LAYER_FRONT, back = nID == ID_PAGE_LAYER_BACK;
     const auto found = std::find_if(std::begin(kCommands), std::end(kCommands), [&](const auto& c) { return c.id == nID; });
+    if (nID == ID_PAGE_LAYER_OUTLINE && nCode == CN_UPDATE_COMMAND_UI) {
+        // Adding an outline comes with its own dialog.
+        static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+        return TRUE;
+    }
     if (found == std::end(kCommands) && !front && !back)
         return CLayeredViewWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     if (nCode == CN_UPDATE_COMMAND_UI) {
@@ -614,6 +652,8 @@ void CPageView::OnEditText()
 
 bool CPageView::AddTextLayer(const CWordArtInfo& style)
 {
+    if (doc.layers.layers.empty())
+        return false;
     {
         CDocumentLockScope hold(doc.lock);
         if (!doc.AddTextLayer(style))
@@ -681,7 +721,7 @@ bool CPageView::AddImageLayer(const wchar_t* path)
         layer.id = layer.order = int32_t(doc.layers.layers.size());
         if (!doc.layers.AddLayer(std::move(layer)))
             return false;
-        SelectLayer(int(doc.layers.layers.size()) - 1);
+        SetSelectedLayer(int(doc.layers.layers.size()) - 1);
     }
     Recompose();
     return true;

@@ -75,7 +75,7 @@ public:
     int32_t GetPageKind() const { return m_pageKind; }
     const std::wstring& GetTemplateName() const { return m_templateName; }
     bool HasNoTemplate() const { return m_noTemplate != 0; }
-    bool SetBackgroundImage(CZVImage& image);
+    bool SetBackgroundImage(const CZVImage& image);
     void CreateBackgroundImage(uint32_t colour, int width, int height);
     void ApplyBackgroundImage();
     // Takes the model's finished images into the page; the number taken.
@@ -101,6 +101,23 @@ public:
     void OnEditText();
     bool IsSlotDragging() const { return m_dragging != 0; }
 
+    // What the pages frame forwards from the page panels.
+    void SetSelectedLayer(int layer);
+    void SetCurrentLayerKind(int kind) { doc.layers.currentType = kind; }
+    void RequestRefresh() { RequestRedraw(); }
+    void SetLoadingState(int state) { displayMode = state; }
+    void ShowLoadingAnimation(bool show, int percent, const wchar_t* text);
+    int32_t GetViewPageKind() const { return m_pageKind; }
+    void SetTemplateName(const wchar_t* path) { m_templateName = path ? path : L""; }
+    void SetPaintingFlag();
+    int GetLayerCount() const { return int(doc.layers.layers.size()); }
+    SIZE GetCanvasSize() const { return SIZE{doc.docWidth, doc.docHeight}; }
+    // Copies of every layer above the background; putting them back replaces all of those.
+    void CopyUpperLayers(std::vector<CLayerInfo>& layers) const;
+    void RestoreUpperLayers(const std::vector<CLayerInfo>& layers);
+    FreePlacementSettings GetRandomPlacement() const { return m_placement; }
+    void SetRandomPlacement(const FreePlacementSettings& settings) { m_placement = ClampPlacement(settings); }
+
     // IPageToolHost
     bool UpdateOrAddTextLayer(const CWordArtInfo& style) override;
     bool UpdateSelectedTextLayer(const CWordArtInfo& style) override;
@@ -125,7 +142,7 @@ public:
     int32_t m_shadowDistance = 30;
     int32_t m_placementMode = 0;       // 0 grid, otherwise anywhere
     int32_t m_sizeUnit = 0;
-    RandomPlacement m_placement;
+    FreePlacementSettings m_placement;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -155,12 +172,13 @@ private:
     void RemoveOverlay();
     void AddBackgroundOverlay();
     void RestoreSavedLayers();
-    void SelectLayer(int index);
     // The drag of a slot picture onto another slot.
     CLayerInfo* SlotLayerAt(CPoint point);
     void StartSlotDrag(CPoint point);
     void EndSlotDrag(bool drop);
     void PictureClicked();
+    void ShowLayerMenu(POINT screen);
+    void ShowLayerMenuFromKeyboard();
     void Changed();
 
     IPageViewHost* m_host = nullptr;

@@ -69,6 +69,8 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
 
     const std::wstring slotsFile = SlotsFileOf(m_templateName);
     if (CPagesManage* model = Model()) {
+        // Images of the last layout's slots must not land in the new one's.
+        model->CancelRendering();
         model->ClearResults();
         m_host->ResetCropControl();
         model->m_template.m_pageKind = pageKind;
@@ -140,10 +142,11 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
     return true;
 }
 
-bool CPageView::SetBackgroundImage(CZVImage& image)
+bool CPageView::SetBackgroundImage(const CZVImage& given)
 {
-    if (!image.IsValid())
+    if (!given.IsValid())
         return false;
+    CZVImage image(given);
     {
         CDocumentLockScope hold(doc.lock);
         UpdateClientRect();
@@ -382,7 +385,7 @@ int CPageView::LayInResults()
             LayInOne(result);
         // The selection stays on the layer it was on, wherever an insertion moved it.
         const CLayerInfo* current = doc.layers.GetLayerBySerial(currentSerial);
-        SelectLayer(current ? current->id : 0);
+        SetSelectedLayer(current ? current->id : 0);
     }
     Changed();
     return int(results.size());
@@ -411,7 +414,7 @@ void CPageView::RemoveSlotLayers()
             if ((layer.type == LAYER_SLOT_PICTURE || layer.type == LAYER_IMAGE) && model->HasPictureWithId(i - 1))
                 doc.layers.DeleteLayer(i);
         }
-        SelectLayer(0);
+        SetSelectedLayer(0);
     }
     Changed();
 }
@@ -467,4 +470,26 @@ void CPageView::UpdateCanvasSizeTexts()
     wchar_t size[64];
     swprintf(size, 64, L"%d \u00D7 %d", doc.docWidth, doc.docHeight);
     m_host->SetStatusText(ID_STATUS_CANVAS_SIZE, size);
+}
+
+void CPageView::CopyUpperLayers(std::vector<CLayerInfo>& layers) const
+{
+    layers.assign(doc.layers.layers.begin() + std::min<size_t>(1, doc.layers.layers.size()), doc.layers.layers.end());
+}
+
+void CPageView::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
+{
+    {
+        CDocumentLockScope hold(doc.lock);
+        for (int i = int(doc.layers.layers.size()) - 1; i >= 1; --i)
+            doc.layers.DeleteLayer(i);
+        for (const CLayerInfo& layer : layers) {
+            CLayerInfo copy(layer);
+            copy.id = copy.order = int32_t(doc.layers.layers.size());
+            doc.UpdateLayerOrigin(&copy);
+            doc.layers.AddLayer(std::move(copy));
+        }
+        SetSelectedLayer(std::min(doc.layers.currentId, int(doc.layers.layers.size()) - 1));
+    }
+    Changed();
 }

@@ -502,7 +502,13 @@ bool CPagesManage::SetCurrentFrame(const CRotateTracker& frame)
 bool CPagesManage::ReplaceCurrentFromFile(const wchar_t* path)
 {
     CZVImage image;
-    return path && LoadForPage(path, false, image) && SetCurrentImage(image, false);
+    if (!path || !LoadForPage(path, false, image) || !SetCurrentImage(image, false))
+        return false;
+    // The picture now comes from this file: the list and a saved page name it.
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    if (CurrentInRangeLocked())
+        m_pictures[size_t(m_current)]->path = path;
+    return true;
 }
 
 bool CPagesManage::ResetCurrentToPlaceholder()

@@ -1,14 +1,44 @@
 #pragma once
 // CFrameView: the effect studio's picture view. Besides the editor's picture view it keeps the
-// base copy the adjustments start from (the background as it was last taken) and the file the
-// picture was opened from, which "Reset image" opens again.
+// base copy the adjustments start from (the background as it was last taken), the picture as it
+// was opened (what the "Original" brush paints with) and the file it came from, which "Reset
+// image" opens again.
+#include <functional>
 #include "PicEditView.h"
 
 class CFrameView : public CPicEditView {
 public:
     // The background layer as it is now becomes the base copy. False without layers.
     bool TakeBaseCopy();
+    // The background layer as it is now becomes the original and the base copy.
+    bool TakeOriginal();
+    // Makes the brush picture of the current brush when it is due; mosaic: the cell size of
+    // the mosaic brush.
+    void PrepareBrushSource(int mosaic);
+    void PrepareBrushImage() override;
+    // Mirrors (left-right) or flips (top-bottom) the background with its base copy, its
+    // original and the brush picture. FALSE without a layer.
+    BOOL MirrorPicture();
+    BOOL FlipPicture();
+    // The view's layer menu: the studio's own, translated.
+    void OnLayerMenuRequest() override;
 
     CZVImage baseCopy;
+    // The picture as opened, upright and turned with every mirror and flip since.
+    CZVImage original;
     CStringW sourcePath;
+    // Told when the background changed by the user's hand on the canvas or by undo and redo.
+    std::function<void()> backgroundChanged;
+    // Opens a picture file dropped on the view; the view's own opening without it.
+    std::function<bool(const wchar_t* path)> openPicture;
+
+protected:
+    void OnHistoryApplied() override;
+    void OpenDropped(const wchar_t* path) override;
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL TurnPicture(bool mirror);
 };

@@ -4,6 +4,7 @@
 #include "LayerInfo.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
+#include "ZVUILibApp.h"
 
 BEGIN_MESSAGE_MAP(CKQEffectListView, CKQImageListView)
     ON_WM_KEYDOWN()

@@ -6,7 +6,10 @@
 #include "FrameFileList.h"
 #include "FrameRender.h"
 #include "KQImageFile.h"
+#include "DlgProcFrame.h"
+#include "LangTable.h"
 #include "MainFrame.h"
+#include "PageModeHost.h"
 #include "PicEditView.h"
 
 namespace {
@@ -81,6 +84,8 @@ bool CKQFrameListView::CopyPreviewSource(CZVImage& copy)
 
 void CKQFrameListView::UpdatePreviewSource()
 {
+    if (UpdatePreviewFromPage())
+        return;
     if (!DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
         return;
     CPicEditView* view = CMainFrame::ActiveEditView();
@@ -130,6 +135,8 @@ void CKQFrameListView::ShowResContent(int index, bool bCached)
 
 void CKQFrameListView::ApplyFrame(int index, bool show)
 {
+    if (show && ApplyFrameToPage(index))
+        return;
     if (!show || !DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
         return;
     CPicEditView* view = CMainFrame::ActiveEditView();
@@ -147,4 +154,51 @@ void CKQFrameListView::ApplyFrame(int index, bool show)
     if (dialog.DoModal() == IDOK)
         view->doc.CommitCurrentLayer(TRUE);
     view->SetFocus();
+}
+
+bool CKQFrameListView::UpdatePreviewFromPage()
+{
+    IPageModeHost* host = FindPageModeHost();
+    if (!host || host->GetPageMode() != PageMode::Pages)
+        return false;
+    if (!host->HasViewWindow())
+        return true;
+    if (host->GetPictureCount() > 0) {
+        const std::shared_ptr<const CKQImageFile> current = host->GetPages().GetCurrentImage();
+        if (current && current->IsValid())
+            SetPreviewSource(*current);
+        return true;
+    }
+    SetPreviewSource(m_imageDefault);
+    return true;
+}
+
+bool CKQFrameListView::ApplyFrameToPage(int index)
+{
+    IPageModeHost* host = FindPageModeHost();
+    if (!host || host->GetPageMode() != PageMode::Pages)
+        return false;
+    const int count = host->GetPictureCount();
+    if (count == 0) {
+        NotifyAtCursor(TranslateString(L"Please add a picture file to be processed"));
+        return true;
+    }
+    const int current = host->GetCurrentIndex();
+    if (current < 0 || current >= count || host->FindPictureById(host->GetPictureId(current)) < 0) {
+        NotifyAtCursor(TranslateString(L"Please select a picture file"));
+        return true;
+    }
+    const String framePath = GetResItemFileName(index);
+    if (!host->HasViewWindow() || framePath.IsEmpty())
+        return true;
+    CFrameFileList description;
+    description.Load(FileNameToXmlFileName(framePath.GetString()).GetString());
+    CDlgProcFrame dialog;
+    dialog.m_strFramePath = framePath.GetString();
+    dialog.m_nFrameMask = description.FirstType();
+    dialog.m_nFrameType = FrameTypeFromMask(dialog.m_nFrameMask);
+    if (dialog.DoModal() == IDOK)
+        host->SetModified();
+    host->FocusView();
+    return true;
 }

@@ -16,8 +16,9 @@ public:
     CKQFrameListView();
     ~CKQFrameListView() override;
 
-    // Takes the editor's current layer as the picture the thumbnails frame (the default picture
-    // when its view has no window) and builds the thumbnails again. An empty picture, or no
+    // Takes the editor's current layer, or the page maker's current picture, as the picture the
+    // thumbnails frame (the default picture when its view has no window, or when the page has no
+    // pictures) and builds the thumbnails again. An empty picture, or no
     // picture being edited, keeps the picture taken before.
     void UpdatePreviewSource();
     // The same from a given picture; false (and nothing changed) for an empty one.
@@ -27,8 +28,8 @@ public:
 
     bool LoadImageIcon(ALT::TListIter<CKQListFile>& entry, const wchar_t* path, int fileIndex) override;
     void ShowResContent(int index, bool bCached) override;
-    // Opens the frame dialog with the item's frame on the editor's current layer; Ok keeps the
-    // result as one step of the history.
+    // Opens the frame dialog with the item's frame on the editor's current layer (Ok keeps the
+    // result as one step of the history) or on the page maker's current picture.
     void ApplyFrame(int index, bool show);
 
 protected:
@@ -36,6 +37,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The page maker's branches: false when the pages frame is not in front.
+    bool UpdatePreviewFromPage();
+    bool ApplyFrameToPage(int index);
+
     CZVImage m_imageDefault;
     CZVImage m_imagePreview; // under m_previewLock: the preview worker frames it
     std::mutex m_previewLock;

@@ -12,12 +12,16 @@ CKQImageListView::CKQImageListView()
     m_bKeepSelect = true;
     m_bFolderPreview = false;
     m_bThumbnailCache = false;
-    // The face colour taken half-way towards mid grey.
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    m_clrBackground = RGB((GetRValue(face) + 128) / 2, (GetGValue(face) + 128) / 2, (GetBValue(face) + 128) / 2);
+    m_clrBackground = SideListBackground();
 }
 
 CKQImageListView::~CKQImageListView() = default;
+
+COLORREF SideListBackground()
+{
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    return RGB((GetRValue(face) + 128) / 2, (GetGValue(face) + 128) / 2, (GetBValue(face) + 128) / 2);
+}
 
 int CKQImageListView::OnCreate(LPCREATESTRUCT cs)
 {

@@ -5,6 +5,9 @@
 #include <vector>
 #include "KQPicListView.h"
 
+// The background of the side panels' picture lists: the face colour half-way towards mid grey.
+COLORREF SideListBackground();
+
 class CKQImageListView : public CKQPicListView {
 public:
     CKQImageListView();

@@ -1,38 +1,107 @@
 #include "KQLayerListView.h"
 #include <algorithm>
+#include "../app/EditorRules.h"
+#include "DrawManager.h"
 #include "GlobalData.h"
+#include "LayerDocument.h"
 #include "LayeredViewWnd.h"
 #include "PicEditView.h"
+#include "BCGPMDIFrameWnd.h"
+#include "PopupMenu.h"
+#include "ZVUILibApp.h"
 
 BEGIN_MESSAGE_MAP(CKQLayerListView, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
+    ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+    ON_WM_MOUSEWHEEL()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_VSCROLL()
+    ON_WM_CONTEXTMENU()
     ON_MESSAGE(WM_CANVAS_REFRESH, OnReload)
+    ON_COMMAND(ID_LAYER_VISIBLE, OnVisible)
+    ON_COMMAND(ID_LAYER_LOCKED, OnLocked)
+    ON_COMMAND(ID_LAYER_DUPLICATE, OnDuplicate)
+    ON_COMMAND(ID_LAYER_DELETE, OnDelete)
+    ON_COMMAND(ID_LAYER_FRONT, OnFront)
+    ON_COMMAND(ID_LAYER_BACK, OnBack)
+    ON_COMMAND(ID_LAYER_RENAME, OnRename)
+    ON_COMMAND(ID_LAYER_OPTIONS, OnOptions)
+    ON_UPDATE_COMMAND_UI(ID_LAYER_VISIBLE, OnUpdateMenuItem)
+    ON_UPDATE_COMMAND_UI(ID_LAYER_LOCKED, OnUpdateMenuItem)
+    ON_UPDATE_COMMAND_UI(ID_LAYER_DELETE, OnUpdateMenuItem)
+    ON_UPDATE_COMMAND_UI(ID_LAYER_FRONT, OnUpdateMenuItem)
+    ON_UPDATE_COMMAND_UI(ID_LAYER_BACK, OnUpdateMenuItem)
+    ON_UPDATE_COMMAND_UI(ID_LAYER_RENAME, OnUpdateMenuItem)
+    ON_UPDATE_COMMAND_UI(ID_LAYER_OPTIONS, OnUpdateMenuItem)
 END_MESSAGE_MAP()
 
 namespace {
 
-// A length of the list at 96 dpi, at the screen's resolution.
+// A length of the panel at 96 dpi, at the screen's resolution.
 int Scaled(int length)
 {
     return static_cast<int>(length * std::max(1.0, globalData.m_dblImageScale) + 0.5);
 }
 
-// The face colour halfway to mid-grey, lighter than the bar around the list.
-COLORREF ListBackground()
+bool LoadMark(UINT id, CZVImage& picture)
 {
-    const COLORREF face = globalData.clrBarFace;
-    return RGB((GetRValue(face) + 128) / 2, (GetGValue(face) + 128) / 2, (GetBValue(face) + 128) / 2);
+    for (HMODULE module : {AfxGetResourceHandle(), ::GetModuleHandleW(nullptr)})
+        if (picture.LoadPNG(id, module))
+            return true;
+    return false;
+}
+
+// A cheap mark of a picture's content: its size, its memory and a grid of its pixels. A layer
+// whose picture is replaced, resized or painted over gives another mark.
+uint64_t Fingerprint(const CZVImage& picture)
+{
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&](uint64_t value) {
+        hash ^= value;
+        hash *= 1099511628211ull;
+    };
+    const long w = long(picture.GetWidth()), h = long(picture.GetHeight());
+    mix(uint64_t(w));
+    mix(uint64_t(h));
+    mix(uint64_t(picture.GetBpp()));
+    mix(reinterpret_cast<uintptr_t>(picture.GetBits()));
+    mix(picture.AlphaIsValid() ? 1 : 0);
+    const int grid = 48;
+    for (int j = 0; j < grid && h > 0; ++j)
+        for (int i = 0; i < grid && w > 0; ++i) {
+            const RGBQUAD c = picture.GetPixelColor(long(int64_t(i) * w / grid + (w / grid) / 2),
+                                                    long(int64_t(j) * h / grid + (h / grid) / 2), true);
+            mix(uint64_t(c.rgbRed) | uint64_t(c.rgbGreen) << 8 | uint64_t(c.rgbBlue) << 16 | uint64_t(c.rgbReserved) << 24);
+        }
+    return hash;
+}
+
+// The picture's rectangle fitted into the box, proportion kept, centred.
+CRect FitInto(const CRect& box, long width, long height)
+{
+    if (width <= 0 || height <= 0 || box.Width() <= 0 || box.Height() <= 0)
+        return CRect(box.CenterPoint(), CSize(0, 0));
+    int w = box.Width(), h = int(int64_t(height) * w / width);
+    if (h > box.Height()) {
+        h = box.Height();
+        w = std::max(1, int(int64_t(width) * h / height));
+    }
+    h = std::max(h, 1);
+    const int x = box.left + (box.Width() - w) / 2, y = box.top + (box.Height() - h) / 2;
+    return CRect(x, y, x + w, y + h);
 }
 
 } // namespace
 
-CKQLayerListView::CKQLayerListView() : background(ListBackground()) {}
+CKQLayerListView::CKQLayerListView() : background(SkinListColor(globalData.clrBarFace)) {}
 
-CKQLayerListView::~CKQLayerListView()
-{
-}
+CKQLayerListView::~CKQLayerListView() = default;
 
 CPicEditView* CKQLayerListView::ActiveView()
 {
@@ -43,13 +112,19 @@ CPicEditView* CKQLayerListView::ActiveView()
 int CKQLayerListView::GetItemCount()
 {
     CPicEditView* view = ActiveView();
-    return view ? static_cast<int>(view->doc.layers.layers.size()) : 0;
+    if (!view)
+        return 0;
+    CDocumentLockScope hold(view->doc.lock);
+    return static_cast<int>(view->doc.layers.layers.size());
 }
 
 UINT CKQLayerListView::GetItemState(int index)
 {
     CPicEditView* view = ActiveView();
-    if (!view || index < 0 || index >= static_cast<int>(view->doc.layers.layers.size()))
+    if (!view)
+        return 0;
+    CDocumentLockScope hold(view->doc.lock);
+    if (index < 0 || index >= static_cast<int>(view->doc.layers.layers.size()))
         return 0;
     const CLayerInfo& layer = view->doc.layers.layers[index];
     UINT state = 0;
@@ -65,46 +140,254 @@ UINT CKQLayerListView::GetItemState(int index)
 BOOL CKQLayerListView::GetItem(int index, Item& item)
 {
     CPicEditView* view = ActiveView();
-    if (!view || index < 0 || index >= static_cast<int>(view->doc.layers.layers.size()))
+    if (!view)
         return FALSE;
-    item.name = view->doc.layers.layers[index].name;
+    CDocumentLockScope hold(view->doc.lock);
+    if (index < 0 || index >= static_cast<int>(view->doc.layers.layers.size()))
+        return FALSE;
+    const CLayerInfo& layer = view->doc.layers.layers[index];
+    item.name = layer.name;
     item.state = GetItemState(index);
     item.index = index;
-    CRect client;
-    GetClientRect(&client);
-    const int height = Scaled(kRowHeight);
-    item.rect = CRect(0, index * height, client.right, (index + 1) * height);
+    item.picture = ThumbnailOf(index, layer.displayed, layer.serial);
     return TRUE;
 }
 
-void CKQLayerListView::Reload()
+const CZVImage* CKQLayerListView::ThumbnailOf(int index, const CZVImage& picture, uint32_t serial)
 {
-    items.clear();
-    const int count = GetItemCount();
-    for (int i = 0; i < count; ++i) {
-        Item item;
-        if (GetItem(i, item))
-            items.push_back(item);
-    }
+    if (!picture.IsValid())
+        return nullptr;
+    const uint64_t key = serial ? uint64_t(serial) : (uint64_t(1) << 32) | uint32_t(index);
+    Thumbnail& kept = m_thumbnails[key];
+    kept.seen = true;
+    const uint64_t mark = Fingerprint(picture);
+    if (kept.picture.IsValid() && kept.fingerprint == mark)
+        return &kept.picture;
+    // The picture box of a cell: above the name band, inside the border.
+    const CRect box(0, 0, std::max(1, layout.cellWidth - Scaled(12)), std::max(1, layout.cellHeight - m_band - Scaled(10)));
+    const CRect fit = FitInto(box, long(picture.GetWidth()), long(picture.GetHeight()));
+    CZVImage made;
+    if (!const_cast<CZVImage&>(picture).QIShrink(std::max(1, fit.Width()), std::max(1, fit.Height()), &made))
+        return nullptr;
+    kept.picture.Transfer(made);
+    kept.fingerprint = mark;
+    ++thumbnailsMade;
+    return &kept.picture;
 }
 
-LRESULT CKQLayerListView::OnReload(WPARAM, LPARAM)
+int CKQLayerListView::OnCreate(LPCREATESTRUCT cs)
 {
-    Reload();
-    RedrawList();
+    if (CWnd::OnCreate(cs) == -1)
+        return -1;
+    Measure();
+    scrollPos = 0;
+    hover = -1;
+    menuTarget = 0;
+    m_pressed = false;
+    items.clear();
+    LoadMark(IDB_LAYER_CURRENT, m_iconCurrent);
+    LoadMark(IDB_LAYER_HIDDEN, m_iconHidden);
+    LoadMark(IDB_LAYER_LOCKED, m_iconLocked);
     return 0;
 }
 
-void CKQLayerListView::RedrawList()
+void CKQLayerListView::Measure()
 {
-    if (m_hWnd)
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    LOGFONTW font = {};
+    font.lfHeight = Scaled(16);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    wcscpy_s(font.lfFaceName, L"Tahoma");
+    m_font.DeleteObject();
+    m_font.CreateFontIndirect(&font);
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&m_font);
+    const CSize text = dc.GetTextExtent(CStringW(L"O"));
+    dc.SelectObject(old);
+    m_band = text.cy + Scaled(18);
+    layout = LayerListLayout(m_band + Scaled(64), m_band + Scaled(48));
+    m_corner.cx = layout.cellWidth / 4;
+    m_corner.cy = m_corner.cx * 21 / 24;
+    m_hiddenSide = Scaled(16);
+    m_thumbnails.clear();
+}
+
+void CKQLayerListView::OnDestroy()
+{
+    if (m_memDC.m_hDC) {
+        m_memDC.SelectObject(m_oldBitmap);
+        m_memDC.DeleteDC();
+    }
+    m_memBitmap.DeleteObject();
+    m_thumbnails.clear();
+    items.clear();
+    CWnd::OnDestroy();
 }
 
 void CKQLayerListView::OnSize(UINT nType, int cx, int cy)
 {
     CWnd::OnSize(nType, cx, cy);
-    Invalidate(FALSE);
+    m_client = CSize(std::max(cx, 1), std::max(cy, 1));
+    CClientDC screen(this);
+    if (m_memDC.m_hDC) {
+        m_memDC.SelectObject(m_oldBitmap);
+        m_memDC.DeleteDC();
+    }
+    m_memBitmap.DeleteObject();
+    m_memDC.CreateCompatibleDC(&screen);
+    m_memBitmap.CreateCompatibleBitmap(&screen, m_client.cx, m_client.cy);
+    m_oldBitmap = m_memDC.SelectObject(&m_memBitmap);
+    // A resize brings the position back within the rows.
+    Layout();
+    scrollPos = layout.ClampScroll(scrollPos);
+    UpdateScrollBar();
+    Rebuild();
+    Paint();
+}
+
+void CKQLayerListView::Layout()
+{
+    CRect client;
+    if (m_hWnd)
+        GetClientRect(&client);
+    layout.Arrange(client.Width(), client.Height(), GetItemCount());
+}
+
+void CKQLayerListView::UpdateScrollBar()
+{
+    if (!m_hWnd)
+        return;
+    SCROLLINFO info = {sizeof(info)};
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = layout.NeedsScrollBar() ? layout.total : 0;
+    info.nPage = UINT(layout.height);
+    info.nPos = scrollPos;
+    SetScrollInfo(SB_VERT, &info, TRUE);
+    ShowScrollBar(SB_VERT, layout.NeedsScrollBar());
+}
+
+void CKQLayerListView::Rebuild()
+{
+    std::vector<Item> cells;
+    for (auto& kept : m_thumbnails)
+        kept.second.seen = false;
+    for (const LayerListCell& cell : layout.Cells(scrollPos)) {
+        Item item;
+        if (!GetItem(cell.index, item))
+            break;
+        item.rect = cell.rect;
+        cells.push_back(item);
+    }
+    // Thumbnails of layers that no longer show (or exist) are let go, those on screen kept.
+    for (auto it = m_thumbnails.begin(); it != m_thumbnails.end();)
+        it = it->second.seen ? std::next(it) : m_thumbnails.erase(it);
+    items.swap(cells);
+    if (hover >= int(items.size()))
+        hover = -1;
+}
+
+void CKQLayerListView::RedrawList()
+{
+    if (!m_hWnd)
+        return;
+    Layout();
+    scrollPos = std::min(scrollPos, layout.ScrollLimit());
+    UpdateScrollBar();
+    Rebuild();
+    Paint();
+}
+
+LRESULT CKQLayerListView::OnReload(WPARAM, LPARAM)
+{
+    RedrawList();
+    return 0;
+}
+
+void CKQLayerListView::ScrollTo(int position)
+{
+    scrollPos = std::max(0, std::min(position, layout.ScrollLimit()));
+    UpdateScrollBar();
+    Rebuild();
+    Paint();
+}
+
+void CKQLayerListView::DrawCell(CDC& dc, const Item& item, bool hovered)
+{
+    const CRect cell = item.rect;
+    const bool current = (item.state & STATE_CURRENT) != 0;
+    const bool locked = (item.state & STATE_LOCKED) != 0;
+    // The name in the band at the bottom.
+    CRect band(cell.left + Scaled(3), cell.bottom - m_band, cell.right - Scaled(3), cell.bottom);
+    // The corner mark sits in the band: the name keeps clear of it, and of the hidden mark.
+    if (current || locked)
+        band.right = std::min(band.right, CornerMarkRect(cell).left - 1);
+    if (!(item.state & STATE_VISIBLE))
+        band.left = std::max(band.left, HiddenMarkRect(cell).right + 1);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(30, 30, 30));
+    CFont* oldFont = dc.SelectObject(&m_font);
+    ::DrawTextW(dc.m_hDC, item.name, -1, &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    dc.SelectObject(oldFont);
+    // The picture above it, with a drop shadow.
+    if (item.picture && item.picture->IsValid()) {
+        const CRect box(cell.left + Scaled(6), cell.top + Scaled(5), cell.right - Scaled(6), cell.bottom - m_band - Scaled(5));
+        const CRect fit = FitInto(box, long(item.picture->GetWidth()), long(item.picture->GetHeight()));
+        CBCGPDrawManager(dc).DrawShadow(fit, 5, 100, 50);
+        item.picture->Draw(dc.m_hDC, fit);
+    }
+    // The border.
+    const int thickness = current ? Scaled(2) : 1;
+    CBrush border(current ? kCurrentBorder : kBorder);
+    CRect frame = cell;
+    for (int i = 0; i < thickness; ++i) {
+        dc.FrameRect(&frame, &border);
+        frame.DeflateRect(1, 1);
+    }
+    const CRect corner = CornerMarkRect(cell);
+    if (current && !locked)
+        m_iconCurrent.Draw(dc.m_hDC, corner, nullptr, true);
+    if (!(item.state & STATE_VISIBLE))
+        m_iconHidden.Draw(dc.m_hDC, HiddenMarkRect(cell), nullptr, true);
+    if (locked) {
+        // The padlock square, in the corner's height.
+        const CRect padlock(corner.right - corner.Height(), corner.top, corner.right, corner.bottom);
+        m_iconLocked.Draw(dc.m_hDC, padlock, nullptr, true);
+    }
+    if (hovered) {
+        CRect light = cell;
+        light.InflateRect(5, 5);
+        CBCGPDrawManager(dc).HighlightRect(light, 30, (COLORREF)-1, 0, kHover);
+        light.InflateRect(1, 1);
+        CBrush line(kHover);
+        dc.FrameRect(&light, &line);
+    }
+}
+
+CRect CKQLayerListView::CornerMarkRect(const CRect& cell) const
+{
+    return CRect(cell.right - 2 - m_corner.cx, cell.bottom - 2 - m_corner.cy, cell.right - 2, cell.bottom - 2);
+}
+
+CRect CKQLayerListView::HiddenMarkRect(const CRect& cell) const
+{
+    return CRect(cell.left + 2, cell.bottom - m_hiddenSide, cell.left + 2 + m_hiddenSide, cell.bottom);
+}
+
+COLORREF CKQLayerListView::PaintedPixel(int x, int y) const
+{
+    return m_memDC.m_hDC ? ::GetPixel(m_memDC.m_hDC, x, y) : CLR_INVALID;
+}
+
+void CKQLayerListView::Paint()
+{
+    if (!m_hWnd || !m_memDC.m_hDC)
+        return;
+    CRect client(0, 0, m_client.cx, m_client.cy);
+    m_memDC.FillSolidRect(&client, background);
+    for (size_t i = 0; i < items.size(); ++i)
+        DrawCell(m_memDC, items[i], int(i) == hover);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 BOOL CKQLayerListView::OnEraseBkgnd(CDC*)
@@ -115,51 +398,220 @@ BOOL CKQLayerListView::OnEraseBkgnd(CDC*)
 void CKQLayerListView::OnPaint()
 {
     CPaintDC paint(this);
-    Reload();
-    CRect client;
-    GetClientRect(&client);
-    HDC dc = paint.m_hDC;
-    HBRUSH fill = ::CreateSolidBrush(background);
-    ::FillRect(dc, &client, fill);
-    ::DeleteObject(fill);
-    HGDIOBJ oldFont = ::SelectObject(dc, globalData.fontRegular.GetSafeHandle());
-    ::SetBkMode(dc, TRANSPARENT);
-    HPEN line = ::CreatePen(PS_SOLID, 1, RGB(90, 90, 90));
-    HGDIOBJ oldPen = ::SelectObject(dc, line);
-    for (const Item& item : items) {
-        CRect row = item.rect;
-        row.DeflateRect(2, 1);
-        const bool current = (item.state & STATE_CURRENT) != 0;
-        HBRUSH rowFill = ::CreateSolidBrush(current ? RGB(51, 122, 204) : RGB(250, 250, 250));
-        ::FillRect(dc, &row, rowFill);
-        ::DeleteObject(rowFill);
-        // The visible tick box.
-        const int half = Scaled(7), y = row.CenterPoint().y;
-        CRect box(row.left + Scaled(6), y - half, row.left + Scaled(6) + 2 * half, y + half);
-        ::SelectObject(dc, ::GetStockObject(WHITE_BRUSH));
-        ::Rectangle(dc, box.left, box.top, box.right, box.bottom);
-        if (item.state & STATE_VISIBLE) {
-            HPEN tick = ::CreatePen(PS_SOLID, Scaled(2), RGB(30, 30, 30));
-            HGDIOBJ was = ::SelectObject(dc, tick);
-            ::MoveToEx(dc, box.left + Scaled(3), box.top + Scaled(7), nullptr);
-            ::LineTo(dc, box.left + Scaled(6), box.top + Scaled(10));
-            ::LineTo(dc, box.right - Scaled(3), box.top + Scaled(3));
-            ::SelectObject(dc, was);
-            ::DeleteObject(tick);
-        }
-        ::SetTextColor(dc, current ? RGB(255, 255, 255) : RGB(20, 20, 20));
-        CRect text(box.right + Scaled(8), row.top, row.right - Scaled(24), row.bottom);
-        ::DrawTextW(dc, item.name, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-        if (item.state & STATE_LOCKED) {
-            // A small padlock at the right end.
-            const int x = row.right - 18, y = row.CenterPoint().y - 2;
-            ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-            ::Arc(dc, x + 2, y - 7, x + 10, y + 3, x + 10, y - 2, x + 2, y - 2);
-            ::SelectObject(dc, ::GetStockObject(current ? WHITE_BRUSH : GRAY_BRUSH));
-            ::Rectangle(dc, x, y, x + 12, y + 8);
+    if (m_memDC.m_hDC)
+        paint.BitBlt(0, 0, m_client.cx, m_client.cy, &m_memDC, 0, 0, SRCCOPY);
+}
+
+void CKQLayerListView::OnMouseMove(UINT flags, CPoint point)
+{
+    int under = -1;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].rect.PtInRect(point))
+            under = int(i);
+    if (under != hover || m_pressed) {
+        hover = under;
+        Paint();
+    }
+    m_pressed = false;
+    if (!m_tracking) {
+        TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, 0};
+        m_tracking = ::TrackMouseEvent(&track) != FALSE;
+    }
+    CWnd::OnMouseMove(flags, point);
+}
+
+LRESULT CKQLayerListView::OnMouseLeave(WPARAM, LPARAM)
+{
+    m_tracking = false;
+    if (hover >= 0) {
+        hover = -1;
+        Paint();
+    }
+    return 0;
+}
+
+BOOL CKQLayerListView::OnMouseWheel(UINT, short delta, CPoint)
+{
+    ScrollTo(layout.Step(scrollPos, delta > 0 ? -1 : 1));
+    return TRUE;
+}
+
+void CKQLayerListView::OnVScroll(UINT code, UINT, CScrollBar*)
+{
+    SCROLLINFO info = {sizeof(info)};
+    info.fMask = SIF_ALL;
+    GetScrollInfo(SB_VERT, &info);
+    switch (code) {
+    case SB_LINEUP: ScrollTo(layout.Step(scrollPos, -1)); break;
+    case SB_LINEDOWN: ScrollTo(layout.Step(scrollPos, 1)); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: ScrollTo(info.nTrackPos); break;
+    default: break;
+    }
+}
+
+bool CKQLayerListView::SelectLayer(int index, bool notifyView)
+{
+    CPicEditView* view = ActiveView();
+    if (!view || index < 0)
+        return false;
+    {
+        CDocumentLockScope hold(view->doc.lock);
+        if (index >= int(view->doc.layers.layers.size()))
+            return false;
+        CLayeredManage& layers = view->doc.layers;
+        const CLayerInfo& layer = layers.layers[index];
+        layers.currentId = index;
+        if (notifyView) {
+            layers.currentLocked = layer.locked;
+            layers.currentHasAlpha = layer.displayed.AlphaIsValid() ? 1 : 0;
+            if (index == 0) {
+                view->doc.tracker.Reset();
+                view->frame.Reset();
+            }
         }
     }
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(line);
-    ::SelectObject(dc, oldFont);
+    view->RequestRedraw();
+    if (notifyView)
+        view->OnCurrentLayerNotify();
+    return true;
+}
+
+void CKQLayerListView::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (!m_pressed) {
+        m_pressed = true;
+        m_pressedAt = CPoint(point.x, point.y + scrollPos);
+    }
+    const int index = LayerListLayout::HitTest(layout.Cells(scrollPos), point);
+    if (index >= 0 && index < GetItemCount())
+        SelectLayer(index, true);
+    Rebuild();
+    Paint();
+    CWnd::OnLButtonDown(flags, point);
+}
+
+void CKQLayerListView::OnRButtonDown(UINT flags, CPoint point)
+{
+    menuTarget = LayerListLayout::HitTest(layout.Cells(scrollPos), point);
+    if (menuTarget >= 0)
+        SelectLayer(menuTarget, false);
+    Rebuild();
+    Paint();
+    CWnd::OnRButtonDown(flags, point);
+}
+
+void CKQLayerListView::OnContextMenu(CWnd*, CPoint point)
+{
+    if (point.x == -1 && point.y == -1) {
+        // From the keyboard: at the current layer's cell, when it shows.
+        menuTarget = -1;
+        for (const Item& item : items)
+            if (item.state & STATE_CURRENT) {
+                menuTarget = item.index;
+                point = CPoint(item.rect.left + item.rect.Width() / 2, item.rect.top + item.rect.Height() / 2);
+                ClientToScreen(&point);
+            }
+    }
+    if (menuTarget < 0)
+        return;
+    CWnd* main = AfxGetMainWnd();
+    if (!main || !main->IsKindOf(RUNTIME_CLASS(CBCGPMDIFrameWnd)))
+        return;
+    HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_LAYER_MENU));
+    if (!menu)
+        return;
+    TranslateLayerMenu(menu);
+    auto* popup = new CBCGPPopupMenu;
+    if (popup->Create(this, point.x, point.y, ::GetSubMenu(menu, 0), FALSE, TRUE)) {
+        static_cast<CBCGPMDIFrameWnd*>(main)->OnShowPopupMenu(popup);
+        UpdateDialogControls(this, FALSE);
+    }
+    ::DestroyMenu(menu);
+}
+
+bool CKQLayerListView::MenuItemEnabled(UINT id, bool* checked)
+{
+    if (checked)
+        *checked = false;
+    CPicEditView* view = ActiveView();
+    if (!view)
+        return false;
+    CDocumentLockScope hold(view->doc.lock);
+    const CLayeredManage& layers = view->doc.layers;
+    const int count = int(layers.layers.size());
+    // A target the document no longer has: nothing applies to it.
+    if (menuTarget < 0 || menuTarget >= count)
+        return false;
+    const CLayerInfo& layer = layers.layers[menuTarget];
+    const CPicEditView::LayerMenuFacts facts = {menuTarget, layer.type, layer.locked != 0, layer.visible != 0, count};
+    const CPicEditView::LayerMenuItem item = CPicEditView::LayerMenuRule(id, facts);
+    if (checked)
+        *checked = item.checked;
+    return item.enabled;
+}
+
+void CKQLayerListView::OnUpdateMenuItem(CCmdUI* ui)
+{
+    bool checked = false;
+    ui->Enable(MenuItemEnabled(ui->m_nID, &checked));
+    ui->SetCheck(checked ? 1 : 0);
+}
+
+void CKQLayerListView::OnVisible()
+{
+    CPicEditView* view = ActiveView();
+    if (!view)
+        return;
+    {
+        CDocumentLockScope hold(view->doc.lock);
+        if (menuTarget < 0 || menuTarget >= int(view->doc.layers.layers.size()))
+            return;
+        CLayerInfo& layer = view->doc.layers.layers[menuTarget];
+        layer.visible = layer.visible ? 0 : 1;
+    }
+    view->RequestRedraw();
+    RedrawList();
+}
+
+void CKQLayerListView::OnLocked()
+{
+    if (CPicEditView* view = ActiveView())
+        view->OnLayerLocked();
+}
+
+void CKQLayerListView::OnDuplicate()
+{
+    if (CPicEditView* view = ActiveView())
+        view->OnLayerDuplicate();
+}
+
+void CKQLayerListView::OnDelete()
+{
+    if (CPicEditView* view = ActiveView())
+        view->OnLayerDelete();
+}
+
+void CKQLayerListView::OnFront()
+{
+    if (CPicEditView* view = ActiveView())
+        view->OnLayerFront();
+}
+
+void CKQLayerListView::OnBack()
+{
+    if (CPicEditView* view = ActiveView())
+        view->OnLayerBack();
+}
+
+void CKQLayerListView::OnRename()
+{
+    if (CPicEditView* view = ActiveView())
+        view->OnRenameLayer();
+}
+
+void CKQLayerListView::OnOptions()
+{
+    if (CPicEditView* view = ActiveView())
+        view->OnLayerOptions();
 }

@@ -1,16 +1,100 @@
-// CMainFrameEffect: creation, opening and saving, undo and the flips, and what it takes from the
-// other modes.
+// CMainFrameEffect: creation with its caption buttons, tool bar and parameter bar, opening and
+// saving, text, undo and the flips, and what it takes from and gives to the other modes.
 #include "MainFrameEffect.h"
+#include <iterator>
+#include "DlgHistogram.h"
+#include "EditorDialogs.h"
 #include "EditorUtils.h"
+#include "EffectStudioIds.h"
 #include "LumivoToolsApp.h"
 #include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
+#include "MainFrameStartPage.h"
 #include "OpenerCodes.h"
+#include "ToolHost.h"
 #include "ZVUILibApp.h"
 
 namespace {
 const UINT kFrameViewId = AFX_IDW_PANE_FIRST;   // 59648
 const DWORD kFrameViewStyle = 0x50800000;       // child, visible, border
+const DWORD kParameterBarStyle = 0x54004100;    // child, visible, clipped, docked right
+
+// The caption's buttons: command, picture of the caption strip, text.
+struct CaptionButton {
+    UINT id;
+    int image;
+    const wchar_t* text;
+};
+const CaptionButton kCaptionButtons[] = {
+    {ID_CAPTION_EFFECT_MENU, 0, L"Menu"},
+    {ID_SEND_TO_PAGE, 4, L"Page"},
+    {ID_SEND_TO_EDITOR, 3, L"Editor"},
+    {ID_CAPTION_EFFECT_SKIN, 2, L"Skin"},
+};
+
+// The tool bar buttons that show their text beside the picture.
+struct ToolText {
+    UINT id;
+    const wchar_t* text;
+};
+const ToolText kToolTexts[] = {
+    {ID_FILE_OPEN_PICTURE, L"Open"},
+    {ID_TOOL_TEXT_COMMAND, L"Text"},
+    {ID_FILE_SAVE_PICTURE, L"Save"},
+    {ID_FILE_SAVE_PICTURE_AS, L"Save as"},
+};
+
+// The items of the "Menu" pop-up that take translated texts; the print item keeps its dots.
+const ToolText kMenuTexts[] = {
+    {ID_SEND_TO_EDITOR, L"Editor"},
+    {ID_SEND_TO_PAGE, L"Page"},
+    {ID_LANGUAGE, L"Language"},
+    {ID_APP_EXIT, L"Exit"},
+};
+
+CMainFrameEffect* StudioOf(CWnd* frame)
+{
+    return DYNAMIC_DOWNCAST(CMainFrameEffect, frame);
+}
+
+void RegisterStudioAsToolHost()
+{
+    ToolHostHooks hooks;
+    hooks.emptyBrushPictures = [](CWnd* frame) {
+        if (CMainFrameEffect* studio = StudioOf(frame)) {
+            studio->view.brushPicture.Destroy();
+            studio->view.brushStale = 1;
+        }
+    };
+    hooks.takeBaseCopy = [](CWnd* frame, const CZVImage& result) {
+        // The effect is in the background now: the rows start again from it.
+        if (CMainFrameEffect* studio = StudioOf(frame)) {
+            studio->view.baseCopy = result;
+            studio->parameterBar.RetakeBaseCopy();
+        }
+    };
+    hooks.resetBrushTool = [](CWnd* frame) {
+        if (CMainFrameEffect* studio = StudioOf(frame)) {
+            studio->SelectDefaultTool();
+            studio->view.DestroyBrushCursor();
+            studio->parameterBar.ResetToolButtons();
+        }
+    };
+    RegisterToolHostFrame(RUNTIME_CLASS(CMainFrameEffect), ToolHostKind::EffectStudio,
+                          [](CWnd* frame) -> CPicEditView* {
+                              CMainFrameEffect* studio = StudioOf(frame);
+                              return studio ? &studio->view : nullptr;
+                          },
+                          hooks);
+}
+
+void SetMenuText(HMENU menu, UINT id, const CString& text)
+{
+    MENUITEMINFOW item = {sizeof(item)};
+    item.fMask = MIIM_STRING;
+    item.dwTypeData = const_cast<wchar_t*>(static_cast<const wchar_t*>(text));
+    ::SetMenuItemInfoW(menu, id, FALSE, &item);
+}
 } // namespace
 
 IMPLEMENT_DYNAMIC(CMainFrameEffect, CModeFrame)
@@ -19,42 +103,171 @@ BEGIN_MESSAGE_MAP(CMainFrameEffect, CModeFrame)
     ON_WM_CREATE()
     ON_WM_ACTIVATE()
     ON_WM_SETFOCUS()
+    ON_WM_DROPFILES()
     ON_COMMAND(ID_FILE_OPEN_PICTURE, OnOpen)
     ON_COMMAND(ID_FILE_SAVE_PICTURE, OnSave)
+    ON_COMMAND(ID_FILE_SAVE_PICTURE_AS, OnSaveAs)
+    ON_COMMAND(ID_TOOL_TEXT_COMMAND, OnText)
+    ON_COMMAND(ID_STATUS_HISTOGRAM, OnHistogram)
     ON_COMMAND(ID_EDIT_UNDO_STEP, OnUndo)
     ON_COMMAND(ID_EDIT_REDO_STEP, OnRedo)
     ON_COMMAND(ID_IMAGE_FLIP_HORIZONTAL, OnMirror)
     ON_COMMAND(ID_IMAGE_FLIP_VERTICAL, OnFlip)
+    ON_COMMAND(ID_SEND_TO_EDITOR, OnToEditor)
+    ON_COMMAND(ID_SEND_TO_PAGE, OnToPage)
+    ON_COMMAND(ID_SEND_TO_COSMET, OnToCosmet)
+    ON_COMMAND(ID_CAPTION_EFFECT_MENU, OnMenuButton)
+    ON_COMMAND(ID_CAPTION_EFFECT_SKIN, OnSkinButton)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_PICTURE, OnUpdateSave)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_PICTURE_AS, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_TEXT_COMMAND, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_FILE_EMAIL, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PICTURE, OnUpdatePrint)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO_STEP, OnUpdateUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO_STEP, OnUpdateRedo)
     ON_UPDATE_COMMAND_UI(ID_IMAGE_FLIP_HORIZONTAL, OnUpdateNeedsPicture)
     ON_UPDATE_COMMAND_UI(ID_IMAGE_FLIP_VERTICAL, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_SEND_TO_EDITOR, OnUpdateHandOver)
+    ON_UPDATE_COMMAND_UI(ID_SEND_TO_PAGE, OnUpdateHandOver)
+    ON_UPDATE_COMMAND_UI(ID_SEND_TO_COSMET, OnUpdateHandOver)
 END_MESSAGE_MAP()
 
 CMainFrameEffect::CMainFrameEffect() : CModeFrame(ModeKind::Effect, kStartPageToEffect)
 {
     SetView(&view);
+    view.backgroundChanged = [this] { parameterBar.RetakeBaseCopy(); };
+    view.openPicture = [this](const wchar_t* path) { return OpenPicture(path); };
+    parameterBar.SetStudio(this);
+    m_mainMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_EFFECT_MENU));
+    m_skinMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MENU_SKIN));
+}
+
+CMainFrameEffect::~CMainFrameEffect()
+{
+    for (HMENU menu : {m_mainMenu, m_skinMenu})
+        if (menu)
+            ::DestroyMenu(menu);
+    for (HICON icon : m_captionIcons)
+        if (icon)
+            ::DestroyIcon(icon);
 }
 
 int CMainFrameEffect::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CModeFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
-    if (CWinApp* app = AfxGetApp())
-        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app->LoadIcon(IDR_MAINFRAME)));
+    RegisterStudioAsToolHost();
+    DragAcceptFiles(TRUE);
+    if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+    SetWindowText(TranslateString(L"Effect"));
     if (!view.CreateEx(0, nullptr, nullptr, kFrameViewStyle, CRect(0, 0, 0, 0), this, kFrameViewId))
         return -1;
-    if (!CreateStatusBar())
+    CBCGPToolBar::m_bAltCustomization = TRUE;
+    CBCGPPopupMenu::m_bForceMenuFocus = FALSE;
+    if (!CreateCaptionButtons() || !CreateToolBar() || !CreateParameterBar() || !CreateStatusBar(true))
         return -1;
+    EnableDocking(CBRS_ALIGN_ANY);
+    EnableAutoHideBars(CBRS_ALIGN_ANY, FALSE);
+    DockControlBar(&toolBar);
+    DockControlBar(&parameterBar, AFX_IDW_DOCKBAR_RIGHT);
+    parameterBar.ShowControlBar(TRUE, FALSE, TRUE);
+    ApplySkin();
     UpdateTexts();
     RecalcLayout();
     return 0;
 }
 
+BOOL CMainFrameEffect::CreateCaptionButtons()
+{
+    if (!ribbonBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_RIBBON_BAR))
+        return FALSE;
+    CBCGPToolBarImages images;
+    images.SetImageSize(CSize(24, 24));
+    if (!images.Load(IDB_EFFECT_CAPTION))
+        return FALSE;
+    for (size_t i = 0; i < std::size(kCaptionButtons); ++i) {
+        const CaptionButton& b = kCaptionButtons[i];
+        m_captionIcons[i] = images.ExtractIcon(b.image);
+        const CString text = TranslateString(b.text);
+        if (!ribbonBar.AddCaptionButton(text, text, b.id, m_captionIcons[i]))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CMainFrameEffect::CreateToolBar()
+{
+    if (!toolBar.CreateEx(this, TBSTYLE_FLAT,
+                          WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
+                          CRect(1, 1, 1, 1), AFX_IDW_TOOLBAR) ||
+        !toolBar.LoadToolBar(IDR_EFFECT_TOOLBAR, IDB_EFFECT_TOOLBAR, 0, TRUE, 0, 0, IDB_EFFECT_TOOLBAR))
+        return FALSE;
+    CString standard;
+    standard.LoadString(IDS_TOOLBAR_STANDARD);
+    toolBar.SetWindowText(standard);
+    toolBar.EnableDocking(CBRS_ALIGN_ANY);
+    return TRUE;
+}
+
+BOOL CMainFrameEffect::CreateParameterBar()
+{
+    if (!parameterBar.Create(TranslateString(L"Main"), this, FALSE, IDD_EFFECT_BAR, kParameterBarStyle, ID_EFFECT_BAR))
+        return FALSE;
+    // A quarter of the work area's width or so, never too narrow for the rows.
+    RECT work = {0, 0, 1600, 900};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int width = std::max(320, static_cast<int>((work.right - work.left) / 4.8));
+    parameterBar.SetWindowPos(nullptr, 0, 0, width, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    parameterBar.EnableDocking(CBRS_ALIGN_ANY);
+    return TRUE;
+}
+
 void CMainFrameEffect::UpdateTexts()
 {
     SetWindowText(TranslateString(L"Effect"));
+    for (const CaptionButton& b : kCaptionButtons)
+        if (CBCGPBaseRibbonElement* button = ribbonBar.m_hWnd ? ribbonBar.FindByID(b.id) : nullptr) {
+            button->SetText(TranslateString(b.text));
+            button->SetToolTipText(TranslateString(b.text));
+        }
+    if (toolBar.m_hWnd) {
+        toolBar.SetWindowText(TranslateString(L"Toolbar"));
+        for (const ToolText& t : kToolTexts) {
+            const int index = toolBar.CommandToIndex(t.id);
+            if (index >= 0)
+                toolBar.SetToolBarBtnText(static_cast<UINT>(index), TranslateString(t.text));
+        }
+        toolBar.AdjustLayout();
+        toolBar.Invalidate();
+    }
+    if (zoomMenu)
+        SetMenuText(zoomMenu, ID_ZOOM_FIT, TranslateString(L"Automatic"));
+    if (m_mainMenu) {
+        for (const ToolText& t : kMenuTexts)
+            SetMenuText(m_mainMenu, t.id, TranslateString(t.text));
+        SetMenuText(m_mainMenu, ID_FILE_PRINT_PICTURE, CString(TranslateString(L"Print")) + L"...");
+    }
+    if (parameterBar.m_hWnd) {
+        parameterBar.UpdateTexts();
+        parameterBar.SetWindowText(TranslateString(L"Main"));
+    }
+    if (ribbonBar.m_hWnd)
+        ribbonBar.RecalcLayout();
+    if (m_hWnd)
+        RecalcLayout();
+}
+
+void CMainFrameEffect::ApplySkin()
+{
+    parameterBar.ApplySkin();
+    if (view.m_hWnd) {
+        view.RequestRedraw();
+        view.Invalidate(FALSE);
+    }
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (app && app->m_pStartPage && app->m_pStartPage->m_hWnd)
+        app->m_pStartPage->SetSkinBackground();
 }
 
 void CMainFrameEffect::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
@@ -71,6 +284,12 @@ void CMainFrameEffect::OnModeClosed()
             app->m_pEffectFrame = nullptr;
 }
 
+bool CMainFrameEffect::IsMainWindow() const
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    return app && app->m_pMainWnd == this;
+}
+
 bool CMainFrameEffect::OpenPicture(const wchar_t* path)
 {
     if (!path || !*path || !view.m_hWnd)
@@ -82,10 +301,12 @@ bool CMainFrameEffect::OpenPicture(const wchar_t* path)
     }
     view.filePath = path;
     view.sourcePath = path;
-    view.TakeBaseCopy();
+    view.TakeOriginal();
     mirrored = 0;
     flipped = 0;
+    parameterBar.ResetBar();
     SelectDefaultTool();
+    view.DestroyBrushCursor();
     documentPath = path;
     zoom.Sync(&view);
     return true;
@@ -94,9 +315,10 @@ bool CMainFrameEffect::OpenPicture(const wchar_t* path)
 void CMainFrameEffect::TakeAsOriginal()
 {
     view.sourcePath.Empty();
-    view.TakeBaseCopy();
+    view.TakeOriginal();
     mirrored = 0;
     flipped = 0;
+    parameterBar.ResetBar();
     SelectDefaultTool();
 }
 
@@ -113,23 +335,23 @@ void CMainFrameEffect::TakeHandedBack(const CZVImage& picture)
     TakeAsOriginal();
 }
 
+void CMainFrameEffect::OnDropFiles(HDROP drop)
+{
+    // One picture at a time: the first file dropped.
+    const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    path.resize(::DragQueryFileW(drop, 0, path.data(), length + 1));
+    ::DragFinish(drop);
+    if (!path.empty())
+        view.OnDropFile(path.c_str());
+    SetActiveWindow();
+}
+
 void CMainFrameEffect::OnOpen()
 {
-    const CString filter(GetOpenFileFilter().GetString());
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, this);
-    const CString title = TranslateString(L"Open");
-    dialog.m_ofn.lpstrTitle = title;
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    const CString folder = app ? app->m_strCurrentDirectory : CString();
-    dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
-    if (dialog.DoModal() != IDOK)
+    const CString path = modeframe::AskPictureToOpen(this);
+    if (path.IsEmpty())
         return;
-    const CString path = dialog.GetPathName();
-    if (app) {
-        const int slash = path.ReverseFind(L'\\');
-        if (slash > 0)
-            app->m_strCurrentDirectory = path.Left(slash);
-    }
     view.askBeforeOverwrite = 1;
     OpenPicture(path);
 }
@@ -144,37 +366,118 @@ void CMainFrameEffect::OnSave()
         documentPath = view.filePath.GetString();
 }
 
+void CMainFrameEffect::OnSaveAs()
+{
+    // A copy: the document keeps its path and its unsaved state.
+    if (HasPicture())
+        view.SaveCopyAs(L"Save as");
+}
+
+void CMainFrameEffect::OnText()
+{
+    if (!HasPicture())
+        return;
+    view.doc.layers.currentId = 0;
+    view.doc.layers.currentType = LAYER_BACKGROUND;
+    view.SetTool(EditTool::Text);
+    view.DestroyBrushCursor();
+    view.SetInsertionPoint({view.doc.canvasRect.left, view.doc.canvasRect.top});
+    // A cancelled sheet takes back the layer it added for its preview.
+    TextSheetRecord record;
+    record.newText = true;
+    Dialogs().TextSheet(view, record);
+    view.RequestRedraw();
+    SelectDefaultTool();
+    parameterBar.ResetToolButtons();
+}
+
+void CMainFrameEffect::OnHistogram()
+{
+    if (!HasPicture())
+        return;
+    if (CLayerInfo* background = view.doc.layers.GetLayer(0))
+        ShowDlgHistogram(&background->displayed);
+}
+
 void CMainFrameEffect::OnUndo()
 {
-    if (HasPicture() && GetLumivoToolsApp() && GetLumivoToolsApp()->m_pMainWnd == this)
+    if (HasPicture() && IsMainWindow())
         view.Undo();
 }
 
 void CMainFrameEffect::OnRedo()
 {
-    if (HasPicture() && GetLumivoToolsApp() && GetLumivoToolsApp()->m_pMainWnd == this)
+    if (HasPicture() && IsMainWindow())
         view.Redo();
 }
 
 void CMainFrameEffect::OnMirror()
 {
-    if (!HasPicture())
-        return;
-    view.FlipLayerHorizontal();
-    mirrored = mirrored ? 0 : 1;
+    if (HasPicture() && view.MirrorPicture())
+        mirrored = mirrored ? 0 : 1;
 }
 
 void CMainFrameEffect::OnFlip()
 {
-    if (!HasPicture())
+    if (HasPicture() && view.FlipPicture())
+        flipped = flipped ? 0 : 1;
+}
+
+void CMainFrameEffect::HandOver(ModeKind kind)
+{
+    if (!HasPicture() || (openerCode != kStartPageToEffect && openerCode != kCommandLineToEffect))
         return;
-    view.FlipLayerVertical();
-    flipped = flipped ? 0 : 1;
+    // The picture as the user sees it, texts and adjustments included.
+    CZVImage picture;
+    const bool flattened = modeframe::FlattenedPicture(view, picture);
+    HandOverTo(kind, flattened ? &picture : nullptr);
+}
+
+void CMainFrameEffect::OnToEditor()
+{
+    HandOver(ModeKind::Editor);
+}
+
+void CMainFrameEffect::OnToPage()
+{
+    HandOver(ModeKind::Page);
+}
+
+void CMainFrameEffect::OnToCosmet()
+{
+    HandOver(ModeKind::Cosmet);
+}
+
+void CMainFrameEffect::ShowCaptionMenu(UINT buttonId, HMENU menu)
+{
+    CBCGPBaseRibbonElement* button = ribbonBar.m_hWnd ? ribbonBar.FindByID(buttonId) : nullptr;
+    CBCGPContextMenuManager* menus = g_pContextMenuManager;
+    if (!button || !menus || !menu)
+        return;
+    CRect r = button->GetRect();
+    ribbonBar.ClientToScreen(&r);
+    menus->ShowPopupMenu(::GetSubMenu(menu, 0), r.left, r.bottom + 2, this, FALSE, FALSE);
+    SendMessage(WM_NCPAINT);
+}
+
+void CMainFrameEffect::OnMenuButton()
+{
+    ShowCaptionMenu(ID_CAPTION_EFFECT_MENU, m_mainMenu);
+}
+
+void CMainFrameEffect::OnSkinButton()
+{
+    ShowCaptionMenu(ID_CAPTION_EFFECT_SKIN, m_skinMenu);
 }
 
 void CMainFrameEffect::OnUpdateNeedsPicture(CCmdUI* cmdUI)
 {
     cmdUI->Enable(HasPicture());
+}
+
+void CMainFrameEffect::OnUpdatePrint(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(HasPicture() && IsMainWindow());
 }
 
 void CMainFrameEffect::OnUpdateSave(CCmdUI* cmdUI)
@@ -184,14 +487,16 @@ void CMainFrameEffect::OnUpdateSave(CCmdUI* cmdUI)
 
 void CMainFrameEffect::OnUpdateUndo(CCmdUI* cmdUI)
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    const bool main = app && app->m_pMainWnd == this;
-    cmdUI->Enable(main && ApplyEditorRule(EditorRule::U, modeframe::ViewStateOf(&view), false).enabled);
+    cmdUI->Enable(IsMainWindow() && ApplyEditorRule(EditorRule::U, modeframe::ViewStateOf(&view), false).enabled);
 }
 
 void CMainFrameEffect::OnUpdateRedo(CCmdUI* cmdUI)
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    const bool main = app && app->m_pMainWnd == this;
-    cmdUI->Enable(main && ApplyEditorRule(EditorRule::R, modeframe::ViewStateOf(&view), false).enabled);
+    cmdUI->Enable(IsMainWindow() && ApplyEditorRule(EditorRule::R, modeframe::ViewStateOf(&view), false).enabled);
+}
+
+void CMainFrameEffect::OnUpdateHandOver(CCmdUI* cmdUI)
+{
+    const bool openedHere = openerCode == kStartPageToEffect || openerCode == kCommandLineToEffect;
+    cmdUI->Enable(openedHere && HasPicture());
 }

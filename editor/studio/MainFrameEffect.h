@@ -1,28 +1,41 @@
 #pragma once
 // CMainFrameEffect: the effect studio, a mode frame over one picture. It opens a picture (the
-// Open button, the command line, or one handed in by another mode), keeps the base copy its
-// adjustments start from, saves, and hands the picture on or back like every mode frame.
+// Open button, the command line, a dropped file, or one handed in by another mode), adjusts it
+// and paints on it with the parameter bar, saves, and hands the picture on or back like every
+// mode frame.
 #include <string>
+#include "DialogBarEffect.h"
 #include "FrameView.h"
+#include "KQRibbonBar.h"
+#include "KQToolbar.h"
 #include "ModeFrame.h"
 
 class CMainFrameEffect : public CModeFrame {
     DECLARE_DYNAMIC(CMainFrameEffect)
 public:
     CMainFrameEffect();
+    ~CMainFrameEffect() override;
 
-    // Loads a picture into the studio: the view opens it, the base copy and the source path follow
-    // and the pointer tool is chosen. An unreadable file is told and changes nothing (path,
-    // picture and base copy stay). Null or empty: nothing happens, false.
+    // Loads a picture into the studio: the view opens it, the base copy, the original and the
+    // source path follow, the bar starts afresh and the pointer tool is chosen. An unreadable
+    // file is told and changes nothing (path, picture, base copy and bar stay). Null or empty:
+    // nothing happens, false.
     bool OpenPicture(const wchar_t* path);
     // Re-translates the captions.
     void UpdateTexts();
+    // Takes the colours of the skin now in use.
+    void ApplySkin();
+    // The status pane's text, shown at once.
+    void SetStatusPaneText(UINT element, const wchar_t* text) { SetStatusText(element, text); }
 
     // A picture handed in is its own original: it becomes the base copy with no source file.
     void TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
 
     CFrameView view;
+    CDialogBarEffect parameterBar;
+    CKQToolbar toolBar;
+    CKQRibbonBar ribbonBar;
     std::wstring documentPath;   // the file Save writes; empty for a picture from elsewhere
     int32_t mirrored = 0;
     int32_t flipped = 0;
@@ -32,18 +45,40 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnSetFocus(CWnd*) {}
+    afx_msg void OnDropFiles(HDROP drop);
     afx_msg void OnOpen();
     afx_msg void OnSave();
+    afx_msg void OnSaveAs();
+    afx_msg void OnText();
+    afx_msg void OnHistogram();
     afx_msg void OnUndo();
     afx_msg void OnRedo();
     afx_msg void OnMirror();
     afx_msg void OnFlip();
+    afx_msg void OnToEditor();
+    afx_msg void OnToPage();
+    afx_msg void OnToCosmet();
+    afx_msg void OnMenuButton();
+    afx_msg void OnSkinButton();
     afx_msg void OnUpdateNeedsPicture(CCmdUI* cmdUI);
+    afx_msg void OnUpdatePrint(CCmdUI* cmdUI);
     afx_msg void OnUpdateSave(CCmdUI* cmdUI);
     afx_msg void OnUpdateUndo(CCmdUI* cmdUI);
     afx_msg void OnUpdateRedo(CCmdUI* cmdUI);
+    afx_msg void OnUpdateHandOver(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
+    BOOL CreateCaptionButtons();
+    BOOL CreateToolBar();
+    BOOL CreateParameterBar();
     void TakeAsOriginal();
+    void HandOver(ModeKind kind);
+    // The pop-up under the caption button, 2 pixels lower.
+    void ShowCaptionMenu(UINT buttonId, HMENU menu);
+    bool IsMainWindow() const;
+
+    HMENU m_mainMenu = nullptr;
+    HMENU m_skinMenu = nullptr;
+    HICON m_captionIcons[4] = {};
 };

@@ -1,6 +1,7 @@
 #include "ModeFrame.h"
 #include <iterator>
 #include "ClipboardPicture.h"
+#include "EditorUtils.h"
 #include "EditorToolTable.h"
 #include "FrameCommandMath.h"
 #include "CanvasViewMath.h"
@@ -19,12 +20,14 @@ const StatusPaneDef kTextPanes[] = {
     {ID_STATUS_POSITION, L"", 0, L"X:Y=0000:0000", L"X:Y"},
     {ID_STATUS_RECT, L"", 0, L"0000:0000===>0000:0000(W=0000,H=0000,W/H=0.000)", L"Other"},
 };
-// A mode frame's buttons; the editor adds its grid and histogram before them.
-const StatusPaneDef kModeButtonPanes[] = {
+// A mode frame's buttons, the histogram only where asked for; the editor adds its grid before them.
+const StatusPaneDef kModeButtonPanesWithHistogram[] = {
+    {ID_STATUS_HISTOGRAM, L"Histogram", IDI_STATUS_HISTOGRAM, nullptr, L"Histogram"},
     {ID_STATUS_CLIPBOARD, L"Copy to clipboard", IDI_STATUS_CLIPBOARD, nullptr, L"Copy to clipboard"},
     {ID_STATUS_EMAIL, L"Email", IDI_STATUS_EMAIL, nullptr, L"Email"},
     {ID_STATUS_PRINT, L"Print", IDI_STATUS_PRINT, nullptr, L"Print Preview"},
 };
+
 
 struct ToolTip {
     UINT id;
@@ -279,6 +282,26 @@ bool FlattenedPicture(CPicEditView& view, CZVImage& picture)
     return view.doc.RenderPreview(picture) != FALSE && picture.IsValid();
 }
 
+CString AskPictureToOpen(CWnd* owner)
+{
+    const CString filter(GetOpenFileFilter().GetString());
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, owner);
+    const CString title = TranslateString(L"Open");
+    dialog.m_ofn.lpstrTitle = title;
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    const CString folder = app ? app->m_strCurrentDirectory : CString();
+    dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
+    if (dialog.DoModal() != IDOK)
+        return CString();
+    const CString path = dialog.GetPathName();
+    if (app) {
+        const int slash = path.ReverseFind(L'\\');
+        if (slash > 0)
+            app->m_strCurrentDirectory = path.Left(slash);
+    }
+    return path;
+}
+
 const wchar_t* ToolTipText(UINT id)
 {
     for (const ToolTip& tip : kToolTips)
@@ -402,9 +425,12 @@ void CModeFrame::ActivateMode(const wchar_t* section)
     }
 }
 
-BOOL CModeFrame::CreateStatusBar()
+BOOL CModeFrame::CreateStatusBar(bool withHistogram)
 {
-    return modeframe::CreateStatusBar(statusBar, this, kModeButtonPanes, std::size(kModeButtonPanes), m_statusIcons, zoom);
+    // The histogram comes first when it is there.
+    const size_t skipped = withHistogram ? 0 : 1;
+    return modeframe::CreateStatusBar(statusBar, this, kModeButtonPanesWithHistogram + skipped,
+                                      std::size(kModeButtonPanesWithHistogram) - skipped, m_statusIcons, zoom);
 }
 
 bool CModeFrame::AskSaveBeforeClose()

@@ -73,6 +73,9 @@ EditorViewState ViewStateOf(CPicEditView* view);
 // over and that frame comes to the front (nothing when it is gone), or the program ends
 // (WM_QUIT, and the start page is closed).
 void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closing);
+// The picture the user chooses in the Open dialog, which starts in the remembered folder; that
+// folder then becomes the chosen file's. Empty when the dialog was cancelled.
+CString AskPictureToOpen(CWnd* owner);
 // The translated tool tip of a mode frame's tool bar button; null for a button that keeps its
 // text.
 const wchar_t* ToolTipText(UINT id);
@@ -102,9 +105,9 @@ public:
 
     // The mode becomes the program's main window, its settings kept under section.
     void ActivateMode(const wchar_t* section);
-    // The status bar of every mode frame (id AFX_IDW_STATUS_BAR): text panes, copy, mail, print,
-    // zoom pane and slider.
-    BOOL CreateStatusBar();
+    // The status bar of every mode frame (id AFX_IDW_STATUS_BAR): text panes, the histogram
+    // when asked for, copy, mail, print, zoom pane and slider.
+    BOOL CreateStatusBar(bool withHistogram = false);
     // With unsaved work, asks "Save changes before continuing ?": Yes saves (a failed or
     // cancelled save keeps the frame), No goes on without. False: the frame stays. Once the
     // frame is closing it asks no more.

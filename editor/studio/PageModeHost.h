@@ -120,7 +120,8 @@ public:
     virtual void RemoveSlotLayers() = 0;
     virtual void OnAddShadow() = 0;
     virtual void OnAddOutline() = 0;
-    virtual void AddImageLayer(const wchar_t* path) = 0;
+    // A material picture as a new free layer; false when the file cannot be read.
+    virtual bool AddImageLayer(const wchar_t* path) = 0;
     // The page's layers, background first.
     virtual int GetLayerCount() = 0;
     virtual SIZE GetCanvasSize() = 0;

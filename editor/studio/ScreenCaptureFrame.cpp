@@ -6,6 +6,7 @@
 #include "LayerDocument.h"
 #include "LocalFileIO.h"
 #include "LumivoToolsApp.h"
+#include "MainFrame.h"
 #include "MainFrameStartPage.h"
 #include "MiniFrameWnd.h"
 #include "ZVImage.h"

@@ -172,20 +172,4 @@ bool PackFrameRows(const BYTE* sample, size_t sampleSize, int width, int height,
     return true;
 }
 
-bool MetafileHeaderSize(const BYTE* header, size_t size, int& width, int& height)
-{
-    ENHMETAHEADER h;
-    // The fixed part: up to and including szlMillimeters, 88 bytes; the rest is optional.
-    const size_t fixedPart = offsetof(ENHMETAHEADER, cbPixelFormat);
-    if (!header || size < fixedPart)
-        return false;
-    std::memset(&h, 0, sizeof h);
-    std::memcpy(&h, header, size < sizeof h ? size : sizeof h);
-    if (h.iType != EMR_HEADER || h.dSignature != ENHMETA_SIGNATURE)
-        return false;
-    width = int((double(h.rclBounds.right) - h.rclBounds.left) / 2.54);
-    height = int((double(h.rclBounds.bottom) - h.rclBounds.top) / 2.54);
-    return true;
-}
-
 } // namespace newpicture

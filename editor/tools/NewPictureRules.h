@@ -81,8 +81,4 @@ size_t FrameStride(int width, int bitsPerPixel);
 bool PackFrameRows(const BYTE* sample, size_t sampleSize, int width, int height, int bitsPerPixel,
                    std::vector<BYTE>& packed);
 
-// The size an enhanced metafile header gives: its bounds' sides divided by 2.54, truncated;
-// false when the header is shorter than its fixed part or is not a metafile header.
-bool MetafileHeaderSize(const BYTE* header, size_t size, int& width, int& height);
-
 } // namespace newpicture

@@ -4,5 +4,10 @@ IMPLEMENT_DYNAMIC(CZVDialogBar, CBCGPDialogBar)
 
 void CZVDialogBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 {
-    CBCGPDialogBar::OnUpdateCmdUI(pTarget, FALSE);
+    UpdateBarControls(*this, pTarget);
+}
+
+void CZVDialogBar::UpdateBarControls(CBCGPDialogBar& bar, CFrameWnd* target)
+{
+    bar.CBCGPDialogBar::OnUpdateCmdUI(target, FALSE);
 }

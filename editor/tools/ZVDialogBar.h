@@ -8,4 +8,7 @@ class CZVDialogBar : public CBCGPDialogBar {
     DECLARE_DYNAMIC(CZVDialogBar)
 public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // The rule itself, for the bars built on another dialog bar class: the controls keep the
+    // state their bar gives them.
+    static void UpdateBarControls(CBCGPDialogBar& bar, CFrameWnd* target);
 };

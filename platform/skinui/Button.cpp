@@ -1,4 +1,5 @@
 #include "Button.h"
+#include "ToolBarImages.h"
 #include <algorithm>
 #include "DrawManager.h"
 #include "GlobalData.h"
@@ -33,6 +34,12 @@ HBITMAP LoadBitmapResource(UINT id)
     HBITMAP bitmap = static_cast<HBITMAP>(::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!bitmap)
         bitmap = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!bitmap) {
+        // A PNG resource of that id, with its alpha.
+        CBCGPToolBarImages png;
+        if (png.Load(id))
+            bitmap = png.CopyBitmap();
+    }
     return bitmap;
 }
 } // namespace

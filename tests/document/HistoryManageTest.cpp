@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "DocumentTestSupport.h"
-#include "EditorUtils.h"
+#include "DocumentFiles.h"
 #include "HistoryManage.h"
 #include "HistoryStore.h"
 #include "LayeredManage.h"

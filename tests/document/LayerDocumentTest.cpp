@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "DocumentTestSupport.h"
-#include "EditorUtils.h"
+#include "DocumentFiles.h"
 #include "LayerDocument.h"
 
 using namespace documenttest;

@@ -821,11 +821,13 @@ TEST_F(MainFrameTest, FramePaneListsTheShippedFramesOnAFreshProfile)
     CKQResListView& list = frame->frameBar.list;
     list.UpdateResFolder(L"Data\\Frame\\Frame", -1);
     list.WaitFolderWorker();
-    ASSERT_EQ(3, list.GetItemCount());
+    const wchar_t* const shippedFrames[] = {L"Classic.png", L"Corners.png", L"Polaroid.png", L"Silver.png",
+                                            L"Walnut.png",  L"Lace.png",    L"Ink.png",      L"Stamp.png"};
+    ASSERT_EQ(int(std::size(shippedFrames)), list.GetItemCount());
     std::wstring names;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < list.GetItemCount(); ++i)
         names += std::wstring(list.GetResItemFileName(i).GetString()) + L"|";
-    for (const wchar_t* shipped : {L"Classic.png", L"Corners.png", L"Polaroid.png"})
+    for (const wchar_t* shipped : shippedFrames)
         EXPECT_NE(std::wstring::npos, names.find(shipped)) << testing::PrintToString(names);
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <shlobj.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -1081,6 +1082,176 @@ TEST_F(EditorRunTest, EveryLibraryShapeDrawsInTheProgram)
         ASSERT_TRUE(ProjectLayer(again, files[i + 1], shape));
         EXPECT_GT(DrawnShare(shape), 0.15) << "the shape is drawn";
     }
+}
+
+namespace {
+
+// The first visible top-level window of the process with the title, or null.
+HWND FindTitledWindow(DWORD processId, const wchar_t* title)
+{
+    struct Search {
+        DWORD pid;
+        const wchar_t* title;
+        HWND found;
+    } search{processId, title, nullptr};
+    EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        wchar_t text[128] = {};
+        GetWindowTextW(hwnd, text, 128);
+        if (pid == s->pid && IsWindowVisible(hwnd) && wcscmp(text, s->title) == 0) {
+            s->found = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The descendant of the window with the control id whose grandparent has the other id (0: any).
+HWND FindDescendant(HWND root, int id, int grandparentId = 0)
+{
+    struct Search {
+        int id, grandparentId;
+        HWND found;
+    } search{id, grandparentId, nullptr};
+    EnumChildWindows(root, [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (GetDlgCtrlID(hwnd) != s->id)
+            return TRUE;
+        HWND grandparent = GetParent(GetParent(hwnd));
+        if (s->grandparentId && (!grandparent || GetDlgCtrlID(grandparent) != s->grandparentId))
+            return TRUE;
+        s->found = hwnd;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+double DistanceTo(COLORREF c, int r, int g, int b)
+{
+    const double dr = GetRValue(c) - r, dg = GetGValue(c) - g, db = GetBValue(c) - b;
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+COLORREF PixelOf(const std::wstring& path, int x, int y)
+{
+    Gdiplus::Bitmap bitmap(path.c_str());
+    Gdiplus::Color colour;
+    if (bitmap.GetLastStatus() != Gdiplus::Ok || bitmap.GetPixel(x, y, &colour) != Gdiplus::Ok)
+        return CLR_INVALID;
+    return RGB(colour.GetR(), colour.GetG(), colour.GetB());
+}
+
+// The cosmetics mode from the command line: Lip Gloss picked by the keys in the method list,
+// stroked across the lips with the mouse and saved through the Save as dialog: the lips have
+// moved towards the gloss colour. Closing then ends the program.
+TEST_F(EditorRunTest, CosmeticsLipGlossStrokedAcrossTheLipsAndSaved)
+{
+    TempFolder folder;
+    const std::wstring picture = folder.At(L"Portrait.jpg");
+    ASSERT_TRUE(CopyFileW((BinDir() + L"\\Data\\Sample\\Portrait.jpg").c_str(), picture.c_str(), FALSE));
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
+    // The middle of the lower lip, in picture pixels.
+    const int lipX = 240, lipY = 364;
+    const COLORREF before = PixelOf(picture, lipX, lipY);
+
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-cosmet \"" + picture + L"\""));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (frame = FindTitledWindow(editor.Id(), L"Cosmetology")) != nullptr; }));
+    HWND view = FindDescendant(frame, 0xE900);
+    HWND methods = FindDescendant(frame, 1, 0x8040);
+    HWND brushBar = FindDescendant(frame, 32821);
+    ASSERT_TRUE(view && methods && brushBar);
+    // Half size: the whole picture shows, centred in the view.
+    PostMessageW(frame, WM_COMMAND, 33191, 0);
+    // "L" finds Lip Gloss, the space bar picks it; the brush bar comes up with it.
+    ASSERT_TRUE(WaitFor([&] {
+        PostMessageW(methods, WM_CHAR, L'L', 0);
+        PostMessageW(methods, WM_KEYDOWN, VK_SPACE, 0);
+        return WaitFor([&] { return IsWindowVisible(brushBar) != FALSE; }, 1500);
+    }));
+    RECT client;
+    GetClientRect(view, &client);
+    const int cx = (client.right - client.left) / 2, cy = (client.bottom - client.top) / 2;
+    const int y = cy + (lipY - 300) / 2;
+    for (int row = -2; row <= 2; row += 2) {
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx - 20, y + row));
+        for (int x = cx - 20; x <= cx + 20; x += 4)
+            PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y + row));
+        PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(cx + 20, y + row));
+    }
+    const std::wstring saved = folder.At(L"out.png");
+    ASSERT_TRUE(SaveActiveAs(editor, frame, saved));
+    COLORREF after = CLR_INVALID;
+    ASSERT_TRUE(WaitFor([&] { return (after = PixelOf(saved, lipX, lipY)) != CLR_INVALID; }));
+    EXPECT_LT(DistanceTo(after, 255, 20, 147) + 20.0, DistanceTo(before, 255, 20, 147))
+        << GetRValue(before) << "," << GetGValue(before) << "," << GetBValue(before) << " became " << GetRValue(after) << ","
+        << GetGValue(after) << "," << GetBValue(after);
+    // The hair far from the stroke keeps its colour.
+    EXPECT_LT(DistanceTo(PixelOf(saved, 240, 120), GetRValue(PixelOf(picture, 240, 120)), GetGValue(PixelOf(picture, 240, 120)),
+                         GetBValue(PixelOf(picture, 240, 120))),
+              12.0);
+
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    Gdiplus::GdiplusShutdown(gdiplus);
+}
+
+} // namespace
+
+namespace {
+
+double MeanLevel(const Pixels& p)
+{
+    double sum = 0;
+    for (size_t i = 0; i < p.bgra.size(); ++i)
+        if (i % 4 != 3)
+            sum += p.bgra[i];
+    return p.bgra.empty() ? 0.0 : sum / (p.bgra.size() / 4 * 3);
+}
+
+} // namespace
+
+// The effect studio from the command line: brightness typed into the parameter bar, the picture
+// saved as a copy through Save As, and closing, which still asks (the copy left the picture
+// unsaved) and then ends the program.
+TEST_F(EditorRunTest, EffectStudioBrightensSavesACopyAndAsksOnClose)
+{
+    TempFolder folder;
+    const std::wstring picture = folder.At(L"Lake.jpg"), out = folder.At(L"out.jpg");
+    ASSERT_TRUE(CopySample(picture));
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(EditorPath(), L"-effect \"" + picture + L"\""));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (frame = FindTitledWindowOf(editor.Id(), L"Effect")) != nullptr; }));
+    HWND edit = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (edit = FindDescendant(frame, 1575)) != nullptr && IsWindowVisible(edit); }));
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (wchar_t c : std::wstring(L"40"))
+        SendMessageW(edit, WM_CHAR, c, 1);
+    // The value applies once the typing has settled; Save is enabled from then on.
+    Sleep(2500);
+    ASSERT_TRUE(SaveActiveAs(editor, frame, out));
+
+    Pixels before, after;
+    ASSERT_TRUE(ReadPixels(picture, before));
+    ASSERT_TRUE(ReadPixels(out, after));
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_GT(MeanLevel(after), MeanLevel(before) + 15.0) << "brighter than the sample";
+    std::wstring shots = BinDir();
+    shots = shots.substr(0, shots.find_last_of(L'\\')) + L"\\out";   // build\out
+    CreateDirectoryW(shots.c_str(), nullptr);
+    CopyFileW(out.c_str(), (shots + L"\\studio-out.jpg").c_str(), FALSE);
+
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Answer(editor, IDNO));
+    EXPECT_EQ(editor.WaitForExit(kTimeout), 0);
 }
 
 namespace {

@@ -223,12 +223,13 @@ TEST_F(LayerCommandsTest, OptionsDialogPreviewsLiveCancelRestoresOkCommits)
 }
 
 // Opening the options over a layer and cancelling at once leaves every field and both its
-// pictures as they were, whatever the layer's turn, flip, shadow or kind.
+// pictures as they were, whatever the layer's turn, flip, shadow or kind, at 100 % and zoomed in.
 TEST_F(LayerCommandsTest, OptionsCancelledAtOnceLeaveEveryLayerStateExactlyAsItWas)
 {
     const struct {
         const char* name;
         std::function<void(CLayerInfo&)> make;
+        bool shape;   // a shape layer drawn from its settings, not a picture layer
     } states[] = {
         {"plain", [](CLayerInfo&) {}},
         {"turned", [](CLayerInfo& l) { l.SetAngle(0.5f); }},
@@ -240,20 +241,43 @@ TEST_F(LayerCommandsTest, OptionsCancelledAtOnceLeaveEveryLayerStateExactlyAsItW
              l.shadowOn = 1;
              l.SetAngle(0.5f);
          }},
+        {"shape", [](CLayerInfo&) {}, true},
+        {"turned, flipped and shadowed shape", [](CLayerInfo& l) {
+             l.FlipHorizontal();
+             l.shadowOn = 1;
+             l.SetAngle(0.5f);
+         }, true},
     };
-    for (const auto& s : states) {
-        const int id = AddLayer(40, 24, 10, 20);
-        CLayerInfo& layer = Layer(id);
-        s.make(layer);
-        view.doc.UpdateLayerOrigin(&layer);
-        const CLayerInfo opened = layer;
-        const int steps = view.doc.history.GetCount();
-        ActOnDialog([](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
-        view.SendMessage(WM_COMMAND, ID_LAYER_OPTIONS);
-        EXPECT_EQ(DialogsActedOn(), 1) << s.name;
-        layertest::ExpectSameLayer(Layer(id), opened, s.name);
-        EXPECT_EQ(view.doc.history.GetCount(), steps) << s.name;
+    for (const bool zoomed : {false, true}) {
+        if (zoomed)
+            view.ZoomStep(TRUE);
+        for (const auto& s : states) {
+            const std::string name = std::string(s.name) + (zoomed ? " zoomed in" : " at 100 %");
+            int id = 0;
+            if (s.shape) {
+                ShapeSettings shape;
+                shape.width = 36;
+                shape.height = 22;
+                view.doc.insertPoint = POINT{150, 90};
+                ASSERT_TRUE(view.doc.AddShapeLayer(shape)) << name;
+                id = view.doc.layers.GetCurrentLayer()->id;
+            } else {
+                id = AddLayer(40, 24, 10, 20);
+            }
+            CLayerInfo& layer = Layer(id);
+            ASSERT_EQ(layer.type == LAYER_SHAPE, s.shape) << name;
+            s.make(layer);
+            view.doc.UpdateLayerOrigin(&layer);
+            const CLayerInfo opened = layer;
+            const int steps = view.doc.history.GetCount();
+            ActOnDialog([](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+            view.SendMessage(WM_COMMAND, ID_LAYER_OPTIONS);
+            EXPECT_EQ(DialogsActedOn(), 1) << name;
+            layertest::ExpectSameLayer(Layer(id), opened, name);
+            EXPECT_EQ(view.doc.history.GetCount(), steps) << name;
+        }
     }
+    EXPECT_NE(view.doc.zoom, 1.0f);
 }
 
 TEST_F(LayerCommandsTest, RenameKeepsTheNameOnCancelAndTakesItOnOk)

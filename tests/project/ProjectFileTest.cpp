@@ -330,7 +330,7 @@ TEST(ProjectFile, ReaderCases)
 }
 
 // A name ending in .png gives the .kqd beside it with four entries; a turned layer is stored
-// unturned from its source; a slot picture is stored as a picture.
+// unturned from its source; a slot picture is stored as a picture; a drag's ghost is left out.
 TEST(ProjectFile, ArchiveEntries)
 {
     TempFolder folder;
@@ -341,6 +341,9 @@ TEST(ProjectFile, ArchiveEntries)
     layer->type = LAYER_SLOT_PICTURE;
     layer->SetAngle(0.5f);
     doc.UpdateLayerOrigin(layer);
+    // A drag's ghost on top is never stored.
+    ASSERT_TRUE(doc.AddImageLayer(Quadrants(40, 20), FALSE));
+    doc.layers.GetCurrentLayer()->type = LAYER_DRAG_GHOST;
     ASSERT_TRUE(doc.SaveProject(folder.At(L"x.png").c_str()));
     EXPECT_EQ(folder.List(), std::vector<std::wstring>{L"x.kqd"});
 
@@ -365,6 +368,7 @@ TEST(ProjectFile, ArchiveEntries)
     EXPECT_EQ(std::wstring(second->FindAttribute(L"Type")->value), L"1");
     EXPECT_EQ(std::wstring(second->FindAttribute(L"Angle")->value), L"0.5");
     EXPECT_EQ(std::wstring(second->FindAttribute(L"FileName")->value), L"Image1.webp");
+    EXPECT_EQ(list->FindNextChild(L"Layer", position), nullptr);
 }
 
 // A turned layer without a source (the page and combine views keep none) is stored as shown.

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 #include "EditorToolTable.h"
+#include "EffectStudioIds.h"
+#include "FileDialogDriver.h"
+#include "KQNumEdit.h"
 #include "LumivoToolsApp.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
@@ -65,7 +68,7 @@ std::wstring SamplePicture()
     return BinDir() + L"\\Data\\Sample\\Lakeside.jpg";
 }
 
-bool SamePixels(CZVImage& a, CZVImage& b)
+bool SamePixels(const CZVImage& a, const CZVImage& b)
 {
     if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
         return false;
@@ -100,8 +103,50 @@ protected:
     {
         theApp.ShowEffectFrame();
         PumpPending();
+        if (CMainFrameEffect* studio = theApp.m_pEffectFrame)
+            studio->parameterBar.showNote = [this](const wchar_t* text, CPoint) { notes.push_back(text); };
         return theApp.m_pEffectFrame;
     }
+    // The studio with the sample open at its fit zoom.
+    CMainFrameEffect* OpenSample()
+    {
+        CMainFrameEffect* studio = OpenStudio();
+        if (!studio || !studio->OpenPicture(SamplePicture().c_str()))
+            return nullptr;
+        studio->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
+        studio->view.Recompose();
+        return studio;
+    }
+    static CZVImage& Background(CMainFrameEffect* studio) { return studio->view.doc.layers.GetLayer(0)->displayed; }
+    // The view point over picture pixel (x, y), y from the top.
+    static CPoint ViewPoint(CMainFrameEffect* studio, int x, int y)
+    {
+        const CLayerDocument& doc = studio->view.doc;
+        return CPoint(doc.canvasRect.left + static_cast<int>(x * doc.zoom), doc.canvasRect.top + static_cast<int>(y * doc.zoom));
+    }
+    // A press at picture (x0, y) dragged to (x1, y), and the release.
+    static void Drag(CMainFrameEffect* studio, int x0, int x1, int y)
+    {
+        CFrameView& view = studio->view;
+        const CPoint a = ViewPoint(studio, x0, y), b = ViewPoint(studio, x1, y);
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+        for (int i = 1; i <= 8; ++i)
+            view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(a.x + (b.x - a.x) * i / 8, a.y));
+        view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+    }
+    // The background pixel at picture (x, y), y from the top.
+    static RGBQUAD PixelAt(const CZVImage& picture, int x, int y)
+    {
+        return picture.GetPixelColor(x, static_cast<long>(picture.GetHeight()) - 1 - y);
+    }
+    static CZVImage Adjusted(const CZVImage& base, int brightness, int contrast)
+    {
+        CZVImage out;
+        out.Copy(base);
+        out.EffectBrightnessContrast(brightness, contrast);
+        return out;
+    }
+    std::vector<std::wstring> notes;
     UINT_PTR m_timer = 0;
 };
 
@@ -200,6 +245,269 @@ TEST_F(EffectStudioTest, AFailedSaveKeepsTheWorkUnsavedAndThePath)
     EXPECT_TRUE(studio->view.IsModified());
     EXPECT_EQ(studio->documentPath, target);
     EXPECT_EQ(std::wstring(studio->view.filePath.GetString()), target);
+}
+
+TEST_F(EffectStudioTest, AdjustmentsStartFromTheBaseCopyAndAreNeverAppliedTwice)
+{
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    CDialogBarEffect& bar = studio->parameterBar;
+    CFrameView& view = studio->view;
+    CZVImage opened;
+    opened.Copy(Background(studio));
+
+    // +40 and back to 0 gives the opened pixels exactly; each settled change is one step.
+    const int steps = view.doc.history.GetCount();
+    ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 40));
+    EXPECT_TRUE(SamePixels(Background(studio), Adjusted(opened, 40, 0)));
+    ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 0));
+    EXPECT_TRUE(SamePixels(Background(studio), opened));
+    EXPECT_EQ(view.doc.history.GetCount(), steps + 2);
+
+    // Values outside the rows' range are held to it.
+    bar.SetRowValue(CDialogBarEffect::Hue, 150);
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Hue), 100);
+    bar.SetRowValue(CDialogBarEffect::Hue, -150);
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Hue), -100);
+    bar.SetRowValue(CDialogBarEffect::Hue, 0);
+
+    // +30, a click with the pointer that changes nothing, +40: the base copy is not taken again.
+    bar.SetRowValue(CDialogBarEffect::Brightness, 30);
+    Drag(studio, 50, 50, 50);
+    bar.SetRowValue(CDialogBarEffect::Brightness, 40);
+    EXPECT_TRUE(SamePixels(Background(studio), Adjusted(opened, 40, 0)));
+
+    // +50, a grey stroke, contrast +10: the stroke is kept and the brightness is in once.
+    bar.SetRowValue(CDialogBarEffect::Brightness, 50);
+    bar.ClickButton(IDC_BRUSH_GREY);
+    const int y = static_cast<int>(opened.GetHeight()) / 2;
+    Drag(studio, 20, 120, y);
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 0);
+    CZVImage stroked;
+    stroked.Copy(Background(studio));
+    EXPECT_FALSE(SamePixels(stroked, Adjusted(opened, 50, 0)));
+    EXPECT_TRUE(SamePixels(view.baseCopy, stroked));
+    bar.SetRowValue(CDialogBarEffect::Contrast, 10);
+    EXPECT_TRUE(SamePixels(Background(studio), Adjusted(stroked, 0, 10)));
+
+    // Undo: the rows go to 0 and stand for the picture as it is undone.
+    view.Undo();
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Contrast), 0);
+    EXPECT_TRUE(SamePixels(Background(studio), stroked));
+    EXPECT_TRUE(SamePixels(view.baseCopy, stroked));
+}
+
+TEST_F(EffectStudioTest, AGreyStrokePaintsThePictureAsShown)
+{
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    CDialogBarEffect& bar = studio->parameterBar;
+    CZVImage opened;
+    opened.Copy(Background(studio));
+    bar.SetRowValue(CDialogBarEffect::Brightness, 50);
+    bar.ClickButton(IDC_BRUSH_GREY);
+    const int y = static_cast<int>(opened.GetHeight()) * 3 / 4;
+    Drag(studio, 30, 130, y);
+    CZVImage expected = Adjusted(opened, 50, 0);
+    expected.GrayScale();
+    const RGBQUAD painted = PixelAt(Background(studio), 80, y), grey = PixelAt(expected, 80, y);
+    EXPECT_NEAR(painted.rgbRed, grey.rgbRed, 3);
+    EXPECT_NEAR(painted.rgbGreen, grey.rgbGreen, 3);
+    EXPECT_NEAR(painted.rgbBlue, grey.rgbBlue, 3);
+}
+
+TEST_F(EffectStudioTest, TypedValuesApplyOnceSettledAndMayStartWithAMinus)
+{
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    CDialogBarEffect& bar = studio->parameterBar;
+    CWnd* edit = bar.GetDlgItem(IDC_BRIGHTNESS_EDIT);
+    ASSERT_NE(edit, nullptr);
+    const int steps = studio->view.doc.history.GetCount();
+    edit->SetFocus();
+    edit->SendMessage(EM_SETSEL, 0, -1);
+    for (wchar_t c : std::wstring(L"-50"))
+        edit->SendMessage(WM_CHAR, c, 1);
+    bar.SendMessage(WM_KQ_VALUE_SETTLED, 0, 0);
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), -50);
+    EXPECT_EQ(studio->view.doc.history.GetCount(), steps + 1);
+    CSliderCtrl* slider = static_cast<CSliderCtrl*>(bar.GetDlgItem(IDC_BRIGHTNESS_SLIDER));
+    EXPECT_EQ(slider->GetPos(), -50);
+    // The slider's end of a move by the keys is one change.
+    slider->SetPos(20);
+    bar.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider->m_hWnd));
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 20);
+    EXPECT_EQ(studio->view.doc.history.GetCount(), steps + 2);
+}
+
+TEST_F(EffectStudioTest, BrushAndSelectButtonsAreOneRadioGroupWithTheirRows)
+{
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    CDialogBarEffect& bar = studio->parameterBar;
+    // Without a picture: the note, and nothing changes.
+    bar.ClickButton(IDC_BRUSH_MOSAIC);
+    EXPECT_FALSE(bar.SetRowValue(CDialogBarEffect::Brightness, 10));
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], std::wstring(TranslateString(L"Please add a picture file to be processed")));
+    EXPECT_TRUE(bar.IsPushed(IDC_SELECT_POINTER));
+    EXPECT_FALSE(bar.IsPushed(IDC_BRUSH_MOSAIC));
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 0);
+
+    ASSERT_TRUE(studio->OpenPicture(SamplePicture().c_str()));
+    const int width = static_cast<int>(studio->view.baseCopy.GetWidth());
+    const int height = static_cast<int>(studio->view.baseCopy.GetHeight());
+    struct Case {
+        UINT id;
+        int tool, brushType;
+        bool penShown, mosaicShown;
+        int brushSize;
+    };
+    const int pen = DefaultPenSize(width, height);
+    const Case cases[] = {
+        {IDC_BRUSH_ORIGINAL, 33, 17, true, false, pen}, {IDC_BRUSH_MOSAIC, 31, 4, true, true, pen},
+        {IDC_BRUSH_GREY, 32, 13, true, false, pen},     {IDC_BRUSH_BLUR, 34, 14, true, false, pen},
+        {IDC_BRUSH_REPAIR, 26, 8, false, false, 20},    {IDC_BRUSH_RED_EYE, 23, 5, true, false, 50},
+        {IDC_SELECT_RECT, 4, -1, false, false, -1},     {IDC_SELECT_ROUND, 9, -1, false, false, -1},
+        {IDC_SELECT_CIRCLE, 8, -1, false, false, -1},   {IDC_SELECT_HEART, 10, -1, false, false, -1},
+        {IDC_SELECT_POLYGON, 6, -1, false, false, -1},  {IDC_SELECT_LASSO, 5, -1, false, false, -1},
+        {IDC_SELECT_WAND, 12, -1, false, false, -1},    {IDC_SELECT_POINTER, 3, -1, false, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        bar.ClickButton(c.id);
+        EXPECT_EQ(ToolNumber(studio->view.CurrentTool()), c.tool);
+        for (const Case& other : cases)
+            EXPECT_EQ(bar.IsPushed(other.id), other.id == c.id) << other.id;
+        EXPECT_EQ(bar.GetDlgItem(IDC_PEN_SLIDER)->IsWindowVisible() != FALSE, c.penShown);
+        EXPECT_EQ(bar.GetDlgItem(IDC_MOSAIC_EDIT)->IsWindowVisible() != FALSE, c.mosaicShown);
+        if (c.brushType >= 0) {
+            EXPECT_EQ(studio->view.brushType, c.brushType);
+            EXPECT_EQ(studio->view.brushSize, c.brushSize);
+        }
+    }
+    EXPECT_EQ(bar.Value(CDialogBarEffect::MosaicSize), DefaultMosaicSize(width, height));
+    EXPECT_EQ(studio->view.mosaicSize, 4);   // the last brush that made a picture was not the mosaic
+    // The "Original" brush paints the picture as opened, whatever the background shows now.
+    bar.SetRowValue(CDialogBarEffect::Brightness, 60);
+    bar.ClickButton(IDC_BRUSH_ORIGINAL);
+    ASSERT_TRUE(studio->view.brushPicture.IsValid());
+    EXPECT_TRUE(SamePixels(studio->view.brushPicture, studio->view.original));
+    EXPECT_FALSE(SamePixels(studio->view.brushPicture, Background(studio)));
+    EXPECT_EQ(notes.size(), 2u);
+}
+
+TEST_F(EffectStudioTest, ResetImageOpensTheFileAgainOrKeepsAHandedInPicture)
+{
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    CDialogBarEffect& bar = studio->parameterBar;
+    CZVImage opened;
+    opened.Copy(Background(studio));
+    int asked = 0;
+    bool answer = false;
+    bar.askReset = [&] { ++asked; return answer; };
+    bar.SetRowValue(CDialogBarEffect::Brightness, 40);
+    studio->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+    bar.ClickButton(IDC_RESET_IMAGE);   // No
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 40);
+    answer = true;
+    bar.ClickButton(IDC_RESET_IMAGE);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 0);
+    EXPECT_EQ(studio->mirrored, 0);
+    EXPECT_TRUE(SamePixels(Background(studio), opened));
+
+    // A handed-in picture has no file: the bar starts afresh on the picture as it is.
+    CZVImage handed;
+    ASSERT_TRUE(handed.Create(64, 48, 24));
+    studio->TakeHandedOver(&handed);
+    bar.SetRowValue(CDialogBarEffect::Brightness, 40);
+    CZVImage brightened;
+    brightened.Copy(Background(studio));
+    bar.ClickButton(IDC_RESET_IMAGE);
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 0);
+    EXPECT_TRUE(SamePixels(Background(studio), brightened));
+    EXPECT_TRUE(SamePixels(studio->view.baseCopy, brightened));
+}
+
+TEST_F(EffectStudioTest, TheFrameHasItsCaptionButtonsToolBarAndParameterBar)
+{
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    for (const auto& [id, text] : {std::pair<UINT, const wchar_t*>{ID_CAPTION_EFFECT_MENU, L"Menu"},
+                                   {ID_SEND_TO_PAGE, L"Page"}, {ID_SEND_TO_EDITOR, L"Editor"},
+                                   {ID_CAPTION_EFFECT_SKIN, L"Skin"}}) {
+        CBCGPBaseRibbonElement* button = studio->ribbonBar.FindByID(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(std::wstring(button->GetText()), std::wstring(TranslateString(text)));
+    }
+    const UINT buttons[] = {32925, 32901, 32923, 0, 32980, 0, 33219, 33218, 0, 31007, 31006, 0, 31014, 31013, 0, 31011, 31012};
+    ASSERT_EQ(studio->toolBar.GetCount(), static_cast<int>(std::size(buttons)));
+    for (int i = 0; i < static_cast<int>(std::size(buttons)); ++i)
+        EXPECT_EQ(studio->toolBar.GetItemID(i), buttons[i]) << i;
+    CDialogBarEffect& bar = studio->parameterBar;
+    ASSERT_TRUE(bar.m_hWnd);
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_FALSE(bar.GetDlgItem(IDC_CLEAR_FRAME)->IsWindowEnabled());
+    EXPECT_TRUE(bar.GetDlgItem(IDC_RESET_IMAGE)->IsWindowEnabled());
+    CString text;
+    bar.GetDlgItem(IDC_BRIGHTNESS_LABEL)->GetWindowText(text);
+    EXPECT_EQ(std::wstring(text.GetString()), std::wstring(TranslateString(L"Brightness")));
+    bar.GetDlgItem(IDC_BRIGHTNESS_EDIT)->GetWindowText(text);
+    EXPECT_EQ(std::wstring(text.GetString()), L"0");
+    EXPECT_FALSE(bar.GetDlgItem(IDC_PEN_EDIT)->IsWindowVisible());
+    EXPECT_NE(studio->statusBar.FindElement(ID_STATUS_HISTOGRAM), nullptr);
+}
+
+TEST_F(EffectStudioTest, SaveAsWritesACopyAndLeavesTheWorkUnsaved)
+{
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
+    ASSERT_TRUE(studio->view.IsModified());
+    TempFolder temp;
+    const std::wstring picture = temp.At(L"copy.jpg"), project = temp.At(L"copy.kqd");
+    {
+        // The file dialogs are the answerer's alone: the box answerer would press their OK.
+        ::KillTimer(nullptr, m_timer);
+        testsupport::FileDialogAnswers answers({picture, project, L""});
+        for (int i = 0; i < 3; ++i) {
+            studio->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE_AS);
+            PumpPending();
+        }
+        m_timer = ::SetTimer(nullptr, 0, 100, AnswerBoxes);
+        ASSERT_EQ(answers.Captions().size(), 3u);
+        EXPECT_EQ(answers.Captions()[0], std::wstring(TranslateString(L"Save as")));
+    }
+    CZVImage written;
+    ASSERT_TRUE(written.LoadFile(picture.c_str()));
+    EXPECT_EQ(written.GetWidth(), Background(studio).GetWidth());
+    EXPECT_NE(::GetFileAttributesW(project.c_str()), INVALID_FILE_ATTRIBUTES);
+    // A copy: the path, the saved position and the unsaved state stay.
+    EXPECT_TRUE(studio->view.IsModified());
+    EXPECT_EQ(studio->documentPath, SamplePicture());
+    EXPECT_EQ(std::wstring(studio->view.filePath.GetString()), SamplePicture());
+}
+
+TEST(StudioRulesTest, BrushesOfTheStudioTools)
+{
+    struct Case {
+        int tool;
+        bool has;
+        int kind, mosaic;
+    };
+    const Case cases[] = {{23, true, 5, 4}, {31, true, 4, 12}, {32, true, 13, 4}, {33, true, 17, 4},
+                          {34, true, 14, 4}, {26, false, 0, 0}, {3, false, 0, 0},  {12, false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        StudioBrush brush{-1, -1};
+        ASSERT_EQ(StudioBrushOf(c.tool, 12, brush), c.has);
+        if (c.has) {
+            EXPECT_EQ(brush.kind, c.kind);
+            EXPECT_EQ(brush.mosaic, c.mosaic);
+        }
+    }
 }
 
 TEST(StudioRulesTest, BrushSizesFollowTheShorterSideWithinTheirRows)

@@ -5,6 +5,7 @@
 // dialogs.
 #include <cmath>
 #include "CanvasDialogsIds.h"
+#include "CanvasLayerDialogs.h"
 #include "DlgEditorExpand.h"
 #include "DlgEditorExportLayer.h"
 #include "DlgEditorGrid.h"
@@ -298,7 +299,7 @@ TEST_F(LayerDialogTest, OptionsPreviewOnTheLayerAndCancelRestoresItExactly)
     dialog.m_angle = 17;
     dialog.m_keepRatio = TRUE;
     dialog.m_document = &doc;
-    dialog.m_onPreview = [&] { View().PreviewLayerOptions(dialog); };
+    dialog.m_onPreview = [&] { PreviewLayerOptions(View(), dialog); };
     int restored = 0;
     dialog.m_onRestored = [&] { ++restored; };
     struct Seen {

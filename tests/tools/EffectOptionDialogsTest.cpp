@@ -1,6 +1,7 @@
 // The effect option dialogs on real windows over an edit view in a test frame registered as a
 // host, each driven from inside its modal loop on a 30 x 10 picture.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -289,6 +290,12 @@ std::vector<DialogCase> DialogCases()
 
 TEST_F(EffectOptionDialogTest, TextsRangesStartValuesAndOneRunPerSliderRelease)
 {
+    // The test list runs this once more on a screen of another resolution (LUMIVO_DPI).
+    if (const char* dpi = std::getenv("LUMIVO_DPI")) {
+        const HDC screen = ::GetDC(nullptr);
+        EXPECT_EQ(::GetDeviceCaps(screen, LOGPIXELSY), std::atoi(dpi));
+        ::ReleaseDC(nullptr, screen);
+    }
     for (const DialogCase& c : DialogCases()) {
         SCOPED_TRACE(c.name);
         {
@@ -455,8 +462,9 @@ TEST_F(EffectOptionDialogTest, ProcessingStopAndCancelRestoreThePicture)
     EXPECT_TRUE(SamePicturePixels(Layer()->displayed, original));
 }
 
-// Opening an effect dialog and cancelling it leaves a turned, flipped, shadowed layer's fields and
-// both its pictures as they were, so that the next render turns it once, as before.
+// Opening an effect dialog and cancelling it leaves a turned, flipped, shadowed picture layer's
+// or shape layer's fields and both its pictures as they were, so that the next render turns it
+// once, as before; at the first zoom and zoomed in.
 TEST_F(EffectOptionDialogTest, CancelLeavesATurnedLayerExactlyAsItWas)
 {
     const struct {
@@ -467,19 +475,36 @@ TEST_F(EffectOptionDialogTest, CancelLeavesATurnedLayerExactlyAsItWas)
         {"transparent colour", [] { return std::make_unique<CDlgEditorEffectTransparentColor>(); }},
     };
     CLayerDocument& doc = View().doc;
-    ASSERT_TRUE(doc.AddImageLayer(Gradient(20, 12), FALSE));
-    CLayerInfo& layer = *Layer();
-    layer.FlipHorizontal();
-    layer.shadowOn = 1;
-    layer.SetAngle(0.5f);
-    doc.UpdateLayerOrigin(&layer);
-    const CLayerInfo opened = layer;
-    for (const auto& d : dialogs) {
-        std::unique_ptr<CEffectOptionDialog> dialog = d.make();
-        EXPECT_EQ(Run(*dialog, [](HWND w) { Click(w, IDCANCEL); }), IDCANCEL) << d.name;
-        layertest::ExpectSameLayer(*Layer(), opened, d.name);
-        Layer()->SetAngle(0.5f);
-        EXPECT_TRUE(layertest::SameLayerPicture(Layer()->displayed, opened.displayed)) << d.name;
+    for (const bool zoomed : {false, true}) {
+        if (zoomed)
+            View().ZoomStep(TRUE);
+        for (const bool shape : {false, true}) {
+            if (shape) {
+                ShapeSettings settings;
+                settings.width = 20;
+                settings.height = 12;
+                ASSERT_TRUE(doc.AddShapeLayer(settings));
+            } else {
+                ASSERT_TRUE(doc.AddImageLayer(Gradient(20, 12), FALSE));
+            }
+            CLayerInfo& layer = *Layer();
+            ASSERT_EQ(layer.type == LAYER_SHAPE, shape);
+            if (!shape)
+                layer.FlipHorizontal();
+            layer.shadowOn = 1;
+            layer.SetAngle(0.5f);
+            doc.UpdateLayerOrigin(&layer);
+            const CLayerInfo opened = layer;
+            for (const auto& d : dialogs) {
+                const std::string name = std::string(d.name) + (shape ? " on a shape" : " on a picture") +
+                                         (zoomed ? " zoomed in" : " at the first zoom");
+                std::unique_ptr<CEffectOptionDialog> dialog = d.make();
+                EXPECT_EQ(Run(*dialog, [](HWND w) { Click(w, IDCANCEL); }), IDCANCEL) << name;
+                layertest::ExpectSameLayer(*Layer(), opened, name);
+                Layer()->SetAngle(0.5f);
+                EXPECT_TRUE(layertest::SameLayerPicture(Layer()->displayed, opened.displayed)) << name;
+            }
+        }
     }
 }
 

@@ -379,6 +379,7 @@ TEST_F(FrameDialogTest, CancelLeavesEveryLayerStateExactlyAsItWas)
     const struct {
         const char* name;
         std::function<void(CLayerInfo&)> make;
+        bool shape;   // a shape layer drawn from its settings, not a picture layer
     } states[] = {
         {"plain", [](CLayerInfo&) {}},
         {"turned", [](CLayerInfo& l) { l.SetAngle(0.5f); }},
@@ -389,22 +390,40 @@ TEST_F(FrameDialogTest, CancelLeavesEveryLayerStateExactlyAsItWas)
              l.shadowOn = 1;
              l.SetAngle(0.5f);
          }},
+        {"shape", [](CLayerInfo&) {}, true},
+        {"turned and shadowed shape", [](CLayerInfo& l) {
+             l.shadowOn = 1;
+             l.SetAngle(0.5f);
+         }, true},
     };
-    for (const auto& s : states) {
-        ASSERT_TRUE(View().doc.AddImageLayer(Gradient(30, 20), FALSE)) << s.name;
-        CLayerInfo& layer = *View().doc.layers.GetCurrentLayer();
-        s.make(layer);
-        View().doc.UpdateLayerOrigin(&layer);
-        const CLayerInfo opened = layer;
-        CTestFrameMain dialog;
-        Prepare(dialog, FRAME_BIT_SURROUND);
-        bool framed = false;
-        EXPECT_EQ(Run(dialog, [&](HWND w) {
-            framed = PumpUntil([&] { return Idle(dialog); }) && !SamePixels(layer.displayed, opened.displayed);
-            ::SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
-        }), IDCANCEL) << s.name;
-        EXPECT_TRUE(framed) << s.name;
-        layertest::ExpectSameLayer(*View().doc.layers.GetCurrentLayer(), opened, s.name);
+    for (const bool zoomed : {false, true}) {
+        if (zoomed)
+            View().ZoomStep(TRUE);
+        for (const auto& s : states) {
+            const std::string name = std::string(s.name) + (zoomed ? " zoomed in" : " at the first zoom");
+            if (s.shape) {
+                ShapeSettings shape;
+                shape.width = 30;
+                shape.height = 20;
+                ASSERT_TRUE(View().doc.AddShapeLayer(shape)) << name;
+            } else {
+                ASSERT_TRUE(View().doc.AddImageLayer(Gradient(30, 20), FALSE)) << name;
+            }
+            CLayerInfo& layer = *View().doc.layers.GetCurrentLayer();
+            ASSERT_EQ(layer.type == LAYER_SHAPE, s.shape) << name;
+            s.make(layer);
+            View().doc.UpdateLayerOrigin(&layer);
+            const CLayerInfo opened = layer;
+            CTestFrameMain dialog;
+            Prepare(dialog, FRAME_BIT_SURROUND);
+            bool framed = false;
+            EXPECT_EQ(Run(dialog, [&](HWND w) {
+                framed = PumpUntil([&] { return Idle(dialog); }) && !SamePixels(layer.displayed, opened.displayed);
+                ::SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
+            }), IDCANCEL) << name;
+            EXPECT_TRUE(framed) << name;
+            layertest::ExpectSameLayer(*View().doc.layers.GetCurrentLayer(), opened, name);
+        }
     }
 }
 

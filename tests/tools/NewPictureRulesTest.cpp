@@ -4,6 +4,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include "FakeCaptureDevices.h"
+#include "ClipboardPicture.h"
 #include "NewPictureRules.h"
 
 // A named namespace: the test sources are unity-built with the effect tests.

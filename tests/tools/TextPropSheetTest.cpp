@@ -255,18 +255,23 @@ TEST_F(TextPropSheetTest, CancelLeavesEveryTextLayerStateExactlyAsItWas)
              l.SetAngle(0.5f);
          }},
     };
-    for (const auto& s : states) {
-        ASSERT_TRUE(View().AddTextLayer(Style(L"Old", 0xFFFF0000))) << s.name;
-        CLayerInfo& layer = *View().doc.layers.GetCurrentLayer();
-        s.make(layer);
-        View().doc.UpdateLayerOrigin(&layer);
-        const CLayerInfo opened = layer;
-        Open(false);
-        Type(L"Changed text");
-        Main().SendDlgItemMessage(IDC_TEXT_BOLD, BM_CLICK);
-        EXPECT_STREQ(View().doc.layers.GetCurrentLayer()->wordArt.GetText(), L"Changed text") << s.name;
-        Close(IDCANCEL);
-        layertest::ExpectSameLayer(*View().doc.layers.GetCurrentLayer(), opened, s.name);
+    for (const bool zoomed : {false, true}) {
+        if (zoomed)
+            View().ZoomStep(TRUE);
+        for (const auto& s : states) {
+            const std::string name = std::string(s.name) + (zoomed ? " zoomed in" : " at the first zoom");
+            ASSERT_TRUE(View().AddTextLayer(Style(L"Old", 0xFFFF0000))) << name;
+            CLayerInfo& layer = *View().doc.layers.GetCurrentLayer();
+            s.make(layer);
+            View().doc.UpdateLayerOrigin(&layer);
+            const CLayerInfo opened = layer;
+            Open(false);
+            Type(L"Changed text");
+            Main().SendDlgItemMessage(IDC_TEXT_BOLD, BM_CLICK);
+            EXPECT_STREQ(View().doc.layers.GetCurrentLayer()->wordArt.GetText(), L"Changed text") << name;
+            Close(IDCANCEL);
+            layertest::ExpectSameLayer(*View().doc.layers.GetCurrentLayer(), opened, name);
+        }
     }
 }
 

@@ -502,7 +502,10 @@ bool CKQResListView::LoadMore()
             if (m_favorite.IsFavorite(entry.caption.c_str(), m_strResFolder.GetString()))
                 state |= KQLS_FAVORITE;
         }
-        states.push_back(state);
+        // The panel's own marks for its entries (the material list's add button).
+        unsigned int marks = 0;
+        OnFileSearched(entry.path.c_str(), marks);
+        states.push_back(state | marks);
     }
 
     Lock();

@@ -1,7 +1,8 @@
 // The page view in a frame with a status bar:
-//   PageViewDemo LAYOUT-PICTURE [PICTURE ...] [/lang LANGUAGE]
+//   PageViewDemo LAYOUT-PICTURE [PICTURE ...] [/lang LANGUAGE] [/menu]
 // The layout's kind is its folder's (FreeScene, Scene, Template). The pictures fill the slots in
-// order (a free layout takes them all), and a text "Hello" lies above them.
+// order (a free layout takes them all), and a text "Hello" lies above them; /menu opens the text's
+// layer menu as the menu key does.
 #include <windows.h>
 #include <shellapi.h>
 #include <cwctype>
@@ -143,7 +144,12 @@ public:
         LPWSTR* args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
         std::wstring layout;
         std::vector<std::wstring> pictures;
+        bool menu = false;
         for (int i = 1; i < count; ++i) {
+            if (_wcsicmp(args[i], L"/menu") == 0) {
+                menu = true;
+                continue;
+            }
             if (_wcsicmp(args[i], L"/lang") == 0 && i + 1 < count) {
                 CString path = CZVUILibApp::GetLanguageFolder().GetString();
                 path += args[++i];
@@ -164,6 +170,15 @@ public:
         frame->UpdateWindow();
         if (!layout.empty())
             frame->Show(layout, pictures);
+        if (menu) {
+            // Once the frame is up and active, as a user would press the key.
+            ::SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR id, DWORD) {
+                ::KillTimer(nullptr, id);
+                auto* shown = static_cast<CPageDemoFrame*>(AfxGetMainWnd());
+                shown->m_view.SetFocus();
+                shown->m_view.PostMessage(WM_KEYDOWN, VK_APPS, 0);
+            });
+        }
         return TRUE;
     }
 };

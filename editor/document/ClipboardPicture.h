@@ -41,6 +41,10 @@ ClipboardWrite WriteClipboardPicture(HWND owner, const CxImage& picture, bool wi
 // its bounds divided by 2.54. False, with the picture untouched, when there is none that decodes.
 bool ReadClipboardPicture(HWND window, CxImage& picture);
 
+// The size an enhanced metafile header gives: its bounds' sides divided by 2.54, truncated;
+// false when the header is shorter than its fixed part or is not a metafile header.
+bool MetafileHeaderSize(const BYTE* header, size_t size, int& width, int& height);
+
 // With the clipboard open: the sides of the metafile on it, bounds divided by 2.54, which may be
 // 0 or less. False without a metafile.
 bool ClipboardMetafileSize(int& width, int& height);

@@ -1,8 +1,9 @@
 #include "ClipboardPicture.h"
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include "CxImage.h"
 #include "ImageLimits.h"
-#include "NewPictureRules.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ bool ClipboardMetafileSize(int& width, int& height)
     HENHMETAFILE metafile = static_cast<HENHMETAFILE>(::GetClipboardData(CF_ENHMETAFILE));
     BYTE header[sizeof(ENHMETAHEADER)] = {};
     const UINT read = metafile ? ::GetEnhMetaFileHeader(metafile, sizeof header, reinterpret_cast<ENHMETAHEADER*>(header)) : 0;
-    return newpicture::MetafileHeaderSize(header, read, width, height);
+    return MetafileHeaderSize(header, read, width, height);
 }
 
 ClipboardWrite WriteClipboardPicture(HWND owner, const CxImage& picture, bool withPrivateBlock)
@@ -144,4 +145,20 @@ bool ReadClipboardPicture(HWND window, CxImage& picture)
     if (!DecodePrivateBlock(read) && !DecodeDib(read) && !DrawMetafile(read))
         return false;
     return picture.Transfer(read);
+}
+
+bool MetafileHeaderSize(const BYTE* header, size_t size, int& width, int& height)
+{
+    ENHMETAHEADER h;
+    // The fixed part: up to and including szlMillimeters, 88 bytes; the rest is optional.
+    const size_t fixedPart = offsetof(ENHMETAHEADER, cbPixelFormat);
+    if (!header || size < fixedPart)
+        return false;
+    std::memset(&h, 0, sizeof h);
+    std::memcpy(&h, header, size < sizeof h ? size : sizeof h);
+    if (h.iType != EMR_HEADER || h.dSignature != ENHMETA_SIGNATURE)
+        return false;
+    width = int((double(h.rclBounds.right) - h.rclBounds.left) / 2.54);
+    height = int((double(h.rclBounds.bottom) - h.rclBounds.top) / 2.54);
+    return true;
 }

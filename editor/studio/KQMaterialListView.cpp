@@ -1,0 +1,120 @@
+#include "KQMaterialListView.h"
+#include <algorithm>
+#include "LumivoToolsApp.h"
+#include "KQSrcListView.h"
+#include "MainFrame.h"
+#include "PageModeHost.h"
+#include "PicEditView.h"
+#include "ZVUILibApp.h"
+
+IMPLEMENT_DYNAMIC(CKQMaterialListView, CKQResListView)
+
+BEGIN_MESSAGE_MAP(CKQMaterialListView, CKQResListView)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CKQMaterialListView::CKQMaterialListView() = default;
+
+CKQMaterialListView::~CKQMaterialListView()
+{
+    StopAll();
+}
+
+int CKQMaterialListView::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CKQResListView::OnCreate(cs) == -1)
+        return -1;
+    HMODULE module = AfxGetResourceHandle();
+    if (HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(IDB_MATERIAL_PLACEHOLDER), L"PNG"))
+        m_imagePlaceholder.LoadResource(resource, CXIMAGE_FORMAT_PNG, module);
+    return 0;
+}
+
+bool CKQMaterialListView::OnFileSearched(const wchar_t*, unsigned int& state)
+{
+    state |= KQLS_ADD_BUTTON;
+    return true;
+}
+
+bool CKQMaterialListView::OnItemSingleSelected(int)
+{
+    return true;
+}
+
+bool CKQMaterialListView::ItemAddBTClicked(int index)
+{
+    OnItemDBClicked(index);
+    return true;
+}
+
+bool CKQMaterialListView::OnItemDBClicked(int index)
+{
+    AddMaterial(index);
+    return true;
+}
+
+void CKQMaterialListView::RecalclayoutTagSize()
+{
+    CKQResListView::RecalclayoutTagSize();
+    const int side = int(MATERIAL_ADD_BUTTON_SIZE * std::max(1.0, globalData.m_dblImageScale));
+    CKQImageFile& button = m_imgBadge[BADGE_ADD];
+    button.ClearSmallImage();
+    if (CKQResListView::RecalclayoutTagSize(button, side, GetZVUILibRes("Add64"), GetZVUILibModule()))
+        m_szBadge[BADGE_ADD] = CSize(side, side);
+}
+
+bool CKQMaterialListView::AddMaterial(int index)
+{
+    if (IPageModeHost* host = FindPageModeHost())
+        return host->GetPageMode() == PageMode::Pages && AddMaterialToPage(*host, index);
+    if (!DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+        return false;
+    CPicEditView* view = CMainFrame::ActiveEditView();
+    if (!view || !view->m_hWnd || view->doc.layers.layers.empty())
+        return false;
+    const String path = GetResItemFileName(index);
+    if (path.IsEmpty())
+        return false;
+    // A material still on the server is fetched; the next double-click adds it.
+    if (!IsFilesCached(index)) {
+        StartDownloadResFile(index, index);
+        return false;
+    }
+    if (!view->AddMaterialLayer(path.GetString())) {
+        if (CLumivoToolsApp* app = GetLumivoToolsApp())
+            app->ShowNotifyAtCursor(TranslateString(L"The material could not be loaded."));
+        return false;
+    }
+    if (CMainFrame* frame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+        frame->RefreshLayerList();
+    view->SetFocus();
+    return true;
+}
+
+bool CKQMaterialListView::AddMaterialToPage(IPageModeHost& host, int index)
+{
+    if (!host.HasViewWindow() || host.GetLayerCount() < 1)
+        return false;
+    const String path = GetResItemFileName(index);
+    if (path.IsEmpty())
+        return false;
+    if (!IsFilesCached(index)) {
+        StartDownloadResFile(index, index);
+        return false;
+    }
+    CKQSrcListView* sources = host.GetSourceList();
+    if (sources && host.MaterialGatesSourceButtons()) {
+        sources->EnableButton(SRCLV_CMD_SHADOW, false);
+        sources->EnableButton(SRCLV_CMD_OUTLINE, false);
+    }
+    if (!host.AddImageLayer(path.GetString())) {
+        NotifyAtCursor(TranslateString(L"The material could not be loaded."));
+        return false;
+    }
+    host.RequestRefresh();
+    host.SetModified();
+    if (sources)
+        sources->PostUpdateView();
+    host.FocusView();
+    return true;
+}

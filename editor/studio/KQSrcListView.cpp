@@ -1,0 +1,346 @@
+#include "KQSrcListView.h"
+#include <algorithm>
+#include "EditorRules.h"
+#include "LangTable.h"
+#include "LumivoToolsApp.h"
+#include "PageModeHost.h"
+#include "PagePanelsIds.h"
+#include "ZVShotsCtrl.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+// The tool bar, in its order: text, command, picture (a library name or one of ours).
+const struct {
+    const wchar_t* text;
+    unsigned id;
+    const char* libraryImage;
+    UINT image;
+    bool enabled;
+} kButtons[] = {
+    {L"Add", SRCLV_CMD_ADD, "Add", 0, true},
+    {L"Clear all", SRCLV_CMD_CLEAR_ALL, "Clear", 0, false},
+    {L"Random permutation", SRCLV_CMD_RANDOM, nullptr, IDB_SRC_RANDOM, true},
+    {L"Add shadow", SRCLV_CMD_SHADOW, nullptr, IDB_SRC_SHADOW, false},
+    {L"Add outline", SRCLV_CMD_OUTLINE, nullptr, IDB_SRC_OUTLINE, false},
+    {L"Clear frame", SRCLV_CMD_CLEAR_FRAME, nullptr, IDB_SRC_CLEAR_FRAME, false},
+};
+
+// Page layer kinds the list selects.
+const int kFreePictureLayer = 1;
+const int kSlotPictureLayer = 4;
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CKQSrcListView, CKQPicListView)
+
+BEGIN_MESSAGE_MAP(CKQSrcListView, CKQPicListView)
+    ON_WM_CREATE()
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDBLCLK()
+    ON_MESSAGE(KQLV_MSG_UPDATE_VIEW, OnRefresh)
+END_MESSAGE_MAP()
+
+CKQSrcListView::CKQSrcListView()
+{
+    m_bFolderPreview = false;
+    m_bThumbnailCache = false;
+    EnableExchange(true);
+}
+
+CKQSrcListView::~CKQSrcListView()
+{
+    if (GetSafeHwnd())
+        DestroyWindow();
+    StopAll();
+}
+
+int CKQSrcListView::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CKQPicListView::OnCreate(cs) == -1)
+        return -1;
+    m_clrBackground = SkinListColor(globalData.clrBarFace);
+    m_bShowSize = m_bShowDate = false;
+    ChangeIconSize(KQ_LS_ICON_SMALL, false);
+    const CLumivoToolsApp* app = dynamic_cast<CLumivoToolsApp*>(AfxGetApp());
+    const int fontHeight = app ? app->m_nUiFontHeight : std::max(int(m_szLine.cy), 12);
+    // Six buttons share a side pane's width.
+    m_nSpace = 12;
+    EnableToolBar(KQ_TOOLBAR_BOTTOM, std::max(fontHeight, 12) * 5 / 3, KQ_BT_ALIGN_CENTER, false);
+    const HINSTANCE library = reinterpret_cast<HINSTANCE>(-1);
+    for (const auto& button : kButtons) {
+        const bool fromLibrary = button.libraryImage != nullptr;
+        AddButton(TranslateString(button.text), button.id, fromLibrary ? GetZVUILibRes(button.libraryImage) : button.image,
+                  fromLibrary ? library : AfxGetResourceHandle());
+        EnableButton(button.id, button.enabled);
+    }
+    ReadModel();
+    return 0;
+}
+
+void CKQSrcListView::UpdateTexts()
+{
+    for (const auto& button : kButtons)
+        ChangeButtonText(button.id, TranslateString(button.text));
+    if (GetSafeHwnd())
+        PostUpdateView();
+}
+
+void CKQSrcListView::ReadModel()
+{
+    std::vector<Shown> shown;
+    int current = -1;
+    if (IPageModeHost* host = FindPageModeHost()) {
+        const int count = host->GetPictureCount();
+        for (int i = 0; i < count; ++i) {
+            PagePicture picture;
+            if (!host->GetPicture(i, picture))
+                break;
+            shown.push_back(Shown{picture.image, picture.path});
+        }
+        current = host->GetCurrentIndex();
+    }
+    const bool any = !shown.empty();
+    {
+        std::lock_guard<std::mutex> hold(m_shownLock);
+        m_shown.swap(shown);
+        m_nShownCurrent = current;
+    }
+    // "Clear all" has something to clear exactly while the model has pictures.
+    EnableButton(SRCLV_CMD_CLEAR_ALL, any);
+}
+
+LRESULT CKQSrcListView::OnRefresh(WPARAM wParam, LPARAM lParam)
+{
+    ReadModel();
+    return CKQPicListView::OnUpdateView(wParam, lParam);
+}
+
+void CKQSrcListView::OnPaint()
+{
+    ReadModel();
+    CKQPicListView::OnPaint();
+}
+
+int CKQSrcListView::GetItemCount()
+{
+    std::lock_guard<std::mutex> hold(m_shownLock);
+    return int(m_shown.size());
+}
+
+bool CKQSrcListView::GetItem(int index, KQ_PIC_LIST_ITEM* item)
+{
+    if (!item)
+        return false;
+    std::lock_guard<std::mutex> hold(m_shownLock);
+    if (index < 0 || index >= int(m_shown.size()))
+        return false;
+    const Shown& shown = m_shown[size_t(index)];
+    // The list only draws the thumbnail (its scaled copy is made under the image's own guard).
+    item->pImage = shown.image ? const_cast<CKQImageFile*>(shown.image.get()) : GetLoadingImage();
+    item->pInfo = nullptr;
+    if (shown.path.empty()) {
+        wchar_t text[64] = {};
+        swprintf(text, 64, TranslateString(L"Image %d"), index + 1);
+        item->strText = text;
+    } else {
+        item->strText = shown.path.c_str();
+    }
+    item->nState = KQLS_CLOSE_BUTTON | (index == m_nShownCurrent ? KQLS_SELECTED : 0u);
+    return true;
+}
+
+unsigned int CKQSrcListView::GetItemState(int index)
+{
+    std::lock_guard<std::mutex> hold(m_shownLock);
+    if (index < 0 || index >= int(m_shown.size()))
+        return 0;
+    return KQLS_CLOSE_BUTTON | (index == m_nShownCurrent ? KQLS_SELECTED : 0u);
+}
+
+bool CKQSrcListView::SetItemState(int, unsigned int, unsigned int)
+{
+    // The selection is the model's current picture.
+    return false;
+}
+
+bool CKQSrcListView::OnItemClicked(int index)
+{
+    IPageModeHost* host = FindPageModeHost();
+    if (!host || index < 0 || index >= host->GetPictureCount())
+        return false;
+    PageTemplate& layout = host->GetTemplate();
+    const bool pages = host->GetPageMode() == PageMode::Pages;
+    if (layout.m_noTemplate) {
+        if (pages) {
+            EnableButton(SRCLV_CMD_SHADOW, true);
+            EnableButton(SRCLV_CMD_OUTLINE, true);
+            EnableButton(SRCLV_CMD_CLEAR_FRAME, true);
+        }
+        host->SetCurrentLayerKind(kFreePictureLayer);
+        host->SetSelectedLayer(host->GetPictureId(index) + 1);
+    } else {
+        const int slots = int(layout.Lock().GetSlotCount());
+        if (index < slots) {
+            host->SetCurrentLayerKind(kSlotPictureLayer);
+            host->SetSelectedLayer(index + 1);
+        } else {
+            host->SetSelectedLayer(0);
+        }
+    }
+    host->RequestRefresh();
+    if (!pages) {
+        if (CWnd* bar = host->GetImageBar())
+            if (bar->GetSafeHwnd())
+                bar->PostMessage(KQLV_MSG_UPDATE_VIEW);
+    }
+    host->SetCurrentIndex(index);
+    host->RefreshImageBar();
+    PostUpdateView();
+    return true;
+}
+
+bool CKQSrcListView::ItemCloseBTClicked(int index)
+{
+    if (BCGPMessageBox(TranslateString(L"Are you sure to delete the layer ?"), MB_YESNO) != IDYES)
+        return false;
+    // The model as it is after the question: the picture may have gone meanwhile.
+    IPageModeHost* host = FindPageModeHost();
+    if (!host || index < 0 || index >= host->GetPictureCount())
+        return false;
+    host->SetSelectedLayer(index + 1);
+    host->SetCurrentIndex(index);
+    host->DeleteCurrentPicture();
+    ReadModel();
+    if (GetSafeHwnd()) {
+        Recalclayout();
+        Invalidate(FALSE);
+    }
+    return true;
+}
+
+bool CKQSrcListView::ItemExchange(int a, int b)
+{
+    IPageModeHost* host = FindPageModeHost();
+    if (!host)
+        return false;
+    const int count = host->GetPictureCount();
+    if (a < 0 || b < 0 || a >= count || b >= count || a == b)
+        return false;
+    host->SetModified();
+    host->SwapPictures(a, b);
+    host->RequestRefresh();
+    PostUpdateView();
+    return true;
+}
+
+void CKQSrcListView::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    const int index = GetItemOnPoint(point, nullptr);
+    IPageModeHost* host = index >= 0 ? FindPageModeHost() : nullptr;
+    if (host && index < host->GetPictureCount() && index < int(host->GetTemplate().Lock().GetSlotCount())) {
+        host->SetModified();
+        host->ReplaceCurrentPicture();
+        host->RequestRefresh();
+        // The replaced picture's thumbnail is made afresh at the next paint.
+        ReadModel();
+        std::lock_guard<std::mutex> hold(m_shownLock);
+        if (index < int(m_shown.size()) && m_shown[size_t(index)].image)
+            const_cast<CKQImageFile*>(m_shown[size_t(index)].image.get())->ClearSmallImage();
+    }
+    CKQPicListView::OnLButtonDblClk(flags, point);
+}
+
+bool CKQSrcListView::OnToolBarItemClicked(unsigned int id)
+{
+    IPageModeHost* host = FindPageModeHost();
+    if (!host)
+        return false;
+    const bool pages = host->GetPageMode() == PageMode::Pages;
+    switch (id) {
+    case SRCLV_CMD_ADD:
+        host->OnAddPicture();
+        return true;
+    case SRCLV_CMD_CLEAR_ALL:
+        ClearAll(*host);
+        return true;
+    case SRCLV_CMD_SHADOW:
+        if (pages) {
+            host->SetModified();
+            host->OnAddShadow();
+        }
+        return true;
+    case SRCLV_CMD_OUTLINE:
+        if (pages) {
+            host->SetModified();
+            host->OnAddOutline();
+        }
+        return true;
+    case SRCLV_CMD_CLEAR_FRAME:
+        if (pages)
+            if (CZVShotsCtrl* crop = host->GetShotsCtrl())
+                crop->ApplyFrame();
+        return true;
+    case SRCLV_CMD_RANDOM:
+        if (pages && host->GetLayerCount() > 0)
+            RunRandomPlacement(*host);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CKQSrcListView::ClearAll(IPageModeHost& host)
+{
+    EnableButton(SRCLV_CMD_CLEAR_ALL, false);
+    host.SetModified();
+    if (host.GetPageMode() == PageMode::Combiner) {
+        host.ClearPages();
+        host.ApplyLayout();
+    } else if (host.GetFramePageKind() == 0) {
+        EnableButton(SRCLV_CMD_SHADOW, false);
+        EnableButton(SRCLV_CMD_OUTLINE, false);
+        EnableButton(SRCLV_CMD_CLEAR_FRAME, false);
+        host.StopRendering();
+        host.RemoveSlotLayers();
+        host.ClearPages();
+    } else {
+        // A layout keeps its slots: they get their placeholders again.
+        host.StopRendering();
+        host.ClearResults();
+        host.ReloadTemplate();
+        host.RemoveAllPictures();
+        host.SyncWithTemplate();
+        host.QueueAllPictures();
+    }
+    ReadModel();
+    PostUpdateView();
+}
+
+void CKQSrcListView::RunRandomPlacement(IPageModeHost& host)
+{
+    std::vector<CLayerInfo> layers;
+    host.CopyUpperLayers(layers);
+    const RandomPlacement before = host.GetRandomPlacement();
+    const SIZE canvas = host.GetCanvasSize();
+    PlacementDialogValues values;
+    values.reference = std::max(canvas.cx, canvas.cy);
+    values.settings = before;
+    if (host.RunPlacementDialog(values) != IDOK) {
+        // Whatever the dialog placed while it was open goes: the page as it was comes back.
+        host.RestoreUpperLayers(layers);
+        host.RequestRefresh();
+        host.SetRandomPlacement(before);
+        return;
+    }
+    RandomPlacement settings = values.settings;
+    const int32_t a = int32_t(values.reference * values.minRatio);
+    const int32_t b = int32_t(values.reference * values.maxRatio);
+    settings.sizeMin = std::min(a, b);
+    settings.sizeMax = std::max(a, b);
+    settings.angleMin = std::min(values.settings.angleMin, values.settings.angleMax);
+    settings.angleMax = std::max(values.settings.angleMin, values.settings.angleMax);
+    host.SetRandomPlacement(settings);
+    if (!values.applied)
+        host.ReloadTemplate();
+}

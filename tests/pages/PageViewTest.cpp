@@ -1,0 +1,673 @@
+// The page view under the display with a recording frame: layouts made into layers and the
+// worker's images laid in (the page's order checked after every pass), the slot drag by mouse
+// and key messages, layer order next to a locked layer, the delete question, the shadow and
+// options dialogs' Cancel, the text host, dropped files and a layout that does not open.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <atomic>
+#include <map>
+#include <string>
+#include <vector>
+#include "PageView.h"
+#include "PopupMenu.h"
+#include "PagesManage.h"
+#include "ClipboardPicture.h"
+#include "QueuedBoxAnswers.h"
+#include "SamePicturePixels.h"
+#include "SkinUI.h"
+#include "TestSupport.h"
+#include "WindowTestApp.h"
+
+namespace {
+
+class CPageTestApp : public CWindowTestApp<CBCGPWinApp> {
+public:
+    CPageTestApp() : CWindowTestApp(L"PageViewTests") {}
+};
+CPageTestApp theApp;
+
+// The pages frame as the view sees it, recording what it is told.
+class RecordingPageHost : public IPageViewHost, public PagesOwner {
+public:
+    CPagesManage& PageModel() override { return model; }
+    void ShowSourceButton(UINT id, bool show) override { shown[id] = show; }
+    void EnableSourceButton(UINT id, bool enable) override { enabled[id] = enable; }
+    void RefreshSourceList() override { ++listRefreshes; }
+    void DropSourceThumbnail(int index) override { droppedThumbnails.push_back(index); }
+    void ResetCropControl() override { ++cropResets; }
+    void RefreshImageBar() override { ++imageBarRefreshes; }
+    void DeleteCurrentPicture() override { ++deletes; }
+    void ReplaceCurrentPicture() override { ++replaces; }
+    void SetStatusText(UINT element, const wchar_t* text) override { status[element] = text; }
+    void ShowNote(const wchar_t* text) override { notes.emplace_back(text); }
+    void LockSourceList() override {}
+    void UnlockSourceList() override {}
+    void RenderDone() override { ++passes; }
+    bool IsCombiner() const override { return false; }
+
+    CPagesManage model;
+    std::map<UINT, bool> shown, enabled;
+    int listRefreshes = 0, cropResets = 0, imageBarRefreshes = 0, deletes = 0, replaces = 0;
+    std::vector<int> droppedThumbnails;
+    std::map<UINT, std::wstring> status;
+    std::vector<std::wstring> notes;
+    std::atomic<int> passes{0};
+};
+
+class MemoryProfile : public PlacementProfile {
+public:
+    int GetInt(const wchar_t* key, int defaultValue) override
+    {
+        const auto found = values.find(key);
+        return found == values.end() ? defaultValue : found->second;
+    }
+    void WriteInt(const wchar_t* key, int value) override { values[key] = value; }
+    std::map<std::wstring, int> values;
+};
+
+CZVImage Plain(long width, long height, COLORREF colour)
+{
+    CZVImage p;
+    p.Create(DWORD(width), DWORD(height), 24);
+    p.SetRectColor(RECT{0, 0, width, height}, CxImage::RGBtoRGBQUAD(colour));
+    return p;
+}
+
+int RangeMiddle(int low, int high)
+{
+    return high <= low ? low : (low + high) / 2;
+}
+
+std::wstring Shipped(const wchar_t* relative)
+{
+    return testsupport::BinDir() + L"\\Data\\Page\\" + relative;
+}
+
+// A 1000 x 800 view on a recording frame; the layouts and pictures of a test in its folder.
+class PageViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.model.SetOwner(&host);
+        view.SetHost(&host);
+        view.SetPlacementProfile(&profile);
+        view.SetRandomSource(RangeMiddle);
+        ASSERT_TRUE(view.CreateEx(0, nullptr, L"page", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1000, 800, nullptr,
+                                  nullptr));
+        view.UpdateClientRect();
+        m_timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        testsupport::g_answers.clear();
+        testsupport::g_boxTexts.clear();
+    }
+    void TearDown() override
+    {
+        ::KillTimer(nullptr, m_timer);
+        host.model.CancelRendering();
+        view.DestroyWindow();
+        PumpPending();
+    }
+
+    // A layout of the folder: its picture and, with slots, its "Slots" file.
+    std::wstring Layout(const wchar_t* name, long width, long height, const std::string& slots = "")
+    {
+        const std::wstring picture = folder.At(std::wstring(name) + L".png");
+        EXPECT_TRUE(Plain(width, height, RGB(240, 220, 200)).Save(picture.c_str()));
+        if (!slots.empty()) {
+            EXPECT_TRUE(testsupport::TempFolder::Put(folder.At(std::wstring(name) + L".xml"), slots));
+        }
+        return picture;
+    }
+    std::wstring Picture(const wchar_t* name, COLORREF colour, long width = 320, long height = 240)
+    {
+        const std::wstring path = folder.At(name);
+        EXPECT_TRUE(Plain(width, height, colour).Save(path.c_str()));
+        return path;
+    }
+    // The layout on the page with the pictures in its slots (or free), rendered and laid in.
+    void Show(const std::wstring& layout, int32_t kind, const std::vector<std::wstring>& pictures)
+    {
+        ASSERT_TRUE(view.LoadTemplate(layout.c_str(), kind));
+        CPagesManage& model = host.model;
+        const int slots = view.HasNoTemplate() ? 0 : model.GetPictureCount();
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            if (int(i) < slots) {
+                model.SetCurrentIndex(int(i));
+                ASSERT_TRUE(model.ReplaceCurrentFromFile(pictures[i].c_str()));
+                model.FitPictureToSlot(int(i), true);
+            } else {
+                ASSERT_TRUE(model.AddImageFile(pictures[i].c_str()));
+            }
+        }
+        model.QueueAllPictures();
+        Settle();
+    }
+    // Waits for the worker's pass and lays its images in.
+    void Settle()
+    {
+        ASSERT_TRUE(PumpUntil([&] { return !host.model.IsRendering(); }, 20000));
+        host.model.StopSlotThreads();
+        view.LayInResults();
+        view.Recompose();
+    }
+    CLayerInfo& At(int index) { return view.doc.layers.layers[size_t(index)]; }
+    int Count() { return int(view.doc.layers.layers.size()); }
+    POINT CentreOf(int index)
+    {
+        const CLayerInfo& layer = At(index);
+        return POINT{(layer.frame.points[0].x + layer.frame.points[2].x) / 2, (layer.frame.points[0].y + layer.frame.points[2].y) / 2};
+    }
+    void AddText(const wchar_t* text)
+    {
+        CWordArtInfo style;
+        style.SetText(text);
+        view.doc.insertPoint = POINT{400, 300};
+        ASSERT_TRUE(view.AddTextLayer(style));
+    }
+
+    // The page's order: the background; one slot layer per slot at its box; the overlay on
+    // "Transparent" layouts (not on templates); on free layouts a picture layer per picture,
+    // named by its id; then texts and materials only. The composite is the layers flattened.
+    void ExpectPageInOrder(bool overlay)
+    {
+        CPagesManage& model = host.model;
+        ASSERT_GE(Count(), 1);
+        EXPECT_EQ(LAYER_BACKGROUND, At(0).type);
+        const ZVPOINTF origin = At(0).location;
+        const float zoom = view.doc.zoom;
+        int next = 1;
+        if (!view.HasNoTemplate()) {
+            std::vector<RECT> boxes;
+            for (const TemplateSlot& slot : model.m_template.Lock())
+                boxes.push_back(slot.box);
+            for (size_t s = 0; s < boxes.size(); ++s, ++next) {
+                SCOPED_TRACE(testing::Message() << "slot " << s);
+                ASSERT_LT(next, Count());
+                const CLayerInfo& layer = At(next);
+                ASSERT_EQ(LAYER_SLOT_PICTURE, layer.type);
+                const RECT& box = boxes[s];
+                if (box.right <= box.left || box.bottom <= box.top) {
+                    EXPECT_FALSE(layer.visible);
+                    EXPECT_FALSE(layer.selectable);
+                    continue;
+                }
+                EXPECT_TRUE(layer.visible);
+                EXPECT_EQ(box.right - box.left, layer.width);
+                EXPECT_EQ(box.bottom - box.top, layer.height);
+                EXPECT_NEAR(origin.x + box.left * zoom, layer.location.x, 1.0);
+                EXPECT_NEAR(origin.y + box.top * zoom, layer.location.y, 1.0);
+            }
+        } else {
+            const int pictures = model.GetPictureCount();
+            for (int i = 0; i < pictures; ++i) {
+                PagePicture picture;
+                ASSERT_TRUE(model.GetPicture(i, picture));
+                SCOPED_TRACE(testing::Message() << "picture " << i << " id " << picture.id);
+                ASSERT_GE(picture.id, 0);
+                ASSERT_LT(picture.id + 1, Count());
+                EXPECT_EQ(LAYER_IMAGE, At(picture.id + 1).type);
+            }
+            next += pictures;
+        }
+        if (overlay) {
+            ASSERT_LT(next, Count());
+            EXPECT_EQ(LAYER_PAGE_OVERLAY, At(next).type);
+            EXPECT_FALSE(At(next).selectable);
+            ++next;
+        }
+        for (; next < Count(); ++next)
+            EXPECT_TRUE(At(next).type == LAYER_TEXT || At(next).type == LAYER_PAGE_MATERIAL) << "layer " << next << " kind " << At(next).type;
+        CZVImage flattened;
+        ASSERT_TRUE(view.doc.RenderPreview(flattened));
+        view.doc.RebuildComposite();
+        EXPECT_TRUE(SamePicturePixels(view.doc.composite, flattened));
+    }
+
+    testsupport::TempFolder folder;
+    RecordingPageHost host;
+    MemoryProfile profile;
+    CPageView view;
+    UINT_PTR m_timer = 0;
+};
+
+const char* kTwoSlots = "<Slots Move=\"on\" Transparent=\"off\">"
+                        "<Slot width=\"200\" height=\"200\"><box x=\"50\" y=\"100\" width=\"200\" height=\"200\"/></Slot>"
+                        "<Slot width=\"200\" height=\"200\"><box x=\"350\" y=\"100\" width=\"200\" height=\"200\"/></Slot>"
+                        "</Slots>";
+
+std::string SeeThrough(std::string slots)
+{
+    return slots.replace(slots.find("\"off\""), 5, "\"on\"");
+}
+
+TEST_F(PageViewTest, LayoutsKeepThePageInOrderAfterEveryPass)
+{
+    const std::wstring red = Picture(L"red.png", RGB(220, 40, 40)), blue = Picture(L"blue.jpg", RGB(40, 60, 220)),
+                       green = Picture(L"green.png", RGB(30, 200, 60), 200, 400);
+    const struct {
+        const char* what;
+        std::wstring layout;
+        int32_t kind;
+        bool overlay;
+    } cases[] = {
+        {"shipped scene", Shipped(L"Scene\\Hearts.jpg"), PAGE_SCENE, false},
+        {"shipped template", Shipped(L"Template\\Grid2x2.jpg"), PAGE_TEMPLATE, false},
+        {"transparent scene", Layout(L"clear", 600, 400, SeeThrough(kTwoSlots)), PAGE_SCENE, true},
+        {"transparent template", Layout(L"cleart", 600, 400, SeeThrough(kTwoSlots)), PAGE_TEMPLATE, false},
+        {"angled scene", Layout(L"angled", 600, 400,
+                                "<Slots Move=\"on\"><Slot a=\"30\" width=\"150\" height=\"100\"><box x=\"100\" y=\"100\" "
+                                "width=\"220\" height=\"200\"/></Slot></Slots>"),
+         PAGE_SCENE, false},
+        {"empty box", Layout(L"empty", 600, 400,
+                             "<Slots><Slot width=\"100\" height=\"100\"><box x=\"10\" y=\"10\" width=\"100\" height=\"100\"/></Slot>"
+                             "<Slot width=\"0\" height=\"0\"><box x=\"0\" y=\"0\" width=\"0\" height=\"0\"/></Slot>"
+                             "<Slot width=\"100\" height=\"100\"><box x=\"300\" y=\"10\" width=\"100\" height=\"100\"/></Slot></Slots>"),
+         PAGE_SCENE, false},
+        {"free layout", Shipped(L"FreeScene\\CorkBoard.webp"), PAGE_FREE_SCENE, false},
+    };
+    // No text without a page.
+    CWordArtInfo none;
+    none.SetText(L"none");
+    EXPECT_FALSE(view.AddTextLayer(none));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.model.Clear();
+        Show(c.layout, c.kind, {red, blue, green});
+        if (&c == &cases[0])
+            AddText(L"before");   // on the first page: it goes through every layout after it
+        EXPECT_EQ(c.kind, view.GetPageKind());
+        ExpectPageInOrder(c.overlay);
+        AddText(L"after");
+        // One picture rendered again.
+        host.model.SwapPictures(0, 1);
+        Settle();
+        ExpectPageInOrder(c.overlay);
+        EXPECT_EQ(LAYER_TEXT, At(Count() - 1).type);
+        // Remove the later text so that each layout starts with the one text.
+        view.doc.layers.currentId = Count() - 1;
+        ASSERT_TRUE(view.DeleteLayerKeepSlots());
+    }
+    // The first text went through every layout.
+    EXPECT_EQ(LAYER_TEXT, At(Count() - 1).type);
+    EXPECT_EQ(CStringW(L"before"), CStringW(At(Count() - 1).wordArt.m_strText));
+    // The status bar shows the page's size.
+    EXPECT_EQ(L"1200 \u00D7 800", host.status[ID_STATUS_CANVAS_SIZE]);
+}
+
+TEST_F(PageViewTest, TheWholeRefitPageIsCentred)
+{
+    Show(Layout(L"wide", 2000, 1000), PAGE_FREE_SCENE, {});
+    EXPECT_FLOAT_EQ(0.5f, view.doc.zoom);
+    EXPECT_FLOAT_EQ(150.0f, At(0).location.y);
+    EXPECT_FLOAT_EQ(0.0f, At(0).location.x);
+    EXPECT_FALSE(view.doc.vScroll);
+    // Free layouts show the free pictures' buttons, enabled only with pictures.
+    EXPECT_TRUE(host.shown[ID_SOURCE_RANDOM]);
+    EXPECT_FALSE(host.enabled[ID_SOURCE_FREE_FIRST]);
+    Show(Shipped(L"Scene\\Hearts.jpg"), PAGE_SCENE, {});
+    EXPECT_FALSE(host.shown[ID_SOURCE_RANDOM]);
+}
+
+TEST_F(PageViewTest, ALayoutThatDoesNotOpenLeavesThePage)
+{
+    Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
+    AddText(L"kept");
+    std::vector<uint32_t> serials;
+    for (const CLayerInfo& layer : view.doc.layers.layers)
+        serials.push_back(layer.serial);
+    EXPECT_FALSE(view.LoadTemplate(folder.At(L"missing.jpg").c_str(), PAGE_TEMPLATE));
+    ASSERT_EQ(serials.size(), size_t(Count()));
+    for (size_t i = 0; i < serials.size(); ++i)
+        EXPECT_EQ(serials[i], At(int(i)).serial);
+    EXPECT_EQ(PAGE_SCENE, view.GetPageKind());
+    ASSERT_EQ(1u, host.notes.size());
+    EXPECT_EQ(L"Cannot open the layout.", host.notes[0]);
+}
+
+TEST_F(PageViewTest, DraggingASlotPictureOntoAnotherSwapsThem)
+{
+    const std::wstring red = Picture(L"red.png", RGB(220, 40, 40)), blue = Picture(L"blue.png", RGB(40, 60, 220));
+    const std::wstring layout = Layout(L"two", 600, 400, kTwoSlots);
+    Show(layout, PAGE_SCENE, {red, blue});
+    const auto pathAt = [&](int index) {
+        PagePicture picture;
+        host.model.GetPicture(index, picture);
+        return picture.path;
+    };
+    const int layers = Count();
+    const POINT first = CentreOf(1), second = CentreOf(2);
+
+    // Onto its own slot: nothing.
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    ASSERT_TRUE(view.IsSlotDragging());
+    EXPECT_EQ(layers + 1, Count());
+    EXPECT_EQ(LAYER_DRAG_GHOST, At(Count() - 1).type);
+    EXPECT_EQ(HWND(view.m_hWnd), ::GetCapture());
+    view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(first.x + 5, first.y + 5));
+    view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(first.x + 5, first.y + 5));
+    Settle();
+    EXPECT_EQ(layers, Count());
+    EXPECT_EQ(red, pathAt(0));
+
+    // Escape cancels: the ghost goes, nothing changes places.
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(second.x, second.y));
+    view.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpPending();
+    EXPECT_FALSE(view.IsSlotDragging());
+    EXPECT_EQ(layers, Count());
+    view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(second.x, second.y));
+    Settle();
+    EXPECT_EQ(red, pathAt(0));
+
+    // Onto the other slot: the pictures change places and are rendered there.
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(second.x, second.y));
+    view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(second.x, second.y));
+    Settle();
+    EXPECT_EQ(blue, pathAt(0));
+    EXPECT_EQ(red, pathAt(1));
+    EXPECT_EQ(layers, Count());
+    EXPECT_NE(HWND(view.m_hWnd), ::GetCapture());
+    ExpectPageInOrder(false);
+    const CLayerInfo& left = At(1);
+    RGBQUAD colour = left.displayed.GetPixelColor(left.width / 2, left.height / 2, false);
+    EXPECT_GT(colour.rgbBlue, 150);
+
+    // With "Move" off a press starts no drag.
+    host.model.m_template.m_move = 0;
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    EXPECT_FALSE(view.IsSlotDragging());
+    view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(second.x, second.y));
+    EXPECT_EQ(layers, Count());
+}
+
+TEST_F(PageViewTest, FrontAndBackStopAtLockedLayersAndCarryThePictures)
+{
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE,
+         {Picture(L"a.png", RGB(200, 0, 0)), Picture(L"b.png", RGB(0, 200, 0)), Picture(L"c.png", RGB(0, 0, 200))});
+    ASSERT_EQ(4, Count());
+    ExpectPageInOrder(false);
+    At(3).locked = 1;
+    const uint32_t middle = At(2).serial;
+    view.doc.layers.currentId = 2;
+    EXPECT_FALSE(view.MoveCurrentLayer(true));   // the locked layer above stays
+    EXPECT_EQ(middle, At(2).serial);
+    view.doc.layers.currentId = 2;
+    ASSERT_TRUE(view.MoveCurrentLayer(false));
+    EXPECT_EQ(middle, At(1).serial);
+    EXPECT_EQ(1, view.doc.layers.currentId);
+    // Layer 1 never goes onto the background.
+    EXPECT_FALSE(view.MoveCurrentLayer(false));
+    // The pictures follow their layers: layer 1 shows the second picture now.
+    PagePicture first;
+    ASSERT_TRUE(host.model.GetPicture(0, first));
+    EXPECT_EQ(0, first.id);
+    EXPECT_EQ(folder.At(L"b.png"), first.path);
+    ExpectPageInOrder(false);
+    EXPECT_GT(host.listRefreshes, 0);
+}
+
+TEST_F(PageViewTest, DeleteAsksFirst)
+{
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
+    AddText(L"text");
+    const int layers = Count();
+    view.doc.layers.currentId = 1;
+    testsupport::g_answers = {IDNO};
+    view.OnDeleteLayerRequest();
+    EXPECT_EQ(0, host.deletes);
+    testsupport::g_answers = {IDYES};
+    view.OnDeleteLayerRequest();
+    EXPECT_EQ(1, host.deletes);   // the frame deletes the picture with its layer
+    ASSERT_EQ(2u, testsupport::g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(L"Are you sure to delete the layer ?"));
+    // A text is the view's own; a locked layer is not even asked about.
+    view.doc.layers.currentId = layers - 1;
+    testsupport::g_answers = {IDYES};
+    view.OnDeleteLayerRequest();
+    EXPECT_EQ(layers - 1, Count());
+    At(1).locked = 1;
+    view.doc.layers.currentId = 1;
+    view.OnDeleteLayerRequest();
+    EXPECT_EQ(2u + 1u, testsupport::g_boxTexts.size());
+    // The Delete key asks the same question.
+    At(1).locked = 0;
+    testsupport::g_answers = {IDYES};
+    view.SetFocus();
+    view.PostMessage(WM_KEYDOWN, VK_DELETE, 0);
+    PumpFor(300);
+    EXPECT_EQ(2, host.deletes);
+}
+
+TEST_F(PageViewTest, ShadowCancelRestoresAndApplyToAllSetsTheDefaults)
+{
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE,
+         {Picture(L"a.png", RGB(200, 0, 0)), Picture(L"b.png", RGB(0, 200, 0)), Picture(L"c.png", RGB(0, 0, 200))});
+    At(3).locked = 1;
+    view.doc.layers.currentId = 1;
+    At(1).shadowDistance = 50;
+    At(1).shadowOffsetX = 3;
+    At(1).shadowOffsetY = 4;
+    At(1).shadowColour = RGBQUAD{10, 20, 30, 120};
+    const CLayerInfo before(At(1));
+    // Cancel (the answerer presses it on the dialog).
+    testsupport::g_answers = {IDCANCEL};
+    view.OnAddShadow();
+    EXPECT_EQ(before.shadowDistance, At(1).shadowDistance);
+    EXPECT_EQ(before.shadowOffsetX, At(1).shadowOffsetX);
+    EXPECT_TRUE(SamePicturePixels(before.displayed, At(1).displayed));
+    // OK, then Yes to "Apply shadow to all layers ?".
+    testsupport::g_answers = {IDOK, IDYES};
+    view.OnAddShadow();
+    EXPECT_EQ(50, At(2).shadowDistance);
+    EXPECT_EQ(3, At(2).shadowOffsetX);
+    EXPECT_EQ(4, At(2).shadowOffsetY);
+    EXPECT_NE(50, At(3).shadowDistance);   // locked
+    EXPECT_EQ(50, view.m_shadowDistance);
+    EXPECT_EQ(120, view.m_shadowColour.rgbReserved);
+}
+
+TEST_F(PageViewTest, OptionsCancelLeavesTheLayer)
+{
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
+    view.doc.layers.currentId = 1;
+    const CLayerInfo before(At(1));
+    testsupport::g_answers = {IDCANCEL};
+    view.OnLayerOptions();
+    EXPECT_EQ(before.alpha, At(1).alpha);
+    EXPECT_EQ(before.width, At(1).width);
+    EXPECT_EQ(before.angle, At(1).angle);
+    EXPECT_FLOAT_EQ(before.location.x, At(1).location.x);
+    EXPECT_TRUE(SamePicturePixels(before.displayed, At(1).displayed));
+}
+
+TEST_F(PageViewTest, TheTextHostAddsAboveTheSlotsAndUpdatesTheSelectedText)
+{
+    Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
+    IPageToolHost& tools = view;
+    CWordArtInfo style;
+    style.SetText(L"one");
+    const int layers = Count();
+    ASSERT_TRUE(tools.UpdateOrAddTextLayer(style));
+    ASSERT_EQ(layers + 1, Count());
+    EXPECT_EQ(LAYER_TEXT, At(Count() - 1).type);
+    style.SetText(L"two");
+    ASSERT_TRUE(tools.UpdateOrAddTextLayer(style));
+    EXPECT_EQ(layers + 1, Count());
+    EXPECT_EQ(CStringW(L"two"), CStringW(At(Count() - 1).wordArt.m_strText));
+    // A slot picture is no text.
+    view.doc.layers.currentId = 1;
+    EXPECT_FALSE(tools.UpdateSelectedTextLayer(style));
+    // The current slot's picture without its frame, at the slot's size.
+    host.model.SetCurrentIndex(0);
+    CZVImage picture;
+    ASSERT_TRUE(tools.GetCurrentPictureUnframed(picture));
+    EXPECT_EQ(200u, picture.GetWidth());
+    host.model.SetCurrentIndex(1);   // a placeholder
+    EXPECT_FALSE(tools.GetCurrentPictureUnframed(picture));
+}
+
+HDROP MakeDrop(const std::vector<std::wstring>& paths)
+{
+    size_t chars = 1;
+    for (const std::wstring& p : paths)
+        chars += p.size() + 1;
+    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const std::wstring& p : paths) {
+        std::copy(p.begin(), p.end(), text);
+        text += p.size() + 1;
+    }
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(PageViewTest, DroppedFilesFillThePlaceholdersThenComeAsNewPictures)
+{
+    const std::wstring a = Picture(L"a.png", RGB(200, 0, 0)), b = Picture(L"b.png", RGB(0, 200, 0)),
+                       c = Picture(L"c.png", RGB(0, 0, 200)), d = Picture(L"d.png", RGB(200, 200, 0));
+    const std::wstring notes = folder.At(L"notes.txt");
+    ASSERT_TRUE(testsupport::TempFolder::Put(notes, "not a picture"));
+    Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_SCENE, {a});
+    const auto pathAt = [&](int index) {
+        PagePicture picture;
+        host.model.GetPicture(index, picture);
+        return picture.path;
+    };
+    host.model.SetCurrentIndex(0);   // a real picture is current
+    view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({b, notes, c, d})));
+    Settle();
+    // b fills the one placeholder; c and d come as new pictures; a stays where it was.
+    ASSERT_EQ(4, host.model.GetPictureCount());
+    EXPECT_EQ(a, pathAt(0));
+    EXPECT_EQ(b, pathAt(1));
+    EXPECT_EQ(c, pathAt(2));
+    EXPECT_EQ(d, pathAt(3));
+    EXPECT_EQ(3, host.model.GetCurrentIndex());
+    EXPECT_EQ(1, host.droppedThumbnails.front());
+    ASSERT_EQ(1u, host.notes.size());
+    EXPECT_NE(std::wstring::npos, host.notes[0].find(L"notes.txt"));
+    ExpectPageInOrder(false);
+    // The dropped picture is shown in its slot.
+    const CLayerInfo& right = At(2);
+    EXPECT_GT(right.displayed.GetPixelColor(right.width / 2, right.height / 2, false).rgbGreen, 150);
+}
+
+TEST_F(PageViewTest, FreePicturesWrapTheGridAndStayOnThePage)
+{
+    profile.values = {{L"RandomColumns", 3}, {L"RandomRows", 2}, {L"RandomSizeMin", 5000}, {L"RandomSizeMax", 5000}};
+    view.SetPlacementProfile(&profile);
+    std::vector<std::wstring> pictures;
+    for (int i = 0; i < 7; ++i)
+        pictures.push_back(Picture((L"p" + std::to_wstring(i) + L".png").c_str(), RGB(30 * i, 100, 200), 300, 200));
+    pictures.push_back(Picture(L"huge.png", RGB(90, 90, 90), 2000, 1500));
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE, pictures);
+    ASSERT_EQ(9, Count());
+    ExpectPageInOrder(false);
+    EXPECT_FLOAT_EQ(At(1).location.x, At(7).location.x);
+    EXPECT_FLOAT_EQ(At(1).location.y, At(7).location.y);
+    // The picture larger than the page (its width was limited on adding) sits at the page's corner.
+    const CLayerInfo& huge = At(8);
+    EXPECT_GE(huge.location.x, At(0).location.x);
+    EXPECT_LE(huge.location.x + huge.width * view.doc.zoom, At(0).location.x + 1200 * view.doc.zoom + 1);
+    EXPECT_EQ(1, At(1).shadowOn);
+    EXPECT_EQ(1, At(1).borderOn);
+    // Written back when the view goes.
+    view.DestroyWindow();
+    EXPECT_EQ(5000, profile.values[L"RandomSizeMin"]);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageViewTest, CommandsDuplicatePicturesAndMaterialsStayOnTop)
+{
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE, {Picture(L"a.png", RGB(200, 0, 0)), Picture(L"b.png", RGB(0, 200, 0))});
+    AddText(L"text");
+    ASSERT_TRUE(view.AddImageLayer(Picture(L"sticker.png", RGB(250, 200, 0), 900, 300).c_str()));
+    EXPECT_EQ(LAYER_PAGE_MATERIAL, At(Count() - 1).type);
+    EXPECT_EQ(400, At(Count() - 1).width);   // a third of the page, the aspect kept
+    EXPECT_EQ(133, At(Count() - 1).height);
+
+    // Duplicate on a free picture: a new picture of the model, laid in below the text.
+    view.doc.layers.currentId = 2;
+    view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE);
+    Settle();
+    EXPECT_EQ(3, host.model.GetPictureCount());
+    EXPECT_EQ(6, Count());
+    ExpectPageInOrder(false);
+    EXPECT_EQ(LAYER_IMAGE, At(3).type);
+
+    // Locked by the command; a locked layer does not move and is not deleted.
+    view.doc.layers.currentId = 4;
+    view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_LOCKED);
+    EXPECT_TRUE(At(4).locked);
+    EXPECT_FALSE(view.DeleteLayerKeepSlots());
+    view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_FRONT);
+    EXPECT_EQ(LAYER_TEXT, At(4).type);
+    view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_LOCKED);
+    EXPECT_FALSE(At(4).locked);
+    // A text on top duplicates as a text.
+    view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE);
+    EXPECT_EQ(7, Count());
+    EXPECT_EQ(LAYER_TEXT, At(6).type);
+
+    // The current layer's picture on the clipboard.
+    view.doc.layers.currentId = 5;
+    ASSERT_TRUE(view.CopyLayerToClipboard());
+    CZVImage pasted;
+    ASSERT_TRUE(ReadClipboardPicture(view.m_hWnd, pasted));
+    EXPECT_EQ(900u, pasted.GetWidth());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageViewTest, TheMenuKeyOpensTheTranslatedLayerMenu)
+{
+    Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
+    AddText(L"text");
+    view.SetFocus();
+    view.PostMessage(WM_KEYDOWN, VK_APPS, 0);
+    ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetActiveMenu() != nullptr; }, 3000));
+    CBCGPPopupMenu* menu = CBCGPPopupMenu::GetActiveMenu();
+    // By the keyboard it opens at the text's corner.
+    CRect shown;
+    menu->GetWindowRect(&shown);
+    CPoint corner = At(Count() - 1).frame.points[0];
+    view.ClientToScreen(&corner);
+    EXPECT_EQ(corner, shown.TopLeft());
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+        if (menu->GetMenuItemID(i) != 0)
+            texts.emplace_back(menu->GetMenuItemText(i).GetString());
+    EXPECT_EQ((std::vector<std::wstring>{L"Locked", L"Delete", L"Duplicate", L"Front", L"Back", L"Text...", L"Add shadow...",
+                                         L"Add outline...", L"Options..."}),
+              texts);
+    // The states come from the view: a text may take the text sheet, not yet an outline.
+    const auto item = [&](UINT id) {
+        for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+            if (menu->GetMenuItemID(i) == id)
+                return i;
+        return -1;
+    };
+    EXPECT_TRUE(menu->IsItemEnabled(item(ID_PAGE_LAYER_TEXT)));
+    EXPECT_FALSE(menu->IsItemEnabled(item(ID_PAGE_LAYER_OUTLINE)));
+    EXPECT_FALSE(menu->IsItemEnabled(item(ID_PAGE_LAYER_FRONT)));   // the text is on top
+    // Choosing "Locked" locks the text.
+    menu->ChooseItem(item(ID_PAGE_LAYER_LOCKED));
+    PumpPending();
+    EXPECT_TRUE(At(Count() - 1).locked);
+    EXPECT_EQ(nullptr, CBCGPPopupMenu::GetActiveMenu());
+    // Not on a slot picture.
+    view.doc.layers.currentId = 1;
+    view.OnLayerMenuRequest();
+    EXPECT_EQ(nullptr, CBCGPPopupMenu::GetActiveMenu());
+}
+
+} // namespace

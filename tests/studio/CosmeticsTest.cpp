@@ -1,0 +1,710 @@
+// The cosmetics mode in real windows: the methods as the list picks and releases them, the brush
+// bar, skin sanding, the layer menu, the frame's commands, closing and the hand-overs.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+#include "ChildFrame.h"
+#include "CosmetIds.h"
+#include "EditorDialogs.h"
+#include "LumivoToolsApp.h"
+#include "MainFrame.h"
+#include "MainFrameCosmet.h"
+#include "MainFrameIds.h"
+#include "MainFrameStartPage.h"
+#include "QueuedBoxAnswers.h"
+#include "StartupTables.h"
+#include "TestSupport.h"
+#include "WindowTestApp.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+using testsupport::BinDir;
+using testsupport::g_answers;
+using testsupport::g_boxTexts;
+using testsupport::TempFolder;
+
+// Another mode as the cosmetics frame sees it.
+struct RecordingTarget : IModeTarget {
+    void SetOpenerCode(int32_t c) override { code = c; }
+    int32_t GetOpenerCode() const override { return code; }
+    void TakeHandedOver(const CZVImage* picture) override
+    {
+        handedOver = true;
+        if (picture)
+            received = *picture;
+    }
+    void TakeHandedBack(const CZVImage& picture) override
+    {
+        handedBack = true;
+        received = picture;
+    }
+    void ComeToFront() override {}
+    int32_t code = -1;
+    bool handedOver = false, handedBack = false;
+    CZVImage received;
+};
+
+class CCosmetTestApp : public CWindowTestApp<CLumivoToolsApp> {
+public:
+    CCosmetTestApp() : CWindowTestApp(L"LumivoToolsTests")
+    {
+        SetRegistryKey(L"Lumivo");
+        InitContextMenuManager();
+        RegisterContextMenus();
+    }
+    // A recording target stands for the modes a test put one in for; the others are real.
+    IModeTarget* GetModeTarget(ModeKind kind) override
+    {
+        if (RecordingTarget* target = targets[static_cast<size_t>(kind)].get())
+            return target;
+        return CLumivoToolsApp::GetModeTarget(kind);
+    }
+    IModeTarget* OpenModeTarget(ModeKind kind) override
+    {
+        if (RecordingTarget* target = targets[static_cast<size_t>(kind)].get())
+            return target;
+        return CLumivoToolsApp::OpenModeTarget(kind);
+    }
+    std::array<std::unique_ptr<RecordingTarget>, static_cast<size_t>(ModeKind::Count)> targets;
+};
+CCosmetTestApp theApp;
+
+std::wstring Portrait()
+{
+    return BinDir() + L"\\Data\\Sample\\Portrait.jpg";
+}
+
+// The enabled and checked state an update handler gives.
+class StateItem : public CCmdUI {
+public:
+    void Enable(BOOL on) override
+    {
+        m_bEnableChanged = TRUE;
+        enabled = on != FALSE;
+    }
+    void SetCheck(int check) override { checked = check != 0; }
+    bool enabled = true;
+    bool checked = false;
+};
+
+StateItem Update(CWnd& target, UINT id)
+{
+    StateItem item;
+    item.m_nID = id;
+    target.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &item, nullptr);
+    return item;
+}
+
+// Dialogs that answer without showing, counting what was asked.
+class AnsweringDialogs : public StandardEditorDialogs {
+public:
+    explicit AnsweringDialogs(DialogResult answer) : m_answer(answer) {}
+    DialogResult Effect(CPicEditView&, EffectRecord& record) override
+    {
+        effects.push_back(record);
+        return m_answer;
+    }
+    std::vector<EffectRecord> effects;
+
+private:
+    DialogResult m_answer;
+};
+
+class CosmeticsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_answers.clear();
+        g_boxTexts.clear();
+        m_timer = ::SetTimer(nullptr, 0, 100, testsupport::AnswerBoxes);
+        for (auto& target : theApp.targets)
+            target.reset();
+        // The method list reads its pictures from the user's data folder, which the program fills.
+        SeedShippedData((BinDir() + L"\\Data").c_str());
+    }
+    void TearDown() override
+    {
+        SetEditorDialogs(nullptr);
+        if (theApp.m_pCosmetFrame && theApp.m_pCosmetFrame->m_hWnd)
+            theApp.m_pCosmetFrame->DestroyWindow();
+        theApp.m_pCosmetFrame = nullptr;
+        if (theApp.m_pEditorFrame && theApp.m_pEditorFrame->m_hWnd) {
+            while (CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive())
+                child->DestroyWindow();
+            theApp.m_pEditorFrame->DestroyWindow();
+        }
+        theApp.m_pEditorFrame = nullptr;
+        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd) {
+            theApp.m_pMainWnd = nullptr;
+            theApp.m_pStartPage->DestroyWindow();
+        }
+        theApp.m_pStartPage = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        PumpPending();
+        ::KillTimer(nullptr, m_timer);
+        DrainQuit();
+    }
+    // Whether a WM_QUIT was waiting; every one is taken.
+    static bool DrainQuit()
+    {
+        PumpPending();
+        MSG msg;
+        bool quit = false;
+        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            quit = true;
+        return quit;
+    }
+    // The frame as the program opens it, with the portrait, its method list filled.
+    CMainFrameCosmet* Open(int32_t code = kStartPageToCosmet)
+    {
+        theApp.ShowCosmetFrame();
+        CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
+        if (!frame || !frame->OpenPicture(Portrait().c_str()))
+            return nullptr;
+        frame->openerCode = code;
+        CKQCosmetListView& list = frame->methodBar.methods;
+        PumpUntil([&] { return list.GetItemCount() == 9 && !list.IsScanning(); }, 10000);
+        PumpPending();
+        return frame;
+    }
+    // A click on a method's thumbnail as the list takes it: the picked one again lets it go,
+    // another replaces it.
+    static void Click(CMainFrameCosmet& frame, CosmetMethod method)
+    {
+        CKQCosmetListView& list = frame.methodBar.methods;
+        const int index = list.IndexOf(method);
+        ASSERT_GE(index, 0);
+        if (list.GetItemState(index) & KQLS_SELECTED) {
+            list.SetItemState(index, 0, KQLS_SELECTED);
+            return;
+        }
+        for (int s = list.GetNextSelectItem(-1); s >= 0; s = list.GetNextSelectItem(s))
+            list.SetItemState(s, 0, KQLS_SELECTED);
+        list.SetItemState(index, KQLS_SELECTED, 0);
+    }
+    // The notice the colour button gives its dialog once a colour was picked in its palette.
+    static void PickColour(CDlgEditorBrush& brush)
+    {
+        brush.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BRUSH_COLOR, BN_CLICKED), 0);
+    }
+    static COLORREF Pixel(CMainFrameCosmet& frame, long x, long y)
+    {
+        const CZVImage* picture = frame.view.doc.GetBackgroundImage();
+        return CxImage::RGBQUADtoRGB(picture->GetPixelColor(x, static_cast<long>(picture->GetHeight()) - 1 - y, false));
+    }
+
+private:
+    UINT_PTR m_timer = 0;
+};
+
+TEST_F(CosmeticsTest, TheFolderGivesNineTranslatedMethodsByTheirFileNames)
+{
+    int count = 0;
+    const CosmetMethodRow* rows = CosmetMethodRows(count);
+    ASSERT_EQ(9, count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(&rows[i], FindCosmetMethodByFile(rows[i].file));
+    // The name must match exactly.
+    EXPECT_EQ(nullptr, FindCosmetMethodByFile(L"dyehair.png"));
+    EXPECT_EQ(nullptr, FindCosmetMethodByFile(L"DyeHair.jpg"));
+
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CKQCosmetListView& list = frame->methodBar.methods;
+    ASSERT_EQ(9, list.GetItemCount());
+    for (int i = 0; i < count; ++i) {
+        const int index = list.IndexOf(rows[i].method);
+        ASSERT_GE(index, 0) << rows[i].file;
+        EXPECT_EQ(std::wstring(TranslateString(rows[i].name)), std::wstring(list.GetItemText(index).GetString()));
+    }
+    CBCGPOutlookWnd* tabs = frame->methodBar.GetUnderlinedWindow();
+    ASSERT_EQ(2, tabs->GetTabsNum());
+    EXPECT_EQ(CString(TranslateString(L"Cosmetology")), tabs->GetTabLabel(0));
+    EXPECT_EQ(CString(TranslateString(L"Ornaments")), tabs->GetTabLabel(1));
+}
+
+// What each method sets on the view, at zoom 1 and 2, with the bar's pen size at 50.
+TEST_F(CosmeticsTest, EachMethodSetsTheViewsToolAndBrush)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CCosmetView& view = frame->view;
+    const struct {
+        CosmetMethod method;
+        int tool, kind, size, step, cursor1, cursor2;
+        bool bar;
+    } cases[] = {
+        {CosmetMethod::DyeHair, 22, 0, 50, 12, 25, 50, true},
+        {CosmetMethod::EyeColor, 22, 0, 50, 12, 25, 50, true},
+        {CosmetMethod::EyeEnlarge, 24, 6, 10, 2, 8, 10, false},
+        {CosmetMethod::SkinDiscoloration, 22, 0, 50, 12, 25, 50, true},
+        {CosmetMethod::LipGloss, 22, 0, 50, 12, 25, 50, true},
+        {CosmetMethod::RedEye, 23, 5, 50, 12, 25, 50, true},
+        {CosmetMethod::Eyelashes, 25, 7, 50, 12, 25, 50, false},
+        {CosmetMethod::RemoveAcne, 26, 8, 30, 7, 15, 30, false},
+    };
+    for (float zoom : {1.0f, 2.0f}) {
+        ZoomControls::Apply(view, zoom);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " zoom " << zoom);
+            view.SetTool(EditTool::Pointer);
+            Click(*frame, c.method);
+            EXPECT_EQ(c.tool, ToolNumber(view.CurrentTool()));
+            EXPECT_EQ(c.kind, view.brushType);
+            EXPECT_EQ(c.size, view.brushSize);
+            EXPECT_EQ(c.step, view.brushStep);
+            EXPECT_EQ(zoom == 1.0f ? c.cursor1 : c.cursor2, view.brushRadius);
+            EXPECT_EQ(255, view.paintOpacity);
+            EXPECT_EQ(c.bar, frame->IsBrushBarShown());
+        }
+    }
+    // The picked method clicked again is let go: the pointer, no brush cursor, no bar.
+    Click(*frame, CosmetMethod::LipGloss);
+    ASSERT_EQ(22, ToolNumber(view.CurrentTool()));
+    Click(*frame, CosmetMethod::LipGloss);
+    EXPECT_EQ(3, ToolNumber(view.CurrentTool()));
+    EXPECT_EQ(nullptr, view.brushIcon.Get());
+    EXPECT_FALSE(frame->IsBrushBarShown());
+    // Another pick after a release works again.
+    Click(*frame, CosmetMethod::DyeHair);
+    EXPECT_EQ(22, ToolNumber(view.CurrentTool()));
+    EXPECT_TRUE(frame->IsBrushBarShown());
+}
+
+TEST_F(CosmeticsTest, ColourMethodsKeepThePenSizeAndTheFixedToolsSetTheirOwn)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CDlgEditorBrush* brush = frame->Brush();
+    ASSERT_NE(nullptr, brush);
+    Click(*frame, CosmetMethod::DyeHair);
+    brush->slider.SetPos(40);
+    brush->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(brush->slider.m_hWnd));
+    EXPECT_EQ(40, frame->view.brushSize);
+    Click(*frame, CosmetMethod::EyeEnlarge);
+    EXPECT_EQ(10, frame->view.brushSize);
+    Click(*frame, CosmetMethod::DyeHair);
+    EXPECT_EQ(40, frame->view.brushSize);
+    EXPECT_EQ(10, frame->view.brushStep);
+}
+
+TEST_F(CosmeticsTest, BrushBarActsWhenTheSliderIsLetGoOrTheSizeSettles)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CCosmetView& view = frame->view;
+    CDlgEditorBrush* brush = frame->Brush();
+    ASSERT_NE(nullptr, brush);
+    Click(*frame, CosmetMethod::DyeHair);
+    ASSERT_EQ(50, view.brushSize);
+
+    NMHDR released = {brush->slider.m_hWnd, IDC_BRUSH_SIZE_SLIDER, NM_RELEASEDCAPTURE};
+    const struct {
+        int position, size, cursor, step;
+    } sizes[] = {{3, 3, 8, 0}, {50, 50, 25, 12}, {100, 100, 50, 25}, {31, 31, 15, 7}};
+    for (const auto& s : sizes) {
+        brush->slider.SetPos(s.position);
+        // Dragging changes nothing yet.
+        brush->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, s.position), reinterpret_cast<LPARAM>(brush->slider.m_hWnd));
+        brush->SendMessage(WM_NOTIFY, IDC_BRUSH_SIZE_SLIDER, reinterpret_cast<LPARAM>(&released));
+        EXPECT_EQ(s.size, view.brushSize) << s.position;
+        EXPECT_EQ(s.cursor, view.brushRadius) << s.position;
+        EXPECT_EQ(std::max(1, s.step), std::max(1, view.brushStep)) << s.position;
+        EXPECT_EQ(s.size, brush->penSize);
+    }
+    brush->slider.SetPos(80);
+    brush->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 80), reinterpret_cast<LPARAM>(brush->slider.m_hWnd));
+    EXPECT_EQ(31, view.brushSize);
+
+    // A typed size counts once it settles, kept within 3 to 100, and moves the slider.
+    brush->sizeEdit.SetWindowText(L"64");
+    brush->SendMessage(WM_KQ_VALUE_SETTLED);
+    EXPECT_EQ(64, view.brushSize);
+    EXPECT_EQ(64, brush->slider.GetPos());
+    brush->sizeEdit.SetWindowText(L"900");
+    brush->SendMessage(WM_KQ_VALUE_SETTLED);
+    EXPECT_EQ(100, view.brushSize);
+}
+
+TEST_F(CosmeticsTest, ColourModesSetTheirPaletteColourAndTheRedEyeSelectorIsResetByThem)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CCosmetView& view = frame->view;
+    CDlgEditorBrush* brush = frame->Brush();
+    ASSERT_NE(nullptr, brush);
+
+    Click(*frame, CosmetMethod::LipGloss);
+    EXPECT_EQ(RGB(255, 20, 147), brush->colourButton.GetColor());
+    // Another colour of the palette, picked in the button.
+    brush->colourButton.SetColor(RGB(0, 0, 255));
+    PickColour(*brush);
+    EXPECT_EQ(255, view.paintColour.rgbBlue);
+    EXPECT_EQ(0, view.paintColour.rgbRed);
+    // Eye Color starts again from its default colour.
+    Click(*frame, CosmetMethod::EyeColor);
+    EXPECT_EQ(RGB(255, 20, 147), brush->colourButton.GetColor());
+    EXPECT_EQ(255, view.paintColour.rgbRed);
+    EXPECT_EQ(20, view.paintColour.rgbGreen);
+    EXPECT_EQ(147, view.paintColour.rgbBlue);
+    Click(*frame, CosmetMethod::DyeHair);
+    EXPECT_EQ(RGB(47, 79, 79), brush->colourButton.GetColor());
+
+    // The red eye paints its own brush and keeps the colour out of it...
+    Click(*frame, CosmetMethod::RedEye);
+    EXPECT_EQ(5, view.brushType);
+    brush->colourButton.SetColor(RGB(0, 128, 128));
+    PickColour(*brush);
+    EXPECT_EQ(5, view.brushType);
+    EXPECT_EQ(79, view.paintColour.rgbGreen);
+    // ...until a colour method is picked: the bar then writes colour brushes again.
+    Click(*frame, CosmetMethod::DyeHair);
+    NMHDR released = {brush->slider.m_hWnd, IDC_BRUSH_SIZE_SLIDER, NM_RELEASEDCAPTURE};
+    brush->SendMessage(WM_NOTIFY, IDC_BRUSH_SIZE_SLIDER, reinterpret_cast<LPARAM>(&released));
+    EXPECT_EQ(0, view.brushType);
+    EXPECT_EQ(22, ToolNumber(view.CurrentTool()));
+}
+
+TEST_F(CosmeticsTest, SkinSandingIsOneUndoStepOnOkAndNothingOnCancel)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CLayerDocument& doc = frame->view.doc;
+    const int steps = doc.history.GetCount();
+    const CZVImage before(*doc.GetBackgroundImage());
+
+    AnsweringDialogs cancelled(DialogResult::Cancelled);
+    SetEditorDialogs(&cancelled);
+    Click(*frame, CosmetMethod::SkinSanding);
+    ASSERT_EQ(1u, cancelled.effects.size());
+    EXPECT_EQ(EditorDialog::EffectProcessing, cancelled.effects[0].kind);
+    EXPECT_EQ(15, cancelled.effects[0].processing.effectIndex);
+    EXPECT_EQ(4.0, cancelled.effects[0].processing.values.d1);
+    EXPECT_EQ(8.0, cancelled.effects[0].processing.values.d2);
+    EXPECT_EQ(steps, doc.history.GetCount());
+    EXPECT_FALSE(frame->IsBrushBarShown());
+    Click(*frame, CosmetMethod::SkinSanding);   // let go
+
+    // The real dialog runs the sanding; Ok waits for the run.
+    SetEditorDialogs(nullptr);
+    g_answers.push_back(IDOK);
+    Click(*frame, CosmetMethod::SkinSanding);
+    PumpPending();
+    EXPECT_EQ(steps + 1, doc.history.GetCount());
+    const CZVImage* after = doc.GetBackgroundImage();
+    ASSERT_NE(nullptr, after);
+    int changed = 0;
+    for (long y = 100; y < 500; y += 7)
+        for (long x = 100; x < 380; x += 7)
+            changed += before.GetPixelColor(x, y, false).rgbRed != after->GetPixelColor(x, y, false).rgbRed;
+    EXPECT_GT(changed, 20);
+}
+
+TEST_F(CosmeticsTest, LayerMenuStatesWithTwoAndThreeLayers)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CLayerDocument& doc = frame->view.doc;
+    CZVImage sticker;
+    ASSERT_TRUE(sticker.Create(40, 30, 24));
+    ASSERT_TRUE(doc.AddImageLayer(sticker, FALSE));
+    const UINT ids[] = {ID_LAYER_DUPLICATE, ID_LAYER_DELETE, ID_LAYER_OPTIONS, ID_LAYER_FRONT, ID_LAYER_BACK, ID_LAYER_LOCKED};
+    const struct {
+        int layers, current;
+        bool expected[6];   // in the order of ids
+    } cases[] = {
+        {2, 0, {false, false, false, false, false, false}},
+        {2, 1, {true, true, true, false, false, true}},
+        {3, 1, {true, true, true, true, false, true}},
+        {3, 2, {true, true, true, false, true, true}},
+    };
+    for (const auto& c : cases) {
+        while (static_cast<int>(doc.layers.layers.size()) < c.layers)
+            ASSERT_TRUE(doc.AddImageLayer(sticker, FALSE));
+        doc.layers.currentId = c.current;
+        HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_COSMET_LAYER_MENU));
+        ASSERT_NE(nullptr, menu);
+        HMENU items = ::GetSubMenu(menu, 0);
+        CCosmetView::SetLayerMenuStates(items, doc.layers);
+        for (size_t i = 0; i < std::size(ids); ++i) {
+            const UINT state = ::GetMenuState(items, ids[i], MF_BYCOMMAND);
+            EXPECT_EQ(c.expected[i], (state & MF_GRAYED) == 0) << c.layers << " layers, current " << c.current << ", item " << ids[i];
+            EXPECT_EQ(c.expected[i], Update(frame->view, ids[i]).enabled) << ids[i];
+        }
+        ::DestroyMenu(menu);
+    }
+    // The lock is checked with the layer's flag.
+    doc.layers.layers[1].locked = 1;
+    doc.layers.currentId = 1;
+    EXPECT_TRUE(CCosmetView::LayerMenuState(ID_LAYER_LOCKED, doc.layers).checked);
+    frame->view.SendMessage(WM_COMMAND, ID_LAYER_LOCKED);
+    EXPECT_EQ(0, doc.layers.layers[1].locked);
+    // The hidden and rename commands are taken and do nothing here.
+    EXPECT_FALSE(Update(frame->view, ID_LAYER_VISIBLE).enabled);
+    frame->view.SendMessage(WM_COMMAND, ID_LAYER_VISIBLE);
+    EXPECT_NE(0, doc.layers.layers[1].visible);
+
+    // The Delete key asks first: No keeps the layer, Yes removes it.
+    const size_t count = doc.layers.layers.size();
+    g_answers.push_back(IDNO);
+    frame->view.OnDeleteLayerRequest();
+    EXPECT_EQ(count, doc.layers.layers.size());
+    ASSERT_EQ(1u, g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"Are you sure to delete the layer ?"));
+    g_answers.push_back(IDYES);
+    frame->view.OnDeleteLayerRequest();
+    EXPECT_EQ(count - 1, doc.layers.layers.size());
+}
+
+TEST_F(CosmeticsTest, CancelledLayerOptionsLeaveATurnedResizedFadedLayerAsItWas)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CLayerDocument& doc = frame->view.doc;
+    CZVImage sticker;
+    ASSERT_TRUE(sticker.Create(60, 40, 24));
+    ASSERT_TRUE(doc.AddImageLayer(sticker, FALSE));
+    CLayerInfo& layer = doc.layers.layers.back();
+    doc.layers.currentId = static_cast<int>(doc.layers.layers.size()) - 1;
+    frame->view.ResizeLayer(90, 50);
+    layer.SetAngle(0.7f);
+    layer.alpha = 102;   // 40 %
+    doc.CalcLayerTracker(&layer);
+    const CLayerInfo before = layer;
+
+    g_answers.push_back(IDCANCEL);
+    frame->view.SendMessage(WM_COMMAND, ID_LAYER_OPTIONS);
+    PumpPending();
+    ASSERT_EQ(1u, g_boxTexts.size());
+    const CLayerInfo& after = doc.layers.layers.back();
+    EXPECT_EQ(before.width, after.width);
+    EXPECT_EQ(before.height, after.height);
+    EXPECT_EQ(before.angle, after.angle);
+    EXPECT_EQ(before.alpha, after.alpha);
+    EXPECT_EQ(before.location.x, after.location.x);
+    EXPECT_EQ(before.location.y, after.location.y);
+}
+
+TEST_F(CosmeticsTest, CommandsAreEnabledByOpenerPictureAndUnsavedWork)
+{
+    const struct {
+        int32_t code;
+        bool handOver;
+    } openers[] = {{kStartPageToCosmet, true}, {kCommandLineToCosmet, true}, {kEditorToCosmet, false},
+                   {kEffectToCosmet, false},   {kPageToCosmet, false},       {kSplitToCosmet, false}};
+    for (const auto& o : openers) {
+        CMainFrameCosmet* frame = Open(o.code);
+        ASSERT_NE(nullptr, frame);
+        for (UINT id : {UINT(ID_MODE_TO_EDITOR), UINT(ID_SEND_TO_PAGE), UINT(ID_MODE_TO_EFFECT)})
+            EXPECT_EQ(o.handOver, Update(*frame, id).enabled) << o.code << " " << id;
+        // Save follows unsaved work, whoever opened the frame; Save as needs only a picture.
+        EXPECT_FALSE(Update(*frame, ID_FILE_SAVE_PICTURE).enabled);
+        EXPECT_TRUE(Update(*frame, ID_FILE_SAVE_PICTURE_AS).enabled);
+        frame->view.modified = 1;
+        EXPECT_TRUE(Update(*frame, ID_FILE_SAVE_PICTURE).enabled);
+        frame->view.modified = 0;
+        theApp.m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        theApp.m_pCosmetFrame = nullptr;
+        theApp.m_pMainWnd = nullptr;
+    }
+    // Without a picture nothing goes anywhere.
+    theApp.ShowCosmetFrame();
+    CMainFrameCosmet* empty = theApp.m_pCosmetFrame;
+    ASSERT_NE(nullptr, empty);
+    for (UINT id : {UINT(ID_MODE_TO_EDITOR), UINT(ID_FILE_SAVE_PICTURE), UINT(ID_FILE_SAVE_PICTURE_AS), UINT(ID_IMAGE_ROTATE)})
+        EXPECT_FALSE(Update(*empty, id).enabled) << id;
+    EXPECT_TRUE(Update(*empty, ID_FILE_OPEN_PICTURE).enabled);
+}
+
+// Closing: the opener code, unsaved work, the answer and whether the save could write.
+TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
+{
+    TempFolder folder;
+    const std::wstring path = folder.At(L"face.jpg");
+    const struct {
+        int32_t code;
+        bool modified;
+        int answer;
+        bool readOnly;
+        bool stays;
+        bool quits;
+        ModeKind handedTo;
+    } cases[] = {
+        {kCommandLineToCosmet, false, 0, false, false, true, ModeKind::Count},
+        {kCommandLineToCosmet, true, IDCANCEL, false, true, false, ModeKind::Count},
+        {kCommandLineToCosmet, true, IDNO, false, false, true, ModeKind::Count},
+        {kCommandLineToCosmet, true, IDYES, true, true, false, ModeKind::Count},
+        {kStartPageToCosmet, true, IDYES, false, false, false, ModeKind::Count},
+        {kEffectToCosmet, true, IDNO, false, false, false, ModeKind::Effect},
+        {kEffectToCosmet, true, IDYES, true, true, false, ModeKind::Count},
+        {kPageToCosmet, false, 0, false, false, false, ModeKind::Page},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " modified " << c.modified << " answer " << c.answer
+                                        << " read-only " << c.readOnly);
+        for (auto& target : theApp.targets)
+            target.reset();
+        for (ModeKind kind : {ModeKind::Effect, ModeKind::Page})
+            theApp.targets[static_cast<size_t>(kind)] = std::make_unique<RecordingTarget>();
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(::CopyFileW(Portrait().c_str(), path.c_str(), FALSE));
+        // The program always has its start page, hidden while a mode is up; a quitting close ends it.
+        if (!theApp.m_pStartPage || !theApp.m_pStartPage->m_hWnd) {
+            ASSERT_TRUE(theApp.CreateStartPage());
+            theApp.m_pStartPage->ShowStartPage(SW_HIDE);
+        }
+        theApp.ShowCosmetFrame();
+        CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
+        ASSERT_NE(nullptr, frame);
+        ASSERT_TRUE(frame->OpenPicture(path.c_str()));
+        frame->openerCode = c.code;
+        frame->view.askBeforeOverwrite = 0;
+        if (c.modified)
+            frame->view.FlipLayerHorizontal();
+        ASSERT_EQ(c.modified, frame->view.IsModified());
+        if (c.readOnly)
+            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+        g_answers.clear();
+        g_boxTexts.clear();
+        if (c.answer)
+            g_answers.push_back(c.answer);
+        const HWND hwnd = frame->m_hWnd;
+        frame->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_EQ(c.stays, ::IsWindow(hwnd) != FALSE);
+        EXPECT_EQ(c.stays, theApp.m_pCosmetFrame == frame);
+        EXPECT_EQ(c.quits, DrainQuit());
+        for (ModeKind kind : {ModeKind::Effect, ModeKind::Page}) {
+            RecordingTarget& target = *theApp.targets[static_cast<size_t>(kind)];
+            EXPECT_EQ(kind == c.handedTo, target.handedBack) << static_cast<int>(kind);
+            if (kind == c.handedTo) {
+                EXPECT_EQ(600u, target.received.GetHeight());
+            }
+        }
+        if (c.stays) {
+            EXPECT_TRUE(frame->view.IsModified());
+            theApp.m_pMainWnd = nullptr;
+            frame->DestroyWindow();
+        }
+        theApp.m_pCosmetFrame = nullptr;
+        theApp.m_pMainWnd = nullptr;
+    }
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The hand-overs give what the user sees, ornaments included, under the transition's code.
+TEST_F(CosmeticsTest, HandOverGivesTheFlattenedPictureWithItsOrnaments)
+{
+    for (auto kind : {ModeKind::Editor, ModeKind::Page, ModeKind::Effect})
+        theApp.targets[static_cast<size_t>(kind)] = std::make_unique<RecordingTarget>();
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    Click(*frame, CosmetMethod::LipGloss);
+    ASSERT_TRUE(frame->IsBrushBarShown());
+    ASSERT_TRUE(frame->AddOrnament((BinDir() + L"\\Data\\Sample\\Badge.png").c_str()));
+    EXPECT_EQ(2u, frame->view.doc.layers.layers.size());
+    EXPECT_EQ(3, ToolNumber(frame->view.CurrentTool()));
+    EXPECT_FALSE(frame->IsBrushBarShown());
+    EXPECT_FALSE(frame->AddOrnament(L"C:\\no such folder\\none.png"));
+    EXPECT_EQ(2u, frame->view.doc.layers.layers.size());
+
+    const CZVImage background(*frame->view.doc.GetBackgroundImage());
+    const struct {
+        UINT command;
+        ModeKind kind;
+        int32_t code;
+    } cases[] = {{ID_MODE_TO_EDITOR, ModeKind::Editor, kCosmetToEditor},
+                 {ID_SEND_TO_PAGE, ModeKind::Page, kCosmetToPage},
+                 {ID_MODE_TO_EFFECT, ModeKind::Effect, kCosmetToEffect}};
+    for (const auto& c : cases) {
+        frame->ShowWindow(SW_SHOW);
+        frame->SendMessage(WM_COMMAND, c.command);
+        RecordingTarget& target = *theApp.targets[static_cast<size_t>(c.kind)];
+        EXPECT_EQ(c.code, target.code);
+        EXPECT_FALSE(frame->IsWindowVisible());
+        ASSERT_TRUE(target.received.IsValid());
+        EXPECT_EQ(background.GetWidth(), target.received.GetWidth());
+        // The badge lies over the middle of the picture in what was handed over.
+        int differs = 0;
+        for (long y = 0; y < static_cast<long>(background.GetHeight()); y += 5)
+            for (long x = 0; x < static_cast<long>(background.GetWidth()); x += 5)
+                differs += CxImage::RGBQUADtoRGB(background.GetPixelColor(x, y, false)) !=
+                           CxImage::RGBQUADtoRGB(target.received.GetPixelColor(x, y, false));
+        EXPECT_GT(differs, 100);
+    }
+}
+
+// The editor hands its background over and takes the finished picture back under its text.
+TEST_F(CosmeticsTest, EditorSendsItsBackgroundAndKeepsItsTextLayer)
+{
+    auto* editor = new CMainFrame;
+    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    theApp.m_pEditorFrame = editor;
+    theApp.m_pMainWnd = editor;
+    editor->ShowWindow(SW_SHOW);
+    editor->OpenFilesInEditor({CString(Portrait().c_str())});
+    auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+    ASSERT_NE(nullptr, child);
+    CWordArtInfo text;
+    ASSERT_TRUE(child->view.AddTextLayer(text));
+    ASSERT_EQ(2u, child->view.doc.layers.layers.size());
+    EXPECT_TRUE(Update(*editor, ID_SEND_TO_COSMET).enabled);
+
+    editor->SendMessage(WM_COMMAND, ID_SEND_TO_COSMET);
+    CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(kEditorToCosmet, frame->openerCode);
+    EXPECT_FALSE(editor->IsWindowVisible());
+    ASSERT_EQ(1u, frame->view.doc.layers.layers.size());   // the background alone
+    EXPECT_FALSE(Update(*frame, ID_MODE_TO_EDITOR).enabled);
+
+    const COLORREF corner = Pixel(*frame, 0, 0);
+    frame->view.FlipLayerVertical();
+    g_answers.push_back(IDNO);
+    frame->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_EQ(nullptr, theApp.m_pCosmetFrame);
+    EXPECT_TRUE(editor->IsWindowVisible());
+    ASSERT_EQ(2u, child->view.doc.layers.layers.size());
+    EXPECT_EQ(LAYER_TEXT, child->view.doc.layers.layers[1].type);
+    // The flipped picture is the editor's background now: its top-left is the old bottom-left.
+    const CZVImage* back = child->view.doc.GetBackgroundImage();
+    ASSERT_NE(nullptr, back);
+    EXPECT_NE(corner, CxImage::RGBQUADtoRGB(back->GetPixelColor(0, static_cast<long>(back->GetHeight()) - 1, false)));
+}
+
+TEST_F(CosmeticsTest, ToolBarShowsItsButtonsWithTranslatedTexts)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CCosmetToolbar& bar = frame->toolBar;
+    const struct {
+        UINT id;
+        const wchar_t* text;
+    } buttons[] = {{ID_COSMET_MENU_BUTTON, L"Menu"}, {ID_FILE_OPEN_PICTURE, L"Open"}, {ID_FILE_SAVE_PICTURE, L"Save"},
+                   {ID_FILE_SAVE_PICTURE_AS, L"Save as"}, {ID_MODE_TO_EDITOR, L"Editor"}, {ID_SEND_TO_PAGE, L"Page"},
+                   {ID_MODE_TO_EFFECT, L"Effect"}};
+    for (const auto& b : buttons) {
+        const int index = bar.CommandToIndex(b.id);
+        ASSERT_GE(index, 0) << b.id;
+        EXPECT_EQ(CString(TranslateString(b.text)), bar.GetButtonText(index)) << b.id;
+    }
+    auto* menu = DYNAMIC_DOWNCAST(CBCGPToolbarMenuButton, bar.GetButton(bar.CommandToIndex(ID_COSMET_MENU_BUTTON)));
+    ASSERT_NE(nullptr, menu);
+    ASSERT_NE(nullptr, menu->GetMenu());
+    wchar_t print[64] = {};
+    ::GetMenuStringW(menu->GetMenu(), ID_FILE_PRINT_PICTURE, print, 64, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(TranslateString(L"Print")) + L"...", print);
+    EXPECT_EQ(CString(TranslateString(L"Cosmetology")), [&] {
+        CString title;
+        frame->GetWindowText(title);
+        return title;
+    }());
+}
+
+} // namespace

@@ -1,0 +1,424 @@
+// The editor frame's panels in a real editor frame: the material list adding stickers as
+// layers, a frame applied through its dialog, and the layer panel's cells, marks, menu and
+// commands.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "../browserui/ScreenPicture.h"
+#include "KQMaterialListView.h"
+#include "LayerInfo.h"
+#include "LumivoToolsApp.h"
+#include "MainFrame.h"
+#include "MainFrameIds.h"
+#include "PopupMenu.h"
+#include "QueuedBoxAnswers.h"
+#include "StartupTables.h"
+#include "TestSupport.h"
+#include "WindowTestApp.h"
+#include "WordArtInfo.h"
+
+namespace {
+
+using testsupport::BinDir;
+
+class CPanelsTestApp : public CWindowTestApp<CLumivoToolsApp> {
+public:
+    CPanelsTestApp() : CWindowTestApp(L"LumivoToolsTests")
+    {
+        SetRegistryKey(L"Lumivo");
+        InitContextMenuManager();
+        RegisterContextMenus();
+    }
+};
+CPanelsTestApp theApp;
+
+class EditorPanelsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SeedShippedData((BinDir() + L"\\Data").c_str());
+        frame = new CMainFrame;
+        ASSERT_TRUE(frame->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+        theApp.m_pEditorFrame = frame;
+        theApp.m_pMainWnd = frame;
+        frame->ShowWindow(SW_SHOW);
+        PumpPending();
+    }
+    void TearDown() override
+    {
+        while (CMDIChildWnd* child = frame->MDIGetActive())
+            child->DestroyWindow();
+        theApp.m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        theApp.m_pEditorFrame = nullptr;
+        PumpPending();
+    }
+    CPicEditView* Open()
+    {
+        if (!frame->OpenFileInEditor((BinDir() + L"\\Data\\Sample\\Lakeside.jpg").c_str()))
+            return nullptr;
+        return CMainFrame::ActiveEditView();
+    }
+    // The index of the list's entry whose file has the name, -1 when it never shows.
+    static int EntryIndex(CKQResListView& list, const wchar_t* name)
+    {
+        list.WaitFolderWorker();
+        int found = -1;
+        PumpUntil([&] {
+            for (int i = 0; i < list.GetItemCount() && found < 0; ++i) {
+                const std::wstring path = list.GetResItemFileName(i).GetString();
+                if (path.size() > wcslen(name) && path.compare(path.size() - wcslen(name), std::wstring::npos, name) == 0)
+                    found = i;
+            }
+            return found >= 0;
+        }, 15000);
+        return found;
+    }
+    int MaterialIndex(const wchar_t* name) { return EntryIndex(frame->materialBar.list, name); }
+
+    // The lake, a sticker (current) and a text (hidden), in a panel 260 x 420.
+    CPicEditView* ThreeLayers()
+    {
+        CPicEditView* view = Open();
+        if (!view || !view->AddMaterialLayer((BinDir() + L"\\Data\\Material\\Fruit\\Apple.png").c_str()))
+            return nullptr;
+        CWordArtInfo text;
+        text.SetText(L"Hello");
+        if (!view->AddTextLayer(text) || view->doc.layers.layers.size() != 3)
+            return nullptr;
+        view->doc.layers.layers[2].visible = 0;
+        view->doc.layers.currentId = 1;
+        Panel().SetWindowPos(nullptr, 0, 0, 260, 420, SWP_NOMOVE | SWP_NOZORDER);
+        frame->RefreshLayerList();
+        return view;
+    }
+    CKQLayerListView& Panel() { return frame->layerBar.list; }
+    const CKQLayerListView::Item* Cell(int layer)
+    {
+        for (const CKQLayerListView::Item& item : Panel().items)
+            if (item.index == layer)
+                return &item;
+        return nullptr;
+    }
+
+    CMainFrame* frame = nullptr;
+};
+
+bool Near(COLORREF a, COLORREF b, int tolerance = 24)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+TEST_F(EditorPanelsTest, DoubleClickedStickerBecomesTheCurrentLayer)
+{
+    CKQMaterialListView& list = frame->materialBar.list;
+    const int love = MaterialIndex(L"\\Love.png");
+    ASSERT_GE(love, 0) << "the Text stickers are not listed";
+    EXPECT_TRUE(list.GetItemState(love) & KQLS_ADD_BUTTON);
+    // Without a picture nothing is added, and the list keeps the double-click to itself.
+    EXPECT_TRUE(list.OnItemDBClicked(love));
+
+    CPicEditView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(1u, view->doc.layers.layers.size());
+    // A single click only selects.
+    EXPECT_TRUE(list.OnItemSingleSelected(love));
+    EXPECT_EQ(1u, view->doc.layers.layers.size());
+
+    EXPECT_TRUE(list.OnItemDBClicked(love));
+    ASSERT_EQ(2u, view->doc.layers.layers.size());
+    const CLayerInfo& sticker = view->doc.layers.layers[1];
+    EXPECT_EQ(1, view->doc.layers.currentId);
+    EXPECT_TRUE(sticker.displayed.AlphaIsValid());
+    // Fitted into a third of the canvas.
+    EXPECT_LE(sticker.width, view->doc.docWidth / 3 + 1);
+    // The add button does the same.
+    EXPECT_TRUE(list.ItemAddBTClicked(love));
+    EXPECT_EQ(3u, view->doc.layers.layers.size());
+    EXPECT_EQ(2, view->doc.layers.currentId);
+
+    // The layer panel lists the sticker as the current layer.
+    CKQLayerListView& panel = frame->layerBar.list;
+    PumpPending();
+    EXPECT_EQ(3, panel.GetItemCount());
+    EXPECT_TRUE(panel.GetItemState(2) & CKQLayerListView::STATE_CURRENT);
+    EXPECT_FALSE(panel.GetItemState(0) & CKQLayerListView::STATE_CURRENT);
+}
+
+// The shipped frames over the lake as the Frame pane lists them, saved for a look at
+// build/out/frame-list.png: every frame gives a thumbnail, whichever ways its mask allows.
+TEST_F(EditorPanelsTest, FrameListFramesTheOpenedPicture)
+{
+    ASSERT_NE(Open(), nullptr);
+    CKQFrameListView list;
+    ASSERT_TRUE(list.CreateEx(0, nullptr, L"frames", WS_POPUP | WS_VISIBLE, CRect(0, 0, 420, 760), nullptr, 0));
+    list.UpdatePreviewSource();
+    list.UpdateResFolder(L"Data\\Frame\\Frame", -1);
+    ASSERT_GE(EntryIndex(list, L"\\Stamp.png"), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            KQ_PIC_LIST_ITEM item;
+            if (!list.GetItem(i, &item) || !item.pImage || item.pImage == list.GetLoadingImage() ||
+                item.pImage == &list.m_imgBroken)
+                return false;
+        }
+        return list.GetItemCount() == 8;
+    }, 20000));
+    list.DrawListView();
+    PumpPending();
+    EXPECT_TRUE(SaveWindowPicture(list.m_hWnd, OutFolder(L"") + L"\\frame-list.png"));
+    list.DestroyWindow();
+}
+
+// The "Text" stickers as the pane shows them, each with its add button, saved for a look at
+// build/out/material-list.png.
+TEST_F(EditorPanelsTest, MaterialListShowsTheTextStickers)
+{
+    CKQMaterialListView list;
+    ASSERT_TRUE(list.CreateEx(0, nullptr, L"materials", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 420), nullptr, 0));
+    list.UpdateResFolder(L"Data\\Material\\Text", -1);
+    const int love = EntryIndex(list, L"\\Love.png");
+    EXPECT_GE(love, 0);
+    EXPECT_EQ(4, list.GetItemCount());
+    PumpFor(1500);
+    list.DrawListView();
+    PumpPending();
+    EXPECT_TRUE(SaveWindowPicture(list.m_hWnd, OutFolder(L"") + L"\\material-list.png"));
+    list.DestroyWindow();
+}
+
+TEST_F(EditorPanelsTest, AnUnreadableMaterialAddsNoLayer)
+{
+    CKQMaterialListView& list = frame->materialBar.list;
+    const int love = MaterialIndex(L"\\Love.png");
+    ASSERT_GE(love, 0);
+    const std::wstring path = list.GetResItemFileName(love).GetString();
+    std::vector<BYTE> kept = testsupport::ReadBytes(path);
+    ASSERT_FALSE(kept.empty());
+    ASSERT_TRUE(testsupport::WriteBytes(path, std::vector<BYTE>{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}));
+    CPicEditView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(list.AddMaterial(love));
+    EXPECT_EQ(1u, view->doc.layers.layers.size());
+    EXPECT_EQ(0, view->doc.layers.currentId);
+    ASSERT_TRUE(testsupport::WriteBytes(path, kept));
+}
+
+TEST_F(EditorPanelsTest, FrameDialogOkKeepsOneStepCancelNone)
+{
+    CPicEditView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CKQFrameListView& list = frame->frameBar.list;
+    const int classic = EntryIndex(list, L"\\Classic.png");
+    ASSERT_GE(classic, 0) << "the shipped frames are not listed";
+    view->doc.historyOn = 1;
+    const int steps = view->doc.history.GetCount();
+    const RGBQUAD before = view->doc.layers.layers[0].displayed.GetPixelColor(3, 3);
+    const auto apply = [&](int button) {
+        testsupport::g_answers = {button};
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        list.ApplyFrame(classic, true);
+        ::KillTimer(nullptr, timer);
+        PumpPending();
+    };
+    const auto same = [](RGBQUAD a, RGBQUAD b) {
+        return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
+    };
+    apply(IDCANCEL);
+    EXPECT_EQ(steps, view->doc.history.GetCount());
+    EXPECT_TRUE(same(before, view->doc.layers.layers[0].displayed.GetPixelColor(3, 3)));
+    apply(IDOK);
+    EXPECT_EQ(steps + 1, view->doc.history.GetCount());
+    // The gilded moulding now lies over the corner of the lake.
+    EXPECT_FALSE(same(before, view->doc.layers.layers[0].displayed.GetPixelColor(3, 3)));
+    // Without show nothing opens.
+    testsupport::g_boxTexts.clear();
+    list.ApplyFrame(classic, false);
+    EXPECT_TRUE(testsupport::g_boxTexts.empty());
+}
+
+TEST_F(EditorPanelsTest, CellsShowBordersAndMarks)
+{
+    CPicEditView* view = ThreeLayers();
+    ASSERT_NE(view, nullptr);
+    CKQLayerListView& panel = Panel();
+    ASSERT_EQ(3u, panel.items.size());
+    const CKQLayerListView::Item* lake = Cell(0);
+    const CKQLayerListView::Item* sticker = Cell(1);
+    const CKQLayerListView::Item* text = Cell(2);
+    ASSERT_TRUE(lake && sticker && text);
+    const auto midLeft = [&](const CKQLayerListView::Item* cell) {
+        return panel.PaintedPixel(cell->rect.left, cell->rect.CenterPoint().y);
+    };
+    const auto markAt = [&](const CRect& mark) { return panel.PaintedPixel(mark.left + 2, mark.CenterPoint().y); };
+    // Orange border and the orange corner mark on the current layer, grey borders elsewhere.
+    EXPECT_EQ(CKQLayerListView::kCurrentBorder, midLeft(sticker)) << ColorText(midLeft(sticker));
+    EXPECT_EQ(CKQLayerListView::kBorder, midLeft(lake)) << ColorText(midLeft(lake));
+    EXPECT_TRUE(Near(CKQLayerListView::kCurrentBorder, markAt(panel.CornerMarkRect(sticker->rect))))
+        << ColorText(markAt(panel.CornerMarkRect(sticker->rect)));
+    EXPECT_FALSE(Near(CKQLayerListView::kCurrentBorder, markAt(panel.CornerMarkRect(lake->rect))));
+    // The hidden mark on the text only: its red stroke across the middle.
+    const COLORREF stroke = panel.PaintedPixel(panel.HiddenMarkRect(text->rect).CenterPoint().x,
+                                               panel.HiddenMarkRect(text->rect).CenterPoint().y);
+    EXPECT_TRUE(GetRValue(stroke) > 150 && GetGValue(stroke) < 120) << ColorText(stroke);
+    const COLORREF plain = panel.PaintedPixel(panel.HiddenMarkRect(lake->rect).CenterPoint().x,
+                                              panel.HiddenMarkRect(lake->rect).CenterPoint().y);
+    EXPECT_FALSE(GetRValue(plain) > 150 && GetGValue(plain) < 120) << ColorText(plain);
+    // Every layer has a name: the sticker's is given when it is added.
+    EXPECT_FALSE(sticker->name.IsEmpty());
+    // Each cell shows its layer's picture: the lake's middle is not the list's background.
+    EXPECT_NE(panel.background, panel.PaintedPixel(lake->rect.CenterPoint().x, lake->rect.top + 20));
+
+    // The picture for a look: build/out/layer-panel.png.
+    PumpPending();
+    CRect rect;
+    panel.GetWindowRect(&rect);
+    CZVImage shot;
+    {
+        CClientDC dc(&panel);
+        CDC copy;
+        copy.CreateCompatibleDC(&dc);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, rect.Width(), rect.Height());
+        CBitmap* old = copy.SelectObject(&bitmap);
+        for (int y = 0; y < rect.Height(); ++y)
+            for (int x = 0; x < rect.Width(); ++x)
+                copy.SetPixel(x, y, panel.PaintedPixel(x, y));
+        copy.SelectObject(old);
+        ASSERT_TRUE(shot.CreateFromHBITMAP(HBITMAP(bitmap.GetSafeHandle())));
+    }
+    EXPECT_TRUE(shot.SaveFile((OutFolder(L"") + L"\\layer-panel.png").c_str(), CXIMAGE_FORMAT_PNG));
+
+    // Locked and current: the padlock takes the corner mark's place.
+    view->doc.layers.layers[1].locked = 1;
+    frame->RefreshLayerList();
+    sticker = Cell(1);
+    ASSERT_NE(sticker, nullptr);
+    EXPECT_FALSE(Near(CKQLayerListView::kCurrentBorder, markAt(panel.CornerMarkRect(sticker->rect))))
+        << ColorText(markAt(panel.CornerMarkRect(sticker->rect)));
+    const CRect corner = panel.CornerMarkRect(sticker->rect);
+    const int side = corner.Height();
+    const COLORREF padlock = panel.PaintedPixel(corner.right - side + side * 6 / 24, corner.top + side * 18 / 24);
+    EXPECT_TRUE(Near(RGB(240, 190, 50), padlock, 40)) << ColorText(padlock);
+}
+
+TEST_F(EditorPanelsTest, MenuStatesByTarget)
+{
+    CPicEditView* view = ThreeLayers();
+    ASSERT_NE(view, nullptr);
+    CKQLayerListView& panel = Panel();
+    const UINT ids[] = {ID_LAYER_VISIBLE, ID_LAYER_LOCKED, ID_LAYER_DUPLICATE, ID_LAYER_DELETE, ID_LAYER_FRONT,
+                        ID_LAYER_BACK, ID_LAYER_RENAME, ID_LAYER_OPTIONS};
+    const struct {
+        int target;
+        bool enabled[8];
+    } cases[] = {
+        {0, {true, false, true, false, false, false, false, false}},
+        {1, {true, true, true, true, true, false, true, true}},
+        {2, {true, true, true, true, false, true, true, true}},
+        {3, {false, false, false, false, false, false, false, false}},   // gone meanwhile
+    };
+    for (const auto& c : cases) {
+        panel.menuTarget = c.target;
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(c.enabled[i], panel.MenuItemEnabled(ids[i])) << "target " << c.target << ", item " << ids[i];
+    }
+    bool checked = false;
+    panel.menuTarget = 2;
+    panel.MenuItemEnabled(ID_LAYER_VISIBLE, &checked);
+    EXPECT_FALSE(checked);   // the hidden text
+    panel.menuTarget = 0;
+    panel.MenuItemEnabled(ID_LAYER_VISIBLE, &checked);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(EditorPanelsTest, ClicksAndCommandsReachTheDocument)
+{
+    CPicEditView* view = ThreeLayers();
+    ASSERT_NE(view, nullptr);
+    CKQLayerListView& panel = Panel();
+    const CRect lake = Cell(0)->rect;
+    // A click makes a layer current.
+    panel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(lake.CenterPoint().x, lake.CenterPoint().y));
+    panel.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(lake.CenterPoint().x, lake.CenterPoint().y));
+    EXPECT_EQ(0, view->doc.layers.currentId);
+    EXPECT_TRUE(panel.GetItemState(0) & CKQLayerListView::STATE_CURRENT);
+
+    // A right click beside the cells opens no menu and changes nothing.
+    panel.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+    panel.SendMessage(WM_CONTEXTMENU, WPARAM(panel.m_hWnd), MAKELPARAM(100, 100));
+    EXPECT_EQ(-1, panel.menuTarget);
+    EXPECT_EQ(nullptr, CBCGPPopupMenu::GetActiveMenu());
+    EXPECT_EQ(0, view->doc.layers.currentId);
+
+    // On the text: the menu target and current layer; Visible shows it again without an undo step.
+    const CRect text = Cell(2)->rect;
+    panel.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(text.CenterPoint().x, text.CenterPoint().y));
+    EXPECT_EQ(2, panel.menuTarget);
+    EXPECT_EQ(2, view->doc.layers.currentId);
+    const int steps = view->doc.history.GetCount();
+    panel.SendMessage(WM_COMMAND, ID_LAYER_VISIBLE);
+    EXPECT_EQ(1, view->doc.layers.layers[2].visible);
+    EXPECT_EQ(steps, view->doc.history.GetCount());
+    EXPECT_TRUE(panel.GetItemState(2) & CKQLayerListView::STATE_VISIBLE);
+
+    // From the keyboard the menu opens at the current cell.
+    panel.SendMessage(WM_CONTEXTMENU, WPARAM(panel.m_hWnd), MAKELPARAM(-1, -1));
+    CBCGPPopupMenu* menu = CBCGPPopupMenu::GetActiveMenu();
+    ASSERT_NE(nullptr, menu);
+    CRect shown, cell = text;
+    menu->GetWindowRect(&shown);
+    panel.ClientToScreen(&cell);
+    EXPECT_TRUE(cell.PtInRect(shown.TopLeft())) << shown.left << "," << shown.top;
+    menu->SendMessage(WM_CLOSE);
+    PumpPending();
+
+    // Duplicate, Front, Back and Delete reach the document; the panel follows each.
+    const struct {
+        UINT command;
+        size_t layers;
+        int current;
+    } steps2[] = {
+        {ID_LAYER_DUPLICATE, 4, 3},
+        {ID_LAYER_BACK, 4, 2},
+        {ID_LAYER_FRONT, 4, 3},
+        {ID_LAYER_DELETE, 3, 2},
+    };
+    for (const auto& step : steps2) {
+        panel.menuTarget = view->doc.layers.currentId;
+        panel.SendMessage(WM_COMMAND, step.command);
+        PumpPending();
+        EXPECT_EQ(step.layers, view->doc.layers.layers.size()) << step.command;
+        EXPECT_EQ(step.current, view->doc.layers.currentId) << step.command;
+        EXPECT_EQ(step.layers, panel.items.size()) << step.command;
+        EXPECT_TRUE(panel.GetItemState(step.current) & CKQLayerListView::STATE_CURRENT) << step.command;
+    }
+}
+
+TEST_F(EditorPanelsTest, ThumbnailsAreMadeOnlyForChangedLayers)
+{
+    CPicEditView* view = ThreeLayers();
+    ASSERT_NE(view, nullptr);
+    CKQLayerListView& panel = Panel();
+    const int made = panel.thumbnailsMade;
+    // Repaints, hovering and reloads with nothing changed make none.
+    for (int i = 0; i < 5; ++i) {
+        const CRect cell = panel.items[size_t(i % 3)].rect;
+        panel.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y));
+        frame->RefreshLayerList();
+    }
+    EXPECT_EQ(made, panel.thumbnailsMade);
+    // A layer painted over is made again, alone.
+    CLayerInfo& sticker = view->doc.layers.layers[1];
+    const long w = long(sticker.displayed.GetWidth()), h = long(sticker.displayed.GetHeight());
+    for (long y = 0; y < h; ++y)
+        for (long x = 0; x < w / 2; ++x)
+            sticker.displayed.SetPixelColor(x, y, RGBQUAD{255, 0, 0, 255}, true);
+    frame->RefreshLayerList();
+    EXPECT_EQ(made + 1, panel.thumbnailsMade);
+}
+
+} // namespace
