@@ -636,6 +636,8 @@ void CLumivoToolsApp::OnChangeLanguage()
         m_pCosmetFrame->UpdateTexts();
     if (m_pEffectFrame && m_pEffectFrame->m_hWnd)
         m_pEffectFrame->UpdateTexts();
+    if (m_pSplitFrame && m_pSplitFrame->m_hWnd)
+        m_pSplitFrame->UpdateTexts();
     // The other mode frames refresh their texts here as they join.
 }
 

@@ -553,8 +553,10 @@ void CLayeredViewWnd::DrawGrid(HDC dc)
     const std::vector<int> ys = GridLinePositions(h, c.top, c.bottom, ScrollY());
     Gdiplus::Graphics g(dc);
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    Gdiplus::Pen halo(Gdiplus::Color(0x80, 255, 255, 255), 3.0f);
-    Gdiplus::Pen line(Gdiplus::Color(0xFF, 0, 0, 0), 1.0f);
+    // The lines grow with the display's scale: as plain at 144 dpi as at 96.
+    const float scale = static_cast<float>(std::max(1.0, globalData.GetRibbonImageScale()));
+    Gdiplus::Pen halo(Gdiplus::Color(0x80, 255, 255, 255), 3.0f * scale);
+    Gdiplus::Pen line(Gdiplus::Color(0xFF, 0, 0, 0), 1.0f * scale);
     for (Gdiplus::Pen* pen : {&halo, &line}) {
         for (int x : xs)
             g.DrawLine(pen, x, c.top, x, c.bottom);

@@ -141,8 +141,8 @@ BOOL CMainFrameSplit::CreateBars()
         return FALSE;
     if (!splitBar.Create(L"Split bar", this, FALSE, IDD_SPLIT_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_SPLIT_SETTINGS_BAR))
         return FALSE;
-    // The panes as wide as a column of thumbnails at the display's scale.
-    const int side = ::MulDiv(260, globalData.GetRibbonImageScale() > 1.0 ? 3 : 2, 2);
+    // The panes as wide at the display's scale as 260 pixels at 96 dpi.
+    const int side = static_cast<int>(260 * std::max(1.0, globalData.GetRibbonImageScale()));
     if (!previewBar.Create(L"Image", this, CRect(0, 0, side, side), TRUE, ID_SPLIT_PREVIEW_BAR,
                            WS_CHILD | WS_VISIBLE | CBRS_RIGHT | CBRS_FLOAT_MULTI))
         return FALSE;
@@ -407,6 +407,8 @@ bool CMainFrameSplit::SavePieces()
     // and the Cancel pane stops the export after the files under way.
     exporting = true;
     m_cancelExport = false;
+    // The Cancel pane shows only while an export runs; no idle update comes meanwhile, so it
+    // has no update handler to leave it disabled.
     CBCGPBaseRibbonElement* cancel = statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL);
     if (cancel)
         cancel->SetVisible(TRUE);
@@ -435,6 +437,10 @@ bool CMainFrameSplit::SavePieces()
     const std::wstring failures = SplitFailureMessage(result);
     if (!failures.empty())
         BCGPMessageBox(failures.c_str(), MB_OK | MB_ICONWARNING);
+    if (m_closeAfterExport) {
+        m_closeAfterExport = false;
+        PostMessage(WM_CLOSE);
+    }
     return !result.written.empty();
 }
 
@@ -540,8 +546,9 @@ bool CMainFrameSplit::AskSaveBeforeClose()
 void CMainFrameSplit::OnClose()
 {
     if (exporting) {
-        // The export stops after the files under way; the frame stays for the user to close again.
+        // The export stops after the files under way, and the frame closes once it has.
         m_cancelExport = true;
+        m_closeAfterExport = true;
         return;
     }
     if (!AskSaveBeforeClose())

@@ -105,9 +105,10 @@ public:
     std::function<void(const std::wstring&)> openFolder;
     std::function<bool(std::vector<std::wstring>&)> choosePictures;
 
+    BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text) override;
+
 protected:
     void OnModeClosed() override;
-    BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
@@ -135,7 +136,6 @@ protected:
     afx_msg void OnUpdateUndo(CCmdUI* cmdUI);
     afx_msg void OnUpdateRedo(CCmdUI* cmdUI);
     afx_msg void OnUpdatePrint(CCmdUI* cmdUI);
-    afx_msg void OnUpdateCancelExport(CCmdUI* cmdUI);
     afx_msg void OnUpdateAlways(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 
@@ -148,5 +148,6 @@ private:
     CBCGPDockingControlBar* PaneOfCommand(UINT id);
     bool m_closing = false;
     bool m_cancelExport = false;
+    bool m_closeAfterExport = false;   // a close came while the export ran
     std::vector<HICON> m_icons;
 };

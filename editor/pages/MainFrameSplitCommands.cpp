@@ -45,7 +45,6 @@ BEGIN_MESSAGE_MAP(CMainFrameSplit, CModeFrame)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO_STEP, OnUpdateUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO_STEP, OnUpdateRedo)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PICTURE, OnUpdatePrint)
-    ON_UPDATE_COMMAND_UI(ID_SPLIT_EXPORT_CANCEL, OnUpdateCancelExport)
 END_MESSAGE_MAP()
 
 // ---- caption ----
@@ -124,11 +123,6 @@ void CMainFrameSplit::OnUpdateRedo(CCmdUI* cmdUI)
 void CMainFrameSplit::OnUpdatePrint(CCmdUI* cmdUI)
 {
     cmdUI->Enable(!exporting && IsActiveFrame() && HasPicture());
-}
-
-void CMainFrameSplit::OnUpdateCancelExport(CCmdUI* cmdUI)
-{
-    cmdUI->Enable(exporting);
 }
 
 // ---- panes ----

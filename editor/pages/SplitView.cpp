@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include "GlobalData.h"
 #include "HistoryManage.h"
 #include "ZVUILibApp.h"
 
@@ -19,7 +20,8 @@ CSplitView::CSplitView()
     pickEnabled = 0;
     framesShown = 0;
     cropTracker.m_nStyle = CZVRectTracker::solidLine | CZVRectTracker::resizeOutside;
-    cropTracker.m_nHandleSize = kCropHandleSize;
+    // The handles grow with the display's scale, to stay as easy to take at 144 dpi.
+    cropTracker.m_nHandleSize = static_cast<int>(std::lround(kCropHandleSize * std::max(1.0, globalData.GetRibbonImageScale())));
     cropTracker.m_rect.SetRectEmpty();
 }
 

@@ -243,6 +243,38 @@ TEST_F(SplitFrameTest, CreationInventory)
     ASSERT_NE(nullptr, frame->zoom.slider);
     EXPECT_EQ(20, frame->zoom.slider->GetPos());
     EXPECT_EQ(320, frame->zoom.slider->GetRangeMax());
+    // Tool tips: the splitter's own words for its hand-overs and Open, the kit's for the rest.
+    const struct {
+        UINT id;
+        const wchar_t* text;
+    } tips[] = {{ID_SPLIT_TO_PAGE, L"Split the picture to page"}, {ID_SPLIT_TO_EDITOR, L"Modify picture"},
+                {ID_SPLIT_OPEN, L"Add picture"},                 {ID_SPLIT_EXPORT, L"Export your pictures"},
+                {ID_ZOOM_IN_STEP, L"Zoom in"},                   {ID_IMAGE_ROTATE, L"Rotate"}};
+    for (const auto& t : tips) {
+        CBCGPToolbarButton button(t.id, -1);
+        CString text;
+        EXPECT_TRUE(frame->GetToolbarButtonToolTipText(&button, text));
+        EXPECT_EQ(std::wstring(TranslateString(t.text)), std::wstring(text)) << t.id;
+    }
+    // The keys: Ctrl+O open, Ctrl+E export, Ctrl+Z undo, Ctrl+R redo, Ctrl+P print, Ctrl with
+    // plus and minus (both keyboards' keys) zoom.
+    ACCEL keys[32];
+    const int count = ::CopyAcceleratorTableW(frame->m_hAccelTable, keys, 32);
+    auto command = [&](WORD key) {
+        for (int i = 0; i < count; ++i)
+            if (keys[i].key == key && (keys[i].fVirt & FCONTROL) && (keys[i].fVirt & FVIRTKEY))
+                return static_cast<UINT>(keys[i].cmd);
+        return 0u;
+    };
+    EXPECT_EQ(static_cast<UINT>(ID_SPLIT_OPEN), command('O'));
+    EXPECT_EQ(static_cast<UINT>(ID_SPLIT_EXPORT), command('E'));
+    EXPECT_EQ(static_cast<UINT>(ID_EDIT_UNDO_STEP), command('Z'));
+    EXPECT_EQ(static_cast<UINT>(ID_EDIT_REDO_STEP), command('R'));
+    EXPECT_EQ(static_cast<UINT>(ID_FILE_PRINT_PICTURE), command('P'));
+    for (WORD key : {VK_OEM_PLUS, VK_ADD})
+        EXPECT_EQ(static_cast<UINT>(ID_ZOOM_IN_STEP), command(key)) << key;
+    for (WORD key : {VK_OEM_MINUS, VK_SUBTRACT})
+        EXPECT_EQ(static_cast<UINT>(ID_ZOOM_OUT_STEP), command(key)) << key;
     // A second call raises the same frame.
     theApp.ShowSplitFrame();
     EXPECT_EQ(frame, theApp.m_pSplitFrame);
@@ -484,6 +516,118 @@ TEST_F(SplitFrameTest, ExportWritesThePiecesAndCancelWritesNothing)
     EXPECT_EQ(source, frame->listBar.Files()[0]);
     EXPECT_FALSE(frame->exporting);
     EXPECT_FALSE(frame->statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL)->IsVisible());
+}
+
+// The view's path names the picture on screen: a file opened, a listed file shown, none for a
+// picture handed in; "Reset image" reopens it and is off without one.
+TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
+{
+    TempFolder temp;
+    const std::wstring a = PutPicture(temp, L"a.png", 120, 90), b = PutPicture(temp, L"b.png", 200, 100);
+    CMainFrameSplit* frame = OpenFrame(a);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(a, std::wstring(frame->view.picturePath.GetString()));
+    frame->listBar.AddFile(a.c_str());
+    frame->listBar.AddFile(b.c_str());
+    frame->ShowListedPicture(b.c_str());
+    EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
+    EXPECT_EQ(200, frame->splitBar.m_pictureWidth);
+
+    // A crop, then "Reset image" with Yes: the listed file as it is on disk.
+    frame->splitBar.EnterCropMode();
+    const CRect& canvas = frame->view.doc.canvasRect;
+    frame->view.cropTracker.m_rect.SetRect(canvas.left + 5, canvas.top + 5, canvas.left + 55, canvas.top + 45);
+    frame->SetCropSize(50, 40);
+    ASSERT_TRUE(frame->view.ApplyCrop());
+    EXPECT_EQ(50, frame->view.doc.docWidth);
+    CWnd* reset = frame->splitBar.GetDlgItem(IDC_SPLIT_RESET);
+    EXPECT_TRUE(reset->IsWindowEnabled());
+    g_answers = {IDYES};
+    frame->splitBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SPLIT_RESET, BN_CLICKED), reinterpret_cast<LPARAM>(reset->m_hWnd));
+    PumpPending();
+    EXPECT_EQ(200, frame->view.doc.docWidth);
+    EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
+
+    // Handed in: no path, and nothing to reset.
+    CZVImage handed;
+    handed.Create(80, 60, 24);
+    frame->TakeHandedOver(&handed);
+    EXPECT_TRUE(frame->view.picturePath.IsEmpty());
+    frame->splitBar.EnterCropMode();
+    EXPECT_FALSE(reset->IsWindowEnabled());
+}
+
+// Cancel in the status bar stops an export under way: what was written stays, the status bar
+// says so, and nothing counts as exported when nothing was written.
+TEST_F(SplitFrameTest, CancelDuringTheExportStopsItAndSaysSo)
+{
+    TempFolder temp;
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    ExportInto(*frame, temp.At(L"out"));
+    // The click arrives while the export lets the messages through.
+    CBCGPBaseRibbonElement* cancel = frame->statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL);
+    ASSERT_NE(nullptr, cancel);
+    EXPECT_TRUE(Update(*frame, ID_SPLIT_EXPORT_CANCEL).enabled);
+    frame->PostMessage(WM_COMMAND, ID_SPLIT_EXPORT_CANCEL);
+    EXPECT_FALSE(frame->SavePieces());
+    EXPECT_EQ(0, frame->exported);
+    EXPECT_TRUE(frame->writtenFiles.empty());
+    EXPECT_FALSE(cancel->IsVisible());
+    EXPECT_FALSE(frame->exporting);
+    const std::wstring said = frame->statusBar.FindElement(ID_STATUS_INFO)->GetText();
+    EXPECT_NE(std::wstring::npos, said.find(L"0")) << std::string(said.begin(), said.end());
+    CString cancelled;
+    cancelled.Format(TranslateString(L"Export cancelled: %d files were written."), 0);
+    EXPECT_EQ(std::wstring(cancelled.GetString()), said);
+    // The next export runs whole.
+    EXPECT_TRUE(frame->SavePieces());
+    EXPECT_EQ(9u, frame->writtenFiles.size());
+
+    // A close while an export runs stops it, and the frame closes once it has: the export
+    // before wrote its files, so no question comes.
+    const HWND hwnd = frame->m_hWnd;
+    frame->PostMessage(WM_CLOSE);
+    EXPECT_FALSE(frame->SavePieces());
+    EXPECT_EQ(1, frame->exported);
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(nullptr, theApp.m_pSplitFrame);
+}
+
+// A quarter turn swaps the picture's sides: the bar, the pieces and the preview follow; a turn
+// after a crop keeps the crop.
+TEST_F(SplitFrameTest, RotateRefreshesTheBarAndKeepsACrop)
+{
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    theApp.m_pMainWnd = frame;   // the shared dialogs find the view through the main window
+    frame->splitBar.EnterCropMode();
+    const CRect& canvas = frame->view.doc.canvasRect;
+    frame->view.cropTracker.m_rect.SetRect(canvas.left + 10, canvas.top + 10, canvas.left + 310, canvas.top + 210);
+    frame->SetCropSize(300, 200);
+    ASSERT_TRUE(frame->view.ApplyCrop());
+    ASSERT_EQ(300, frame->view.doc.docWidth);
+    frame->splitBar.EnterSplitMode();
+
+    frame->rotateAngle = 90;
+    g_answers = {IDOK};
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+    PumpPending();
+    EXPECT_EQ(200, frame->view.doc.docWidth);
+    EXPECT_EQ(300, frame->view.doc.docHeight);
+    EXPECT_EQ(200, frame->splitBar.m_pictureWidth);
+    EXPECT_EQ(300, frame->splitBar.m_pictureHeight);
+    EXPECT_EQ(66u, frame->splitBar.m_pieceWidth);
+    EXPECT_EQ(100u, frame->splitBar.m_pieceHeight);
+    EXPECT_FLOAT_EQ(90.0f, frame->rotateAngle);
+
+    // Cancelled: the picture stays as it was turned.
+    g_answers = {IDCANCEL};
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+    PumpPending();
+    EXPECT_EQ(200, frame->view.doc.docWidth);
+    EXPECT_EQ(300, frame->view.doc.docHeight);
 }
 
 // Closing: opener x exported x answer x export result: what shows next, whether the program

@@ -1,12 +1,16 @@
 // The split settings bar over a view: piece sizes of a grid and of typed sizes, quick grids, the
 // spins' limits on a small picture, the profile's counts, and the ratio list reaching the tracker.
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 #include "BCGPFrameWnd.h"
 #include "DialogBarSplit.h"
 #include "SplitBarIds.h"
 #include "SplitView.h"
+#include "TestSupport.h"
 #include "ToolOptionTables.h"
 #include "WindowTestApp.h"
+#include "ZVUILibApp.h"
 
 namespace {
 
@@ -107,6 +111,32 @@ TEST(DialogBarSplitTest, CountsHeldToThePictureAndTheProfile)
     app->WriteProfileInt(L"Split", L"Columns", 3);
 }
 
+// A bar that never had a picture keeps the counts it read: closing it stores them unchanged
+// (they were held to a picture of no pixels, 1 x 1).
+TEST(DialogBarSplitTest, ABarWithoutAPictureKeepsItsCounts)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app->m_pszRegistryKey)
+        app->SetRegistryKey(L"LumivoSplitTests");
+    app->WriteProfileInt(L"Split", L"Rows", 4);
+    app->WriteProfileInt(L"Split", L"Columns", 5);
+    {
+        auto* frame = new CBCGPFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, L"Bar", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1100, 700)));
+        CDialogBarSplit bar;
+        ASSERT_TRUE(bar.Create(L"Split bar", frame, FALSE, IDD_SPLIT_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x9301));
+        bar.EnterSplitMode();
+        EXPECT_EQ(4, bar.GetDlgItemInt(IDC_SPLIT_ROWS));
+        EXPECT_EQ(5, bar.GetDlgItemInt(IDC_SPLIT_COLUMNS));
+        frame->DestroyWindow();
+        PumpPending();
+    }
+    EXPECT_EQ(4, CDialogBarSplit::ReadCount(L"Rows"));
+    EXPECT_EQ(5, CDialogBarSplit::ReadCount(L"Columns"));
+    app->WriteProfileInt(L"Split", L"Rows", 3);
+    app->WriteProfileInt(L"Split", L"Columns", 3);
+}
+
 TEST(DialogBarSplitTest, RatioListReachesTheTracker)
 {
     BarFrame f;
@@ -132,3 +162,69 @@ TEST(DialogBarSplitTest, RatioListReachesTheTracker)
 }
 
 } // namespace
+
+namespace {
+
+// Each control of the row holds its words (and picture), and none runs into the next.
+void ExpectRowFits(CDialogBarSplit& bar, const std::vector<int>& row)
+{
+    CClientDC dc(&bar);
+    CFont* old = dc.SelectObject(bar.GetFont());
+    int right = -1;
+    for (int id : row) {
+        CWnd* item = bar.GetDlgItem(id);
+        ASSERT_NE(nullptr, item) << id;
+        CRect r;
+        item->GetWindowRect(&r);
+        bar.ScreenToClient(&r);
+        CString text;
+        item->GetWindowText(text);
+        wchar_t cls[16] = {};
+        ::GetClassNameW(item->m_hWnd, cls, 16);
+        if (_wcsicmp(cls, L"Static") == 0 || _wcsicmp(cls, L"Button") == 0)
+            EXPECT_GE(r.Width(), dc.GetTextExtent(text).cx) << id;
+        EXPECT_GE(r.left, right) << id;
+        right = r.right;
+    }
+    dc.SelectObject(old);
+}
+
+} // namespace
+
+// Longer words move the rest of the row along, in both layouts and both languages.
+TEST(DialogBarSplitTest, CaptionsWidenToTheirWords)
+{
+    BarFrame f;
+    const std::vector<int> split = {IDC_SPLIT_RADIO, IDC_CROP_RADIO, IDC_SPLIT_ROWS_LABEL, IDC_SPLIT_ROWS,
+                                    IDC_SPLIT_COLUMNS_LABEL, IDC_SPLIT_COLUMNS, IDC_SPLIT_WIDTH_LABEL, IDC_SPLIT_PIECE_WIDTH,
+                                    IDC_SPLIT_HEIGHT_LABEL, IDC_SPLIT_PIECE_HEIGHT, IDC_SPLIT_GRID2, IDC_SPLIT_GRID3,
+                                    IDC_SPLIT_GRID4, IDC_SPLIT_TO_COMBINE};
+    const std::vector<int> crop = {IDC_SPLIT_RADIO, IDC_CROP_RADIO, IDC_SPLIT_RATIO_LABEL, IDC_SPLIT_RATIO,
+                                   IDC_CROP_WIDTH_LABEL, IDC_CROP_WIDTH, IDC_CROP_HEIGHT_LABEL, IDC_CROP_HEIGHT,
+                                   IDC_SPLIT_CROP, IDC_SPLIT_RESET};
+    ExpectRowFits(f.bar, split);
+    ExpectRowFits(f.bar, crop);
+    // A word far longer than the template's room: the label grows and its neighbours move; back
+    // in the short words the row is as before.
+    CRect before;
+    f.bar.GetDlgItem(IDC_SPLIT_COLUMNS)->GetWindowRect(&before);
+    testsupport::TempFolder temp;
+    const std::wstring words = temp.At(L"Long.txt");
+    const std::wstring text = L"\xFEFFRows\r\nRows of pieces down the picture\r\n\r\n";
+    ASSERT_TRUE(testsupport::TempFolder::Put(words, std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2)));
+    ASSERT_TRUE(LoadLanguageFile(words.c_str()));
+    f.bar.UpdateTexts();
+    CRect moved;
+    f.bar.GetDlgItem(IDC_SPLIT_COLUMNS)->GetWindowRect(&moved);
+    EXPECT_GT(moved.left, before.left + 40);
+    ExpectRowFits(f.bar, split);
+    ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
+    f.bar.UpdateTexts();
+    ExpectRowFits(f.bar, split);
+    ExpectRowFits(f.bar, crop);
+    LoadCurrentLanguage();
+    f.bar.UpdateTexts();
+    CRect after;
+    f.bar.GetDlgItem(IDC_SPLIT_COLUMNS)->GetWindowRect(&after);
+    EXPECT_EQ(before, after);
+}

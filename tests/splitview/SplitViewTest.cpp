@@ -2,6 +2,7 @@
 // crop, the zoom keeping the rectangle on its area, status texts, drag-scrolling in split mode,
 // the picture path through opens and hand-overs, and the crop keys.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -232,3 +233,59 @@ TEST_F(SplitViewTest, CropKeys)
 }
 
 } // namespace
+
+namespace {
+
+// How much darker than the plain picture a column of the view is over rows y0 to y1: the grid
+// line's ink, summed.
+double InkAcross(CSplitView& view, int x, int y0, int y1)
+{
+    view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = ::GetDC(view.m_hWnd);
+    const COLORREF plain = ::GetPixel(dc, x, y0);
+    double ink = 0;
+    for (int y = y0; y <= y1; ++y) {
+        const COLORREF c = ::GetPixel(dc, x, y);
+        const int drop = (GetRValue(plain) + GetGValue(plain) + GetBValue(plain)) - (GetRValue(c) + GetGValue(c) + GetBValue(c));
+        ink += std::max(0, drop) / 3.0;
+    }
+    ::ReleaseDC(view.m_hWnd, dc);
+    return ink;
+}
+
+} // namespace
+
+// At twice the display's scale the crop handles and the grid's lines are twice as large.
+TEST(SplitViewScaleTest, HandlesAndGridLinesGrowWithTheDisplay)
+{
+    const double kept = globalData.m_dblImageScale;
+    double ink[2] = {};
+    int handles[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        globalData.m_dblImageScale = i == 0 ? 1.0 : 2.0;
+        RecordingSplitHost host;
+        CSplitView view;
+        view.SetHost(&host);
+        ASSERT_TRUE(view.CreateEx(0, nullptr, L"split", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 600, 400, nullptr,
+                                  nullptr));
+        view.UpdateClientRect();
+        ASSERT_TRUE(view.SetImage(Plain(400, 300)));
+        view.doc.zoom = 1.0f;
+        view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 400));
+        view.SetSplitMode(true);
+        view.SetPieceSize(400.0f / 3, 100.0f);
+        view.Recompose();
+        handles[i] = view.cropTracker.m_nHandleSize;
+        // The line at 100 picture pixels down, looked at between two vertical lines.
+        const RECT& c = view.doc.canvasRect;
+        ink[i] = InkAcross(view, c.left + 60, c.top + 90, c.top + 110);
+        view.DestroyWindow();
+        PumpPending();
+    }
+    globalData.m_dblImageScale = kept;
+    EXPECT_EQ(CSplitView::kCropHandleSize, handles[0]);
+    EXPECT_EQ(2 * CSplitView::kCropHandleSize, handles[1]);
+    ASSERT_GT(ink[0], 20.0);
+    EXPECT_GT(ink[1] / ink[0], 1.6);
+    EXPECT_LT(ink[1] / ink[0], 2.4);
+}
