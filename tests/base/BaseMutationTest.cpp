@@ -8,33 +8,14 @@
 #include <vector>
 #include "INIFile.h"
 #include "ImageFile.h"
+#include "Mutator.h"
 #include "XmlDocument.h"
 
 namespace {
 
 const int kVariants = 3000;
 
-// One to four edits: flipped bits, bytes that mean something to the readers, cut, removed or
-// doubled ranges.
-std::string Mutate(const std::string& input, std::mt19937& random)
-{
-    static const char kSpecial[] = "<>/\"'=!?-[];\r\n\\\x00\xEF\xBB\xBF\xFF\xFE\xC0\xF0\x80";
-    std::string s = input;
-    const int edits = 1 + int(random() % 4);
-    for (int e = 0; e < edits && !s.empty(); ++e) {
-        const size_t at = random() % s.size();
-        const size_t span = 1 + random() % std::min<size_t>(s.size() - at, 64);
-        switch (random() % 6) {
-        case 0: s[at] = char(s[at] ^ (1 << (random() % 8))); break;
-        case 1: s[at] = kSpecial[random() % (sizeof kSpecial - 1)]; break;
-        case 2: s.resize(at); break;
-        case 3: s.erase(at, span); break;
-        case 4: s.insert(at, s.substr(at, span)); break;
-        default: s.insert(at, 1, kSpecial[random() % (sizeof kSpecial - 1)]); break;
-        }
-    }
-    return s;
-}
+using mutation::Mutate;
 
 std::string Utf16(const std::string& ascii)
 {

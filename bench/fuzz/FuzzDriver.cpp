@@ -1,0 +1,264 @@
+// Feeds one reader damaged variants of a corpus of valid inputs, from a fixed seed:
+//   fuzz_driver.exe READER --corpus FILE... [--seed N] [--count N] [--seconds N] [--keep DIR]
+// Readers: picture, exif, xml, ini, packed (see kReaders). Before each variant the input is
+// written to KEEP\current.bin, so that a crash or a hang (which the caller's time bound ends)
+// leaves the input that caused it. A variant that breaks a reader's promise without crashing is
+// kept as KEEP\failure-N.bin. The last line reports runs, failures and the slowest input.
+#include <windows.h>
+#include <lzo/lzo1x.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+#include "CxMemFile.h"
+#include "ExifReader.h"
+#include "INIFile.h"
+#include "ImageFile.h"
+#include "Mutator.h"
+#include "XmlDocument.h"
+#include "ZVImage.h"
+
+namespace {
+
+// A reader takes one variant and returns an empty text when it kept its promises, or what it
+// broke.
+using Reader = std::function<std::string(const std::string& bytes, size_t variant)>;
+
+// Pictures: loaded whole or not at all, and a loaded picture saves again.
+std::string ReadPicture(const std::string& bytes, size_t variant)
+{
+    CZVImage image;
+    if (variant % 3 == 1)
+        image.SetRetreiveAllFrames(true);
+    if (variant % 3 == 2)
+        image.SetShrinkOnLoad(16, 16);
+    if (!image.Decode(reinterpret_cast<const BYTE*>(bytes.data()), DWORD(bytes.size()), 0))
+        return image.IsValid() ? "a failed load left a picture" : "";
+    if (!image.IsValid() || image.GetWidth() == 0 || image.GetHeight() == 0)
+        return "a successful load made no picture";
+    volatile BYTE last = image.GetBits(image.GetHeight() - 1)[image.GetEffWidth() - 1];
+    (void)last;
+    CxMemFile out;
+    if (!image.Encode(out, CXIMAGE_FORMAT_PNG))
+        return "a loaded picture does not save again";
+    return "";
+}
+
+std::string ReadExif(const std::string& bytes, size_t)
+{
+    CX_IMAGE_EXIFINFO info = {};
+    zvimage::ParseExif(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), info);
+    std::vector<BYTE> block(bytes.begin(), bytes.end());
+    zvimage::RewriteExif(block, 1 + int(bytes.size() % 8));
+    return "";
+}
+
+// Every string of the tree lies inside the text buffer and ends there.
+std::string ReadXml(const std::string& bytes, size_t)
+{
+    XmlDocument document;
+    if (!XmlParseBuffer(&document, bytes.data(), bytes.size()))
+        return document.children.empty() ? "" : "a failed parse left a tree";
+    const wchar_t* begin = document.buffer.get();
+    const wchar_t* end = begin + bytes.size() + 1;
+    std::string broken;
+    auto check = [&](const wchar_t* p) {
+        if (p >= begin && p < end ? wcsnlen(p, size_t(end - p)) == size_t(end - p) : *p != 0)
+            broken = "a string of the tree runs outside the text";
+    };
+    std::vector<const XmlNode*> stack = {&document};
+    while (!stack.empty() && broken.empty()) {
+        const XmlNode* node = stack.back();
+        stack.pop_back();
+        check(node->name);
+        check(node->value);
+        for (const XmlAttribute& attribute : node->attributes) {
+            check(attribute.name);
+            check(attribute.value);
+        }
+        for (const XmlNode& child : node->children) {
+            if (child.parent != node)
+                broken = "a node has the wrong parent";
+            stack.push_back(&child);
+        }
+    }
+    return broken;
+}
+
+// Settings read, written and read again give the same text.
+std::string ReadIni(const std::string& bytes, size_t)
+{
+    CINIFile first;
+    first.AppendText(bytes.data(), uint32_t(bytes.size()));
+    first.GetUpdatePeriod();
+    ALT::TString<char, 0, 4096> once;
+    first.WriteText(once);
+    CINIFile second;
+    second.AppendText(once.GetString(), uint32_t(once.GetLength()));
+    ALT::TString<char, 0, 4096> twice;
+    second.WriteText(twice);
+    return strcmp(once.GetString(), twice.GetString()) == 0 ? "" : "written settings read back differently";
+}
+
+// Packed blocks (the thumbnail cache's pictures): whole at the size asked, or nothing.
+std::string ReadPacked(const std::string& bytes, size_t variant)
+{
+    // The first four bytes of a corpus block carry the unpacked size the caller would ask for.
+    if (bytes.size() < 4)
+        return "";
+    uint32_t size = 0;
+    memcpy(&size, bytes.data(), 4);
+    size %= 1u << 24;
+    if (variant % 5 == 0)
+        size += uint32_t(variant % 9) - 4;
+    std::vector<uint8_t> exact(bytes.begin() + 4, bytes.end());
+    CImageFile image;
+    if (image.LoadMemory(size, exact.data(), true, uint32_t(exact.size())))
+        return image.GetSize() == size ? "" : "a loaded block has the wrong size";
+    return image.GetMemory() == nullptr ? "" : "a failed load kept memory";
+}
+
+// The EXIF block of a JPEG: the bytes after "Exif\0\0" of its APP1 segment.
+std::string ExifBlock(const std::string& jpeg)
+{
+    const size_t at = jpeg.find(std::string("Exif\0\0", 6));
+    if (at == std::string::npos || at < 4)
+        return "";
+    const size_t length = (uint8_t(jpeg[at - 2]) << 8) | uint8_t(jpeg[at - 1]);
+    return length > 8 ? jpeg.substr(at + 6, std::min(length - 8, jpeg.size() - at - 6)) : "";
+}
+
+// A plain text made into a packed block behind its unpacked size.
+std::string PackedBlock(const std::string& plain)
+{
+    std::string block(4 + plain.size() + plain.size() / 16 + 67, '\0');
+    std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
+    lzo_uint packed = 0;
+    lzo1x_1_compress(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(),
+                     reinterpret_cast<uint8_t*>(&block[4]), &packed, work.data());
+    const uint32_t size = uint32_t(plain.size());
+    memcpy(&block[0], &size, 4);
+    block.resize(4 + packed);
+    return block;
+}
+
+struct ReaderEntry {
+    const char* name;
+    Reader read;
+    std::function<std::string(const std::string&)> prepare;   // corpus file to seed input
+};
+
+const ReaderEntry kReaders[] = {
+    {"picture", ReadPicture, nullptr},
+    {"exif", ReadExif, ExifBlock},
+    {"xml", ReadXml, nullptr},
+    {"ini", ReadIni, nullptr},
+    {"packed", ReadPacked, PackedBlock},
+};
+
+std::string ReadAll(const std::wstring& path)
+{
+    std::string bytes;
+    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+        char chunk[65536];
+        for (size_t n; (n = fread(chunk, 1, sizeof chunk, file)) > 0;)
+            bytes.append(chunk, n);
+        fclose(file);
+    }
+    return bytes;
+}
+
+void WriteAll(const std::wstring& path, const std::string& bytes)
+{
+    if (FILE* file = _wfopen(path.c_str(), L"wb")) {
+        fwrite(bytes.data(), 1, bytes.size(), file);
+        fclose(file);
+    }
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: fuzz_driver READER --corpus FILE... [--seed N] [--count N] [--seconds N] [--keep DIR]\n");
+        return 2;
+    }
+    const ReaderEntry* reader = nullptr;
+    for (const ReaderEntry& entry : kReaders)
+        if (Narrow(argv[1]) == entry.name)
+            reader = &entry;
+    if (!reader) {
+        fprintf(stderr, "unknown reader %ls\n", argv[1]);
+        return 2;
+    }
+    unsigned seed = 1;
+    size_t count = 100000;
+    double seconds = 600;
+    std::wstring keep = L".";
+    std::vector<std::string> corpus;
+    for (int i = 2; i < argc; ++i) {
+        const std::wstring arg = argv[i];
+        if (arg == L"--seed" && i + 1 < argc)
+            seed = unsigned(wcstoul(argv[++i], nullptr, 10));
+        else if (arg == L"--count" && i + 1 < argc)
+            count = size_t(wcstoull(argv[++i], nullptr, 10));
+        else if (arg == L"--seconds" && i + 1 < argc)
+            seconds = _wtof(argv[++i]);
+        else if (arg == L"--keep" && i + 1 < argc)
+            keep = argv[++i];
+        else if (arg == L"--corpus")
+            continue;
+        else {
+            std::string bytes = ReadAll(arg);
+            if (reader->prepare)
+                bytes = reader->prepare(bytes);
+            if (!bytes.empty())
+                corpus.push_back(bytes);
+        }
+    }
+    if (corpus.empty()) {
+        fprintf(stderr, "no corpus\n");
+        return 2;
+    }
+    lzo_init();
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+
+    std::mt19937 random(seed);
+    const auto start = std::chrono::steady_clock::now();
+    size_t runs = 0, failures = 0, slowestRun = 0;
+    double slowest = 0;
+    for (; runs < count; ++runs) {
+        const std::string bytes = mutation::MutateAny(corpus, runs, random);
+        WriteAll(keep + L"\\current.bin", bytes);
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::string broken = reader->read(bytes, runs);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (took > slowest) {
+            slowest = took;
+            slowestRun = runs;
+            WriteAll(keep + L"\\slowest.bin", bytes);
+        }
+        if (!broken.empty()) {
+            ++failures;
+            WriteAll(keep + L"\\failure-" + std::to_wstring(runs) + L".bin", bytes);
+            printf("variant %zu: %s\n", runs, broken.c_str());
+        }
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds) {
+            ++runs;
+            break;
+        }
+    }
+    DeleteFileW((keep + L"\\current.bin").c_str());
+    printf("reader %s runs %zu failures %zu slowest %.4f s (variant %zu)\n", reader->name, runs, failures,
+           slowest, slowestRun);
+    fflush(stdout);
+    return failures ? 1 : 0;
+}
