@@ -168,9 +168,14 @@ void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)
         if (pages.GetPicture(i, picture) && !picture.hasPicture)
             pages.RemovePicture(i);
     }
-    for (const std::wstring& path : paths)
-        if (pages.AddImageFile(path.c_str()))
-            lastFile = path;
+    for (const std::wstring& path : paths) {
+        // Relative names (the command line's) are kept whole, so that the list shows the file.
+        wchar_t full[MAX_PATH] = {};
+        const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+        const std::wstring file = length > 0 && length < MAX_PATH ? std::wstring(full) : path;
+        if (pages.AddImageFile(file.c_str()))
+            lastFile = file;
+    }
     pages.SyncWithTemplate();
     view.ReloadTemplate();
     RefreshImageBar();

@@ -55,6 +55,8 @@ int CPageMethodBar::OnCreateBar()
     CBCGPOutlookWnd* tabs = GetUnderlinedWindow();
     for (int i = 0; i < kTabCount; ++i) {
         m_lists[i].SetSceneFolder(kTabFolders[i]);
+        // The layouts are shipped data, seeded into the data folder.
+        m_lists[i].SetResRoot(GetKQResourceFolder(nullptr).GetString());
         if (!m_lists[i].CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), tabs, UINT(i)))
             return -1;
         tabs->AddTab(&m_lists[i], TranslateString(kTabCaptions[i]), UINT(-1), FALSE);
