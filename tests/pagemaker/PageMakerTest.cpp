@@ -1,0 +1,185 @@
+// The page maker's frame in real windows: its parts, the layout tab it remembers, the pictures it
+// is opened with, the pictures and layouts handed in, and closing by opener.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "LumivoToolsApp.h"
+#include "MainFramePage.h"
+#include "OpenerCodes.h"
+#include "QueuedBoxAnswers.h"
+#include "TestSupport.h"
+#include "WindowTestApp.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+using testsupport::BinDir;
+
+class CPageTestApp : public CWindowTestApp<CLumivoToolsApp> {
+public:
+    CPageTestApp() : CWindowTestApp(L"LumivoToolsTests")
+    {
+        SetRegistryKey(L"Lumivo");
+        InitContextMenuManager();
+        RegisterContextMenus();
+    }
+};
+CPageTestApp theApp;
+
+const wchar_t kSection[] = L"Page";
+const wchar_t kLastPage[] = L"LastPage";
+
+std::wstring Sample(const wchar_t* name)
+{
+    return BinDir() + L"\\Data\\Sample\\" + name;
+}
+
+class PageMakerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        theApp.m_bPageFlag = false;   // no random layout unless a test asks for one
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+    }
+    void TearDown() override
+    {
+        if (theApp.m_pPageFrame && theApp.m_pPageFrame->m_hWnd) {
+            theApp.m_pMainWnd = nullptr;
+            theApp.m_pPageFrame->DestroyWindow();
+        }
+        theApp.m_pPageFrame = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        PumpPending();
+        DrainQuit();
+    }
+    CMainFramePage* OpenFrame()
+    {
+        theApp.ShowPagesFrame();
+        CMainFramePage* frame = theApp.m_pPageFrame;
+        if (!frame)
+            return nullptr;
+        frame->ShowWindow(SW_SHOWNORMAL);
+        frame->MoveWindow(0, 0, 1100, 760);
+        frame->RecalcLayout();
+        PumpPending();
+        return frame;
+    }
+    // Closes the frame as the user does; true when the program was told to end.
+    bool Close(CMainFramePage* frame)
+    {
+        frame->SendMessage(WM_CLOSE);
+        PumpPending();
+        return DrainQuit();
+    }
+    static bool DrainQuit()
+    {
+        MSG msg;
+        bool quit = false;
+        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            quit = true;
+        return quit;
+    }
+};
+
+TEST_F(PageMakerTest, OpensAsTheProgramsPageModeWithItsPanes)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(static_cast<IModeTarget*>(frame), theApp.GetModeTarget(ModeKind::Page));
+    EXPECT_EQ(static_cast<CWnd*>(frame), theApp.m_pMainWnd);
+    EXPECT_EQ(kStartPageToPage, frame->GetOpenerCode());
+    EXPECT_EQ(static_cast<IPageModeHost*>(frame), FindPageModeHost());
+    EXPECT_TRUE(frame->view.m_hWnd && frame->view.IsWindowVisible());
+    ASSERT_NE(nullptr, frame->GetSourceList());
+    EXPECT_TRUE(frame->methodBar.m_hWnd && frame->methodBar.IsWindowVisible());
+    CBCGPOutlookWnd* tabs = frame->methodBar.GetUnderlinedWindow();
+    ASSERT_EQ(CPageMethodBar::kTabCount, tabs->GetTabsNum());
+    const wchar_t* captions[] = {L"Free Scene Page", L"Scene Page", L"Template Page"};
+    for (int i = 0; i < CPageMethodBar::kTabCount; ++i)
+        EXPECT_EQ(std::wstring(TranslateString(captions[i])), tabs->GetTabLabel(i).GetString()) << i;
+    EXPECT_NE(nullptr, frame->statusBar.FindElement(ID_STATUS_CANVAS_LABEL));
+    // A second opening raises the same frame.
+    theApp.ShowPagesFrame();
+    EXPECT_EQ(frame, theApp.m_pPageFrame);
+}
+
+// The remembered tab opens (anything outside the three opens the first), its kind is the one
+// the next layout takes, and the tab in use is written back only when it changed.
+TEST_F(PageMakerTest, LastPageOpensItsTabAndIsWrittenOnlyWhenChanged)
+{
+    struct Case {
+        int stored;    // -1: no setting
+        int shown;
+        int switchTo;  // -1: no switch
+        int after;     // the setting after closing; -1: none
+    };
+    const Case cases[] = {{-1, 0, -1, -1}, {0, 0, 2, 2}, {1, 1, -1, 1}, {2, 2, 0, 0}, {7, 0, -1, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        HKEY key = theApp.GetSectionKey(kSection);
+        ASSERT_NE(nullptr, key);
+        ::RegDeleteValueW(key, kLastPage);
+        ::RegCloseKey(key);
+        if (c.stored >= 0)
+            theApp.WriteProfileInt(kSection, kLastPage, c.stored);
+        CMainFramePage* frame = OpenFrame();
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(c.shown, frame->methodBar.GetUnderlinedWindow()->GetActiveTab());
+        EXPECT_EQ(c.shown, frame->methodBar.SelectedTab());
+        EXPECT_EQ(c.shown, frame->GetFramePageKind());
+        if (c.switchTo >= 0) {
+            frame->methodBar.GetUnderlinedWindow()->SetActiveTab(c.switchTo);
+            EXPECT_EQ(c.switchTo, frame->GetFramePageKind());
+        }
+        EXPECT_FALSE(Close(frame));
+        EXPECT_EQ(nullptr, theApp.m_pPageFrame);
+        EXPECT_EQ(c.after, int(theApp.GetProfileInt(kSection, kLastPage, -1)));
+    }
+}
+
+TEST_F(PageMakerTest, CommandLinePicturesJoinThePageAndClosingEndsTheProgram)
+{
+    theApp.m_bPageFlag = true;
+    theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Lakeside.jpg").c_str());
+    theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Portrait.jpg").c_str());
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(kCommandLineToPage, frame->GetOpenerCode());
+    EXPECT_EQ(0, int(theApp.m_cmdInfo.m_fileList.GetCount()));
+    ASSERT_EQ(2, frame->pages.GetPictureCount());
+    PagePicture picture;
+    ASSERT_TRUE(frame->pages.GetPicture(1, picture));
+    EXPECT_TRUE(picture.hasPicture);
+    EXPECT_EQ(Sample(L"Portrait.jpg"), picture.path);
+    EXPECT_EQ(1, frame->modified);
+    theApp.m_bPageFlag = false;
+    EXPECT_TRUE(Close(frame));
+    EXPECT_EQ(nullptr, theApp.m_pPageFrame);
+    // The next page maker starts with a random layout again.
+    EXPECT_TRUE(theApp.m_bPageFlag);
+}
+
+TEST_F(PageMakerTest, PicturesAndLayoutsHandedInMarkThePage)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(0, frame->modified);
+    CZVImage picture;
+    ASSERT_TRUE(picture.Create(60, 40, 24));
+    frame->AddImageFromFrame(picture);
+    EXPECT_EQ(1, frame->pages.GetPictureCount());
+    EXPECT_EQ(1, frame->modified);
+    frame->modified = 0;
+    frame->SetTemplate(nullptr);
+    EXPECT_EQ(1, frame->modified);
+    EXPECT_TRUE(frame->view.GetTemplateName().empty());
+    // An empty list of files changes nothing.
+    frame->modified = 0;
+    frame->AddPictureFiles({});
+    EXPECT_EQ(0, frame->modified);
+    EXPECT_EQ(1, frame->pages.GetPictureCount());
+}
+
+} // namespace
