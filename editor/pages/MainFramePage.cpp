@@ -15,6 +15,7 @@ namespace {
 const UINT kRibbonId = 59398;
 const UINT kSourceBarId = 33002;
 const UINT kMethodBarId = 33001;
+const UINT kImageBarId = 32808;
 const DWORD kViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
 const wchar_t kSettingsSection[] = L"Page Settings";
 
@@ -89,11 +90,16 @@ BOOL CMainFramePage::CreateBars()
     if (!methodBar.Create(L"", this, CRect(0, 0, side, 500), kMethodBarId,
                           WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI))
         return FALSE;
+    if (!imageBar.Create(L"Image", this, CRect(0, 0, side, side * 3 / 4), TRUE, kImageBarId,
+                         WS_CHILD | WS_VISIBLE | CBRS_RIGHT | CBRS_FLOAT_MULTI))
+        return FALSE;
     methodBar.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    imageBar.EnableDocking(CBRS_ALIGN_ANY);
     sourceBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&methodBar, AFX_IDW_DOCKBAR_LEFT);
     DockControlBar(&sourceBar, AFX_IDW_DOCKBAR_BOTTOM);
+    DockControlBar(&imageBar, AFX_IDW_DOCKBAR_RIGHT);
     return TRUE;
 }
 
@@ -107,6 +113,7 @@ void CMainFramePage::UpdateTexts()
 {
     methodBar.UpdateTexts();
     sourceBar.SetWindowText(TranslateString(L"Image List View"));
+    imageBar.SetWindowText(TranslateString(L"Image"));
     if (sourceBar.m_wndList.m_hWnd)
         sourceBar.m_wndList.UpdateTexts();
     SetWindowText(TranslateString(L"Page"));
@@ -196,6 +203,14 @@ void CMainFramePage::ReloadTemplate()
 
 void CMainFramePage::RefreshImageBar()
 {
+    if (!imageBar.m_hWnd)
+        return;
+    PagePicture picture;
+    if (pages.GetPicture(pages.GetCurrentIndex(), picture) && picture.image && picture.image->IsValid()) {
+        imageBar.ShowPicture(pages.GetCurrentIndex());
+        return;
+    }
+    imageBar.ClearPicture();
     RefreshSourceList();
 }
 

@@ -8,6 +8,7 @@
 #include "KQRibbonBar.h"
 #include "KQToolbar.h"
 #include "ModeFrame.h"
+#include "PageMainBar.h"
 #include "PageMethodBar.h"
 #include "PageModeHost.h"
 #include "PageView.h"
@@ -39,8 +40,8 @@ public:
     void ReplaceCurrentPicture() override;
     void OnAddPicture() override;
     void AddPictureFiles(const std::vector<std::wstring>& paths) override;
-    CWnd* GetImageBar() override { return nullptr; }
-    CZVShotsCtrl* GetShotsCtrl() override { return nullptr; }
+    CWnd* GetImageBar() override { return imageBar.m_hWnd ? &imageBar : nullptr; }
+    CZVShotsCtrl* GetShotsCtrl() override { return imageBar.m_wndShots.m_hWnd ? &imageBar.m_wndShots : nullptr; }
     CKQSrcListView* GetSourceList() override { return sourceBar.m_wndList.m_hWnd ? &sourceBar.m_wndList : nullptr; }
     void ApplyLayout() override {}
     bool MaterialGatesSourceButtons() override { return true; }
@@ -73,7 +74,7 @@ public:
     void EnableSourceButton(UINT id, bool enable) override;
     void RefreshSourceList() override;
     void DropSourceThumbnail(int index) override;
-    void ResetCropControl() override {}
+    void ResetCropControl() override { imageBar.ClearPicture(); }
     void SetStatusText(UINT element, const wchar_t* text) override;
     void ShowNote(const wchar_t* text) override;
 
@@ -86,6 +87,7 @@ public:
     CPagesManage pages;
     CPageView view;
     CPageMethodBar methodBar;
+    CPageMainBar imageBar;
     CSrcImageListBar sourceBar;
     CKQToolbar toolBar;
     CKQRibbonBar ribbon;
