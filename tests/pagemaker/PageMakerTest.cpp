@@ -7,6 +7,7 @@
 #include "LumivoToolsApp.h"
 #include "MainFramePage.h"
 #include "OpenerCodes.h"
+#include "PageMainBar.h"
 #include "QueuedBoxAnswers.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
@@ -180,6 +181,71 @@ TEST_F(PageMakerTest, PicturesAndLayoutsHandedInMarkThePage)
     frame->AddPictureFiles({});
     EXPECT_EQ(0, frame->modified);
     EXPECT_EQ(1, frame->pages.GetPictureCount());
+}
+
+CRotateTracker FrameOf(const POINT (&corners)[4])
+{
+    CRotateTracker frame;
+    const POINT points[5] = {corners[0], corners[1], corners[2], corners[3], {0, 0}};
+    frame.SetPoints(points);
+    return frame;
+}
+
+TEST(PageMainBarTest, AspectIsTheTruncatedEdgesRatio)
+{
+    const struct {
+        POINT corners[4];
+        float aspect;   // 0: the control keeps its ratio
+    } cases[] = {
+        {{{0, 0}, {200, 0}, {200, 100}, {0, 100}}, 2.0f},
+        {{{0, 0}, {100, 0}, {100, 300}, {0, 300}}, 1.0f / 3.0f},
+        {{{0, 0}, {3, 4}, {3, 4}, {0, 0}}, 0.0f},                  // edge 1-2 has no length
+        {{{0, 0}, {30, 40}, {-10, 70}, {-40, 30}}, 50.0f / 50.0f},  // turned: lengths, not widths
+        {{{0, 0}, {10, 10}, {0, 20}, {-10, 10}}, 14.0f / 14.0f},    // 14.14 truncated on both
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(c.aspect, FrameAspect(FrameOf(c.corners))) << c.corners[1].x << "," << c.corners[1].y;
+}
+
+TEST_F(PageMakerTest, ImagePaneShowsTheCurrentPictureAndFollowsItsSize)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_NE(nullptr, frame->GetShotsCtrl());
+    CZVImage wide, tall;
+    ASSERT_TRUE(wide.Create(400, 200, 24));
+    ASSERT_TRUE(tall.Create(200, 400, 24));
+    frame->AddImageFromFrame(wide);
+    frame->AddImageFromFrame(tall);
+    frame->imageBar.ShowPicture(1);
+    EXPECT_EQ(1, frame->pages.GetCurrentIndex());
+    EXPECT_EQ(DWORD(400), frame->imageBar.m_wndShots.GetPicture().GetHeight());
+    PagePicture shown;
+    ASSERT_TRUE(frame->pages.GetPicture(1, shown));
+    EXPECT_EQ(shown.frame.points[2].x, frame->imageBar.m_wndShots.GetFrame().points[2].x);
+    // A resize moves every frame with its picture, and back gives the frames they were.
+    PagePicture before;
+    ASSERT_TRUE(frame->pages.GetPicture(0, before));
+    CRect client;
+    frame->imageBar.GetClientRect(&client);
+    frame->imageBar.SendMessage(WM_SIZE, 0, MAKELPARAM(client.Width() * 2, client.Height() * 2));
+    PagePicture grown;
+    ASSERT_TRUE(frame->pages.GetPicture(0, grown));
+    EXPECT_NE(before.frame.points[2].x, grown.frame.points[2].x);
+    frame->imageBar.SendMessage(WM_SIZE, 0, MAKELPARAM(client.Width(), client.Height()));
+    PagePicture back;
+    ASSERT_TRUE(frame->pages.GetPicture(0, back));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(before.frame.points[i].x, back.frame.points[i].x) << i;
+        EXPECT_EQ(before.frame.points[i].y, back.frame.points[i].y) << i;
+    }
+    // An empty pane leaves the frames alone; without a current picture the pane empties.
+    frame->imageBar.SendMessage(WM_SIZE, 0, 0);
+    ASSERT_TRUE(frame->pages.GetPicture(0, back));
+    EXPECT_EQ(before.frame.points[2].x, back.frame.points[2].x);
+    frame->pages.SetCurrentIndex(-1);
+    frame->RefreshImageBar();
+    EXPECT_FALSE(frame->imageBar.m_wndShots.GetPicture().IsValid());
 }
 
 } // namespace
