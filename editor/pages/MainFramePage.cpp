@@ -156,12 +156,35 @@ void CMainFramePage::AddImageFromFrame(const CZVImage& image)
     pages.QueueAllPictures();
 }
 
-void CMainFramePage::SetTemplate(const wchar_t* name)
+void CMainFramePage::SetTemplate(const wchar_t* name, int32_t kind)
 {
     modified = 1;
+    pageKind = kind;
     view.SetTemplateName(name);
-    view.ReloadTemplate();
+    view.LoadTemplate(view.GetTemplateName().c_str(), kind);
     pages.QueueAllPictures();
+}
+
+void CMainFramePage::TakeHandedOver(const CZVImage* picture)
+{
+    if (picture && picture->IsValid())
+        AddImageFromFrame(*picture);
+}
+
+void CMainFramePage::TakeHandedBack(const CZVImage& picture)
+{
+    if (!picture.IsValid())
+        return;
+    if (!pages.CurrentHasPicture() && pages.GetCurrentIndex() < 0) {
+        AddImageFromFrame(picture);
+        return;
+    }
+    modified = 1;
+    pages.SetCurrentImage(picture, false);
+    pages.FitPictureToSlot(pages.GetCurrentIndex(), true);
+    pages.QueuePicture(pages.GetCurrentIndex());
+    RefreshImageBar();
+    DropSourceThumbnail(pages.GetCurrentIndex());
 }
 
 void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)

@@ -23,11 +23,17 @@ public:
 
     // The front doors of the other modes and lists.
     void AddImageFromFrame(const CZVImage& image);
-    void SetTemplate(const wchar_t* name);
+    // A layout the editor exported, of the kind of the folder written to (1 scene, 2 template).
+    void SetTemplate(const wchar_t* name, int32_t kind);
     void UpdateTexts();
     void ApplySkin();
     // The end of opening: a random layout when asked for, and the command line's pictures.
     void StartPage();
+
+    // IModeTarget: a picture handed over joins the page; one handed back (edited in another
+    // mode) replaces the current picture.
+    void TakeHandedOver(const CZVImage* picture) override;
+    void TakeHandedBack(const CZVImage& picture) override;
 
     // The page model and its view (IPageModeHost and IPageViewHost share these).
     PageMode GetPageMode() const override { return PageMode::Pages; }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 #include "LumivoToolsApp.h"
+#include "MainFrame.h"
+#include "MainFrameIds.h"
 #include "MainFramePage.h"
 #include "OpenerCodes.h"
 #include "PageMainBar.h"
@@ -50,6 +52,12 @@ protected:
             theApp.m_pPageFrame->DestroyWindow();
         }
         theApp.m_pPageFrame = nullptr;
+        if (theApp.m_pEditorFrame && theApp.m_pEditorFrame->m_hWnd) {
+            while (CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive())
+                child->DestroyWindow();
+            theApp.m_pEditorFrame->DestroyWindow();
+        }
+        theApp.m_pEditorFrame = nullptr;
         theApp.m_pMainWnd = nullptr;
         theApp.m_cmdInfo.m_fileList.RemoveAll();
         PumpPending();
@@ -173,7 +181,7 @@ TEST_F(PageMakerTest, PicturesAndLayoutsHandedInMarkThePage)
     EXPECT_EQ(1, frame->pages.GetPictureCount());
     EXPECT_EQ(1, frame->modified);
     frame->modified = 0;
-    frame->SetTemplate(nullptr);
+    frame->SetTemplate(nullptr, 1);
     EXPECT_EQ(1, frame->modified);
     EXPECT_TRUE(frame->view.GetTemplateName().empty());
     // An empty list of files changes nothing.
@@ -246,6 +254,43 @@ TEST_F(PageMakerTest, ImagePaneShowsTheCurrentPictureAndFollowsItsSize)
     frame->pages.SetCurrentIndex(-1);
     frame->RefreshImageBar();
     EXPECT_FALSE(frame->imageBar.m_wndShots.GetPicture().IsValid());
+}
+
+// The editor's picture goes to the page; closing the page shows the editor again. The editor's
+// layout export opens the page on that layout, of the folder's kind, without a random one.
+TEST_F(PageMakerTest, EditorHandsItsPictureAndItsExportedLayoutsToThePage)
+{
+    theApp.ShowEditorFrame();
+    CMainFrame* editor = theApp.m_pEditorFrame;
+    ASSERT_NE(nullptr, editor);
+    ASSERT_TRUE(editor->OpenFileInEditor(Sample(L"Lakeside.jpg").c_str()));
+    editor->SendMessage(WM_COMMAND, ID_SEND_TO_PAGE);
+    CMainFramePage* frame = theApp.m_pPageFrame;
+    ASSERT_NE(nullptr, frame);
+    EXPECT_FALSE(editor->IsWindowVisible());
+    EXPECT_EQ(kEditorToPage, frame->GetOpenerCode());
+    ASSERT_EQ(1, frame->pages.GetPictureCount());
+    PagePicture picture;
+    ASSERT_TRUE(frame->pages.GetPicture(0, picture));
+    EXPECT_EQ(DWORD(640), picture.image->GetWidth());
+    EXPECT_EQ(1, frame->modified);
+    frame->modified = 0;   // nothing to ask about
+    EXPECT_FALSE(Close(frame));
+    EXPECT_EQ(nullptr, theApp.m_pPageFrame);
+    EXPECT_TRUE(editor->IsWindowVisible());
+
+    for (const auto& [folder, kind] : {std::pair<const wchar_t*, int>{L"Scene", 1}, {L"Template", 2}}) {
+        const std::wstring layout = BinDir() + L"\\Data\\Page\\" + folder + L"\\My\\Shape.png";
+        editor->OpenPageMaker(layout.c_str());
+        frame = theApp.m_pPageFrame;
+        ASSERT_NE(nullptr, frame);
+        EXPECT_FALSE(frame->randomStart);
+        EXPECT_EQ(kind, frame->GetFramePageKind()) << folder;
+        EXPECT_EQ(layout, frame->view.GetTemplateName());
+        EXPECT_EQ(1, frame->modified);
+        frame->modified = 0;
+        Close(frame);
+    }
 }
 
 } // namespace
