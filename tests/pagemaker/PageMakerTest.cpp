@@ -8,6 +8,7 @@
 #include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "MainFramePage.h"
+#include "EditorRules.h"
 #include "OpenerCodes.h"
 #include "PageMainBar.h"
 #include "QueuedBoxAnswers.h"
@@ -109,6 +110,14 @@ TEST_F(PageMakerTest, OpensAsTheProgramsPageModeWithItsPanes)
     for (int i = 0; i < CPageMethodBar::kTabCount; ++i)
         EXPECT_EQ(std::wstring(TranslateString(captions[i])), tabs->GetTabLabel(i).GetString()) << i;
     EXPECT_NE(nullptr, frame->statusBar.FindElement(ID_STATUS_CANVAS_LABEL));
+    // The lists take the skin's colour.
+    globalData.clrBarFace = RGB(20, 60, 100);
+    frame->ApplySkin();
+    const COLORREF list = SkinListColor(RGB(20, 60, 100));
+    EXPECT_EQ(list, frame->sourceBar.m_wndList.m_clrBackground);
+    for (int i = 0; i < CPageMethodBar::kTabCount; ++i)
+        EXPECT_EQ(list, frame->methodBar.List(i).m_clrBackground) << i;
+    globalData.UpdateSysColors();
     // A second opening raises the same frame.
     theApp.ShowPagesFrame();
     EXPECT_EQ(frame, theApp.m_pPageFrame);
