@@ -11,6 +11,7 @@
 #include "MainFrameCosmet.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
+#include "MainFramePage.h"
 #include "MainFrameSplit.h"
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
@@ -293,7 +294,32 @@ void CLumivoToolsApp::OnModeNotAvailable()
 
 // The mode frames join the program with their own work; until then their openers say so. Each
 // opener raises a frame that is open already, and releases a frame whose window fails to load.
-void CLumivoToolsApp::ShowPagesFrame() { OnModeNotAvailable(); }
+// The page maker starts with a random layout unless the editor's shape export opened it; the
+// pictures the command line named join its page.
+void CLumivoToolsApp::ShowPagesFrame()
+{
+    if (m_pPageFrame && m_pPageFrame->m_hWnd) {
+        m_pPageFrame->ShowWindow(SW_SHOW);
+        m_pPageFrame->BringWindowToTop();
+        return;
+    }
+    auto* frame = new CMainFramePage;
+    frame->randomStart = m_bPageFlag;
+    m_pPageFrame = frame;
+    if (!frame->Create(nullptr, TranslateString(L"Page"), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
+        // The frame deleted itself.
+        m_pPageFrame = nullptr;
+        return;
+    }
+    m_pMainWnd = frame;
+    if (m_cmdInfo.m_fileList.GetCount() > 0)
+        frame->openerCode = kCommandLineToPage;
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+    frame->ApplySkin();
+    frame->StartPage();
+}
+
 void CLumivoToolsApp::ShowCombineFrame() { OnModeNotAvailable(); }
 
 namespace {
@@ -472,6 +498,7 @@ IModeTarget* CLumivoToolsApp::GetModeTarget(ModeKind kind)
     case ModeKind::Effect: return m_pEffectFrame && m_pEffectFrame->m_hWnd ? m_pEffectFrame : nullptr;
     case ModeKind::Split: return m_pSplitFrame && m_pSplitFrame->m_hWnd ? m_pSplitFrame : nullptr;
     case ModeKind::Cosmet: return m_pCosmetFrame && m_pCosmetFrame->m_hWnd ? m_pCosmetFrame : nullptr;
+    case ModeKind::Page: return m_pPageFrame && m_pPageFrame->m_hWnd ? m_pPageFrame : nullptr;
     // The other modes answer here as their frames join the program.
     default: return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "MainFrame.h"
+#include "MainFramePage.h"
 #include <shlwapi.h>
 #include <optional>
 #include "EditFilePaths.h"
@@ -60,6 +61,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGPMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_EDITOR_IDLE, OnUpdateIdleCommand)
     ON_COMMAND(ID_SEND_TO_COSMET, OnSendToCosmet)
     ON_UPDATE_COMMAND_UI(ID_SEND_TO_COSMET, OnUpdateSendToCosmet)
+    ON_COMMAND(ID_SEND_TO_PAGE, OnSendToPage)
+    ON_UPDATE_COMMAND_UI(ID_SEND_TO_PAGE, OnUpdateSendToCosmet)
     ON_COMMAND(ID_EDIT_UNDO_STEP, OnEditUndo)
     ON_COMMAND(ID_EDIT_REDO_STEP, OnEditRedo)
     ON_COMMAND(ID_EDIT_CUT_SELECTION, OnEditCut)
@@ -625,10 +628,19 @@ bool CMainFrame::GetToolState(EditorToolState& state)
     return true;
 }
 
-void CMainFrame::OpenPageMaker(const wchar_t*)
+void CMainFrame::OpenPageMaker(const wchar_t* templatePath)
 {
-    if (CLumivoToolsApp* app = GetLumivoToolsApp())
-        app->ShowPagesFrame();
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (!app)
+        return;
+    // The exported layout is the page: no random one first.
+    app->m_bPageFlag = false;
+    app->ShowPagesFrame();
+    if (!app->m_pPageFrame || !app->m_pPageFrame->m_hWnd || !templatePath)
+        return;
+    const std::wstring path = templatePath;
+    const bool templateFolder = path.find(L"\\Template\\") != std::wstring::npos;
+    app->m_pPageFrame->SetTemplate(templatePath, templateFolder ? 2 : 1);
 }
 
 // ---- closing and activation ----
@@ -743,6 +755,24 @@ void CMainFrame::OnSendToCosmet()
     }
     target->SetOpenerCode(HandOverCode(ModeKind::Editor, ModeKind::Cosmet));
     target->TakeHandedOver(background.IsValid() ? &background : nullptr);
+}
+
+// The picture as the user sees it joins the page maker's page.
+void CMainFrame::OnSendToPage()
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    CPicEditView* view = ActiveEditView();
+    CZVImage picture;
+    if (!app || !view || !modeframe::FlattenedPicture(*view, picture))
+        return;
+    ShowWindow(SW_HIDE);
+    IModeTarget* target = app->OpenModeTarget(ModeKind::Page);
+    if (!target) {
+        ShowWindow(SW_SHOW);
+        return;
+    }
+    target->SetOpenerCode(HandOverCode(ModeKind::Editor, ModeKind::Page));
+    target->TakeHandedOver(&picture);
 }
 
 void CMainFrame::OnUpdateSendToCosmet(CCmdUI* pCmdUI)

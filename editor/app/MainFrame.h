@@ -200,6 +200,7 @@ protected:
     // the finished picture comes back as the new background.
     afx_msg void OnSendToCosmet();
     afx_msg void OnUpdateSendToCosmet(CCmdUI* pCmdUI);
+    afx_msg void OnSendToPage();
     afx_msg void OnLayerDuplicate();
     afx_msg void OnLayerDelete();
     afx_msg void OnLayerConvertText();

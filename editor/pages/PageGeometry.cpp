@@ -91,3 +91,25 @@ RECT MapFrameToPicture(POINT corner0, POINT corner2, SIZE picture, const RECT& c
                  Truncate(std::max(a.y, b.y))};
     return rect;
 }
+
+CRotateTracker RescaleCropFrame(const CRotateTracker& frame, SIZE picture, const RECT& oldArea, const RECT& newArea)
+{
+    if (picture.cx <= 0 || picture.cy <= 0 || IsRectEmpty(&oldArea) || IsRectEmpty(&newArea))
+        return frame;
+    const RECT from = FittedPictureRect(picture, oldArea), to = FittedPictureRect(picture, newArea);
+    const double fromWidth = double(from.right) - from.left, fromHeight = double(from.bottom) - from.top;
+    if (fromWidth <= 0 || fromHeight <= 0 || to.right <= to.left || to.bottom <= to.top)
+        return frame;
+    const double sx = (double(to.right) - to.left) / fromWidth, sy = (double(to.bottom) - to.top) / fromHeight;
+    const auto mapX = [&](long x) { return long(std::lround((x - from.left) * sx + to.left)); };
+    const auto mapY = [&](long y) { return long(std::lround((y - from.top) * sy + to.top)); };
+    const POINT* p = frame.points;
+    const long left = mapX(p[0].x), top = mapY(p[0].y);
+    const long right = left + long(std::lround(std::abs(double(p[1].x) - p[0].x) * sx));
+    const long bottom = top + long(std::lround(std::abs(double(p[2].y) - p[1].y) * sy));
+    CRotateTracker rescaled = frame;
+    const POINT corners[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {(left + right) / 2, top - frame.rotateGap}};
+    rescaled.SetPoints(corners);
+    rescaled.UpdateHandleRects();
+    return rescaled;
+}

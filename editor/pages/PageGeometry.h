@@ -5,6 +5,7 @@
 // where the picture is shown fitted and centred.
 #include <windows.h>
 #include <cstdint>
+#include "RotateTracker.h"
 #include "ZVImageDef.h"
 
 // A slot colour, 0xAARRGGBB, as an opaque pixel.
@@ -30,3 +31,9 @@ ZVPOINTF MapToPicture(POINT point, SIZE picture, const RECT& cropArea);
 // The rectangle between two frame corners in picture pixels (truncated), rows from the top;
 // it may reach beyond the picture.
 RECT MapFrameToPicture(POINT corner0, POINT corner2, SIZE picture, const RECT& cropArea);
+
+// A picture's crop frame carried from one crop area to another: the frame keeps its place on the
+// picture as the fitted picture grows or shrinks, as an upright rectangle (a rotation is not
+// kept). Rounded, so that growing and shrinking back gives the frame it was. An empty area or
+// an empty picture leaves the frame as it is.
+CRotateTracker RescaleCropFrame(const CRotateTracker& frame, SIZE picture, const RECT& oldArea, const RECT& newArea);

@@ -128,6 +128,18 @@ void CPagesManage::SetCropArea(const RECT& client)
     m_cropArea = client;
 }
 
+void CPagesManage::RescaleCropFrames(const RECT& client)
+{
+    if (client.right <= client.left || client.bottom <= client.top)
+        return;
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    for (auto& picture : m_pictures)
+        if (picture && picture->image && picture->image->IsValid())
+            picture->frame = RescaleCropFrame(picture->frame, SIZE{long(picture->image->GetWidth()), long(picture->image->GetHeight())},
+                                              m_cropArea, client);
+    m_cropArea = client;
+}
+
 RECT CPagesManage::GetCropArea()
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);

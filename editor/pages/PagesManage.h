@@ -75,6 +75,8 @@ public:
     // (the bar hidden or collapsed) is ignored: frames keep being measured in the last one.
     void SetCropArea(const RECT& client);
     RECT GetCropArea();
+    // The crop area changes size: every picture's crop frame follows it, in the same hold.
+    void RescaleCropFrames(const RECT& client);
 
     // Pictures
     bool AddImageFile(const wchar_t* path);

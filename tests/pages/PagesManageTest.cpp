@@ -159,6 +159,47 @@ TEST(PageGeometryTest, FramesFitAndMap)
     EXPECT_EQ(beyond.bottom, 550);
 }
 
+// Crop frames follow the crop area: each keeps its place on its own picture, growing and shrinking
+// back gives the frame it was, and an empty area changes nothing.
+TEST(PagesManageTest, CropFramesFollowTheCropArea)
+{
+    CPagesManage model;
+    const RECT small = {0, 0, 300, 300}, large = {0, 0, 700, 500};
+    model.SetCropArea(small);
+    ASSERT_TRUE(model.AddImage(Quadrants(2000, 1000), false, L"wide.jpg"));
+    ASSERT_TRUE(model.AddImage(Quadrants(1000, 2000), false, L"tall.jpg"));
+    // The right half of the wide picture (shown 300 x 150 from y 75); the top half of the tall
+    // one (shown 150 x 300 from x 75).
+    model.SetCurrentIndex(0);
+    ASSERT_TRUE(model.SetCurrentFrame(FrameOf(RECT{150, 75, 300, 225})));
+    model.SetCurrentIndex(1);
+    ASSERT_TRUE(model.SetCurrentFrame(FrameOf(RECT{75, 0, 225, 150})));
+    const auto frameOf = [&](int index) {
+        PagePicture picture;
+        EXPECT_TRUE(model.GetPicture(index, picture));
+        const POINT* p = picture.frame.points;
+        return RECT{p[0].x, p[0].y, p[2].x, p[2].y};
+    };
+    model.RescaleCropFrames(large);
+    RECT area = model.GetCropArea();
+    EXPECT_TRUE(EqualRect(&large, &area));
+    // Shown 700 x 350 from y 75, and 250 x 500 from x 225.
+    const RECT wide = frameOf(0), tall = frameOf(1);
+    EXPECT_EQ((std::vector<long>{350, 75, 700, 425}), (std::vector<long>{wide.left, wide.top, wide.right, wide.bottom}));
+    EXPECT_EQ((std::vector<long>{225, 0, 475, 250}), (std::vector<long>{tall.left, tall.top, tall.right, tall.bottom}));
+    model.RescaleCropFrames(RECT{0, 0, 0, 0});
+    const RECT kept = frameOf(0);
+    EXPECT_TRUE(EqualRect(&wide, &kept));
+    area = model.GetCropArea();
+    EXPECT_TRUE(EqualRect(&large, &area));
+    // An odd size and back.
+    model.RescaleCropFrames(RECT{0, 0, 777, 333});
+    model.RescaleCropFrames(large);
+    model.RescaleCropFrames(small);
+    const RECT back = frameOf(0);
+    EXPECT_EQ((std::vector<long>{150, 75, 300, 225}), (std::vector<long>{back.left, back.top, back.right, back.bottom}));
+}
+
 TEST(PagesManageTest, PlaceholdersCarryTheIcon)
 {
     CPagesManage model;

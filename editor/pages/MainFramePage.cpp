@@ -1,0 +1,303 @@
+// CMainFramePage: creation, texts, activation, the pictures and layouts that come in, and closing.
+#include "MainFramePage.h"
+#include <algorithm>
+#include <iterator>
+#include "EditorRules.h"
+#include "KQPPopupWindow.h"
+#include "LumivoToolsApp.h"
+#include "MainFrameIds.h"
+#include "OpenerCodes.h"
+#include "ToolHost.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+const UINT kRibbonId = 59398;
+const UINT kSourceBarId = 33002;
+const UINT kMethodBarId = 33001;
+const UINT kImageBarId = 32808;
+const DWORD kViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+const wchar_t kSettingsSection[] = L"Page Settings";
+
+const StatusPaneDef kStatusButtons[] = {
+    {ID_STATUS_CLIPBOARD, L"Copy to clipboard", IDI_STATUS_CLIPBOARD, nullptr, L"Copy to clipboard"},
+    {ID_STATUS_EMAIL, L"Email", IDI_STATUS_EMAIL, nullptr, L"Email"},
+    {ID_STATUS_PRINT, L"Print", IDI_STATUS_PRINT, nullptr, L"Print Preview"},
+};
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CMainFramePage, CModeFrame)
+
+BEGIN_MESSAGE_MAP(CMainFramePage, CModeFrame)
+    ON_WM_CREATE()
+    ON_WM_ACTIVATE()
+    ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+CMainFramePage::CMainFramePage() : CModeFrame(ModeKind::Page, kStartPageToPage)
+{
+    view.SetHost(this);
+    pages.SetOwner(this);
+    methodBar.setPageKind = [this](int32_t kind) { pageKind = kind; };
+}
+
+CMainFramePage::~CMainFramePage()
+{
+    pages.SetOwner(nullptr);
+    for (HICON icon : m_icons)
+        ::DestroyIcon(icon);
+}
+
+// ---- creation ----
+
+int CMainFramePage::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CModeFrame::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+    SetWindowText(TranslateString(L"Page"));
+    ToolHostHooks hooks;
+    hooks.pageHost = [](CWnd* frame) -> IPageToolHost* { return &static_cast<CMainFramePage*>(frame)->view; };
+    RegisterToolHostFrame(RUNTIME_CLASS(CMainFramePage), ToolHostKind::PageMaker,
+                          [](CWnd*) -> CPicEditView* { return nullptr; }, hooks);
+    if (!ribbon.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kRibbonId))
+        return -1;
+    if (!view.CreateEx(0, nullptr, L"", kViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
+        return -1;
+    if (!CreateBars())
+        return -1;
+    if (!modeframe::CreateStatusBar(statusBar, this, kStatusButtons, std::size(kStatusButtons), m_icons, zoom))
+        return -1;
+    UpdateTexts();
+    RecalcLayout();
+    return 0;
+}
+
+BOOL CMainFramePage::CreateBars()
+{
+    const CRect work = [] {
+        CRect area(0, 0, 1024, 768);
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        return area;
+    }();
+    const int side = std::max(work.Width() / 6, 320);
+    if (!sourceBar.Create(L"Image List View", this, CRect(0, 0, side, 180), TRUE, kSourceBarId,
+                          WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_FLOAT_MULTI))
+        return FALSE;
+    methodBar.SetRandomStart(randomStart);
+    if (!methodBar.Create(L"", this, CRect(0, 0, side, 500), kMethodBarId,
+                          WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI))
+        return FALSE;
+    if (!imageBar.Create(L"Image", this, CRect(0, 0, side, side * 3 / 4), TRUE, kImageBarId,
+                         WS_CHILD | WS_VISIBLE | CBRS_RIGHT | CBRS_FLOAT_MULTI))
+        return FALSE;
+    methodBar.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    imageBar.EnableDocking(CBRS_ALIGN_ANY);
+    sourceBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&methodBar, AFX_IDW_DOCKBAR_LEFT);
+    DockControlBar(&sourceBar, AFX_IDW_DOCKBAR_BOTTOM);
+    DockControlBar(&imageBar, AFX_IDW_DOCKBAR_RIGHT);
+    return TRUE;
+}
+
+void CMainFramePage::StartPage()
+{
+    if (randomStart)
+        methodBar.SelectRandomScene();
+}
+
+void CMainFramePage::UpdateTexts()
+{
+    methodBar.UpdateTexts();
+    sourceBar.SetWindowText(TranslateString(L"Image List View"));
+    imageBar.SetWindowText(TranslateString(L"Image"));
+    if (sourceBar.m_wndList.m_hWnd)
+        sourceBar.m_wndList.UpdateTexts();
+    SetWindowText(TranslateString(L"Page"));
+}
+
+void CMainFramePage::ApplySkin()
+{
+    const COLORREF colour = SkinListColor(globalData.clrBarFace);
+    methodBar.ApplySkin(colour);
+    if (sourceBar.m_wndList.m_hWnd) {
+        sourceBar.m_wndList.m_clrBackground = colour;
+        sourceBar.m_wndList.Invalidate();
+    }
+    if (view.m_hWnd)
+        view.RequestRefresh();
+}
+
+void CMainFramePage::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    CModeFrame::OnActivate(nState, pWndOther, bMinimized);
+    if (nState != WA_INACTIVE)
+        ActivateMode(kSettingsSection);
+}
+
+void CMainFramePage::FocusView()
+{
+    if (view.m_hWnd)
+        view.SetFocus();
+}
+
+// ---- pictures and layouts in ----
+
+void CMainFramePage::AddImageFromFrame(const CZVImage& image)
+{
+    modified = 1;
+    pages.AddImage(image, false, nullptr);
+    pages.SyncWithTemplate();
+    view.ReloadTemplate();
+    RefreshImageBar();
+    pages.QueueAllPictures();
+}
+
+void CMainFramePage::SetTemplate(const wchar_t* name, int32_t kind)
+{
+    modified = 1;
+    pageKind = kind;
+    view.SetTemplateName(name);
+    view.LoadTemplate(view.GetTemplateName().c_str(), kind);
+    pages.QueueAllPictures();
+}
+
+void CMainFramePage::TakeHandedOver(const CZVImage* picture)
+{
+    if (picture && picture->IsValid())
+        AddImageFromFrame(*picture);
+}
+
+void CMainFramePage::TakeHandedBack(const CZVImage& picture)
+{
+    if (!picture.IsValid())
+        return;
+    if (!pages.CurrentHasPicture() && pages.GetCurrentIndex() < 0) {
+        AddImageFromFrame(picture);
+        return;
+    }
+    modified = 1;
+    pages.SetCurrentImage(picture, false);
+    pages.FitPictureToSlot(pages.GetCurrentIndex(), true);
+    pages.QueuePicture(pages.GetCurrentIndex());
+    RefreshImageBar();
+    DropSourceThumbnail(pages.GetCurrentIndex());
+}
+
+void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)
+{
+    if (paths.empty())
+        return;
+    pages.StopSlotThreads();
+    modified = 1;
+    for (int i = pages.GetPictureCount() - 1; i >= 0; --i) {
+        PagePicture picture;
+        if (pages.GetPicture(i, picture) && !picture.hasPicture)
+            pages.RemovePicture(i);
+    }
+    for (const std::wstring& path : paths) {
+        // Relative names (the command line's) are kept whole, so that the list shows the file.
+        wchar_t full[MAX_PATH] = {};
+        const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+        const std::wstring file = length > 0 && length < MAX_PATH ? std::wstring(full) : path;
+        if (pages.AddImageFile(file.c_str()))
+            lastFile = file;
+    }
+    pages.SyncWithTemplate();
+    view.ReloadTemplate();
+    RefreshImageBar();
+    pages.QueueAllPictures();
+}
+
+bool CMainFramePage::LoadTemplate(const wchar_t* path)
+{
+    return view.LoadTemplate(path, pageKind);
+}
+
+void CMainFramePage::ReloadTemplate()
+{
+    view.ReloadTemplate();
+    RefreshImageBar();
+    pages.QueueAllPictures();
+}
+
+void CMainFramePage::RefreshImageBar()
+{
+    if (!imageBar.m_hWnd)
+        return;
+    PagePicture picture;
+    if (pages.GetPicture(pages.GetCurrentIndex(), picture) && picture.image && picture.image->IsValid()) {
+        imageBar.ShowPicture(pages.GetCurrentIndex());
+        return;
+    }
+    imageBar.ClearPicture();
+    RefreshSourceList();
+}
+
+void CMainFramePage::DeleteCurrentPicture() {}
+void CMainFramePage::ReplaceCurrentPicture() {}
+void CMainFramePage::OnAddPicture() {}
+
+INT_PTR CMainFramePage::RunPlacementDialog(PlacementDialogValues&)
+{
+    return IDCANCEL;
+}
+
+// ---- the source list and the status bar ----
+
+void CMainFramePage::ShowSourceButton(UINT id, bool show)
+{
+    if (sourceBar.m_wndList.m_hWnd)
+        sourceBar.m_wndList.ShowButton(id, show);
+}
+
+void CMainFramePage::EnableSourceButton(UINT id, bool enable)
+{
+    if (sourceBar.m_wndList.m_hWnd)
+        sourceBar.m_wndList.EnableButton(id, enable);
+}
+
+void CMainFramePage::RefreshSourceList()
+{
+    if (sourceBar.m_wndList.m_hWnd)
+        sourceBar.m_wndList.PostMessage(KQLV_MSG_UPDATE_VIEW);
+}
+
+void CMainFramePage::DropSourceThumbnail(int)
+{
+    RefreshSourceList();
+}
+
+void CMainFramePage::SetStatusText(UINT element, const wchar_t* text)
+{
+    modeframe::SetStatusText(statusBar, element, text);
+}
+
+void CMainFramePage::ShowNote(const wchar_t* text)
+{
+    PopupNotifyWnd(text, 2, nullptr, nullptr);
+}
+
+void CMainFramePage::RenderDone()
+{
+    if (view.m_hWnd)
+        view.PostMessage(WM_PAGE_RENDER_DONE);
+    RefreshSourceList();
+}
+
+// ---- closing ----
+
+void CMainFramePage::OnModeClosed()
+{
+    pages.StopSlotThreads();
+    pages.Clear();
+    methodBar.StopLists();
+    if (CLumivoToolsApp* app = GetLumivoToolsApp()) {
+        app->m_bPageFlag = true;
+        if (app->m_pPageFrame == this)
+            app->m_pPageFrame = nullptr;
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+// CMainFramePage: the page maker. The user picks a layout in the layout bar, fills its slots with
+// pictures from files, the clipboard or another mode, adjusts each picture's crop and decorates
+// the page. The frame owns the page model, hosts the page view, the layout bar, the source-picture
+// list and the status bar, and goes back to its opener when it closes.
+#include <string>
+#include <vector>
+#include "KQRibbonBar.h"
+#include "KQToolbar.h"
+#include "ModeFrame.h"
+#include "PageMainBar.h"
+#include "PageMethodBar.h"
+#include "PageModeHost.h"
+#include "PageView.h"
+#include "PagesManage.h"
+#include "SrcImageListBar.h"
+
+class CMainFramePage : public CModeFrame, public IPageModeHost, public IPageViewHost, public PagesOwner {
+    DECLARE_DYNAMIC(CMainFramePage)
+public:
+    CMainFramePage();
+    ~CMainFramePage() override;
+
+    // The front doors of the other modes and lists.
+    void AddImageFromFrame(const CZVImage& image);
+    // A layout the editor exported, of the kind of the folder written to (1 scene, 2 template).
+    void SetTemplate(const wchar_t* name, int32_t kind);
+    void UpdateTexts();
+    void ApplySkin();
+    // The end of opening: a random layout when asked for, and the command line's pictures.
+    void StartPage();
+
+    // IModeTarget: a picture handed over joins the page; one handed back (edited in another
+    // mode) replaces the current picture.
+    void TakeHandedOver(const CZVImage* picture) override;
+    void TakeHandedBack(const CZVImage& picture) override;
+
+    // The page model and its view (IPageModeHost and IPageViewHost share these).
+    PageMode GetPageMode() const override { return PageMode::Pages; }
+    CPagesManage& GetPages() override { return pages; }
+    void SetModified() override { modified = 1; }
+    int32_t GetFramePageKind() override { return pageKind; }
+    void RefreshImageBar() override;
+    void ReloadTemplate() override;
+    void DeleteCurrentPicture() override;
+    void ReplaceCurrentPicture() override;
+    void OnAddPicture() override;
+    void AddPictureFiles(const std::vector<std::wstring>& paths) override;
+    CWnd* GetImageBar() override { return imageBar.m_hWnd ? &imageBar : nullptr; }
+    CZVShotsCtrl* GetShotsCtrl() override { return imageBar.m_wndShots.m_hWnd ? &imageBar.m_wndShots : nullptr; }
+    CKQSrcListView* GetSourceList() override { return sourceBar.m_wndList.m_hWnd ? &sourceBar.m_wndList : nullptr; }
+    void ApplyLayout() override {}
+    bool MaterialGatesSourceButtons() override { return true; }
+    bool HasViewWindow() override { return view.m_hWnd != nullptr; }
+    void FocusView() override;
+    void SetSelectedLayer(int layer) override { view.SetSelectedLayer(layer); }
+    void SetCurrentLayerKind(int kind) override { view.SetCurrentLayerKind(kind); }
+    void RequestRefresh() override { view.RequestRefresh(); }
+    void SetLoadingState(int state) override { view.SetLoadingState(state); }
+    void ShowLoadingAnimation(bool show, int percent, const wchar_t* text) override { view.ShowLoadingAnimation(show, percent, text); }
+    int32_t GetViewPageKind() override { return view.GetViewPageKind(); }
+    void SetTemplateName(const wchar_t* path) override { view.SetTemplateName(path); }
+    void SetPaintingFlag() override { view.SetPaintingFlag(); }
+    bool LoadTemplate(const wchar_t* path) override;
+    void SetBackgroundImage(const CZVImage& picture) override { view.SetBackgroundImage(picture); }
+    void RemoveSlotLayers() override { view.RemoveSlotLayers(); }
+    void OnAddShadow() override { view.OnAddShadow(); }
+    void OnAddOutline() override { view.OnLayerOptions(); }
+    bool AddImageLayer(const wchar_t* path) override { return view.AddImageLayer(path); }
+    int GetLayerCount() override { return view.GetLayerCount(); }
+    SIZE GetCanvasSize() override { return view.GetCanvasSize(); }
+    void CopyUpperLayers(std::vector<CLayerInfo>& layers) override { view.CopyUpperLayers(layers); }
+    void RestoreUpperLayers(const std::vector<CLayerInfo>& layers) override { view.RestoreUpperLayers(layers); }
+    RandomPlacement GetRandomPlacement() override { return view.GetRandomPlacement(); }
+    void SetRandomPlacement(const RandomPlacement& settings) override { view.SetRandomPlacement(settings); }
+    INT_PTR RunPlacementDialog(PlacementDialogValues& values) override;
+
+    // IPageViewHost
+    void ShowSourceButton(UINT id, bool show) override;
+    void EnableSourceButton(UINT id, bool enable) override;
+    void RefreshSourceList() override;
+    void DropSourceThumbnail(int index) override;
+    void ResetCropControl() override { imageBar.ClearPicture(); }
+    void SetStatusText(UINT element, const wchar_t* text) override;
+    void ShowNote(const wchar_t* text) override;
+
+    // PagesOwner
+    void LockSourceList() override {}
+    void UnlockSourceList() override {}
+    void RenderDone() override;
+    bool IsCombiner() const override { return false; }
+
+    CPagesManage pages;
+    CPageView view;
+    CPageMethodBar methodBar;
+    CPageMainBar imageBar;
+    CSrcImageListBar sourceBar;
+    CKQToolbar toolBar;
+    CKQRibbonBar ribbon;
+    std::wstring documentPath;
+    std::wstring lastFile;
+    bool randomStart = true;
+    int modified = 0;
+    int32_t pageKind = PAGE_FREE_SCENE;
+
+protected:
+    void OnModeClosed() override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnSetFocus(CWnd*) {}
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreateBars();
+    std::vector<HICON> m_icons;
+};

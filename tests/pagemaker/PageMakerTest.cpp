@@ -1,0 +1,305 @@
+// The page maker's frame in real windows: its parts, the layout tab it remembers, the pictures it
+// is opened with, the pictures and layouts handed in, and closing by opener.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "LumivoToolsApp.h"
+#include "MainFrame.h"
+#include "MainFrameIds.h"
+#include "MainFramePage.h"
+#include "EditorRules.h"
+#include "OpenerCodes.h"
+#include "PageMainBar.h"
+#include "QueuedBoxAnswers.h"
+#include "TestSupport.h"
+#include "WindowTestApp.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+using testsupport::BinDir;
+
+class CPageTestApp : public CWindowTestApp<CLumivoToolsApp> {
+public:
+    CPageTestApp() : CWindowTestApp(L"LumivoToolsTests")
+    {
+        SetRegistryKey(L"Lumivo");
+        InitContextMenuManager();
+        RegisterContextMenus();
+    }
+};
+CPageTestApp theApp;
+
+const wchar_t kSection[] = L"Page";
+const wchar_t kLastPage[] = L"LastPage";
+
+std::wstring Sample(const wchar_t* name)
+{
+    return BinDir() + L"\\Data\\Sample\\" + name;
+}
+
+class PageMakerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        theApp.m_bPageFlag = false;   // no random layout unless a test asks for one
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+    }
+    void TearDown() override
+    {
+        if (theApp.m_pPageFrame && theApp.m_pPageFrame->m_hWnd) {
+            theApp.m_pMainWnd = nullptr;
+            theApp.m_pPageFrame->DestroyWindow();
+        }
+        theApp.m_pPageFrame = nullptr;
+        if (theApp.m_pEditorFrame && theApp.m_pEditorFrame->m_hWnd) {
+            while (CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive())
+                child->DestroyWindow();
+            theApp.m_pEditorFrame->DestroyWindow();
+        }
+        theApp.m_pEditorFrame = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        PumpPending();
+        DrainQuit();
+    }
+    CMainFramePage* OpenFrame()
+    {
+        theApp.ShowPagesFrame();
+        CMainFramePage* frame = theApp.m_pPageFrame;
+        if (!frame)
+            return nullptr;
+        frame->ShowWindow(SW_SHOWNORMAL);
+        frame->MoveWindow(0, 0, 1100, 760);
+        frame->RecalcLayout();
+        PumpPending();
+        return frame;
+    }
+    // Closes the frame as the user does; true when the program was told to end.
+    bool Close(CMainFramePage* frame)
+    {
+        frame->SendMessage(WM_CLOSE);
+        PumpPending();
+        return DrainQuit();
+    }
+    static bool DrainQuit()
+    {
+        MSG msg;
+        bool quit = false;
+        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            quit = true;
+        return quit;
+    }
+};
+
+TEST_F(PageMakerTest, OpensAsTheProgramsPageModeWithItsPanes)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(static_cast<IModeTarget*>(frame), theApp.GetModeTarget(ModeKind::Page));
+    EXPECT_EQ(static_cast<CWnd*>(frame), theApp.m_pMainWnd);
+    EXPECT_EQ(kStartPageToPage, frame->GetOpenerCode());
+    EXPECT_EQ(static_cast<IPageModeHost*>(frame), FindPageModeHost());
+    EXPECT_TRUE(frame->view.m_hWnd && frame->view.IsWindowVisible());
+    ASSERT_NE(nullptr, frame->GetSourceList());
+    EXPECT_TRUE(frame->methodBar.m_hWnd && frame->methodBar.IsWindowVisible());
+    CBCGPOutlookWnd* tabs = frame->methodBar.GetUnderlinedWindow();
+    ASSERT_EQ(CPageMethodBar::kTabCount, tabs->GetTabsNum());
+    const wchar_t* captions[] = {L"Free Scene Page", L"Scene Page", L"Template Page"};
+    for (int i = 0; i < CPageMethodBar::kTabCount; ++i)
+        EXPECT_EQ(std::wstring(TranslateString(captions[i])), tabs->GetTabLabel(i).GetString()) << i;
+    EXPECT_NE(nullptr, frame->statusBar.FindElement(ID_STATUS_CANVAS_LABEL));
+    // The lists take the skin's colour.
+    globalData.clrBarFace = RGB(20, 60, 100);
+    frame->ApplySkin();
+    const COLORREF list = SkinListColor(RGB(20, 60, 100));
+    EXPECT_EQ(list, frame->sourceBar.m_wndList.m_clrBackground);
+    for (int i = 0; i < CPageMethodBar::kTabCount; ++i)
+        EXPECT_EQ(list, frame->methodBar.List(i).m_clrBackground) << i;
+    globalData.UpdateSysColors();
+    // A second opening raises the same frame.
+    theApp.ShowPagesFrame();
+    EXPECT_EQ(frame, theApp.m_pPageFrame);
+}
+
+// The remembered tab opens (anything outside the three opens the first), its kind is the one
+// the next layout takes, and the tab in use is written back only when it changed.
+TEST_F(PageMakerTest, LastPageOpensItsTabAndIsWrittenOnlyWhenChanged)
+{
+    struct Case {
+        int stored;    // -1: no setting
+        int shown;
+        int switchTo;  // -1: no switch
+        int after;     // the setting after closing; -1: none
+    };
+    const Case cases[] = {{-1, 0, -1, -1}, {0, 0, 2, 2}, {1, 1, -1, 1}, {2, 2, 0, 0}, {7, 0, -1, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        HKEY key = theApp.GetSectionKey(kSection);
+        ASSERT_NE(nullptr, key);
+        ::RegDeleteValueW(key, kLastPage);
+        ::RegCloseKey(key);
+        if (c.stored >= 0)
+            theApp.WriteProfileInt(kSection, kLastPage, c.stored);
+        CMainFramePage* frame = OpenFrame();
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(c.shown, frame->methodBar.GetUnderlinedWindow()->GetActiveTab());
+        EXPECT_EQ(c.shown, frame->methodBar.SelectedTab());
+        EXPECT_EQ(c.shown, frame->GetFramePageKind());
+        if (c.switchTo >= 0) {
+            frame->methodBar.GetUnderlinedWindow()->SetActiveTab(c.switchTo);
+            EXPECT_EQ(c.switchTo, frame->GetFramePageKind());
+        }
+        EXPECT_FALSE(Close(frame));
+        EXPECT_EQ(nullptr, theApp.m_pPageFrame);
+        EXPECT_EQ(c.after, int(theApp.GetProfileInt(kSection, kLastPage, -1)));
+    }
+}
+
+TEST_F(PageMakerTest, CommandLinePicturesJoinThePageAndClosingEndsTheProgram)
+{
+    theApp.m_bPageFlag = true;
+    theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Lakeside.jpg").c_str());
+    theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Portrait.jpg").c_str());
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(kCommandLineToPage, frame->GetOpenerCode());
+    EXPECT_EQ(0, int(theApp.m_cmdInfo.m_fileList.GetCount()));
+    ASSERT_EQ(2, frame->pages.GetPictureCount());
+    PagePicture picture;
+    ASSERT_TRUE(frame->pages.GetPicture(1, picture));
+    EXPECT_TRUE(picture.hasPicture);
+    EXPECT_EQ(Sample(L"Portrait.jpg"), picture.path);
+    EXPECT_EQ(1, frame->modified);
+    theApp.m_bPageFlag = false;
+    EXPECT_TRUE(Close(frame));
+    EXPECT_EQ(nullptr, theApp.m_pPageFrame);
+    // The next page maker starts with a random layout again.
+    EXPECT_TRUE(theApp.m_bPageFlag);
+}
+
+TEST_F(PageMakerTest, PicturesAndLayoutsHandedInMarkThePage)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(0, frame->modified);
+    CZVImage picture;
+    ASSERT_TRUE(picture.Create(60, 40, 24));
+    frame->AddImageFromFrame(picture);
+    EXPECT_EQ(1, frame->pages.GetPictureCount());
+    EXPECT_EQ(1, frame->modified);
+    frame->modified = 0;
+    frame->SetTemplate(nullptr, 1);
+    EXPECT_EQ(1, frame->modified);
+    EXPECT_TRUE(frame->view.GetTemplateName().empty());
+    // An empty list of files changes nothing.
+    frame->modified = 0;
+    frame->AddPictureFiles({});
+    EXPECT_EQ(0, frame->modified);
+    EXPECT_EQ(1, frame->pages.GetPictureCount());
+}
+
+CRotateTracker FrameOf(const POINT (&corners)[4])
+{
+    CRotateTracker frame;
+    const POINT points[5] = {corners[0], corners[1], corners[2], corners[3], {0, 0}};
+    frame.SetPoints(points);
+    return frame;
+}
+
+TEST(PageMainBarTest, AspectIsTheTruncatedEdgesRatio)
+{
+    const struct {
+        POINT corners[4];
+        float aspect;   // 0: the control keeps its ratio
+    } cases[] = {
+        {{{0, 0}, {200, 0}, {200, 100}, {0, 100}}, 2.0f},
+        {{{0, 0}, {100, 0}, {100, 300}, {0, 300}}, 1.0f / 3.0f},
+        {{{0, 0}, {3, 4}, {3, 4}, {0, 0}}, 0.0f},                  // edge 1-2 has no length
+        {{{0, 0}, {30, 40}, {-10, 70}, {-40, 30}}, 50.0f / 50.0f},  // turned: lengths, not widths
+        {{{0, 0}, {10, 10}, {0, 20}, {-10, 10}}, 14.0f / 14.0f},    // 14.14 truncated on both
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(c.aspect, FrameAspect(FrameOf(c.corners))) << c.corners[1].x << "," << c.corners[1].y;
+}
+
+TEST_F(PageMakerTest, ImagePaneShowsTheCurrentPictureAndFollowsItsSize)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_NE(nullptr, frame->GetShotsCtrl());
+    CZVImage wide, tall;
+    ASSERT_TRUE(wide.Create(400, 200, 24));
+    ASSERT_TRUE(tall.Create(200, 400, 24));
+    frame->AddImageFromFrame(wide);
+    frame->AddImageFromFrame(tall);
+    frame->imageBar.ShowPicture(1);
+    EXPECT_EQ(1, frame->pages.GetCurrentIndex());
+    EXPECT_EQ(DWORD(400), frame->imageBar.m_wndShots.GetPicture().GetHeight());
+    PagePicture shown;
+    ASSERT_TRUE(frame->pages.GetPicture(1, shown));
+    EXPECT_EQ(shown.frame.points[2].x, frame->imageBar.m_wndShots.GetFrame().points[2].x);
+    // A resize moves every frame with its picture, and back gives the frames they were.
+    PagePicture before;
+    ASSERT_TRUE(frame->pages.GetPicture(0, before));
+    CRect client;
+    frame->imageBar.GetClientRect(&client);
+    frame->imageBar.SendMessage(WM_SIZE, 0, MAKELPARAM(client.Width() * 2, client.Height() * 2));
+    PagePicture grown;
+    ASSERT_TRUE(frame->pages.GetPicture(0, grown));
+    EXPECT_NE(before.frame.points[2].x, grown.frame.points[2].x);
+    frame->imageBar.SendMessage(WM_SIZE, 0, MAKELPARAM(client.Width(), client.Height()));
+    PagePicture back;
+    ASSERT_TRUE(frame->pages.GetPicture(0, back));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(before.frame.points[i].x, back.frame.points[i].x) << i;
+        EXPECT_EQ(before.frame.points[i].y, back.frame.points[i].y) << i;
+    }
+    // An empty pane leaves the frames alone; without a current picture the pane empties.
+    frame->imageBar.SendMessage(WM_SIZE, 0, 0);
+    ASSERT_TRUE(frame->pages.GetPicture(0, back));
+    EXPECT_EQ(before.frame.points[2].x, back.frame.points[2].x);
+    frame->pages.SetCurrentIndex(-1);
+    frame->RefreshImageBar();
+    EXPECT_FALSE(frame->imageBar.m_wndShots.GetPicture().IsValid());
+}
+
+// The editor's picture goes to the page; closing the page shows the editor again. The editor's
+// layout export opens the page on that layout, of the folder's kind, without a random one.
+TEST_F(PageMakerTest, EditorHandsItsPictureAndItsExportedLayoutsToThePage)
+{
+    theApp.ShowEditorFrame();
+    CMainFrame* editor = theApp.m_pEditorFrame;
+    ASSERT_NE(nullptr, editor);
+    ASSERT_TRUE(editor->OpenFileInEditor(Sample(L"Lakeside.jpg").c_str()));
+    editor->SendMessage(WM_COMMAND, ID_SEND_TO_PAGE);
+    CMainFramePage* frame = theApp.m_pPageFrame;
+    ASSERT_NE(nullptr, frame);
+    EXPECT_FALSE(editor->IsWindowVisible());
+    EXPECT_EQ(kEditorToPage, frame->GetOpenerCode());
+    ASSERT_EQ(1, frame->pages.GetPictureCount());
+    PagePicture picture;
+    ASSERT_TRUE(frame->pages.GetPicture(0, picture));
+    EXPECT_EQ(DWORD(640), picture.image->GetWidth());
+    EXPECT_EQ(1, frame->modified);
+    frame->modified = 0;   // nothing to ask about
+    EXPECT_FALSE(Close(frame));
+    EXPECT_EQ(nullptr, theApp.m_pPageFrame);
+    EXPECT_TRUE(editor->IsWindowVisible());
+
+    for (const auto& [folder, kind] : {std::pair<const wchar_t*, int>{L"Scene", 1}, {L"Template", 2}}) {
+        const std::wstring layout = BinDir() + L"\\Data\\Page\\" + folder + L"\\My\\Shape.png";
+        editor->OpenPageMaker(layout.c_str());
+        frame = theApp.m_pPageFrame;
+        ASSERT_NE(nullptr, frame);
+        EXPECT_FALSE(frame->randomStart);
+        EXPECT_EQ(kind, frame->GetFramePageKind()) << folder;
+        EXPECT_EQ(layout, frame->view.GetTemplateName());
+        EXPECT_EQ(1, frame->modified);
+        frame->modified = 0;
+        Close(frame);
+    }
+}
+
+} // namespace
