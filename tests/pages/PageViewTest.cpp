@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 #include "PageView.h"
+#include <functional>
+#include "CanvasDialogsIds.h"
+#include "DlgPageLayerRotate.h"
 #include "PopupMenu.h"
 #include "PagesManage.h"
 #include "ClipboardPicture.h"
@@ -752,6 +755,136 @@ TEST_F(PageViewTest, TheMenuKeyOpensTheTranslatedLayerMenu)
     view.doc.layers.currentId = 1;
     view.OnLayerMenuRequest();
     EXPECT_EQ(nullptr, CBCGPPopupMenu::GetActiveMenu());
+}
+
+} // namespace
+
+namespace {
+
+// Drives the first visible dialog that the test's step accepts (the step says whether the dialog
+// is the one it wants), once.
+std::function<bool(HWND)> g_step;
+bool g_stepDone = false;
+
+BOOL CALLBACK StepDialog(HWND wnd, LPARAM)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(wnd, cls, 64);
+    if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || !g_step(wnd))
+        return TRUE;
+    g_stepDone = true;
+    return FALSE;
+}
+
+void CALLBACK StepTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_stepDone)
+        ::EnumThreadWindows(::GetCurrentThreadId(), StepDialog, 0);
+    else
+        testsupport::AnswerBoxes(nullptr, 0, 0, 0);   // the questions after the dialog
+}
+
+void Press(HWND dialog, int id)
+{
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+void ChooseItem(HWND dialog, int id, int item)
+{
+    ::SendDlgItemMessageW(dialog, id, CB_SETCURSEL, WPARAM(item), 0);
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(::GetDlgItem(dialog, id)));
+}
+
+class PageDialogTest : public PageViewTest {
+protected:
+    // Runs the dialog (or the command that opens it) with the step answering it; the queued
+    // answers then answer the questions that follow.
+    INT_PTR RunWith(const std::function<INT_PTR()>& run, std::function<bool(HWND)> step)
+    {
+        g_step = std::move(step);
+        g_stepDone = false;
+        ::KillTimer(nullptr, m_timer);
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 60, StepTimer);
+        const INT_PTR result = run();
+        ::KillTimer(nullptr, timer);
+        m_timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        EXPECT_TRUE(g_stepDone);
+        return result;
+    }
+    template <class Dialog>
+    INT_PTR RunWith(Dialog& dialog, std::function<bool(HWND)> step)
+    {
+        return RunWith([&] { return dialog.DoModal(); }, std::move(step));
+    }
+};
+
+TEST_F(PageDialogTest, RotateTurnsTheFreePictureAtOnceAndCancelPutsTheAngleBack)
+{
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE,
+         {Picture(L"a.png", RGB(200, 0, 0)), Picture(L"b.png", RGB(0, 200, 0)), Picture(L"c.png", RGB(0, 0, 200))});
+    view.doc.layers.currentId = 1;
+    const CLayerInfo before(At(1));
+    struct Case {
+        int button;
+        float angleAfter;
+    } cases[] = {{IDCANCEL, before.angle}, {IDOK, float(3.14159265358979323846 / 2)}};
+    for (const Case& c : cases) {
+        float previewed = -1;
+        CDlgPageLayerRotate dialog(&view);
+        dialog.m_pageView = &view;
+        dialog.m_angle = 0;
+        const INT_PTR result = RunWith(dialog, [&](HWND wnd) {
+            if (!::GetDlgItem(wnd, IDC_ROTATE_PRESET))
+                return false;
+            ChooseItem(wnd, IDC_ROTATE_PRESET, 4);   // "90°"
+            previewed = At(1).angle;
+            Press(wnd, c.button);
+            return true;
+        });
+        EXPECT_EQ(c.button, result);
+        EXPECT_EQ(float(3.14159265358979323846 / 2), previewed);
+        EXPECT_EQ(c.angleAfter, At(1).angle);
+        if (c.button == IDCANCEL) {
+            EXPECT_EQ(before.location.x, At(1).location.x);
+            EXPECT_TRUE(SamePicturePixels(before.displayed, At(1).displayed));
+        } else {
+            EXPECT_EQ(90, dialog.m_angle);
+        }
+    }
+}
+
+TEST_F(PageDialogTest, RotateOnASlotPictureTurnsTheSavedCropPicture)
+{
+    Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_TEMPLATE, {Picture(L"a.png", RGB(200, 0, 0))});
+    view.doc.layers.currentId = 1;
+    ASSERT_TRUE(view.IsSlotLayerSelected());
+    const float slotAngle = At(1).angle;
+    CZVImage crop = Plain(40, 20, RGB(10, 120, 30));
+    const CZVImage original(crop);
+    int repaints = 0;
+    for (int button : {IDCANCEL, IDOK}) {
+        CDlgPageLayerRotate dialog(&view);
+        dialog.m_pageView = &view;
+        dialog.m_cropPicture = &crop;
+        dialog.m_onCropChanged = [&] { ++repaints; };
+        long turnedWidth = 0;
+        RunWith(dialog, [&](HWND wnd) {
+            if (!::GetDlgItem(wnd, IDC_ROTATE_PRESET))
+                return false;
+            ChooseItem(wnd, IDC_ROTATE_PRESET, 5);   // "180°", from the saved picture
+            ChooseItem(wnd, IDC_ROTATE_PRESET, 4);   // "90°", again from the saved picture
+            turnedWidth = long(crop.GetWidth());
+            Press(wnd, button);
+            return true;
+        });
+        EXPECT_EQ(20, turnedWidth);
+        EXPECT_EQ(slotAngle, At(1).angle);
+        if (button == IDCANCEL)
+            EXPECT_TRUE(SamePicturePixels(original, crop));
+        else
+            EXPECT_EQ(40, long(crop.GetHeight()));
+    }
+    EXPECT_LE(5, repaints);
 }
 
 } // namespace
