@@ -98,6 +98,7 @@ public:
     void DuplicateCurrentLayer();
     void ToggleCurrentLocked();
     void OnAddShadow();
+    void OnAddOutline();
     void OnLayerOptions();
     void OnEditText();
     bool IsSlotDragging() const { return m_dragging != 0; }

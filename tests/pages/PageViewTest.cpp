@@ -11,6 +11,7 @@
 #include "PageView.h"
 #include <functional>
 #include "CanvasDialogsIds.h"
+#include "DlgOutline.h"
 #include "DlgPageLayerRotate.h"
 #include "PopupMenu.h"
 #include "PagesManage.h"
@@ -744,7 +745,7 @@ TEST_F(PageViewTest, TheMenuKeyOpensTheTranslatedLayerMenu)
         return -1;
     };
     EXPECT_TRUE(menu->IsItemEnabled(item(ID_PAGE_LAYER_TEXT)));
-    EXPECT_FALSE(menu->IsItemEnabled(item(ID_PAGE_LAYER_OUTLINE)));
+    EXPECT_TRUE(menu->IsItemEnabled(item(ID_PAGE_LAYER_OUTLINE)));
     EXPECT_FALSE(menu->IsItemEnabled(item(ID_PAGE_LAYER_FRONT)));   // the text is on top
     // Choosing "Locked" locks the text.
     menu->ChooseItem(item(ID_PAGE_LAYER_LOCKED));
@@ -885,6 +886,109 @@ TEST_F(PageDialogTest, RotateOnASlotPictureTurnsTheSavedCropPicture)
             EXPECT_EQ(40, long(crop.GetHeight()));
     }
     EXPECT_LE(5, repaints);
+}
+
+TEST(OutlineRules, ThicknessAndRadiusLimit)
+{
+    const int thickness[][2] = {{150, 100}, {100, 100}, {1, 1}, {0, 0}, {-5, 0}};
+    for (const auto& t : thickness)
+        EXPECT_EQ(t[1], OutlineThickness(t[0])) << t[0];
+    const int limits[][3] = {{200, 100, 50}, {1, 1, 0}, {0, 50, 0}, {-3, 10, 0}};
+    for (const auto& l : limits)
+        EXPECT_EQ(l[2], OutlineRadiusLimit(l[0], l[1])) << l[0] << " x " << l[1];
+}
+
+bool Shown(HWND dialog, int id)
+{
+    return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE;
+}
+
+int ShownNumber(HWND dialog, int id)
+{
+    return int(::GetDlgItemInt(dialog, id, nullptr, FALSE));
+}
+
+TEST_F(PageDialogTest, OutlineShowsLiveOnTheCurrentPictureAndCancelPutsItBack)
+{
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE,
+         {Picture(L"a.png", RGB(200, 0, 0)), Picture(L"b.png", RGB(0, 200, 0)), Picture(L"c.png", RGB(0, 0, 200))});
+    view.doc.layers.currentId = 1;
+    At(1).borderWidth = 0;
+    At(1).RenderImage();
+    const CLayerInfo before(At(1));
+    for (int shape : {0, 1, 4}) {
+        CDlgOutline dialog(&view);
+        dialog.m_view = &view;
+        dialog.m_width = At(1).width;
+        dialog.m_height = At(1).height;
+        dialog.m_shape = shape;
+        RunWith(dialog, [&](HWND wnd) {
+            if (!::GetDlgItem(wnd, IDC_OUTLINE_WIDTH))
+                return false;
+            const bool round = shape == kOutlineRoundShape;
+            for (int id : {IDC_OUTLINE_ROUND_LABEL, IDC_OUTLINE_ROUND, IDC_OUTLINE_ROUND_SLIDER})
+                EXPECT_EQ(round, Shown(wnd, id)) << shape << ": " << id;
+            ::SetDlgItemTextW(wnd, IDC_OUTLINE_WIDTH, L"150");
+            EXPECT_EQ(100, ShownNumber(wnd, IDC_OUTLINE_WIDTH));
+            ::SetDlgItemTextW(wnd, IDC_OUTLINE_WIDTH, L"0");
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_OUTLINE_COLOUR)));
+            ::SetDlgItemTextW(wnd, IDC_OUTLINE_WIDTH, L"8");
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_OUTLINE_COLOUR)));
+            ::SetDlgItemTextW(wnd, IDC_OUTLINE_ROUND, L"9999");
+            EXPECT_EQ(OutlineRadiusLimit(dialog.m_width, dialog.m_height), ShownNumber(wnd, IDC_OUTLINE_ROUND));
+            // The picture already carries the white outline: its left side's middle pixel.
+            EXPECT_EQ(8, At(1).borderWidth);
+            const RGBQUAD edge = At(1).displayed.GetPixelColor(2, long(At(1).displayed.GetHeight() / 2));
+            EXPECT_EQ(255, edge.rgbGreen);
+            Press(wnd, IDCANCEL);
+            return true;
+        });
+        // The caller puts the layer back on Cancel; here the dialog alone ran.
+        At(1).borderWidth = before.borderWidth;
+        At(1).borderShape = before.borderShape;
+        At(1).cornerRadius = before.cornerRadius;
+        At(1).RenderImage();
+    }
+    // Through the view's command: Cancel gives the picture back pixel for pixel.
+    RunWith([&] { view.OnAddOutline(); return INT_PTR(0); }, [&](HWND wnd) {
+        if (!::GetDlgItem(wnd, IDC_OUTLINE_WIDTH))
+            return false;
+        ::SetDlgItemTextW(wnd, IDC_OUTLINE_WIDTH, L"12");
+        Press(wnd, IDCANCEL);
+        return true;
+    });
+    EXPECT_EQ(before.borderWidth, At(1).borderWidth);
+    EXPECT_TRUE(SamePicturePixels(before.displayed, At(1).displayed));
+}
+
+TEST_F(PageDialogTest, OutlineOkAppliesToTheCurrentOrEveryUnlockedPicture)
+{
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE,
+         {Picture(L"a.png", RGB(200, 0, 0)), Picture(L"b.png", RGB(0, 200, 0)), Picture(L"c.png", RGB(0, 0, 200))});
+    At(3).locked = 1;
+    const int lockedWidth = At(3).borderWidth;
+    const struct {
+        int answer;
+        const wchar_t* thickness;
+        int first, second;
+    } cases[] = {{IDNO, L"7", 7, At(2).borderWidth}, {IDYES, L"12", 12, 12}};
+    for (const auto& c : cases) {
+        view.doc.layers.currentId = 1;
+        testsupport::g_answers = {c.answer};
+        RunWith([&] { view.OnAddOutline(); return INT_PTR(0); }, [&](HWND wnd) {
+            if (!::GetDlgItem(wnd, IDC_OUTLINE_WIDTH))
+                return false;
+            ::SetDlgItemTextW(wnd, IDC_OUTLINE_WIDTH, c.thickness);
+            Press(wnd, IDOK);
+            return true;
+        });
+        EXPECT_EQ(c.first, At(1).borderWidth);
+        EXPECT_EQ(c.second, At(2).borderWidth);
+        EXPECT_EQ(lockedWidth, At(3).borderWidth);
+        EXPECT_EQ(c.first, view.m_outlineValue);
+    }
+    ASSERT_FALSE(testsupport::g_boxTexts.empty());
+    EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts.back().find(L"Apply outline to all layers ?"));
 }
 
 } // namespace
