@@ -11,6 +11,8 @@
 #include "BCGPFrameWnd.h"
 #include "KQPPopupWindow.h"
 #include "PageView.h"
+#include "DlgOutline.h"
+#include "DlgPageLayerRotate.h"
 #include "PagesManage.h"
 #include "RibbonStatusBar.h"
 #include "SkinUI.h"
@@ -150,6 +152,10 @@ public:
                 menu = true;
                 continue;
             }
+            if (_wcsicmp(args[i], L"/outline") == 0 || _wcsicmp(args[i], L"/rotate") == 0) {
+                s_dialog = args[i][1] == L'o' || args[i][1] == L'O' ? 1 : 2;
+                continue;
+            }
             if (_wcsicmp(args[i], L"/lang") == 0 && i + 1 < count) {
                 CString path = CZVUILibApp::GetLanguageFolder().GetString();
                 path += args[++i];
@@ -179,8 +185,34 @@ public:
                 shown->m_view.PostMessage(WM_KEYDOWN, VK_APPS, 0);
             });
         }
+        if (s_dialog) {
+            // The first photo's outline or rotate dialog, once its picture is on the page.
+            ::SetTimer(nullptr, 0, 2500, [](HWND, UINT, UINT_PTR id, DWORD) {
+                ::KillTimer(nullptr, id);
+                auto* shown = static_cast<CPageDemoFrame*>(AfxGetMainWnd());
+                CPageView& view = shown->m_view;
+                view.SetSelectedLayer(1);
+                CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+                if (!layer)
+                    return;
+                if (s_dialog == 1) {
+                    layer->borderShape = kOutlineRoundShape;
+                    layer->borderWidth = 12;
+                    layer->cornerRadius = 30;
+                    layer->RenderImage();
+                    view.OnAddOutline();
+                } else {
+                    view.SetSelectedLayerAngle(90);
+                    CDlgPageLayerRotate dialog(&view);
+                    dialog.m_pageView = &view;
+                    dialog.m_angle = 90;
+                    dialog.DoModal();
+                }
+            });
+        }
         return TRUE;
     }
+    static inline int s_dialog = 0;   // 1 the outline dialog, 2 the rotate dialog
 };
 
 CPageDemoApp theApp;
