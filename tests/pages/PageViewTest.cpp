@@ -13,6 +13,7 @@
 #include "CanvasDialogsIds.h"
 #include "DlgOutline.h"
 #include "DlgPageLayerRotate.h"
+#include "DlgPosition.h"
 #include "PopupMenu.h"
 #include "PagesManage.h"
 #include "ClipboardPicture.h"
@@ -989,6 +990,105 @@ TEST_F(PageDialogTest, OutlineOkAppliesToTheCurrentOrEveryUnlockedPicture)
     }
     ASSERT_FALSE(testsupport::g_boxTexts.empty());
     EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts.back().find(L"Apply outline to all layers ?"));
+}
+
+TEST(PlacementRules, SizesBetweenPixelsAndPercent)
+{
+    EXPECT_EQ(30, PlacementSizeShown(PlacementSizeRatio(300, 1000, 1), 1000, 0));
+    EXPECT_EQ(300, PlacementSizeShown(PlacementSizeRatio(30, 1000, 0), 1000, 1));
+    EXPECT_EQ(0.0f, PlacementSizeRatio(300, 0, 1));   // an empty page: no ratio
+    EXPECT_EQ(0, PlacementSizeShown(0.5f, 0, 1));
+    RandomPlacement swapped;
+    swapped.angleMin = 390;
+    swapped.angleMax = 330;
+    const RandomPlacement ordered = PlacementFromRatios(swapped, 0.8f, 0.4f, 1000);
+    EXPECT_EQ(400, ordered.sizeMin);
+    EXPECT_EQ(800, ordered.sizeMax);
+    EXPECT_EQ(330, ordered.angleMin);
+    EXPECT_EQ(390, ordered.angleMax);
+}
+
+std::wstring ShownText(HWND dialog, int id)
+{
+    wchar_t text[64] = {};
+    ::GetDlgItemTextW(dialog, id, text, 64);
+    return text;
+}
+
+TEST_F(PageDialogTest, PositionShowsPercentOrdersTheRangesAndPermutesThePage)
+{
+    Show(Layout(L"free", 1000, 800), PAGE_FREE_SCENE,
+         {Picture(L"a.png", RGB(200, 0, 0)), Picture(L"b.png", RGB(0, 200, 0)), Picture(L"c.png", RGB(0, 0, 200))});
+    std::vector<CLayerInfo> layers;
+    view.CopyUpperLayers(layers);
+    const RandomPlacement settings = view.GetRandomPlacement();
+    view.doc.RebuildComposite();
+    const CZVImage before(view.doc.composite);
+    CDlgPosition dialog(&view);
+    dialog.m_reference = 1000;
+    dialog.m_sizeMin = 300;
+    dialog.m_sizeMax = 400;
+    dialog.m_onPermutation = [&](const RandomPlacement& chosen) {
+        ASSERT_TRUE(view.ApplyRandomPlacement(chosen));
+        Settle();
+    };
+    RunWith(dialog, [&](HWND wnd) {
+        if (!::GetDlgItem(wnd, IDC_POSITION_PERMUTATION))
+            return false;
+        ChooseItem(wnd, IDC_POSITION_UNIT, 1);   // "Percent"
+        EXPECT_EQ(30, ShownNumber(wnd, IDC_POSITION_SIZE_MIN));
+        EXPECT_EQ(40, ShownNumber(wnd, IDC_POSITION_SIZE_MAX));
+        EXPECT_EQ(L"%", ShownText(wnd, IDC_POSITION_SIZE_MIN_UNIT));
+        ::SetDlgItemTextW(wnd, IDC_POSITION_SIZE_MIN, L"50");   // above the maximum
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_POSITION_DEFAULT_ANGLE, BN_CLICKED), 0);
+        EXPECT_EQ(330, ShownNumber(wnd, IDC_POSITION_ANGLE_MIN));
+        EXPECT_EQ(390, ShownNumber(wnd, IDC_POSITION_ANGLE_MAX));
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_POSITION_HORIZONTAL, BN_CLICKED), 0);
+        EXPECT_EQ(0, ShownNumber(wnd, IDC_POSITION_ANGLE_MAX));
+        ::CheckDlgButton(wnd, IDC_POSITION_UNORDERED, BST_CHECKED);
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_POSITION_UNORDERED, BN_CLICKED), 0);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_POSITION_ROWS)));
+        ::CheckDlgButton(wnd, IDC_POSITION_UNORDERED, BST_UNCHECKED);
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_POSITION_UNORDERED, BN_CLICKED), 0);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_POSITION_ROWS)));
+        ::SetDlgItemTextW(wnd, IDC_POSITION_ROWS, L"3");
+        ::SetDlgItemTextW(wnd, IDC_POSITION_COLUMNS, L"4");
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_POSITION_PERMUTATION, BN_CLICKED), 0);
+        Press(wnd, IDCANCEL);
+        return true;
+    });
+    EXPECT_EQ(1, dialog.m_applied);
+    const RandomPlacement placed = view.GetRandomPlacement();
+    EXPECT_EQ(400, placed.sizeMin);   // stored in order, as pixels
+    EXPECT_EQ(500, placed.sizeMax);
+    EXPECT_EQ(4, placed.columns);
+    EXPECT_EQ(3, placed.rows);
+    EXPECT_EQ(0, placed.unit);
+    // Cancel: the caller gives back the layers and the settings.
+    view.RestoreUpperLayers(layers);
+    view.SetRandomPlacement(settings);
+    view.doc.RebuildComposite();
+    EXPECT_TRUE(SamePicturePixels(before, view.doc.composite));
+}
+
+TEST_F(PageDialogTest, PositionOnAnEmptyPageShowsNoSizes)
+{
+    CDlgPosition dialog;
+    dialog.m_reference = 0;
+    dialog.m_sizeMin = 300;
+    RunWith(dialog, [&](HWND wnd) {
+        if (!::GetDlgItem(wnd, IDC_POSITION_PERMUTATION))
+            return false;
+        EXPECT_EQ(0, ShownNumber(wnd, IDC_POSITION_SIZE_MIN));
+        ChooseItem(wnd, IDC_POSITION_UNIT, 1);
+        ::SetDlgItemTextW(wnd, IDC_POSITION_SIZE_MAX, L"20");
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_POSITION_PERMUTATION, BN_CLICKED), 0);
+        Press(wnd, IDOK);
+        return true;
+    });
+    EXPECT_EQ(0, dialog.m_applied);   // nothing to lay out
+    const RandomPlacement settings = dialog.Settings();
+    EXPECT_LE(settings.sizeMin, settings.sizeMax);
 }
 
 } // namespace
