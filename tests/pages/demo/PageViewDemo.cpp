@@ -5,6 +5,7 @@
 // layer menu as the menu key does.
 #include <windows.h>
 #include <shellapi.h>
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "PageView.h"
 #include "DlgOutline.h"
 #include "DlgPageLayerRotate.h"
+#include "DlgPosition.h"
 #include "PagesManage.h"
 #include "RibbonStatusBar.h"
 #include "SkinUI.h"
@@ -152,8 +154,9 @@ public:
                 menu = true;
                 continue;
             }
-            if (_wcsicmp(args[i], L"/outline") == 0 || _wcsicmp(args[i], L"/rotate") == 0) {
-                s_dialog = args[i][1] == L'o' || args[i][1] == L'O' ? 1 : 2;
+            if (_wcsicmp(args[i], L"/outline") == 0 || _wcsicmp(args[i], L"/rotate") == 0 ||
+                _wcsicmp(args[i], L"/option") == 0) {
+                s_dialog = _wcsicmp(args[i], L"/outline") == 0 ? 1 : _wcsicmp(args[i], L"/rotate") == 0 ? 2 : 3;
                 continue;
             }
             if (_wcsicmp(args[i], L"/lang") == 0 && i + 1 < count) {
@@ -195,7 +198,17 @@ public:
                 CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
                 if (!layer)
                     return;
-                if (s_dialog == 1) {
+                if (s_dialog == 3) {
+                    const SIZE canvas = view.GetCanvasSize();
+                    const RandomPlacement settings = view.GetRandomPlacement();
+                    CDlgPosition dialog(&view);
+                    dialog.m_reference = std::max(canvas.cx, canvas.cy);
+                    dialog.m_sizeMin = settings.sizeMin;
+                    dialog.m_sizeMax = settings.sizeMax;
+                    dialog.m_unit = 0;
+                    dialog.m_onPermutation = [&](const RandomPlacement& chosen) { view.ApplyRandomPlacement(chosen); };
+                    dialog.DoModal();
+                } else if (s_dialog == 1) {
                     layer->borderShape = kOutlineRoundShape;
                     layer->borderWidth = 12;
                     layer->cornerRadius = 30;
@@ -212,7 +225,7 @@ public:
         }
         return TRUE;
     }
-    static inline int s_dialog = 0;   // 1 the outline dialog, 2 the rotate dialog
+    static inline int s_dialog = 0;   // 1 the outline dialog, 2 the rotate dialog, 3 the options
 };
 
 CPageDemoApp theApp;
