@@ -213,6 +213,7 @@ public:
                     layer->borderWidth = 12;
                     layer->cornerRadius = 30;
                     layer->RenderImage();
+                    view.RequestRefresh();
                     view.OnAddOutline();
                 } else {
                     view.SetSelectedLayerAngle(90);
