@@ -5,6 +5,7 @@
 #include "CanvasDialogRules.h"
 #include "ClipboardPicture.h"
 #include "DlgEditorLayerOptions.h"
+#include "DlgOutline.h"
 #include "DlgShadowOption.h"
 #include "MessageBox.h"
 #include "PopupMenu.h"
@@ -502,15 +503,11 @@ BOOL CPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
         {ID_PAGE_LAYER_LOCKED, &CPageView::ToggleCurrentLocked},
         {ID_PAGE_LAYER_OPTIONS, &CPageView::OnLayerOptions},
         {ID_PAGE_LAYER_SHADOW, &CPageView::OnAddShadow},
+        {ID_PAGE_LAYER_OUTLINE, &CPageView::OnAddOutline},
         {ID_PAGE_LAYER_TEXT, &CPageView::OnEditText},
     };
     const bool front = nID == ID_PAGE_LAYER_FRONT, back = nID == ID_PAGE_LAYER_BACK;
     const auto found = std::find_if(std::begin(kCommands), std::end(kCommands), [&](const auto& c) { return c.id == nID; });
-    if (nID == ID_PAGE_LAYER_OUTLINE && nCode == CN_UPDATE_COMMAND_UI) {
-        // Adding an outline comes with its own dialog.
-        static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
-        return TRUE;
-    }
     if (found == std::end(kCommands) && !front && !back)
         return CLayeredViewWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     if (nCode == CN_UPDATE_COMMAND_UI) {
@@ -588,6 +585,62 @@ void CPageView::OnAddShadow()
     }
     if (layer)
         give(*layer, on, dialog.m_angle, dialog.m_distance, dialog.m_offsetX, dialog.m_offsetY, dialog.m_colour);
+    Recompose();
+}
+
+void CPageView::OnAddOutline()
+{
+    CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || doc.layers.currentId <= 0 || layer->locked)
+        return;
+    const uint32_t serial = layer->serial;
+    const CLayerInfo opened(*layer);
+    CDlgOutline dialog(this);
+    dialog.m_width = layer->width;
+    dialog.m_height = layer->height;
+    dialog.m_on = layer->borderOn ? TRUE : FALSE;
+    dialog.m_shape = layer->borderShape;
+    dialog.m_style = layer->borderStyle;
+    dialog.m_colour = layer->borderColour;
+    dialog.m_radius = layer->cornerRadius;
+    dialog.m_thickness = layer->borderWidth;
+    dialog.m_view = this;
+    const bool accepted = dialog.DoModal() == IDOK;
+    layer = doc.layers.GetLayerBySerial(serial);
+    if (!accepted) {
+        if (layer) {
+            layer->borderOn = opened.borderOn;
+            layer->borderShape = opened.borderShape;
+            layer->borderStyle = opened.borderStyle;
+            layer->borderColour = opened.borderColour;
+            layer->cornerRadius = opened.cornerRadius;
+            layer->borderWidth = opened.borderWidth;
+            layer->RenderImage();
+            layer->ClearShadowCache();
+        }
+        Recompose();
+        return;
+    }
+    m_outlineColour = dialog.m_colour;
+    m_outlineValue = dialog.m_thickness;
+    m_outlineRadius = dialog.m_radius;
+    m_outlineStyle = dialog.m_style;
+    if (dialog.m_thickness == 0 && dialog.m_radius == 0) {
+        Recompose();
+        return;
+    }
+    bool all = false;
+    if (doc.layers.layers.size() > 2)
+        all = BCGPMessageBox(m_hWnd, TranslateString(L"Apply outline to all layers ?"), TranslateString(L"Add outline"),
+                             MB_YESNO | MB_ICONQUESTION) == IDYES;
+    layer = doc.layers.GetLayerBySerial(serial);
+    for (CLayerInfo& each : doc.layers.layers) {
+        if (all ? (each.type == LAYER_IMAGE && !each.locked) : &each == layer) {
+            dialog.GiveTo(each);
+            each.RenderImage();
+            each.ClearShadowCache();
+        }
+    }
     Recompose();
 }
 

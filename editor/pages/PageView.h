@@ -98,6 +98,7 @@ public:
     void DuplicateCurrentLayer();
     void ToggleCurrentLocked();
     void OnAddShadow();
+    void OnAddOutline();
     void OnLayerOptions();
     void OnEditText();
     bool IsSlotDragging() const { return m_dragging != 0; }
@@ -118,6 +119,9 @@ public:
     void RestoreUpperLayers(const std::vector<CLayerInfo>& layers);
     RandomPlacement GetRandomPlacement() const { return m_placement; }
     void SetRandomPlacement(const RandomPlacement& settings) { m_placement = ClampPlacement(settings); }
+    // Takes the settings and lays the page out again with them ("Permutation"): the worker is
+    // stopped, the layout reloaded and every picture queued; false on an empty page.
+    bool ApplyRandomPlacement(const RandomPlacement& settings);
 
     // IPageToolHost
     bool UpdateOrAddTextLayer(const CWordArtInfo& style) override;

@@ -35,6 +35,19 @@ CPagesManage* CPageView::Model()
     return m_host ? &m_host->GetPages() : nullptr;
 }
 
+bool CPageView::ApplyRandomPlacement(const RandomPlacement& settings)
+{
+    CPagesManage* model = Model();
+    if (!model || GetLayerCount() == 0)
+        return false;
+    SetRandomPlacement(settings);
+    model->CancelRendering();
+    ReloadTemplate();
+    m_host->RefreshImageBar();
+    model->QueueAllPictures();
+    return true;
+}
+
 bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
 {
     // A copy: ReloadTemplate passes the kept name itself.

@@ -27,12 +27,14 @@ protected:
     afx_msg void OnPreset();
     DECLARE_MESSAGE_MAP()
 
+    // Shows the angle on its target; called after every change the user makes.
+    virtual void Preview();
+    bool m_updating = false;
+
 private:
     void ShowAngle(bool inEdit);
-    void Preview();
 
     CRoundSliderCtrl m_dial;
     CKQNumSpinCtrl m_spin;
     CComboBox m_presets;
-    bool m_updating = false;
 };

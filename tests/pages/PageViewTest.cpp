@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 #include "PageView.h"
+#include <functional>
+#include "CanvasDialogsIds.h"
+#include "DlgOutline.h"
+#include "DlgPageLayerRotate.h"
+#include "DlgPosition.h"
 #include "PopupMenu.h"
 #include "PagesManage.h"
 #include "ClipboardPicture.h"
@@ -741,7 +746,7 @@ TEST_F(PageViewTest, TheMenuKeyOpensTheTranslatedLayerMenu)
         return -1;
     };
     EXPECT_TRUE(menu->IsItemEnabled(item(ID_PAGE_LAYER_TEXT)));
-    EXPECT_FALSE(menu->IsItemEnabled(item(ID_PAGE_LAYER_OUTLINE)));
+    EXPECT_TRUE(menu->IsItemEnabled(item(ID_PAGE_LAYER_OUTLINE)));
     EXPECT_FALSE(menu->IsItemEnabled(item(ID_PAGE_LAYER_FRONT)));   // the text is on top
     // Choosing "Locked" locks the text.
     menu->ChooseItem(item(ID_PAGE_LAYER_LOCKED));
@@ -752,6 +757,338 @@ TEST_F(PageViewTest, TheMenuKeyOpensTheTranslatedLayerMenu)
     view.doc.layers.currentId = 1;
     view.OnLayerMenuRequest();
     EXPECT_EQ(nullptr, CBCGPPopupMenu::GetActiveMenu());
+}
+
+} // namespace
+
+namespace {
+
+// Drives the first visible dialog that the test's step accepts (the step says whether the dialog
+// is the one it wants), once.
+std::function<bool(HWND)> g_step;
+bool g_stepDone = false;
+
+BOOL CALLBACK StepDialog(HWND wnd, LPARAM)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(wnd, cls, 64);
+    if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || !g_step(wnd))
+        return TRUE;
+    g_stepDone = true;
+    return FALSE;
+}
+
+void CALLBACK StepTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_stepDone)
+        ::EnumThreadWindows(::GetCurrentThreadId(), StepDialog, 0);
+    else
+        testsupport::AnswerBoxes(nullptr, 0, 0, 0);   // the questions after the dialog
+}
+
+void Press(HWND dialog, int id)
+{
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+void ChooseItem(HWND dialog, int id, int item)
+{
+    ::SendDlgItemMessageW(dialog, id, CB_SETCURSEL, WPARAM(item), 0);
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(::GetDlgItem(dialog, id)));
+}
+
+class PageDialogTest : public PageViewTest {
+protected:
+    // Runs the dialog (or the command that opens it) with the step answering it; the queued
+    // answers then answer the questions that follow.
+    INT_PTR RunWith(const std::function<INT_PTR()>& run, std::function<bool(HWND)> step)
+    {
+        g_step = std::move(step);
+        g_stepDone = false;
+        ::KillTimer(nullptr, m_timer);
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 60, StepTimer);
+        const INT_PTR result = run();
+        ::KillTimer(nullptr, timer);
+        m_timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        EXPECT_TRUE(g_stepDone);
+        return result;
+    }
+    template <class Dialog>
+    INT_PTR RunWith(Dialog& dialog, std::function<bool(HWND)> step)
+    {
+        return RunWith([&] { return dialog.DoModal(); }, std::move(step));
+    }
+};
+
+TEST_F(PageDialogTest, RotateTurnsTheFreePictureAtOnceAndCancelPutsTheAngleBack)
+{
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE,
+         {Picture(L"a.png", RGB(200, 0, 0)), Picture(L"b.png", RGB(0, 200, 0)), Picture(L"c.png", RGB(0, 0, 200))});
+    view.doc.layers.currentId = 1;
+    const CLayerInfo before(At(1));
+    struct Case {
+        int button;
+        float angleAfter;
+    } cases[] = {{IDCANCEL, before.angle}, {IDOK, float(3.14159265358979323846 / 2)}};
+    for (const Case& c : cases) {
+        float previewed = -1;
+        CDlgPageLayerRotate dialog(&view);
+        dialog.m_pageView = &view;
+        dialog.m_angle = 0;
+        const INT_PTR result = RunWith(dialog, [&](HWND wnd) {
+            if (!::GetDlgItem(wnd, IDC_ROTATE_PRESET))
+                return false;
+            ChooseItem(wnd, IDC_ROTATE_PRESET, 4);   // "90°"
+            previewed = At(1).angle;
+            Press(wnd, c.button);
+            return true;
+        });
+        EXPECT_EQ(c.button, result);
+        EXPECT_EQ(float(3.14159265358979323846 / 2), previewed);
+        EXPECT_EQ(c.angleAfter, At(1).angle);
+        if (c.button == IDCANCEL) {
+            EXPECT_EQ(before.location.x, At(1).location.x);
+            EXPECT_TRUE(SamePicturePixels(before.displayed, At(1).displayed));
+        } else {
+            EXPECT_EQ(90, dialog.m_angle);
+        }
+    }
+}
+
+TEST_F(PageDialogTest, RotateOnASlotPictureTurnsTheSavedCropPicture)
+{
+    Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_TEMPLATE, {Picture(L"a.png", RGB(200, 0, 0))});
+    view.doc.layers.currentId = 1;
+    ASSERT_TRUE(view.IsSlotLayerSelected());
+    const float slotAngle = At(1).angle;
+    CZVImage crop = Plain(40, 20, RGB(10, 120, 30));
+    const CZVImage original(crop);
+    int repaints = 0;
+    for (int button : {IDCANCEL, IDOK}) {
+        CDlgPageLayerRotate dialog(&view);
+        dialog.m_pageView = &view;
+        dialog.m_cropPicture = &crop;
+        dialog.m_onCropChanged = [&] { ++repaints; };
+        long turnedWidth = 0;
+        RunWith(dialog, [&](HWND wnd) {
+            if (!::GetDlgItem(wnd, IDC_ROTATE_PRESET))
+                return false;
+            ChooseItem(wnd, IDC_ROTATE_PRESET, 5);   // "180°", from the saved picture
+            ChooseItem(wnd, IDC_ROTATE_PRESET, 4);   // "90°", again from the saved picture
+            turnedWidth = long(crop.GetWidth());
+            Press(wnd, button);
+            return true;
+        });
+        EXPECT_EQ(20, turnedWidth);
+        EXPECT_EQ(slotAngle, At(1).angle);
+        if (button == IDCANCEL)
+            EXPECT_TRUE(SamePicturePixels(original, crop));
+        else
+            EXPECT_EQ(40, long(crop.GetHeight()));
+    }
+    EXPECT_LE(5, repaints);
+}
+
+TEST(OutlineRules, ThicknessAndRadiusLimit)
+{
+    const int thickness[][2] = {{150, 100}, {100, 100}, {1, 1}, {0, 0}, {-5, 0}};
+    for (const auto& t : thickness)
+        EXPECT_EQ(t[1], OutlineThickness(t[0])) << t[0];
+    const int limits[][3] = {{200, 100, 50}, {1, 1, 0}, {0, 50, 0}, {-3, 10, 0}};
+    for (const auto& l : limits)
+        EXPECT_EQ(l[2], OutlineRadiusLimit(l[0], l[1])) << l[0] << " x " << l[1];
+}
+
+bool Shown(HWND dialog, int id)
+{
+    return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE;
+}
+
+int ShownNumber(HWND dialog, int id)
+{
+    return int(::GetDlgItemInt(dialog, id, nullptr, FALSE));
+}
+
+TEST_F(PageDialogTest, OutlineShowsLiveOnTheCurrentPictureAndCancelPutsItBack)
+{
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE,
+         {Picture(L"a.png", RGB(200, 0, 0)), Picture(L"b.png", RGB(0, 200, 0)), Picture(L"c.png", RGB(0, 0, 200))});
+    view.doc.layers.currentId = 1;
+    At(1).borderWidth = 0;
+    At(1).RenderImage();
+    const CLayerInfo before(At(1));
+    for (int shape : {0, 1, 4}) {
+        CDlgOutline dialog(&view);
+        dialog.m_view = &view;
+        dialog.m_width = At(1).width;
+        dialog.m_height = At(1).height;
+        dialog.m_shape = shape;
+        RunWith(dialog, [&](HWND wnd) {
+            if (!::GetDlgItem(wnd, IDC_OUTLINE_WIDTH))
+                return false;
+            const bool round = shape == kOutlineRoundShape;
+            for (int id : {IDC_OUTLINE_ROUND_LABEL, IDC_OUTLINE_ROUND, IDC_OUTLINE_ROUND_SLIDER})
+                EXPECT_EQ(round, Shown(wnd, id)) << shape << ": " << id;
+            ::SetDlgItemTextW(wnd, IDC_OUTLINE_WIDTH, L"150");
+            EXPECT_EQ(100, ShownNumber(wnd, IDC_OUTLINE_WIDTH));
+            ::SetDlgItemTextW(wnd, IDC_OUTLINE_WIDTH, L"0");
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_OUTLINE_COLOUR)));
+            ::SetDlgItemTextW(wnd, IDC_OUTLINE_WIDTH, L"8");
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_OUTLINE_COLOUR)));
+            ::SetDlgItemTextW(wnd, IDC_OUTLINE_ROUND, L"9999");
+            EXPECT_EQ(OutlineRadiusLimit(dialog.m_width, dialog.m_height), ShownNumber(wnd, IDC_OUTLINE_ROUND));
+            // The picture already carries the white outline: its left side's middle pixel.
+            EXPECT_EQ(8, At(1).borderWidth);
+            const RGBQUAD edge = At(1).displayed.GetPixelColor(2, long(At(1).displayed.GetHeight() / 2));
+            EXPECT_EQ(255, edge.rgbGreen);
+            Press(wnd, IDCANCEL);
+            return true;
+        });
+        // The caller puts the layer back on Cancel; here the dialog alone ran.
+        At(1).borderWidth = before.borderWidth;
+        At(1).borderShape = before.borderShape;
+        At(1).cornerRadius = before.cornerRadius;
+        At(1).RenderImage();
+    }
+    // Through the view's command: Cancel gives the picture back pixel for pixel.
+    RunWith([&] { view.OnAddOutline(); return INT_PTR(0); }, [&](HWND wnd) {
+        if (!::GetDlgItem(wnd, IDC_OUTLINE_WIDTH))
+            return false;
+        ::SetDlgItemTextW(wnd, IDC_OUTLINE_WIDTH, L"12");
+        Press(wnd, IDCANCEL);
+        return true;
+    });
+    EXPECT_EQ(before.borderWidth, At(1).borderWidth);
+    EXPECT_TRUE(SamePicturePixels(before.displayed, At(1).displayed));
+}
+
+TEST_F(PageDialogTest, OutlineOkAppliesToTheCurrentOrEveryUnlockedPicture)
+{
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE,
+         {Picture(L"a.png", RGB(200, 0, 0)), Picture(L"b.png", RGB(0, 200, 0)), Picture(L"c.png", RGB(0, 0, 200))});
+    At(3).locked = 1;
+    const int lockedWidth = At(3).borderWidth;
+    const struct {
+        int answer;
+        const wchar_t* thickness;
+        int first, second;
+    } cases[] = {{IDNO, L"7", 7, At(2).borderWidth}, {IDYES, L"12", 12, 12}};
+    for (const auto& c : cases) {
+        view.doc.layers.currentId = 1;
+        testsupport::g_answers = {c.answer};
+        RunWith([&] { view.OnAddOutline(); return INT_PTR(0); }, [&](HWND wnd) {
+            if (!::GetDlgItem(wnd, IDC_OUTLINE_WIDTH))
+                return false;
+            ::SetDlgItemTextW(wnd, IDC_OUTLINE_WIDTH, c.thickness);
+            Press(wnd, IDOK);
+            return true;
+        });
+        EXPECT_EQ(c.first, At(1).borderWidth);
+        EXPECT_EQ(c.second, At(2).borderWidth);
+        EXPECT_EQ(lockedWidth, At(3).borderWidth);
+        EXPECT_EQ(c.first, view.m_outlineValue);
+    }
+    ASSERT_FALSE(testsupport::g_boxTexts.empty());
+    EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts.back().find(L"Apply outline to all layers ?"));
+}
+
+TEST(PlacementRules, SizesBetweenPixelsAndPercent)
+{
+    EXPECT_EQ(30, PlacementSizeShown(PlacementSizeRatio(300, 1000, 1), 1000, 0));
+    EXPECT_EQ(300, PlacementSizeShown(PlacementSizeRatio(30, 1000, 0), 1000, 1));
+    EXPECT_EQ(0.0f, PlacementSizeRatio(300, 0, 1));   // an empty page: no ratio
+    EXPECT_EQ(0, PlacementSizeShown(0.5f, 0, 1));
+    RandomPlacement swapped;
+    swapped.angleMin = 390;
+    swapped.angleMax = 330;
+    const RandomPlacement ordered = PlacementFromRatios(swapped, 0.8f, 0.4f, 1000);
+    EXPECT_EQ(400, ordered.sizeMin);
+    EXPECT_EQ(800, ordered.sizeMax);
+    EXPECT_EQ(330, ordered.angleMin);
+    EXPECT_EQ(390, ordered.angleMax);
+}
+
+std::wstring ShownText(HWND dialog, int id)
+{
+    wchar_t text[64] = {};
+    ::GetDlgItemTextW(dialog, id, text, 64);
+    return text;
+}
+
+TEST_F(PageDialogTest, PositionShowsPercentOrdersTheRangesAndPermutesThePage)
+{
+    Show(Layout(L"free", 1000, 800), PAGE_FREE_SCENE,
+         {Picture(L"a.png", RGB(200, 0, 0)), Picture(L"b.png", RGB(0, 200, 0)), Picture(L"c.png", RGB(0, 0, 200))});
+    std::vector<CLayerInfo> layers;
+    view.CopyUpperLayers(layers);
+    const RandomPlacement settings = view.GetRandomPlacement();
+    view.doc.RebuildComposite();
+    const CZVImage before(view.doc.composite);
+    CDlgPosition dialog(&view);
+    dialog.m_reference = 1000;
+    dialog.m_sizeMin = 300;
+    dialog.m_sizeMax = 400;
+    dialog.m_onPermutation = [&](const RandomPlacement& chosen) {
+        ASSERT_TRUE(view.ApplyRandomPlacement(chosen));
+        Settle();
+    };
+    RunWith(dialog, [&](HWND wnd) {
+        if (!::GetDlgItem(wnd, IDC_POSITION_PERMUTATION))
+            return false;
+        ChooseItem(wnd, IDC_POSITION_UNIT, 1);   // "Percent"
+        EXPECT_EQ(30, ShownNumber(wnd, IDC_POSITION_SIZE_MIN));
+        EXPECT_EQ(40, ShownNumber(wnd, IDC_POSITION_SIZE_MAX));
+        EXPECT_EQ(L"%", ShownText(wnd, IDC_POSITION_SIZE_MIN_UNIT));
+        ::SetDlgItemTextW(wnd, IDC_POSITION_SIZE_MIN, L"50");   // above the maximum
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_POSITION_DEFAULT_ANGLE, BN_CLICKED), 0);
+        EXPECT_EQ(330, ShownNumber(wnd, IDC_POSITION_ANGLE_MIN));
+        EXPECT_EQ(390, ShownNumber(wnd, IDC_POSITION_ANGLE_MAX));
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_POSITION_HORIZONTAL, BN_CLICKED), 0);
+        EXPECT_EQ(0, ShownNumber(wnd, IDC_POSITION_ANGLE_MAX));
+        ::CheckDlgButton(wnd, IDC_POSITION_UNORDERED, BST_CHECKED);
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_POSITION_UNORDERED, BN_CLICKED), 0);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_POSITION_ROWS)));
+        ::CheckDlgButton(wnd, IDC_POSITION_UNORDERED, BST_UNCHECKED);
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_POSITION_UNORDERED, BN_CLICKED), 0);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(wnd, IDC_POSITION_ROWS)));
+        ::SetDlgItemTextW(wnd, IDC_POSITION_ROWS, L"3");
+        ::SetDlgItemTextW(wnd, IDC_POSITION_COLUMNS, L"4");
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_POSITION_PERMUTATION, BN_CLICKED), 0);
+        Press(wnd, IDCANCEL);
+        return true;
+    });
+    EXPECT_EQ(1, dialog.m_applied);
+    const RandomPlacement placed = view.GetRandomPlacement();
+    EXPECT_EQ(400, placed.sizeMin);   // stored in order, as pixels
+    EXPECT_EQ(500, placed.sizeMax);
+    EXPECT_EQ(4, placed.columns);
+    EXPECT_EQ(3, placed.rows);
+    EXPECT_EQ(0, placed.unit);
+    // Cancel: the caller gives back the layers and the settings.
+    view.RestoreUpperLayers(layers);
+    view.SetRandomPlacement(settings);
+    view.doc.RebuildComposite();
+    EXPECT_TRUE(SamePicturePixels(before, view.doc.composite));
+}
+
+TEST_F(PageDialogTest, PositionOnAnEmptyPageShowsNoSizes)
+{
+    CDlgPosition dialog;
+    dialog.m_reference = 0;
+    dialog.m_sizeMin = 300;
+    RunWith(dialog, [&](HWND wnd) {
+        if (!::GetDlgItem(wnd, IDC_POSITION_PERMUTATION))
+            return false;
+        EXPECT_EQ(0, ShownNumber(wnd, IDC_POSITION_SIZE_MIN));
+        ChooseItem(wnd, IDC_POSITION_UNIT, 1);
+        ::SetDlgItemTextW(wnd, IDC_POSITION_SIZE_MAX, L"20");
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_POSITION_PERMUTATION, BN_CLICKED), 0);
+        Press(wnd, IDOK);
+        return true;
+    });
+    EXPECT_EQ(0, dialog.m_applied);   // nothing to lay out
+    const RandomPlacement settings = dialog.Settings();
+    EXPECT_LE(settings.sizeMin, settings.sizeMax);
 }
 
 } // namespace

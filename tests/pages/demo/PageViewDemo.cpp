@@ -5,12 +5,16 @@
 // layer menu as the menu key does.
 #include <windows.h>
 #include <shellapi.h>
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <vector>
 #include "BCGPFrameWnd.h"
 #include "KQPPopupWindow.h"
 #include "PageView.h"
+#include "DlgOutline.h"
+#include "DlgPageLayerRotate.h"
+#include "DlgPosition.h"
 #include "PagesManage.h"
 #include "RibbonStatusBar.h"
 #include "SkinUI.h"
@@ -150,6 +154,11 @@ public:
                 menu = true;
                 continue;
             }
+            if (_wcsicmp(args[i], L"/outline") == 0 || _wcsicmp(args[i], L"/rotate") == 0 ||
+                _wcsicmp(args[i], L"/option") == 0) {
+                s_dialog = _wcsicmp(args[i], L"/outline") == 0 ? 1 : _wcsicmp(args[i], L"/rotate") == 0 ? 2 : 3;
+                continue;
+            }
             if (_wcsicmp(args[i], L"/lang") == 0 && i + 1 < count) {
                 CString path = CZVUILibApp::GetLanguageFolder().GetString();
                 path += args[++i];
@@ -179,8 +188,45 @@ public:
                 shown->m_view.PostMessage(WM_KEYDOWN, VK_APPS, 0);
             });
         }
+        if (s_dialog) {
+            // The first photo's outline or rotate dialog, once its picture is on the page.
+            ::SetTimer(nullptr, 0, 2500, [](HWND, UINT, UINT_PTR id, DWORD) {
+                ::KillTimer(nullptr, id);
+                auto* shown = static_cast<CPageDemoFrame*>(AfxGetMainWnd());
+                CPageView& view = shown->m_view;
+                view.SetSelectedLayer(1);
+                CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+                if (!layer)
+                    return;
+                if (s_dialog == 3) {
+                    const SIZE canvas = view.GetCanvasSize();
+                    const RandomPlacement settings = view.GetRandomPlacement();
+                    CDlgPosition dialog(&view);
+                    dialog.m_reference = std::max(canvas.cx, canvas.cy);
+                    dialog.m_sizeMin = settings.sizeMin;
+                    dialog.m_sizeMax = settings.sizeMax;
+                    dialog.m_unit = 0;
+                    dialog.m_onPermutation = [&](const RandomPlacement& chosen) { view.ApplyRandomPlacement(chosen); };
+                    dialog.DoModal();
+                } else if (s_dialog == 1) {
+                    layer->borderShape = kOutlineRoundShape;
+                    layer->borderWidth = 12;
+                    layer->cornerRadius = 30;
+                    layer->RenderImage();
+                    view.RequestRefresh();
+                    view.OnAddOutline();
+                } else {
+                    view.SetSelectedLayerAngle(90);
+                    CDlgPageLayerRotate dialog(&view);
+                    dialog.m_pageView = &view;
+                    dialog.m_angle = 90;
+                    dialog.DoModal();
+                }
+            });
+        }
         return TRUE;
     }
+    static inline int s_dialog = 0;   // 1 the outline dialog, 2 the rotate dialog, 3 the options
 };
 
 CPageDemoApp theApp;
