@@ -68,9 +68,11 @@ void RegisterStudioAsToolHost()
     };
     hooks.takeBaseCopy = [](CWnd* frame, const CZVImage& result) {
         // The effect is in the background now: the rows start again from it.
+        // The rows go to 0 first: retaking them reads the layer's source, which still holds the
+        // picture from before the effect.
         if (CMainFrameEffect* studio = StudioOf(frame)) {
-            studio->view.baseCopy = result;
             studio->parameterBar.RetakeBaseCopy();
+            studio->view.baseCopy = result;
         }
     };
     hooks.resetBrushTool = [](CWnd* frame) {

@@ -13,6 +13,7 @@
 #include "LumivoToolsApp.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
+#include "StartupTables.h"
 #include "StudioRules.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
@@ -536,6 +537,99 @@ TEST_F(EffectStudioTest, ClosingAsksOnlyAboutUnsavedWorkAndCancelKeepsIt)
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(EffectStudioTest, TheMethodBarHasItsFourPagesOnTheLeft)
+{
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    CFrameMethodBar& bar = studio->methodBar;
+    ASSERT_TRUE(bar.m_hWnd);
+    EXPECT_TRUE(bar.IsWindowVisible());
+    CBCGPOutlookWnd* tabs = bar.GetUnderlinedWindow();
+    const wchar_t* const captions[] = {L"Basic", L"Filter", L"Material", L"Photo frame"};
+    ASSERT_EQ(tabs->GetTabsNum(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::wstring(tabs->GetTabLabel(i).GetString()), std::wstring(TranslateString(captions[i]))) << i;
+    EXPECT_EQ(tabs->GetActiveTab(), 0);
+    EXPECT_TRUE(bar.basic.IsWindowVisible());
+    EXPECT_FALSE(bar.filter.IsWindowVisible());
+    // Docked left of the picture, the parameter bar right of it.
+    CRect method, view, parameters;
+    bar.GetWindowRect(&method);
+    studio->view.GetWindowRect(&view);
+    studio->parameterBar.GetWindowRect(&parameters);
+    EXPECT_LE(method.right, view.left);
+    EXPECT_GE(parameters.left, view.right);
+    // Changing pages asks the bar first, which allows it.
+    EXPECT_TRUE(tabs->SetActiveTab(3));
+    EXPECT_EQ(bar.animationArgument, 3);
+    EXPECT_TRUE(bar.frames.IsWindowVisible());
+}
+
+TEST_F(EffectStudioTest, TheMethodListsTakeTheSkinsTint)
+{
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    const COLORREF face = globalData.clrBarFace;
+    globalData.clrBarFace = RGB(0, 64, 255);
+    studio->ApplySkin();
+    globalData.clrBarFace = face;
+    CFrameMethodBar& bar = studio->methodBar;
+    for (CKQPicListView* list : {static_cast<CKQPicListView*>(&bar.basic), static_cast<CKQPicListView*>(&bar.filter),
+                                 static_cast<CKQPicListView*>(&bar.material), static_cast<CKQPicListView*>(&bar.frames)})
+        EXPECT_EQ(list->m_clrBackground, RGB(64, 96, 191));
+}
+
+TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameToClear)
+{
+    SeedShippedData((BinDir() + L"\\Data").c_str());
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    CKQEffectListView& presets = studio->methodBar.basic;
+    ASSERT_TRUE(presets.LoadPresets((std::wstring(GetKQDataFolder(L"Data\\Editor\\Filter").GetString()) + L"\\Basic.xml").c_str()));
+    int negative = -1;
+    for (size_t i = 0; i < presets.m_presets.size(); ++i)
+        if (presets.m_presets[i].command == 3)
+            negative = int(i);
+    ASSERT_GE(negative, 0);
+
+    // Nothing to work on yet.
+    theApp.m_pMainWnd = studio;
+    EXPECT_FALSE(presets.OnItemSingleSelected(negative));
+
+    ASSERT_TRUE(studio->OpenPicture(SamplePicture().c_str()));
+    theApp.m_pMainWnd = studio;
+    CFrameView& view = studio->view;
+    CDialogBarEffect& bar = studio->parameterBar;
+    ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 20));
+    CZVImage before;
+    before.Copy(Background(studio));
+    bar.GetDlgItem(IDC_CLEAR_FRAME)->EnableWindow(TRUE);
+    bar.ClickButton(IDC_BRUSH_MOSAIC);
+    ASSERT_GT(view.CurrentTool(), EditTool::MagicWand);
+    const int steps = view.doc.history.GetCount();
+
+    // The dialog is answered with OK.
+    ASSERT_TRUE(presets.OnItemSingleSelected(negative));
+    CZVImage negated;
+    negated.Copy(before);
+    negated.Negative();
+    EXPECT_TRUE(SamePixels(Background(studio), negated));
+    EXPECT_EQ(view.doc.history.GetCount(), steps + 1);
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 0);
+    EXPECT_TRUE(SamePixels(view.baseCopy, negated));
+    EXPECT_FALSE(bar.GetDlgItem(IDC_CLEAR_FRAME)->IsWindowEnabled());
+    EXPECT_EQ(view.CurrentTool(), EditTool::Pointer);
+    EXPECT_FALSE(bar.IsPushed(IDC_BRUSH_MOSAIC));
+
+    // The previews follow the studio's picture, not the editor's.
+    presets.StartPreviewThread();
+    ASSERT_TRUE(PumpUntil([&] { return !presets.m_bPreviewRunning && presets.GetItemCount() == int(presets.m_presets.size()); },
+                          30000));
+    EXPECT_EQ(presets.m_previewSource.GetWidth(), DWORD(presets.m_nThumbWidth));
+    EXPECT_EQ(presets.m_previewSource.GetHeight(),
+              DWORD(int64_t(negated.GetHeight()) * presets.m_nThumbWidth / negated.GetWidth()));
 }
 
 TEST(StudioRulesTest, BrushesOfTheStudioTools)
