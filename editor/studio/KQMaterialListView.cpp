@@ -3,6 +3,7 @@
 #include "LumivoToolsApp.h"
 #include "KQSrcListView.h"
 #include "MainFrame.h"
+#include "MainFrameEffect.h"
 #include "PageModeHost.h"
 #include "PicEditView.h"
 #include "ZVUILibApp.h"
@@ -67,9 +68,11 @@ bool CKQMaterialListView::AddMaterial(int index)
 {
     if (IPageModeHost* host = FindPageModeHost())
         return host->GetPageMode() == PageMode::Pages && AddMaterialToPage(*host, index);
-    if (!DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+    // The effect studio's sticker goes onto its one picture; the editor's onto the active one.
+    CMainFrameEffect* studio = DYNAMIC_DOWNCAST(CMainFrameEffect, AfxGetMainWnd());
+    if (!studio && !DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
         return false;
-    CPicEditView* view = CMainFrame::ActiveEditView();
+    CPicEditView* view = studio ? &studio->view : CMainFrame::ActiveEditView();
     if (!view || !view->m_hWnd || view->doc.layers.layers.empty())
         return false;
     const String path = GetResItemFileName(index);
@@ -85,8 +88,13 @@ bool CKQMaterialListView::AddMaterial(int index)
             app->ShowNotifyAtCursor(TranslateString(L"The material could not be loaded."));
         return false;
     }
-    if (CMainFrame* frame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+    if (studio) {
+        // The sticker is moved with the pointer; a brush would paint under it.
+        view->SetTool(EditTool::Pointer);
+        view->DestroyBrushCursor();
+    } else if (CMainFrame* frame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd())) {
         frame->RefreshLayerList();
+    }
     view->SetFocus();
     return true;
 }

@@ -632,6 +632,36 @@ TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameTo
               DWORD(int64_t(negated.GetHeight()) * presets.m_nThumbWidth / negated.GetWidth()));
 }
 
+TEST_F(EffectStudioTest, AStickerGoesOntoTheStudiosPictureWithThePointer)
+{
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    theApp.m_pMainWnd = studio;
+    CKQMaterialListView& stickers = studio->methodBar.material;
+    stickers.UpdateResFolder(L"Data\\Material\\Text", -1);
+    stickers.WaitFolderWorker();
+    ASSERT_GT(stickers.GetItemCount(), 0);
+    ASSERT_TRUE(stickers.IsFilesCached(0));
+    // No picture: nothing is added.
+    EXPECT_FALSE(stickers.AddMaterial(0));
+
+    ASSERT_TRUE(studio->OpenPicture(SamplePicture().c_str()));
+    theApp.m_pMainWnd = studio;
+    CFrameView& view = studio->view;
+    studio->parameterBar.ClickButton(IDC_BRUSH_BLUR);
+    ASSERT_GT(view.CurrentTool(), EditTool::MagicWand);
+    const size_t layers = view.doc.layers.layers.size();
+    ASSERT_TRUE(stickers.AddMaterial(0));
+    ASSERT_EQ(view.doc.layers.layers.size(), layers + 1);
+    const CLayerInfo& sticker = view.doc.layers.layers.back();
+    EXPECT_EQ(view.doc.layers.currentId, sticker.id);
+    EXPECT_EQ(view.CurrentTool(), EditTool::Pointer);
+    // Centred on the picture, give or take a pixel of rounding.
+    const CLayerDocument& doc = view.doc;
+    EXPECT_NEAR(2 * (sticker.location.x - doc.canvasRect.left) / doc.zoom + sticker.width, doc.docWidth, 2);
+    EXPECT_NEAR(2 * (sticker.location.y - doc.canvasRect.top) / doc.zoom + sticker.height, doc.docHeight, 2);
+}
+
 TEST(StudioRulesTest, BrushesOfTheStudioTools)
 {
     struct Case {
