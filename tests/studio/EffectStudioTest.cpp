@@ -662,6 +662,59 @@ TEST_F(EffectStudioTest, AStickerGoesOntoTheStudiosPictureWithThePointer)
     EXPECT_NEAR(2 * (sticker.location.y - doc.canvasRect.top) / doc.zoom + sticker.height, doc.docHeight, 2);
 }
 
+TEST_F(EffectStudioTest, AFrameStaysUnderLaterChangesUntilClearedOrUndone)
+{
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    theApp.m_pMainWnd = studio;
+    CFrameView& view = studio->view;
+    CDialogBarEffect& bar = studio->parameterBar;
+    CKQFrameListView& frames = studio->methodBar.frames;
+    frames.UpdateResFolder(L"Data\\Frame\\Frame", -1);
+    frames.WaitFolderWorker();
+    ASSERT_GT(frames.GetItemCount(), 0);
+    CWnd* clear = bar.GetDlgItem(IDC_CLEAR_FRAME);
+    CZVImage opened;
+    opened.Copy(Background(studio));
+    auto frame = [&] {
+        frames.ApplyFrame(0, true);   // the dialog is answered with OK
+        return clear->IsWindowEnabled() != FALSE;
+    };
+
+    // The frame goes into the base copy: brightness +30 brightens photo and frame alike.
+    ASSERT_TRUE(frame());
+    CZVImage framed;
+    framed.Copy(Background(studio));
+    ASSERT_FALSE(SamePixels(framed, opened));
+    ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 30));
+    EXPECT_TRUE(SamePixels(Background(studio), Adjusted(framed, 30, 0)));
+    EXPECT_TRUE(clear->IsWindowEnabled());
+
+    // "Clear frame" takes the frame away and keeps the +30; it then has nothing more to do.
+    bar.ClickButton(IDC_CLEAR_FRAME);
+    EXPECT_TRUE(SamePixels(Background(studio), Adjusted(opened, 30, 0)));
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 30);
+    EXPECT_FALSE(clear->IsWindowEnabled());
+
+    // A brush stroke after a frame keeps the frame for good.
+    ASSERT_TRUE(frame());
+    bar.ClickButton(IDC_BRUSH_GREY);
+    Drag(studio, 20, 120, static_cast<int>(opened.GetHeight()) / 2);
+    EXPECT_FALSE(clear->IsWindowEnabled());
+    bar.ClickButton(IDC_SELECT_POINTER);
+
+    // Undo takes the frame away, and a later change does not bring it back.
+    CZVImage before;
+    before.Copy(Background(studio));
+    ASSERT_TRUE(frame());
+    view.Undo();
+    EXPECT_TRUE(SamePixels(Background(studio), before));
+    EXPECT_FALSE(clear->IsWindowEnabled());
+    EXPECT_TRUE(SamePixels(view.baseCopy, before));
+    ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 10));
+    EXPECT_TRUE(SamePixels(Background(studio), Adjusted(before, 10, 0)));
+}
+
 TEST(StudioRulesTest, BrushesOfTheStudioTools)
 {
     struct Case {
