@@ -87,6 +87,14 @@ void CKQFrameListView::UpdatePreviewSource()
 {
     if (UpdatePreviewFromPage())
         return;
+    // The studio's thumbnails frame its one picture, layer 0, as shown.
+    if (CMainFrameEffect* studio = DYNAMIC_DOWNCAST(CMainFrameEffect, AfxGetMainWnd())) {
+        if (!studio->view.m_hWnd)
+            return;
+        const CLayerInfo* background = studio->view.doc.layers.GetLayer(0);
+        SetPreviewSource(background && background->displayed.IsValid() ? background->displayed : m_imageDefault);
+        return;
+    }
     if (!DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
         return;
     CPicEditView* view = CMainFrame::ActiveEditView();

@@ -676,6 +676,12 @@ TEST_F(EffectStudioTest, AFrameStaysUnderLaterChangesUntilClearedOrUndone)
     CWnd* clear = bar.GetDlgItem(IDC_CLEAR_FRAME);
     CZVImage opened;
     opened.Copy(Background(studio));
+    // The thumbnails frame the studio's picture.
+    frames.UpdatePreviewSource();
+    CZVImage preview;
+    ASSERT_TRUE(frames.CopyPreviewSource(preview));
+    EXPECT_EQ(preview.GetWidth(), DWORD(FRAME_PREVIEW_WIDTH));
+    EXPECT_EQ(preview.GetHeight(), DWORD(opened.GetHeight() * FRAME_PREVIEW_WIDTH / opened.GetWidth()));
     auto frame = [&] {
         frames.ApplyFrame(0, true);   // the dialog is answered with OK
         return clear->IsWindowEnabled() != FALSE;
