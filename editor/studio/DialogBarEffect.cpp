@@ -378,6 +378,24 @@ void CDialogBarEffect::RetakeBaseCopy()
         m_values[row] = 0;
         ShowValue(row);
     }
+    // A new base copy has the frame, or no longer the picture it framed: nothing to clear.
+    view->unframedCopy.Destroy();
+    if (CWnd* clear = m_hWnd ? GetDlgItem(IDC_CLEAR_FRAME) : nullptr)
+        clear->EnableWindow(FALSE);
+}
+
+void CDialogBarEffect::TakeFramedPicture(CZVImage&& unframed)
+{
+    CFrameView* view = View();
+    CLayerInfo* background = view ? view->doc.layers.GetLayer(0) : nullptr;
+    if (!background)
+        return;
+    RetakeBaseCopy();
+    // The rows start again from the framed picture, so that later changes keep the frame.
+    view->baseCopy = background->displayed;
+    view->unframedCopy.Transfer(unframed);
+    if (CWnd* clear = m_hWnd ? GetDlgItem(IDC_CLEAR_FRAME) : nullptr)
+        clear->EnableWindow(view->unframedCopy.IsValid());
 }
 
 void CDialogBarEffect::ApplyAdjustments()
@@ -504,5 +522,10 @@ void CDialogBarEffect::OnClearFrame()
         return;
     if (CWnd* clear = GetDlgItem(IDC_CLEAR_FRAME))
         clear->EnableWindow(FALSE);
+    // The picture from before the frame is the base copy again; the rows set since stay on it.
+    if (CFrameView* view = View(); view && view->unframedCopy.IsValid()) {
+        view->baseCopy.Transfer(view->unframedCopy);
+        view->unframedCopy.Destroy();
+    }
     ApplyAdjustments();
 }

@@ -39,6 +39,9 @@ public:
     void ApplySkin();
     // The background as it is becomes the base copy and the adjustments go back to 0.
     void RetakeBaseCopy();
+    // A photo frame was laid on the background: the framed picture becomes the base copy, the
+    // picture from before it is kept for "Clear frame", which is enabled.
+    void TakeFramedPicture(CZVImage&& unframed);
 
     // A row takes a value as the user gave it (held to its range) and acts on it: the
     // adjustments are applied, the brush made again. Nothing when the value is the row's

@@ -11,6 +11,10 @@
 // The parameter bar.
 #define IDD_EFFECT_BAR 590
 #define ID_EFFECT_BAR 31020
+
+// The method bar on the left: its tab pictures (four 128 x 40, magenta transparent) and its id.
+#define IDB_FRAME_METHOD_TABS 191
+#define ID_FRAME_METHOD_BAR 31021
 #define IDB_BRUSH_ORIGINAL 591
 #define IDB_BRUSH_MOSAIC 592
 #define IDB_BRUSH_GREY 593

@@ -18,8 +18,10 @@ bool CFrameView::TakeBaseCopy()
         baseCopy = CZVImage();
         return false;
     }
+    // The picture as shown: the layer's source can lag behind it after an undo (a frame undone
+    // would come back with the next change of the rows).
     const CLayerInfo& background = doc.layers.layers.front();
-    baseCopy = background.source.IsValid() ? background.source : background.displayed;
+    baseCopy = background.displayed;
     return true;
 }
 

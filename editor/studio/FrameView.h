@@ -24,6 +24,8 @@ public:
     void OnLayerMenuRequest() override;
 
     CZVImage baseCopy;
+    // The base copy from before the last photo frame, while "Clear frame" can still go back to it.
+    CZVImage unframedCopy;
     // The picture as opened, upright and turned with every mirror and flip since.
     CZVImage original;
     CStringW sourcePath;

@@ -4,6 +4,8 @@
 #include "LayerInfo.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
+#include "MainFrameEffect.h"
+#include "EffectStudioIds.h"
 #include "ZVUILibApp.h"
 
 BEGIN_MESSAGE_MAP(CKQEffectListView, CKQImageListView)
@@ -25,10 +27,15 @@ bool CKQEffectListView::LoadPresets(const wchar_t* path)
 void CKQEffectListView::StartPreviewThread()
 {
     StopAll();
-    // The editor's active picture: its current layer, or the sample picture while its window
-    // has none; nothing without an active picture window.
+    // The studio's picture as shown (layer 0), or the editor's active picture: its current
+    // layer, or the sample picture while its window has none; nothing without a picture window.
     const CZVImage* picture = nullptr;
-    if (CPicEditView* view = CMainFrame::ActiveEditView()) {
+    if (CMainFrameEffect* studio = DYNAMIC_DOWNCAST(CMainFrameEffect, AfxGetMainWnd())) {
+        if (studio->view.m_hWnd) {
+            CLayerInfo* background = studio->view.doc.layers.GetLayer(0);
+            picture = background && background->displayed.IsValid() ? &background->displayed : &m_defaultImage;
+        }
+    } else if (CPicEditView* view = CMainFrame::ActiveEditView()) {
         picture = view->doc.GetCurrentLayerImage();
         if (!picture || !picture->IsValid())
             picture = &m_defaultImage;
@@ -113,7 +120,8 @@ void CKQEffectListView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 bool CKQEffectListView::OnItemSingleSelected(int index)
 {
-    CPicEditView* view = CMainFrame::ActiveEditView();
+    CMainFrameEffect* studio = DYNAMIC_DOWNCAST(CMainFrameEffect, AfxGetMainWnd());
+    CPicEditView* view = studio ? (studio->view.m_hWnd ? &studio->view : nullptr) : CMainFrame::ActiveEditView();
     if (!view || view->doc.layers.layers.empty()) {
         if (CLumivoToolsApp* app = GetLumivoToolsApp())
             app->ShowNotifyAtCursor(TranslateString(L"Please add a picture file to be processed"));
@@ -121,9 +129,15 @@ bool CKQEffectListView::OnItemSingleSelected(int index)
     }
     if (index < 0 || index >= int(m_presets.size()))
         return false;
-    if (!view->EnsureImageLayer())
-        return false;
-    view->ApplySelection();
+    if (studio) {
+        // The studio's effects work on its one picture, layer 0, as shown.
+        view->doc.layers.currentId = 0;
+        view->doc.layers.currentType = LAYER_BACKGROUND;
+    } else {
+        if (!view->EnsureImageLayer())
+            return false;
+        view->ApplySelection();
+    }
     CLayerDocument& doc = view->doc;
     const int width = doc.docWidth, height = doc.docHeight;
     const EffectPreset preset = m_presets[size_t(index)];
@@ -138,8 +152,9 @@ bool CKQEffectListView::OnItemSingleSelected(int index)
             displayed->SelectionAddEllipse(RECT{width / 8, height / 8, 7 * (width / 8), 7 * (height / 8)}, 255);
             madeSelection = true;
         }
+        // The studio keeps its picture unturned: nothing to bake there.
         if (Dialogs().Effect(*view, record) == DialogResult::Ok)
-            doc.CommitCurrentLayer(TRUE);
+            doc.CommitCurrentLayer(studio ? FALSE : TRUE);
         if (madeSelection) {
             if (CZVImage* shown = doc.GetCurrentLayerImage())
                 shown->SelectionDelete();
@@ -149,6 +164,21 @@ bool CKQEffectListView::OnItemSingleSelected(int index)
         }
     }
     view->redrawPending.exchange(1);
+    if (studio)
+        ReleaseStudioTools(*studio);
     view->SetFocus();
     return true;
+}
+
+void CKQEffectListView::ReleaseStudioTools(CMainFrameEffect& studio)
+{
+    // The brushes were working on the picture as it was: they are let go, and "Clear frame"
+    // has nothing to go back to once an effect is in the picture.
+    studio.parameterBar.ResetToolButtons();
+    if (studio.view.CurrentTool() > EditTool::MagicWand) {
+        studio.view.SetTool(EditTool::Pointer);
+        studio.view.DestroyBrushCursor();
+    }
+    if (CWnd* clearFrame = studio.parameterBar.m_hWnd ? studio.parameterBar.GetDlgItem(IDC_CLEAR_FRAME) : nullptr)
+        clearFrame->EnableWindow(FALSE);
 }

@@ -7,6 +7,8 @@
 #include "EffectPresets.h"
 #include "KQImageListView.h"
 
+class CMainFrameEffect;
+
 class CKQEffectListView : public CKQImageListView {
 public:
     ~CKQEffectListView() override;
@@ -37,4 +39,5 @@ protected:
 
 private:
     void ShowAsSelected(int index);
+    static void ReleaseStudioTools(CMainFrameEffect& studio);
 };

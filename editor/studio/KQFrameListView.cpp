@@ -8,6 +8,7 @@
 #include "FrameRender.h"
 #include "KQImageFile.h"
 #include "MainFrame.h"
+#include "MainFrameEffect.h"
 #include "PageModeHost.h"
 #include "PicEditView.h"
 #include "ZVUILibApp.h"
@@ -86,6 +87,14 @@ void CKQFrameListView::UpdatePreviewSource()
 {
     if (UpdatePreviewFromPage())
         return;
+    // The studio's thumbnails frame its one picture, layer 0, as shown.
+    if (CMainFrameEffect* studio = DYNAMIC_DOWNCAST(CMainFrameEffect, AfxGetMainWnd())) {
+        if (!studio->view.m_hWnd)
+            return;
+        const CLayerInfo* background = studio->view.doc.layers.GetLayer(0);
+        SetPreviewSource(background && background->displayed.IsValid() ? background->displayed : m_imageDefault);
+        return;
+    }
     if (!DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
         return;
     CPicEditView* view = CMainFrame::ActiveEditView();
@@ -135,25 +144,58 @@ void CKQFrameListView::ShowResContent(int index, bool bCached)
 
 void CKQFrameListView::ApplyFrame(int index, bool show)
 {
-    if (show && ApplyFrameToPage(index))
+    if (!show || ApplyFrameToPage(index))
         return;
-    if (!show || !DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+    if (CMainFrameEffect* studio = DYNAMIC_DOWNCAST(CMainFrameEffect, AfxGetMainWnd())) {
+        ApplyFrameToStudio(*studio, index);
+        return;
+    }
+    if (!DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
         return;
     CPicEditView* view = CMainFrame::ActiveEditView();
     if (!view || !view->m_hWnd)
         return;
-    const String framePath = GetResItemFileName(index);
-    if (framePath.IsEmpty())
-        return;
-    CFrameFileList description;
-    description.Load(FileNameToXmlFileName(framePath.GetString()).GetString());
     CDlgFrameMain dialog;
-    dialog.m_strFramePath = framePath.GetString();
-    dialog.m_nFrameMask = description.FirstType();
-    dialog.m_nFrameType = FrameTypeFromMask(dialog.m_nFrameMask);
+    if (!PrepareFrameDialog(index, dialog))
+        return;
     if (dialog.DoModal() == IDOK)
         view->doc.CommitCurrentLayer(TRUE);
     view->SetFocus();
+}
+
+bool CKQFrameListView::PrepareFrameDialog(int index, CDlgFrameMain& dialog)
+{
+    const String framePath = GetResItemFileName(index);
+    if (framePath.IsEmpty())
+        return false;
+    CFrameFileList description;
+    description.Load(FileNameToXmlFileName(framePath.GetString()).GetString());
+    dialog.m_strFramePath = framePath.GetString();
+    dialog.m_nFrameMask = description.FirstType();
+    dialog.m_nFrameType = FrameTypeFromMask(dialog.m_nFrameMask);
+    return true;
+}
+
+void CKQFrameListView::ApplyFrameToStudio(CMainFrameEffect& studio, int index)
+{
+    CFrameView& view = studio.view;
+    if (view.doc.layers.layers.empty()) {
+        NotifyAtCursor(TranslateString(L"Please add a picture file to be processed"));
+        return;
+    }
+    if (!view.m_hWnd)
+        return;
+    CDlgFrameMain dialog;
+    if (!PrepareFrameDialog(index, dialog))
+        return;
+    // The picture as shown before the frame, for "Clear frame".
+    CZVImage unframed;
+    unframed.Copy(view.doc.layers.GetLayer(0)->displayed);
+    if (dialog.DoModal() == IDOK) {
+        view.doc.CommitCurrentLayer(FALSE);
+        studio.parameterBar.TakeFramedPicture(std::move(unframed));
+    }
+    view.SetFocus();
 }
 
 bool CKQFrameListView::UpdatePreviewFromPage()

@@ -5,6 +5,9 @@
 #include "KQResListView.h"
 #include "ZVImage.h"
 
+class CDlgFrameMain;
+class CMainFrameEffect;
+
 // The width of the small copy the thumbnails frame.
 const long FRAME_PREVIEW_WIDTH = 128;
 // How much of the small copy the frame's border takes in a thumbnail.
@@ -40,6 +43,10 @@ private:
     // The page maker's branches: false when the pages frame is not in front.
     bool UpdatePreviewFromPage();
     bool ApplyFrameToPage(int index);
+    // The dialog given the item's frame file and the type its description names; false without a file.
+    bool PrepareFrameDialog(int index, CDlgFrameMain& dialog);
+    // The studio's branch: its framed picture becomes the base copy, the one before is kept.
+    void ApplyFrameToStudio(CMainFrameEffect& studio, int index);
 
     CZVImage m_imageDefault;
     CZVImage m_imagePreview; // under m_previewLock: the preview worker frames it

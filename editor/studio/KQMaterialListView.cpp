@@ -4,6 +4,7 @@
 #include "KQSrcListView.h"
 #include "MainFrame.h"
 #include "MainFrameCosmet.h"
+#include "MainFrameEffect.h"
 #include "PageModeHost.h"
 #include "PicEditView.h"
 #include "ZVUILibApp.h"
@@ -68,10 +69,14 @@ bool CKQMaterialListView::AddMaterial(int index)
 {
     if (IPageModeHost* host = FindPageModeHost())
         return host->GetPageMode() == PageMode::Pages && AddMaterialToPage(*host, index);
-    // The cosmetics frame puts ornaments on its portrait; the editor on its picture in front.
+    // The cosmetics frame puts ornaments on its portrait, the effect studio its sticker onto its one
+    // picture, the editor onto its picture in front.
     CWnd* main = AfxGetMainWnd();
     auto* cosmet = DYNAMIC_DOWNCAST(CMainFrameCosmet, main);
-    CPicEditView* view = cosmet ? &cosmet->view : DYNAMIC_DOWNCAST(CMainFrame, main) ? CMainFrame::ActiveEditView() : nullptr;
+    auto* studio = DYNAMIC_DOWNCAST(CMainFrameEffect, main);
+    CPicEditView* view = cosmet   ? &cosmet->view
+                         : studio ? &studio->view
+                         : DYNAMIC_DOWNCAST(CMainFrame, main) ? CMainFrame::ActiveEditView() : nullptr;
     if (!view || !view->m_hWnd || view->doc.layers.layers.empty())
         return false;
     const String path = GetResItemFileName(index);
@@ -88,8 +93,13 @@ bool CKQMaterialListView::AddMaterial(int index)
             app->ShowNotifyAtCursor(TranslateString(L"The material could not be loaded."));
         return false;
     }
-    if (CMainFrame* frame = DYNAMIC_DOWNCAST(CMainFrame, main))
+    if (studio) {
+        // The sticker is moved with the pointer; a brush would paint under it.
+        view->SetTool(EditTool::Pointer);
+        view->DestroyBrushCursor();
+    } else if (CMainFrame* frame = DYNAMIC_DOWNCAST(CMainFrame, main)) {
         frame->RefreshLayerList();
+    }
     view->SetFocus();
     return true;
 }

@@ -68,9 +68,11 @@ void RegisterStudioAsToolHost()
     };
     hooks.takeBaseCopy = [](CWnd* frame, const CZVImage& result) {
         // The effect is in the background now: the rows start again from it.
+        // The rows go to 0 first: retaking them reads the layer's source, which still holds the
+        // picture from before the effect.
         if (CMainFrameEffect* studio = StudioOf(frame)) {
-            studio->view.baseCopy = result;
             studio->parameterBar.RetakeBaseCopy();
+            studio->view.baseCopy = result;
         }
     };
     hooks.resetBrushTool = [](CWnd* frame) {
@@ -165,12 +167,14 @@ int CMainFrameEffect::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     CBCGPToolBar::m_bAltCustomization = TRUE;
     CBCGPPopupMenu::m_bForceMenuFocus = FALSE;
-    if (!CreateCaptionButtons() || !CreateToolBar() || !CreateParameterBar() || !CreateStatusBar(true))
+    if (!CreateCaptionButtons() || !CreateToolBar() || !CreateParameterBar() || !CreateMethodBar() ||
+        !CreateStatusBar(true))
         return -1;
     EnableDocking(CBRS_ALIGN_ANY);
     EnableAutoHideBars(CBRS_ALIGN_ANY, FALSE);
     DockControlBar(&toolBar);
     DockControlBar(&parameterBar, AFX_IDW_DOCKBAR_RIGHT);
+    DockControlBar(&methodBar, AFX_IDW_DOCKBAR_LEFT);
     parameterBar.ShowControlBar(TRUE, FALSE, TRUE);
     ApplySkin();
     UpdateTexts();
@@ -223,6 +227,22 @@ BOOL CMainFrameEffect::CreateParameterBar()
     return TRUE;
 }
 
+BOOL CMainFrameEffect::CreateMethodBar()
+{
+    const int width = CalcSidePaneWidth();
+    if (!methodBar.Create(TranslateString(L"Method"), this, CRect(0, 0, width, 600), ID_FRAME_METHOD_BAR,
+                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_LEFT))
+        return FALSE;
+    methodBar.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    return TRUE;
+}
+
+void CMainFrameEffect::RefreshMethodBar()
+{
+    methodBar.refreshMark = 1;
+    methodBar.RefreshPreviews();
+}
+
 void CMainFrameEffect::UpdateTexts()
 {
     SetWindowText(TranslateString(L"Effect"));
@@ -248,6 +268,10 @@ void CMainFrameEffect::UpdateTexts()
             SetMenuText(m_mainMenu, t.id, TranslateString(t.text));
         SetMenuText(m_mainMenu, ID_FILE_PRINT_PICTURE, CString(TranslateString(L"Print")) + L"...");
     }
+    if (methodBar.m_hWnd) {
+        methodBar.UpdateTexts();
+        methodBar.SetWindowText(TranslateString(L"Method"));
+    }
     if (parameterBar.m_hWnd) {
         parameterBar.UpdateTexts();
         parameterBar.SetWindowText(TranslateString(L"Main"));
@@ -261,6 +285,7 @@ void CMainFrameEffect::UpdateTexts()
 void CMainFrameEffect::ApplySkin()
 {
     parameterBar.ApplySkin();
+    methodBar.ApplySkin();
     if (view.m_hWnd) {
         view.RequestRedraw();
         view.Invalidate(FALSE);
@@ -279,6 +304,8 @@ void CMainFrameEffect::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 
 void CMainFrameEffect::OnModeClosed()
 {
+    // No list worker may write into a list that goes with the frame.
+    methodBar.StopAll();
     if (CLumivoToolsApp* app = GetLumivoToolsApp())
         if (app->m_pEffectFrame == this)
             app->m_pEffectFrame = nullptr;
@@ -304,6 +331,7 @@ bool CMainFrameEffect::OpenPicture(const wchar_t* path)
     view.DestroyBrushCursor();
     documentPath = path;
     zoom.Sync(&view);
+    RefreshMethodBar();
     return true;
 }
 
@@ -315,6 +343,7 @@ void CMainFrameEffect::TakeAsOriginal()
     flipped = 0;
     parameterBar.ResetBar();
     SelectDefaultTool();
+    RefreshMethodBar();
 }
 
 void CMainFrameEffect::TakeHandedOver(const CZVImage* picture)

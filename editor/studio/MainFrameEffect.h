@@ -5,6 +5,7 @@
 // mode frame.
 #include <string>
 #include "DialogBarEffect.h"
+#include "FrameMethodBar.h"
 #include "FrameView.h"
 #include "KQRibbonBar.h"
 #include "KQToolbar.h"
@@ -34,6 +35,7 @@ public:
 
     CFrameView view;
     CDialogBarEffect parameterBar;
+    CFrameMethodBar methodBar;
     CKQToolbar toolBar;
     CKQRibbonBar ribbonBar;
     std::wstring documentPath;   // the file Save writes; empty for a picture from elsewhere
@@ -72,6 +74,9 @@ private:
     BOOL CreateCaptionButtons();
     BOOL CreateToolBar();
     BOOL CreateParameterBar();
+    BOOL CreateMethodBar();
+    // The preset previews and frame thumbnails follow a newly taken picture.
+    void RefreshMethodBar();
     void TakeAsOriginal();
     void HandOver(ModeKind kind);
     // The pop-up under the caption button, 2 pixels lower.

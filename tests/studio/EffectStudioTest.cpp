@@ -13,6 +13,7 @@
 #include "LumivoToolsApp.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
+#include "StartupTables.h"
 #include "StudioRules.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
@@ -536,6 +537,188 @@ TEST_F(EffectStudioTest, ClosingAsksOnlyAboutUnsavedWorkAndCancelKeepsIt)
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(EffectStudioTest, TheMethodBarHasItsFourPagesOnTheLeft)
+{
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    CFrameMethodBar& bar = studio->methodBar;
+    ASSERT_TRUE(bar.m_hWnd);
+    EXPECT_TRUE(bar.IsWindowVisible());
+    CBCGPOutlookWnd* tabs = bar.GetUnderlinedWindow();
+    const wchar_t* const captions[] = {L"Basic", L"Filter", L"Material", L"Photo frame"};
+    ASSERT_EQ(tabs->GetTabsNum(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::wstring(tabs->GetTabLabel(i).GetString()), std::wstring(TranslateString(captions[i]))) << i;
+    EXPECT_EQ(tabs->GetActiveTab(), 0);
+    EXPECT_TRUE(bar.basic.IsWindowVisible());
+    EXPECT_FALSE(bar.filter.IsWindowVisible());
+    // Docked left of the picture, the parameter bar right of it.
+    CRect method, view, parameters;
+    bar.GetWindowRect(&method);
+    studio->view.GetWindowRect(&view);
+    studio->parameterBar.GetWindowRect(&parameters);
+    EXPECT_LE(method.right, view.left);
+    EXPECT_GE(parameters.left, view.right);
+    // Changing pages asks the bar first, which allows it.
+    EXPECT_TRUE(tabs->SetActiveTab(3));
+    EXPECT_EQ(bar.animationArgument, 3);
+    EXPECT_TRUE(bar.frames.IsWindowVisible());
+}
+
+TEST_F(EffectStudioTest, TheMethodListsTakeTheSkinsTint)
+{
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    const COLORREF face = globalData.clrBarFace;
+    globalData.clrBarFace = RGB(0, 64, 255);
+    studio->ApplySkin();
+    globalData.clrBarFace = face;
+    CFrameMethodBar& bar = studio->methodBar;
+    for (CKQPicListView* list : {static_cast<CKQPicListView*>(&bar.basic), static_cast<CKQPicListView*>(&bar.filter),
+                                 static_cast<CKQPicListView*>(&bar.material), static_cast<CKQPicListView*>(&bar.frames)})
+        EXPECT_EQ(list->m_clrBackground, RGB(64, 96, 191));
+}
+
+TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameToClear)
+{
+    SeedShippedData((BinDir() + L"\\Data").c_str());
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    CKQEffectListView& presets = studio->methodBar.basic;
+    ASSERT_TRUE(presets.LoadPresets((std::wstring(GetKQDataFolder(L"Data\\Editor\\Filter").GetString()) + L"\\Basic.xml").c_str()));
+    int negative = -1;
+    for (size_t i = 0; i < presets.m_presets.size(); ++i)
+        if (presets.m_presets[i].command == 3)
+            negative = int(i);
+    ASSERT_GE(negative, 0);
+
+    // Nothing to work on yet.
+    theApp.m_pMainWnd = studio;
+    EXPECT_FALSE(presets.OnItemSingleSelected(negative));
+
+    ASSERT_TRUE(studio->OpenPicture(SamplePicture().c_str()));
+    theApp.m_pMainWnd = studio;
+    CFrameView& view = studio->view;
+    CDialogBarEffect& bar = studio->parameterBar;
+    ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 20));
+    CZVImage before;
+    before.Copy(Background(studio));
+    bar.GetDlgItem(IDC_CLEAR_FRAME)->EnableWindow(TRUE);
+    bar.ClickButton(IDC_BRUSH_MOSAIC);
+    ASSERT_GT(view.CurrentTool(), EditTool::MagicWand);
+    const int steps = view.doc.history.GetCount();
+
+    // The dialog is answered with OK.
+    ASSERT_TRUE(presets.OnItemSingleSelected(negative));
+    CZVImage negated;
+    negated.Copy(before);
+    negated.Negative();
+    EXPECT_TRUE(SamePixels(Background(studio), negated));
+    EXPECT_EQ(view.doc.history.GetCount(), steps + 1);
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 0);
+    EXPECT_TRUE(SamePixels(view.baseCopy, negated));
+    EXPECT_FALSE(bar.GetDlgItem(IDC_CLEAR_FRAME)->IsWindowEnabled());
+    EXPECT_EQ(view.CurrentTool(), EditTool::Pointer);
+    EXPECT_FALSE(bar.IsPushed(IDC_BRUSH_MOSAIC));
+
+    // The previews follow the studio's picture, not the editor's.
+    presets.StartPreviewThread();
+    ASSERT_TRUE(PumpUntil([&] { return !presets.m_bPreviewRunning && presets.GetItemCount() == int(presets.m_presets.size()); },
+                          30000));
+    EXPECT_EQ(presets.m_previewSource.GetWidth(), DWORD(presets.m_nThumbWidth));
+    EXPECT_EQ(presets.m_previewSource.GetHeight(),
+              DWORD(int64_t(negated.GetHeight()) * presets.m_nThumbWidth / negated.GetWidth()));
+}
+
+TEST_F(EffectStudioTest, AStickerGoesOntoTheStudiosPictureWithThePointer)
+{
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    theApp.m_pMainWnd = studio;
+    CKQMaterialListView& stickers = studio->methodBar.material;
+    stickers.UpdateResFolder(L"Data\\Material\\Text", -1);
+    stickers.WaitFolderWorker();
+    ASSERT_GT(stickers.GetItemCount(), 0);
+    ASSERT_TRUE(stickers.IsFilesCached(0));
+    // No picture: nothing is added.
+    EXPECT_FALSE(stickers.AddMaterial(0));
+
+    ASSERT_TRUE(studio->OpenPicture(SamplePicture().c_str()));
+    theApp.m_pMainWnd = studio;
+    CFrameView& view = studio->view;
+    studio->parameterBar.ClickButton(IDC_BRUSH_BLUR);
+    ASSERT_GT(view.CurrentTool(), EditTool::MagicWand);
+    const size_t layers = view.doc.layers.layers.size();
+    ASSERT_TRUE(stickers.AddMaterial(0));
+    ASSERT_EQ(view.doc.layers.layers.size(), layers + 1);
+    const CLayerInfo& sticker = view.doc.layers.layers.back();
+    EXPECT_EQ(view.doc.layers.currentId, sticker.id);
+    EXPECT_EQ(view.CurrentTool(), EditTool::Pointer);
+    // Centred on the picture, give or take a pixel of rounding.
+    const CLayerDocument& doc = view.doc;
+    EXPECT_NEAR(2 * (sticker.location.x - doc.canvasRect.left) / doc.zoom + sticker.width, doc.docWidth, 2);
+    EXPECT_NEAR(2 * (sticker.location.y - doc.canvasRect.top) / doc.zoom + sticker.height, doc.docHeight, 2);
+}
+
+TEST_F(EffectStudioTest, AFrameStaysUnderLaterChangesUntilClearedOrUndone)
+{
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    theApp.m_pMainWnd = studio;
+    CFrameView& view = studio->view;
+    CDialogBarEffect& bar = studio->parameterBar;
+    CKQFrameListView& frames = studio->methodBar.frames;
+    frames.UpdateResFolder(L"Data\\Frame\\Frame", -1);
+    frames.WaitFolderWorker();
+    ASSERT_GT(frames.GetItemCount(), 0);
+    CWnd* clear = bar.GetDlgItem(IDC_CLEAR_FRAME);
+    CZVImage opened;
+    opened.Copy(Background(studio));
+    // The thumbnails frame the studio's picture.
+    frames.UpdatePreviewSource();
+    CZVImage preview;
+    ASSERT_TRUE(frames.CopyPreviewSource(preview));
+    EXPECT_EQ(preview.GetWidth(), DWORD(FRAME_PREVIEW_WIDTH));
+    EXPECT_EQ(preview.GetHeight(), DWORD(opened.GetHeight() * FRAME_PREVIEW_WIDTH / opened.GetWidth()));
+    auto frame = [&] {
+        frames.ApplyFrame(0, true);   // the dialog is answered with OK
+        return clear->IsWindowEnabled() != FALSE;
+    };
+
+    // The frame goes into the base copy: brightness +30 brightens photo and frame alike.
+    ASSERT_TRUE(frame());
+    CZVImage framed;
+    framed.Copy(Background(studio));
+    ASSERT_FALSE(SamePixels(framed, opened));
+    ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 30));
+    EXPECT_TRUE(SamePixels(Background(studio), Adjusted(framed, 30, 0)));
+    EXPECT_TRUE(clear->IsWindowEnabled());
+
+    // "Clear frame" takes the frame away and keeps the +30; it then has nothing more to do.
+    bar.ClickButton(IDC_CLEAR_FRAME);
+    EXPECT_TRUE(SamePixels(Background(studio), Adjusted(opened, 30, 0)));
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 30);
+    EXPECT_FALSE(clear->IsWindowEnabled());
+
+    // A brush stroke after a frame keeps the frame for good.
+    ASSERT_TRUE(frame());
+    bar.ClickButton(IDC_BRUSH_GREY);
+    Drag(studio, 20, 120, static_cast<int>(opened.GetHeight()) / 2);
+    EXPECT_FALSE(clear->IsWindowEnabled());
+    bar.ClickButton(IDC_SELECT_POINTER);
+
+    // Undo takes the frame away, and a later change does not bring it back.
+    CZVImage before;
+    before.Copy(Background(studio));
+    ASSERT_TRUE(frame());
+    view.Undo();
+    EXPECT_TRUE(SamePixels(Background(studio), before));
+    EXPECT_FALSE(clear->IsWindowEnabled());
+    EXPECT_TRUE(SamePixels(view.baseCopy, before));
+    ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 10));
+    EXPECT_TRUE(SamePixels(Background(studio), Adjusted(before, 10, 0)));
 }
 
 TEST(StudioRulesTest, BrushesOfTheStudioTools)
