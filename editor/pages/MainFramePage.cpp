@@ -12,14 +12,14 @@
 
 namespace {
 
-const UINT kRibbonId = 59398;
+const UINT kPageRibbonId = 59398;
 const UINT kSourceBarId = 33002;
 const UINT kMethodBarId = 33001;
 const UINT kImageBarId = 32808;
-const DWORD kViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
-const wchar_t kSettingsSection[] = L"Page Settings";
+const DWORD kPageViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+const wchar_t kPageSettingsSection[] = L"Page Settings";
 
-const StatusPaneDef kStatusButtons[] = {
+const StatusPaneDef kPageStatusButtons[] = {
     {ID_STATUS_CLIPBOARD, L"Copy to clipboard", IDI_STATUS_CLIPBOARD, nullptr, L"Copy to clipboard"},
     {ID_STATUS_EMAIL, L"Email", IDI_STATUS_EMAIL, nullptr, L"Email"},
     {ID_STATUS_PRINT, L"Print", IDI_STATUS_PRINT, nullptr, L"Print Preview"},
@@ -62,13 +62,13 @@ int CMainFramePage::OnCreate(LPCREATESTRUCT lpCreateStruct)
     hooks.pageHost = [](CWnd* frame) -> IPageToolHost* { return &static_cast<CMainFramePage*>(frame)->view; };
     RegisterToolHostFrame(RUNTIME_CLASS(CMainFramePage), ToolHostKind::PageMaker,
                           [](CWnd*) -> CPicEditView* { return nullptr; }, hooks);
-    if (!ribbon.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kRibbonId))
+    if (!ribbon.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kPageRibbonId))
         return -1;
-    if (!view.CreateEx(0, nullptr, L"", kViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
+    if (!view.CreateEx(0, nullptr, L"", kPageViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
         return -1;
     if (!CreateBars())
         return -1;
-    if (!modeframe::CreateStatusBar(statusBar, this, kStatusButtons, std::size(kStatusButtons), m_icons, zoom))
+    if (!modeframe::CreateStatusBar(statusBar, this, kPageStatusButtons, std::size(kPageStatusButtons), m_icons, zoom))
         return -1;
     UpdateTexts();
     RecalcLayout();
@@ -135,7 +135,7 @@ void CMainFramePage::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 {
     CModeFrame::OnActivate(nState, pWndOther, bMinimized);
     if (nState != WA_INACTIVE)
-        ActivateMode(kSettingsSection);
+        ActivateMode(kPageSettingsSection);
 }
 
 void CMainFramePage::FocusView()
