@@ -1,5 +1,6 @@
 // The library's application object: start-up, the language choice and the shipped language
 // files, user folders, temporary names and named resources.
+#include <algorithm>
 #include <shlobj.h>
 #include <cstdio>
 #include <memory>
@@ -55,7 +56,9 @@ TEST(ShippedLanguages, ChineseTranslatesEveryText)
     for (CLangTable::Translations::Iter it = english.m_translations.Begin(); !it.IsEnd(); it.Next()) {
         const wchar_t* text = it.GetKey().GetString();
         EXPECT_STREQ(it.GetValue().GetString(), text);
-        if (std::wstring(text) != L"English" && std::wstring(text) != L"Tarvex") {
+        // Texts without a letter ("%", "×") are the same in every language.
+        const bool hasLetter = std::any_of(text, text + wcslen(text), [](wchar_t c) { return iswalpha(c) != 0; });
+        if (hasLetter && std::wstring(text) != L"English" && std::wstring(text) != L"Tarvex") {
             EXPECT_STRNE(chinese.Lookup(text), text) << text;
         }
     }
