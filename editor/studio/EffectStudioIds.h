@@ -21,6 +21,7 @@
 #define IDB_BRUSH_BLUR 594
 #define IDB_BRUSH_REPAIR 595
 #define IDB_BRUSH_RED_EYE 596
+// The splitter's "Reset" picture (editor/pages/SplitBar.rc), linked into every program with the studio.
 #define IDB_RESET_IMAGE 597
 #define IDB_CLEAR_FRAME 598
 #define IDB_SELECT_POINTER 604
