@@ -2,6 +2,9 @@
 #include "MainFramePage.h"
 #include <algorithm>
 #include <iterator>
+#include "CanvasDialogRules.h"
+#include "DlgPageLayerRotate.h"
+#include "DlgPosition.h"
 #include "EditorRules.h"
 #include "KQPPopupWindow.h"
 #include "LumivoToolsApp.h"
@@ -33,6 +36,8 @@ BEGIN_MESSAGE_MAP(CMainFramePage, CModeFrame)
     ON_WM_CREATE()
     ON_WM_ACTIVATE()
     ON_WM_SETFOCUS()
+    ON_COMMAND(ID_IMAGE_ROTATE, OnRotate)
+    ON_UPDATE_COMMAND_UI(ID_IMAGE_ROTATE, OnUpdateRotate)
 END_MESSAGE_MAP()
 
 CMainFramePage::CMainFramePage() : CModeFrame(ModeKind::Page, kStartPageToPage)
@@ -241,9 +246,70 @@ void CMainFramePage::DeleteCurrentPicture() {}
 void CMainFramePage::ReplaceCurrentPicture() {}
 void CMainFramePage::OnAddPicture() {}
 
-INT_PTR CMainFramePage::RunPlacementDialog(PlacementDialogValues&)
+INT_PTR CMainFramePage::RunPlacementDialog(PlacementDialogValues& values)
 {
-    return IDCANCEL;
+    CDlgPosition dialog(this);
+    const RandomPlacement& settings = values.settings;
+    dialog.m_reference = values.reference;
+    dialog.m_sizeMin = settings.sizeMin;
+    dialog.m_sizeMax = settings.sizeMax;
+    dialog.m_angleMin = settings.angleMin;
+    dialog.m_angleMax = settings.angleMax;
+    dialog.m_unit = settings.unit;
+    dialog.m_rows = settings.rows;
+    dialog.m_columns = settings.columns;
+    dialog.m_unordered = settings.unordered;
+    dialog.m_outline = settings.outline;
+    dialog.m_onPermutation = [this](const RandomPlacement& chosen) { view.ApplyRandomPlacement(chosen); };
+    const INT_PTR result = dialog.DoModal();
+    if (result == IDOK) {
+        values.settings = dialog.Settings();
+        values.minRatio = dialog.m_minRatio;
+        values.maxRatio = dialog.m_maxRatio;
+        values.applied = dialog.m_applied != 0;
+    }
+    return result;
+}
+
+// ---- rotate ----
+
+bool CMainFramePage::CanRotate()
+{
+    if (!view.m_hWnd || view.GetLayerCount() < 2 || view.doc.layers.currentType == 0)
+        return false;
+    return pages.CurrentHasPicture() || view.doc.layers.currentType != 4;
+}
+
+void CMainFramePage::OnUpdateRotate(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanRotate());
+}
+
+void CMainFramePage::OnRotate()
+{
+    CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+    if (!CanRotate() || !layer)
+        return;
+    CDlgPageLayerRotate dialog(this);
+    dialog.m_pageView = &view;
+    dialog.m_angle = AngleToDegrees(layer->angle);
+    CZVImage& crop = imageBar.m_wndShots.GetPicture();
+    if (imageBar.m_wndShots.m_hWnd && crop.IsValid()) {
+        dialog.m_cropPicture = &crop;
+        dialog.m_onCropChanged = [this] { imageBar.m_wndShots.Invalidate(FALSE); };
+    }
+    if (dialog.DoModal() != IDOK)
+        return;
+    modified = 1;
+    if (view.doc.layers.currentType == 4 && crop.IsValid()) {
+        // The turned crop picture becomes the slot's picture, cut by the frame it had.
+        const CRotateTracker frame = imageBar.m_wndShots.GetFrame();
+        pages.SetCurrentImage(crop, false);
+        pages.SetCurrentFrame(frame);
+        pages.QueuePicture(pages.GetCurrentIndex());
+        DropSourceThumbnail(pages.GetCurrentIndex());
+    }
+    view.RequestRefresh();
 }
 
 // ---- the source list and the status bar ----

@@ -108,9 +108,12 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnSetFocus(CWnd*) {}
+    afx_msg void OnRotate();
+    afx_msg void OnUpdateRotate(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     BOOL CreateBars();
+    bool CanRotate();
     std::vector<HICON> m_icons;
 };
