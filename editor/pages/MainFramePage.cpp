@@ -6,6 +6,8 @@
 #include "DlgPageLayerRotate.h"
 #include "DlgPosition.h"
 #include "EditorRules.h"
+#include "KQSrcListView.h"
+#include "SplitListBar.h"
 #include "KQPPopupWindow.h"
 #include "LumivoToolsApp.h"
 #include "MainFrameIds.h"
@@ -242,9 +244,89 @@ void CMainFramePage::RefreshImageBar()
     RefreshSourceList();
 }
 
-void CMainFramePage::DeleteCurrentPicture() {}
-void CMainFramePage::ReplaceCurrentPicture() {}
-void CMainFramePage::OnAddPicture() {}
+void CMainFramePage::DeleteCurrentPicture()
+{
+    const int kind = view.doc.layers.currentType;
+    const int selected = view.doc.layers.currentId;
+    // With the background selected no picture is bound: pictures not laid out yet have no
+    // layer id, and going by id would take every one of them.
+    if (selected < 1 && (pageKind == PAGE_FREE_SCENE || kind == 2 || kind == 6))
+        return;
+    modified = 1;
+    imageBar.ClearPicture();
+    // A text or a material image is a layer only; the picture bound to it goes by its id.
+    if (kind == 2 || kind == 6) {
+        pages.RemovePictureById(selected - 1);
+        view.DeleteLayerKeepSlots();
+        RefreshSourceList();
+        return;
+    }
+    if (pageKind != PAGE_FREE_SCENE && view.IsSlotLayerSelected()) {
+        // A slot keeps its place: it shows its placeholder again.
+        if (pages.ResetCurrentToPlaceholder()) {
+            imageBar.LoadCurrentPicture();
+            RefreshImageBar();
+            pages.FitAllPictures();
+        }
+        RefreshSourceList();
+        return;
+    }
+    const int current = pages.GetCurrentIndex();
+    if (pageKind == PAGE_FREE_SCENE)
+        pages.RemovePictureById(selected - 1);
+    else
+        pages.RemovePicture(current);
+    if (pages.GetPictureCount() == 0 && view.HasNoTemplate()) {
+        for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
+            EnableSourceButton(id, false);
+    }
+    view.DeleteLayerKeepSlots();
+    DropSourceThumbnail(current);
+    if (pageKind != PAGE_FREE_SCENE) {
+        pages.FitAllPictures();
+        if (current >= 0 && size_t(current) < pages.m_template.Lock().GetSlotCount())
+            pages.QueueFrom(current);
+    }
+    RefreshSourceList();
+}
+
+void CMainFramePage::ReplaceCurrentPicture()
+{
+    std::vector<std::wstring> paths;
+    if (!ChoosePictureFiles(this, L"Add Picture", paths))
+        return;
+    ReplaceCurrentWith(paths.front());
+}
+
+bool CMainFramePage::ReplaceCurrentWith(const std::wstring& path)
+{
+    EnableSourceButton(SRCLV_CMD_CLEAR_ALL, true);
+    modified = 1;
+    // On a free layout the pictures go by their layer's id; on a template by their slot.
+    const int selected = view.doc.layers.currentId;
+    const int index = pageKind == PAGE_FREE_SCENE ? pages.FindPictureById(selected - 1) : selected - 1;
+    if (index < 0 || index >= pages.GetPictureCount())
+        return false;
+    pages.SetCurrentIndex(index);
+    if (!pages.ReplaceCurrentFromFile(path.c_str()))
+        return false;
+    lastFile = path;
+    pages.FitPictureToSlot(index, true);
+    pages.QueuePicture(index);
+    RefreshImageBar();
+    DropSourceThumbnail(index);
+    return true;
+}
+
+void CMainFramePage::OnAddPicture()
+{
+    std::vector<std::wstring> paths;
+    if (!ChoosePictureFiles(this, L"Add Picture", paths))
+        return;
+    for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
+        EnableSourceButton(id, true);
+    AddPictureFiles(paths);
+}
 
 INT_PTR CMainFramePage::RunPlacementDialog(PlacementDialogValues& values)
 {

@@ -303,3 +303,35 @@ TEST_F(PageMakerTest, EditorHandsItsPictureAndItsExportedLayoutsToThePage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
+    PumpPending();
+    ASSERT_EQ(2, frame->pages.GetPictureCount());
+    // Nothing is selected yet: deleting takes no picture.
+    frame->view.doc.layers.currentId = 0;
+    frame->DeleteCurrentPicture();
+    EXPECT_EQ(2, frame->pages.GetPictureCount());
+    // On a template page the selected layer n is picture n - 1.
+    frame->pageKind = PAGE_TEMPLATE;
+    frame->view.doc.layers.currentId = 1;
+    frame->modified = 0;
+    // An unreadable file leaves the picture as it was.
+    EXPECT_FALSE(frame->ReplaceCurrentWith(Sample(L"missing.jpg")));
+    PagePicture picture;
+    ASSERT_TRUE(frame->pages.GetPicture(0, picture));
+    EXPECT_EQ(Sample(L"Lakeside.jpg"), picture.path);
+    EXPECT_TRUE(frame->ReplaceCurrentWith(Sample(L"Badge.png")));
+    EXPECT_EQ(1, frame->modified);
+    ASSERT_TRUE(frame->pages.GetPicture(0, picture));
+    EXPECT_EQ(Sample(L"Badge.png"), picture.path);
+    frame->DeleteCurrentPicture();
+    EXPECT_EQ(1, frame->pages.GetPictureCount());
+}
+
+} // namespace
