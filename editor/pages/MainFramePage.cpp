@@ -2,7 +2,12 @@
 #include "MainFramePage.h"
 #include <algorithm>
 #include <iterator>
+#include "CanvasDialogRules.h"
+#include "DlgPageLayerRotate.h"
+#include "DlgPosition.h"
 #include "EditorRules.h"
+#include "KQSrcListView.h"
+#include "SplitListBar.h"
 #include "KQPPopupWindow.h"
 #include "LumivoToolsApp.h"
 #include "MainFrameIds.h"
@@ -33,6 +38,8 @@ BEGIN_MESSAGE_MAP(CMainFramePage, CModeFrame)
     ON_WM_CREATE()
     ON_WM_ACTIVATE()
     ON_WM_SETFOCUS()
+    ON_COMMAND(ID_IMAGE_ROTATE, OnRotate)
+    ON_UPDATE_COMMAND_UI(ID_IMAGE_ROTATE, OnUpdateRotate)
 END_MESSAGE_MAP()
 
 CMainFramePage::CMainFramePage() : CModeFrame(ModeKind::Page, kStartPageToPage)
@@ -237,13 +244,154 @@ void CMainFramePage::RefreshImageBar()
     RefreshSourceList();
 }
 
-void CMainFramePage::DeleteCurrentPicture() {}
-void CMainFramePage::ReplaceCurrentPicture() {}
-void CMainFramePage::OnAddPicture() {}
-
-INT_PTR CMainFramePage::RunPlacementDialog(PlacementDialogValues&)
+void CMainFramePage::DeleteCurrentPicture()
 {
-    return IDCANCEL;
+    const int kind = view.doc.layers.currentType;
+    const int selected = view.doc.layers.currentId;
+    // With the background selected no picture is bound: pictures not laid out yet have no
+    // layer id, and going by id would take every one of them.
+    if (selected < 1 && (pageKind == PAGE_FREE_SCENE || kind == 2 || kind == 6))
+        return;
+    modified = 1;
+    imageBar.ClearPicture();
+    // A text or a material image is a layer only; the picture bound to it goes by its id.
+    if (kind == 2 || kind == 6) {
+        pages.RemovePictureById(selected - 1);
+        view.DeleteLayerKeepSlots();
+        RefreshSourceList();
+        return;
+    }
+    if (pageKind != PAGE_FREE_SCENE && view.IsSlotLayerSelected()) {
+        // A slot keeps its place: it shows its placeholder again.
+        if (pages.ResetCurrentToPlaceholder()) {
+            imageBar.LoadCurrentPicture();
+            RefreshImageBar();
+            pages.FitAllPictures();
+        }
+        RefreshSourceList();
+        return;
+    }
+    const int current = pages.GetCurrentIndex();
+    if (pageKind == PAGE_FREE_SCENE)
+        pages.RemovePictureById(selected - 1);
+    else
+        pages.RemovePicture(current);
+    if (pages.GetPictureCount() == 0 && view.HasNoTemplate()) {
+        for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
+            EnableSourceButton(id, false);
+    }
+    view.DeleteLayerKeepSlots();
+    DropSourceThumbnail(current);
+    if (pageKind != PAGE_FREE_SCENE) {
+        pages.FitAllPictures();
+        if (current >= 0 && size_t(current) < pages.m_template.Lock().GetSlotCount())
+            pages.QueueFrom(current);
+    }
+    RefreshSourceList();
+}
+
+void CMainFramePage::ReplaceCurrentPicture()
+{
+    std::vector<std::wstring> paths;
+    if (!ChoosePictureFiles(this, L"Add Picture", paths))
+        return;
+    ReplaceCurrentWith(paths.front());
+}
+
+bool CMainFramePage::ReplaceCurrentWith(const std::wstring& path)
+{
+    EnableSourceButton(SRCLV_CMD_CLEAR_ALL, true);
+    modified = 1;
+    // On a free layout the pictures go by their layer's id; on a template by their slot.
+    const int selected = view.doc.layers.currentId;
+    const int index = pageKind == PAGE_FREE_SCENE ? pages.FindPictureById(selected - 1) : selected - 1;
+    if (index < 0 || index >= pages.GetPictureCount())
+        return false;
+    pages.SetCurrentIndex(index);
+    if (!pages.ReplaceCurrentFromFile(path.c_str()))
+        return false;
+    lastFile = path;
+    pages.FitPictureToSlot(index, true);
+    pages.QueuePicture(index);
+    RefreshImageBar();
+    DropSourceThumbnail(index);
+    return true;
+}
+
+void CMainFramePage::OnAddPicture()
+{
+    std::vector<std::wstring> paths;
+    if (!ChoosePictureFiles(this, L"Add Picture", paths))
+        return;
+    for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
+        EnableSourceButton(id, true);
+    AddPictureFiles(paths);
+}
+
+INT_PTR CMainFramePage::RunPlacementDialog(PlacementDialogValues& values)
+{
+    CDlgPosition dialog(this);
+    const RandomPlacement& settings = values.settings;
+    dialog.m_reference = values.reference;
+    dialog.m_sizeMin = settings.sizeMin;
+    dialog.m_sizeMax = settings.sizeMax;
+    dialog.m_angleMin = settings.angleMin;
+    dialog.m_angleMax = settings.angleMax;
+    dialog.m_unit = settings.unit;
+    dialog.m_rows = settings.rows;
+    dialog.m_columns = settings.columns;
+    dialog.m_unordered = settings.unordered;
+    dialog.m_outline = settings.outline;
+    dialog.m_onPermutation = [this](const RandomPlacement& chosen) { view.ApplyRandomPlacement(chosen); };
+    const INT_PTR result = dialog.DoModal();
+    if (result == IDOK) {
+        values.settings = dialog.Settings();
+        values.minRatio = dialog.m_minRatio;
+        values.maxRatio = dialog.m_maxRatio;
+        values.applied = dialog.m_applied != 0;
+    }
+    return result;
+}
+
+// ---- rotate ----
+
+bool CMainFramePage::CanRotate()
+{
+    if (!view.m_hWnd || view.GetLayerCount() < 2 || view.doc.layers.currentType == 0)
+        return false;
+    return pages.CurrentHasPicture() || view.doc.layers.currentType != 4;
+}
+
+void CMainFramePage::OnUpdateRotate(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanRotate());
+}
+
+void CMainFramePage::OnRotate()
+{
+    CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+    if (!CanRotate() || !layer)
+        return;
+    CDlgPageLayerRotate dialog(this);
+    dialog.m_pageView = &view;
+    dialog.m_angle = AngleToDegrees(layer->angle);
+    CZVImage& crop = imageBar.m_wndShots.GetPicture();
+    if (imageBar.m_wndShots.m_hWnd && crop.IsValid()) {
+        dialog.m_cropPicture = &crop;
+        dialog.m_onCropChanged = [this] { imageBar.m_wndShots.Invalidate(FALSE); };
+    }
+    if (dialog.DoModal() != IDOK)
+        return;
+    modified = 1;
+    if (view.doc.layers.currentType == 4 && crop.IsValid()) {
+        // The turned crop picture becomes the slot's picture, cut by the frame it had.
+        const CRotateTracker frame = imageBar.m_wndShots.GetFrame();
+        pages.SetCurrentImage(crop, false);
+        pages.SetCurrentFrame(frame);
+        pages.QueuePicture(pages.GetCurrentIndex());
+        DropSourceThumbnail(pages.GetCurrentIndex());
+    }
+    view.RequestRefresh();
 }
 
 // ---- the source list and the status bar ----

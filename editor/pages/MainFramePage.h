@@ -45,6 +45,8 @@ public:
     void DeleteCurrentPicture() override;
     void ReplaceCurrentPicture() override;
     void OnAddPicture() override;
+    // The current picture (the selected layer's) from a file; false when none or unreadable.
+    bool ReplaceCurrentWith(const std::wstring& path);
     void AddPictureFiles(const std::vector<std::wstring>& paths) override;
     CWnd* GetImageBar() override { return imageBar.m_hWnd ? &imageBar : nullptr; }
     CZVShotsCtrl* GetShotsCtrl() override { return imageBar.m_wndShots.m_hWnd ? &imageBar.m_wndShots : nullptr; }
@@ -108,9 +110,12 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnSetFocus(CWnd*) {}
+    afx_msg void OnRotate();
+    afx_msg void OnUpdateRotate(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     BOOL CreateBars();
+    bool CanRotate();
     std::vector<HICON> m_icons;
 };

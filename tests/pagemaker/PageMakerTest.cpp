@@ -11,6 +11,7 @@
 #include "EditorRules.h"
 #include "OpenerCodes.h"
 #include "PageMainBar.h"
+#include "PageViewIds.h"
 #include "QueuedBoxAnswers.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
@@ -299,6 +300,88 @@ TEST_F(PageMakerTest, EditorHandsItsPictureAndItsExportedLayoutsToThePage)
         EXPECT_EQ(1, frame->modified);
         frame->modified = 0;
         Close(frame);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
+    PumpPending();
+    ASSERT_EQ(2, frame->pages.GetPictureCount());
+    // Nothing is selected yet: deleting takes no picture.
+    frame->view.doc.layers.currentId = 0;
+    frame->DeleteCurrentPicture();
+    EXPECT_EQ(2, frame->pages.GetPictureCount());
+    // On a template page the selected layer n is picture n - 1.
+    frame->pageKind = PAGE_TEMPLATE;
+    frame->view.doc.layers.currentId = 1;
+    frame->modified = 0;
+    // An unreadable file leaves the picture as it was.
+    EXPECT_FALSE(frame->ReplaceCurrentWith(Sample(L"missing.jpg")));
+    PagePicture picture;
+    ASSERT_TRUE(frame->pages.GetPicture(0, picture));
+    EXPECT_EQ(Sample(L"Lakeside.jpg"), picture.path);
+    EXPECT_TRUE(frame->ReplaceCurrentWith(Sample(L"Badge.png")));
+    EXPECT_EQ(1, frame->modified);
+    ASSERT_TRUE(frame->pages.GetPicture(0, picture));
+    EXPECT_EQ(Sample(L"Badge.png"), picture.path);
+    frame->DeleteCurrentPicture();
+    EXPECT_EQ(1, frame->pages.GetPictureCount());
+}
+
+} // namespace
+
+namespace {
+
+// Answers the placement dialog once it is up: sizes typed in pixels, then the button.
+int g_button = IDCANCEL;
+bool g_answered = false;
+
+BOOL CALLBACK AnswerPlacement(HWND wnd, LPARAM)
+{
+    if (g_answered || !::GetDlgItem(wnd, IDC_POSITION_PERMUTATION))
+        return TRUE;
+    g_answered = true;
+    ::SetDlgItemTextW(wnd, IDC_POSITION_SIZE_MIN, L"200");
+    ::SetDlgItemTextW(wnd, IDC_POSITION_SIZE_MAX, L"500");
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(g_button, BN_CLICKED), 0);
+    return FALSE;
+}
+
+void CALLBACK PlacementTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), AnswerPlacement, 0);
+}
+
+TEST_F(PageMakerTest, PlacementDialogGivesItsRatiosOnlyOnOk)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    for (int button : {IDCANCEL, IDOK}) {
+        PlacementDialogValues values;
+        values.reference = 1000;
+        values.settings.unit = 1;
+        g_button = button;
+        g_answered = false;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 60, PlacementTimer);
+        EXPECT_EQ(button, frame->RunPlacementDialog(values));
+        ::KillTimer(nullptr, timer);
+        EXPECT_TRUE(g_answered);
+        EXPECT_FALSE(values.applied);
+        if (button == IDCANCEL) {
+            EXPECT_EQ(0.0f, values.maxRatio);
+        } else {
+            EXPECT_FLOAT_EQ(0.2f, values.minRatio);
+            EXPECT_FLOAT_EQ(0.5f, values.maxRatio);
+            EXPECT_EQ(200, values.settings.sizeMin);
+            EXPECT_EQ(500, values.settings.sizeMax);
+        }
     }
 }
 
