@@ -68,14 +68,14 @@ void CAppCombineProfile::WriteInt(const wchar_t* key, int value)
 }
 
 // A flat picture button that shows its picture on the bar.
-static void SetButtonPicture(CWnd& bar, const ButtonPicture& b)
+void SetCombineButtonPicture(CWnd& bar, int control, UINT picture)
 {
-    CBCGPToolBarImages picture;
-    picture.SetImageSize(CSize(16, 16));
-    CWnd* item = bar.GetDlgItem(b.control);
+    CBCGPToolBarImages images;
+    images.SetImageSize(CSize(16, 16));
+    CWnd* item = bar.GetDlgItem(control);
     auto* button = item ? DYNAMIC_DOWNCAST(CBCGPButton, CWnd::FromHandlePermanent(item->GetSafeHwnd())) : nullptr;
-    if (button && picture.Load(b.picture))
-        button->SetImage(picture.ExtractIcon(0), TRUE);
+    if (button && images.Load(picture))
+        button->SetImage(images.ExtractIcon(0), TRUE);
 }
 
 IMPLEMENT_DYNAMIC(CDialogBarCombine, CZVDialogBar)
@@ -152,7 +152,7 @@ BOOL CDialogBarCombine::OnInitDialog()
     UpdateData(FALSE);
     EnableVisualManagerStyle(TRUE);
     for (const ButtonPicture& b : kButtonPictures)
-        SetButtonPicture(*this, b);
+        SetCombineButtonPicture(*this, b.control, b.picture);
     UpdateTexts();
     for (CKQNumEdit* edit : {&m_editMargin, &m_editRows, &m_editColumns, &m_editWidth, &m_editHeight})
         edit->m_bNotifyParent = TRUE;
@@ -256,6 +256,8 @@ void CDialogBarCombine::SyncAdvancedBar()
 bool RunBarLayout(ICombineBarHost* host, CombineSettings& settings, COLORREF outlineColour, bool full)
 {
     CCombineView* view = host ? host->CombineView() : nullptr;
+    if (view)
+        host->StopPlayback();
     return view && RunCombineLayout(settings, outlineColour, host->CombineModel(), *view, full);
 }
 

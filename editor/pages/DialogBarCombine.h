@@ -25,6 +25,8 @@ public:
     // that the next save asks where.
     virtual void SetFrameTitle(const wchar_t* title) { (void)title; }
     virtual void ClearDocumentPath() {}
+    // Before every layout pass: the animation bar's playback stops.
+    virtual void StopPlayback() {}
 };
 
 // A bar that shows the combiner's settings: the sync hands it the whole record.
@@ -37,6 +39,9 @@ public:
 // One layout pass of the settings for a bar's host: full (a new composition) or light (the
 // cells moved, their opacity changed). False when there is no view or the grid cannot be made.
 bool RunBarLayout(ICombineBarHost* host, CombineSettings& settings, COLORREF outlineColour, bool full);
+
+// A flat picture button of a bar showing a picture of the resources.
+void SetCombineButtonPicture(CWnd& bar, int control, UINT picture);
 
 // The profile section "Combine" of the application.
 class CAppCombineProfile : public CombineProfile {

@@ -1,7 +1,7 @@
 // The combiner's view and its model in a frame, the pictures laid into a grid:
 //   CombineViewDemo ROWS COLUMNS PICTURE... [/margin M] [/radius R] [/thickness T] [/opacity P]
 //   [/shadow] [/canvas RRGGBBAA] [/save A.png] [/compose B.png] [/lang LANGUAGE]
-//   [/bars [/tab Basic|Advanced]] [/canvas-dialog]
+//   [/bars [/tab Basic|Advanced|Animation]] [/canvas-dialog]
 // /bars docks the settings bars beside the view; /canvas-dialog opens the custom canvas dialog
 // over the frame.
 // /save writes the view's composite once every cell is in; /compose the same grid composed
@@ -18,6 +18,7 @@
 #include "CombineBarsIds.h"
 #include "DialogBarCombine.h"
 #include "DialogBarCombineAdvanced.h"
+#include "DialogBarCombineAnimation.h"
 #include "DlgCanvasSize.h"
 #include "PagesManage.h"
 #include "SkinUI.h"
@@ -33,12 +34,15 @@ public:
     CPagesManage m_model;
     CDialogBarCombine m_barCombine;
     CDialogBarCombineAdvanced m_barAdvanced;
+    CDialogBarCombineAnimation m_barAnimation;
     std::wstring m_note;
 
     // ICombineBarHost
     CCombineView* CombineView() override { return &m_view; }
     CPagesManage& CombineModel() override { return m_model; }
     std::vector<SIZE> PictureSizes() override { return {}; }
+    void SetFrameTitle(const wchar_t* title) override { SetWindowText(title); }
+    void StopPlayback() override { m_barAnimation.Stop(); }
 
     // ICombineViewHost
     CPagesManage& Model() override { return m_model; }
@@ -49,7 +53,7 @@ public:
     void ShowInImageBar(int) override {}
     void ReplaceCurrentPicture() override {}
     void DeleteCurrentPicture() override { m_view.DeleteCell(); }
-    void LoadCellDelay(DWORD) override {}
+    void LoadCellDelay(DWORD) override { m_barAnimation.LoadCurrentDelay(); }
     void ShowNote(const wchar_t* text) override { m_note = text; }
     // PagesOwner
     void LockSourceList() override {}
@@ -69,18 +73,24 @@ public:
         m_barAdvanced.TakeSettings(settings);
         m_barCombine.SetHost(this);
         m_barAdvanced.SetHost(this);
+        m_barAnimation.TakeSettings(settings);
+        m_barAnimation.SetHost(this);
         m_barCombine.AddPeer(&m_barAdvanced);
         m_barAdvanced.AddPeer(&m_barCombine);
         if (!m_barCombine.Create(TranslateString(L"Basic"), this, FALSE, IDD_COMBINE_BAR,
                                  WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE901) ||
             !m_barAdvanced.Create(TranslateString(L"Advanced"), this, FALSE, IDD_COMBINE_ADVANCED_BAR,
-                                  WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE902))
+                                  WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE902) ||
+            !m_barAnimation.Create(TranslateString(L"Animation"), this, FALSE, IDD_COMBINE_ANIMATION_BAR,
+                                   WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE903))
             return FALSE;
         m_barCombine.EnableDocking(CBRS_ALIGN_ANY);
         m_barAdvanced.EnableDocking(CBRS_ALIGN_ANY);
+        m_barAnimation.EnableDocking(CBRS_ALIGN_ANY);
         EnableDocking(CBRS_ALIGN_ANY);
         DockControlBar(&m_barCombine, AFX_IDW_DOCKBAR_RIGHT);
         m_barAdvanced.AttachToTabWnd(&m_barCombine, BCGP_DM_STANDARD, FALSE);
+        m_barAnimation.AttachToTabWnd(&m_barCombine, BCGP_DM_STANDARD, FALSE);
         if (CBCGPTabbedControlBar* tabs = m_barCombine.GetParentTabbedBar())
             tabs->SetActiveTab(tab);
         RecalcLayout();

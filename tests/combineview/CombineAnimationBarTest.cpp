@@ -1,0 +1,190 @@
+// The combiner's animation bar over a real view and model, driven by messages: the mode switch,
+// typed delays for the clicked cell or for all, and the playback with its thread.
+#include <gtest/gtest.h>
+#include <string>
+#include "BCGPFrameWnd.h"
+#include "CombineBarsIds.h"
+#include "CombineLayout.h"
+#include "CombineView.h"
+#include "DialogBarCombineAnimation.h"
+#include "PagesManage.h"
+#include "WindowTestApp.h"
+
+namespace {
+
+class AnimationFrame : public CBCGPFrameWnd, public ICombineViewHost, public PagesOwner, public ICombineBarHost {
+public:
+    CPagesManage& Model() override { return model; }
+    void SetModified() override {}
+    void RefreshSourceList() override {}
+    void DropSourceThumbnail(int) override {}
+    void EnableSourceButton(UINT) override {}
+    void ShowInImageBar(int) override {}
+    void ReplaceCurrentPicture() override {}
+    void DeleteCurrentPicture() override {}
+    void LoadCellDelay(DWORD) override { bar.LoadCurrentDelay(); }
+    void ShowNote(const wchar_t*) override {}
+    void LockSourceList() override {}
+    void UnlockSourceList() override {}
+    void RenderDone() override {}
+    bool IsCombiner() const override { return true; }
+    bool TakeResetRequest() override { return view.TakeLayoutStarted(); }
+    CCombineView* CombineView() override { return &view; }
+    CPagesManage& CombineModel() override { return model; }
+    std::vector<SIZE> PictureSizes() override { return {}; }
+    void SetFrameTitle(const wchar_t* text) override { title = text; }
+    void ClearDocumentPath() override { path.clear(); }
+    void StopPlayback() override { bar.Stop(); }
+
+    CCombineView view;
+    CPagesManage model;
+    CDialogBarCombineAnimation bar;
+    std::wstring title, path;
+};
+
+class CombineAnimationBarTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        frame = new AnimationFrame;
+        ASSERT_TRUE(frame->Create(nullptr, L"combine", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 700)));
+        frame->view.SetHost(frame);
+        frame->model.SetOwner(frame);
+        ASSERT_TRUE(frame->view.CreateEx(0, nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), frame, AFX_IDW_PANE_FIRST));
+        frame->bar.SetHost(frame);
+        ASSERT_TRUE(frame->bar.Create(L"Animation", frame, FALSE, IDD_COMBINE_ANIMATION_BAR,
+                                      WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE903));
+        frame->RecalcLayout();
+        settings.rows = settings.columns = 2;
+    }
+    void TearDown() override
+    {
+        frame->view.StopAnimation();
+        frame->model.CancelRendering();
+        frame->DestroyWindow();
+        PumpPending();
+    }
+    HWND Bar() { return frame->bar.GetSafeHwnd(); }
+    bool Enabled(int id) { return ::IsWindowEnabled(::GetDlgItem(Bar(), id)) != FALSE; }
+    void Click(int id) { ::SendMessageW(Bar(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(Bar(), id))); }
+    void TypeDelay(const wchar_t* seconds) { ::SetDlgItemTextW(Bar(), IDC_COMBINE_DELAY, seconds); }
+    void Target(int index)
+    {
+        ::SendDlgItemMessageW(Bar(), IDC_COMBINE_DELAY_TARGET, CB_SETCURSEL, WPARAM(index), 0);
+        ::SendMessageW(Bar(), WM_COMMAND, MAKEWPARAM(IDC_COMBINE_DELAY_TARGET, CBN_SELCHANGE),
+                       LPARAM(::GetDlgItem(Bar(), IDC_COMBINE_DELAY_TARGET)));
+    }
+    // Pictures in the model, laid into the 2 x 2 grid and rendered.
+    void LayOut(int pictures)
+    {
+        for (int i = 0; i < pictures; ++i) {
+            CZVImage p;
+            p.Create(64, 48, 24);
+            p.SetRectColor(RECT{0, 0, 64, 48}, RGBQUAD{BYTE(60 * i), 90, BYTE(200 - 50 * i), 0});
+            frame->model.AddImage(p, false, nullptr);
+        }
+        ASSERT_TRUE(RunBarLayout(frame, settings, RGB(255, 255, 255), true));
+        ASSERT_TRUE(PumpUntil([&] { return !frame->model.IsRendering(); }, 20000));
+        frame->model.StopSlotThreads();
+        PumpPending();
+        frame->view.SendMessage(CCombineView::WM_COMBINE_RENDER_DONE);
+    }
+    DWORD CellDelay(int layer) { return frame->view.doc.layers.layers[size_t(layer)].displayed.GetFrameDelay(); }
+
+    AnimationFrame* frame = nullptr;
+    CombineSettings settings;
+};
+
+TEST_F(CombineAnimationBarTest, TheSwitchTitlesTheFrameDropsItsPathAndEnablesTheControls)
+{
+    const int modeControls[] = {IDC_COMBINE_DELAY, IDC_COMBINE_DELAY_SPIN, IDC_COMBINE_DELAY_TARGET, IDC_COMBINE_PLAY};
+    for (int id : modeControls)
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(IDC_COMBINE_STOP));
+    EXPECT_TRUE(Enabled(IDC_COMBINE_TOGGLE_ANIMATION));
+    frame->path = L"C:\\out\\grid.jpg";
+    Click(IDC_COMBINE_TOGGLE_ANIMATION);
+    EXPECT_TRUE(frame->bar.IsAnimationMode());
+    EXPECT_EQ(frame->title, L"Animation");
+    EXPECT_EQ(frame->path, L"");
+    for (int id : modeControls)
+        EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(IDC_COMBINE_STOP)) << "nothing plays yet";
+    frame->path = L"C:\\out\\cells.gif";
+    Click(IDC_COMBINE_TOGGLE_ANIMATION);
+    EXPECT_FALSE(frame->bar.IsAnimationMode());
+    EXPECT_EQ(frame->title, L"Combine");
+    EXPECT_EQ(frame->path, L"") << "a flat save must not overwrite the GIF";
+    for (int id : modeControls)
+        EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST_F(CombineAnimationBarTest, TypedDelaysAreKeptInHundredthsForTheCurrentCellOrForAll)
+{
+    LayOut(3);
+    Click(IDC_COMBINE_TOGGLE_ANIMATION);
+    const struct {
+        const wchar_t* typed;
+        DWORD hundredths;
+    } cases[] = {{L"0.25", 25}, {L"0.999", 99}, {L"2.3", 230}};
+    for (const auto& c : cases) {
+        Target(CDialogBarCombineAnimation::kAllFrames);
+        TypeDelay(c.typed);
+        EXPECT_EQ(frame->bar.Delay(), int32_t(c.hundredths)) << c.typed;
+        for (int layer = 1; layer <= 4; ++layer)
+            EXPECT_EQ(CellDelay(layer), c.hundredths) << c.typed << " layer " << layer;
+        EXPECT_EQ(CellDelay(0), 0u) << "the canvas is no frame";
+
+        TypeDelay(L"0");
+        Target(CDialogBarCombineAnimation::kCurrentFrame);
+        frame->view.doc.layers.currentId = 2;
+        TypeDelay(c.typed);
+        EXPECT_EQ(CellDelay(2), c.hundredths) << c.typed;
+        EXPECT_EQ(CellDelay(1), 0u) << c.typed;
+        EXPECT_EQ(CellDelay(3), 0u) << c.typed;
+    }
+    // A clicked cell shows its own delay; a re-render keeps it.
+    frame->view.doc.layers.currentId = 1;
+    frame->bar.LoadCurrentDelay();
+    EXPECT_EQ(frame->bar.Delay(), 0);
+    frame->view.doc.layers.currentId = 2;
+    frame->bar.LoadCurrentDelay();
+    EXPECT_EQ(frame->bar.Delay(), 230);
+    ASSERT_TRUE(RunBarLayout(frame, settings, RGB(255, 255, 255), false));
+    EXPECT_EQ(CellDelay(2), 230u);
+}
+
+TEST_F(CombineAnimationBarTest, PlaybackNeedsTwoRealCellsAndStopsOnStopAndBeforeALayout)
+{
+    LayOut(1);
+    Click(IDC_COMBINE_TOGGLE_ANIMATION);
+    Click(IDC_COMBINE_PLAY);
+    EXPECT_FALSE(frame->bar.IsPlaying()) << "one real cell plays nothing";
+    EXPECT_TRUE(Enabled(IDC_COMBINE_PLAY));
+    EXPECT_FALSE(Enabled(IDC_COMBINE_STOP));
+
+    LayOut(2);
+    Click(IDC_COMBINE_PLAY);
+    ASSERT_TRUE(frame->bar.IsPlaying());
+    EXPECT_FALSE(Enabled(IDC_COMBINE_PLAY));
+    EXPECT_TRUE(Enabled(IDC_COMBINE_STOP));
+    Click(IDC_COMBINE_STOP);
+    EXPECT_FALSE(frame->bar.IsPlaying());
+    EXPECT_EQ(frame->view.animThread, nullptr) << "the thread is joined and gone";
+    EXPECT_TRUE(Enabled(IDC_COMBINE_PLAY));
+    EXPECT_FALSE(Enabled(IDC_COMBINE_STOP));
+
+    Click(IDC_COMBINE_PLAY);
+    ASSERT_TRUE(frame->bar.IsPlaying());
+    ASSERT_TRUE(RunBarLayout(frame, settings, RGB(255, 255, 255), false));
+    EXPECT_FALSE(frame->bar.IsPlaying());
+    EXPECT_EQ(frame->view.animThread, nullptr);
+    EXPECT_TRUE(Enabled(IDC_COMBINE_PLAY));
+
+    Click(IDC_COMBINE_PLAY);
+    ASSERT_TRUE(frame->bar.IsPlaying());
+    Click(IDC_COMBINE_TOGGLE_ANIMATION);
+    EXPECT_FALSE(frame->bar.IsPlaying()) << "leaving the mode stops the playback";
+}
+
+} // namespace
