@@ -1,8 +1,8 @@
 // Feeds one reader damaged variants of a corpus of valid inputs, from a fixed seed:
 //   fuzz_driver.exe READER --corpus FILE... [--seed N] [--count N] [--seconds N] [--keep DIR]
-// Readers: picture, exif, xml, ini, packed, project, language, list (see kReaders). Before each variant the input is
-// written to KEEP\current.bin, so that a crash or a hang (which the caller's time bound ends)
-// leaves the input that caused it. A variant that breaks a reader's promise without crashing is
+// Readers: picture, exif, xml, ini, packed, project, language, list (see kReaders). Before each
+// variant the input is written to KEEP\current.bin, so that a crash or a hang (which the caller's
+// time bound ends) leaves the input that caused it. A variant that breaks a reader's promise without crashing is
 // kept as KEEP\failure-N.bin. The last line reports runs, failures and the slowest input.
 #include <windows.h>
 #include <lzo/lzo1x.h>
@@ -374,6 +374,7 @@ int wmain(int argc, wchar_t** argv)
         }
     }
     DeleteFileW((keep + L"\\current.bin").c_str());
+    GetLocalFileIO().DeleteTree(WorkFolder().c_str(), false);
     printf("reader %s runs %zu failures %zu slowest %.4f s (variant %zu)\n", reader->name, runs, failures,
            slowest, slowestRun);
     fflush(stdout);
