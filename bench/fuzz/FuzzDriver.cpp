@@ -1,8 +1,8 @@
 // Feeds one reader damaged variants of a corpus of valid inputs, from a fixed seed:
 //   fuzz_driver.exe READER --corpus FILE... [--seed N] [--count N] [--seconds N] [--keep DIR]
-// Readers: picture, exif, xml, ini, packed (see kReaders). Before each variant the input is
-// written to KEEP\current.bin, so that a crash or a hang (which the caller's time bound ends)
-// leaves the input that caused it. A variant that breaks a reader's promise without crashing is
+// Readers: picture, exif, xml, ini, packed, project, language, list (see kReaders). Before each
+// variant the input is written to KEEP\current.bin, so that a crash or a hang (which the caller's
+// time bound ends) leaves the input that caused it. A variant that breaks a reader's promise without crashing is
 // kept as KEEP\failure-N.bin. The last line reports runs, failures and the slowest input.
 #include <windows.h>
 #include <lzo/lzo1x.h>
@@ -16,9 +16,14 @@
 #include "ExifReader.h"
 #include "INIFile.h"
 #include "ImageFile.h"
+#include "KQCmdUI.h"
+#include "LangTable.h"
+#include "LayerDocument.h"
+#include "LocalFileIO.h"
 #include "Mutator.h"
 #include "XmlDocument.h"
 #include "ZVImage.h"
+#include "ZipArchive.h"
 
 namespace {
 
@@ -120,6 +125,115 @@ std::string ReadPacked(const std::string& bytes, size_t variant)
     return image.GetMemory() == nullptr ? "" : "a failed load kept memory";
 }
 
+// A folder of this process under the temporary folder, for readers that take a path.
+const std::wstring& WorkFolder()
+{
+    static const std::wstring folder = [] {
+        wchar_t temp[MAX_PATH + 1] = {};
+        ::GetTempPathW(MAX_PATH, temp);
+        std::wstring path = std::wstring(temp) + L"fuzz-" + std::to_wstring(::GetCurrentProcessId());
+        ::CreateDirectoryW(path.c_str(), nullptr);
+        return path;
+    }();
+    return folder;
+}
+
+void WriteAll(const std::wstring& path, const std::string& bytes);
+std::string ReadAll(const std::wstring& path);
+
+bool Exists(const std::wstring& path)
+{
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Projects (.kqd), opened as the editor opens them: unpacked into a fresh folder, then read.
+// A project loads whole or not at all, a failed unpack leaves no folder, and a loaded project
+// saves again.
+std::string ReadProject(const std::string& bytes, size_t)
+{
+    const std::wstring archive = WorkFolder() + L"\\in.kqd", folder = WorkFolder() + L"\\open",
+                       saved = WorkFolder() + L"\\out.kqd";
+    WriteAll(archive, bytes);
+    UnzipLimits limits;
+    limits.maxEntryBytes = 64u << 20;
+    limits.maxTotalBytes = 256u << 20;
+    std::string broken;
+    if (!UnzipToFolder(archive.c_str(), folder.c_str(), limits)) {
+        if (Exists(folder))
+            broken = "a failed unpack left its folder";
+    } else {
+        CLayerDocument doc;
+        doc.viewRect = RECT{0, 0, 800, 600};
+        if (!doc.LoadProject((folder + L"\\main.xml").c_str())) {
+            if (!doc.layers.layers.empty())
+                broken = "a failed load left layers";
+        } else if (doc.layers.layers.empty()) {
+            broken = "a loaded project has no layers";
+        } else if (!doc.SaveProject(saved.c_str())) {
+            broken = "a loaded project does not save again";
+        }
+    }
+    GetLocalFileIO().DeleteTree(folder.c_str(), false);
+    ::DeleteFileW(saved.c_str());
+    ::DeleteFileW(archive.c_str());
+    return broken;
+}
+
+// A picture of the corpus made into a project of one layer.
+std::string PictureProject(const std::string& picture)
+{
+    CZVImage image;
+    if (!image.Decode(reinterpret_cast<const BYTE*>(picture.data()), DWORD(picture.size()), 0))
+        return "";
+    const std::wstring path = WorkFolder() + L"\\seed.kqd";
+    CLayerDocument doc;
+    if (!doc.OpenImage(image) || !doc.SaveProject(path.c_str()))
+        return "";
+    std::string bytes = ReadAll(path);
+    ::DeleteFileW(path.c_str());
+    return bytes;
+}
+
+// A language file and the language list: every translation read is found again by its text,
+// and the list's entries have names.
+std::string ReadLanguage(const std::string& bytes, size_t)
+{
+    CLangTable table;
+    if (table.ParseLanguageFile(bytes.data(), bytes.size())) {
+        for (auto it = table.m_translations.Begin(); !it.IsEnd(); it.Next())
+            if (!table.Lookup(it.GetKey().GetString()))
+                return "a translation is not found by its text";
+    }
+    const std::wstring list = WorkFolder() + L"\\Language.lst";
+    WriteAll(list, bytes);
+    if (table.LoadLanguageList(list.c_str())) {
+        for (auto it = table.m_languages.Begin(); !it.IsEnd(); it.Next())
+            if (!table.FindLanguage(it.GetValue().name.GetString()) && !it.GetValue().name.IsEmpty())
+                return "a listed language is not found by its name";
+        table.ResolveAuto(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
+        table.ResolveAuto(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    }
+    ::DeleteFileW(list.c_str());
+    return "";
+}
+
+// The editor's list file ("-il"): a UTF-16 text with its byte-order mark gives its lines, none
+// of them empty, and is removed once read from the temporary folder; another file leaves no list.
+std::string ReadList(const std::string& bytes, size_t)
+{
+    const std::wstring list = WorkFolder() + L"\\pictures.txt";
+    WriteAll(list, bytes);
+    CKQCmdUI cmd;
+    if (!cmd.ReadListFile(list.c_str())) {
+        ::DeleteFileW(list.c_str());
+        return cmd.m_fileList.GetCount() == 0 ? "" : "a refused list file left names";
+    }
+    for (auto it = cmd.m_fileList.Begin(); it != cmd.m_fileList.End(); it.Next())
+        if (it.Get().IsEmpty())
+            return "the list has an empty line";
+    return Exists(list) ? "a read list was left in the temporary folder" : "";
+}
+
 // The EXIF block of a JPEG: the bytes after "Exif\0\0" of its APP1 segment.
 std::string ExifBlock(const std::string& jpeg)
 {
@@ -156,6 +270,9 @@ const ReaderEntry kReaders[] = {
     {"xml", ReadXml, nullptr},
     {"ini", ReadIni, nullptr},
     {"packed", ReadPacked, PackedBlock},
+    {"project", ReadProject, PictureProject},
+    {"language", ReadLanguage, nullptr},
+    {"list", ReadList, nullptr},
 };
 
 std::string ReadAll(const std::wstring& path)
@@ -257,6 +374,7 @@ int wmain(int argc, wchar_t** argv)
         }
     }
     DeleteFileW((keep + L"\\current.bin").c_str());
+    GetLocalFileIO().DeleteTree(WorkFolder().c_str(), false);
     printf("reader %s runs %zu failures %zu slowest %.4f s (variant %zu)\n", reader->name, runs, failures,
            slowest, slowestRun);
     fflush(stdout);
