@@ -1086,29 +1086,6 @@ TEST_F(EditorRunTest, EveryLibraryShapeDrawsInTheProgram)
 
 namespace {
 
-// The first visible top-level window of the process with the title, or null.
-HWND FindTitledWindow(DWORD processId, const wchar_t* title)
-{
-    struct Search {
-        DWORD pid;
-        const wchar_t* title;
-        HWND found;
-    } search{processId, title, nullptr};
-    EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(hwnd, &pid);
-        wchar_t text[128] = {};
-        GetWindowTextW(hwnd, text, 128);
-        if (pid == s->pid && IsWindowVisible(hwnd) && wcscmp(text, s->title) == 0) {
-            s->found = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The descendant of the window with the control id whose grandparent has the other id (0: any).
 HWND FindDescendant(HWND root, int id, int grandparentId = 0)
 {
@@ -1162,7 +1139,7 @@ TEST_F(EditorRunTest, CosmeticsLipGlossStrokedAcrossTheLipsAndSaved)
     ChildProcess editor;
     ASSERT_TRUE(editor.Start(EditorPath(), L"-cosmet \"" + picture + L"\""));
     HWND frame = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (frame = FindTitledWindow(editor.Id(), L"Cosmetology")) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return (frame = FindTitledWindowOf(editor.Id(), L"Cosmetology")) != nullptr; }));
     HWND view = FindDescendant(frame, 0xE900);
     HWND methods = FindDescendant(frame, 1, 0x8040);
     HWND brushBar = FindDescendant(frame, 32821);
@@ -1259,27 +1236,9 @@ namespace {
 // The process's visible top-level window with the title, waiting.
 HWND WaitForTitledWindow(DWORD processId, const std::wstring& title)
 {
-    struct Search {
-        DWORD pid;
-        const std::wstring* title;
-        HWND found;
-    } search{processId, &title, nullptr};
-    WaitFor([&] {
-        EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(hwnd, &pid);
-            wchar_t text[128] = {};
-            GetWindowTextW(hwnd, text, 128);
-            if (pid == s->pid && IsWindowVisible(hwnd) && *s->title == text) {
-                s->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-    });
-    return search.found;
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindTitledWindowOf(processId, title.c_str())) != nullptr; });
+    return found;
 }
 
 // The split frame's export dialog filled in and confirmed: the folder, the file type's row, the
