@@ -9,25 +9,6 @@ const UINT kMethodListId = 1;
 const UINT kOrnamentListId = 2;
 } // namespace
 
-BOOL CCosmetMethodBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
-    if (message == WM_CREATE) {
-        if (!CBCGPOutlookBar::OnWndMsg(message, wParam, lParam, pResult) || (pResult && *pResult == -1))
-            return TRUE;
-        const int created = OnCreateBar();
-        if (pResult)
-            *pResult = created;
-        return TRUE;
-    }
-    // The bar has no menu of its own.
-    if (message == WM_CONTEXTMENU) {
-        if (pResult)
-            *pResult = 0;
-        return TRUE;
-    }
-    return CBCGPOutlookBar::OnWndMsg(message, wParam, lParam, pResult);
-}
-
 int CCosmetMethodBar::OnCreateBar()
 {
     CBCGPOutlookWnd* tabs = GetUnderlinedWindow();

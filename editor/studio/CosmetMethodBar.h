@@ -3,9 +3,10 @@
 // thumbnails, and "Ornaments", the makeup materials that go onto the picture as layers.
 #include "KQCosmetListView.h"
 #include "KQMaterialListView.h"
+#include "ModeMethodBar.h"
 #include "SkinUI.h"
 
-class CCosmetMethodBar : public CBCGPOutlookBar {
+class CCosmetMethodBar : public CModeMethodBar {
     DECLARE_DYNCREATE(CCosmetMethodBar)
 public:
     CKQCosmetListView methods;
@@ -16,8 +17,7 @@ public:
     // Both lists stop their folder walks and thumbnail workers.
     void StopLists();
 
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
-    int OnCreateBar();
+    int OnCreateBar() override;
 };

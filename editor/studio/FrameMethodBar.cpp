@@ -18,25 +18,6 @@ CString PresetFile(const wchar_t* name)
 }
 } // namespace
 
-BOOL CFrameMethodBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
-    if (message == WM_CREATE) {
-        if (!CBCGPOutlookBar::OnWndMsg(message, wParam, lParam, pResult) || (pResult && *pResult == -1))
-            return TRUE;
-        const int created = OnCreateBar();
-        if (pResult)
-            *pResult = created;
-        return TRUE;
-    }
-    // The bar has no menu of its own.
-    if (message == WM_CONTEXTMENU) {
-        if (pResult)
-            *pResult = 0;
-        return TRUE;
-    }
-    return CBCGPOutlookBar::OnWndMsg(message, wParam, lParam, pResult);
-}
-
 int CFrameMethodBar::OnCreateBar()
 {
     CBCGPOutlookWnd* tabs = GetUnderlinedWindow();

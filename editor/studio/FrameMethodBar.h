@@ -5,9 +5,10 @@
 #include "KQEffectListView.h"
 #include "KQFrameListView.h"
 #include "KQMaterialListView.h"
+#include "ModeMethodBar.h"
 #include "SkinUI.h"
 
-class CFrameMethodBar : public CBCGPOutlookBar {
+class CFrameMethodBar : public CModeMethodBar {
     DECLARE_DYNCREATE(CFrameMethodBar)
 public:
     // Set when the studio opens a picture; the studio then refreshes the frame list and clears it.
@@ -29,8 +30,7 @@ public:
     void RefreshPreviews();
 
     BOOL OnBeforeAnimation(int nPage) override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
-    int OnCreateBar();
+    int OnCreateBar() override;
 };
