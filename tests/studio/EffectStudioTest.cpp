@@ -10,7 +10,6 @@
 #include "EffectStudioIds.h"
 #include "FileDialogDriver.h"
 #include "QueuedBoxAnswers.h"
-#include "../browserui/ScreenPicture.h"
 #include "KQNumEdit.h"
 #include "LumivoToolsApp.h"
 #include "MainFrameEffect.h"
@@ -70,6 +69,28 @@ void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD)
 std::wstring SamplePicture()
 {
     return BinDir() + L"\\Data\\Sample\\Lakeside.jpg";
+}
+
+// The window as it shows, read from its own drawing surface, saved as a PNG under build/out.
+bool SaveStudioPicture(HWND hwnd, const wchar_t* name)
+{
+    const std::wstring out = BinDir() + L"\\..\\out";
+    ::CreateDirectoryW(out.c_str(), nullptr);
+    RECT rc;
+    ::GetWindowRect(hwnd, &rc);
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    HDC window = ::GetWindowDC(hwnd);
+    HDC dc = ::CreateCompatibleDC(window);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(window, w, h);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::BitBlt(dc, 0, 0, w, h, window, 0, 0, SRCCOPY);
+    ::SelectObject(dc, old);
+    CZVImage picture;
+    const bool ok = picture.CreateFromHBITMAP(bitmap) && picture.SaveFile((out + L"\\" + name).c_str(), CXIMAGE_FORMAT_PNG);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(hwnd, window);
+    return ok;
 }
 
 bool SamePixels(const CZVImage& a, const CZVImage& b)
@@ -717,9 +738,7 @@ TEST_F(EffectStudioTest, AFrameStaysUnderLaterChangesUntilClearedOrUndone)
     PumpFor(1500);   // the thumbnails come in
     studio->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpPending();
-    const std::wstring out = BinDir() + L"\\..\\out";
-    ::CreateDirectoryW(out.c_str(), nullptr);
-    EXPECT_TRUE(SaveWindowPicture(studio->m_hWnd, out + L"\\studio-frame.png"));
+    EXPECT_TRUE(SaveStudioPicture(studio->m_hWnd, L"studio-frame.png"));
 
     // "Clear frame" takes the frame away and keeps the +30; it then has nothing more to do.
     bar.ClickButton(IDC_CLEAR_FRAME);
