@@ -67,7 +67,7 @@ bool IsZoomCommand(UINT id)
 
 // ---- zoom ----
 
-void ZoomControls::Apply(CPicEditView& view, float zoom)
+void ZoomControls::Apply(CLayeredViewWnd& view, float zoom)
 {
     view.recentrePending = 1;
     view.doc.zoom = zoom;
@@ -75,7 +75,7 @@ void ZoomControls::Apply(CPicEditView& view, float zoom)
     view.Invalidate(FALSE);
 }
 
-void ZoomControls::FromSlider(CPicEditView& view)
+void ZoomControls::FromSlider(CLayeredViewWnd& view)
 {
     float zoom = 0.0f;
     if (!slider || !ZoomOfSliderPosition(slider->GetPos(), zoom))
@@ -84,7 +84,7 @@ void ZoomControls::FromSlider(CPicEditView& view)
     Sync(&view);
 }
 
-bool ZoomControls::OnCommand(UINT id, CPicEditView* view)
+bool ZoomControls::OnCommand(UINT id, CLayeredViewWnd* view)
 {
     if (!IsZoomCommand(id) || !view || !view->m_hWnd)
         return false;
@@ -93,7 +93,7 @@ bool ZoomControls::OnCommand(UINT id, CPicEditView* view)
     case ID_ZOOM_OUT_STEP: Apply(*view, NextZoom(view->doc.zoom, false)); break;
     case ID_STATUS_ZOOM_SLIDER: FromSlider(*view); break;
     case ID_ZOOM_FIT:
-        Apply(*view, view->doc.GetFitZoom());
+        Apply(*view, view->FitZoom());
         view->InvalidateRect(nullptr, TRUE);
         Sync(view);
         break;
@@ -108,12 +108,12 @@ bool ZoomControls::OnCommand(UINT id, CPicEditView* view)
     return true;
 }
 
-bool ZoomControls::UpdateCheck(CCmdUI* cmdUI, CPicEditView* view) const
+bool ZoomControls::UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const
 {
     const bool hasView = view && view->m_hWnd;
     if (cmdUI->m_nID == ID_ZOOM_FIT) {
         // The fit is computed afresh: the document's own follows the canvas's layout zoom.
-        cmdUI->SetCheck(hasView && view->doc.zoom == view->doc.GetFitZoom() ? 1 : 0);
+        cmdUI->SetCheck(hasView && view->doc.zoom == view->FitZoom() ? 1 : 0);
         return true;
     }
     const ZoomPreset* preset = FindZoomPreset(cmdUI->m_nID);
@@ -123,7 +123,7 @@ bool ZoomControls::UpdateCheck(CCmdUI* cmdUI, CPicEditView* view) const
     return true;
 }
 
-void ZoomControls::Sync(CPicEditView* view)
+void ZoomControls::Sync(CLayeredViewWnd* view)
 {
     if (!view)
         return;

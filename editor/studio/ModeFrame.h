@@ -14,6 +14,7 @@
 #include "ModeTarget.h"
 #include "SkinUI.h"
 
+class CLayeredViewWnd;
 class CPicEditView;
 
 // A pane of a mode frame's status bar.
@@ -33,17 +34,17 @@ public:
     CBCGPRibbonStatusBarPane* pane = nullptr;
 
     // The view lays out again around its centre and repaints at the zoom.
-    static void Apply(CPicEditView& view, float zoom);
+    static void Apply(CLayeredViewWnd& view, float zoom);
     // The zoom commands on the view: in, out, the slider, fit ("Automatic") and the presets of
     // the zoom menu. False for another command, and without a view.
-    bool OnCommand(UINT id, CPicEditView* view);
+    bool OnCommand(UINT id, CLayeredViewWnd* view);
     // The check of fit and of the presets; false for another command.
-    bool UpdateCheck(CCmdUI* cmdUI, CPicEditView* view) const;
+    bool UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const;
     // Puts slider and pane on the view's zoom; redraws only what changed.
-    void Sync(CPicEditView* view);
+    void Sync(CLayeredViewWnd* view);
 
 private:
-    void FromSlider(CPicEditView& view);
+    void FromSlider(CLayeredViewWnd& view);
     int m_shownPosition = -1;
     std::wstring m_shownText;
 };
