@@ -2,6 +2,7 @@
 // from the other modes, and closing. The message map and the commands are in
 // MainFrameCombineCommands.cpp.
 #include "MainFrameCombine.h"
+#include <windowsx.h>
 #include <algorithm>
 #include <iterator>
 #include "CombineBarsIds.h"
@@ -15,6 +16,7 @@
 #include "MainFrameStartPage.h"
 #include "MessageBox.h"
 #include "OpenerCodes.h"
+#include "PicEditView.h"
 #include "SplitFrameIds.h"
 #include "SplitListBar.h"
 #include "ToolHost.h"
@@ -381,6 +383,41 @@ BOOL CMainFrameCombine::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, 
                 return TRUE;
             }
     return CModeFrame::GetToolbarButtonToolTipText(button, text);
+}
+
+// ---- the status bar ----
+
+BOOL CMainFrameCombine::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->hwnd == view.m_hWnd && view.m_hWnd &&
+        (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_LBUTTONUP || pMsg->message == WM_LBUTTONDOWN))
+        ShowPointer(POINT{GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)});
+    return CModeFrame::PreTranslateMessage(pMsg);
+}
+
+void CMainFrameCombine::ShowPointer(POINT at)
+{
+    const CLayerDocument& doc = view.doc;
+    const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
+    const float x = (doc.hPos * doc.hStep + float(at.x) - float(doc.canvasRect.left)) / zoom;
+    const float y = (doc.vPos * doc.vStep + float(at.y) - float(doc.canvasRect.top)) / zoom;
+    const bool inside = x >= 0 && y >= 0 && x < float(doc.docWidth) && y < float(doc.docHeight);
+    ShowStatus(ID_STATUS_POSITION, inside ? PositionText(int(x), int(y)) : CStringW(), m_shownPosition);
+    const int cell = doc.layers.currentId - 1;
+    CStringW rect;
+    if (cell >= 0 && cell < view.GetCellCount()) {
+        const RECT r = view.GetCellRect(cell);
+        rect = RectText(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    ShowStatus(ID_STATUS_RECT, rect, m_shownRect);
+}
+
+void CMainFrameCombine::ShowStatus(UINT pane, const CStringW& text, CStringW& shown)
+{
+    if (text == shown)
+        return;
+    shown = text;
+    modeframe::SetStatusText(statusBar, pane, text);
 }
 
 // ---- the panes the view and the model talk to ----

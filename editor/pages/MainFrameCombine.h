@@ -166,6 +166,8 @@ public:
     std::function<bool(std::vector<std::wstring>&, bool multiple)> choosePictures;
 
     BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text) override;
+    // The pointer over the canvas and the selected cell go to the status bar.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     void OnModeClosed() override;
@@ -187,6 +189,11 @@ private:
     void DropPlaceholders(int count);
     void NoteUndecodable(const std::vector<std::wstring>& failed);
     void StopWorkers();
+    // The status panes: the pointer in canvas pixels (none off the canvas) and the current
+    // cell's rectangle (none without one); written only when they change.
+    void ShowPointer(POINT at);
+    void ShowStatus(UINT pane, const CStringW& text, CStringW& shown);
+    CStringW m_shownPosition, m_shownRect;
     bool m_closing = false;
     ModeKind m_handedTo = ModeKind::Count;
     std::vector<HICON> m_icons;

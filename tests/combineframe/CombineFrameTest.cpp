@@ -18,6 +18,7 @@
 #include "MainFrameIds.h"
 #include "MainFrameSplit.h"
 #include "OpenerCodes.h"
+#include "PicEditView.h"
 #include "QueuedBoxAnswers.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
@@ -361,6 +362,30 @@ TEST_F(CombineFrameTest, CommandLinePicturesFillTheFirstCells)
     frame->AddPictureFiles({broken});
     EXPECT_EQ(0, frame->modified);
     EXPECT_EQ("RRRRPPPPP", Kinds(frame->model));
+}
+
+// The status bar names the pointer's canvas pixel and the selected cell's rectangle.
+TEST_F(CombineFrameTest, StatusPanesShowThePointerAndTheCell)
+{
+    CMainFrameCombine* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    frame->SetSelectedLayer(5);   // the middle cell
+    const CLayerDocument& doc = frame->view.doc;
+    const int x = doc.canvasRect.left + int(400 * doc.zoom), y = doc.canvasRect.top + int(300 * doc.zoom);
+    frame->view.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    PumpPending();
+    const std::wstring position = frame->statusBar.FindElement(ID_STATUS_POSITION)->GetText();
+    EXPECT_EQ(0u, position.find(L"X:Y="));
+    int px = -1, py = -1;
+    ASSERT_EQ(2, swscanf(position.c_str(), L"X:Y=%d:%d", &px, &py));
+    // One screen pixel is more than one canvas pixel at the fitted zoom.
+    EXPECT_NEAR(400, px, 4);
+    EXPECT_NEAR(300, py, 4);
+    EXPECT_EQ(std::wstring(RectText(360, 280, 320, 240).GetString()), frame->statusBar.FindElement(ID_STATUS_RECT)->GetText());
+    // Off the canvas, no position.
+    frame->view.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(doc.canvasRect.left - 5, y));
+    PumpPending();
+    EXPECT_EQ(L"", std::wstring(frame->statusBar.FindElement(ID_STATUS_POSITION)->GetText()));
 }
 
 // "Add Picture": the placeholders go, the chosen pictures follow the real ones, the cells take
