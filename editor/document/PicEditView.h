@@ -79,6 +79,8 @@ public:
     virtual void NotifyLayersChanged();
     virtual void OnMouseNotify(EditTool tool, UINT flags, int x, int y);
     virtual void OnHistoryApplied() {}
+    // An undo or redo turned the layer at id once more (HistoryTurn), before OnHistoryApplied.
+    virtual void OnHistoryTurn(int32_t turn, int32_t id) {}
     virtual void OnCurrentLayerNotify();
     virtual void OnShapeFinished();
     virtual void SetShapeSize(int width, int height);

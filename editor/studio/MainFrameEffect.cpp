@@ -139,6 +139,9 @@ CMainFrameEffect::CMainFrameEffect() : CModeFrame(ModeKind::Effect, kStartPageTo
     SetView(&view);
     view.backgroundChanged = [this] { parameterBar.RetakeBaseCopy(); };
     view.openPicture = [this](const wchar_t* path) { return OpenPicture(path); };
+    view.pictureTurned = [this](bool mirror) { (mirror ? mirrored : flipped) ^= 1; };
+    // Save asks before it writes over the file the picture came from, however it was opened.
+    view.askBeforeOverwrite = 1;
     parameterBar.SetStudio(this);
     m_mainMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_EFFECT_MENU));
     m_skinMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MENU_SKIN));
@@ -349,8 +352,13 @@ void CMainFrameEffect::TakeAsOriginal()
 void CMainFrameEffect::TakeHandedOver(const CZVImage* picture)
 {
     CModeFrame::TakeHandedOver(picture);
-    if (picture)
-        TakeAsOriginal();
+    if (!picture)
+        return;
+    // Another mode's picture has no file here: Save asks for one rather than writing it over
+    // the file opened before.
+    documentPath.clear();
+    view.filePath.Empty();
+    TakeAsOriginal();
 }
 
 void CMainFrameEffect::TakeHandedBack(const CZVImage& picture)
@@ -437,14 +445,14 @@ void CMainFrameEffect::OnRedo()
 
 void CMainFrameEffect::OnMirror()
 {
-    if (HasPicture() && view.MirrorPicture())
-        mirrored = mirrored ? 0 : 1;
+    if (HasPicture())
+        view.MirrorPicture();
 }
 
 void CMainFrameEffect::OnFlip()
 {
-    if (HasPicture() && view.FlipPicture())
-        flipped = flipped ? 0 : 1;
+    if (HasPicture())
+        view.FlipPicture();
 }
 
 void CMainFrameEffect::HandOver(ModeKind kind)

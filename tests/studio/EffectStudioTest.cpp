@@ -539,7 +539,8 @@ TEST_F(EffectStudioTest, ClosingAsksOnlyAboutUnsavedWorkAndCancelKeepsIt)
         ::GetFileAttributesExW(picture.c_str(), GetFileExInfoStandard, &before);
         // The question's buttons come from the queue.
         ::KillTimer(nullptr, m_timer);
-        testsupport::g_answers.assign({c.answer ? c.answer : IDCANCEL});
+        // Yes saves over the opened file, which the save-changes dialog asks about first.
+        testsupport::g_answers.assign({c.answer ? c.answer : IDCANCEL, IDOK});
         testsupport::g_boxTexts.clear();
         const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
         ::Sleep(20);
@@ -547,7 +548,7 @@ TEST_F(EffectStudioTest, ClosingAsksOnlyAboutUnsavedWorkAndCancelKeepsIt)
         PumpPending();
         ::KillTimer(nullptr, answering);
         m_timer = ::SetTimer(nullptr, 0, 100, AnswerBoxes);
-        EXPECT_EQ(testsupport::g_boxTexts.size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(testsupport::g_boxTexts.size(), c.answer == IDYES ? 2u : c.answer ? 1u : 0u);
         EXPECT_EQ(theApp.m_pEffectFrame == nullptr, c.closes);
         if (!c.closes) {
             EXPECT_TRUE(studio->HasPicture());
