@@ -604,6 +604,26 @@ TEST_F(EffectStudioTest, TheMethodBarHasItsFourPagesOnTheLeft)
     }
 }
 
+// Opened with a picture on the command line, the studio starts on the "Basic" page, whose
+// previews show that picture.
+TEST_F(EffectStudioTest, FromTheCommandLineTheBasicPreviewsShowThePicture)
+{
+    SeedShippedData((BinDir() + L"\\Data").c_str());
+    theApp.m_cmdInfo.m_fileList.AddTail(SamplePicture().c_str());
+    CMainFrameEffect* studio = OpenStudio();
+    theApp.m_cmdInfo.m_fileList.RemoveAll();
+    ASSERT_NE(studio, nullptr);
+    EXPECT_EQ(studio->documentPath, SamplePicture());
+    CFrameMethodBar& bar = studio->methodBar;
+    EXPECT_EQ(bar.GetUnderlinedWindow()->GetActiveTab(), 0);
+    EXPECT_TRUE(bar.basic.IsWindowVisible());
+    CKQEffectListView& presets = bar.basic;
+    ASSERT_TRUE(PumpUntil([&] { return !presets.m_bPreviewRunning && presets.GetItemCount() > 0; }, 30000));
+    const CZVImage& shown = Background(studio);
+    EXPECT_EQ(presets.m_previewSource.GetWidth(), DWORD(presets.m_nThumbWidth));
+    EXPECT_EQ(presets.m_previewSource.GetHeight(), DWORD(int64_t(shown.GetHeight()) * presets.m_nThumbWidth / shown.GetWidth()));
+}
+
 TEST_F(EffectStudioTest, TheMethodListsTakeTheSkinsTint)
 {
     CMainFrameEffect* studio = OpenStudio();
