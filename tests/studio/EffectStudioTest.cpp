@@ -665,6 +665,7 @@ TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameTo
     bar.GetDlgItem(IDC_CLEAR_FRAME)->EnableWindow(TRUE);
     bar.ClickButton(IDC_BRUSH_MOSAIC);
     ASSERT_GT(view.CurrentTool(), EditTool::MagicWand);
+    ASSERT_TRUE(view.brushIcon.IsValid());
     const int steps = view.doc.history.GetCount();
 
     // The dialog is answered with OK.
@@ -678,6 +679,7 @@ TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameTo
     EXPECT_TRUE(SamePixels(view.baseCopy, negated));
     EXPECT_FALSE(bar.GetDlgItem(IDC_CLEAR_FRAME)->IsWindowEnabled());
     EXPECT_EQ(view.CurrentTool(), EditTool::Pointer);
+    EXPECT_FALSE(view.brushIcon.IsValid());
     EXPECT_FALSE(bar.IsPushed(IDC_BRUSH_MOSAIC));
 
     // The previews follow the studio's picture, not the editor's.
@@ -707,12 +709,14 @@ TEST_F(EffectStudioTest, AStickerGoesOntoTheStudiosPictureWithThePointer)
     CFrameView& view = studio->view;
     studio->parameterBar.ClickButton(IDC_BRUSH_BLUR);
     ASSERT_GT(view.CurrentTool(), EditTool::MagicWand);
+    ASSERT_TRUE(view.brushIcon.IsValid());
     const size_t layers = view.doc.layers.layers.size();
     ASSERT_TRUE(stickers.AddMaterial(0));
     ASSERT_EQ(view.doc.layers.layers.size(), layers + 1);
     const CLayerInfo& sticker = view.doc.layers.layers.back();
     EXPECT_EQ(view.doc.layers.currentId, sticker.id);
     EXPECT_EQ(view.CurrentTool(), EditTool::Pointer);
+    EXPECT_FALSE(view.brushIcon.IsValid());
     // Centred on the picture, give or take a pixel of rounding.
     const CLayerDocument& doc = view.doc;
     EXPECT_NEAR(2 * (sticker.location.x - doc.canvasRect.left) / doc.zoom + sticker.width, doc.docWidth, 2);
