@@ -5,6 +5,7 @@
 #include "EditFilePaths.h"
 #include "EditorAppState.h"
 #include "MessageBox.h"
+#include "ZVUILibApp.h"
 
 BEGIN_MESSAGE_MAP(CMainFrameCombine, CModeFrame)
     ON_WM_CREATE()
