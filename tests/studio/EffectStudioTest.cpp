@@ -605,6 +605,26 @@ TEST_F(EffectStudioTest, TheMethodBarHasItsFourPagesOnTheLeft)
     }
 }
 
+// Opened with a picture on the command line, the studio starts on the "Basic" page, whose
+// previews show that picture.
+TEST_F(EffectStudioTest, FromTheCommandLineTheBasicPreviewsShowThePicture)
+{
+    SeedShippedData((BinDir() + L"\\Data").c_str());
+    theApp.m_cmdInfo.m_fileList.AddTail(SamplePicture().c_str());
+    CMainFrameEffect* studio = OpenStudio();
+    theApp.m_cmdInfo.m_fileList.RemoveAll();
+    ASSERT_NE(studio, nullptr);
+    EXPECT_EQ(studio->documentPath, SamplePicture());
+    CFrameMethodBar& bar = studio->methodBar;
+    EXPECT_EQ(bar.GetUnderlinedWindow()->GetActiveTab(), 0);
+    EXPECT_TRUE(bar.basic.IsWindowVisible());
+    CKQEffectListView& presets = bar.basic;
+    ASSERT_TRUE(PumpUntil([&] { return !presets.m_bPreviewRunning && presets.GetItemCount() > 0; }, 30000));
+    const CZVImage& shown = Background(studio);
+    EXPECT_EQ(presets.m_previewSource.GetWidth(), DWORD(presets.m_nThumbWidth));
+    EXPECT_EQ(presets.m_previewSource.GetHeight(), DWORD(int64_t(shown.GetHeight()) * presets.m_nThumbWidth / shown.GetWidth()));
+}
+
 TEST_F(EffectStudioTest, TheMethodListsTakeTheSkinsTint)
 {
     CMainFrameEffect* studio = OpenStudio();
@@ -646,6 +666,7 @@ TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameTo
     bar.GetDlgItem(IDC_CLEAR_FRAME)->EnableWindow(TRUE);
     bar.ClickButton(IDC_BRUSH_MOSAIC);
     ASSERT_GT(view.CurrentTool(), EditTool::MagicWand);
+    ASSERT_TRUE(view.brushIcon.IsValid());
     const int steps = view.doc.history.GetCount();
 
     // The dialog is answered with OK.
@@ -659,6 +680,7 @@ TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameTo
     EXPECT_TRUE(SamePixels(view.baseCopy, negated));
     EXPECT_FALSE(bar.GetDlgItem(IDC_CLEAR_FRAME)->IsWindowEnabled());
     EXPECT_EQ(view.CurrentTool(), EditTool::Pointer);
+    EXPECT_FALSE(view.brushIcon.IsValid());
     EXPECT_FALSE(bar.IsPushed(IDC_BRUSH_MOSAIC));
 
     // The previews follow the studio's picture, not the editor's.
@@ -688,12 +710,14 @@ TEST_F(EffectStudioTest, AStickerGoesOntoTheStudiosPictureWithThePointer)
     CFrameView& view = studio->view;
     studio->parameterBar.ClickButton(IDC_BRUSH_BLUR);
     ASSERT_GT(view.CurrentTool(), EditTool::MagicWand);
+    ASSERT_TRUE(view.brushIcon.IsValid());
     const size_t layers = view.doc.layers.layers.size();
     ASSERT_TRUE(stickers.AddMaterial(0));
     ASSERT_EQ(view.doc.layers.layers.size(), layers + 1);
     const CLayerInfo& sticker = view.doc.layers.layers.back();
     EXPECT_EQ(view.doc.layers.currentId, sticker.id);
     EXPECT_EQ(view.CurrentTool(), EditTool::Pointer);
+    EXPECT_FALSE(view.brushIcon.IsValid());
     // Centred on the picture, give or take a pixel of rounding.
     const CLayerDocument& doc = view.doc;
     EXPECT_NEAR(2 * (sticker.location.x - doc.canvasRect.left) / doc.zoom + sticker.width, doc.docWidth, 2);
