@@ -5,6 +5,8 @@
 // list and the status bar, and goes back to its opener when it closes.
 #include <string>
 #include <vector>
+#include "FuncFrameBar.h"
+#include "FuncMaterialBar.h"
 #include "KQRibbonBar.h"
 #include "KQToolbar.h"
 #include "ModeFrame.h"
@@ -99,8 +101,11 @@ public:
     CPageMethodBar methodBar;
     CPageMainBar imageBar;
     CSrcImageListBar sourceBar;
+    CFuncMaterialBar materialBar;
+    CFuncFrameBar frameBar;
     CKQToolbar toolBar;
     CKQRibbonBar ribbon;
+    HMENU skinMenu = nullptr;
     std::wstring documentPath;
     std::wstring lastFile;
     bool randomStart = true;
@@ -112,12 +117,15 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnSetFocus(CWnd*) {}
+    afx_msg void OnSkinButton();
     afx_msg void OnRotate();
     afx_msg void OnUpdateRotate(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     BOOL CreateBars();
+    // The texts of the tool bars and of the frame's menus (with the page's commands).
+    void UpdateCommandTexts();
     bool CanRotate();
     std::vector<HICON> m_icons;
 };

@@ -2,6 +2,7 @@
 // is opened with, the pictures and layouts handed in, and closing by opener.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <string>
 #include <vector>
 #include "LumivoToolsApp.h"
@@ -9,6 +10,7 @@
 #include "MainFrameIds.h"
 #include "MainFramePage.h"
 #include "EditorRules.h"
+#include "EditorHost.h"
 #include "EditorToolTable.h"
 #include "OpenerCodes.h"
 #include "PageMainBar.h"
@@ -425,6 +427,85 @@ TEST_F(PageMakerTest, LayoutOpensFittedAndTheZoomPaneFollows)
     frame->RecalcLayout();
     PumpPending();
     EXPECT_FLOAT_EQ(chosen, view.doc.zoom);
+}
+
+} // namespace
+
+namespace {
+
+// The caption's buttons, the four panes with their ids, the layout tabs' pictures and the
+// status panes the page writes: the info pane is wide enough for the page's size.
+TEST_F(PageMakerTest, CaptionButtonsPanesAndStatusPanes)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    for (UINT id : {33222u, 33003u, 334u})
+        EXPECT_NE(nullptr, frame->ribbon.FindByID(id)) << id;
+    const struct {
+        CWnd* bar;
+        UINT id;
+    } bars[] = {{&frame->imageBar, 32808}, {&frame->sourceBar, 33002}, {&frame->materialBar, 32774}, {&frame->frameBar, 32775}};
+    for (const auto& b : bars) {
+        ASSERT_TRUE(b.bar->m_hWnd) << b.id;
+        EXPECT_EQ(int(b.id), b.bar->GetDlgCtrlID());
+    }
+    EXPECT_TRUE(frame->materialBar.list.m_hWnd && frame->frameBar.list.m_hWnd);
+    HIMAGELIST tabs = frame->methodBar.GetUnderlinedWindow()->GetImageList();
+    ASSERT_NE(nullptr, tabs);
+    EXPECT_EQ(CPageMethodBar::kTabCount, ::ImageList_GetImageCount(tabs));
+    // The layout's size shows whole; the pointer and the selected layer go to their panes.
+    ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp").c_str(), PAGE_FREE_SCENE));
+    CBCGPBaseRibbonElement* size = frame->statusBar.FindElement(ID_STATUS_CANVAS_SIZE);
+    ASSERT_NE(nullptr, size);
+    EXPECT_EQ(std::wstring(L"1200 \u00D7 800"), size->GetText());
+    const RECT canvas = frame->view.doc.canvasRect;
+    const float zoom = frame->view.doc.zoom;
+    const CPoint inside(canvas.left + 40, canvas.top + 30);
+    frame->view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+    const std::wstring position = L"X:Y=" + std::to_wstring(int(40.0f / zoom)) + L":" + std::to_wstring(int(30.0f / zoom));
+    EXPECT_EQ(position, frame->statusBar.FindElement(ID_STATUS_POSITION)->GetText());
+    frame->view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(canvas.left - 5, canvas.top - 5));
+    EXPECT_EQ(std::wstring(), frame->statusBar.FindElement(ID_STATUS_POSITION)->GetText());
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg")});
+    PumpPending();
+    frame->view.SetSelectedLayer(1);
+    frame->view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+    const std::wstring layer = frame->statusBar.FindElement(ID_STATUS_RECT)->GetText();
+    EXPECT_NE(std::wstring::npos, layer.find(L"===>")) << layer;
+}
+
+// Every caption of the frame in Chinese, and back.
+TEST_F(PageMakerTest, UpdateTextsTranslatesEveryCaption)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    const auto captions = [frame] {
+        std::vector<std::wstring> texts;
+        CString text;
+        for (CWnd* bar : {static_cast<CWnd*>(frame), static_cast<CWnd*>(&frame->imageBar), static_cast<CWnd*>(&frame->sourceBar),
+                          static_cast<CWnd*>(&frame->materialBar), static_cast<CWnd*>(&frame->frameBar)}) {
+            bar->GetWindowText(text);
+            texts.push_back(text.GetString());
+        }
+        for (UINT id : {33222u, 33003u, 334u})
+            texts.push_back(frame->ribbon.FindByID(id)->GetText());
+        for (int i = 0; i < CPageMethodBar::kTabCount; ++i)
+            texts.push_back(frame->methodBar.GetUnderlinedWindow()->GetTabLabel(i).GetString());
+        return texts;
+    };
+    const std::vector<std::wstring> english = captions();
+    const std::wstring folder = BinDir() + L"\\Language\\";
+    ASSERT_TRUE(LoadLanguageFile((folder + L"Simplified Chinese.txt").c_str()));
+    frame->UpdateTexts();
+    const std::vector<std::wstring> chinese = captions();
+    ASSERT_TRUE(LoadLanguageFile((folder + L"English.txt").c_str()));
+    frame->UpdateTexts();
+    ASSERT_EQ(english.size(), chinese.size());
+    for (size_t i = 0; i < english.size(); ++i) {
+        EXPECT_NE(english[i], chinese[i]) << i;
+        EXPECT_GT(chinese[i].size(), 0u) << i;
+    }
+    EXPECT_EQ(english, captions());
 }
 
 } // namespace
