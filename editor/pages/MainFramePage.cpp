@@ -85,6 +85,7 @@ int CMainFramePage::OnCreate(LPCREATESTRUCT lpCreateStruct)
     SetWindowText(TranslateString(L"Page"));
     ToolHostHooks hooks;
     hooks.pageHost = [](CWnd* frame) -> IPageToolHost* { return &static_cast<CMainFramePage*>(frame)->view; };
+    hooks.canvas = [](CWnd* frame) -> CLayeredViewWnd* { return &static_cast<CMainFramePage*>(frame)->view; };
     RegisterToolHostFrame(RUNTIME_CLASS(CMainFramePage), ToolHostKind::PageMaker,
                           [](CWnd*) -> CPicEditView* { return nullptr; }, hooks);
     if (!modeframe::CreateCaptionButtons(ribbon, this, kPageRibbonId, kPageCaptionButtons, std::size(kPageCaptionButtons), m_icons))
@@ -459,6 +460,8 @@ void CMainFramePage::OnRotate()
 
 void CMainFramePage::ShowSourceButton(UINT id, bool show)
 {
+    if (id >= ID_SOURCE_FREE_FIRST && id <= ID_SOURCE_FREE_LAST)
+        pictureButtonsLive = show;
     if (sourceBar.m_wndList.m_hWnd)
         sourceBar.m_wndList.ShowButton(id, show);
 }

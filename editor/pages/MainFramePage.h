@@ -54,7 +54,8 @@ public:
     CZVShotsCtrl* GetShotsCtrl() override { return imageBar.m_wndShots.m_hWnd ? &imageBar.m_wndShots : nullptr; }
     CKQSrcListView* GetSourceList() override { return sourceBar.m_wndList.m_hWnd ? &sourceBar.m_wndList : nullptr; }
     void ApplyLayout() override {}
-    bool MaterialGatesSourceButtons() override { return true; }
+    // A material laid on a free page takes the shadow and outline buttons from the pictures.
+    bool MaterialGatesSourceButtons() override { return pictureButtonsLive; }
     bool HasViewWindow() override { return view.m_hWnd != nullptr; }
     void FocusView() override;
     void SetSelectedLayer(int layer) override { view.SetSelectedLayer(layer); }
@@ -109,6 +110,9 @@ public:
     std::wstring documentPath;
     std::wstring lastFile;
     bool randomStart = true;
+    // The free pictures' buttons of the source list are shown (a free page): set as the view
+    // shows or hides them.
+    bool pictureButtonsLive = false;
     int modified = 0;
     int32_t pageKind = PAGE_FREE_SCENE;
 
