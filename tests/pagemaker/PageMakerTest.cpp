@@ -485,7 +485,8 @@ TEST_F(PageMakerTest, CaptionButtonsPanesAndStatusPanes)
     EXPECT_NE(std::wstring::npos, layer.find(L"===>")) << layer;
 }
 
-// Every caption of the frame in Chinese, and back.
+// Every caption of the frame in Chinese, and back; the Material bar's tab group shows its
+// front pane's.
 TEST_F(PageMakerTest, UpdateTextsTranslatesEveryCaption)
 {
     CMainFramePage* frame = OpenFrame();
@@ -494,7 +495,8 @@ TEST_F(PageMakerTest, UpdateTextsTranslatesEveryCaption)
         std::vector<std::wstring> texts;
         CString text;
         for (CWnd* bar : {static_cast<CWnd*>(frame), static_cast<CWnd*>(&frame->imageBar), static_cast<CWnd*>(&frame->sourceBar),
-                          static_cast<CWnd*>(&frame->materialBar), static_cast<CWnd*>(&frame->frameBar)}) {
+                          static_cast<CWnd*>(&frame->materialBar), static_cast<CWnd*>(&frame->frameBar),
+                          frame->materialBar.GetParent()}) {
             bar->GetWindowText(text);
             texts.push_back(text.GetString());
         }
