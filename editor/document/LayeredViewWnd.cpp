@@ -148,6 +148,41 @@ void CLayeredViewWnd::RecreateBackBuffer()
 
 // ---- Layout, zoom and scrolling ----
 
+CStringW CLayeredViewWnd::PositionText(int x, int y)
+{
+    CStringW text;
+    text.Format(L"X:Y=%d:%d", x, y);
+    return text;
+}
+
+CStringW CLayeredViewWnd::RectText(int left, int top, int width, int height)
+{
+    CStringW text;
+    const double ratio = height != 0 ? static_cast<double>(width) / height : 0.0;
+    text.Format(L"%d:%d ===>%d:%d (W=%d,H=%d,W/H=%0.3f)", left, top, left + width, top + height, width, height, ratio);
+    return text;
+}
+
+CStringW CLayeredViewWnd::PointerText(int x, int y) const
+{
+    const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
+    const float px = (doc.hPos * doc.hStep + float(x) - float(doc.canvasRect.left)) / zoom;
+    const float py = (doc.vPos * doc.vStep + float(y) - float(doc.canvasRect.top)) / zoom;
+    if (px < 0 || px >= float(doc.docWidth) || py < 0 || py >= float(doc.docHeight))
+        return CStringW();
+    return PositionText(int(px), int(py));
+}
+
+CStringW CLayeredViewWnd::CurrentLayerRectText()
+{
+    const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || layer->id == 0)
+        return CStringW();
+    const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
+    return RectText(int((layer->drawOrigin.x - float(doc.canvasRect.left)) / zoom),
+                    int((layer->drawOrigin.y - float(doc.canvasRect.top)) / zoom), layer->width, layer->height);
+}
+
 void CLayeredViewWnd::ZoomStep(BOOL zoomIn)
 {
     recentrePending = 1;

@@ -5,6 +5,8 @@
 // list and the status bar, and goes back to its opener when it closes.
 #include <string>
 #include <vector>
+#include "FuncFrameBar.h"
+#include "FuncMaterialBar.h"
 #include "KQRibbonBar.h"
 #include "KQToolbar.h"
 #include "ModeFrame.h"
@@ -52,7 +54,8 @@ public:
     CZVShotsCtrl* GetShotsCtrl() override { return imageBar.m_wndShots.m_hWnd ? &imageBar.m_wndShots : nullptr; }
     CKQSrcListView* GetSourceList() override { return sourceBar.m_wndList.m_hWnd ? &sourceBar.m_wndList : nullptr; }
     void ApplyLayout() override {}
-    bool MaterialGatesSourceButtons() override { return true; }
+    // A material laid on a free page takes the shadow and outline buttons from the pictures.
+    bool MaterialGatesSourceButtons() override { return pictureButtonsLive; }
     bool HasViewWindow() override { return view.m_hWnd != nullptr; }
     void FocusView() override;
     void SetSelectedLayer(int layer) override { view.SetSelectedLayer(layer); }
@@ -99,11 +102,17 @@ public:
     CPageMethodBar methodBar;
     CPageMainBar imageBar;
     CSrcImageListBar sourceBar;
+    CFuncMaterialBar materialBar;
+    CFuncFrameBar frameBar;
     CKQToolbar toolBar;
     CKQRibbonBar ribbon;
+    HMENU skinMenu = nullptr;
     std::wstring documentPath;
     std::wstring lastFile;
     bool randomStart = true;
+    // The free pictures' buttons of the source list are shown (a free page): set as the view
+    // shows or hides them.
+    bool pictureButtonsLive = false;
     int modified = 0;
     int32_t pageKind = PAGE_FREE_SCENE;
 
@@ -112,12 +121,15 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnSetFocus(CWnd*) {}
+    afx_msg void OnSkinButton();
     afx_msg void OnRotate();
     afx_msg void OnUpdateRotate(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     BOOL CreateBars();
+    // The texts of the tool bars and of the frame's menus (with the page's commands).
+    void UpdateCommandTexts();
     bool CanRotate();
     std::vector<HICON> m_icons;
 };

@@ -19,13 +19,8 @@ const UINT kFrameViewId = AFX_IDW_PANE_FIRST;   // 59648
 const DWORD kFrameViewStyle = 0x50800000;       // child, visible, border
 const DWORD kParameterBarStyle = 0x54004100;    // child, visible, clipped, docked right
 
-// The caption's buttons: command, picture of the caption strip, text.
-struct CaptionButton {
-    UINT id;
-    int image;
-    const wchar_t* text;
-};
-const CaptionButton kCaptionButtons[] = {
+// The caption's buttons.
+const CaptionButtonDef kCaptionButtons[] = {
     {ID_CAPTION_EFFECT_MENU, 0, L"Menu"},
     {ID_SEND_TO_PAGE, 4, L"Page"},
     {ID_SEND_TO_EDITOR, 3, L"Editor"},
@@ -187,20 +182,8 @@ int CMainFrameEffect::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 BOOL CMainFrameEffect::CreateCaptionButtons()
 {
-    if (!ribbonBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_RIBBON_BAR))
-        return FALSE;
-    CBCGPToolBarImages images;
-    images.SetImageSize(CSize(24, 24));
-    if (!images.Load(IDB_EFFECT_CAPTION))
-        return FALSE;
-    for (size_t i = 0; i < std::size(kCaptionButtons); ++i) {
-        const CaptionButton& b = kCaptionButtons[i];
-        m_captionIcons[i] = images.ExtractIcon(b.image);
-        const CString text = TranslateString(b.text);
-        if (!ribbonBar.AddCaptionButton(text, text, b.id, m_captionIcons[i]))
-            return FALSE;
-    }
-    return TRUE;
+    return modeframe::CreateCaptionButtons(ribbonBar, this, AFX_IDW_RIBBON_BAR, kCaptionButtons, std::size(kCaptionButtons),
+                                           m_captionIcons);
 }
 
 BOOL CMainFrameEffect::CreateToolBar()
@@ -249,11 +232,7 @@ void CMainFrameEffect::RefreshMethodBar()
 void CMainFrameEffect::UpdateTexts()
 {
     SetWindowText(TranslateString(L"Effect"));
-    for (const CaptionButton& b : kCaptionButtons)
-        if (CBCGPBaseRibbonElement* button = ribbonBar.m_hWnd ? ribbonBar.FindByID(b.id) : nullptr) {
-            button->SetText(TranslateString(b.text));
-            button->SetToolTipText(TranslateString(b.text));
-        }
+    modeframe::UpdateCaptionTexts(ribbonBar, kCaptionButtons, std::size(kCaptionButtons));
     if (toolBar.m_hWnd) {
         toolBar.SetWindowText(TranslateString(L"Toolbar"));
         for (const ToolText& t : kToolTexts) {
@@ -279,8 +258,6 @@ void CMainFrameEffect::UpdateTexts()
         parameterBar.UpdateTexts();
         parameterBar.SetWindowText(TranslateString(L"Main"));
     }
-    if (ribbonBar.m_hWnd)
-        ribbonBar.RecalcLayout();
     if (m_hWnd)
         RecalcLayout();
 }
@@ -480,26 +457,14 @@ void CMainFrameEffect::OnToCosmet()
     HandOver(ModeKind::Cosmet);
 }
 
-void CMainFrameEffect::ShowCaptionMenu(UINT buttonId, HMENU menu)
-{
-    CBCGPBaseRibbonElement* button = ribbonBar.m_hWnd ? ribbonBar.FindByID(buttonId) : nullptr;
-    CBCGPContextMenuManager* menus = g_pContextMenuManager;
-    if (!button || !menus || !menu)
-        return;
-    CRect r = button->GetRect();
-    ribbonBar.ClientToScreen(&r);
-    menus->ShowPopupMenu(::GetSubMenu(menu, 0), r.left, r.bottom + 2, this, FALSE, FALSE);
-    SendMessage(WM_NCPAINT);
-}
-
 void CMainFrameEffect::OnMenuButton()
 {
-    ShowCaptionMenu(ID_CAPTION_EFFECT_MENU, m_mainMenu);
+    modeframe::ShowCaptionMenu(ribbonBar, ID_CAPTION_EFFECT_MENU, m_mainMenu, this);
 }
 
 void CMainFrameEffect::OnSkinButton()
 {
-    ShowCaptionMenu(ID_CAPTION_EFFECT_SKIN, m_skinMenu);
+    modeframe::ShowCaptionMenu(ribbonBar, ID_CAPTION_EFFECT_SKIN, m_skinMenu, this);
 }
 
 void CMainFrameEffect::OnUpdateNeedsPicture(CCmdUI* cmdUI)
