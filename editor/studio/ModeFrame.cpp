@@ -57,17 +57,17 @@ HICON LoadPaneIcon(UINT id, std::vector<HICON>& icons)
     return icon;
 }
 
-bool IsZoomCommand(UINT id)
+} // namespace
+
+// ---- zoom ----
+
+bool ZoomControls::IsZoomCommand(UINT id)
 {
     return id == ID_ZOOM_IN_STEP || id == ID_ZOOM_OUT_STEP || id == ID_STATUS_ZOOM_SLIDER || id == ID_ZOOM_FIT ||
            FindZoomPreset(id) != nullptr;
 }
 
-} // namespace
-
-// ---- zoom ----
-
-void ZoomControls::Apply(CPicEditView& view, float zoom)
+void ZoomControls::Apply(CLayeredViewWnd& view, float zoom)
 {
     view.recentrePending = 1;
     view.doc.zoom = zoom;
@@ -75,7 +75,7 @@ void ZoomControls::Apply(CPicEditView& view, float zoom)
     view.Invalidate(FALSE);
 }
 
-void ZoomControls::FromSlider(CPicEditView& view)
+void ZoomControls::FromSlider(CLayeredViewWnd& view)
 {
     float zoom = 0.0f;
     if (!slider || !ZoomOfSliderPosition(slider->GetPos(), zoom))
@@ -84,7 +84,7 @@ void ZoomControls::FromSlider(CPicEditView& view)
     Sync(&view);
 }
 
-bool ZoomControls::OnCommand(UINT id, CPicEditView* view)
+bool ZoomControls::OnCommand(UINT id, CLayeredViewWnd* view)
 {
     if (!IsZoomCommand(id) || !view || !view->m_hWnd)
         return false;
@@ -108,7 +108,7 @@ bool ZoomControls::OnCommand(UINT id, CPicEditView* view)
     return true;
 }
 
-bool ZoomControls::UpdateCheck(CCmdUI* cmdUI, CPicEditView* view) const
+bool ZoomControls::UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const
 {
     const bool hasView = view && view->m_hWnd;
     if (cmdUI->m_nID == ID_ZOOM_FIT) {
@@ -123,7 +123,7 @@ bool ZoomControls::UpdateCheck(CCmdUI* cmdUI, CPicEditView* view) const
     return true;
 }
 
-void ZoomControls::Sync(CPicEditView* view)
+void ZoomControls::Sync(CLayeredViewWnd* view)
 {
     if (!view)
         return;
@@ -199,7 +199,7 @@ void ShowZoomMenu(CBCGPRibbonStatusBar& bar, const ZoomControls& zoom, HMENU zoo
         menus->ShowPopupMenu(::GetSubMenu(zoomMenu, 0), corner.x, corner.y, owner, FALSE, FALSE);
 }
 
-bool CopyFlattened(CPicEditView& view, HWND owner)
+bool CopyFlattened(CLayeredViewWnd& view, HWND owner)
 {
     CZVImage flat;
     if (!FlattenedPicture(view, flat))
@@ -274,7 +274,7 @@ void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closin
     }
 }
 
-bool FlattenedPicture(CPicEditView& view, CZVImage& picture)
+bool FlattenedPicture(CLayeredViewWnd& view, CZVImage& picture)
 {
     if (view.doc.layers.layers.empty())
         return false;
@@ -383,7 +383,7 @@ BOOL CModeFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     // The view first: its own commands win over the frame's.
     if (m_view && m_view->m_hWnd && m_view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    if (IsZoomCommand(nID)) {
+    if (ZoomControls::IsZoomCommand(nID)) {
         if (nCode == CN_COMMAND) {
             if (!pHandlerInfo)
                 zoom.OnCommand(nID, m_view);

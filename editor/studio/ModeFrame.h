@@ -14,6 +14,7 @@
 #include "ModeTarget.h"
 #include "SkinUI.h"
 
+class CLayeredViewWnd;
 class CPicEditView;
 
 // A pane of a mode frame's status bar.
@@ -33,17 +34,19 @@ public:
     CBCGPRibbonStatusBarPane* pane = nullptr;
 
     // The view lays out again around its centre and repaints at the zoom.
-    static void Apply(CPicEditView& view, float zoom);
+    static void Apply(CLayeredViewWnd& view, float zoom);
     // The zoom commands on the view: in, out, the slider, fit ("Automatic") and the presets of
     // the zoom menu. False for another command, and without a view.
-    bool OnCommand(UINT id, CPicEditView* view);
+    bool OnCommand(UINT id, CLayeredViewWnd* view);
     // The check of fit and of the presets; false for another command.
-    bool UpdateCheck(CCmdUI* cmdUI, CPicEditView* view) const;
+    bool UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const;
     // Puts slider and pane on the view's zoom; redraws only what changed.
-    void Sync(CPicEditView* view);
+    void Sync(CLayeredViewWnd* view);
+    // The zoom commands: in, out, the slider, fit and the presets.
+    static bool IsZoomCommand(UINT id);
 
 private:
-    void FromSlider(CPicEditView& view);
+    void FromSlider(CLayeredViewWnd& view);
     int m_shownPosition = -1;
     std::wstring m_shownText;
 };
@@ -59,13 +62,13 @@ void SetStatusText(CBCGPRibbonStatusBar& bar, UINT element, const wchar_t* text)
 void ShowZoomMenu(CBCGPRibbonStatusBar& bar, const ZoomControls& zoom, HMENU zoomMenu, CWnd* owner);
 // The flattened picture at its own size on the clipboard; a clipboard that could not be opened
 // or refused the picture is told. False then.
-bool CopyFlattened(CPicEditView& view, HWND owner);
+bool CopyFlattened(CLayeredViewWnd& view, HWND owner);
 // Mails the picture's file, saving first what is unsaved; nothing goes when that save fails or
 // is cancelled.
 void Email(CPicEditView& view);
 // What the user sees at the picture's own size: the background with the visible layers over it,
 // whatever the zoom. False without layers.
-bool FlattenedPicture(CPicEditView& view, CZVImage& picture);
+bool FlattenedPicture(CLayeredViewWnd& view, CZVImage& picture);
 // What the enable rules look at in a view (no view: nothing open).
 EditorViewState ViewStateOf(CPicEditView* view);
 // A closing frame of kind self, opened with code, acts on it: the start page comes back (as the
