@@ -2,14 +2,20 @@
 // clipboard, the background and the flattened copy.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "CanvasPrint.h"
+#include "FakeMapi.h"
 #include "FileDialogDriver.h"
 #include "LumivoToolsApp.h"
+#include "MailClient.h"
+#include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "MainFramePage.h"
 #include "PageViewIds.h"
+#include "PrintDialog.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
@@ -27,6 +33,7 @@ std::wstring Sample(const wchar_t* name)
 // The texts of the message boxes that came, each answered with OK (Cancel where there is none).
 // File dialogs are left to FileDialogAnswers.
 std::vector<std::wstring> g_boxes;
+int g_boxAnswer = IDOK;   // pressed where the box has it
 
 BOOL CALLBACK CollectBoxText(HWND wnd, LPARAM text)
 {
@@ -47,7 +54,7 @@ BOOL CALLBACK AnswerMessageBox(HWND wnd, LPARAM)
     std::wstring text;
     ::EnumChildWindows(wnd, CollectBoxText, reinterpret_cast<LPARAM>(&text));
     g_boxes.push_back(text);
-    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(::GetDlgItem(wnd, IDOK) ? IDOK : IDCANCEL, BN_CLICKED), 0);
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(::GetDlgItem(wnd, g_boxAnswer) ? g_boxAnswer : IDCANCEL, BN_CLICKED), 0);
     return FALSE;
 }
 
@@ -76,6 +83,7 @@ protected:
         app->m_bPageFlag = false;
         app->m_cmdInfo.m_fileList.RemoveAll();
         g_boxes.clear();
+        g_boxAnswer = IDOK;
         m_boxTimer = ::SetTimer(nullptr, 0, 50, AnswerMessageBoxes);
         wchar_t temp[MAX_PATH] = {};
         ::GetTempPathW(MAX_PATH, temp);
@@ -91,6 +99,12 @@ protected:
             app->m_pPageFrame->DestroyWindow();
         }
         app->m_pPageFrame = nullptr;
+        if (app->m_pEditorFrame && app->m_pEditorFrame->m_hWnd) {
+            while (CMDIChildWnd* child = app->m_pEditorFrame->MDIGetActive())
+                child->DestroyWindow();
+            app->m_pEditorFrame->DestroyWindow();
+        }
+        app->m_pEditorFrame = nullptr;
         app->m_pMainWnd = nullptr;
         PumpPending();
         MSG msg;
@@ -388,6 +402,100 @@ TEST_F(PageCommandsTest, CopyToClipboardGivesTheWholePage)
     EXPECT_EQ(page.cy, std::abs(header->biHeight));
     ::GlobalUnlock(data);
     ::CloseClipboard();
+}
+
+// Added files that cannot be read are left out; the others join the page.
+TEST_F(PageCommandsTest, AddedFilesThatCannotBeReadAreLeftOut)
+{
+    CMainFramePage* frame = OpenFilledPage();
+    ASSERT_NE(nullptr, frame);
+    frame->AddPictureFiles({Sample(L"Badge.png"), Sample(L"missing.jpg"), Sample(L"Flowers.webp")});
+    WaitForPage(*frame);
+    EXPECT_EQ(4, frame->pages.GetPictureCount());
+    EXPECT_EQ(1, frame->modified);
+    EXPECT_EQ(Sample(L"Flowers.webp"), frame->lastFile);
+}
+
+// The editor gets the current picture whole under its code, and closing it puts the edited
+// picture back into the slot.
+TEST_F(PageCommandsTest, EditorTakesTheCurrentPictureAndGivesItBack)
+{
+    CMainFramePage* frame = OpenFilledPage();
+    ASSERT_NE(nullptr, frame);
+    SelectSlot(*frame, 0);
+    const auto original = PictureOf(*frame, 0);
+    ASSERT_TRUE(original);
+    frame->SendMessage(WM_COMMAND, ID_PAGE_TO_EDITOR);
+    PumpPending();
+    IModeTarget* editor = app->GetModeTarget(ModeKind::Editor);
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ(kPageToEditor, editor->GetOpenerCode());
+    EXPECT_FALSE(frame->IsWindowVisible());
+    ASSERT_NE(nullptr, app->m_pEditorFrame);
+    g_boxAnswer = IDNO;   // the editor's picture is not saved: it goes back to the page
+    app->m_pEditorFrame->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_TRUE(frame->IsWindowVisible());
+    const auto back = PictureOf(*frame, 0);
+    ASSERT_TRUE(back);
+    EXPECT_NE(original, back);
+    EXPECT_EQ(original->GetWidth(), back->GetWidth());
+    EXPECT_EQ(original->GetHeight(), back->GetHeight());
+    EXPECT_EQ(1, frame->modified);
+    WaitForPage(*frame);
+}
+
+// Mail goes only after the page was written; print puts the whole page on the printer.
+TEST_F(PageCommandsTest, MailSendsTheSavedFileAndPrintTakesThePage)
+{
+    HMODULE fake = ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str());
+    ASSERT_NE(nullptr, fake);
+    auto last = reinterpret_cast<FakeMapiLastCallFn>(reinterpret_cast<void*>(::GetProcAddress(fake, "FakeMapiLastCall")));
+    ASSERT_NE(nullptr, last);
+    struct Client : IMailClient {
+        HMODULE LoadMapi() override { return ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str()); }
+    } client;
+    IMailClient* previous = SetMailClient(&client);
+    CMainFramePage* frame = OpenFilledPage();
+    ASSERT_NE(nullptr, frame);
+    const int calls = last()->calls;
+    frame->modified = 1;
+    frame->documentPath = Path(L"mail.xyz");   // no format writes it
+    frame->SendMessage(WM_COMMAND, ID_STATUS_EMAIL);
+    EXPECT_EQ(calls, last()->calls);
+    EXPECT_EQ(1, frame->modified);
+    frame->documentPath = Path(L"mail.png");
+    frame->SendMessage(WM_COMMAND, ID_FILE_EMAIL);
+    EXPECT_EQ(calls + 1, last()->calls);
+    ASSERT_EQ(1u, last()->files.size());
+    EXPECT_NE(std::string::npos, last()->files[0].path.find("mail.png"));
+    EXPECT_EQ(0, frame->modified);
+    SetMailClient(previous);
+    ::FreeLibrary(fake);
+    ::DeleteFileW(Path(L"mail.png").c_str());
+
+    struct Dialog : IPrintLayoutDialog {
+        bool Run(CWnd*, const CZVImage& picture, PrintChoice& out) override
+        {
+            width = static_cast<int>(std::max(picture.GetWidth(), picture.GetHeight()));
+            out = PrintChoice();
+            out.unit = 1;
+            out.pictureDpi = out.printerDpi = 300;
+            out.width = out.height = 5;
+            out.copies = 1;
+            return true;
+        }
+        int width = 0;
+    } dialog;
+    appframe::MemoryPrinterService printer{1000, 1400, 300};
+    appframe::PrinterService* previousPrinter = appframe::SetPrinterService(&printer);
+    IPrintLayoutDialog* previousDialog = SetPrintLayoutDialog(&dialog);
+    app->m_pMainWnd = frame;
+    frame->SendMessage(WM_COMMAND, ID_STATUS_PRINT);
+    SetPrintLayoutDialog(previousDialog);
+    appframe::SetPrinterService(previousPrinter);
+    EXPECT_EQ(1200, dialog.width);
+    EXPECT_NE(std::wstring::npos, printer.calls.find(L"StartPage"));
 }
 
 } // namespace pagecommands
