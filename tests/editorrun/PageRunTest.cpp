@@ -46,6 +46,27 @@ HWND TitledWindowOf(DWORD processId, const std::wstring& title)
     return nullptr;
 }
 
+// The process's largest visible top-level window that is no dialog, or null.
+HWND MainWindowOf(DWORD processId)
+{
+    HWND best = nullptr;
+    long bestArea = 0;
+    for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(at, &pid);
+        wchar_t cls[64] = {};
+        GetClassNameW(at, cls, 64);
+        RECT rect;
+        GetWindowRect(at, &rect);
+        const long area = (rect.right - rect.left) * (rect.bottom - rect.top);
+        if (pid == processId && IsWindowVisible(at) && wcscmp(cls, L"#32770") != 0 && area > bestArea) {
+            best = at;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
 // A visible message box of the process (a dialog without a file name field) and its texts.
 HWND MessageBoxOf(DWORD processId, std::wstring* texts = nullptr)
 {
@@ -253,6 +274,8 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
         EXPECT_TRUE(Near(MeanAround(page, 305, 400), MeanAround(lake, lake.GetWidth() / 2, lake.GetHeight() / 2), 40));
         EXPECT_TRUE(Near(MeanAround(page, 895, 400), MeanAround(portrait, portrait.GetWidth() / 2, portrait.GetHeight() / 2), 40));
     }
+    const std::wstring asSaved = folder.At(L"as-saved.jpg");
+    ASSERT_TRUE(CopyFileW(flat.c_str(), asSaved.c_str(), FALSE));
     const std::wstring xml = ProjectXml(project);
     EXPECT_EQ(3u, Count(xml, L"<Layer ")) << std::string(xml.begin(), xml.end()).substr(0, 400);
 
@@ -288,6 +311,29 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
     // Started with pictures, the page maker's close ends the program.
     EXPECT_EQ(0, editor.WaitForExit(kTimeout));
     SetFileAttributesW(flat.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // The editor opens the project with the same picture: saved again from there, it matches.
+    ChildProcess reopen;
+    ASSERT_TRUE(reopen.Start(BinDir() + L"\\LumivoTools.exe", L"/editor \"" + project + L"\""));
+    HWND editorFrame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editorFrame = MainWindowOf(reopen.Id())) != nullptr; }));
+    Sleep(2000);
+    const std::wstring again = folder.At(L"again.png");
+    PostMessageW(editorFrame, WM_COMMAND, 32923, 0);
+    dialog = testsupport::WaitForFileDialog(reopen.Id(), kTimeout);
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_TRUE(testsupport::ChooseFileInDialog(dialog, again));
+    ASSERT_TRUE(WaitFor([&] { return editorapp::FileExists(again); }));
+    Sleep(500);
+    {
+        Gdiplus::Bitmap page(asSaved.c_str()), reopened(again.c_str());
+        ASSERT_EQ(page.GetWidth(), reopened.GetWidth());
+        ASSERT_EQ(page.GetHeight(), reopened.GetHeight());
+        for (const POINT at : {POINT{305, 400}, POINT{895, 400}, POINT{200, 200}, POINT{1000, 650}})
+            EXPECT_TRUE(Near(MeanAround(page, at.x, at.y), MeanAround(reopened, at.x, at.y), 16)) << at.x << "," << at.y;
+    }
+    PostMessageW(editorFrame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, reopen.WaitForExit(kTimeout));
     Gdiplus::GdiplusShutdown(gdiplus);
 }
 

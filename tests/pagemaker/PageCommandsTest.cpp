@@ -4,13 +4,13 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 #include "CanvasPrint.h"
-#include "FakeMapi.h"
+#include "FakeMapiClient.h"
 #include "FileDialogDriver.h"
 #include "LumivoToolsApp.h"
-#include "MailClient.h"
 #include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "MainFramePage.h"
@@ -448,14 +448,9 @@ TEST_F(PageCommandsTest, EditorTakesTheCurrentPictureAndGivesItBack)
 // Mail goes only after the page was written; print puts the whole page on the printer.
 TEST_F(PageCommandsTest, MailSendsTheSavedFileAndPrintTakesThePage)
 {
-    HMODULE fake = ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str());
-    ASSERT_NE(nullptr, fake);
-    auto last = reinterpret_cast<FakeMapiLastCallFn>(reinterpret_cast<void*>(::GetProcAddress(fake, "FakeMapiLastCall")));
-    ASSERT_NE(nullptr, last);
-    struct Client : IMailClient {
-        HMODULE LoadMapi() override { return ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str()); }
-    } client;
-    IMailClient* previous = SetMailClient(&client);
+    auto mail = std::make_unique<FakeMapiClient>();
+    ASSERT_TRUE(mail->Loaded());
+    const auto last = [&] { return mail->Last(); };
     CMainFramePage* frame = OpenFilledPage();
     ASSERT_NE(nullptr, frame);
     const int calls = last()->calls;
@@ -470,8 +465,7 @@ TEST_F(PageCommandsTest, MailSendsTheSavedFileAndPrintTakesThePage)
     ASSERT_EQ(1u, last()->files.size());
     EXPECT_NE(std::string::npos, last()->files[0].path.find("mail.png"));
     EXPECT_EQ(0, frame->modified);
-    SetMailClient(previous);
-    ::FreeLibrary(fake);
+    mail.reset();
     ::DeleteFileW(Path(L"mail.png").c_str());
 
     struct Dialog : IPrintLayoutDialog {
