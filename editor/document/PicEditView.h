@@ -42,6 +42,10 @@ void SetLayerMenuStates(HMENU menu, CLayeredManage& layers);
 // The cursor resource of a tool; 0 for the brush tools and the tools without one.
 UINT ToolCursorId(EditTool tool);
 
+// The document written to path: a project for a ".kqd" name, a flat picture for the others. A
+// failed write is told with the path.
+BOOL WriteDocumentFile(CLayerDocument& doc, const wchar_t* path);
+
 // Swaps x and then y so that left <= right and top <= bottom.
 void NormalizeRect(RECT* rect);
 

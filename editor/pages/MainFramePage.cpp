@@ -53,8 +53,6 @@ BEGIN_MESSAGE_MAP(CMainFramePage, CModeFrame)
     ON_WM_ACTIVATE()
     ON_WM_SETFOCUS()
     ON_COMMAND(ID_CAPTION_EFFECT_SKIN, OnSkinButton)
-    ON_COMMAND(ID_IMAGE_ROTATE, OnRotate)
-    ON_UPDATE_COMMAND_UI(ID_IMAGE_ROTATE, OnUpdateRotate)
 END_MESSAGE_MAP()
 
 CMainFramePage::CMainFramePage() : CModeFrame(ModeKind::Page, kStartPageToPage)
@@ -89,6 +87,8 @@ int CMainFramePage::OnCreate(LPCREATESTRUCT lpCreateStruct)
     RegisterToolHostFrame(RUNTIME_CLASS(CMainFramePage), ToolHostKind::PageMaker,
                           [](CWnd*) -> CPicEditView* { return nullptr; }, hooks);
     if (!modeframe::CreateCaptionButtons(ribbon, this, kPageRibbonId, kPageCaptionButtons, std::size(kPageCaptionButtons), m_icons))
+        return -1;
+    if (!CreateToolBars())
         return -1;
     if (!view.CreateEx(0, nullptr, L"", kPageViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
         return -1;
@@ -174,13 +174,6 @@ void CMainFramePage::UpdateTexts()
         RecalcLayout();
 }
 
-void CMainFramePage::UpdateCommandTexts()
-{
-    // The page's commands add the texts of their tool bars and menus here.
-    if (zoomMenu)
-        ::ModifyMenuW(zoomMenu, ID_ZOOM_FIT, MF_BYCOMMAND | MF_STRING, ID_ZOOM_FIT, TranslateString(L"Automatic"));
-}
-
 void CMainFramePage::ApplySkin()
 {
     const COLORREF colour = SkinListColor(globalData.clrBarFace);
@@ -250,10 +243,7 @@ void CMainFramePage::TakeHandedBack(const CZVImage& picture)
     }
     modified = 1;
     pages.SetCurrentImage(picture, false);
-    pages.FitPictureToSlot(pages.GetCurrentIndex(), true);
-    pages.QueuePicture(pages.GetCurrentIndex());
-    RefreshImageBar();
-    DropSourceThumbnail(pages.GetCurrentIndex());
+    CurrentPictureChanged();
 }
 
 void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)
@@ -267,6 +257,7 @@ void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)
         if (pages.GetPicture(i, picture) && !picture.hasPicture)
             pages.RemovePicture(i);
     }
+    std::wstring failed;
     for (const std::wstring& path : paths) {
         // Relative names (the command line's) are kept whole, so that the list shows the file.
         wchar_t full[MAX_PATH] = {};
@@ -274,11 +265,16 @@ void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)
         const std::wstring file = length > 0 && length < MAX_PATH ? std::wstring(full) : path;
         if (pages.AddImageFile(file.c_str()))
             lastFile = file;
+        else
+            failed += L"\n" + path.substr(path.find_last_of(L"\\/") + 1);
     }
     pages.SyncWithTemplate();
     view.ReloadTemplate();
     RefreshImageBar();
     pages.QueueAllPictures();
+    // The files that could not be read are named together, once.
+    if (!failed.empty())
+        ShowNote((std::wstring(TranslateString(L"Cannot open the picture")) + failed).c_str());
 }
 
 bool CMainFramePage::LoadTemplate(const wchar_t* path)
@@ -380,16 +376,6 @@ bool CMainFramePage::ReplaceCurrentWith(const std::wstring& path)
     return true;
 }
 
-void CMainFramePage::OnAddPicture()
-{
-    std::vector<std::wstring> paths;
-    if (!ChoosePictureFiles(this, L"Add Picture", paths))
-        return;
-    for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
-        EnableSourceButton(id, true);
-    AddPictureFiles(paths);
-}
-
 INT_PTR CMainFramePage::RunPlacementDialog(PlacementDialogValues& values)
 {
     CDlgPosition dialog(this);
@@ -417,22 +403,10 @@ INT_PTR CMainFramePage::RunPlacementDialog(PlacementDialogValues& values)
 
 // ---- rotate ----
 
-bool CMainFramePage::CanRotate()
-{
-    if (!view.m_hWnd || view.GetLayerCount() < 2 || view.doc.layers.currentType == 0)
-        return false;
-    return pages.CurrentHasPicture() || view.doc.layers.currentType != 4;
-}
-
-void CMainFramePage::OnUpdateRotate(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(CanRotate());
-}
-
 void CMainFramePage::OnRotate()
 {
     CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
-    if (!CanRotate() || !layer)
+    if (!layer)
         return;
     CDlgPageLayerRotate dialog(this);
     dialog.m_pageView = &view;

@@ -10,6 +10,7 @@
 #include "KQRibbonBar.h"
 #include "KQToolbar.h"
 #include "ModeFrame.h"
+#include "PageCommandRules.h"
 #include "PageMainBar.h"
 #include "PageMethodBar.h"
 #include "PageModeHost.h"
@@ -50,6 +51,29 @@ public:
     // The current picture (the selected layer's) from a file; false when none or unreadable.
     bool ReplaceCurrentWith(const std::wstring& path);
     void AddPictureFiles(const std::vector<std::wstring>& paths) override;
+    // The commands of the tool bars, menus, keys and status bar (MainFramePageCommands.cpp).
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text) override;
+    PageFrameState CommandState();
+    void RunCommand(UINT id);
+    // Save (the document's path, asking for one when there is none) and Save as (always asks,
+    // keeps the document's path). The modified flag clears, and Save takes the path, only when
+    // the page was written; a failed write is told. False when nothing was written.
+    bool SavePage(bool saveAs);
+    // The page written to path: a project for ".kqd", else a flat picture. Failures are told.
+    bool WritePage(const std::wstring& path);
+    // A changed page with pictures of the user's asks before it goes; Yes closes only when the
+    // page was saved.
+    bool AskSaveBeforeClose() override;
+    // The current picture changed in the model: fitted to its slot again, rendered, shown.
+    void CurrentPictureChanged();
+    // The page's background from a picture file (zoomed to the page), a colour, or none.
+    bool OpenBackground(const std::wstring& path);
+    void SetBackgroundColour(uint32_t argb);
+    void CutCurrent();
+    void CopyCurrent();
+    void PasteFromClipboard();
+    void FlipCurrent(bool horizontal);
     CWnd* GetImageBar() override { return imageBar.m_hWnd ? &imageBar : nullptr; }
     CZVShotsCtrl* GetShotsCtrl() override { return imageBar.m_wndShots.m_hWnd ? &imageBar.m_wndShots : nullptr; }
     CKQSrcListView* GetSourceList() override { return sourceBar.m_wndList.m_hWnd ? &sourceBar.m_wndList : nullptr; }
@@ -105,6 +129,8 @@ public:
     CFuncMaterialBar materialBar;
     CFuncFrameBar frameBar;
     CKQToolbar toolBar;
+    CBCGPToolBar modeBar;
+    HMENU pageMenu = nullptr;
     CKQRibbonBar ribbon;
     HMENU skinMenu = nullptr;
     std::wstring documentPath;
@@ -122,14 +148,14 @@ protected:
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnSetFocus(CWnd*) {}
     afx_msg void OnSkinButton();
-    afx_msg void OnRotate();
-    afx_msg void OnUpdateRotate(CCmdUI* pCmdUI);
+    void OnRotate();
     DECLARE_MESSAGE_MAP()
 
 private:
     BOOL CreateBars();
+    BOOL CreateToolBars();
     // The texts of the tool bars and of the frame's menus (with the page's commands).
     void UpdateCommandTexts();
-    bool CanRotate();
+    void ShowBackgroundMenu();
     std::vector<HICON> m_icons;
 };

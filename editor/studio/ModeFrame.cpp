@@ -59,15 +59,15 @@ HICON LoadPaneIcon(UINT id, std::vector<HICON>& icons)
     return icon;
 }
 
-bool IsZoomCommand(UINT id)
+} // namespace
+
+// ---- zoom ----
+
+bool ZoomControls::IsZoomCommand(UINT id)
 {
     return id == ID_ZOOM_IN_STEP || id == ID_ZOOM_OUT_STEP || id == ID_STATUS_ZOOM_SLIDER || id == ID_ZOOM_FIT ||
            FindZoomPreset(id) != nullptr;
 }
-
-} // namespace
-
-// ---- zoom ----
 
 void ZoomControls::Apply(CLayeredViewWnd& view, float zoom)
 {
@@ -437,7 +437,7 @@ BOOL CModeFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     CLayeredViewWnd* canvas = CanvasView();
     if (canvas && canvas->m_hWnd && canvas->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    if (IsZoomCommand(nID)) {
+    if (ZoomControls::IsZoomCommand(nID)) {
         if (nCode == CN_COMMAND) {
             if (!pHandlerInfo)
                 zoom.OnCommand(nID, canvas);

@@ -50,6 +50,8 @@ public:
     bool UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const;
     // Puts slider and pane on the view's zoom; redraws only what changed.
     void Sync(CLayeredViewWnd* view);
+    // The zoom commands: in, out, the slider, fit and the presets.
+    static bool IsZoomCommand(UINT id);
 
 private:
     void FromSlider(CLayeredViewWnd& view);

@@ -54,9 +54,13 @@ protected:
     {
         theApp.m_bPageFlag = false;   // no random layout unless a test asks for one
         theApp.m_cmdInfo.m_fileList.RemoveAll();
+        testsupport::g_answers.clear();
+        testsupport::g_boxTexts.clear();
     }
     void TearDown() override
     {
+        if (m_boxTimer)
+            ::KillTimer(nullptr, m_boxTimer);
         if (theApp.m_pPageFrame && theApp.m_pPageFrame->m_hWnd) {
             theApp.m_pMainWnd = nullptr;
             theApp.m_pPageFrame->DestroyWindow();
@@ -92,6 +96,9 @@ protected:
         PumpPending();
         return DrainQuit();
     }
+    // Message boxes are answered from the queue (Cancel when it is empty) from here on.
+    void AnswerBoxes() { m_boxTimer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes); }
+    UINT_PTR m_boxTimer = 0;
     static bool DrainQuit()
     {
         MSG msg;
@@ -182,7 +189,12 @@ TEST_F(PageMakerTest, CommandLinePicturesJoinThePageAndClosingEndsTheProgram)
     EXPECT_EQ(Sample(L"Portrait.jpg"), picture.path);
     EXPECT_EQ(1, frame->modified);
     theApp.m_bPageFlag = false;
+    // Its pictures are unsaved work: closing asks first, and No lets it go.
+    AnswerBoxes();
+    testsupport::g_answers = {IDNO};
     EXPECT_TRUE(Close(frame));
+    ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
     EXPECT_EQ(nullptr, theApp.m_pPageFrame);
     // The next page maker starts with a random layout again.
     EXPECT_TRUE(theApp.m_bPageFlag);
