@@ -170,6 +170,7 @@ TEST(OpenerCodesTest, EachCodeHandsBackToTheFrameThatWroteIt)
         {kStartPageToCosmet, ModeKind::Effect, HandBack::Nothing, ModeKind::Count},
         {kStartPageToCombine, ModeKind::Combine, HandBack::StartPage, ModeKind::Count},
         {31, ModeKind::Combine, HandBack::Nothing, ModeKind::Count},   // no code at all
+        {kStartPageToCombine, ModeKind::Page, HandBack::Nothing, ModeKind::Count},
         {-1, ModeKind::Editor, HandBack::Nothing, ModeKind::Count},
     };
     for (const auto& c : cases) {
