@@ -141,6 +141,8 @@ BOOL CLumivoToolsApp::InitInstance()
     SetRegistryKey(L"Lumivo");
     SetRegistryBase(L"StartPage Settings");
     InitContextMenuManager();
+    // The combiner's source pane reads its folder tree from the shell through it.
+    InitShellManager();
     // As an installer would have: the shipped data where the program reads it, a user's own
     // files left alone.
     SeedShippedData();

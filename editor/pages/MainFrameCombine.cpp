@@ -540,7 +540,7 @@ void CMainFrameCombine::NoteUndecodable(const std::vector<std::wstring>& failed)
     for (const std::wstring& path : failed)
         names += (names.empty() ? L"" : L", ") + FileNameOf(path);
     CString note;
-    note.Format(TranslateString(L"These files are not pictures that can be read: %s"), names.c_str());
+    note.Format(TranslateString(L"These files are not pictures and were left out: %s"), names.c_str());
     ShowNote(note);
 }
 
@@ -652,9 +652,10 @@ bool CMainFrameCombine::AddSourceFile(const std::wstring& path)
             NoteUndecodable(failed);
             return false;
         }
+        // Past the cells it waits in the list until the grid grows.
         modified = 1;
         EnableSourceButton(SRCLV_CMD_CLEAR_ALL);
-        ApplyLayout();
+        RefreshSourceList();
         return true;
     }
     const int before = model.GetCurrentIndex();
@@ -771,8 +772,7 @@ bool CMainFrameCombine::AskSaveBeforeClose()
 {
     if (m_closing || !CombineAsksBeforeClose(modified != 0, HasRealPicture()))
         return true;
-    const int answer = askSaveChanges ? askSaveChanges()
-                                      : BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
+    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
     if (answer == IDCANCEL)
         return false;
     if (answer != IDYES)

@@ -167,10 +167,8 @@ public:
     HMENU mainMenu = nullptr;         // menu 449 (owned): pop-up 0 the main menu
     HMENU backgroundMenu = nullptr;   // its pop-up 1, "Insert new background"
 
-    // Replaced in tests: the file choice of Add Picture and Replace (false when cancelled), the
-    // closing question (IDYES, IDNO or IDCANCEL).
+    // Replaced in tests: the file choice of Add Picture and Replace (false when cancelled).
     std::function<bool(std::vector<std::wstring>&, bool multiple)> choosePictures;
-    std::function<int()> askSaveChanges;
     // The colour of the background's "Color..." (false when cancelled).
     std::function<bool(COLORREF&)> chooseBackgroundColour;
 
