@@ -145,6 +145,22 @@ TEST_F(CombineCommandFrameTest, AFailedSaveKeepsTheFlagAndClosingStillAsks)
     EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
     ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 
+    // The animation switch drops the path; Save then asks for a GIF name and writes the GIF.
+    CWnd* toggle = frame->animationBar.GetDlgItem(1558);
+    ASSERT_NE(nullptr, toggle);
+    frame->animationBar.SendMessage(WM_COMMAND, MAKEWPARAM(1558, BN_CLICKED), LPARAM(toggle->m_hWnd));
+    ASSERT_TRUE(frame->animationBar.IsAnimationMode());
+    EXPECT_TRUE(frame->documentPath.empty());
+    {
+        testsupport::FileDialogAnswers dialogs({folder.At(L"anim")});
+        Command(ID_COMBINE_SAVE);
+    }
+    EXPECT_EQ(0, frame->modified);
+    EXPECT_EQ(folder.At(L"anim.gif"), frame->documentPath);
+    frame->animationBar.SendMessage(WM_COMMAND, MAKEWPARAM(1558, BN_CLICKED), LPARAM(toggle->m_hWnd));
+    ASSERT_FALSE(frame->animationBar.IsAnimationMode());
+    frame->modified = 1;
+
     // Save as a project: written, the flag cleared, the path the project's.
     {
         testsupport::FileDialogAnswers dialogs({folder.At(L"out.kqd")});
