@@ -91,7 +91,7 @@ bool ToggleAnimation(HWND frame, const wchar_t* titleAfter)
     // Sent as the button itself sends it.
     DWORD_PTR result = 0;
     SendMessageTimeoutW(GetParent(button), WM_COMMAND, MAKEWPARAM(1558, BN_CLICKED), reinterpret_cast<LPARAM>(button),
-                        SMTO_ABORTIFHUNG, kSaveTimeout, &result);
+                        SMTO_NORMAL, kSaveTimeout, &result);
     return WaitUntil([&] {
         wchar_t text[64] = {};
         GetWindowTextW(frame, text, 64);
