@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 #include "CanvasViewMath.h"
+#include "DragDataSource.h"
 #include "GlobalData.h"
 #include "OpenTimes.h"
 #include "ZVObjGraph.h"
@@ -382,14 +383,9 @@ LRESULT CLayeredViewWnd::Recompose(WPARAM, LPARAM)
 
 void CLayeredViewWnd::OnDropFiles(HDROP hDropInfo)
 {
-    const UINT count = ::DragQueryFileW(hDropInfo, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        // Asked for its length first: a long path is never cut short.
-        const UINT length = ::DragQueryFileW(hDropInfo, i, nullptr, 0);
-        std::vector<wchar_t> path(length + 1, L'\0');
-        if (::DragQueryFileW(hDropInfo, i, path.data(), length + 1) == length)
-            OnDropFile(path.data());
-    }
+    // Each path whole: a long path is never cut short.
+    for (const std::wstring& path : dragdrop::ReadDropFilesBlock(static_cast<HGLOBAL>(hDropInfo)))
+        OnDropFile(path.c_str());
     ::DragFinish(hDropInfo);
 }
 

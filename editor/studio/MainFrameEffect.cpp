@@ -3,6 +3,7 @@
 #include "MainFrameEffect.h"
 #include <iterator>
 #include "DlgHistogram.h"
+#include "DragDataSource.h"
 #include "EditorDialogs.h"
 #include "EditorUtils.h"
 #include "EffectStudioIds.h"
@@ -347,9 +348,8 @@ void CMainFrameEffect::TakeHandedBack(const CZVImage& picture)
 void CMainFrameEffect::OnDropFiles(HDROP drop)
 {
     // One picture at a time: the first file dropped.
-    const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
-    std::wstring path(length + 1, L'\0');
-    path.resize(::DragQueryFileW(drop, 0, path.data(), length + 1));
+    const std::vector<std::wstring> paths = dragdrop::ReadDropFilesBlock(static_cast<HGLOBAL>(drop));
+    const std::wstring path = paths.empty() ? std::wstring() : paths.front();
     ::DragFinish(drop);
     if (!path.empty())
         view.OnDropFile(path.c_str());
