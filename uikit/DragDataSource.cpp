@@ -26,6 +26,52 @@ HGLOBAL dragdrop::MakeDropFilesBlock(const KQPathSet& files)
     return block;
 }
 
+std::vector<std::wstring> dragdrop::ReadDropFilesBlock(HGLOBAL block)
+{
+    std::vector<std::wstring> paths;
+    const SIZE_T size = block ? ::GlobalSize(block) : 0;
+    const auto* bytes = size >= sizeof(DROPFILES) ? static_cast<const BYTE*>(::GlobalLock(block)) : nullptr;
+    if (!bytes)
+        return paths;
+    DROPFILES header;
+    std::memcpy(&header, bytes, sizeof header);
+    if (header.pFiles >= sizeof(DROPFILES) && header.pFiles < size) {
+        const size_t unit = header.fWide ? sizeof(wchar_t) : 1;
+        const size_t count = (size - header.pFiles) / unit;
+        const BYTE* list = bytes + header.pFiles;
+        std::string narrow;
+        std::wstring path;
+        for (size_t i = 0; i < count; ++i) {
+            wchar_t c = 0;
+            if (header.fWide)
+                std::memcpy(&c, list + i * unit, sizeof c);
+            else
+                c = wchar_t(list[i]);
+            if (c != 0) {
+                if (header.fWide)
+                    path += c;
+                else
+                    narrow += char(c);
+                continue;
+            }
+            if (!header.fWide && !narrow.empty()) {
+                const int length = ::MultiByteToWideChar(CP_ACP, 0, narrow.data(), int(narrow.size()), nullptr, 0);
+                path.assign(size_t(length > 0 ? length : 0), L'\0');
+                if (length > 0)
+                    ::MultiByteToWideChar(CP_ACP, 0, narrow.data(), int(narrow.size()), &path[0], length);
+                narrow.clear();
+            }
+            if (path.empty())
+                break;
+            if (path.size() <= kMaxDropPath)
+                paths.push_back(path);
+            path.clear();
+        }
+    }
+    ::GlobalUnlock(block);
+    return paths;
+}
+
 void DragDropFileList(const KQPathSet& files, bool move)
 {
     HGLOBAL block = dragdrop::MakeDropFilesBlock(files);

@@ -1,5 +1,6 @@
 #include "LangTable.h"
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 #include "BaseUtil.h"
@@ -101,7 +102,10 @@ bool SameFormatConversions(const wchar_t* english, const wchar_t* translated)
 
 bool CLangTable::LoadLanguageFile(const wchar_t* path)
 {
-    m_translations.RemoveAll();
+    {
+        std::unique_lock<std::shared_mutex> hold(m_lock);
+        m_translations.RemoveAll();
+    }
     CImageFile file(&GetLocalFileIO());
     if (!file.OpenImage(path, nullptr) || file.GetSize() > kMaxLanguageFileBytes)
         return false;
@@ -115,6 +119,7 @@ bool CLangTable::LoadLanguageFile(const wchar_t* path)
 // would misread the caller's arguments, so the English text stands in for it.
 bool CLangTable::ParseLanguageFile(const void* data, size_t bytes)
 {
+    std::unique_lock<std::shared_mutex> hold(m_lock);
     m_translations.RemoveAll();
     const uint8_t* p = static_cast<const uint8_t*>(data);
     if (!p || bytes < 2 || p[0] != 0xFF || p[1] != 0xFE)
@@ -123,6 +128,11 @@ bool CLangTable::ParseLanguageFile(const void* data, size_t bytes)
     if (!text.empty())
         std::memcpy(&text[0], p + 2, text.size() * sizeof(wchar_t));
     const std::vector<LineSpan> lines = SplitLines(text);
+    // Every line ends in a terminator in the kept copy, where its line break was.
+    std::unique_ptr<wchar_t[]> kept(new wchar_t[text.size() + 1]);
+    std::memcpy(kept.get(), text.data(), text.size() * sizeof(wchar_t));
+    for (const LineSpan& line : lines)
+        kept[line.start + line.length] = L'\0';
     for (size_t i = 0; i < lines.size();) {
         if (lines[i].length == 0) {
             ++i;
@@ -130,14 +140,17 @@ bool CLangTable::ParseLanguageFile(const void* data, size_t bytes)
         }
         if (i + 1 == lines.size())
             break;
-        const std::wstring english = text.substr(lines[i].start, lines[i].length);
-        const std::wstring translated = text.substr(lines[i + 1].start, lines[i + 1].length);
+        const wchar_t* english = kept.get() + lines[i].start;
+        const wchar_t* translated = kept.get() + lines[i + 1].start;
         i += 2;
-        if (translated.empty() || translated[0] == L';')
+        if (translated[0] == L'\0' || translated[0] == L';')
             continue;
-        const bool usable = SameFormatConversions(english.c_str(), translated.c_str());
-        m_translations.Insert(Key(english.c_str()), String(usable ? translated.c_str() : english.c_str()));
+        const bool usable = SameFormatConversions(english, translated);
+        Translations::Iter added = m_translations.Insert(Key(english), String());
+        if (!added.IsEnd())
+            added.GetValue().Attach(usable ? translated : english);
     }
+    m_texts.push_back(std::move(kept));
     return true;
 }
 
@@ -169,6 +182,7 @@ bool CLangTable::LoadLanguageList(const wchar_t* path)
 
 const wchar_t* CLangTable::Lookup(const wchar_t* text) const
 {
+    std::shared_lock<std::shared_mutex> hold(m_lock);
     Key key;
     key.Attach(text ? text : L"");
     Translations::Iter found = m_translations.Find(key);

@@ -3,6 +3,9 @@
 // the translation table of one language file (UTF-16 lines: an English text, then its
 // translation). Keys are looked up without letter case; the first pair of a text wins.
 #include <windows.h>
+#include <memory>
+#include <shared_mutex>
+#include <vector>
 #include "TMap.h"
 #include "TString.h"
 #include "ZVUILibDef.h"
@@ -35,6 +38,14 @@ public:
 
     Translations m_translations;
     Languages m_languages;
+
+private:
+    // Lookup runs on any thread (preview workers translate their items' names) while the window's
+    // thread may load another language: the map is locked, and its translations borrow from the
+    // language files' texts, kept until the table goes, so that a text handed out before a
+    // reload stays readable.
+    mutable std::shared_mutex m_lock;
+    std::vector<std::unique_ptr<wchar_t[]>> m_texts;
 };
 
 // Whether a translation may stand in for its English text as a printf format: the same

@@ -6,6 +6,7 @@
 //   Rename   [/pattern TEXT] [/delimiter TEXT] [/start N] [/digits 1..4] [/date photo|file|now]
 //   Color    [/brightness N] [/contrast N] [/saturation N] [/hue N]
 //   Organize [/by date|size] [/move] [/out DIR]
+// With BATCH_RUN_AT_ONCE=N in the environment, N KQBatch programs run at once (1: one at a time).
 // Without /out the output goes to FOLDER\Lumivo_CMD. Rename takes the pictures directly in
 // FOLDER as selected files. Prints the progress as it comes, then "N done, M failed", each
 // failure with its reason, and the time taken.
@@ -200,6 +201,9 @@ int wmain(int argc, wchar_t** argv)
 
     ConsoleHost host(folder);
     CBatchEngine engine(host);
+    // BATCH_RUN_AT_ONCE=N: N KQBatch programs at once instead of the engine's choice.
+    if (const wchar_t* atOnce = _wgetenv(L"BATCH_RUN_AT_ONCE"))
+        engine.m_concurrentRuns = _wtoi(atOnce);
     const ULONGLONG start = GetTickCount64();
     if (!SetUpTask(engine, host, folder, argc, argv)) {
         if (GetFileAttributesW(engine.m_kqbatchPath.c_str()) == INVALID_FILE_ATTRIBUTES) {

@@ -1,35 +1,41 @@
 // Feeds one reader damaged variants of a corpus of valid inputs, from a fixed seed:
 //   fuzz_driver.exe READER --corpus FILE... [--seed N] [--count N] [--seconds N] [--keep DIR]
-// Readers: picture, exif, xml, ini, packed, project, language, list (see kReaders). Before each
+// Readers: picture, exif, xml, ini, packed, project, language, list (see kReaders), and model,
+// online, clipboard, drop, registry, thumbnail (FuzzReaders.cpp). Before each
 // variant the input is written to KEEP\current.bin, so that a crash or a hang (which the caller's
 // time bound ends) leaves the input that caused it. A variant that breaks a reader's promise without crashing is
-// kept as KEEP\failure-N.bin. The last line reports runs, failures and the slowest input.
+// kept as KEEP\failure-N.bin, and so is one that takes more memory than the cap (--memory, 256 MB
+// unless set) or changes a file or folder outside the driver's working folder (see OutsideState).
+// The last line reports runs, failures and the slowest input.
 #include <windows.h>
 #include <lzo/lzo1x.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 #include "CxMemFile.h"
 #include "ExifReader.h"
+#include "FuzzDriver.h"
 #include "INIFile.h"
 #include "ImageFile.h"
 #include "KQCmdUI.h"
 #include "LangTable.h"
 #include "LayerDocument.h"
+#include "ShapeSettings.h"
+#include "WordArtInfo.h"
 #include "LocalFileIO.h"
+#include "MemoryWatch.h"
 #include "Mutator.h"
 #include "XmlDocument.h"
 #include "ZVImage.h"
 #include "ZipArchive.h"
 
-namespace {
+using namespace fuzz;
 
-// A reader takes one variant and returns an empty text when it kept its promises, or what it
-// broke.
-using Reader = std::function<std::string(const std::string& bytes, size_t variant)>;
+namespace {
 
 // Pictures: loaded whole or not at all, and a loaded picture saves again.
 std::string ReadPicture(const std::string& bytes, size_t variant)
@@ -125,27 +131,6 @@ std::string ReadPacked(const std::string& bytes, size_t variant)
     return image.GetMemory() == nullptr ? "" : "a failed load kept memory";
 }
 
-// A folder of this process under the temporary folder, for readers that take a path.
-const std::wstring& WorkFolder()
-{
-    static const std::wstring folder = [] {
-        wchar_t temp[MAX_PATH + 1] = {};
-        ::GetTempPathW(MAX_PATH, temp);
-        std::wstring path = std::wstring(temp) + L"fuzz-" + std::to_wstring(::GetCurrentProcessId());
-        ::CreateDirectoryW(path.c_str(), nullptr);
-        return path;
-    }();
-    return folder;
-}
-
-void WriteAll(const std::wstring& path, const std::string& bytes);
-std::string ReadAll(const std::wstring& path);
-
-bool Exists(const std::wstring& path)
-{
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // Projects (.kqd), opened as the editor opens them: unpacked into a fresh folder, then read.
 // A project loads whole or not at all, a failed unpack leaves no folder, and a loaded project
 // saves again.
@@ -179,15 +164,31 @@ std::string ReadProject(const std::string& bytes, size_t)
     return broken;
 }
 
-// A picture of the corpus made into a project of one layer.
+// A picture of the corpus made into a project: every other one of one layer, the others with
+// a picture, a text and a shape layer above it as well.
 std::string PictureProject(const std::string& picture)
 {
+    static int made = 0;
     CZVImage image;
     if (!image.Decode(reinterpret_cast<const BYTE*>(picture.data()), DWORD(picture.size()), 0))
         return "";
     const std::wstring path = WorkFolder() + L"\\seed.kqd";
     CLayerDocument doc;
-    if (!doc.OpenImage(image) || !doc.SaveProject(path.c_str()))
+    doc.viewRect = RECT{0, 0, 800, 600};
+    if (!doc.OpenImage(image))
+        return "";
+    if (made++ % 2 == 1) {
+        CZVImage small(image);
+        small.Resample(std::max<DWORD>(image.GetWidth() / 2, 1), std::max<DWORD>(image.GetHeight() / 2, 1));
+        CWordArtInfo text;
+        text.m_strText = L"Ab";
+        ShapeSettings shape;
+        shape.width = 30;
+        shape.height = 20;
+        if (!doc.AddImageLayer(small, FALSE) || !doc.AddTextLayer(text) || !doc.AddShapeLayer(shape))
+            return "";
+    }
+    if (!doc.SaveProject(path.c_str()))
         return "";
     std::string bytes = ReadAll(path);
     ::DeleteFileW(path.c_str());
@@ -258,12 +259,6 @@ std::string PackedBlock(const std::string& plain)
     return block;
 }
 
-struct ReaderEntry {
-    const char* name;
-    Reader read;
-    std::function<std::string(const std::string&)> prepare;   // corpus file to seed input
-};
-
 const ReaderEntry kReaders[] = {
     {"picture", ReadPicture, nullptr},
     {"exif", ReadExif, ExifBlock},
@@ -274,6 +269,93 @@ const ReaderEntry kReaders[] = {
     {"language", ReadLanguage, nullptr},
     {"list", ReadList, nullptr},
 };
+
+// What a reader may not change: the entries of the driver's folder and of the working folder,
+// where every reader removes what it made, of the drive's root, of the current folder and of the
+// folder where inputs are kept. Files with their size and time, so that a file written over
+// shows too.
+using FolderState = std::set<std::wstring>;
+
+void AddEntries(FolderState& state, const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        std::wstring entry = folder + L"\\" + name;
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            entry += L" " + std::to_wstring(found.nFileSizeLow) + L" " + std::to_wstring(found.ftLastWriteTime.dwLowDateTime);
+        state.insert(entry);
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+}
+
+FolderState OutsideState(const std::wstring& keep)
+{
+    wchar_t current[MAX_PATH + 1] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, current);
+    FolderState state;
+    for (const std::wstring& folder : {DriverFolder(), WorkFolder(), std::wstring(L"C:"), std::wstring(current), keep})
+        AddEntries(state, folder);
+    return state;
+}
+
+// The first entry that one state has and the other has not.
+std::wstring FirstChange(const FolderState& before, const FolderState& after)
+{
+    for (const std::wstring& entry : after)
+        if (!before.count(entry))
+            return entry;
+    for (const std::wstring& entry : before)
+        if (!after.count(entry))
+            return entry + L" (gone)";
+    return L"";
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+} // namespace
+
+namespace fuzz {
+
+// The driver's own folder under the temporary folder, and in it the working folder, which the
+// process takes as its temporary folder: whatever a reader puts there stays in the driver's
+// folder, beside no other program's files.
+const std::wstring& DriverFolder()
+{
+    static const std::wstring folder = [] {
+        wchar_t temp[MAX_PATH + 1] = {};
+        ::GetTempPathW(MAX_PATH, temp);
+        std::wstring path = std::wstring(temp) + L"fuzz-" + std::to_wstring(::GetCurrentProcessId());
+        ::CreateDirectoryW(path.c_str(), nullptr);
+        return path;
+    }();
+    return folder;
+}
+
+const std::wstring& WorkFolder()
+{
+    static const std::wstring folder = [] {
+        std::wstring path = DriverFolder() + L"\\work";
+        ::CreateDirectoryW(path.c_str(), nullptr);
+        ::SetEnvironmentVariableW(L"TMP", path.c_str());
+        ::SetEnvironmentVariableW(L"TEMP", path.c_str());
+        return path;
+    }();
+    return folder;
+}
+
+bool Exists(const std::wstring& path)
+{
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::string ReadAll(const std::wstring& path)
 {
@@ -295,21 +377,20 @@ void WriteAll(const std::wstring& path, const std::string& bytes)
     }
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
-} // namespace
+} // namespace fuzz
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: fuzz_driver READER --corpus FILE... [--seed N] [--count N] [--seconds N] [--keep DIR]\n");
+        fprintf(stderr, "usage: fuzz_driver READER --corpus FILE... [--seed N] [--count N] [--seconds N] [--keep DIR] "
+                        "[--memory MB]\n");
         return 2;
     }
+    std::vector<ReaderEntry> readers(std::begin(kReaders), std::end(kReaders));
+    for (ReaderEntry& entry : MoreReaders())
+        readers.push_back(entry);
     const ReaderEntry* reader = nullptr;
-    for (const ReaderEntry& entry : kReaders)
+    for (const ReaderEntry& entry : readers)
         if (Narrow(argv[1]) == entry.name)
             reader = &entry;
     if (!reader) {
@@ -320,6 +401,7 @@ int wmain(int argc, wchar_t** argv)
     size_t count = 100000;
     double seconds = 600;
     std::wstring keep = L".";
+    uint64_t memoryCap = uint64_t(256) << 20;
     std::vector<std::string> corpus;
     for (int i = 2; i < argc; ++i) {
         const std::wstring arg = argv[i];
@@ -331,6 +413,8 @@ int wmain(int argc, wchar_t** argv)
             seconds = _wtof(argv[++i]);
         else if (arg == L"--keep" && i + 1 < argc)
             keep = argv[++i];
+        else if (arg == L"--memory" && i + 1 < argc)
+            memoryCap = uint64_t(wcstoull(argv[++i], nullptr, 10)) << 20;
         else if (arg == L"--corpus")
             continue;
         else {
@@ -348,6 +432,9 @@ int wmain(int argc, wchar_t** argv)
     lzo_init();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
 
+    // The working folder is made before the first variant, so that it is no change of one.
+    WorkFolder();
+    MemoryWatch memory;
     std::mt19937 random(seed);
     const auto start = std::chrono::steady_clock::now();
     size_t runs = 0, failures = 0, slowestRun = 0;
@@ -355,9 +442,17 @@ int wmain(int argc, wchar_t** argv)
     for (; runs < count; ++runs) {
         const std::string bytes = mutation::MutateAny(corpus, runs, random);
         WriteAll(keep + L"\\current.bin", bytes);
+        const FolderState before = OutsideState(keep);
+        memory.Begin();
         const auto t0 = std::chrono::steady_clock::now();
-        const std::string broken = reader->read(bytes, runs);
+        std::string broken = reader->read(bytes, runs);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const uint64_t grown = memory.Growth();
+        if (broken.empty() && grown > memoryCap)
+            broken = "took " + std::to_string(grown >> 20) + " MB, more than the cap";
+        const std::wstring changed = FirstChange(before, OutsideState(keep));
+        if (broken.empty() && !changed.empty())
+            broken = "wrote outside its folder: " + Narrow(changed);
         if (took > slowest) {
             slowest = took;
             slowestRun = runs;
@@ -374,7 +469,8 @@ int wmain(int argc, wchar_t** argv)
         }
     }
     DeleteFileW((keep + L"\\current.bin").c_str());
-    GetLocalFileIO().DeleteTree(WorkFolder().c_str(), false);
+    CleanUpMoreReaders();
+    GetLocalFileIO().DeleteTree(DriverFolder().c_str(), false);
     printf("reader %s runs %zu failures %zu slowest %.4f s (variant %zu)\n", reader->name, runs, failures,
            slowest, slowestRun);
     fflush(stdout);

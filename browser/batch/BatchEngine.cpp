@@ -1,4 +1,6 @@
 #include "BatchEngine.h"
+#include <algorithm>
+#include <condition_variable>
 #include <cwchar>
 #include "BaseUtil.h"
 #include "BrowserUtil.h"
@@ -43,7 +45,103 @@ std::wstring KQBatchBesideLibrary()
     return std::wstring(folder) + L"KQBatch.exe";
 }
 
+// A start refused by the system is tried once more after this pause (Wine refuses one now and
+// then when it is busy).
+const DWORD kStartRetryPauseMs = 200;
+
 } // namespace
+
+// The pictures of a run in order, run ahead by worker threads, each taking the next that nobody
+// has taken, and handed to the run's thread in order as they end. Without workers the run's
+// thread runs each picture itself when it asks for it. After a stop no picture is taken any
+// more; those taken run to their end (the stop event ends a KQBatch run after its grace time).
+class CBatchEngine::RunQueue {
+public:
+    RunQueue(CBatchEngine& engine, std::vector<const BatchListItem*> pictures, unsigned workers)
+        : m_engine(engine), m_pictures(std::move(pictures)), m_slots(m_pictures.size())
+    {
+        for (unsigned i = 0; i < workers; ++i) {
+            try {
+                m_workers.emplace_back(&RunQueue::Work, this);
+            } catch (...) {
+                break; // fewer at once; with none the run's thread runs every picture
+            }
+        }
+    }
+    ~RunQueue()
+    {
+        for (std::thread& worker : m_workers)
+            worker.join();
+    }
+    RunQueue(const RunQueue&) = delete;
+    RunQueue& operator=(const RunQueue&) = delete;
+
+    // Picture index's result; false when the run stopped before the picture was taken.
+    bool Result(size_t index, BatchItemResult& result)
+    {
+        if (m_workers.empty()) {
+            if (m_engine.m_stopBatch)
+                return false;
+            const BatchListItem& picture = *m_pictures[index];
+            result = m_engine.RunBatchTask(picture.item, picture.path.c_str());
+            return true;
+        }
+        std::unique_lock<std::mutex> lock(m_lock);
+        Slot& slot = m_slots[index];
+        // A stop comes from another thread without a signal here: it is looked at now and then.
+        while (!slot.ended && (slot.taken || !m_engine.m_stopBatch))
+            m_changed.wait_for(lock, std::chrono::milliseconds(20));
+        if (!slot.ended)
+            return false;
+        result = std::move(slot.result);
+        return true;
+    }
+    // The picture was taken by a worker (or, without workers, the run has not stopped).
+    bool Taken(size_t index)
+    {
+        if (m_workers.empty())
+            return !m_engine.m_stopBatch;
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_slots[index].taken;
+    }
+
+private:
+    struct Slot {
+        bool taken = false;
+        bool ended = false;
+        BatchItemResult result;
+    };
+
+    void Work()
+    {
+        for (;;) {
+            size_t index;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                if (m_engine.m_stopBatch || m_next >= m_slots.size())
+                    return;
+                index = m_next++;
+                m_slots[index].taken = true;
+            }
+            const BatchListItem& picture = *m_pictures[index];
+            BatchItemResult result = m_engine.RunBatchTask(picture.item, picture.path.c_str());
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_slots[index].result = std::move(result);
+                m_slots[index].ended = true;
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    CBatchEngine& m_engine;
+    std::vector<const BatchListItem*> m_pictures;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<Slot> m_slots;
+    size_t m_next = 0;
+    std::vector<std::thread> m_workers;
+};
 
 CBatchEngine::CBatchEngine(BatchHost& host, ProgramStarter* starter)
     : m_kqbatchPath(KQBatchBesideLibrary()),
@@ -152,27 +250,38 @@ void CBatchEngine::BatchTaskThread(std::vector<BatchListItem> selection, std::ws
 
     BatchSummary summary;
     summary.total = total;
-    for (const PlannedItem& planned : plan) {
-        if (m_stopBatch)
-            break;
-        m_refreshIcon = true;
-        m_deselectDone = true;
-        std::wstring newPath;
-        for (const BatchListItem& picture : planned.pictures) {
-            if (m_stopBatch)
+    {
+        // In-process tasks run one picture at a time on this thread: they keep state per item.
+        std::vector<const BatchListItem*> pictures;
+        for (const PlannedItem& planned : plan)
+            for (const BatchListItem& picture : planned.pictures)
+                pictures.push_back(&picture);
+        RunQueue queue(*this, std::move(pictures), m_batchTask ? 0 : ConcurrentRuns(total));
+        size_t index = 0;
+        for (const PlannedItem& planned : plan) {
+            // After a stop an item still counts the pictures of it that were already running.
+            if (m_stopBatch && (planned.pictures.empty() || !queue.Taken(index)))
                 break;
-            const BatchItemResult result = RunBatchTask(picture.item, picture.path.c_str());
-            if (result.result == BATCH_ITEM_FAILED)
-                summary.failures.push_back(BatchFailure{picture.path, result.reason});
-            else if (result.result == BATCH_ITEM_SKIPPED)
-                ++summary.skipped;
-            else
-                ++summary.done;
-            if (!result.newPath.empty() && picture.path == planned.listItem.path)
-                newPath = result.newPath;
+            m_refreshIcon = true;
+            m_deselectDone = true;
+            std::wstring newPath;
+            for (const BatchListItem& picture : planned.pictures) {
+                BatchItemResult result;
+                if (!queue.Result(index, result))
+                    break;
+                ++index;
+                if (result.result == BATCH_ITEM_FAILED)
+                    summary.failures.push_back(BatchFailure{picture.path, result.reason});
+                else if (result.result == BATCH_ITEM_SKIPPED)
+                    ++summary.skipped;
+                else
+                    ++summary.done;
+                if (!result.newPath.empty() && picture.path == planned.listItem.path)
+                    newPath = result.newPath;
+            }
+            m_host.PostItemDone(BatchItemDone{planned.listItem, m_refreshIcon, m_deselectDone, newPath});
         }
-        m_host.PostItemDone(BatchItemDone{planned.listItem, m_refreshIcon, m_deselectDone, newPath});
-    }
+    } // every run in flight has ended here
 
     summary.stopped = m_stopBatch;
     if (!summary.stopped) {
@@ -201,8 +310,9 @@ BatchItemResult CBatchEngine::RunBatchTask(int item, const wchar_t* path)
 {
     const int total = m_totalFiles;
     if (total > 1) {
+        std::lock_guard<std::mutex> lock(m_progressLock);
         const int percent = int(int64_t(m_doneFiles) * 100 / total);
-        if (percent != m_lastPercent) {
+        if (percent > m_lastPercent) {
             m_lastPercent = percent;
             m_host.PostProgress(percent);
         }
@@ -219,8 +329,20 @@ BatchItemResult CBatchEngine::RunKQBatch(const wchar_t* path)
     if (!m_batchArguments.empty())
         line += L" " + m_batchArguments;
     ProgramStarter& starter = m_starter ? *m_starter : Starter();
-    const CaptureResult run = starter.RunProgramCapture(m_kqbatchPath.c_str(), line.c_str(), m_stopEvent.Get(), kStopGraceMs);
+    CaptureResult run = starter.RunProgramCapture(m_kqbatchPath.c_str(), line.c_str(), m_stopEvent.Get(), kStopGraceMs);
+    // A start the system refused is tried once more, unless the line itself is at fault or the
+    // run was stopped meanwhile.
+    if (!run.started && run.startError != ERROR_FILENAME_EXCED_RANGE &&
+        WaitForSingleObject(m_stopEvent.Get(), kStartRetryPauseMs) == WAIT_TIMEOUT)
+        run = starter.RunProgramCapture(m_kqbatchPath.c_str(), line.c_str(), m_stopEvent.Get(), kStopGraceMs);
     return JudgeKQBatchRun(run);
+}
+
+unsigned CBatchEngine::ConcurrentRuns(int total) const
+{
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int wanted = m_concurrentRuns > 0 ? m_concurrentRuns : std::min(cores, kMaxConcurrentRuns);
+    return unsigned(std::max(1, std::min(wanted, total)));
 }
 
 // Every end of a run, stops and runs that never started included. The run took the temporary

@@ -1,13 +1,15 @@
 #pragma once
 // The batch runner: one operation over the pictures the user selected, on one worker thread per
-// run, either an in-process task or KQBatch once per picture. The worker never touches a window
-// or the list: the selection is taken on the user-interface thread before it starts, and
-// everything it has to tell goes to the host, which posts it.
+// run, either an in-process task or KQBatch once per picture. KQBatch runs for several pictures
+// at once (m_concurrentRuns); what the run tells is still told in the pictures' order. The worker
+// never touches a window or the list: the selection is taken on the user-interface thread before
+// it starts, and everything it has to tell goes to the host, which posts it.
 #include <windows.h>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,7 +96,8 @@ public:
     void StopBatchTask();
     // A run is in progress; with notify the host shows so.
     bool IsOperateDisabled(bool notify);
-    // One picture: progress, then the task or KQBatch. Called on the worker.
+    // One picture: progress, then the task or KQBatch. Called on the worker, and for KQBatch runs
+    // on as many threads at once as the run starts programs.
     virtual BatchItemResult RunBatchTask(int item, const wchar_t* path);
 
     BatchHost& Host() { return m_host; }
@@ -131,12 +134,16 @@ public:
     int m_lastPercent = -1;
     // KQBatch.exe beside the library unless set.
     std::wstring m_kqbatchPath;
+    // KQBatch programs running at once; 0: as many as the cores, at most kMaxConcurrentRuns.
+    int m_concurrentRuns = 0;
+    static const int kMaxConcurrentRuns = 4;
 
 private:
     struct PlannedItem {
         BatchListItem listItem;
         std::vector<BatchListItem> pictures;
     };
+    class RunQueue;
 
     bool StartRun();
     void BatchTaskThread(std::vector<BatchListItem> selection, std::wstring filter, std::wstring outputFolder,
@@ -145,8 +152,10 @@ private:
                                      const std::wstring& outputFolder);
     BatchItemResult RunKQBatch(const wchar_t* path);
     void EndRun(const std::wstring& tempFile);
+    unsigned ConcurrentRuns(int total) const;
 
     BatchHost& m_host;
     ProgramStarter* m_starter;
     win32::KernelHandle m_stopEvent; // set with m_stopBatch, for a KQBatch run to notice
+    std::mutex m_progressLock;       // one percentage at a time, each larger than the last
 };

@@ -54,21 +54,10 @@ bool CPictureListView::BeginDrag()
     return true;
 }
 
-// Each path is read at its own length: a path longer than MAX_PATH cut short would name
-// another file.
+// Each path is read whole: a path longer than MAX_PATH cut short would name another file.
 void CPictureListView::OnDropFiles(HDROP drop)
 {
-    std::vector<std::wstring> paths;
-    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
-        if (length == 0)
-            continue;
-        std::wstring path(length + 1, L'\0');
-        const UINT got = ::DragQueryFileW(drop, i, &path[0], length + 1);
-        path.resize(got);
-        paths.push_back(path);
-    }
+    const std::vector<std::wstring> paths = dragdrop::ReadDropFilesBlock(static_cast<HGLOBAL>(drop));
     POINT point = {};
     ::DragQueryPoint(drop, &point);
     ::DragFinish(drop);

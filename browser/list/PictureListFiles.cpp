@@ -51,16 +51,9 @@ bool TakeFilesFromClipboard(HWND owner, PathSet& files, bool& cut)
     if (!::IsClipboardFormatAvailable(CF_HDROP) || !::OpenClipboard(owner))
         return false;
     if (HANDLE data = ::GetClipboardData(CF_HDROP)) {
-        HDROP drop = static_cast<HDROP>(data);
-        const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-        for (UINT i = 0; i < count; ++i) {
-            const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
-            std::wstring path(length + 1, L'\0');
-            ::DragQueryFileW(drop, i, &path[0], length + 1);
-            path.resize(length);
-            if (!path.empty())
-                files.Insert(BrowserString(path.c_str()));
-        }
+        // Another program's block: read within its size, never past it.
+        for (const std::wstring& path : dragdrop::ReadDropFilesBlock(static_cast<HGLOBAL>(data)))
+            files.Insert(BrowserString(path.c_str()));
     }
     if (HANDLE effect = ::GetClipboardData(PreferredDropEffectFormat())) {
         if (const auto* value = static_cast<const DWORD*>(::GlobalLock(effect))) {

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <vector>
 #include "DlgEditorResize.h"
+#include "DragDataSource.h"
 #include "EditorAppState.h"
 #include "EditorUtils.h"
 #include "FrameCommandMath.h"
@@ -123,15 +124,10 @@ void CMainFrame::OnEditSelectAll()
 
 void CMainFrame::OnDropFiles(HDROP drop)
 {
-    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    // Each name whole: a long path is not cut.
     std::vector<CString> paths;
-    for (UINT i = 0; i < count; ++i) {
-        // Each name at its own length: a long path is not cut.
-        const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
-        std::wstring path(length + 1, L'\0');
-        path.resize(::DragQueryFileW(drop, i, path.data(), length + 1));
+    for (const std::wstring& path : dragdrop::ReadDropFilesBlock(static_cast<HGLOBAL>(drop)))
         paths.emplace_back(path.c_str());
-    }
     ::DragFinish(drop);
     OpenFilesInEditor(paths);
     SelectPointerTool();

@@ -164,6 +164,12 @@ BOOL CHistoryManage::KeepMergeResult(const CLayerInfo& background)
     return TRUE;
 }
 
+void CHistoryManage::MarkNewestTurn(int32_t turn)
+{
+    if (!m_records.empty())
+        m_records.back().turn = turn;
+}
+
 void CHistoryManage::DropRedo()
 {
     if (position >= 0 && m_records.size() >= 2)

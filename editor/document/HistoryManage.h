@@ -32,6 +32,13 @@ enum HistoryAction : int32_t {
     HISTORY_NEW_DOCUMENT = 7,
 };
 
+// Values of CHistoryData::turn.
+enum HistoryTurn : int32_t {
+    HISTORY_TURN_NONE = 0,
+    HISTORY_TURN_MIRROR = 1,   // left-right
+    HISTORY_TURN_FLIP = 2,     // top-bottom
+};
+
 class CHistoryData {
 public:
     CHistoryData();
@@ -60,6 +67,9 @@ public:
     int32_t listIndex = 0;
     int32_t kind = 0;   // HistoryKind
     int32_t action = 0;   // HistoryAction
+    // The step turned its layer whole (HistoryTurn): undoing or redoing it turns the layer once
+    // more, and whoever keeps copies of the layer's picture turns them along.
+    int32_t turn = HISTORY_TURN_NONE;
 
 private:
     friend class CHistoryManage;
@@ -86,6 +96,8 @@ public:
     // later change of the background undoes to, and what a redo puts back. FALSE otherwise.
     BOOL KeepMergeResult(const CLayerInfo& background);
     void DropRedo();
+    // The newest record is a turn of its layer (HistoryTurn); nothing without records.
+    void MarkNewestTurn(int32_t turn);
     // No records, no kept states; the limit and the budget stay.
     void Clear();
     // The layer step at index holds this state instead, its action kept (a restyle folded into

@@ -7,6 +7,7 @@
 #include <thread>
 #include "ImageLimits.h"
 #include "LocalFileIO.h"
+#include "OpenTimes.h"
 #include "PictureType.h"
 #include "ProjectFile.h"
 #include "XmlDocument.h"
@@ -210,8 +211,11 @@ std::wstring MakeWorkFolder()
 struct EncodeJob {
     CZVImage* picture = nullptr;
     std::wstring path;
+    bool lossy = false;
     bool ok = false;
 };
+
+const BYTE kPreviewQuality = 90;
 
 // The text of a path's points: "M%.3f,%.3f", then " L%.3f,%.3f" for each further point, "z".
 std::wstring OutlineText(const CZVGraphicsPath& path)
@@ -382,8 +386,11 @@ BOOL CLayerDocument::SaveProject(const wchar_t* path)
 
     // The flattening builds the layers' shadow caches: done before the workers read the layers.
     CZVImage preview;
-    if (!RenderPreview(preview))
-        return FALSE;
+    {
+        open_times::Scope timed("save-flatten");
+        if (!RenderPreview(preview))
+            return FALSE;
+    }
 
     XmlDocument tree;
     XmlNode* root = tree.AddChild(L"KQEditor", XML_NODE_ELEMENT);
@@ -413,9 +420,13 @@ BOOL CLayerDocument::SaveProject(const wchar_t* path)
         job.path = work + name;
         jobs.push_back(job);
     }
+    // The preview is only ever shown (a thumbnail, a picture viewer): a lossy WebP of good
+    // quality, which takes a fraction of the layers' lossless time and room.
     EncodeJob previewJob;
     previewJob.picture = &preview;
     previewJob.path = work + L"~preview.webp";
+    previewJob.lossy = true;
+    preview.SetJpegQuality(kPreviewQuality);
     jobs.push_back(previewJob);
 
     // As many encodes at once as the cores and the allowance for the largest picture permit.
@@ -438,6 +449,7 @@ BOOL CLayerDocument::SaveProject(const wchar_t* path)
     });
     RunOnWorkers(jobs.size(), threads, [&](size_t i) {
         EncodeJob& job = jobs[order[i]];
+        open_times::Scope timed("save-encode", int(order[i]));
         // An empty picture (a shape too small to draw) is kept as one transparent pixel, so that
         // every layer has its entry.
         CZVImage dot;
@@ -446,7 +458,7 @@ BOOL CLayerDocument::SaveProject(const wchar_t* path)
                 return;
             dot.AlphaSet(0);
         }
-        job.ok = (job.picture->IsValid() ? *job.picture : dot).Save(job.path.c_str(), 0);
+        job.ok = (job.picture->IsValid() ? *job.picture : dot).Save(job.path.c_str(), job.lossy ? CXIMAGE_FORMAT_WEBP : 0);
     });
     for (const EncodeJob& job : jobs)
         if (!job.ok)
@@ -456,6 +468,7 @@ BOOL CLayerDocument::SaveProject(const wchar_t* path)
 
     // The archive is written beside the target, on its volume, and replaces it in one step.
     const std::wstring temp = GetLocalFileIO().TempNameBeside(target.c_str()).GetBuffer();
+    open_times::Scope timed("save-archive");
     if (!ZipFolder((work + L"*.*").c_str(), temp.c_str(), kProjectZipLevel))
         return FALSE;
     if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 #include "CanvasViewMath.h"
+#include "DragDataSource.h"
 #include "GlobalData.h"
 #include "OpenTimes.h"
 #include "ZVObjGraph.h"
@@ -147,6 +148,41 @@ void CLayeredViewWnd::RecreateBackBuffer()
 }
 
 // ---- Layout, zoom and scrolling ----
+
+CStringW CLayeredViewWnd::PositionText(int x, int y)
+{
+    CStringW text;
+    text.Format(L"X:Y=%d:%d", x, y);
+    return text;
+}
+
+CStringW CLayeredViewWnd::RectText(int left, int top, int width, int height)
+{
+    CStringW text;
+    const double ratio = height != 0 ? static_cast<double>(width) / height : 0.0;
+    text.Format(L"%d:%d ===>%d:%d (W=%d,H=%d,W/H=%0.3f)", left, top, left + width, top + height, width, height, ratio);
+    return text;
+}
+
+CStringW CLayeredViewWnd::PointerText(int x, int y) const
+{
+    const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
+    const float px = (doc.hPos * doc.hStep + float(x) - float(doc.canvasRect.left)) / zoom;
+    const float py = (doc.vPos * doc.vStep + float(y) - float(doc.canvasRect.top)) / zoom;
+    if (px < 0 || px >= float(doc.docWidth) || py < 0 || py >= float(doc.docHeight))
+        return CStringW();
+    return PositionText(int(px), int(py));
+}
+
+CStringW CLayeredViewWnd::CurrentLayerRectText()
+{
+    const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || layer->id == 0)
+        return CStringW();
+    const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
+    return RectText(int((layer->drawOrigin.x - float(doc.canvasRect.left)) / zoom),
+                    int((layer->drawOrigin.y - float(doc.canvasRect.top)) / zoom), layer->width, layer->height);
+}
 
 void CLayeredViewWnd::ZoomStep(BOOL zoomIn)
 {
@@ -347,14 +383,9 @@ LRESULT CLayeredViewWnd::Recompose(WPARAM, LPARAM)
 
 void CLayeredViewWnd::OnDropFiles(HDROP hDropInfo)
 {
-    const UINT count = ::DragQueryFileW(hDropInfo, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        // Asked for its length first: a long path is never cut short.
-        const UINT length = ::DragQueryFileW(hDropInfo, i, nullptr, 0);
-        std::vector<wchar_t> path(length + 1, L'\0');
-        if (::DragQueryFileW(hDropInfo, i, path.data(), length + 1) == length)
-            OnDropFile(path.data());
-    }
+    // Each path whole: a long path is never cut short.
+    for (const std::wstring& path : dragdrop::ReadDropFilesBlock(static_cast<HGLOBAL>(hDropInfo)))
+        OnDropFile(path.c_str());
     ::DragFinish(hDropInfo);
 }
 

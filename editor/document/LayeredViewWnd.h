@@ -83,6 +83,14 @@ public:
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) { (void)pDC; (void)pInfo; }
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo, BOOL bDirect, BOOL bShowDialog);
 
+    // The status bar's texts: a picture point "X:Y=x:y", a picture rectangle
+    // "l:t ===>r:b (W=w,H=h,W/H=ratio)"; the picture point under a window point (empty outside
+    // the picture) and the current layer's rectangle (empty for the background).
+    static CStringW PositionText(int x, int y);
+    static CStringW RectText(int left, int top, int width, int height);
+    CStringW PointerText(int x, int y) const;
+    CStringW CurrentLayerRectText();
+
     void ZoomStep(BOOL zoomIn);
     LRESULT Recompose(WPARAM wParam = 0, LPARAM lParam = 0);
     void RenderBackBuffer();

@@ -15,20 +15,6 @@ void NormalizeRect(RECT* rect)
         std::swap(rect->top, rect->bottom);
 }
 
-CStringW PositionText(int x, int y)
-{
-    CStringW text;
-    text.Format(L"X:Y=%d:%d", x, y);
-    return text;
-}
-
-CStringW RectText(int left, int top, int width, int height)
-{
-    CStringW text;
-    const double ratio = height != 0 ? static_cast<double>(width) / height : 0.0;
-    text.Format(L"%d:%d ===>%d:%d (W=%d,H=%d,W/H=%0.3f)", left, top, left + width, top + height, width, height, ratio);
-    return text;
-}
 
 BEGIN_MESSAGE_MAP(CPicEditView, CLayeredViewWnd)
     ON_WM_TIMER()

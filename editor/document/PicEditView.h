@@ -42,6 +42,10 @@ void SetLayerMenuStates(HMENU menu, CLayeredManage& layers);
 // The cursor resource of a tool; 0 for the brush tools and the tools without one.
 UINT ToolCursorId(EditTool tool);
 
+// The document written to path: a project for a ".kqd" name, a flat picture for the others. A
+// failed write is told with the path.
+BOOL WriteDocumentFile(CLayerDocument& doc, const wchar_t* path);
+
 // Swaps x and then y so that left <= right and top <= bottom.
 void NormalizeRect(RECT* rect);
 
@@ -79,6 +83,8 @@ public:
     virtual void NotifyLayersChanged();
     virtual void OnMouseNotify(EditTool tool, UINT flags, int x, int y);
     virtual void OnHistoryApplied() {}
+    // An undo or redo turned the layer at id once more (HistoryTurn), before OnHistoryApplied.
+    virtual void OnHistoryTurn(int32_t turn, int32_t id) {}
     virtual void OnCurrentLayerNotify();
     virtual void OnShapeFinished();
     virtual void SetShapeSize(int width, int height);

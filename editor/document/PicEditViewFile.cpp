@@ -229,7 +229,7 @@ BOOL CPicEditView::NewDocumentFromClipboard()
 
 // ---- saving ----
 
-BOOL CPicEditView::WriteFileOnly(const wchar_t* path)
+BOOL WriteDocumentFile(CLayerDocument& doc, const wchar_t* path)
 {
     const BOOL written = IsProjectPath(path) ? doc.SaveProject(path) : doc.ExportImage(path);
     if (!written) {
@@ -239,6 +239,11 @@ BOOL CPicEditView::WriteFileOnly(const wchar_t* path)
         BCGPMessageBox(text, MB_OK | MB_ICONERROR);
     }
     return written;
+}
+
+BOOL CPicEditView::WriteFileOnly(const wchar_t* path)
+{
+    return WriteDocumentFile(doc, path);
 }
 
 BOOL CPicEditView::WriteDocument(const wchar_t* path)

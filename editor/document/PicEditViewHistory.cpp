@@ -91,6 +91,8 @@ void CPicEditView::Undo()
     }
     list.GetCurrentLayer();
     --history.position;
+    if (record.kind == HISTORY_LAYER && record.turn != HISTORY_TURN_NONE)
+        OnHistoryTurn(record.turn, record.GetLayerId());
     OnHistoryApplied();
     RequestRedraw();
     NotifyLayersChanged();
@@ -145,6 +147,8 @@ BOOL CPicEditView::Redo()
             RefitCanvas();
     }
     doc.layers.GetCurrentLayer();
+    if (record.kind == HISTORY_LAYER && record.turn != HISTORY_TURN_NONE)
+        OnHistoryTurn(record.turn, record.GetLayerId());
     OnHistoryApplied();
     RequestRedraw();
     NotifyLayersChanged();

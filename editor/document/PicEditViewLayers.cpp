@@ -213,8 +213,10 @@ void CPicEditView::FlipLayerVertical()
     ClearSelection();
     frame.Reset();
     layer->FlipVertical();
-    if (doc.historyOn)
+    if (doc.historyOn) {
         doc.history.AddHistory(layer, HISTORY_MODIFY);
+        doc.history.MarkNewestTurn(HISTORY_TURN_FLIP);
+    }
     RequestRedraw();
 }
 
@@ -226,8 +228,10 @@ void CPicEditView::FlipLayerHorizontal()
     ClearSelection();
     frame.Reset();
     layer->FlipHorizontal();
-    if (doc.historyOn)
+    if (doc.historyOn) {
         doc.history.AddHistory(layer, HISTORY_MODIFY);
+        doc.history.MarkNewestTurn(HISTORY_TURN_MIRROR);
+    }
     RequestRedraw();
 }
 

@@ -1,19 +1,18 @@
 #include "CombineCommandRules.h"
+#include "CombineFrameIds.h"
 #include "EditFilePaths.h"
 #include "EditorRules.h"
 #include "FrameCommandMath.h"
+#include "MainFrameIds.h"
 #include "OpenerCodes.h"
 
 namespace {
-
-// The combiner opened from the start page (its code at construction).
-constexpr int32_t kStartPageCombine = 4;
 
 // A picture goes to another mode only from a combination the user started here (start page or
 // command line) and only when the current picture is one: an empty cell would open an empty mode.
 bool CanHandOff(const CombineCommandState& s)
 {
-    return (s.opener == kStartPageCombine || s.opener == kCommandLineToCombine) && s.pictureCount >= 1 &&
+    return (s.opener == kStartPageToCombine || s.opener == kCommandLineToCombine) && s.pictureCount >= 1 &&
            s.currentReal;
 }
 
@@ -30,35 +29,34 @@ bool ZoomEnabled(bool zoomIn, const CombineCommandState& s)
 
 bool CombineCommandRule(UINT id, const CombineCommandState& s, CombineRule& rule)
 {
-    using namespace combinecmd;
     const bool composed = s.layerCount >= 1;
     const bool withView = s.hasView && composed;
     const bool indexValid = s.currentIndex >= 0 && s.currentIndex < s.pictureCount;
     rule = CombineRule{};
     switch (id) {
-    case ToEditor:
-    case ToCosmet:
-    case ToEffect: rule.enabled = CanHandOff(s); return true;
-    case AddPicture: return true;
-    case Save: rule.enabled = s.modified && withView; return true;
-    case SaveAs:
-    case Print:
-    case Email:
-    case Background:
-    case BackgroundOpen:
-    case BackgroundColour:
-    case BackgroundTransparent: rule.enabled = withView; return true;
+    case ID_COMBINE_TO_EDITOR:
+    case ID_COMBINE_TO_COSMET:
+    case ID_COMBINE_TO_EFFECT: rule.enabled = CanHandOff(s); return true;
+    case ID_COMBINE_ADD_PICTURE: return true;
+    case ID_COMBINE_SAVE: rule.enabled = s.modified && withView; return true;
+    case ID_COMBINE_SAVE_AS:
+    case ID_FILE_PRINT_PICTURE:
+    case ID_FILE_EMAIL:
+    case ID_COMBINE_BACKGROUND:
+    case ID_COMBINE_BACKGROUND_OPEN:
+    case ID_COMBINE_BACKGROUND_COLOR:
+    case ID_COMBINE_BACKGROUND_TRANSPARENT: rule.enabled = withView; return true;
     // Cut takes the picture out of the combination: never the canvas, which is no picture of it.
-    case Cut: rule.enabled = indexValid && s.currentLayer > 0; return true;
-    case Copy: rule.enabled = indexValid; return true;
-    case Paste: rule.enabled = s.clipboardHasPicture && indexValid; return true;
+    case ID_EDIT_CUT_SELECTION: rule.enabled = indexValid && s.currentLayer > 0; return true;
+    case ID_EDIT_COPY_SELECTION: rule.enabled = indexValid; return true;
+    case ID_EDIT_PASTE_LAYER: rule.enabled = s.clipboardHasPicture && indexValid; return true;
     // The flips and the turn work on the image pane's picture, which must be the current one.
-    case FlipHorizontal:
-    case FlipVertical:
-    case Rotate: rule.enabled = s.hasView && s.layerCount > 1 && s.paneHoldsCurrent && indexValid; return true;
-    case ZoomIn:
-    case ZoomOut: rule.enabled = ZoomEnabled(id == ZoomIn, s); return true;
-    case ZoomFit: rule.checked = s.hasView && s.zoom * 100.0f == s.fitZoom * 100.0f; return true;
+    case ID_IMAGE_FLIP_HORIZONTAL:
+    case ID_IMAGE_FLIP_VERTICAL:
+    case ID_IMAGE_ROTATE: rule.enabled = s.hasView && s.layerCount > 1 && s.paneHoldsCurrent && indexValid; return true;
+    case ID_ZOOM_IN_STEP:
+    case ID_ZOOM_OUT_STEP: rule.enabled = ZoomEnabled(id == ID_ZOOM_IN_STEP, s); return true;
+    case ID_ZOOM_FIT: rule.checked = s.hasView && s.zoom * 100.0f == s.fitZoom * 100.0f; return true;
     default: break;
     }
     if (const ZoomPreset* preset = FindZoomPreset(id)) {

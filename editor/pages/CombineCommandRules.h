@@ -1,42 +1,10 @@
 #pragma once
-// The combine frame's commands apart from its windows: their ids, when each is enabled or
-// checked, and which kind of file a save writes to a path.
+// The combine frame's commands apart from its windows: when each is enabled or checked, and
+// which kind of file a save writes to a path. The commands are those of CombineFrameIds.h and
+// MainFrameIds.h.
 #include <windows.h>
 #include <string>
 
-namespace combinecmd {
-constexpr UINT CaptionMenu = 33222;
-constexpr UINT CaptionSkin = 334;
-constexpr UINT ToEditor = 33003;
-constexpr UINT ToCosmet = 32999;
-constexpr UINT ToEffect = 32775;
-constexpr UINT AddPicture = 33104;
-constexpr UINT Save = 32901;
-constexpr UINT SaveAs = 32923;
-constexpr UINT Print = 33219;
-constexpr UINT StatusPrint = 32965;
-constexpr UINT Email = 33218;
-constexpr UINT StatusEmail = 32969;
-constexpr UINT StatusCopy = 32966;
-constexpr UINT Cut = 31008;
-constexpr UINT Copy = 31009;
-constexpr UINT Paste = 31010;
-constexpr UINT FlipHorizontal = 31014;
-constexpr UINT FlipVertical = 31013;
-constexpr UINT Rotate = 31015;
-constexpr UINT ZoomIn = 31011;
-constexpr UINT ZoomOut = 31012;
-constexpr UINT ZoomPane = 32958;
-constexpr UINT ZoomSlider = 32959;
-constexpr UINT ZoomFit = 33189;
-constexpr UINT ShowPictureList = 33134;
-constexpr UINT ShowImagePane = 33135;
-constexpr UINT Background = 33138;
-constexpr UINT BackgroundOpen = 33137;
-constexpr UINT BackgroundColour = 33045;
-constexpr UINT BackgroundTransparent = 33046;
-constexpr UINT Delete = 32857;
-} // namespace combinecmd
 
 // What the rules look at.
 struct CombineCommandState {

@@ -147,16 +147,6 @@ bool Save(CWnd* owner, CCombineView& view, bool animation, bool saveAs, std::wst
     return true;
 }
 
-bool Email(CWnd* owner, CCombineView& view, bool animation, std::wstring& documentPath)
-{
-    // The mail carries the file as saved now: after a failed or cancelled save nothing goes.
-    if (!Save(owner, view, animation, false, documentPath))
-        return false;
-    ALT::TList<ALT::TString<wchar_t, 0, 8>> paths;
-    paths.AddTail(ALT::TString<wchar_t, 0, 8>(documentPath.c_str()));
-    return SendMail(paths) != 0;
-}
-
 // ---- the clipboard ----
 
 bool CopyComposition(CCombineView& view, HWND owner)

@@ -1,6 +1,6 @@
 #pragma once
 // The combine frame's commands on its view and model, apart from the frame: saving (animated
-// GIF, project or flat picture), mail, the clipboard, the flips and the turn of the current
+// GIF, project or flat picture), the clipboard, the flips and the turn of the current
 // picture and the canvas background. The view's host (the frame) gives the model, the modified
 // flag, the picture list and the image pane; the failures are told to the user here.
 #include <windows.h>
@@ -23,9 +23,6 @@ bool WriteCombination(CCombineView& view, const std::wstring& path, CombineFileK
 // Save (saveAs false: asks only without a path the mode can write) or Save as. True when the file
 // was written; the path then becomes the document path, which a failure or a cancel leaves.
 bool Save(CWnd* owner, CCombineView& view, bool animation, bool saveAs, std::wstring& documentPath);
-// Saves, then mails the saved file; nothing is sent after a failed or cancelled save. True when
-// the mail went.
-bool Email(CWnd* owner, CCombineView& view, bool animation, std::wstring& documentPath);
 
 // The whole composition at its own size on the clipboard.
 bool CopyComposition(CCombineView& view, HWND owner);

@@ -22,6 +22,7 @@
 #define ID_COMBINE_BACKGROUND_OPEN 33137
 #define ID_COMBINE_BACKGROUND_COLOR 33045
 #define ID_COMBINE_BACKGROUND_TRANSPARENT 33046
+#define ID_COMBINE_DELETE 32857          // the Delete key: the view's delete request
 
 // Panes.
 #define ID_COMBINE_SOURCE_PANE 32821

@@ -5,6 +5,7 @@
 #include <cmath>
 #include "CanvasDialogRules.h"
 #include "DlgEditorLayerOptions.h"
+#include "DragDataSource.h"
 #include "PagesManage.h"
 #include "PicEditView.h"
 #include "ZVUILibApp.h"
@@ -526,14 +527,7 @@ void CCombineView::OnDropFiles(HDROP hDropInfo)
 {
     POINT at = {0, 0};
     ::DragQueryPoint(hDropInfo, &at);
-    std::vector<std::wstring> paths;
-    const UINT count = ::DragQueryFileW(hDropInfo, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = ::DragQueryFileW(hDropInfo, i, nullptr, 0);
-        std::vector<wchar_t> path(length + 1, L'\0');
-        if (::DragQueryFileW(hDropInfo, i, path.data(), length + 1) == length)
-            paths.emplace_back(path.data());
-    }
+    const std::vector<std::wstring> paths = dragdrop::ReadDropFilesBlock(static_cast<HGLOBAL>(hDropInfo));
     ::DragFinish(hDropInfo);
     DropFiles(paths, at);
 }

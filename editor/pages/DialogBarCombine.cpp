@@ -78,9 +78,121 @@ void SetCombineButtonPicture(CWnd& bar, int control, UINT picture)
         button->SetImage(images.ExtractIcon(0), TRUE);
 }
 
-IMPLEMENT_DYNAMIC(CDialogBarCombine, CZVDialogBar)
+static COLORREF OutlineOf(const CombineSettings& s)
+{
+    return RGB(s.outlineColour.rgbRed, s.outlineColour.rgbGreen, s.outlineColour.rgbBlue);
+}
 
-BEGIN_MESSAGE_MAP(CDialogBarCombine, CZVDialogBar)
+bool RunBarLayout(ICombineBarHost* host, CombineSettings& settings, COLORREF outlineColour, bool full)
+{
+    CCombineView* view = host ? host->CombineView() : nullptr;
+    if (view)
+        host->StopPlayback();
+    return view && RunCombineLayout(settings, outlineColour, host->CombineModel(), *view, full);
+}
+
+IMPLEMENT_DYNAMIC(CCombineSettingsBar, CZVDialogBar)
+
+BEGIN_MESSAGE_MAP(CCombineSettingsBar, CZVDialogBar)
+    ON_MESSAGE(WM_KQ_VALUE_SETTLED, OnValueSettled)
+END_MESSAGE_MAP()
+
+CCombineSettingsBar::CCombineSettingsBar(CombineProfile* profile) : m_profile(profile ? profile : &m_appProfile)
+{
+    LoadSettings();
+}
+
+CCombineSettingsBar::~CCombineSettingsBar()
+{
+    SaveSettings();
+}
+
+void CCombineSettingsBar::LoadSettings()
+{
+    m_settings = LoadCombineSettings(*m_profile);
+}
+
+void CCombineSettingsBar::SaveSettings()
+{
+    SaveCombineSettings(m_settings, *m_profile);
+}
+
+void CCombineSettingsBar::TakeSettings(const CombineSettings& settings)
+{
+    m_settings = settings;
+    ShowSettings();
+}
+
+void CCombineSettingsBar::SyncPeers()
+{
+    for (ICombineSettingsBar* peer : m_peers)
+        peer->TakeSettings(m_settings);
+}
+
+COLORREF CCombineSettingsBar::OutlineColour()
+{
+    return OutlineOf(m_settings);
+}
+
+bool CCombineSettingsBar::ApplyLayout()
+{
+    if (!RunBarLayout(m_host, m_settings, OutlineColour(), true))
+        return false;
+    ++m_fullPasses;
+    SyncPeers();
+    return true;
+}
+
+bool CCombineSettingsBar::RefreshLayout()
+{
+    if (!RunBarLayout(m_host, m_settings, OutlineColour(), false))
+        return false;
+    ++m_lightPasses;
+    return true;
+}
+
+void CCombineSettingsBar::ShowNumbers(std::initializer_list<NumberBox> boxes)
+{
+    for (const NumberBox& n : boxes) {
+        if (ReadNumber(n.id) != n.value || GetFocus() != GetDlgItem(n.id))
+            SetDlgItemInt(n.id, UINT(n.value), FALSE);
+    }
+}
+
+int CCombineSettingsBar::ReadNumber(int id) const
+{
+    BOOL ok = FALSE;
+    const UINT value = GetDlgItemInt(id, &ok, FALSE);
+    return ok ? int(std::min<UINT>(value, INT32_MAX)) : 0;
+}
+
+void CCombineSettingsBar::Edited(const CombineSettings& next)
+{
+    m_settings = next;
+    ShowSettings();
+    SyncPeers();
+}
+
+void CCombineSettingsBar::Released(const CombineSettings& next, bool full)
+{
+    m_settings = next;
+    ShowSettings();
+    if (full)
+        ApplyLayout();
+    else
+        RefreshLayout();
+    SyncPeers();
+}
+
+LRESULT CCombineSettingsBar::OnValueSettled(WPARAM, LPARAM)
+{
+    ApplyLayout();
+    return 0;
+}
+
+IMPLEMENT_DYNAMIC(CDialogBarCombine, CCombineSettingsBar)
+
+BEGIN_MESSAGE_MAP(CDialogBarCombine, CCombineSettingsBar)
     ON_EN_CHANGE(IDC_COMBINE_MARGIN, OnMarginChange)
     ON_EN_CHANGE(IDC_COMBINE_ROWS, OnRowsChange)
     ON_EN_CHANGE(IDC_COMBINE_COLUMNS, OnColumnsChange)
@@ -98,30 +210,9 @@ BEGIN_MESSAGE_MAP(CDialogBarCombine, CZVDialogBar)
     ON_CBN_SELCHANGE(IDC_COMBINE_CANVAS_PRESET, OnCanvasPresetChange)
     ON_CBN_SELCHANGE(IDC_COMBINE_CELL_PRESET, OnCellPresetChange)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_COMBINE_MARGIN_SLIDER, OnMarginReleased)
-    ON_MESSAGE(WM_KQ_VALUE_SETTLED, OnValueSettled)
     ON_MESSAGE(WM_KQ_LONGPRESS_DOWN, OnLongPressDown)
     ON_MESSAGE(WM_KQ_LONGPRESS_UP, OnLongPressUp)
 END_MESSAGE_MAP()
-
-CDialogBarCombine::CDialogBarCombine(CombineProfile* profile) : m_profile(profile ? profile : &m_appProfile)
-{
-    LoadSettings();
-}
-
-CDialogBarCombine::~CDialogBarCombine()
-{
-    SaveSettings();
-}
-
-void CDialogBarCombine::LoadSettings()
-{
-    m_settings = LoadCombineSettings(*m_profile);
-}
-
-void CDialogBarCombine::SaveSettings()
-{
-    SaveCombineSettings(m_settings, *m_profile);
-}
 
 void CDialogBarCombine::DoDataExchange(CDataExchange* pDX)
 {
@@ -218,76 +309,14 @@ void CDialogBarCombine::ShowSettings()
         return;
     const bool quiet = m_quiet;
     m_quiet = true;
-    const struct {
-        int id;
-        int value;
-    } numbers[] = {{IDC_COMBINE_MARGIN, m_settings.margin},       {IDC_COMBINE_ROWS, m_settings.rows},
-                   {IDC_COMBINE_COLUMNS, m_settings.columns},     {IDC_COMBINE_CELL_WIDTH, m_settings.cellWidth},
-                   {IDC_COMBINE_CELL_HEIGHT, m_settings.cellHeight}};
-    for (const auto& n : numbers) {
-        // A box being typed in keeps its text while it already says the value.
-        if (ReadNumber(n.id) != n.value || GetFocus() != GetDlgItem(n.id))
-            SetDlgItemInt(n.id, UINT(n.value), FALSE);
-    }
+    ShowNumbers({{IDC_COMBINE_MARGIN, m_settings.margin},
+                 {IDC_COMBINE_ROWS, m_settings.rows},
+                 {IDC_COMBINE_COLUMNS, m_settings.columns},
+                 {IDC_COMBINE_CELL_WIDTH, m_settings.cellWidth},
+                 {IDC_COMBINE_CELL_HEIGHT, m_settings.cellHeight}});
     m_sliderMargin.SetPos(m_settings.margin);
     SetDlgItemText(IDC_COMBINE_SIZE_TEXT, m_settings.sizeText.c_str());
     m_quiet = quiet;
-}
-
-int CDialogBarCombine::ReadNumber(int id) const
-{
-    BOOL ok = FALSE;
-    const UINT value = GetDlgItemInt(id, &ok, FALSE);
-    return ok ? int(std::min<UINT>(value, INT32_MAX)) : 0;
-}
-
-void CDialogBarCombine::TakeSettings(const CombineSettings& settings)
-{
-    m_settings = settings;
-    ShowSettings();
-}
-
-void CDialogBarCombine::SyncAdvancedBar()
-{
-    for (ICombineSettingsBar* peer : m_peers)
-        peer->TakeSettings(m_settings);
-}
-
-bool RunBarLayout(ICombineBarHost* host, CombineSettings& settings, COLORREF outlineColour, bool full)
-{
-    CCombineView* view = host ? host->CombineView() : nullptr;
-    if (view)
-        host->StopPlayback();
-    return view && RunCombineLayout(settings, outlineColour, host->CombineModel(), *view, full);
-}
-
-static COLORREF OutlineOf(const CombineSettings& s)
-{
-    return RGB(s.outlineColour.rgbRed, s.outlineColour.rgbGreen, s.outlineColour.rgbBlue);
-}
-
-bool CDialogBarCombine::ApplyLayout()
-{
-    if (!RunBarLayout(m_host, m_settings, OutlineOf(m_settings), true))
-        return false;
-    ++m_fullPasses;
-    SyncAdvancedBar();
-    return true;
-}
-
-bool CDialogBarCombine::RefreshLayout()
-{
-    if (!RunBarLayout(m_host, m_settings, OutlineOf(m_settings), false))
-        return false;
-    ++m_lightPasses;
-    return true;
-}
-
-void CDialogBarCombine::Edited(const CombineSettings& next)
-{
-    m_settings = next;
-    ShowSettings();
-    SyncAdvancedBar();
 }
 
 void CDialogBarCombine::Stepped(const CombineSettings& next)
@@ -302,7 +331,7 @@ void CDialogBarCombine::Stepped(const CombineSettings& next)
     ShowSettings();
     if (!same && m_settings.applyImmediately)
         ApplyLayout();
-    SyncAdvancedBar();
+    SyncPeers();
 }
 
 void CDialogBarCombine::OnMarginChange()
@@ -385,18 +414,9 @@ LRESULT CDialogBarCombine::OnLongPressUp(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CDialogBarCombine::OnValueSettled(WPARAM, LPARAM)
-{
-    ApplyLayout();
-    return 0;
-}
-
 void CDialogBarCombine::OnMarginReleased(NMHDR*, LRESULT* pResult)
 {
-    m_settings = WithMargin(m_settings, m_sliderMargin.GetPos());
-    ShowSettings();
-    RefreshLayout();
-    SyncAdvancedBar();
+    Released(WithMargin(m_settings, m_sliderMargin.GetPos()), false);
     *pResult = 0;
 }
 
@@ -421,7 +441,7 @@ void CDialogBarCombine::OnSizeModeChange()
     ShowPresetLists();
     ShowSettings();
     ApplyLayout();
-    SyncAdvancedBar();
+    SyncPeers();
 }
 
 void CDialogBarCombine::OnCellPresetChange()
@@ -465,7 +485,7 @@ void CDialogBarCombine::OnCanvasPresetChange()
     m_settings = next;
     ShowSettings();
     ApplyLayout();
-    SyncAdvancedBar();
+    SyncPeers();
 }
 
 void CDialogBarCombine::OnRotate()

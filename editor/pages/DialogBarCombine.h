@@ -4,6 +4,7 @@
 // and "Rotate 90°", with the canvas the grid makes. Every edit goes through the settings'
 // rules; a change that needs a new composition runs the layout pass, the margin slider only
 // the light one. The record is copied whole into the other settings bars after each change.
+#include <initializer_list>
 #include <vector>
 #include "CombineSettings.h"
 #include "KQFlatButton.h"
@@ -50,27 +51,63 @@ public:
     void WriteInt(const wchar_t* key, int value) override;
 };
 
-class CDialogBarCombine : public CZVDialogBar, public ICombineSettingsBar {
-    DECLARE_DYNAMIC(CDialogBarCombine)
+// What the combiner's settings bars share: the record, read from the profile at construction and
+// written back when the bar goes (null profile: the application's), the frame they work for, the
+// other bars they keep in step, their number boxes and the layout passes with their counts.
+class CCombineSettingsBar : public CZVDialogBar, public ICombineSettingsBar {
+    DECLARE_DYNAMIC(CCombineSettingsBar)
 public:
-    // The profile is read now and written when the bar goes (null: the application's).
-    explicit CDialogBarCombine(CombineProfile* profile = nullptr);
-    ~CDialogBarCombine() override;
+    explicit CCombineSettingsBar(CombineProfile* profile);
+    ~CCombineSettingsBar() override;
 
     void SetHost(ICombineBarHost* host) { m_host = host; }
     void AddPeer(ICombineSettingsBar* peer) { m_peers.push_back(peer); }
     const CombineSettings& Settings() const { return m_settings; }
     void TakeSettings(const CombineSettings& settings) override;
-
-    void UpdateTexts();
-    // The full layout pass, or the light one (positions and opacity).
-    bool ApplyLayout();
-    bool RefreshLayout();
-    void SyncAdvancedBar();
     void LoadSettings();
     void SaveSettings();
+    // The full layout pass, or the light one (positions and opacity); a full one syncs the peers.
+    bool ApplyLayout();
+    bool RefreshLayout();
+    // The record into the other bars.
+    void SyncPeers();
     // Completed passes, for tests and the status line.
     int m_fullPasses = 0, m_lightPasses = 0;
+
+protected:
+    // The record into the controls, without their change handlers reacting.
+    virtual void ShowSettings() = 0;
+    // The outline colour a layout pass draws with: the record's.
+    virtual COLORREF OutlineColour();
+    struct NumberBox {
+        int id;
+        int value;
+    };
+    // Each box shows its value; a box being typed in keeps its text while it already says it.
+    void ShowNumbers(std::initializer_list<NumberBox> boxes);
+    int ReadNumber(int id) const;
+    // A typed value through a rule: the record, then the controls and the other bars.
+    void Edited(const CombineSettings& next);
+    // A slider let go: its value through a rule, shown, laid out fully or lightly, synced.
+    void Released(const CombineSettings& next, bool full);
+    afx_msg LRESULT OnValueSettled(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    CombineSettings m_settings;
+    CombineProfile* m_profile;
+    CAppCombineProfile m_appProfile;
+    ICombineBarHost* m_host = nullptr;
+    std::vector<ICombineSettingsBar*> m_peers;
+    bool m_quiet = false;
+};
+
+class CDialogBarCombine : public CCombineSettingsBar {
+    DECLARE_DYNAMIC(CDialogBarCombine)
+public:
+    explicit CDialogBarCombine(CombineProfile* profile = nullptr) : CCombineSettingsBar(profile) {}
+
+    void UpdateTexts();
+    void SyncAdvancedBar() { SyncPeers(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -92,31 +129,20 @@ protected:
     afx_msg void OnCellPresetChange();
     afx_msg void OnRotate();
     afx_msg void OnMarginReleased(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg LRESULT OnValueSettled(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLongPressDown(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLongPressUp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The record into the controls, without their change handlers reacting.
-    void ShowSettings();
-    int ReadNumber(int id) const;
-    // A typed value through a rule: the record, then the controls and the other bars.
-    void Edited(const CombineSettings& next);
+    void ShowSettings() override;
     // A button's change: shown, laid out when the buttons are not held, synced.
     void Stepped(const CombineSettings& next);
     void ShowPresetLists();
     int CanvasPreset() const;
 
-    CombineSettings m_settings;
-    CombineProfile* m_profile;
-    CAppCombineProfile m_appProfile;
-    ICombineBarHost* m_host = nullptr;
-    std::vector<ICombineSettingsBar*> m_peers;
     CKQNumEdit m_editMargin, m_editRows, m_editColumns, m_editWidth, m_editHeight;
     CKQLongPressButton m_btnRowsPlus, m_btnRowsMinus, m_btnColumnsPlus, m_btnColumnsMinus;
     CBCGPButton m_btnGrid2, m_btnGrid3, m_btnGrid4, m_btnRotate;
     CBCGPComboBox m_comboSizeMode, m_comboCellPreset, m_comboCanvasPreset;
     CBCGPSliderCtrl m_sliderMargin;
-    bool m_quiet = false;
 };

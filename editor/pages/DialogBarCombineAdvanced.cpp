@@ -19,9 +19,9 @@ const struct {
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CDialogBarCombineAdvanced, CZVDialogBar)
+IMPLEMENT_DYNAMIC(CDialogBarCombineAdvanced, CCombineSettingsBar)
 
-BEGIN_MESSAGE_MAP(CDialogBarCombineAdvanced, CZVDialogBar)
+BEGIN_MESSAGE_MAP(CDialogBarCombineAdvanced, CCombineSettingsBar)
     ON_BN_CLICKED(IDC_COMBINE_SHADOW, OnShadow)
     ON_BN_CLICKED(IDC_COMBINE_OUTLINE_COLOR, OnColour)
     ON_BN_CLICKED(IDC_COMBINE_ROUNDED, OnRounded)
@@ -31,19 +31,7 @@ BEGIN_MESSAGE_MAP(CDialogBarCombineAdvanced, CZVDialogBar)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_COMBINE_OPACITY_SLIDER, OnOpacityReleased)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_COMBINE_THICKNESS_SLIDER, OnThicknessReleased)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_COMBINE_RADIUS_SLIDER, OnRadiusReleased)
-    ON_MESSAGE(WM_KQ_VALUE_SETTLED, OnValueSettled)
 END_MESSAGE_MAP()
-
-CDialogBarCombineAdvanced::CDialogBarCombineAdvanced(CombineProfile* profile)
-    : m_profile(profile ? profile : &m_appProfile)
-{
-    m_settings = LoadCombineSettings(*m_profile);
-}
-
-CDialogBarCombineAdvanced::~CDialogBarCombineAdvanced()
-{
-    SaveCombineSettings(m_settings, *m_profile);
-}
 
 void CDialogBarCombineAdvanced::DoDataExchange(CDataExchange* pDX)
 {
@@ -95,16 +83,9 @@ void CDialogBarCombineAdvanced::ShowSettings()
         return;
     const bool quiet = m_quiet;
     m_quiet = true;
-    const struct {
-        int id;
-        int value;
-    } numbers[] = {{IDC_COMBINE_THICKNESS, m_settings.thickness},
-                   {IDC_COMBINE_RADIUS, m_settings.radius},
-                   {IDC_COMBINE_OPACITY, m_settings.opacity}};
-    for (const auto& n : numbers) {
-        if (ReadNumber(n.id) != n.value || GetFocus() != GetDlgItem(n.id))
-            SetDlgItemInt(n.id, UINT(n.value), FALSE);
-    }
+    ShowNumbers({{IDC_COMBINE_THICKNESS, m_settings.thickness},
+                 {IDC_COMBINE_RADIUS, m_settings.radius},
+                 {IDC_COMBINE_OPACITY, m_settings.opacity}});
     m_sliderRadius.SetRange(0, m_settings.radiusLimit, TRUE);
     m_sliderThickness.SetPos(m_settings.thickness);
     m_sliderRadius.SetPos(m_settings.radius);
@@ -113,54 +94,11 @@ void CDialogBarCombineAdvanced::ShowSettings()
     m_quiet = quiet;
 }
 
-int CDialogBarCombineAdvanced::ReadNumber(int id) const
-{
-    BOOL ok = FALSE;
-    const UINT value = GetDlgItemInt(id, &ok, FALSE);
-    return ok ? int(std::min<UINT>(value, INT32_MAX)) : 0;
-}
-
-void CDialogBarCombineAdvanced::TakeSettings(const CombineSettings& settings)
-{
-    m_settings = settings;
-    ShowSettings();
-}
-
-void CDialogBarCombineAdvanced::SyncCombineBar()
-{
-    for (ICombineSettingsBar* peer : m_peers)
-        peer->TakeSettings(m_settings);
-}
-
-COLORREF CDialogBarCombineAdvanced::TakeOutlineColour()
+COLORREF CDialogBarCombineAdvanced::OutlineColour()
 {
     const COLORREF colour = m_btnColour.m_hWnd ? m_btnColour.GetColor() : RGB(0, 192, 255);
     m_settings.outlineColour = RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 255};
     return colour;
-}
-
-bool CDialogBarCombineAdvanced::ApplyLayout()
-{
-    if (!RunBarLayout(m_host, m_settings, TakeOutlineColour(), true))
-        return false;
-    ++m_fullPasses;
-    SyncCombineBar();
-    return true;
-}
-
-bool CDialogBarCombineAdvanced::RefreshLayout()
-{
-    if (!RunBarLayout(m_host, m_settings, TakeOutlineColour(), false))
-        return false;
-    ++m_lightPasses;
-    return true;
-}
-
-void CDialogBarCombineAdvanced::Edited(const CombineSettings& next)
-{
-    m_settings = next;
-    ShowSettings();
-    SyncCombineBar();
 }
 
 void CDialogBarCombineAdvanced::OnColour()
@@ -187,45 +125,27 @@ void CDialogBarCombineAdvanced::OnOpacityChange()
         Edited(WithOpacity(m_settings, ReadNumber(IDC_COMBINE_OPACITY)));
 }
 
-LRESULT CDialogBarCombineAdvanced::OnValueSettled(WPARAM, LPARAM)
-{
-    ApplyLayout();
-    return 0;
-}
-
 void CDialogBarCombineAdvanced::OnOpacityReleased(NMHDR*, LRESULT* pResult)
 {
-    m_settings = WithOpacity(m_settings, m_sliderOpacity.GetPos());
-    ShowSettings();
-    RefreshLayout();
-    SyncCombineBar();
+    Released(WithOpacity(m_settings, m_sliderOpacity.GetPos()), false);
     *pResult = 0;
 }
 
 void CDialogBarCombineAdvanced::OnThicknessReleased(NMHDR*, LRESULT* pResult)
 {
-    m_settings = WithThickness(m_settings, m_sliderThickness.GetPos());
-    ShowSettings();
-    ApplyLayout();
-    SyncCombineBar();
+    Released(WithThickness(m_settings, m_sliderThickness.GetPos()), true);
     *pResult = 0;
 }
 
 void CDialogBarCombineAdvanced::OnRadiusReleased(NMHDR*, LRESULT* pResult)
 {
-    m_settings = WithRadius(m_settings, m_sliderRadius.GetPos());
-    ShowSettings();
-    ApplyLayout();
-    SyncCombineBar();
+    Released(WithRadius(m_settings, m_sliderRadius.GetPos()), true);
     *pResult = 0;
 }
 
 void CDialogBarCombineAdvanced::OnRounded()
 {
-    m_settings = WithRadius(m_settings, std::min(m_settings.cellWidth, m_settings.cellHeight) / 4);
-    ShowSettings();
-    ApplyLayout();
-    SyncCombineBar();
+    Released(WithRadius(m_settings, std::min(m_settings.cellWidth, m_settings.cellHeight) / 4), true);
 }
 
 void CDialogBarCombineAdvanced::OnShadow()

@@ -8,24 +8,14 @@
 #include "KQNumEdit.h"
 #include "ZVDialogBar.h"
 
-class CDialogBarCombineAdvanced : public CZVDialogBar, public ICombineSettingsBar {
+class CDialogBarCombineAdvanced : public CCombineSettingsBar {
     DECLARE_DYNAMIC(CDialogBarCombineAdvanced)
 public:
-    explicit CDialogBarCombineAdvanced(CombineProfile* profile = nullptr);
-    ~CDialogBarCombineAdvanced() override;
-
-    void SetHost(ICombineBarHost* host) { m_host = host; }
-    void AddPeer(ICombineSettingsBar* peer) { m_peers.push_back(peer); }
-    const CombineSettings& Settings() const { return m_settings; }
-    void TakeSettings(const CombineSettings& settings) override;
+    explicit CDialogBarCombineAdvanced(CombineProfile* profile = nullptr) : CCombineSettingsBar(profile) {}
 
     void UpdateTexts();
-    bool ApplyLayout();
-    bool RefreshLayout();
-    void SyncCombineBar();
     // The shadow dialog over the view's cell shadow; OK lays out, Cancel leaves all as it was.
     void OnShadow();
-    int m_fullPasses = 0, m_lightPasses = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -38,24 +28,15 @@ protected:
     afx_msg void OnOpacityReleased(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnThicknessReleased(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnRadiusReleased(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg LRESULT OnValueSettled(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void ShowSettings();
-    int ReadNumber(int id) const;
-    void Edited(const CombineSettings& next);
-    // The colour button's colour into the record (opaque).
-    COLORREF TakeOutlineColour();
+    void ShowSettings() override;
+    // The colour button's colour, taken into the record (opaque).
+    COLORREF OutlineColour() override;
 
-    CombineSettings m_settings;
-    CombineProfile* m_profile;
-    CAppCombineProfile m_appProfile;
-    ICombineBarHost* m_host = nullptr;
-    std::vector<ICombineSettingsBar*> m_peers;
     CKQNumEdit m_editThickness, m_editRadius, m_editOpacity;
     CBCGPSliderCtrl m_sliderThickness, m_sliderRadius, m_sliderOpacity;
     CBCGPColorButton m_btnColour;
     CBCGPButton m_btnShadow, m_btnRounded;
-    bool m_quiet = false;
 };

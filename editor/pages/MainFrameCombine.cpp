@@ -46,15 +46,16 @@ const StatusPaneDef kCombineStatusButtons[] = {
     {ID_STATUS_PRINT, L"Print", IDI_STATUS_PRINT, nullptr, L"Print Preview"},
 };
 
-// Menu texts by command; "..." follows the ones that open a dialog.
+// Menu texts by command; "..." follows the ones that open a dialog, then the item's keys.
 struct CombineMenuText {
     UINT id;
     const wchar_t* text;
     bool dialog;
+    DWORD keys = 0;   // a hot key: MAKELONG(key, HOTKEYF_...)
 };
 const CombineMenuText kCombineMainMenuTexts[] = {
     {ID_COMBINE_TO_EDITOR, L"Editor", false},       {ID_COMBINE_SHOW_LIST, L"Image List View", false},
-    {ID_COMBINE_SHOW_IMAGE, L"Image Bar", false},   {ID_FILE_PRINT_PICTURE, L"Print", true},
+    {ID_COMBINE_SHOW_IMAGE, L"Image Bar", false},   {ID_FILE_PRINT_PICTURE, L"Print", true, MAKELONG('P', HOTKEYF_CONTROL)},
     {ID_APP_EXIT, L"Exit", false},
 };
 const CombineMenuText kCombineBackgroundMenuTexts[] = {
@@ -79,6 +80,8 @@ void SetCombineMenuTexts(HMENU menu, const CombineMenuText* texts, size_t count)
         CString text = TranslateString(texts[i].text);
         if (texts[i].dialog)
             text += L"...";
+        if (texts[i].keys)
+            text += CString(L"\t") + HotKeyToText(texts[i].keys).GetString();
         ::ModifyMenuW(menu, texts[i].id, MF_BYCOMMAND | MF_STRING, texts[i].id, text);
     }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "CombineCommandRules.h"
 #include "CombineView.h"
 #include "DialogBarCombine.h"
 #include "DialogBarCombineAdvanced.h"
@@ -71,9 +72,13 @@ public:
     // The kind of the last hand-over; its picture comes back into the current cell.
     ModeKind HandedTo() const { return m_handedTo; }
 
-    // Save (32901): true when the combination was written. The save commands are in
-    // MainFrameCombineCommands.cpp.
+    // Save (32901) and Save as (32923): true when the combination was written, which alone
+    // clears the modified flag. The commands are in MainFrameCombineCommands.cpp.
     bool OnFileSave();
+    bool OnFileSaveAs();
+    // What the enable rules of the commands look at now (id: the command asking).
+    CombineCommandState CommandState(UINT id);
+    CLayeredViewWnd* CanvasView() const override;
 
     // IModeTarget: a picture handed over joins the combination; one handed back replaces the
     // current picture.
@@ -164,6 +169,8 @@ public:
 
     // Replaced in tests: the file choice of Add Picture and Replace (false when cancelled).
     std::function<bool(std::vector<std::wstring>&, bool multiple)> choosePictures;
+    // The colour of the background's "Color..." (false when cancelled).
+    std::function<bool(COLORREF&)> chooseBackgroundColour;
 
     BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text) override;
     // The pointer over the canvas and the selected cell go to the status bar.
@@ -178,6 +185,30 @@ protected:
     afx_msg void OnAddPictureCommand() { OnAddPicture(); }
     // F6: the focus to the next of the view and the panes' lists.
     afx_msg void OnNextPane();
+    // The commands (MainFrameCombineCommands.cpp).
+    afx_msg void OnUpdateByRule(CCmdUI* cmdUI);
+    afx_msg void OnCaptionMenu();
+    afx_msg void OnCaptionSkin();
+    afx_msg void OnToEditor();
+    afx_msg void OnToCosmet();
+    afx_msg void OnToEffect();
+    afx_msg void OnSaveCommand();
+    afx_msg void OnSaveAsCommand();
+    afx_msg void OnCombineEmail();
+    afx_msg void OnCopyComposition();
+    afx_msg void OnCut();
+    afx_msg void OnCopy();
+    afx_msg void OnPaste();
+    afx_msg void OnDeleteKey();
+    afx_msg void OnFlipHorizontal();
+    afx_msg void OnFlipVertical();
+    afx_msg void OnRotate();
+    afx_msg void OnTogglePane(UINT id);
+    afx_msg void OnUpdateTogglePane(CCmdUI* cmdUI);
+    afx_msg void OnBackgroundMenu();
+    afx_msg void OnBackgroundOpen();
+    afx_msg void OnBackgroundColour();
+    afx_msg void OnBackgroundTransparent();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -189,6 +220,10 @@ private:
     void DropPlaceholders(int count);
     void NoteUndecodable(const std::vector<std::wstring>& failed);
     void StopWorkers();
+    bool CommandEnabled(UINT id);
+    bool SaveCombination(bool saveAs);
+    void ShowCaptionMenu(UINT id, HMENU menu);
+    CBCGPDockingControlBar* PaneOfCommand(UINT id);
     // The status panes: the pointer in canvas pixels (none off the canvas) and the current
     // cell's rectangle (none without one); written only when they change.
     void ShowPointer(POINT at);

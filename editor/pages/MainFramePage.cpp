@@ -5,11 +5,13 @@
 #include "CanvasDialogRules.h"
 #include "DlgPageLayerRotate.h"
 #include "DlgPosition.h"
+#include "EffectStudioIds.h"
 #include "EditorRules.h"
 #include "KQSrcListView.h"
 #include "SplitListBar.h"
 #include "KQPPopupWindow.h"
 #include "LumivoToolsApp.h"
+#include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
 #include "OpenerCodes.h"
 #include "ToolHost.h"
@@ -21,8 +23,20 @@ const UINT kPageRibbonId = 59398;
 const UINT kSourceBarId = 33002;
 const UINT kMethodBarId = 33001;
 const UINT kImageBarId = 32808;
+const UINT kMaterialBarId = 32774;
+// The Frame bar shares its id with the hand-over to the effect mode; the bar is never toggled by
+// its id.
+const UINT kFrameBarId = 32775;
+const int kFrameBarWidth = 350;
 const DWORD kPageViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
 const wchar_t kPageSettingsSection[] = L"Page Settings";
+
+// The caption's buttons: the frame's menu, back to the editor, the skins.
+const CaptionButtonDef kPageCaptionButtons[] = {
+    {ID_CAPTION_EFFECT_MENU, 0, L"Menu"},
+    {33003, 3, L"Editor"},
+    {ID_CAPTION_EFFECT_SKIN, 2, L"Skin"},
+};
 
 const StatusPaneDef kPageStatusButtons[] = {
     {ID_STATUS_CLIPBOARD, L"Copy to clipboard", IDI_STATUS_CLIPBOARD, nullptr, L"Copy to clipboard"},
@@ -38,8 +52,7 @@ BEGIN_MESSAGE_MAP(CMainFramePage, CModeFrame)
     ON_WM_CREATE()
     ON_WM_ACTIVATE()
     ON_WM_SETFOCUS()
-    ON_COMMAND(ID_IMAGE_ROTATE, OnRotate)
-    ON_UPDATE_COMMAND_UI(ID_IMAGE_ROTATE, OnUpdateRotate)
+    ON_COMMAND(ID_CAPTION_EFFECT_SKIN, OnSkinButton)
 END_MESSAGE_MAP()
 
 CMainFramePage::CMainFramePage() : CModeFrame(ModeKind::Page, kStartPageToPage)
@@ -47,11 +60,14 @@ CMainFramePage::CMainFramePage() : CModeFrame(ModeKind::Page, kStartPageToPage)
     view.SetHost(this);
     pages.SetOwner(this);
     methodBar.setPageKind = [this](int32_t kind) { pageKind = kind; };
+    skinMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MENU_SKIN));
 }
 
 CMainFramePage::~CMainFramePage()
 {
     pages.SetOwner(nullptr);
+    if (skinMenu)
+        ::DestroyMenu(skinMenu);
     for (HICON icon : m_icons)
         ::DestroyIcon(icon);
 }
@@ -67,15 +83,19 @@ int CMainFramePage::OnCreate(LPCREATESTRUCT lpCreateStruct)
     SetWindowText(TranslateString(L"Page"));
     ToolHostHooks hooks;
     hooks.pageHost = [](CWnd* frame) -> IPageToolHost* { return &static_cast<CMainFramePage*>(frame)->view; };
+    hooks.canvas = [](CWnd* frame) -> CLayeredViewWnd* { return &static_cast<CMainFramePage*>(frame)->view; };
     RegisterToolHostFrame(RUNTIME_CLASS(CMainFramePage), ToolHostKind::PageMaker,
                           [](CWnd*) -> CPicEditView* { return nullptr; }, hooks);
-    if (!ribbon.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kPageRibbonId))
+    if (!modeframe::CreateCaptionButtons(ribbon, this, kPageRibbonId, kPageCaptionButtons, std::size(kPageCaptionButtons), m_icons))
+        return -1;
+    if (!CreateToolBars())
         return -1;
     if (!view.CreateEx(0, nullptr, L"", kPageViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
         return -1;
     if (!CreateBars())
         return -1;
-    if (!modeframe::CreateStatusBar(statusBar, this, kPageStatusButtons, std::size(kPageStatusButtons), m_icons, zoom))
+    if (!modeframe::CreateStatusBar(statusBar, this, kPageStatusButtons, std::size(kPageStatusButtons), m_icons, zoom,
+                                    L"00000xxx00000"))
         return -1;
     UpdateTexts();
     RecalcLayout();
@@ -90,23 +110,41 @@ BOOL CMainFramePage::CreateBars()
         return area;
     }();
     const int side = std::max(work.Width() / 6, 320);
-    if (!sourceBar.Create(L"Image List View", this, CRect(0, 0, side, 180), TRUE, kSourceBarId,
-                          WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_FLOAT_MULTI))
+    const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_FLOAT_MULTI;
+    if (!sourceBar.Create(L"Image List View", this, CRect(0, 0, side, 200), TRUE, kSourceBarId, barStyle | CBRS_BOTTOM))
         return FALSE;
     methodBar.SetRandomStart(randomStart);
-    if (!methodBar.Create(L"", this, CRect(0, 0, side, 500), kMethodBarId,
-                          WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI))
+    if (!methodBar.Create(L"", this, CRect(0, 0, side, 500), kMethodBarId, barStyle | CBRS_LEFT))
         return FALSE;
-    if (!imageBar.Create(L"Image", this, CRect(0, 0, side, side * 3 / 4), TRUE, kImageBarId,
-                         WS_CHILD | WS_VISIBLE | CBRS_RIGHT | CBRS_FLOAT_MULTI))
+    if (!imageBar.Create(L"Image", this, CRect(0, 0, side, side * 3 / 4), TRUE, kImageBarId, barStyle | CBRS_RIGHT) ||
+        !materialBar.Create(L"Material", this, CRect(0, 0, side, side), TRUE, kMaterialBarId, barStyle | CBRS_RIGHT) ||
+        !frameBar.Create(L"Frame", this, CRect(0, 0, kFrameBarWidth, side), TRUE, kFrameBarId, barStyle | CBRS_RIGHT))
         return FALSE;
+    // The list's icon: the first of the 16 x 16 pane strip, scaled with the display.
+    CBCGPToolBarImages paneIcons;
+    paneIcons.SetImageSize(CSize(16, 16));
+    paneIcons.SetTransparentColor(RGB(255, 0, 255));
+    if (paneIcons.Load(IDB_PANE_ICONS))
+        paneIcons.SmoothResize(globalData.GetRibbonImageScale());
+    if (HICON icon = paneIcons.ExtractIcon(0)) {
+        m_icons.push_back(icon);
+        sourceBar.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
     methodBar.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
-    imageBar.EnableDocking(CBRS_ALIGN_ANY);
-    sourceBar.EnableDocking(CBRS_ALIGN_ANY);
+    for (CKQDockingControlBar* bar : {static_cast<CKQDockingControlBar*>(&imageBar), static_cast<CKQDockingControlBar*>(&sourceBar),
+                                      static_cast<CKQDockingControlBar*>(&materialBar), static_cast<CKQDockingControlBar*>(&frameBar)})
+        bar->EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
+    EnableAutoHideBars(CBRS_ALIGN_ANY, FALSE);
     DockControlBar(&methodBar, AFX_IDW_DOCKBAR_LEFT);
     DockControlBar(&sourceBar, AFX_IDW_DOCKBAR_BOTTOM);
+    // Undocked, the Image bar and the Material bar float centred.
+    // On the right the Image bar over the Material bar, which has the Frame bar as its tab.
     DockControlBar(&imageBar, AFX_IDW_DOCKBAR_RIGHT);
+    imageBar.FloatCenter(0.5f);
+    materialBar.DockToWindow(&imageBar, CBRS_ALIGN_BOTTOM);
+    materialBar.FloatCenter(0.8f);
+    frameBar.AttachToTabWnd(&materialBar, BCGP_DM_STANDARD, FALSE);
     return TRUE;
 }
 
@@ -119,20 +157,32 @@ void CMainFramePage::StartPage()
 void CMainFramePage::UpdateTexts()
 {
     methodBar.UpdateTexts();
-    sourceBar.SetWindowText(TranslateString(L"Image List View"));
-    imageBar.SetWindowText(TranslateString(L"Image"));
+    modeframe::UpdateCaptionTexts(ribbon, kPageCaptionButtons, std::size(kPageCaptionButtons));
+    const struct {
+        CWnd* bar;
+        const wchar_t* title;
+    } titles[] = {{&sourceBar, L"Image List View"}, {&imageBar, L"Image"}, {&materialBar, L"Material"},
+                  {&frameBar, L"Frame"}, {&toolBar, L"Toolbar"}};
+    for (const auto& t : titles)
+        if (t.bar->m_hWnd)
+            t.bar->SetWindowText(TranslateString(t.title));
     if (sourceBar.m_wndList.m_hWnd)
         sourceBar.m_wndList.UpdateTexts();
+    UpdateCommandTexts();
     SetWindowText(TranslateString(L"Page"));
+    if (m_hWnd)
+        RecalcLayout();
 }
 
 void CMainFramePage::ApplySkin()
 {
     const COLORREF colour = SkinListColor(globalData.clrBarFace);
     methodBar.ApplySkin(colour);
-    if (sourceBar.m_wndList.m_hWnd) {
-        sourceBar.m_wndList.m_clrBackground = colour;
-        sourceBar.m_wndList.Invalidate();
+    for (CKQPicListView* list : {static_cast<CKQPicListView*>(&sourceBar.m_wndList), static_cast<CKQPicListView*>(&materialBar.list),
+                                 static_cast<CKQPicListView*>(&frameBar.list)}) {
+        list->m_clrBackground = colour;
+        if (list->m_hWnd)
+            list->Invalidate();
     }
     if (view.m_hWnd)
         view.RequestRefresh();
@@ -143,6 +193,11 @@ void CMainFramePage::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
     CModeFrame::OnActivate(nState, pWndOther, bMinimized);
     if (nState != WA_INACTIVE)
         ActivateMode(kPageSettingsSection);
+}
+
+void CMainFramePage::OnSkinButton()
+{
+    modeframe::ShowCaptionMenu(ribbon, ID_CAPTION_EFFECT_SKIN, skinMenu, this);
 }
 
 void CMainFramePage::FocusView()
@@ -188,10 +243,7 @@ void CMainFramePage::TakeHandedBack(const CZVImage& picture)
     }
     modified = 1;
     pages.SetCurrentImage(picture, false);
-    pages.FitPictureToSlot(pages.GetCurrentIndex(), true);
-    pages.QueuePicture(pages.GetCurrentIndex());
-    RefreshImageBar();
-    DropSourceThumbnail(pages.GetCurrentIndex());
+    CurrentPictureChanged();
 }
 
 void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)
@@ -205,6 +257,7 @@ void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)
         if (pages.GetPicture(i, picture) && !picture.hasPicture)
             pages.RemovePicture(i);
     }
+    std::wstring failed;
     for (const std::wstring& path : paths) {
         // Relative names (the command line's) are kept whole, so that the list shows the file.
         wchar_t full[MAX_PATH] = {};
@@ -212,11 +265,16 @@ void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)
         const std::wstring file = length > 0 && length < MAX_PATH ? std::wstring(full) : path;
         if (pages.AddImageFile(file.c_str()))
             lastFile = file;
+        else
+            failed += L"\n" + path.substr(path.find_last_of(L"\\/") + 1);
     }
     pages.SyncWithTemplate();
     view.ReloadTemplate();
     RefreshImageBar();
     pages.QueueAllPictures();
+    // The files that could not be read are named together, once.
+    if (!failed.empty())
+        ShowNote((std::wstring(TranslateString(L"Cannot open the picture")) + failed).c_str());
 }
 
 bool CMainFramePage::LoadTemplate(const wchar_t* path)
@@ -318,16 +376,6 @@ bool CMainFramePage::ReplaceCurrentWith(const std::wstring& path)
     return true;
 }
 
-void CMainFramePage::OnAddPicture()
-{
-    std::vector<std::wstring> paths;
-    if (!ChoosePictureFiles(this, L"Add Picture", paths))
-        return;
-    for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
-        EnableSourceButton(id, true);
-    AddPictureFiles(paths);
-}
-
 INT_PTR CMainFramePage::RunPlacementDialog(PlacementDialogValues& values)
 {
     CDlgPosition dialog(this);
@@ -355,22 +403,10 @@ INT_PTR CMainFramePage::RunPlacementDialog(PlacementDialogValues& values)
 
 // ---- rotate ----
 
-bool CMainFramePage::CanRotate()
-{
-    if (!view.m_hWnd || view.GetLayerCount() < 2 || view.doc.layers.currentType == 0)
-        return false;
-    return pages.CurrentHasPicture() || view.doc.layers.currentType != 4;
-}
-
-void CMainFramePage::OnUpdateRotate(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(CanRotate());
-}
-
 void CMainFramePage::OnRotate()
 {
     CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
-    if (!CanRotate() || !layer)
+    if (!layer)
         return;
     CDlgPageLayerRotate dialog(this);
     dialog.m_pageView = &view;
@@ -398,6 +434,8 @@ void CMainFramePage::OnRotate()
 
 void CMainFramePage::ShowSourceButton(UINT id, bool show)
 {
+    if (id >= ID_SOURCE_FREE_FIRST && id <= ID_SOURCE_FREE_LAST)
+        pictureButtonsLive = show;
     if (sourceBar.m_wndList.m_hWnd)
         sourceBar.m_wndList.ShowButton(id, show);
 }

@@ -5,9 +5,12 @@
 // list and the status bar, and goes back to its opener when it closes.
 #include <string>
 #include <vector>
+#include "FuncFrameBar.h"
+#include "FuncMaterialBar.h"
 #include "KQRibbonBar.h"
 #include "KQToolbar.h"
 #include "ModeFrame.h"
+#include "PageCommandRules.h"
 #include "PageMainBar.h"
 #include "PageMethodBar.h"
 #include "PageModeHost.h"
@@ -48,11 +51,35 @@ public:
     // The current picture (the selected layer's) from a file; false when none or unreadable.
     bool ReplaceCurrentWith(const std::wstring& path);
     void AddPictureFiles(const std::vector<std::wstring>& paths) override;
+    // The commands of the tool bars, menus, keys and status bar (MainFramePageCommands.cpp).
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text) override;
+    PageFrameState CommandState();
+    void RunCommand(UINT id);
+    // Save (the document's path, asking for one when there is none) and Save as (always asks,
+    // keeps the document's path). The modified flag clears, and Save takes the path, only when
+    // the page was written; a failed write is told. False when nothing was written.
+    bool SavePage(bool saveAs);
+    // The page written to path: a project for ".kqd", else a flat picture. Failures are told.
+    bool WritePage(const std::wstring& path);
+    // A changed page with pictures of the user's asks before it goes; Yes closes only when the
+    // page was saved.
+    bool AskSaveBeforeClose() override;
+    // The current picture changed in the model: fitted to its slot again, rendered, shown.
+    void CurrentPictureChanged();
+    // The page's background from a picture file (zoomed to the page), a colour, or none.
+    bool OpenBackground(const std::wstring& path);
+    void SetBackgroundColour(uint32_t argb);
+    void CutCurrent();
+    void CopyCurrent();
+    void PasteFromClipboard();
+    void FlipCurrent(bool horizontal);
     CWnd* GetImageBar() override { return imageBar.m_hWnd ? &imageBar : nullptr; }
     CZVShotsCtrl* GetShotsCtrl() override { return imageBar.m_wndShots.m_hWnd ? &imageBar.m_wndShots : nullptr; }
     CKQSrcListView* GetSourceList() override { return sourceBar.m_wndList.m_hWnd ? &sourceBar.m_wndList : nullptr; }
     void ApplyLayout() override {}
-    bool MaterialGatesSourceButtons() override { return true; }
+    // A material laid on a free page takes the shadow and outline buttons from the pictures.
+    bool MaterialGatesSourceButtons() override { return pictureButtonsLive; }
     bool HasViewWindow() override { return view.m_hWnd != nullptr; }
     void FocusView() override;
     void SetSelectedLayer(int layer) override { view.SetSelectedLayer(layer); }
@@ -99,11 +126,19 @@ public:
     CPageMethodBar methodBar;
     CPageMainBar imageBar;
     CSrcImageListBar sourceBar;
+    CFuncMaterialBar materialBar;
+    CFuncFrameBar frameBar;
     CKQToolbar toolBar;
+    CBCGPToolBar modeBar;
+    HMENU pageMenu = nullptr;
     CKQRibbonBar ribbon;
+    HMENU skinMenu = nullptr;
     std::wstring documentPath;
     std::wstring lastFile;
     bool randomStart = true;
+    // The free pictures' buttons of the source list are shown (a free page): set as the view
+    // shows or hides them.
+    bool pictureButtonsLive = false;
     int modified = 0;
     int32_t pageKind = PAGE_FREE_SCENE;
 
@@ -112,12 +147,15 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnSetFocus(CWnd*) {}
-    afx_msg void OnRotate();
-    afx_msg void OnUpdateRotate(CCmdUI* pCmdUI);
+    afx_msg void OnSkinButton();
+    void OnRotate();
     DECLARE_MESSAGE_MAP()
 
 private:
     BOOL CreateBars();
-    bool CanRotate();
+    BOOL CreateToolBars();
+    // The texts of the tool bars and of the frame's menus (with the page's commands).
+    void UpdateCommandTexts();
+    void ShowBackgroundMenu();
     std::vector<HICON> m_icons;
 };

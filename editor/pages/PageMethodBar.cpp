@@ -1,4 +1,5 @@
 #include "PageMethodBar.h"
+#include "PageViewIds.h"
 #include "ZVUILibApp.h"
 
 IMPLEMENT_DYNCREATE(CPageMethodBar, CBCGPOutlookBar)
@@ -53,13 +54,15 @@ int CPageMethodBar::OnCreateBar()
     m_lastPage = ClampLastPage(int(AfxGetApp()->GetProfileInt(kSection, kLastPage, 0)));
     m_creating = true;
     CBCGPOutlookWnd* tabs = GetUnderlinedWindow();
+    // The pictures are drawn at the tab buttons' height, whatever the display's scale.
+    tabs->SetImageList(IDB_PAGE_TABS, 128, RGB(255, 0, 255));
     for (int i = 0; i < kTabCount; ++i) {
         m_lists[i].SetSceneFolder(kTabFolders[i]);
         // The layouts are shipped data, seeded into the data folder.
         m_lists[i].SetResRoot(GetKQResourceFolder(nullptr).GetString());
         if (!m_lists[i].CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), tabs, UINT(i)))
             return -1;
-        tabs->AddTab(&m_lists[i], TranslateString(kTabCaptions[i]), UINT(-1), FALSE);
+        tabs->AddTab(&m_lists[i], TranslateString(kTabCaptions[i]), UINT(i), FALSE);
     }
     // Adding made the first tab active without a change notification; the tab on screen is
     // selected once, explicitly.

@@ -110,10 +110,10 @@ RECT ReadBox(XmlNode* node)
     const XmlAttribute* height = node->FindAttribute(L"height");
     box.left = Int(*node, L"x");
     box.top = Int(*node, L"y");
-    if (width)
-        box.right = Clamp32(int64_t(box.left) + _wtoi(width->value));
-    if (height)
-        box.bottom = Clamp32(int64_t(box.top) + _wtoi(height->value));
+    // A missing or negative side leaves the box empty, never turned inside out: its size is
+    // taken for a picture's.
+    box.right = Clamp32(int64_t(box.left) + (width ? std::max(0, _wtoi(width->value)) : 0));
+    box.bottom = Clamp32(int64_t(box.top) + (height ? std::max(0, _wtoi(height->value)) : 0));
     return box;
 }
 

@@ -7,6 +7,7 @@
 #include "DlgEditorLayerOptions.h"
 #include "DlgOutline.h"
 #include "DlgShadowOption.h"
+#include "EditorHost.h"
 #include "MessageBox.h"
 #include "PopupMenu.h"
 #include "PagesManage.h"
@@ -261,6 +262,10 @@ void CPageView::StartSlotDrag(CPoint point)
 
 void CPageView::OnMouseMove(UINT nFlags, CPoint point)
 {
+    if (m_host) {
+        m_host->SetStatusText(ID_STATUS_POSITION, PointerText(point.x, point.y));
+        m_host->SetStatusText(ID_STATUS_RECT, CurrentLayerRectText());
+    }
     if (!m_dragging) {
         CLayeredViewWnd::OnMouseMove(nFlags, point);
         return;

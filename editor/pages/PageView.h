@@ -82,6 +82,9 @@ public:
     bool SetBackgroundImage(const CZVImage& image);
     void CreateBackgroundImage(uint32_t colour, int width, int height);
     void ApplyBackgroundImage();
+    // The picture becomes the page's background (zoomed to the page) and stays it through
+    // layout reloads of template pages.
+    bool UseBackgroundPicture(const CZVImage& picture);
     // Takes the model's finished images into the page; the number taken.
     int LayInResults();
     bool SetSelectedLayerImage(const CZVImage& image);

@@ -1,6 +1,8 @@
 #pragma once
 // Resource numbers of the page view.
 #define IDR_PAGE_LAYER_MENU_RES 524
+// The layout bar's tab pictures: three 128 x 128 pictures on magenta.
+#define IDB_PAGE_TABS 309
 
 // The outline dialog.
 #define IDD_PAGE_OUTLINE 564

@@ -203,6 +203,14 @@ void CPageView::ApplyBackgroundImage()
     RequestRedraw();
 }
 
+bool CPageView::UseBackgroundPicture(const CZVImage& picture)
+{
+    if (!picture.IsValid() || !m_backgroundImage.Copy(picture))
+        return false;
+    ApplyBackgroundImage();
+    return true;
+}
+
 void CPageView::PlaceAtBox(CLayerInfo& layer, const RECT& box)
 {
     const CLayerInfo* base = doc.layers.GetLayer(0);

@@ -73,13 +73,26 @@ BOOL CFrameView::TurnPicture(bool mirror)
         FlipLayerHorizontal();
     else
         FlipLayerVertical();
-    for (CZVImage* picture : {&baseCopy, &original, &brushPicture})
-        if (picture->IsValid())
-            mirror ? picture->Mirror() : picture->Flip();
+    TurnCopies(mirror);
     if (CLayerInfo* background = doc.layers.GetLayer(0))
         background->ClearZoomedCopy();
     RequestRedraw();
     return TRUE;
+}
+
+void CFrameView::TurnCopies(bool mirror)
+{
+    for (CZVImage* picture : {&baseCopy, &original, &brushPicture})
+        if (picture->IsValid())
+            mirror ? picture->Mirror() : picture->Flip();
+    if (pictureTurned)
+        pictureTurned(mirror);
+}
+
+void CFrameView::OnHistoryTurn(int32_t turn, int32_t id)
+{
+    if (id == 0)
+        TurnCopies(turn == HISTORY_TURN_MIRROR);
 }
 
 BOOL CFrameView::MirrorPicture()

@@ -31,11 +31,14 @@ public:
     CStringW sourcePath;
     // Told when the background changed by the user's hand on the canvas or by undo and redo.
     std::function<void()> backgroundChanged;
+    // Told when the picture turned, by the user or by undo and redo of a turn (true: left-right).
+    std::function<void(bool mirror)> pictureTurned;
     // Opens a picture file dropped on the view; the view's own opening without it.
     std::function<bool(const wchar_t* path)> openPicture;
 
 protected:
     void OnHistoryApplied() override;
+    void OnHistoryTurn(int32_t turn, int32_t id) override;
     void OpenDropped(const wchar_t* path) override;
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
@@ -43,4 +46,6 @@ protected:
 
 private:
     BOOL TurnPicture(bool mirror);
+    // The base copy, the original and the brush picture turn with the background.
+    void TurnCopies(bool mirror);
 };

@@ -3,6 +3,7 @@
 #include "MainFrameEffect.h"
 #include <iterator>
 #include "DlgHistogram.h"
+#include "DragDataSource.h"
 #include "EditorDialogs.h"
 #include "EditorUtils.h"
 #include "EffectStudioIds.h"
@@ -19,13 +20,8 @@ const UINT kFrameViewId = AFX_IDW_PANE_FIRST;   // 59648
 const DWORD kFrameViewStyle = 0x50800000;       // child, visible, border
 const DWORD kParameterBarStyle = 0x54004100;    // child, visible, clipped, docked right
 
-// The caption's buttons: command, picture of the caption strip, text.
-struct CaptionButton {
-    UINT id;
-    int image;
-    const wchar_t* text;
-};
-const CaptionButton kCaptionButtons[] = {
+// The caption's buttons.
+const CaptionButtonDef kCaptionButtons[] = {
     {ID_CAPTION_EFFECT_MENU, 0, L"Menu"},
     {ID_SEND_TO_PAGE, 4, L"Page"},
     {ID_SEND_TO_EDITOR, 3, L"Editor"},
@@ -139,6 +135,9 @@ CMainFrameEffect::CMainFrameEffect() : CModeFrame(ModeKind::Effect, kStartPageTo
     SetView(&view);
     view.backgroundChanged = [this] { parameterBar.RetakeBaseCopy(); };
     view.openPicture = [this](const wchar_t* path) { return OpenPicture(path); };
+    view.pictureTurned = [this](bool mirror) { (mirror ? mirrored : flipped) ^= 1; };
+    // Save asks before it writes over the file the picture came from, however it was opened.
+    view.askBeforeOverwrite = 1;
     parameterBar.SetStudio(this);
     m_mainMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_EFFECT_MENU));
     m_skinMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MENU_SKIN));
@@ -184,20 +183,8 @@ int CMainFrameEffect::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 BOOL CMainFrameEffect::CreateCaptionButtons()
 {
-    if (!ribbonBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_RIBBON_BAR))
-        return FALSE;
-    CBCGPToolBarImages images;
-    images.SetImageSize(CSize(24, 24));
-    if (!images.Load(IDB_EFFECT_CAPTION))
-        return FALSE;
-    for (size_t i = 0; i < std::size(kCaptionButtons); ++i) {
-        const CaptionButton& b = kCaptionButtons[i];
-        m_captionIcons[i] = images.ExtractIcon(b.image);
-        const CString text = TranslateString(b.text);
-        if (!ribbonBar.AddCaptionButton(text, text, b.id, m_captionIcons[i]))
-            return FALSE;
-    }
-    return TRUE;
+    return modeframe::CreateCaptionButtons(ribbonBar, this, AFX_IDW_RIBBON_BAR, kCaptionButtons, std::size(kCaptionButtons),
+                                           m_captionIcons);
 }
 
 BOOL CMainFrameEffect::CreateToolBar()
@@ -246,11 +233,7 @@ void CMainFrameEffect::RefreshMethodBar()
 void CMainFrameEffect::UpdateTexts()
 {
     SetWindowText(TranslateString(L"Effect"));
-    for (const CaptionButton& b : kCaptionButtons)
-        if (CBCGPBaseRibbonElement* button = ribbonBar.m_hWnd ? ribbonBar.FindByID(b.id) : nullptr) {
-            button->SetText(TranslateString(b.text));
-            button->SetToolTipText(TranslateString(b.text));
-        }
+    modeframe::UpdateCaptionTexts(ribbonBar, kCaptionButtons, std::size(kCaptionButtons));
     if (toolBar.m_hWnd) {
         toolBar.SetWindowText(TranslateString(L"Toolbar"));
         for (const ToolText& t : kToolTexts) {
@@ -276,8 +259,6 @@ void CMainFrameEffect::UpdateTexts()
         parameterBar.UpdateTexts();
         parameterBar.SetWindowText(TranslateString(L"Main"));
     }
-    if (ribbonBar.m_hWnd)
-        ribbonBar.RecalcLayout();
     if (m_hWnd)
         RecalcLayout();
 }
@@ -349,8 +330,13 @@ void CMainFrameEffect::TakeAsOriginal()
 void CMainFrameEffect::TakeHandedOver(const CZVImage* picture)
 {
     CModeFrame::TakeHandedOver(picture);
-    if (picture)
-        TakeAsOriginal();
+    if (!picture)
+        return;
+    // Another mode's picture has no file here: Save asks for one rather than writing it over
+    // the file opened before.
+    documentPath.clear();
+    view.filePath.Empty();
+    TakeAsOriginal();
 }
 
 void CMainFrameEffect::TakeHandedBack(const CZVImage& picture)
@@ -362,9 +348,8 @@ void CMainFrameEffect::TakeHandedBack(const CZVImage& picture)
 void CMainFrameEffect::OnDropFiles(HDROP drop)
 {
     // One picture at a time: the first file dropped.
-    const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
-    std::wstring path(length + 1, L'\0');
-    path.resize(::DragQueryFileW(drop, 0, path.data(), length + 1));
+    const std::vector<std::wstring> paths = dragdrop::ReadDropFilesBlock(static_cast<HGLOBAL>(drop));
+    const std::wstring path = paths.empty() ? std::wstring() : paths.front();
     ::DragFinish(drop);
     if (!path.empty())
         view.OnDropFile(path.c_str());
@@ -437,14 +422,14 @@ void CMainFrameEffect::OnRedo()
 
 void CMainFrameEffect::OnMirror()
 {
-    if (HasPicture() && view.MirrorPicture())
-        mirrored = mirrored ? 0 : 1;
+    if (HasPicture())
+        view.MirrorPicture();
 }
 
 void CMainFrameEffect::OnFlip()
 {
-    if (HasPicture() && view.FlipPicture())
-        flipped = flipped ? 0 : 1;
+    if (HasPicture())
+        view.FlipPicture();
 }
 
 void CMainFrameEffect::HandOver(ModeKind kind)
@@ -472,26 +457,14 @@ void CMainFrameEffect::OnToCosmet()
     HandOver(ModeKind::Cosmet);
 }
 
-void CMainFrameEffect::ShowCaptionMenu(UINT buttonId, HMENU menu)
-{
-    CBCGPBaseRibbonElement* button = ribbonBar.m_hWnd ? ribbonBar.FindByID(buttonId) : nullptr;
-    CBCGPContextMenuManager* menus = g_pContextMenuManager;
-    if (!button || !menus || !menu)
-        return;
-    CRect r = button->GetRect();
-    ribbonBar.ClientToScreen(&r);
-    menus->ShowPopupMenu(::GetSubMenu(menu, 0), r.left, r.bottom + 2, this, FALSE, FALSE);
-    SendMessage(WM_NCPAINT);
-}
-
 void CMainFrameEffect::OnMenuButton()
 {
-    ShowCaptionMenu(ID_CAPTION_EFFECT_MENU, m_mainMenu);
+    modeframe::ShowCaptionMenu(ribbonBar, ID_CAPTION_EFFECT_MENU, m_mainMenu, this);
 }
 
 void CMainFrameEffect::OnSkinButton()
 {
-    ShowCaptionMenu(ID_CAPTION_EFFECT_SKIN, m_skinMenu);
+    modeframe::ShowCaptionMenu(ribbonBar, ID_CAPTION_EFFECT_SKIN, m_skinMenu, this);
 }
 
 void CMainFrameEffect::OnUpdateNeedsPicture(CCmdUI* cmdUI)

@@ -79,11 +79,9 @@ private:
     void RefreshMethodBar();
     void TakeAsOriginal();
     void HandOver(ModeKind kind);
-    // The pop-up under the caption button, 2 pixels lower.
-    void ShowCaptionMenu(UINT buttonId, HMENU menu);
     bool IsMainWindow() const;
 
     HMENU m_mainMenu = nullptr;
     HMENU m_skinMenu = nullptr;
-    HICON m_captionIcons[4] = {};
+    std::vector<HICON> m_captionIcons;
 };

@@ -3,6 +3,8 @@
 #include "ClipboardPicture.h"
 #include "EditorUtils.h"
 #include "EditorToolTable.h"
+#include "EffectStudioIds.h"
+#include "KQRibbonBar.h"
 #include "FrameCommandMath.h"
 #include "CanvasViewMath.h"
 #include "LumivoToolsApp.h"
@@ -57,15 +59,15 @@ HICON LoadPaneIcon(UINT id, std::vector<HICON>& icons)
     return icon;
 }
 
-bool IsZoomCommand(UINT id)
+} // namespace
+
+// ---- zoom ----
+
+bool ZoomControls::IsZoomCommand(UINT id)
 {
     return id == ID_ZOOM_IN_STEP || id == ID_ZOOM_OUT_STEP || id == ID_STATUS_ZOOM_SLIDER || id == ID_ZOOM_FIT ||
            FindZoomPreset(id) != nullptr;
 }
-
-} // namespace
-
-// ---- zoom ----
 
 void ZoomControls::Apply(CLayeredViewWnd& view, float zoom)
 {
@@ -149,7 +151,7 @@ void ZoomControls::Sync(CLayeredViewWnd* view)
 namespace modeframe {
 
 BOOL CreateStatusBar(CBCGPRibbonStatusBar& bar, CWnd* frame, const StatusPaneDef* buttons, size_t buttonCount,
-                     std::vector<HICON>& icons, ZoomControls& zoom)
+                     std::vector<HICON>& icons, ZoomControls& zoom, const wchar_t* infoWidth)
 {
     if (!bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
         return FALSE;
@@ -158,8 +160,8 @@ BOOL CreateStatusBar(CBCGPRibbonStatusBar& bar, CWnd* frame, const StatusPaneDef
         if (!first)
             bar.AddSeparator();
         first = false;
-        bar.AddElement(new CBCGPRibbonStatusBarPane(def.id, Translated(def.text), TRUE, nullptr, Translated(def.widthText)),
-                       def.label);
+        const CString width = def.id == ID_STATUS_INFO && infoWidth ? CString(infoWidth) : Translated(def.widthText);
+        bar.AddElement(new CBCGPRibbonStatusBarPane(def.id, Translated(def.text), TRUE, nullptr, width), def.label);
     }
     for (size_t i = 0; i < buttonCount; ++i) {
         const StatusPaneDef& def = buttons[i];
@@ -177,6 +179,51 @@ BOOL CreateStatusBar(CBCGPRibbonStatusBar& bar, CWnd* frame, const StatusPaneDef
     zoom.slider = slider;
     zoom.pane = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBarPane, bar.FindElement(ID_STATUS_ZOOM));
     return TRUE;
+}
+
+BOOL CreateCaptionButtons(CKQRibbonBar& ribbon, CWnd* frame, UINT ribbonId, const CaptionButtonDef* buttons,
+                          size_t count, std::vector<HICON>& icons)
+{
+    if (!ribbon.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, ribbonId))
+        return FALSE;
+    CBCGPToolBarImages images;
+    images.SetImageSize(CSize(24, 24));
+    if (!images.Load(IDB_EFFECT_CAPTION))
+        return FALSE;
+    for (size_t i = 0; i < count; ++i) {
+        const CaptionButtonDef& b = buttons[i];
+        HICON icon = images.ExtractIcon(b.image);
+        if (icon)
+            icons.push_back(icon);
+        const CString text = TranslateString(b.text);
+        if (!ribbon.AddCaptionButton(text, text, b.id, icon))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void UpdateCaptionTexts(CKQRibbonBar& ribbon, const CaptionButtonDef* buttons, size_t count)
+{
+    if (!ribbon.m_hWnd)
+        return;
+    for (size_t i = 0; i < count; ++i)
+        if (CBCGPBaseRibbonElement* button = ribbon.FindByID(buttons[i].id)) {
+            button->SetText(TranslateString(buttons[i].text));
+            button->SetToolTipText(TranslateString(buttons[i].text));
+        }
+    ribbon.RecalcLayout();
+}
+
+void ShowCaptionMenu(CKQRibbonBar& ribbon, UINT buttonId, HMENU menu, CWnd* owner)
+{
+    CBCGPBaseRibbonElement* button = ribbon.m_hWnd ? ribbon.FindByID(buttonId) : nullptr;
+    CBCGPContextMenuManager* menus = g_pContextMenuManager;
+    if (!button || !menus || !menu)
+        return;
+    CRect r = button->GetRect();
+    ribbon.ClientToScreen(&r);
+    menus->ShowPopupMenu(::GetSubMenu(menu, 0), r.left, r.bottom + 2, owner, FALSE, FALSE);
+    owner->SendMessage(WM_NCPAINT);
 }
 
 void SetStatusText(CBCGPRibbonStatusBar& bar, UINT element, const wchar_t* text)
@@ -390,7 +437,7 @@ BOOL CModeFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     CLayeredViewWnd* canvas = CanvasView();
     if (canvas && canvas->m_hWnd && canvas->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    if (IsZoomCommand(nID)) {
+    if (ZoomControls::IsZoomCommand(nID)) {
         if (nCode == CN_COMMAND) {
             if (!pHandlerInfo)
                 zoom.OnCommand(nID, canvas);

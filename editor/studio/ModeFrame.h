@@ -14,8 +14,16 @@
 #include "ModeTarget.h"
 #include "SkinUI.h"
 
+class CKQRibbonBar;
 class CLayeredViewWnd;
 class CPicEditView;
+
+// A button of a mode frame's caption: its command, its picture in the caption strip, its text.
+struct CaptionButtonDef {
+    UINT id;
+    int image;
+    const wchar_t* text;
+};
 
 // A pane of a mode frame's status bar.
 struct StatusPaneDef {
@@ -42,6 +50,8 @@ public:
     bool UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const;
     // Puts slider and pane on the view's zoom; redraws only what changed.
     void Sync(CLayeredViewWnd* view);
+    // The zoom commands: in, out, the slider, fit and the presets.
+    static bool IsZoomCommand(UINT id);
 
 private:
     void FromSlider(CLayeredViewWnd& view);
@@ -51,9 +61,18 @@ private:
 
 namespace modeframe {
 // The status bar: the four text panes the views write, the given button panes, then the zoom
-// pane and slider. Icons loaded for the panes go into icons (the caller destroys them).
+// pane and slider. Icons loaded for the panes go into icons (the caller destroys them). The
+// info pane is as wide as infoWidth (none: it only shows where a text was set).
 BOOL CreateStatusBar(CBCGPRibbonStatusBar& bar, CWnd* frame, const StatusPaneDef* buttons, size_t buttonCount,
-                     std::vector<HICON>& icons, ZoomControls& zoom);
+                     std::vector<HICON>& icons, ZoomControls& zoom, const wchar_t* infoWidth = nullptr);
+// The ribbon over the frame's caption with the buttons, their pictures taken from the 24 x 24
+// caption strip; the icons made go into icons (the caller destroys them).
+BOOL CreateCaptionButtons(CKQRibbonBar& ribbon, CWnd* frame, UINT ribbonId, const CaptionButtonDef* buttons,
+                          size_t count, std::vector<HICON>& icons);
+// The buttons' texts and tool tips in the language chosen now.
+void UpdateCaptionTexts(CKQRibbonBar& ribbon, const CaptionButtonDef* buttons, size_t count);
+// The menu's first pop-up under the caption button, 2 pixels lower.
+void ShowCaptionMenu(CKQRibbonBar& ribbon, UINT buttonId, HMENU menu, CWnd* owner);
 // Sets a status pane's text and shows it at once.
 void SetStatusText(CBCGPRibbonStatusBar& bar, UINT element, const wchar_t* text);
 // The zoom menu (its first sub-menu) under the zoom pane's top-left corner.

@@ -47,7 +47,7 @@ BOOL CDlgFrameBase::OnInitDialog()
     m_settingZoom = true;
     CKQDialog::OnInitDialog();
     EnableVisualManagerStyle(TRUE, TRUE);
-    m_hostTaken = FindToolHost(m_host) && m_host.HasView() && TakeHost();
+    m_hostTaken = FindToolHost(m_host) && m_host.HasCanvas() && TakeHost();
     if (m_hostTaken)
         PlaceOverView();
     SendDlgItemMessage(IDC_FRAME_ZOOM, EM_SETLIMITTEXT, 3, 0);
@@ -92,7 +92,7 @@ void CDlgFrameBase::UpdateTexts()
 
 void CDlgFrameBase::PlaceOverView()
 {
-    PlaceDialogOverView(*this, *m_host.view);
+    PlaceDialogOverView(*this, *m_host.canvas);
 }
 
 void CDlgFrameBase::SetFrameTypes(int mask)

@@ -1,6 +1,6 @@
 #include "DlgProcFrame.h"
 #include "LayerInfo.h"
-#include "PicEditView.h"
+#include "LayeredViewWnd.h"
 
 IMPLEMENT_DYNAMIC(CDlgProcFrame, CDlgFrameBase)
 
@@ -15,10 +15,10 @@ CDlgProcFrame::~CDlgProcFrame()
 bool CDlgProcFrame::TakeHost()
 {
     IPageToolHost* page = m_host.hooks.pageHost ? m_host.hooks.pageHost(m_host.frame) : nullptr;
-    CLayerInfo* layer = m_host.view->doc.layers.GetCurrentLayer();
+    CLayerInfo* layer = m_host.canvas->doc.layers.GetCurrentLayer();
     if (!page || !layer || !page->GetCurrentPictureUnframed(m_unframed) || !m_unframed.IsValid())
         return false;
-    CDocumentLockScope hold(m_host.view->doc.lock);
+    CDocumentLockScope hold(m_host.canvas->doc.lock);
     m_angle = layer->angle;
     m_width = layer->width;
     m_height = layer->height;
@@ -43,31 +43,31 @@ bool CDlgProcFrame::Render(CFrameRun& run)
 
 void CDlgProcFrame::TakeResult()
 {
-    CLayerInfo* layer = m_host.HasView() ? m_host.view->doc.layers.GetCurrentLayer() : nullptr;
+    CLayerInfo* layer = m_host.HasCanvas() ? m_host.canvas->doc.layers.GetCurrentLayer() : nullptr;
     if (!layer || !m_framed.IsValid() || !m_fitted.IsValid())
         return;
     {
-        CDocumentLockScope hold(m_host.view->doc.lock);
+        CDocumentLockScope hold(m_host.canvas->doc.lock);
         layer->source.Copy(m_framed);
         layer->displayed.Transfer(m_fitted);
         layer->ClearZoomedCopy();
     }
-    m_host.view->RequestRedraw();
+    m_host.canvas->RequestRedraw();
 }
 
 void CDlgProcFrame::RestoreHost()
 {
-    CLayerInfo* layer = m_host.HasView() ? m_host.view->doc.layers.GetCurrentLayer() : nullptr;
+    CLayerInfo* layer = m_host.HasCanvas() ? m_host.canvas->doc.layers.GetCurrentLayer() : nullptr;
     if (!layer)
         return;
     {
-        CDocumentLockScope hold(m_host.view->doc.lock);
+        CDocumentLockScope hold(m_host.canvas->doc.lock);
         layer->source.Copy(m_unframed);
         if (m_backup.IsValid())
             layer->displayed.Copy(m_backup);
         layer->ClearZoomedCopy();
     }
-    m_host.view->RequestRedraw();
+    m_host.canvas->RequestRedraw();
 }
 
 void CDlgProcFrame::EscapeCopies()

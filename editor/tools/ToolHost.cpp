@@ -74,12 +74,21 @@ bool FindToolHost(CToolHost& host, CWnd* frame)
     host.kind = best->kind;
     host.view = best->view ? best->view(frame) : nullptr;
     host.hooks = best->hooks;
+    if (host.view)
+        host.canvas = host.view;
+    else if (host.hooks.canvas)
+        host.canvas = host.hooks.canvas(frame);
     return true;
 }
 
 bool CToolHost::HasView() const
 {
     return view && ::IsWindow(view->m_hWnd);
+}
+
+bool CToolHost::HasCanvas() const
+{
+    return canvas && ::IsWindow(canvas->m_hWnd);
 }
 
 bool CToolHost::WorksOnLayerZero() const

@@ -7,6 +7,7 @@
 #include "FrameRender.h"
 
 class CLayerInfo;
+class CLayeredViewWnd;
 class CPicEditView;
 class CWordArtInfo;
 class CZVImage;
@@ -39,6 +40,8 @@ struct ToolHostHooks {
     std::function<void(CWnd* frame, const CZVImage& result)> takeBaseCopy;
     // The page maker's view, for the dialogs that edit its layers.
     std::function<IPageToolHost*(CWnd* frame)> pageHost;
+    // The canvas of a frame whose view is no picture-editing view (the page maker's).
+    std::function<CLayeredViewWnd*(CWnd* frame)> canvas;
     // The effect studio's view goes back to the pointer tool and frees its tool cursor, and its
     // parameter bar releases its brush buttons, before a photo frame dialog takes layer 0.
     std::function<void(CWnd* frame)> resetBrushTool;
@@ -58,10 +61,14 @@ public:
     CWnd* frame = nullptr;
     ToolHostKind kind = ToolHostKind::Editor;
     CPicEditView* view = nullptr;
+    // What the dialogs that only need a canvas work on: the view, or the frame's own canvas.
+    CLayeredViewWnd* canvas = nullptr;
     ToolHostHooks hooks;
 
     // A frame was matched and its view window exists.
     bool HasView() const;
+    // A frame was matched and its canvas window exists.
+    bool HasCanvas() const;
     // The cosmetics, effect studio and splitter work on layer 0 and make it current.
     bool WorksOnLayerZero() const;
     // The layer an effect works on: layer 0 or the current layer; null when missing.

@@ -83,9 +83,11 @@ HBRUSH skinui::SkinCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor, CWnd* pHost)
         ::GetClassNameW(pWnd->GetSafeHwnd(), className, 32);
     const bool isEdit = _wcsicmp(className, L"Edit") == 0;
     if (nCtlColor == CTLCOLOR_EDIT || nCtlColor == CTLCOLOR_LISTBOX || (isEdit && pWnd->IsWindowEnabled() && !(pWnd->GetStyle() & ES_READONLY))) {
-        pDC->SetTextColor(globalData.clrWindowText);
-        pDC->SetBkColor(globalData.clrWindow);
-        return globalData.brWindow;
+        // Text, its cells and the ground of the box all of one pair: a ground of one colour
+        // under cells of another reads as selected text.
+        pDC->SetTextColor(globalData.clrFieldText);
+        pDC->SetBkColor(globalData.clrField);
+        return globalData.brField;
     }
     if (isEdit) {
         // Read-only and disabled edits: a light face, so they read as not editable.

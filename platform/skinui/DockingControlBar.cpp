@@ -543,6 +543,17 @@ BOOL CBCGPDockingControlBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam
             return TRUE;
         }
         break;
+    case WM_SETTEXT: {
+        // A tab of a group: the group's caption is its front pane's, and the tab shows the text.
+        if (!CBCGPBaseControlBar::OnWndMsg(message, wParam, lParam, pResult))
+            *pResult = DefWindowProc(message, wParam, lParam);
+        if (auto* group = DYNAMIC_DOWNCAST(CBCGPTabbedControlBar, GetParent())) {
+            if (group->GetActiveBar() == this)
+                group->SetActiveTab(group->GetActiveTab());
+            group->Invalidate();
+        }
+        return TRUE;
+    }
     case WM_MOUSEACTIVATE:
         // The pane the user works in shows an active caption.
         PostMessage(WM_NCPAINT, 1, 0);

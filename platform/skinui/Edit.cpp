@@ -97,7 +97,7 @@ void CBCGPEdit::OnNcPaint()
             CRect inner = window;
             inner.DeflateRect(1, 1);
             const BOOL editable = !disabled && !(GetStyle() & ES_READONLY);
-            CBCGPDrawManager(dc).DrawRect(inner, (COLORREF)-1, editable ? globalData.clrWindow : globalData.clrBarLight);
+            CBCGPDrawManager(dc).DrawRect(inner, (COLORREF)-1, editable ? globalData.clrField : globalData.clrBarLight);
         }
     }
     const CRect button = GetBrowseButtonRect();

@@ -38,6 +38,7 @@ void BCGPGLOBAL_DATA::UpdateSysColors()
     clrGrayedText = ::GetSysColor(COLOR_GRAYTEXT);
     clrBarWindow = clrWindow = ::GetSysColor(COLOR_WINDOW);
     clrWindowText = ::GetSysColor(COLOR_WINDOWTEXT);
+    TakeFieldColors();
     clrWindowFrame = ::GetSysColor(COLOR_WINDOWFRAME);
     clrHilite = ::GetSysColor(COLOR_HIGHLIGHT);
     clrTextHilite = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
@@ -51,7 +52,7 @@ void BCGPGLOBAL_DATA::RebuildBrushes()
 {
     const struct { CBrush& brush; COLORREF color; } brushes[] = {
         {brBarFace, clrBarFace}, {brBtnFace, clrBtnFace}, {brWindow, clrWindow},
-        {brHilite, clrHilite},   {brBarShadow, clrBarShadow}, {brBarLight, clrBarLight},
+        {brHilite, clrHilite},   {brBarShadow, clrBarShadow}, {brBarLight, clrBarLight}, {brField, clrField},
     };
     for (const auto& b : brushes) {
         b.brush.DeleteObject();

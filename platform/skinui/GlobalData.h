@@ -18,9 +18,13 @@ struct SKINUI_API BCGPGLOBAL_DATA {
     COLORREF clrWindow = 0, clrWindowText = 0, clrWindowFrame = 0;
     COLORREF clrHilite = 0, clrTextHilite = 0, clrHotLinkText = 0, clrHotText = 0;
     COLORREF clrActiveCaption = 0, clrCaptionText = 0;
+    // Edit, combo and list boxes: the look's own window colours, which a skin's hook leaves as
+    // they are when it re-tints the window colour of its lists and views (a dark list ground
+    // under light bars must not turn the boxes of light dialogs dark).
+    COLORREF clrField = 0, clrFieldText = 0;
 
     // Solid brushes of the colours above; RebuildBrushes makes them again.
-    CBrush brBarFace, brBtnFace, brWindow, brHilite, brBarShadow, brBarLight;
+    CBrush brBarFace, brBtnFace, brWindow, brHilite, brBarShadow, brBarLight, brField;
 
     // Fonts: regular (menus, bars, controls), bold, underlined (links), the dialog font, the
     // icon-title font and a vertical one.
@@ -39,6 +43,12 @@ struct SKINUI_API BCGPGLOBAL_DATA {
 
     // Fills the colours from the system and measures the screen.
     void UpdateSysColors();
+    // The boxes take the window colours as they stand.
+    void TakeFieldColors()
+    {
+        clrField = clrWindow;
+        clrFieldText = clrWindowText;
+    }
     void RebuildBrushes();
     void UpdateFonts();
 

@@ -164,8 +164,11 @@ void CBCGPOutlookWnd::Paint(CDC* pDC)
         if (m_hImages && tab.image >= 0) {
             // Large tab images are shown at the button's height.
             const int size = std::min(cy, r.Height() - 8);
-            ::ImageList_DrawEx(m_hImages, tab.image, pDC->m_hDC, r.left, r.CenterPoint().y - size / 2, size, size, CLR_NONE, CLR_NONE,
-                               ILD_TRANSPARENT);
+            // Drawn through an icon: the image list itself only clips a larger image.
+            if (HICON icon = ::ImageList_GetIcon(m_hImages, tab.image, ILD_TRANSPARENT)) {
+                ::DrawIconEx(pDC->m_hDC, r.left, r.CenterPoint().y - size / 2, icon, size, size, 0, nullptr, DI_NORMAL);
+                ::DestroyIcon(icon);
+            }
             r.left += size + 8;
         }
         pDC->SetTextColor(i == m_nActive ? manager->GetAccentColor() : globalData.clrBarText);

@@ -289,7 +289,7 @@ void CBCGPComboBox::Render(CDC* pDC)
     const BOOL disabled = !IsWindowEnabled();
     const BOOL focused = ::GetFocus() == m_hWnd || ::IsChild(m_hWnd, ::GetFocus());
     const BOOL dropList = (GetStyle() & 3) == CBS_DROPDOWNLIST;
-    pDC->FillSolidRect(client, disabled ? globalData.clrBarLight : globalData.clrWindow);
+    pDC->FillSolidRect(client, disabled ? globalData.clrBarLight : globalData.clrField);
     const int buttonWidth = ::GetSystemMetrics(SM_CXVSCROLL);
     CRect button(client.right - 1 - buttonWidth, client.top + 1, client.right - 1, client.bottom - 1);
     if (dropList) {
@@ -303,7 +303,7 @@ void CBCGPComboBox::Render(CDC* pDC)
             pDC->FillSolidRect(text, globalData.clrHilite);
             pDC->SetTextColor(globalData.clrTextHilite);
         } else {
-            pDC->SetTextColor(disabled ? globalData.clrGrayedText : globalData.clrWindowText);
+            pDC->SetTextColor(disabled ? globalData.clrGrayedText : globalData.clrFieldText);
         }
         CFont* font = GetFont();
         const win32::ScopedSelect selected(pDC->m_hDC, font && font->GetSafeHandle() ? font->GetSafeHandle() : globalData.fontRegular.GetSafeHandle());

@@ -41,6 +41,14 @@ BOOL CALLBACK NotifyTopLevel(HWND hWnd, LPARAM)
     ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return TRUE;
 }
+
+// The system's colours with the look's laid over them; the boxes keep the look's window colours.
+void TakeLookColors(CBCGPVisualManager* manager)
+{
+    globalData.UpdateSysColors();
+    manager->OnUpdateSystemColors();
+    globalData.TakeFieldColors();
+}
 } // namespace
 
 IMPLEMENT_DYNCREATE(CBCGPVisualManager, CObject)
@@ -66,8 +74,7 @@ CBCGPVisualManager* CBCGPVisualManager::GetInstance()
 {
     if (!g_manager) {
         g_manager = std::make_unique<CBCGPVisualManager>();
-        globalData.UpdateSysColors();
-        g_manager->OnUpdateSystemColors();
+        TakeLookColors(g_manager.get());
         g_manager->ModifyGlobalColors();
         globalData.RebuildBrushes();
     }
@@ -77,8 +84,7 @@ CBCGPVisualManager* CBCGPVisualManager::GetInstance()
 void CBCGPVisualManager::RecalcGlobalColors()
 {
     CBCGPVisualManager* manager = GetInstance();
-    globalData.UpdateSysColors();
-    manager->OnUpdateSystemColors();
+    TakeLookColors(manager);
     globalData.RebuildBrushes();
     // After the brushes, so that a hook that makes a brush of its own keeps it.
     manager->ModifyGlobalColors();

@@ -43,6 +43,17 @@ struct FrameControl {
     int disposal = 0;
 };
 
+// Whether the bytes left can code a frame of that many pixels. Each LZW code takes at least two
+// bits (a code size of 1 plus one) and gives at most 4096 pixels (the longest string its table
+// holds), so a frame that needs more codes than the rest of the file has cannot be whole. The
+// decoder refuses it before it allocates the frame's picture: a small file that claims a huge
+// frame would otherwise cost the whole picture's memory before its data ran out.
+bool FrameFitsData(uint64_t width, uint64_t height, size_t bytesLeft)
+{
+    const uint64_t codes = uint64_t(bytesLeft) * 8 / 2;
+    return width * height <= codes * 4096;
+}
+
 // Rows of an interlaced frame arrive in four passes.
 int InterlacedRow(int index, int height)
 {
@@ -109,9 +120,8 @@ bool GifCodec::Decode(const BYTE* data, size_t size, const DecodeRequest& reques
     result.originalWidth = width;
     result.originalHeight = height;
     const bool compose = request.allFrames || request.frame > 0;
+    // The screen is made when the first frame is drawn on it.
     Canvas canvas, previous;
-    if (compose)
-        canvas.Init(width, height);
     FrameControl control;
     long frame = 0;
     bool gotWanted = false;
@@ -160,6 +170,10 @@ bool GifCodec::Decode(const BYTE* data, size_t size, const DecodeRequest& reques
         }
         // The frame's rectangle, clipped to the screen.
         const long left = desc.Left, top = desc.Top, fw = desc.Width, fh = desc.Height;
+        if (!FrameFitsData(uint64_t(fw), uint64_t(fh), reader.size - reader.pos))
+            return false;
+        if (compose && canvas.bgr.empty())
+            canvas.Init(width, height);
         if (static_cast<long>(line.size()) < fw)
             line.resize(fw);
         if (!compose) {

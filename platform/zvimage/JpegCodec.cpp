@@ -1,5 +1,6 @@
 // JPEG through libjpeg-turbo: decoding straight into blue-green-red rows, DCT scaling for a
-// shrink on load, EXIF kept, quality estimated from the file's luminance table.
+// shrink on load (a progressive file read only as far as the scaled picture needs), EXIF kept,
+// quality estimated from the file's luminance table.
 #include "ImageCodecs.h"
 #include <algorithm>
 #include <csetjmp>
@@ -76,6 +77,37 @@ BYTE EstimateQuality(const JQUANT_TBL* table)
         }
     }
     return quality;
+}
+
+// The natural (row-major) place of each coefficient in the order scans send them.
+const int kNaturalOrder[64] = {
+    0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6, 7, 14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
+};
+
+// A scaled decode of N x N pixels a block reads only the block's N x N lowest frequencies.
+bool ScaledDecodeUsesPart(const jpeg_decompress_struct& cinfo)
+{
+    for (int ci = 0; ci < cinfo.num_components; ++ci)
+        if (cinfo.comp_info[ci].DCT_scaled_size >= DCTSIZE)
+            return false;
+    return true;
+}
+
+// Every coefficient the scaled decode reads has come in whole (its last refinement included),
+// so that what the later scans bring cannot change a pixel of it.
+bool ScaledCoefficientsComplete(const jpeg_decompress_struct& cinfo)
+{
+    if (!cinfo.coef_bits)
+        return false;
+    for (int ci = 0; ci < cinfo.num_components; ++ci) {
+        const int n = cinfo.comp_info[ci].DCT_scaled_size;
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (kNaturalOrder[k] / DCTSIZE < n && kNaturalOrder[k] % DCTSIZE < n && cinfo.coef_bits[ci][k] != 0)
+                return false;
+    }
+    return true;
 }
 
 void CmykRowToBgr(const BYTE* cmyk, BYTE* bgr, JDIMENSION width, bool inverted)
@@ -171,7 +203,22 @@ bool JpegCodec::Decode(const BYTE* data, size_t size, const DecodeRequest& reque
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = gray ? JCS_GRAYSCALE : (cmyk ? JCS_CMYK : JCS_EXT_BGR);
     cinfo.dct_method = JDCT_ISLOW;
+    // A progressive file sends the low frequencies first: a scaled decode stops reading once it
+    // has all of those it uses, and skips the scans that refine the rest (most of the file).
+    jpeg_calc_output_dimensions(&cinfo);
+    const bool readPart = jpeg_has_multiple_scans(&cinfo) && ScaledDecodeUsesPart(cinfo);
+    cinfo.buffered_image = readPart ? TRUE : FALSE;
     jpeg_start_decompress(&cinfo);
+    if (readPart) {
+        for (;;) {
+            const int status = jpeg_consume_input(&cinfo);
+            if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
+                break;
+            if (status == JPEG_SCAN_COMPLETED && ScaledCoefficientsComplete(cinfo))
+                break;
+        }
+        jpeg_start_output(&cinfo, cinfo.input_scan_number);
+    }
     if (!out.Create(cinfo.output_width, cinfo.output_height, gray ? 8 : 24, CXIMAGE_FORMAT_JPG))
         ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
     JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
@@ -197,7 +244,10 @@ bool JpegCodec::Decode(const BYTE* data, size_t size, const DecodeRequest& reque
         out.SetXDPI(static_cast<long>(cinfo.X_density * 2.54 + 0.5));
         out.SetYDPI(static_cast<long>(cinfo.Y_density * 2.54 + 0.5));
     }
-    jpeg_finish_decompress(&cinfo);
+    if (readPart)
+        jpeg_finish_output(&cinfo); // the scans not read are left: no finish, which would read them
+    else
+        jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return true;
 }

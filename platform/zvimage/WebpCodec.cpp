@@ -188,13 +188,16 @@ bool WebpCodec::Encode(const CxImage& image, CxFile& file, const EncodeRequest& 
         return false;
     if (request.lossless) {
         config.lossless = 1;
-        config.quality = 75;
+        // The quickest method: on photos the higher ones take two to three times as long for
+        // files a fifth smaller, and a project save waits for its largest layer.
+        config.method = 0;
+        config.quality = 50;
         // Keep the colour under transparent pixels: a layer's pixels come back as they went.
         config.exact = 1;
     } else {
         config.quality = std::clamp<float>(request.quality, 0, 100);
+        config.method = 4;
     }
-    config.method = 4;
     // A second thread for the analysis pass.
     config.thread_level = 1;
     WebPPicture picture;

@@ -170,25 +170,35 @@ TEST(BrowserBatchEngine, KQBatchAnswersDecideEachPicture)
     };
     FakeBatchHost host;
     FakeProgramStarter starter;
+    DWORD pause = 80;
     for (const Row& row : rows) {
         const BatchItemResult judged = JudgeKQBatchRun(row.answer);
         EXPECT_EQ(row.result, judged.result) << row.name;
         EXPECT_EQ(row.reason, judged.reason) << row.name;
-        starter.Script(row.answer);
-        host.selected.push_back(BatchListItem{int(host.selected.size()), L"C:\\p\\" + std::to_wstring(host.selected.size()) + L".jpg"});
+        const std::wstring path = L"C:\\p\\" + std::to_wstring(host.selected.size()) + L".jpg";
+        // The earlier pictures take longer: with four at once later ones end first.
+        starter.ScriptFor(path, row.answer, pause);
+        pause = pause > 10 ? pause - 10 : 0;
+        host.selected.push_back(BatchListItem{int(host.selected.size()), path});
     }
-    // Run through the engine, the failures reach the host with their paths and reasons.
+    // Run through the engine, several at once, the failures reach the host in the pictures'
+    // order with their paths and reasons; the refused start was tried twice.
     CBatchEngine engine(host, &starter);
+    engine.m_concurrentRuns = 4;
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     ASSERT_TRUE(WaitForEnd(engine));
     Finish(engine);
+    EXPECT_EQ(9u, starter.Starts().size());
+    EXPECT_EQ(4, starter.MostAtOnce());
     ASSERT_EQ(1u, host.Summaries().size());
     const BatchSummary summary = host.Summaries()[0];
     EXPECT_EQ(8, summary.total);
     EXPECT_EQ(2, summary.done);
     ASSERT_EQ(6u, summary.failures.size());
-    EXPECT_EQ(L"C:\\p\\2.jpg", summary.failures[0].path);
-    EXPECT_EQ(L"fail to save C:\\p\\a.jpg", summary.failures[0].reason);
+    for (size_t i = 0; i < summary.failures.size(); ++i) {
+        EXPECT_EQ(L"C:\\p\\" + std::to_wstring(i + 2) + L".jpg", summary.failures[i].path);
+        EXPECT_EQ(rows[i + 2].reason, summary.failures[i].reason);
+    }
     EXPECT_EQ(Texts{L"note 6 of 8 pictures failed"}, host.EventsStartingWith(L"note "));
 }
 
@@ -212,6 +222,7 @@ TEST(BrowserBatchEngine, ASecondRunStopsTheFirst)
     starter.holdUntilStop = true;
     host.selected = {BatchListItem{0, L"C:\\p\\1.jpg"}, BatchListItem{1, L"C:\\p\\2.jpg"}};
     CBatchEngine engine(host, &starter);
+    engine.m_concurrentRuns = 1; // one at a time, as on a single core
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     ASSERT_TRUE(starter.WaitForStarts(1));
     EXPECT_TRUE(engine.IsOperateDisabled(true));
@@ -243,6 +254,7 @@ TEST(BrowserBatchEngine, AStopStillDeletesTheTemporaryFile)
     FakeProgramStarter starter;
     host.selected = {BatchListItem{0, L"C:\\p\\1.jpg"}, BatchListItem{1, L"C:\\p\\2.jpg"}};
     CBatchEngine engine(host, &starter);
+    engine.m_concurrentRuns = 1;
 
     // KQBatch still working on the first picture when the stop comes.
     starter.holdUntilStop = true;
@@ -306,6 +318,99 @@ TEST(BrowserBatchEngine, TaskResultsAreCounted)
     ASSERT_EQ(1u, summary.failures.size());
     EXPECT_EQ(L"no room for a new name", summary.failures[0].reason);
     EXPECT_EQ(Texts{L"note 1 of 5 pictures failed"}, host.EventsStartingWith(L"note "));
+}
+
+TEST(BrowserBatchEngine, RunsAtOnceTellTheirEndsInThePicturesOrder)
+{
+    FakeBatchHost host;
+    FakeProgramStarter starter;
+    Texts expectedDone;
+    for (int i = 0; i < 12; ++i) {
+        const std::wstring path = L"C:\\p\\" + std::to_wstring(i) + L".jpg";
+        starter.ScriptFor(path, FakeProgramStarter::Complete(), DWORD(60 - 5 * i));
+        host.selected.push_back(BatchListItem{i, path});
+        expectedDone.push_back(L"done " + std::to_wstring(i) + L" " + path);
+    }
+    CBatchEngine engine(host, &starter);
+    engine.m_concurrentRuns = 3;
+    ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
+    ASSERT_TRUE(WaitForEnd(engine));
+    Finish(engine);
+    EXPECT_EQ(3, starter.MostAtOnce());
+    EXPECT_EQ(expectedDone, host.EventsStartingWith(L"done "));
+    const Texts progress = host.EventsStartingWith(L"progress ");
+    ASSERT_GE(progress.size(), 3u);
+    for (size_t i = 1; i + 1 < progress.size(); ++i)
+        EXPECT_LT(_wtoi(progress[i - 1].c_str() + 9), _wtoi(progress[i].c_str() + 9)) << i;
+    EXPECT_EQ(L"progress 100", progress[progress.size() - 2]);
+    EXPECT_EQ(L"progress -1", progress.back());
+    const Texts events = host.Events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(L"note Batch task finished", events[events.size() - 2]);
+    EXPECT_EQ(L"summary", events.back());
+    EXPECT_EQ(12, host.Summaries()[0].done);
+}
+
+TEST(BrowserBatchEngine, AStopEndsTheRunsInFlightBeforeTheRunEnds)
+{
+    FakeBatchHost host;
+    FakeProgramStarter starter;
+    starter.holdUntilStop = true;
+    for (int i = 0; i < 6; ++i)
+        host.selected.push_back(BatchListItem{i, L"C:\\p\\" + std::to_wstring(i) + L".jpg"});
+    CBatchEngine engine(host, &starter);
+    engine.m_concurrentRuns = 3;
+    ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
+    ASSERT_TRUE(starter.WaitForStarts(3));
+    Sleep(50);
+    engine.StopBatchTask();
+    // Every run in flight answered before the stop returned; no further picture was started.
+    EXPECT_EQ(0, starter.Running());
+    EXPECT_EQ(3u, starter.Starts().size());
+    ASSERT_EQ(1u, host.Summaries().size());
+    EXPECT_TRUE(host.Summaries()[0].stopped);
+    EXPECT_EQ(3, host.Summaries()[0].done);
+    EXPECT_EQ((Texts{L"done 0 C:\\p\\0.jpg", L"done 1 C:\\p\\1.jpg", L"done 2 C:\\p\\2.jpg"}),
+              host.EventsStartingWith(L"done "));
+    EXPECT_TRUE(host.EventsStartingWith(L"note ").empty());
+    EXPECT_EQ(-1, host.LastProgress());
+}
+
+TEST(BrowserBatchEngine, AStartTheSystemRefusesIsTriedOnceMore)
+{
+    CaptureResult refused;
+    refused.startError = ERROR_NOT_ENOUGH_MEMORY;
+    CaptureResult tooLong;
+    tooLong.startError = ERROR_FILENAME_EXCED_RANGE;
+    struct Row {
+        const char* name;
+        std::vector<CaptureResult> answers;
+        size_t starts;
+        const wchar_t* reason; // null: done
+    } const rows[] = {
+        {"refused, then started", {refused, FakeProgramStarter::Complete()}, 2, nullptr},
+        {"refused twice", {refused, refused}, 2, L"KQBatch could not be started (error 8)"},
+        {"line too long", {tooLong}, 1, L"The command line is too long"},
+    };
+    for (const Row& row : rows) {
+        FakeBatchHost host;
+        FakeProgramStarter starter;
+        for (const CaptureResult& answer : row.answers)
+            starter.Script(answer);
+        host.selected = {BatchListItem{0, L"C:\\p\\x.jpg"}};
+        CBatchEngine engine(host, &starter);
+        ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
+        ASSERT_TRUE(WaitForEnd(engine));
+        Finish(engine);
+        EXPECT_EQ(row.starts, starter.Starts().size()) << row.name;
+        const BatchSummary summary = host.Summaries().at(0);
+        if (row.reason) {
+            ASSERT_EQ(1u, summary.failures.size()) << row.name;
+            EXPECT_EQ(row.reason, summary.failures[0].reason) << row.name;
+        } else {
+            EXPECT_EQ(1, summary.done) << row.name;
+        }
+    }
 }
 
 } // namespace

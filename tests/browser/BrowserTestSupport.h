@@ -1,6 +1,7 @@
 #pragma once
 // Fakes of the browser's seams: the program starter, the batch host and the shell service.
 #include <windows.h>
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -38,8 +39,10 @@ public:
 };
 
 // Records every start and plays scripted answers in order; with none left, KQBatch's answer of
-// success. With holdUntilStop, a capture waits for the run's stop event before it answers, like
-// a picture that takes long.
+// success. An answer scripted for a path (ScriptFor) goes to every start whose command line holds
+// that path, after its pause, whatever the order of the starts. With holdUntilStop, a capture
+// waits for the run's stop event before it answers, like a picture that takes long. Starts may
+// come from several threads at once; the most at once is counted.
 class FakeProgramStarter : public ProgramStarter {
 public:
     FakeProgramStarter() { m_before = SetProgramStarter(this); }
@@ -64,6 +67,21 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_answers.push_back(answer);
+    }
+    void ScriptFor(const std::wstring& path, const CaptureResult& answer, DWORD pauseMs = 0)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_byPath.push_back(PathAnswer{path, answer, pauseMs});
+    }
+    int MostAtOnce()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_mostAtOnce;
+    }
+    int Running()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_running;
     }
     std::vector<Start> Starts()
     {
@@ -94,18 +112,39 @@ public:
     }
     CaptureResult RunProgramCapture(const wchar_t* program, const wchar_t* commandLine, HANDLE stopEvent, DWORD) override
     {
-        CaptureResult answer = Next(program, commandLine);
+        DWORD pauseMs = 0;
+        CaptureResult answer = Next(program, commandLine, &pauseMs);
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_mostAtOnce = std::max(m_mostAtOnce, ++m_running);
+        }
+        if (pauseMs)
+            Sleep(pauseMs);
         if (holdUntilStop && stopEvent)
             WaitForSingleObject(stopEvent, 20000);
+        std::lock_guard<std::mutex> lock(m_lock);
+        --m_running;
         return answer;
     }
     bool IsLumivoToolsInstalled() override { return toolsInstalled; }
 
 private:
-    CaptureResult Next(const wchar_t* program, const wchar_t* commandLine)
+    struct PathAnswer {
+        std::wstring path;
+        CaptureResult answer;
+        DWORD pauseMs;
+    };
+
+    CaptureResult Next(const wchar_t* program, const wchar_t* commandLine, DWORD* pauseMs = nullptr)
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_starts.push_back(Start{program ? program : L"", commandLine ? commandLine : L""});
+        for (const PathAnswer& scripted : m_byPath)
+            if (m_starts.back().commandLine.find(scripted.path) != std::wstring::npos) {
+                if (pauseMs)
+                    *pauseMs = scripted.pauseMs;
+                return scripted.answer;
+            }
         if (m_answers.empty())
             return Complete();
         CaptureResult answer = m_answers.front();
@@ -116,7 +155,10 @@ private:
     ProgramStarter* m_before = nullptr;
     std::mutex m_lock;
     std::deque<CaptureResult> m_answers;
+    std::vector<PathAnswer> m_byPath;
     std::vector<Start> m_starts;
+    int m_running = 0;
+    int m_mostAtOnce = 0;
 };
 
 // A list and frame that hold what the test sets and write down, in order, what the run posts:

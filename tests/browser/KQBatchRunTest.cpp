@@ -2,6 +2,7 @@
 // become, what a stop leaves, and a picture that a reader holds while it is written.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,32 @@ bool SamePixels(const CxImage& a, const CxImage& b)
     return true;
 }
 
+// The system's starter, counting the programs that run at once.
+class OverlapCountingStarter : public ProgramStarter {
+public:
+    std::wstring MakeFileListTempFile(const std::vector<std::wstring>& paths) override { return m_system.MakeFileListTempFile(paths); }
+    bool RunProgramWait(const wchar_t* program, const wchar_t* commandLine) override
+    {
+        return m_system.RunProgramWait(program, commandLine);
+    }
+    CaptureResult RunProgramCapture(const wchar_t* program, const wchar_t* commandLine, HANDLE stopEvent, DWORD graceMs) override
+    {
+        const int now = ++m_running;
+        for (int most = m_mostAtOnce; now > most && !m_mostAtOnce.compare_exchange_weak(most, now);) {
+        }
+        CaptureResult result = m_system.RunProgramCapture(program, commandLine, stopEvent, graceMs);
+        --m_running;
+        return result;
+    }
+    bool IsLumivoToolsInstalled() override { return m_system.IsLumivoToolsInstalled(); }
+    int MostAtOnce() const { return m_mostAtOnce; }
+
+private:
+    ProgramStarter& m_system = Starter();
+    std::atomic<int> m_running{0};
+    std::atomic<int> m_mostAtOnce{0};
+};
+
 class BrowserKQBatchRun : public ::testing::Test {
 protected:
     TempFolder m_folder;
@@ -100,15 +127,24 @@ protected:
     }
 };
 
+// Four KQBatch programs at once, as on a machine of four cores: nothing is lost or told twice.
 TEST_F(BrowserKQBatchRun, ExactlyTheUnwritablePicturesFail)
 {
     FakeBatchHost host;
     host.selected = {BatchListItem{0, m_folder.Root()}};
-    CBatchEngine engine(host);
+    OverlapCountingStarter starter;
+    CBatchEngine engine(host, &starter);
+    engine.m_concurrentRuns = 4;
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     for (int waited = 0; waited < 3000 && host.Summaries().empty(); ++waited)
         Sleep(100);
     engine.StopBatchTask();
+    EXPECT_GT(starter.MostAtOnce(), 1);
+    const std::vector<std::wstring> progress = host.EventsStartingWith(L"progress ");
+    ASSERT_GE(progress.size(), 2u);
+    for (size_t i = 1; i + 1 < progress.size(); ++i)
+        EXPECT_LT(_wtoi(progress[i - 1].c_str() + 9), _wtoi(progress[i].c_str() + 9)) << i;
+    EXPECT_EQ(L"progress -1", progress.back());
     ASSERT_EQ(1u, host.Summaries().size());
     const BatchSummary summary = host.Summaries()[0];
     EXPECT_EQ(kRunPictures, summary.total);

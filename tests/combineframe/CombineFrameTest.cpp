@@ -316,7 +316,7 @@ TEST_F(CombineFrameTest, ActivationSkinAndChineseCaptions)
         return texts;
     };
     const std::vector<std::wstring> english = captions();
-    EXPECT_EQ(L"Print...", english[14]);
+    EXPECT_EQ(L"Print...\tCtrl+P", english[14]);
     ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
     frame->UpdateTexts();
     const std::vector<std::wstring> chinese = captions();

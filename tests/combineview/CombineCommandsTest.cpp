@@ -6,6 +6,8 @@
 #include <vector>
 #include "ClipboardPicture.h"
 #include "CombineCommands.h"
+#include "CombineFrameIds.h"
+#include "MainFrameIds.h"
 #include "CombineViewFixture.h"
 #include "FileDialogDriver.h"
 #include "CanvasDialogsIds.h"
@@ -35,7 +37,6 @@ CombineCommandState ComposedState()
 
 TEST(CombineCommandRules, EveryCommandAgainstTheState)
 {
-    using namespace combinecmd;
     struct Case {
         const char* what;
         UINT id;
@@ -45,7 +46,7 @@ TEST(CombineCommandRules, EveryCommandAgainstTheState)
     };
     const auto same = [](CombineCommandState&) {};
     std::vector<Case> cases;
-    for (UINT id : {ToEditor, ToCosmet, ToEffect}) {
+    for (UINT id : {ID_COMBINE_TO_EDITOR, ID_COMBINE_TO_COSMET, ID_COMBINE_TO_EFFECT}) {
         cases.push_back({"hand-off from the start page", id, same, true, false});
         cases.push_back({"hand-off from the split frame", id, [](CombineCommandState& s) { s.opener = 24; }, false, false});
         cases.push_back({"hand-off from the command line", id, [](CombineCommandState& s) { s.opener = 29; }, true, false});
@@ -53,42 +54,42 @@ TEST(CombineCommandRules, EveryCommandAgainstTheState)
         cases.push_back({"hand-off of a placeholder", id, [](CombineCommandState& s) { s.currentReal = false; }, false, false});
     }
     const Case more[] = {
-        {"add without a view", AddPicture, [](CombineCommandState& s) { s.hasView = false; s.layerCount = 0; }, true, false},
-        {"save modified", Save, same, true, false},
-        {"save unmodified", Save, [](CombineCommandState& s) { s.modified = false; }, false, false},
-        {"save without a view", Save, [](CombineCommandState& s) { s.hasView = false; }, false, false},
-        {"save as unmodified", SaveAs, [](CombineCommandState& s) { s.modified = false; }, true, false},
-        {"save as without layers", SaveAs, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
-        {"print", Print, same, true, false},
-        {"print without layers", Print, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
-        {"email without layers", Email, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
-        {"cut a cell", Cut, same, true, false},
-        {"cut the background", Cut, [](CombineCommandState& s) { s.currentLayer = 0; }, false, false},
-        {"cut without a current picture", Cut, [](CombineCommandState& s) { s.currentIndex = -1; }, false, false},
-        {"cut past the pictures", Cut, [](CombineCommandState& s) { s.currentIndex = 4; }, false, false},
-        {"copy the background", Copy, [](CombineCommandState& s) { s.currentLayer = 0; }, true, false},
-        {"copy without a current picture", Copy, [](CombineCommandState& s) { s.currentIndex = -1; }, false, false},
-        {"paste a picture", Paste, same, true, false},
-        {"paste with only text", Paste, [](CombineCommandState& s) { s.clipboardHasPicture = false; }, false, false},
-        {"flip a cell", FlipHorizontal, same, true, false},
-        {"flip with the background only", FlipHorizontal, [](CombineCommandState& s) { s.layerCount = 1; }, false, false},
-        {"flip vertical with the background only", FlipVertical, [](CombineCommandState& s) { s.layerCount = 1; }, false, false},
-        {"flip with another picture in the pane", FlipVertical, [](CombineCommandState& s) { s.paneHoldsCurrent = false; }, false, false},
-        {"rotate with the background only", Rotate, [](CombineCommandState& s) { s.layerCount = 1; }, false, false},
-        {"rotate a cell", Rotate, same, true, false},
-        {"zoom in at 15", ZoomIn, [](CombineCommandState& s) { s.zoom = 15.0f; }, true, false},
-        {"zoom in at 16", ZoomIn, [](CombineCommandState& s) { s.zoom = 16.0f; }, false, false},
-        {"zoom in near 16", ZoomIn, [](CombineCommandState& s) { s.zoom = 15.999f; }, false, false},
-        {"zoom out at 0.05", ZoomOut, [](CombineCommandState& s) { s.zoom = 0.05f; }, false, false},
-        {"zoom out at 0.06", ZoomOut, [](CombineCommandState& s) { s.zoom = 0.06f; }, true, false},
-        {"zoom out near 0.05", ZoomOut, [](CombineCommandState& s) { s.zoom = 0.0504f; }, false, false},
-        {"zoom out without layers", ZoomOut, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
-        {"automatic at the fit", ZoomFit, [](CombineCommandState& s) { s.zoom = 0.75f; }, true, true},
-        {"automatic elsewhere", ZoomFit, same, true, false},
+        {"add without a view", ID_COMBINE_ADD_PICTURE, [](CombineCommandState& s) { s.hasView = false; s.layerCount = 0; }, true, false},
+        {"save modified", ID_COMBINE_SAVE, same, true, false},
+        {"save unmodified", ID_COMBINE_SAVE, [](CombineCommandState& s) { s.modified = false; }, false, false},
+        {"save without a view", ID_COMBINE_SAVE, [](CombineCommandState& s) { s.hasView = false; }, false, false},
+        {"save as unmodified", ID_COMBINE_SAVE_AS, [](CombineCommandState& s) { s.modified = false; }, true, false},
+        {"save as without layers", ID_COMBINE_SAVE_AS, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
+        {"print", ID_FILE_PRINT_PICTURE, same, true, false},
+        {"print without layers", ID_FILE_PRINT_PICTURE, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
+        {"email without layers", ID_FILE_EMAIL, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
+        {"cut a cell", ID_EDIT_CUT_SELECTION, same, true, false},
+        {"cut the background", ID_EDIT_CUT_SELECTION, [](CombineCommandState& s) { s.currentLayer = 0; }, false, false},
+        {"cut without a current picture", ID_EDIT_CUT_SELECTION, [](CombineCommandState& s) { s.currentIndex = -1; }, false, false},
+        {"cut past the pictures", ID_EDIT_CUT_SELECTION, [](CombineCommandState& s) { s.currentIndex = 4; }, false, false},
+        {"copy the background", ID_EDIT_COPY_SELECTION, [](CombineCommandState& s) { s.currentLayer = 0; }, true, false},
+        {"copy without a current picture", ID_EDIT_COPY_SELECTION, [](CombineCommandState& s) { s.currentIndex = -1; }, false, false},
+        {"paste a picture", ID_EDIT_PASTE_LAYER, same, true, false},
+        {"paste with only text", ID_EDIT_PASTE_LAYER, [](CombineCommandState& s) { s.clipboardHasPicture = false; }, false, false},
+        {"flip a cell", ID_IMAGE_FLIP_HORIZONTAL, same, true, false},
+        {"flip with the background only", ID_IMAGE_FLIP_HORIZONTAL, [](CombineCommandState& s) { s.layerCount = 1; }, false, false},
+        {"flip vertical with the background only", ID_IMAGE_FLIP_VERTICAL, [](CombineCommandState& s) { s.layerCount = 1; }, false, false},
+        {"flip with another picture in the pane", ID_IMAGE_FLIP_VERTICAL, [](CombineCommandState& s) { s.paneHoldsCurrent = false; }, false, false},
+        {"rotate with the background only", ID_IMAGE_ROTATE, [](CombineCommandState& s) { s.layerCount = 1; }, false, false},
+        {"rotate a cell", ID_IMAGE_ROTATE, same, true, false},
+        {"zoom in at 15", ID_ZOOM_IN_STEP, [](CombineCommandState& s) { s.zoom = 15.0f; }, true, false},
+        {"zoom in at 16", ID_ZOOM_IN_STEP, [](CombineCommandState& s) { s.zoom = 16.0f; }, false, false},
+        {"zoom in near 16", ID_ZOOM_IN_STEP, [](CombineCommandState& s) { s.zoom = 15.999f; }, false, false},
+        {"zoom out at 0.05", ID_ZOOM_OUT_STEP, [](CombineCommandState& s) { s.zoom = 0.05f; }, false, false},
+        {"zoom out at 0.06", ID_ZOOM_OUT_STEP, [](CombineCommandState& s) { s.zoom = 0.06f; }, true, false},
+        {"zoom out near 0.05", ID_ZOOM_OUT_STEP, [](CombineCommandState& s) { s.zoom = 0.0504f; }, false, false},
+        {"zoom out without layers", ID_ZOOM_OUT_STEP, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
+        {"automatic at the fit", ID_ZOOM_FIT, [](CombineCommandState& s) { s.zoom = 0.75f; }, true, true},
+        {"automatic elsewhere", ID_ZOOM_FIT, same, true, false},
         {"50 % at 0.5", 33191, [](CombineCommandState& s) { s.zoom = 0.5f; }, true, true},
         {"50 % at 1.0", 33191, same, true, false},
-        {"background", Background, same, true, false},
-        {"background colour without layers", BackgroundColour, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
+        {"background", ID_COMBINE_BACKGROUND, same, true, false},
+        {"background colour without layers", ID_COMBINE_BACKGROUND_COLOR, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
     };
     cases.insert(cases.end(), std::begin(more), std::end(more));
     for (const Case& c : cases) {
@@ -101,7 +102,7 @@ TEST(CombineCommandRules, EveryCommandAgainstTheState)
     }
     // Commands these rules leave to others.
     CombineRule rule;
-    for (UINT id : {CaptionMenu, CaptionSkin, StatusCopy, StatusEmail, StatusPrint, ShowPictureList})
+    for (UINT id : {ID_COMBINE_CAPTION_MENU, ID_COMBINE_CAPTION_SKIN, ID_STATUS_CLIPBOARD, ID_STATUS_EMAIL, ID_STATUS_PRINT, ID_COMBINE_SHOW_LIST})
         EXPECT_FALSE(CombineCommandRule(id, ComposedState(), rule)) << id;
 }
 

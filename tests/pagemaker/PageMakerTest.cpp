@@ -2,19 +2,26 @@
 // is opened with, the pictures and layouts handed in, and closing by opener.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <string>
 #include <vector>
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
+#include "MainFrameCosmet.h"
+#include "MainFrameEffect.h"
 #include "MainFrameIds.h"
 #include "MainFramePage.h"
 #include "EditorRules.h"
+#include "CanvasDialogRules.h"
+#include "CanvasDialogsIds.h"
+#include "EditorHost.h"
 #include "EditorToolTable.h"
 #include "OpenerCodes.h"
 #include "PageMainBar.h"
 #include "PageViewIds.h"
 #include "QueuedBoxAnswers.h"
 #include "TestSupport.h"
+#include "ToolHost.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
 
@@ -47,9 +54,13 @@ protected:
     {
         theApp.m_bPageFlag = false;   // no random layout unless a test asks for one
         theApp.m_cmdInfo.m_fileList.RemoveAll();
+        testsupport::g_answers.clear();
+        testsupport::g_boxTexts.clear();
     }
     void TearDown() override
     {
+        if (m_boxTimer)
+            ::KillTimer(nullptr, m_boxTimer);
         if (theApp.m_pPageFrame && theApp.m_pPageFrame->m_hWnd) {
             theApp.m_pMainWnd = nullptr;
             theApp.m_pPageFrame->DestroyWindow();
@@ -85,6 +96,9 @@ protected:
         PumpPending();
         return DrainQuit();
     }
+    // Message boxes are answered from the queue (Cancel when it is empty) from here on.
+    void AnswerBoxes() { m_boxTimer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes); }
+    UINT_PTR m_boxTimer = 0;
     static bool DrainQuit()
     {
         MSG msg;
@@ -175,7 +189,12 @@ TEST_F(PageMakerTest, CommandLinePicturesJoinThePageAndClosingEndsTheProgram)
     EXPECT_EQ(Sample(L"Portrait.jpg"), picture.path);
     EXPECT_EQ(1, frame->modified);
     theApp.m_bPageFlag = false;
+    // Its pictures are unsaved work: closing asks first, and No lets it go.
+    AnswerBoxes();
+    testsupport::g_answers = {IDNO};
     EXPECT_TRUE(Close(frame));
+    ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
     EXPECT_EQ(nullptr, theApp.m_pPageFrame);
     // The next page maker starts with a random layout again.
     EXPECT_TRUE(theApp.m_bPageFlag);
@@ -425,6 +444,208 @@ TEST_F(PageMakerTest, LayoutOpensFittedAndTheZoomPaneFollows)
     frame->RecalcLayout();
     PumpPending();
     EXPECT_FLOAT_EQ(chosen, view.doc.zoom);
+}
+
+} // namespace
+
+namespace {
+
+// The caption's buttons, the four panes with their ids, the layout tabs' pictures and the
+// status panes the page writes: the info pane is wide enough for the page's size.
+TEST_F(PageMakerTest, CaptionButtonsPanesAndStatusPanes)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    for (UINT id : {33222u, 33003u, 334u})
+        EXPECT_NE(nullptr, frame->ribbon.FindByID(id)) << id;
+    const struct {
+        CWnd* bar;
+        UINT id;
+    } bars[] = {{&frame->imageBar, 32808}, {&frame->sourceBar, 33002}, {&frame->materialBar, 32774}, {&frame->frameBar, 32775}};
+    for (const auto& b : bars) {
+        ASSERT_TRUE(b.bar->m_hWnd) << b.id;
+        EXPECT_EQ(int(b.id), b.bar->GetDlgCtrlID());
+    }
+    EXPECT_TRUE(frame->materialBar.list.m_hWnd && frame->frameBar.list.m_hWnd);
+    // The photo frame dialog and the other canvas dialogs work on the page's canvas.
+    CToolHost host;
+    ASSERT_TRUE(FindToolHost(host, frame));
+    EXPECT_EQ(ToolHostKind::PageMaker, host.kind);
+    EXPECT_EQ(static_cast<CLayeredViewWnd*>(&frame->view), host.canvas);
+    EXPECT_TRUE(host.HasCanvas());
+    HIMAGELIST tabs = frame->methodBar.GetUnderlinedWindow()->GetImageList();
+    ASSERT_NE(nullptr, tabs);
+    EXPECT_EQ(CPageMethodBar::kTabCount, ::ImageList_GetImageCount(tabs));
+    // The layout's size shows whole; the pointer and the selected layer go to their panes.
+    ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp").c_str(), PAGE_FREE_SCENE));
+    CBCGPBaseRibbonElement* size = frame->statusBar.FindElement(ID_STATUS_CANVAS_SIZE);
+    ASSERT_NE(nullptr, size);
+    EXPECT_EQ(std::wstring(L"1200 \u00D7 800"), size->GetText());
+    const RECT canvas = frame->view.doc.canvasRect;
+    const float zoom = frame->view.doc.zoom;
+    const CPoint inside(canvas.left + 40, canvas.top + 30);
+    frame->view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+    const std::wstring position = L"X:Y=" + std::to_wstring(int(40.0f / zoom)) + L":" + std::to_wstring(int(30.0f / zoom));
+    EXPECT_EQ(position, frame->statusBar.FindElement(ID_STATUS_POSITION)->GetText());
+    frame->view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(canvas.left - 5, canvas.top - 5));
+    EXPECT_EQ(std::wstring(), frame->statusBar.FindElement(ID_STATUS_POSITION)->GetText());
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg")});
+    PumpPending();
+    frame->view.SetSelectedLayer(1);
+    frame->view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+    const std::wstring layer = frame->statusBar.FindElement(ID_STATUS_RECT)->GetText();
+    EXPECT_NE(std::wstring::npos, layer.find(L"===>")) << layer;
+}
+
+// Every caption of the frame in Chinese, and back; the Material bar's tab group shows its
+// front pane's.
+TEST_F(PageMakerTest, UpdateTextsTranslatesEveryCaption)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    const auto captions = [frame] {
+        std::vector<std::wstring> texts;
+        CString text;
+        for (CWnd* bar : {static_cast<CWnd*>(frame), static_cast<CWnd*>(&frame->imageBar), static_cast<CWnd*>(&frame->sourceBar),
+                          static_cast<CWnd*>(&frame->materialBar), static_cast<CWnd*>(&frame->frameBar),
+                          frame->materialBar.GetParent()}) {
+            bar->GetWindowText(text);
+            texts.push_back(text.GetString());
+        }
+        for (UINT id : {33222u, 33003u, 334u})
+            texts.push_back(frame->ribbon.FindByID(id)->GetText());
+        for (int i = 0; i < CPageMethodBar::kTabCount; ++i)
+            texts.push_back(frame->methodBar.GetUnderlinedWindow()->GetTabLabel(i).GetString());
+        return texts;
+    };
+    const std::vector<std::wstring> english = captions();
+    const std::wstring folder = BinDir() + L"\\Language\\";
+    ASSERT_TRUE(LoadLanguageFile((folder + L"Simplified Chinese.txt").c_str()));
+    frame->UpdateTexts();
+    const std::vector<std::wstring> chinese = captions();
+    ASSERT_TRUE(LoadLanguageFile((folder + L"English.txt").c_str()));
+    frame->UpdateTexts();
+    ASSERT_EQ(english.size(), chinese.size());
+    for (size_t i = 0; i < english.size(); ++i) {
+        EXPECT_NE(english[i], chinese[i]) << i;
+        EXPECT_GT(chinese[i].size(), 0u) << i;
+    }
+    EXPECT_EQ(english, captions());
+}
+
+} // namespace
+
+namespace {
+
+// Types an angle into the rotate dialog once it is up, then presses the button.
+int g_rotateButton = IDCANCEL;
+bool g_rotateAnswered = false;
+
+BOOL CALLBACK AnswerRotate(HWND wnd, LPARAM)
+{
+    if (g_rotateAnswered || !::GetDlgItem(wnd, IDC_ROTATE_ANGLE))
+        return TRUE;
+    g_rotateAnswered = true;
+    ::SetDlgItemTextW(wnd, IDC_ROTATE_ANGLE, L"90");
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(g_rotateButton, BN_CLICKED), 0);
+    return FALSE;
+}
+
+void CALLBACK RotateTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), AnswerRotate, 0);
+}
+
+// Rotate turns the selected free picture: Ok keeps the angle and marks the page, Cancel puts the
+// starting angle back. The background alone offers no rotation.
+TEST_F(PageMakerTest, RotateTurnsTheSelectedPictureOnOkOnly)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp").c_str(), PAGE_FREE_SCENE));
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg")});
+    for (int i = 0; i < 50 && frame->view.GetLayerCount() < 2; ++i) {
+        ::Sleep(20);
+        PumpPending();
+    }
+    ASSERT_GE(frame->view.GetLayerCount(), 2);
+    for (const auto& [button, degrees] : {std::pair<int, int>{IDCANCEL, 0}, {IDOK, 90}}) {
+        SCOPED_TRACE(button);
+        frame->view.SetSelectedLayer(1);
+        CLayerInfo* layer = frame->view.doc.layers.GetCurrentLayer();
+        ASSERT_NE(nullptr, layer);
+        const float start = layer->angle;
+        frame->modified = 0;
+        g_rotateButton = button;
+        g_rotateAnswered = false;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 60, RotateTimer);
+        frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+        ::KillTimer(nullptr, timer);
+        EXPECT_TRUE(g_rotateAnswered);
+        layer = frame->view.doc.layers.GetCurrentLayer();
+        ASSERT_NE(nullptr, layer);
+        if (button == IDOK) {
+            EXPECT_EQ(degrees, AngleToDegrees(layer->angle));
+            EXPECT_EQ(1, frame->modified);
+        } else {
+            EXPECT_FLOAT_EQ(start, layer->angle);
+            EXPECT_EQ(0, frame->modified);
+        }
+    }
+}
+
+// The source list's shadow and outline buttons are the free pictures' own: a material laid on a
+// free page takes them, on a page of slots they are not there to take.
+TEST_F(PageMakerTest, PictureButtonsLiveOnFreePagesOnly)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    const struct {
+        const wchar_t* layout;
+        int32_t kind;
+        bool live;
+    } cases[] = {{L"FreeScene\\Sand.webp", PAGE_FREE_SCENE, true}, {L"Template\\Grid2x2.jpg", PAGE_TEMPLATE, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\" + c.layout).c_str(), c.kind));
+        EXPECT_EQ(c.live, frame->pictureButtonsLive);
+        EXPECT_EQ(c.live, frame->MaterialGatesSourceButtons());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Cosmetics and the effect studio hand their picture to the page; closing the page brings the
+// mode that handed it over back.
+TEST_F(PageMakerTest, CosmeticsAndStudioHandTheirPictureToThePage)
+{
+    const auto handOver = [](CModeFrame* from, bool opened, int32_t code) {
+        ASSERT_NE(nullptr, from);
+        ASSERT_TRUE(opened);
+        from->SendMessage(WM_COMMAND, ID_SEND_TO_PAGE);
+        CMainFramePage* page = theApp.m_pPageFrame;
+        ASSERT_NE(nullptr, page);
+        EXPECT_FALSE(from->IsWindowVisible());
+        EXPECT_EQ(code, page->GetOpenerCode());
+        ASSERT_EQ(1, page->pages.GetPictureCount());
+        page->modified = 0;
+        page->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_EQ(nullptr, theApp.m_pPageFrame);
+        EXPECT_TRUE(from->IsWindowVisible());
+        from->DestroyWindow();
+    };
+    theApp.ShowCosmetFrame();
+    CMainFrameCosmet* cosmet = theApp.m_pCosmetFrame;
+    handOver(cosmet, cosmet && cosmet->OpenPicture(Sample(L"Portrait.jpg").c_str()), kCosmetToPage);
+    theApp.m_pCosmetFrame = nullptr;
+    theApp.ShowEffectFrame();
+    CMainFrameEffect* effect = theApp.m_pEffectFrame;
+    handOver(effect, effect && effect->OpenPicture(Sample(L"Lakeside.jpg").c_str()), kEffectToPage);
+    theApp.m_pEffectFrame = nullptr;
+    theApp.m_pMainWnd = nullptr;
 }
 
 } // namespace

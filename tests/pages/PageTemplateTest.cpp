@@ -122,7 +122,11 @@ TEST(PageTemplateTest, BoxesAndFigures)
     const Case cases[] = {
         {"no shape: the box's rectangle", OneSlot("", "<box x=\"10\" y=\"20\" width=\"100\" height=\"50\"/>"),
          {10, 20, 110, 70}, {0, 0, 100, 50}, {0, 0}},
-        {"box without a size", OneSlot("", "<box x=\"10\" y=\"20\"/>"), {10, 20, 0, 0}, {0, 0, 0, 0}, any},
+        // A box without a size, or with a negative one, is empty where it stands, never turned
+        // inside out (a damaged template's box gives a picture's size).
+        {"box without a size", OneSlot("", "<box x=\"10\" y=\"20\"/>"), {10, 20, 10, 20}, {0, 0, 0, 0}, any},
+        {"box of negative size", OneSlot("", "<box x=\"10\" y=\"20\" width=\"-30\" height=\"-5\"/>"),
+         {10, 20, 10, 20}, {0, 0, 0, 0}, any},
         {"no box", OneSlot("", "<rect x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>"), {0, 0, 0, 0}, {1, 2, 3, 4}, any},
         {"rect", OneSlot("", "<box x=\"0\" y=\"0\" width=\"40\" height=\"30\"/><rect x=\"5\" y=\"6\" width=\"20\" height=\"10\"/>"),
          {0, 0, 40, 30}, {5, 6, 20, 10}, {5, 6}},

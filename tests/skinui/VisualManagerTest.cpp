@@ -1,6 +1,8 @@
 // Switching the visual manager: global colours, and open windows repainting in the new look.
+#include <algorithm>
 #include <cmath>
 #include "GalleryDialog.h"
+#include "Win32Owners.h"
 
 BEGIN_MESSAGE_MAP(CGalleryDialog, CBCGPDialog)
     ON_BN_CLICKED(IDC_COLOR, OnColor)
@@ -29,6 +31,24 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(CGreenManager, CBCGPVisualManager2013)
+
+// A look whose hook darkens the ground of its lists and views under light bars, as the dark
+// skins do, leaving the brushes to the framework.
+class CDarkListManager : public CBCGPVisualManagerVS2012 {
+    DECLARE_DYNCREATE(CDarkListManager)
+public:
+    void ModifyGlobalColors() override
+    {
+        globalData.clrWindow = globalData.clrBarWindow = RGB(50, 50, 50);
+        globalData.clrWindowText = RGB(255, 255, 255);
+    }
+};
+IMPLEMENT_DYNCREATE(CDarkListManager, CBCGPVisualManagerVS2012)
+
+double Luma(COLORREF c)
+{
+    return 0.299 * GetRValue(c) + 0.587 * GetGValue(c) + 0.114 * GetBValue(c);
+}
 
 TEST_F(VisualManagerTest, SwitchingSetsTheLooksColours)
 {
@@ -125,8 +145,53 @@ TEST_F(VisualManagerTest, DialogColoursStaticsWithTheSkin)
     EXPECT_EQ(dc.GetTextColor(), globalData.clrBarText);
     HBRUSH editBrush = reinterpret_cast<HBRUSH>(
         dialog.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.m_hDC), reinterpret_cast<LPARAM>(edit->GetSafeHwnd())));
-    EXPECT_EQ(editBrush, static_cast<HBRUSH>(globalData.brWindow.GetSafeHandle()));
+    EXPECT_EQ(editBrush, static_cast<HBRUSH>(globalData.brField.GetSafeHandle()));
     EXPECT_EQ(dc.GetBkColor(), RGB(255, 255, 255));
+}
+
+TEST_F(VisualManagerTest, BoxesReadDarkOnLightUnderADarkListGround)
+{
+    for (CRuntimeClass* look : {RUNTIME_CLASS(CDarkListManager), RUNTIME_CLASS(CBCGPVisualManager2013)}) {
+        SCOPED_TRACE(look->m_lpszClassName);
+        CBCGPVisualManager::SetDefaultManager(look);
+        CGalleryDialog dialog;
+        ASSERT_TRUE(dialog.OpenModeless());
+        dialog.ShowWindow(SW_SHOW);
+        CEdit* edit = static_cast<CEdit*>(dialog.GetDlgItem(IDC_EDIT));
+        ASSERT_TRUE(edit);
+        edit->SetWindowText(L"00000000");
+        int start = 0, end = 0;
+        edit->GetSel(start, end);
+        EXPECT_EQ(start, end) << "nothing selected";
+
+        // The cells behind the text are the box's ground, and the text stands out on it.
+        CClientDC probe(&dialog);
+        HBRUSH brush = reinterpret_cast<HBRUSH>(
+            dialog.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(probe.m_hDC), reinterpret_cast<LPARAM>(edit->GetSafeHwnd())));
+        LOGBRUSH ground = {};
+        ASSERT_TRUE(::GetObjectW(brush, sizeof ground, &ground));
+        EXPECT_EQ(probe.GetBkColor(), ground.lbColor);
+        EXPECT_GE(Luma(ground.lbColor), 200.0) << "a light box";
+        EXPECT_LE(Luma(probe.GetTextColor()), 80.0) << "dark text";
+
+        // On screen: within the run of text only the glyphs' strokes are dark, not their cells.
+        edit->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        CRect client;
+        edit->GetClientRect(&client);
+        CSize extent;
+        {
+            CClientDC dc(edit);
+            const win32::ScopedSelect font(dc.m_hDC, edit->GetFont()->GetSafeHandle());
+            extent = dc.GetTextExtent(L"00000000");
+        }
+        const int left = LOWORD(edit->SendMessage(EM_POSFROMCHAR, 0));
+        int dark = 0, all = 0;
+        for (int y = client.CenterPoint().y - extent.cy / 4; y <= client.CenterPoint().y + extent.cy / 4; ++y)
+            for (int x = left; x < std::min<int>(left + extent.cx, client.right); ++x, ++all)
+                dark += Luma(ScreenPixel(edit, x, y)) < 128.0;
+        ASSERT_GT(all, 0);
+        EXPECT_LT(dark * 2, all) << dark << " dark pixels of " << all;
+    }
 }
 
 } // namespace

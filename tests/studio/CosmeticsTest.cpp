@@ -17,6 +17,7 @@
 #include "MainFrameCosmet.h"
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
+#include "ModeTestSupport.h"
 #include "QueuedBoxAnswers.h"
 #include "StartupTables.h"
 #include "TestSupport.h"
@@ -26,31 +27,11 @@
 namespace {
 
 using testsupport::BinDir;
+using testsupport::RecordingTarget;
 using testsupport::UpdateOf;
 using testsupport::g_answers;
 using testsupport::g_boxTexts;
 using testsupport::TempFolder;
-
-// Another mode as the cosmetics frame sees it.
-struct RecordingTarget : IModeTarget {
-    void SetOpenerCode(int32_t c) override { code = c; }
-    int32_t GetOpenerCode() const override { return code; }
-    void TakeHandedOver(const CZVImage* picture) override
-    {
-        handedOver = true;
-        if (picture)
-            received = *picture;
-    }
-    void TakeHandedBack(const CZVImage& picture) override
-    {
-        handedBack = true;
-        received = picture;
-    }
-    void ComeToFront() override {}
-    int32_t code = -1;
-    bool handedOver = false, handedBack = false;
-    CZVImage received;
-};
 
 class CCosmetTestApp : public CWindowTestApp<CLumivoToolsApp> {
 public:
@@ -115,18 +96,7 @@ protected:
         if (theApp.m_pCosmetFrame && theApp.m_pCosmetFrame->m_hWnd)
             theApp.m_pCosmetFrame->DestroyWindow();
         theApp.m_pCosmetFrame = nullptr;
-        if (theApp.m_pEditorFrame && theApp.m_pEditorFrame->m_hWnd) {
-            while (CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive())
-                child->DestroyWindow();
-            theApp.m_pEditorFrame->DestroyWindow();
-        }
-        theApp.m_pEditorFrame = nullptr;
-        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd) {
-            theApp.m_pMainWnd = nullptr;
-            theApp.m_pStartPage->DestroyWindow();
-        }
-        theApp.m_pStartPage = nullptr;
-        theApp.m_pMainWnd = nullptr;
+        testsupport::CloseEditorAndStartPage(theApp);
         PumpPending();
         ::KillTimer(nullptr, m_timer);
         DrainQuit();
@@ -135,11 +105,7 @@ protected:
     static bool DrainQuit()
     {
         PumpPending();
-        MSG msg;
-        bool quit = false;
-        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-            quit = true;
-        return quit;
+        return testsupport::TakeWaitingQuit();
     }
     // The frame as the program opens it, with the portrait, its method list filled.
     CMainFrameCosmet* Open(int32_t code = kStartPageToCosmet)

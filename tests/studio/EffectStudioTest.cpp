@@ -539,7 +539,8 @@ TEST_F(EffectStudioTest, ClosingAsksOnlyAboutUnsavedWorkAndCancelKeepsIt)
         ::GetFileAttributesExW(picture.c_str(), GetFileExInfoStandard, &before);
         // The question's buttons come from the queue.
         ::KillTimer(nullptr, m_timer);
-        testsupport::g_answers.assign({c.answer ? c.answer : IDCANCEL});
+        // Yes saves over the opened file, which the save-changes dialog asks about first.
+        testsupport::g_answers.assign({c.answer ? c.answer : IDCANCEL, IDOK});
         testsupport::g_boxTexts.clear();
         const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
         ::Sleep(20);
@@ -547,7 +548,7 @@ TEST_F(EffectStudioTest, ClosingAsksOnlyAboutUnsavedWorkAndCancelKeepsIt)
         PumpPending();
         ::KillTimer(nullptr, answering);
         m_timer = ::SetTimer(nullptr, 0, 100, AnswerBoxes);
-        EXPECT_EQ(testsupport::g_boxTexts.size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(testsupport::g_boxTexts.size(), c.answer == IDYES ? 2u : c.answer ? 1u : 0u);
         EXPECT_EQ(theApp.m_pEffectFrame == nullptr, c.closes);
         if (!c.closes) {
             EXPECT_TRUE(studio->HasPicture());
@@ -604,6 +605,26 @@ TEST_F(EffectStudioTest, TheMethodBarHasItsFourPagesOnTheLeft)
     }
 }
 
+// Opened with a picture on the command line, the studio starts on the "Basic" page, whose
+// previews show that picture.
+TEST_F(EffectStudioTest, FromTheCommandLineTheBasicPreviewsShowThePicture)
+{
+    SeedShippedData((BinDir() + L"\\Data").c_str());
+    theApp.m_cmdInfo.m_fileList.AddTail(SamplePicture().c_str());
+    CMainFrameEffect* studio = OpenStudio();
+    theApp.m_cmdInfo.m_fileList.RemoveAll();
+    ASSERT_NE(studio, nullptr);
+    EXPECT_EQ(studio->documentPath, SamplePicture());
+    CFrameMethodBar& bar = studio->methodBar;
+    EXPECT_EQ(bar.GetUnderlinedWindow()->GetActiveTab(), 0);
+    EXPECT_TRUE(bar.basic.IsWindowVisible());
+    CKQEffectListView& presets = bar.basic;
+    ASSERT_TRUE(PumpUntil([&] { return !presets.m_bPreviewRunning && presets.GetItemCount() > 0; }, 30000));
+    const CZVImage& shown = Background(studio);
+    EXPECT_EQ(presets.m_previewSource.GetWidth(), DWORD(presets.m_nThumbWidth));
+    EXPECT_EQ(presets.m_previewSource.GetHeight(), DWORD(int64_t(shown.GetHeight()) * presets.m_nThumbWidth / shown.GetWidth()));
+}
+
 TEST_F(EffectStudioTest, TheMethodListsTakeTheSkinsTint)
 {
     CMainFrameEffect* studio = OpenStudio();
@@ -645,6 +666,7 @@ TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameTo
     bar.GetDlgItem(IDC_CLEAR_FRAME)->EnableWindow(TRUE);
     bar.ClickButton(IDC_BRUSH_MOSAIC);
     ASSERT_GT(view.CurrentTool(), EditTool::MagicWand);
+    ASSERT_TRUE(view.brushIcon.IsValid());
     const int steps = view.doc.history.GetCount();
 
     // The dialog is answered with OK.
@@ -658,6 +680,7 @@ TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameTo
     EXPECT_TRUE(SamePixels(view.baseCopy, negated));
     EXPECT_FALSE(bar.GetDlgItem(IDC_CLEAR_FRAME)->IsWindowEnabled());
     EXPECT_EQ(view.CurrentTool(), EditTool::Pointer);
+    EXPECT_FALSE(view.brushIcon.IsValid());
     EXPECT_FALSE(bar.IsPushed(IDC_BRUSH_MOSAIC));
 
     // The previews follow the studio's picture, not the editor's.
@@ -687,12 +710,14 @@ TEST_F(EffectStudioTest, AStickerGoesOntoTheStudiosPictureWithThePointer)
     CFrameView& view = studio->view;
     studio->parameterBar.ClickButton(IDC_BRUSH_BLUR);
     ASSERT_GT(view.CurrentTool(), EditTool::MagicWand);
+    ASSERT_TRUE(view.brushIcon.IsValid());
     const size_t layers = view.doc.layers.layers.size();
     ASSERT_TRUE(stickers.AddMaterial(0));
     ASSERT_EQ(view.doc.layers.layers.size(), layers + 1);
     const CLayerInfo& sticker = view.doc.layers.layers.back();
     EXPECT_EQ(view.doc.layers.currentId, sticker.id);
     EXPECT_EQ(view.CurrentTool(), EditTool::Pointer);
+    EXPECT_FALSE(view.brushIcon.IsValid());
     // Centred on the picture, give or take a pixel of rounding.
     const CLayerDocument& doc = view.doc;
     EXPECT_NEAR(2 * (sticker.location.x - doc.canvasRect.left) / doc.zoom + sticker.width, doc.docWidth, 2);

@@ -17,6 +17,7 @@
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
+#include "ModeTestSupport.h"
 #include "TestSupport.h"
 #include "QueuedBoxAnswers.h"
 #include "WindowTestApp.h"
@@ -25,28 +26,8 @@
 namespace {
 
 using testsupport::BinDir;
+using testsupport::RecordingTarget;
 using testsupport::TempFolder;
-
-// Another mode as the kit sees it: what it was given and whether it came to the front.
-struct RecordingTarget : IModeTarget {
-    void SetOpenerCode(int32_t c) override { code = c; }
-    int32_t GetOpenerCode() const override { return code; }
-    void TakeHandedOver(const CZVImage* picture) override
-    {
-        handedOver = true;
-        if (picture)
-            received = *picture;
-    }
-    void TakeHandedBack(const CZVImage& picture) override
-    {
-        handedBack = true;
-        received = picture;
-    }
-    void ComeToFront() override { inFront = true; }
-    int32_t code = -1;
-    bool handedOver = false, handedBack = false, inFront = false;
-    CZVImage received;
-};
 
 class CKitTestApp : public CWindowTestApp<CLumivoToolsApp> {
 public:
@@ -128,19 +109,7 @@ protected:
         for (HWND frame : m_frames)
             if (::IsWindow(frame))
                 ::DestroyWindow(frame);
-        if (theApp.m_pEditorFrame && theApp.m_pEditorFrame->m_hWnd) {
-            while (CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive())
-                child->DestroyWindow();
-            theApp.m_pMainWnd = nullptr;
-            theApp.m_pEditorFrame->DestroyWindow();
-        }
-        theApp.m_pEditorFrame = nullptr;
-        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd) {
-            theApp.m_pMainWnd = nullptr;
-            theApp.m_pStartPage->DestroyWindow();
-        }
-        theApp.m_pStartPage = nullptr;
-        theApp.m_pMainWnd = nullptr;
+        testsupport::CloseEditorAndStartPage(theApp);
         PumpPending();
         ::KillTimer(nullptr, m_timer);
         DrainQuit();
@@ -171,15 +140,7 @@ protected:
         slot = std::make_unique<RecordingTarget>();
         return *slot;
     }
-    // Whether a WM_QUIT is waiting; it is taken, as a nested loop's caller would.
-    static bool DrainQuit()
-    {
-        MSG msg;
-        bool quit = false;
-        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-            quit = true;
-        return quit;
-    }
+    static bool DrainQuit() { return testsupport::TakeWaitingQuit(); }
 
 private:
     UINT_PTR m_timer = 0;
@@ -208,6 +169,7 @@ TEST(OpenerCodesTest, EachCodeHandsBackToTheFrameThatWroteIt)
         {kCosmetToEditor, ModeKind::Cosmet, HandBack::Nothing, ModeKind::Count},   // the editor's code
         {kStartPageToCosmet, ModeKind::Effect, HandBack::Nothing, ModeKind::Count},
         {kStartPageToCombine, ModeKind::Combine, HandBack::StartPage, ModeKind::Count},
+        {31, ModeKind::Combine, HandBack::Nothing, ModeKind::Count},   // no code at all
         {kStartPageToCombine, ModeKind::Page, HandBack::Nothing, ModeKind::Count},
         {-1, ModeKind::Editor, HandBack::Nothing, ModeKind::Count},
     };

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <random>
+#include <string>
+#include "CxMemFile.h"
+#include "MemoryWatch.h"
+#include "Mutator.h"
 #include "ZVImageTestSupport.h"
 
 using namespace zvtest;
@@ -27,32 +31,12 @@ const Target kTargets[] = {
     {L"icon.ico", CXIMAGE_FORMAT_ICO, 300},
 };
 
-std::vector<BYTE> Mutate(const std::vector<BYTE>& original, std::mt19937& rng)
+// The shared mutator's edits: cuts, changed bytes anywhere, header fields pushed to extremes,
+// splices of the decoder's two inputs.
+std::vector<BYTE> Mutate(const std::vector<std::string>& inputs, int variant, std::mt19937& rng)
 {
-    std::vector<BYTE> data = original;
-    std::uniform_int_distribution<int> kind(0, 3), byte(0, 255);
-    auto at = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
-    switch (kind(rng)) {
-    case 0:   // cut short
-        data.resize(at(data.size()));
-        break;
-    case 1:   // a few bytes anywhere
-        for (int i = std::uniform_int_distribution<int>(1, 8)(rng); i > 0; --i)
-            data[at(data.size())] = static_cast<BYTE>(byte(rng));
-        break;
-    case 2:   // the headers, where sizes and offsets live
-        for (int i = std::uniform_int_distribution<int>(1, 4)(rng); i > 0; --i)
-            data[at(std::min<size_t>(data.size(), 64))] = static_cast<BYTE>(byte(rng));
-        break;
-    default: {   // a size field pushed to an extreme
-        const size_t p = at(std::min<size_t>(data.size() - 1, 48));
-        const BYTE extremes[] = {0x00, 0x7F, 0x80, 0xFF};
-        data[p] = extremes[byte(rng) & 3];
-        data[p + 1] = extremes[byte(rng) & 3];
-        break;
-    }
-    }
-    return data;
+    const std::string data = mutation::MutateAny(inputs, size_t(variant), rng);
+    return std::vector<BYTE>(data.begin(), data.end());
 }
 
 // A load that succeeded must have made a whole, sane picture.
@@ -76,9 +60,13 @@ TEST(Mutation, EveryDecoderFailsCleanlyOnDamagedFiles)
         SCOPED_TRACE(testing::PrintToString(std::wstring(t.fixture)));
         const std::vector<BYTE> original = ReadBytes(Fixture(t.fixture));
         ASSERT_FALSE(original.empty());
+        // The file twice, the second time with its header cut off, so that splices mix a
+        // header with data from elsewhere in the file.
+        const std::string whole(original.begin(), original.end());
+        const std::vector<std::string> inputs = {whole, whole.substr(std::min<size_t>(whole.size() / 2, 64))};
         int loaded = 0;
         for (int i = 0; i < t.variants; ++i) {
-            const std::vector<BYTE> data = Mutate(original, rng);
+            const std::vector<BYTE> data = Mutate(inputs, i * 2, rng);
             // By the format's own code, by detection, with every frame, and shrunk.
             CZVImage image;
             if (i % 4 == 1)
@@ -115,4 +103,47 @@ TEST(Mutation, KeptCrashersFailCleanly)
             ExpectWhole(image);
     } while (FindNextFileW(find, &found));
     FindClose(find);
+}
+
+// A GIF of 142 bytes whose screen and frame claim 23828 x 4096 pixels: its data cannot code
+// that frame, so it fails before the picture's memory (400 MB for the composed frames) is taken.
+TEST(Mutation, AGifClaimingMoreThanItsDataCanCodeFailsBeforeTakingItsMemory)
+{
+    std::string gif = "GIF89a";
+    auto le16 = [&](int v) { gif += char(v & 0xFF); gif += char(v >> 8); };
+    le16(23828);
+    le16(4096);
+    gif += std::string("\x80\x00\x00", 3) + std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
+    gif += ',';
+    le16(0);
+    le16(0);
+    le16(23828);
+    le16(4096);
+    gif += '\0';
+    gif += '\x02';
+    gif += char(109) + std::string(109, '\x55') + '\0' + ';';
+    ASSERT_EQ(gif.size(), 142u);
+    MemoryWatch memory;
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        CZVImage image;
+        image.SetRetreiveAllFrames(mode == 1);
+        if (mode == 2)
+            image.SetShrinkOnLoad(64, 64);
+        EXPECT_FALSE(image.Decode(reinterpret_cast<const BYTE*>(gif.data()), DWORD(gif.size()), CXIMAGE_FORMAT_GIF));
+        EXPECT_FALSE(image.IsValid());
+    }
+    EXPECT_LT(memory.Growth(), uint64_t(64) << 20);
+
+    // A small frame on a large screen codes all it draws: it still loads, at the screen's size.
+    CZVImage dot;
+    ASSERT_TRUE(dot.Create(4, 4, 8, CXIMAGE_FORMAT_GIF));
+    CxMemFile out;
+    ASSERT_TRUE(dot.Encode(out, CXIMAGE_FORMAT_GIF));
+    std::string wide(reinterpret_cast<const char*>(out.GetBuffer()), size_t(out.Size()));
+    wide[6] = char(2000 & 0xFF);
+    wide[7] = char(2000 >> 8);
+    CZVImage screen;
+    ASSERT_TRUE(screen.Decode(reinterpret_cast<const BYTE*>(wide.data()), DWORD(wide.size()), CXIMAGE_FORMAT_GIF));
+    EXPECT_EQ(screen.GetWidth(), 2000u);
 }

@@ -468,6 +468,15 @@ bool CKQResListView::LoadFileList(const wchar_t* path)
     return true;
 }
 
+void CKQResListView::DrawItemText(const CRect& picture, const CRect& text, KQ_PIC_LIST_VISIBLE* cell)
+{
+    std::wstring title(size_t(cell->item.strText.GetLength()) + 1, L'\0');
+    GetFileTitleFromPath(cell->item.strText.GetString(), title.data());
+    KQ_PIC_LIST_VISIBLE shown = *cell;
+    shown.item.strText = title.c_str();
+    CKQPicListView::DrawItemText(picture, text, &shown);
+}
+
 bool CKQResListView::LoadMore()
 {
     struct Pending {

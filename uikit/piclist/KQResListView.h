@@ -78,6 +78,8 @@ public:
     bool GetItem(int index, KQ_PIC_LIST_ITEM* item) override;
     int GetItemCount() override;
     bool OnItemClicked(int index) override;
+    // A material is named by its file's title: the extension says nothing to the user.
+    void DrawItemText(const CRect& picture, const CRect& text, KQ_PIC_LIST_VISIBLE* cell) override;
     bool ItemCloseBTClicked(int index) override;
     // Stops every worker: the folder worker first, then the rest.
     void StopAll() override;

@@ -53,12 +53,6 @@ void WriteGlobalColors(const KQSkinColors& c)
     globalData.m_bMenuFlatLook = c.flatLook;
 }
 
-void RebuildBarFaceBrush()
-{
-    globalData.brBarFace.DeleteObject();
-    globalData.brBarFace.CreateSolidBrush(globalData.clrBarFace);
-}
-
 BOOL PlainDrawing()
 {
     return globalData.IsPlainDrawing();
@@ -117,6 +111,7 @@ void CKQVisualManager::SetBlackStyle()
     CBCGPVisualManagerVS2012::SetAccentColorRGB(RGB(80, 80, 80));
     globalData.clrWindow = globalData.clrBarWindow = RGB(50, 50, 50);
     globalData.clrWindowText = RGB(255, 255, 255);
+    globalData.RebuildBrushes();
 }
 
 void CKQVisualManager::ModifyGlobalColors()
@@ -131,7 +126,8 @@ void CKQVisualManager::ModifyGlobalColors()
     if (after.accent != before.accent)
         CBCGPVisualManagerVS2012::SetAccentColorRGB(after.accent);
     WriteGlobalColors(after);
-    RebuildBarFaceBrush();
+    // The brushes follow the colours just written.
+    globalData.RebuildBrushes();
     m_bInModifyColors = 0;
 }
 

@@ -140,6 +140,53 @@ TEST(DragDrop, TheDropBlockIsAHeaderAndTheWidePathsInSetOrder)
     DragDropFileList(KQPathSet(), true);   // nothing to drag: returns at once
 }
 
+// Drop blocks that another program made: read within the block, never past it.
+TEST(DragDrop, AForeignDropBlockIsReadWithinItsSize)
+{
+    auto block = [](const std::string& bytes) {
+        HGLOBAL made = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::memcpy(GlobalLock(made), bytes.data(), bytes.size());
+        GlobalUnlock(made);
+        return made;
+    };
+    auto header = [](uint32_t offset, bool wide) {
+        std::string bytes(20, '\0');
+        std::memcpy(&bytes[0], &offset, 4);
+        bytes[16] = wide ? 1 : 0;
+        return bytes;
+    };
+    auto wide = [](const std::wstring& text) {
+        return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    };
+    const std::wstring two = std::wstring(L"C:\\a.jpg") + L'\0' + L"D:\\b c.png" + L'\0' + L'\0';
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::wstring> paths;
+    } cases[] = {
+        {"wide paths", header(20, true) + wide(two), {L"C:\\a.jpg", L"D:\\b c.png"}},
+        {"ANSI paths", header(20, false) + std::string("C:\\a.jpg\0D:\\b.png\0\0", 19), {L"C:\\a.jpg", L"D:\\b.png"}},
+        {"list after a longer header", header(24, true) + "xxxx" + wide(two), {L"C:\\a.jpg", L"D:\\b c.png"}},
+        {"last path without its zero", header(20, true) + wide(two.substr(0, 18)), {L"C:\\a.jpg"}},
+        {"list offset past the block", header(0x7FFFFFF0, true) + wide(two), {}},
+        {"list offset inside the header", header(4, true) + wide(two), {}},
+        {"odd byte at the end", header(20, true) + wide(std::wstring(L"C:\\a.jpg") + L'\0') + "x", {L"C:\\a.jpg"}},
+        {"shorter than a header", std::string(12, '\0'), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HGLOBAL made = block(c.bytes);
+        EXPECT_EQ(dragdrop::ReadDropFilesBlock(made), c.paths);
+        GlobalFree(made);
+    }
+    // A path longer than a path can be is left out, the next one still read.
+    const std::wstring longPath(dragdrop::kMaxDropPath + 1, L'x');
+    HGLOBAL made = block(header(20, true) + wide(longPath + L'\0' + L"C:\\a.jpg" + L'\0' + L'\0'));
+    EXPECT_EQ(dragdrop::ReadDropFilesBlock(made), std::vector<std::wstring>{L"C:\\a.jpg"});
+    GlobalFree(made);
+    EXPECT_TRUE(dragdrop::ReadDropFilesBlock(nullptr).empty());
+}
+
 TEST(SelectFolder, OpensAtTheGivenFolderAndFillsTheChosenOne)
 {
     FakeShell shell;

@@ -1,6 +1,8 @@
 // The language list, "Auto" resolution, the translation file's pair rules and lookups, and
 // files that are not language files.
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 #include "LangTable.h"
 #include "LangTestSupport.h"
 
@@ -177,6 +179,44 @@ TEST(LanguageFile, FormatConversions)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SameFormatConversions(c.english, c.translated), c.same) << c.english << L" / " << c.translated;
+}
+
+// A worker translating while the window's thread switches languages: no torn map, and a text
+// handed out before a switch stays readable after it.
+TEST(LanguageFile, LookupsWhileAnotherLanguageLoads)
+{
+    TempFolder folder;
+    const std::wstring german = folder.At(L"German.txt");
+    const std::wstring french = folder.At(L"French.txt");
+    std::wstring germanText, frenchText;
+    for (int i = 0; i < 300; ++i) {
+        germanText += L"Text " + std::to_wstring(i) + L"\r\nDeutsch " + std::to_wstring(i) + L"\r\n";
+        frenchText += L"Text " + std::to_wstring(i) + L"\r\nFran\u00E7ais " + std::to_wstring(i) + L"\r\n";
+    }
+    ASSERT_TRUE(PutUtf16(german, germanText));
+    ASSERT_TRUE(PutUtf16(french, frenchText));
+    CLangTable table;
+    ASSERT_TRUE(table.LoadLanguageFile(german.c_str()));
+    const wchar_t* before = table.Lookup(L"Text 7");
+    ASSERT_STREQ(before, L"Deutsch 7");
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::thread worker([&] {
+        for (int n = 0; !stop; n = (n + 1) % 300) {
+            const std::wstring key = L"Text " + std::to_wstring(n);
+            const std::wstring got = table.Lookup(key.c_str());
+            if (got != key && got != L"Deutsch " + std::to_wstring(n) && got != L"Fran\u00E7ais " + std::to_wstring(n))
+                ++wrong;
+        }
+    });
+    for (int round = 0; round < 40; ++round)
+        ASSERT_TRUE(table.LoadLanguageFile((round % 2 ? german : french).c_str()));
+    stop = true;
+    worker.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_STREQ(before, L"Deutsch 7");
+    EXPECT_STREQ(table.Lookup(L"Text 7"), L"Deutsch 7");
 }
 
 } // namespace

@@ -1,0 +1,479 @@
+// CMainFramePage: the commands of its tool bars, menus, keys and status bar: saving, the
+// clipboard, zoom, flips, the background, printing and mail, and handing the current picture to
+// the other modes.
+#include "MainFramePage.h"
+#include <iterator>
+#include "AppFrameIds.h"
+#include "DlgEditorInsertNewBG.h"
+#include "EditorAppState.h"
+#include "EditFilePaths.h"
+#include "EditorUtils.h"
+#include "FrameCommandMath.h"
+#include "LumivoToolsApp.h"
+#include "MainFrame.h"
+#include "MainFrameIds.h"
+#include "MessageBox.h"
+#include "PicEditView.h"
+#include "SplitListBar.h"
+#include "TextPropSheet.h"
+#include "ToolHost.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+struct PageCommandText {
+    UINT id;
+    const wchar_t* text;
+};
+// The words beside the tool bar's pictures.
+const PageCommandText kPageButtonTexts[] = {
+    {ID_PAGE_ADD_PICTURE, L"Add"},
+    {ID_TOOL_TEXT_COMMAND, L"Text"},
+    {ID_FILE_SAVE_PICTURE, L"Save"},
+    {ID_FILE_SAVE_PICTURE_AS, L"Save as"},
+};
+// The page maker's own tips; the others are every mode frame's.
+const PageCommandText kPageToolTips[] = {
+    {ID_PAGE_TO_EDITOR, L"Modify picture"},
+    {ID_PAGE_ADD_PICTURE, L"Add picture"},
+    {ID_PAGE_BACKGROUND, L"Background"},
+};
+const PageCommandText kPageMenuTexts[] = {
+    {ID_PAGE_TO_EDITOR, L"Editor"},
+    {ID_PAGE_SHOW_SOURCE_LIST, L"Image List View"},
+    {ID_PAGE_SHOW_IMAGE_BAR, L"Image Bar"},
+    {ID_FILE_EMAIL, L"Email"},
+    {ID_APP_EXIT, L"Exit"},
+    {ID_PAGE_BACKGROUND_CLEAR, L"Automatic transparency"},
+};
+// Menu items whose word is followed by "...".
+const PageCommandText kPageEllipsisTexts[] = {
+    {ID_FILE_PRINT_PICTURE, L"Print"},
+    {ID_PAGE_BACKGROUND_OPEN, L"Open"},
+    {ID_PAGE_BACKGROUND_COLOUR, L"Color"},
+};
+
+const DWORD kPageToolBarStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+
+void TellPageClipboardFailure(CWnd* owner)
+{
+    BCGPMessageBox(owner->m_hWnd, TranslateString(L"Unable to set clipboard data"), nullptr, MB_OK | MB_ICONWARNING);
+}
+
+} // namespace
+
+// ---- tool bars and texts ----
+
+BOOL CMainFramePage::CreateToolBars()
+{
+    // Programs without the frame's resources show the page without its tool bars.
+    if (!toolBar.CreateEx(this, TBSTYLE_FLAT, kPageToolBarStyle, CRect(1, 1, 1, 1), AFX_IDW_TOOLBAR))
+        return FALSE;
+    if (toolBar.LoadToolBar(IDR_PAGE_TOOLBAR, IDB_PAGE_TOOLBAR, 0, TRUE, 0, 0, IDB_PAGE_TOOLBAR)) {
+        toolBar.EnableDocking(CBRS_ALIGN_ANY);
+        EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&toolBar);
+    }
+    if (!modeBar.CreateEx(this, TBSTYLE_FLAT, kPageToolBarStyle, CRect(1, 1, 1, 1), ID_PAGE_MODE_BAR))
+        return FALSE;
+    if (modeBar.LoadToolBar(IDR_PAGE_MODE_BAR, IDB_PAGE_MODE_BAR, 0, TRUE, 0, 0, IDB_PAGE_MODE_BAR)) {
+        modeBar.EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&modeBar);
+    }
+    m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_PAGE_TOOLBAR));
+    if (!pageMenu)
+        pageMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_PAGE_MENU));
+    return TRUE;
+}
+
+void CMainFramePage::UpdateCommandTexts()
+{
+    if (toolBar.m_hWnd) {
+        toolBar.SetWindowText(TranslateString(L"Toolbar"));
+        for (int i = 0; i < toolBar.GetCount(); ++i)
+            for (const PageCommandText& t : kPageButtonTexts)
+                if (toolBar.GetItemID(i) == t.id)
+                    toolBar.SetToolBarBtnText(i, TranslateString(t.text), TRUE, TRUE);
+        toolBar.AdjustLayout();
+    }
+    if (modeBar.m_hWnd)
+        modeBar.SetWindowText(TranslateString(L"Modes"));
+    if (zoomMenu)
+        ::ModifyMenuW(zoomMenu, ID_ZOOM_FIT, MF_BYCOMMAND | MF_STRING, ID_ZOOM_FIT, TranslateString(L"Automatic"));
+    if (!pageMenu)
+        return;
+    for (const PageCommandText& t : kPageMenuTexts)
+        ::ModifyMenuW(pageMenu, t.id, MF_BYCOMMAND | MF_STRING, t.id, TranslateString(t.text));
+    for (const PageCommandText& t : kPageEllipsisTexts) {
+        CString text = TranslateString(t.text);
+        text += L"...";
+        ::ModifyMenuW(pageMenu, t.id, MF_BYCOMMAND | MF_STRING, t.id, text);
+    }
+    // The "Window" pop-up is found by its place in the frame's menu.
+    HMENU frameMenu = ::GetSubMenu(pageMenu, 0);
+    for (int i = 0; frameMenu && i < ::GetMenuItemCount(frameMenu); ++i)
+        if (HMENU window = ::GetSubMenu(frameMenu, i))
+            ::ModifyMenuW(frameMenu, i, MF_BYPOSITION | MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(window),
+                          TranslateString(L"Window"));
+}
+
+BOOL CMainFramePage::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text)
+{
+    if (button)
+        for (const PageCommandText& tip : kPageToolTips)
+            if (tip.id == button->m_nID) {
+                text = TranslateString(tip.text);
+                return TRUE;
+            }
+    return CModeFrame::GetToolbarButtonToolTipText(button, text);
+}
+
+// ---- routing ----
+
+PageFrameState CMainFramePage::CommandState()
+{
+    PageFrameState s;
+    s.hasView = view.m_hWnd != nullptr;
+    s.layerCount = view.GetLayerCount();
+    s.currentLayerId = view.doc.layers.currentId;
+    s.currentLayerKind = view.doc.layers.currentType;
+    s.opener = openerCode;
+    s.pictureCount = pages.GetPictureCount();
+    s.currentIndex = pages.GetCurrentIndex();
+    s.currentHasImage = pages.CurrentHasPicture();
+    s.zoom = view.doc.zoom;
+    s.fitZoom = view.m_hWnd ? view.doc.GetFitZoom() : view.doc.zoom;
+    s.modified = modified != 0;
+    s.pageKind = pageKind;
+    s.clipboardHasPicture = CMainFrame::IsClipboardImageAvailable();
+    s.sourceListShown = sourceBar.IsVisible() != FALSE;
+    s.imageBarShown = imageBar.IsVisible() != FALSE;
+    return s;
+}
+
+BOOL CMainFramePage::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The page view's own commands (its layer menu) come first, then the layout lists'.
+    if (view.m_hWnd && view.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if (methodBar.m_hWnd && methodBar.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    const bool asking = nCode == CN_UPDATE_COMMAND_UI && pExtra;
+    if ((asking || nCode == CN_COMMAND) && !(nCode == CN_COMMAND && pHandlerInfo)) {
+        const PageCommandRule rule = PageFrameCommandRule(nID, CommandState());
+        if (rule.handled) {
+            if (asking) {
+                auto* ui = static_cast<CCmdUI*>(pExtra);
+                ui->Enable(rule.state.enabled);
+                ui->SetCheck(rule.state.checked ? 1 : 0);
+                // The idle update keeps slider and pane on the zoom, whoever changed it.
+                if (nID == ID_ZOOM_IN_STEP && view.GetLayerCount() > 0)
+                    zoom.Sync(&view);
+            } else if (rule.state.enabled) {
+                RunCommand(nID);
+            }
+            return TRUE;
+        }
+    }
+    return CModeFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CMainFramePage::RunCommand(UINT id)
+{
+    if (ZoomControls::IsZoomCommand(id)) {
+        if (view.GetLayerCount() > 0 && zoom.OnCommand(id, &view))
+            zoom.Sync(&view);
+        return;
+    }
+    switch (id) {
+    case ID_PAGE_TO_EDITOR: {
+        // The editor works on the whole picture; the other modes on the slot's cut.
+        const std::shared_ptr<const CKQImageFile> picture = pages.GetCurrentImage();
+        if (picture && picture->IsValid())
+            HandOverTo(ModeKind::Editor, picture.get());
+        break;
+    }
+    case ID_PAGE_TO_COSMET:
+    case ID_PAGE_TO_EFFECT: {
+        CZVImage picture;
+        if (pages.RenderCurrentPicture(picture))
+            HandOverTo(id == ID_PAGE_TO_COSMET ? ModeKind::Cosmet : ModeKind::Effect, &picture);
+        break;
+    }
+    case ID_IMAGE_FLIP_HORIZONTAL:
+    case ID_IMAGE_FLIP_VERTICAL: FlipCurrent(id == ID_IMAGE_FLIP_HORIZONTAL); break;
+    case ID_IMAGE_ROTATE: OnRotate(); break;
+    case ID_FILE_SAVE_PICTURE:
+    case ID_FILE_SAVE_PICTURE_AS: SavePage(id == ID_FILE_SAVE_PICTURE_AS); break;
+    case ID_PAGE_ADD_PICTURE: OnAddPicture(); break;
+    case ID_TOOL_TEXT_COMMAND: {
+        view.SetSelectedLayer(-1);
+        CToolHost host;
+        if (FindToolHost(host))
+            RunTextPropSheet(host, true);
+        break;
+    }
+    case ID_PAGE_BACKGROUND: ShowBackgroundMenu(); break;
+    case ID_PAGE_BACKGROUND_OPEN: {
+        std::vector<std::wstring> paths;
+        if (ChoosePictureFiles(this, L"Add Picture", paths) && !OpenBackground(paths.front()))
+            BCGPMessageBox(TranslateString(L"Cannot open the picture"), MB_OK | MB_ICONWARNING);
+        break;
+    }
+    case ID_PAGE_BACKGROUND_COLOUR: {
+        CDlgEditorInsertNewBG dialog(this);
+        dialog.m_color = RGB(255, 255, 255);
+        if (dialog.DoModal() == IDOK)
+            SetBackgroundColour(0xFF000000u | (uint32_t(GetRValue(dialog.m_color)) << 16) |
+                                (uint32_t(GetGValue(dialog.m_color)) << 8) | GetBValue(dialog.m_color));
+        break;
+    }
+    case ID_PAGE_BACKGROUND_CLEAR: SetBackgroundColour(0x00FFFFFFu); break;
+    case ID_PAGE_SHOW_SOURCE_LIST:
+    case ID_PAGE_SHOW_IMAGE_BAR: {
+        CBCGPBaseControlBar& bar = id == ID_PAGE_SHOW_SOURCE_LIST ? static_cast<CBCGPBaseControlBar&>(sourceBar) : imageBar;
+        ShowControlBar(&bar, !bar.IsVisible(), FALSE, FALSE);
+        RecalcLayout();
+        break;
+    }
+    case ID_EDIT_CUT_SELECTION: CutCurrent(); break;
+    case ID_EDIT_COPY_SELECTION: CopyCurrent(); break;
+    case ID_EDIT_PASTE_LAYER: PasteFromClipboard(); break;
+    case ID_EDIT_DELETE: view.OnDeleteLayerRequest(); break;
+    case ID_STATUS_PRINT:
+    case ID_FILE_PRINT_PICTURE:
+        // An empty page has nothing to print.
+        if (view.GetLayerCount() > 0)
+            view.PrintImage();
+        break;
+    case ID_STATUS_EMAIL:
+    case ID_FILE_EMAIL:
+        // The mail carries the file as saved: nothing goes after a failed or cancelled save.
+        if (view.GetLayerCount() > 0 && (modified || documentPath.empty()) && !SavePage(false))
+            break;
+        if (!documentPath.empty()) {
+            view.filePath = documentPath.c_str();
+            view.SendByMail();
+        }
+        break;
+    case ID_STATUS_CLIPBOARD:
+        if (view.GetLayerCount() > 0)
+            modeframe::CopyFlattened(view, m_hWnd);
+        break;
+    case ID_STATUS_ZOOM: modeframe::ShowZoomMenu(statusBar, zoom, zoomMenu, this); break;
+    case ID_APP_EXIT: PostMessage(WM_CLOSE); break;
+    default: break;   // New: the page maker starts no new page
+    }
+}
+
+void CMainFramePage::ShowBackgroundMenu()
+{
+    HMENU menu = pageMenu ? ::GetSubMenu(pageMenu, 1) : nullptr;
+    CBCGPContextMenuManager* menus = g_pContextMenuManager;
+    if (!menu || !menus || !toolBar.m_hWnd)
+        return;
+    CRect button;
+    toolBar.GetItemRect(kBackgroundButtonIndex, &button);
+    CPoint corner(button.left, button.bottom + 2);
+    toolBar.ClientToScreen(&corner);
+    menus->ShowPopupMenu(menu, corner.x, corner.y, this, FALSE, FALSE);
+}
+
+// ---- saving ----
+
+bool CMainFramePage::WritePage(const std::wstring& path)
+{
+    // Pictures still being rendered belong in the file: the worker finishes and its images are
+    // laid in first.
+    pages.StopSlotThreads();
+    view.LayInResults();
+    return WriteDocumentFile(view.doc, path.c_str()) != FALSE;
+}
+
+bool CMainFramePage::SavePage(bool saveAs)
+{
+    std::wstring path = saveAs ? std::wstring() : documentPath;
+    if (path.empty()) {
+        const std::wstring filter = GetSaveFileFilter().GetString();
+        CFileDialog dialog(FALSE, nullptr, nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter.c_str(), this);
+        const CString title = TranslateString(saveAs ? L"Save as" : L"Save");
+        dialog.m_ofn.lpstrTitle = title;
+        CStringW& folder = GetEditorAppState().currentFolder;
+        const CStringW start = folder;
+        dialog.m_ofn.lpstrInitialDir = start.IsEmpty() ? nullptr : static_cast<const wchar_t*>(start);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        // A name typed without an extension takes the chosen type's (the first, JPG, by default).
+        path = WithFilterExtension(static_cast<const wchar_t*>(dialog.GetPathName()), filter,
+                                   static_cast<int>(dialog.m_ofn.nFilterIndex));
+        const std::wstring chosenFolder = FolderOfPath(path);
+        if (!chosenFolder.empty())
+            folder = chosenFolder.c_str();
+    }
+    // A page that was not written stays changed, and Save keeps the path it had.
+    if (!WritePage(path))
+        return false;
+    modified = 0;
+    if (!saveAs)
+        documentPath = path;
+    return true;
+}
+
+bool CMainFramePage::AskSaveBeforeClose()
+{
+    // Placeholders alone are no work to lose.
+    if (!modified || !pages.HasAnyPicture() || !view.m_hWnd || view.GetLayerCount() == 0)
+        return true;
+    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
+    if (answer == IDCANCEL)
+        return false;
+    return answer != IDYES || SavePage(false);
+}
+
+// ---- pictures ----
+
+void CMainFramePage::CurrentPictureChanged()
+{
+    const int current = pages.GetCurrentIndex();
+    pages.FitPictureToSlot(current, true);
+    pages.QueuePicture(current);
+    RefreshImageBar();
+    DropSourceThumbnail(current);
+}
+
+void CMainFramePage::OnAddPicture()
+{
+    std::vector<std::wstring> paths;
+    if (!ChoosePictureFiles(this, L"Add Picture", paths))
+        return;
+    const HCURSOR before = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
+        EnableSourceButton(id, true);
+    AddPictureFiles(paths);
+    // A free page spreads its pictures over a grid of about the page's proportions.
+    const SIZE page = view.GetCanvasSize();
+    const FreeLayoutGrid grid = FreeLayoutGridOf(page.cx, page.cy, pages.GetPictureCount());
+    if (pageKind == PAGE_FREE_SCENE && grid.columns > 0) {
+        RandomPlacement placement = view.GetRandomPlacement();
+        placement.columns = grid.columns;
+        placement.rows = grid.rows;
+        view.SetRandomPlacement(placement);
+    }
+    ::SetCursor(before);
+}
+
+void CMainFramePage::FlipCurrent(bool horizontal)
+{
+    CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+    if (!layer)
+        return;
+    modified = 1;
+    CZVImage& crop = imageBar.m_wndShots.GetPicture();
+    if (view.doc.layers.currentType == 4) {
+        // A slot's picture turns in the crop control and is cut again by its frame: only that
+        // slot is rendered anew.
+        if (!crop.IsValid() || !(horizontal ? crop.Mirror() : crop.Flip()))
+            return;
+        imageBar.m_wndShots.Invalidate(FALSE);
+        pages.SetCurrentImage(crop, false);
+        pages.SetCurrentFrame(imageBar.m_wndShots.GetFrame());
+        pages.QueuePicture(pages.GetCurrentIndex());
+        DropSourceThumbnail(pages.GetCurrentIndex());
+        return;
+    }
+    if (horizontal)
+        layer->FlipHorizontal();
+    else
+        layer->FlipVertical();
+    view.RequestRefresh();
+}
+
+// ---- the clipboard ----
+
+void CMainFramePage::CopyCurrent()
+{
+    if (view.IsSlotLayerSelected()) {
+        if (!pages.CopyCurrentToClipboard(m_hWnd))
+            TellPageClipboardFailure(this);
+        return;
+    }
+    view.CopyLayerToClipboard();
+}
+
+void CMainFramePage::CutCurrent()
+{
+    // Nothing leaves the page before it is on the clipboard.
+    if (view.IsSlotLayerSelected()) {
+        if (!pages.CopyCurrentToClipboard(m_hWnd)) {
+            TellPageClipboardFailure(this);
+            return;
+        }
+        if (pages.ResetCurrentToPlaceholder()) {
+            modified = 1;
+            CurrentPictureChanged();
+        }
+        return;
+    }
+    const int kind = view.doc.layers.currentType;
+    const int selected = view.doc.layers.currentId;
+    if (selected < 1 || !view.CopyLayerToClipboard())
+        return;
+    modified = 1;
+    // A text or a material is the view's alone; a free picture goes with its model picture.
+    if (kind != 2 && kind != 6) {
+        pages.RemovePictureById(selected - 1);
+        pages.SetCurrentIndex(std::min(pages.GetCurrentIndex(), pages.GetPictureCount() - 1));
+    }
+    view.DeleteLayerKeepSlots();
+    RefreshImageBar();
+    RefreshSourceList();
+}
+
+void CMainFramePage::PasteFromClipboard()
+{
+    if (!view.HasNoTemplate()) {
+        if (pages.PasteIntoCurrent(m_hWnd)) {
+            modified = 1;
+            CurrentPictureChanged();
+        }
+        return;
+    }
+    // A page without slots takes the picture as one more of its own.
+    if (!pages.PasteAsPictures(m_hWnd))
+        return;
+    modified = 1;
+    pages.SyncWithTemplate();
+    const int last = pages.GetPictureCount() - 1;
+    if (pageKind == PAGE_FREE_SCENE) {
+        EnableSourceButton(SRCLV_CMD_SHADOW, true);
+        EnableSourceButton(SRCLV_CMD_OUTLINE, true);
+        pages.QueueRenumbered(last, view.GetLayerCount() - 1);
+    } else {
+        pages.QueueFrom(last);
+    }
+    RefreshSourceList();
+}
+
+// ---- the background ----
+
+bool CMainFramePage::OpenBackground(const std::wstring& path)
+{
+    CZVImage picture;
+    if (!picture.LoadFile(path.c_str()) || !picture.IsValid())
+        return false;
+    const SIZE page = view.GetCanvasSize();
+    if (page.cx > 0 && page.cy > 0 && (long(picture.GetWidth()) != page.cx || long(picture.GetHeight()) != page.cy))
+        picture.Zoom(page.cx, page.cy);
+    if (!view.UseBackgroundPicture(picture))
+        return false;
+    modified = 1;
+    return true;
+}
+
+void CMainFramePage::SetBackgroundColour(uint32_t argb)
+{
+    const SIZE page = view.GetCanvasSize();
+    view.CreateBackgroundImage(argb, page.cx, page.cy);
+    view.ApplyBackgroundImage();
+    modified = 1;
+}

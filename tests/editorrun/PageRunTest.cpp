@@ -1,0 +1,340 @@
+// The page maker in the real program: started with a list of two pictures, a layout of two slots
+// chosen in the layout list, zoomed to 200 % and saved twice through the Save as dialog, as a
+// picture and as a project; then a save onto a read-only file fails, is told, and closing asks.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+#include <gdiplus.h>
+#include <minizip/unzip.h>
+#include "EditorAppTestSupport.h"
+#include "FileDialogDriver.h"
+#include "TestSupport.h"
+
+namespace pagerun {
+
+using testsupport::BinDir;
+using testsupport::ChildProcess;
+
+const DWORD kTimeout = 30000;
+
+bool WaitFor(const std::function<bool()>& done, DWORD milliseconds = kTimeout)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > milliseconds)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+// The process's visible top-level window whose title begins with title, or null.
+HWND TitledWindowOf(DWORD processId, const std::wstring& title)
+{
+    for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(at, &pid);
+        wchar_t text[256] = {};
+        GetWindowTextW(at, text, 256);
+        if (pid == processId && IsWindowVisible(at) && std::wstring(text).rfind(title, 0) == 0)
+            return at;
+    }
+    return nullptr;
+}
+
+// The process's largest visible top-level window that is no dialog, or null.
+HWND MainWindowOf(DWORD processId)
+{
+    HWND best = nullptr;
+    long bestArea = 0;
+    for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(at, &pid);
+        wchar_t cls[64] = {};
+        GetClassNameW(at, cls, 64);
+        RECT rect;
+        GetWindowRect(at, &rect);
+        const long area = (rect.right - rect.left) * (rect.bottom - rect.top);
+        if (pid == processId && IsWindowVisible(at) && wcscmp(cls, L"#32770") != 0 && area > bestArea) {
+            best = at;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+// A visible message box of the process (a dialog without a file name field) and its texts.
+HWND MessageBoxOf(DWORD processId, std::wstring* texts = nullptr)
+{
+    for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(at, &pid);
+        wchar_t cls[64] = {};
+        GetClassNameW(at, cls, 64);
+        if (pid != processId || !IsWindowVisible(at) || wcscmp(cls, L"#32770") != 0 ||
+            testsupport::FindFileDialog(processId) == at)
+            continue;
+        if (texts) {
+            texts->clear();
+            EnumChildWindows(at, [](HWND child, LPARAM out) -> BOOL {
+                wchar_t text[512] = {};
+                GetWindowTextW(child, text, 512);
+                *reinterpret_cast<std::wstring*>(out) += std::wstring(text) + L"|";
+                return TRUE;
+            }, reinterpret_cast<LPARAM>(texts));
+        }
+        return at;
+    }
+    return nullptr;
+}
+
+// Waits for the process's next message box, keeps its texts and presses the button.
+bool AnswerBox(const ChildProcess& child, int button, std::wstring& texts)
+{
+    HWND box = nullptr;
+    if (!WaitFor([&] { return (box = MessageBoxOf(child.Id(), &texts)) != nullptr; }))
+        return false;
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    return WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); });
+}
+
+// Save as through the dialog: the command, the dialog's title, the name typed and OK.
+void SaveAsThroughDialog(const ChildProcess& child, HWND frame, const std::wstring& path)
+{
+    PostMessageW(frame, WM_COMMAND, 32923, 0);
+    HWND dialog = testsupport::WaitForFileDialog(child.Id(), kTimeout);
+    ASSERT_NE(nullptr, dialog);
+    // The translation of "Save as" (the word's case is the language file's).
+    EXPECT_EQ(0, _wcsicmp(L"Save as", testsupport::FileDialogCaption(dialog).c_str()));
+    ASSERT_TRUE(testsupport::ChooseFileInDialog(dialog, path));
+    ASSERT_TRUE(WaitFor([&] { return editorapp::FileExists(path); }));
+}
+
+std::wstring ShotPath(const std::wstring& name)
+{
+    std::wstring folder = BinDir();
+    folder = folder.substr(0, folder.find_last_of(L'\\')) + L"\\out\\e2e";
+    SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    return folder + L"\\" + name;
+}
+
+void SaveScreen(const std::wstring& path)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    {
+        Gdiplus::Bitmap picture(bitmap, nullptr);
+        CLSID png;
+        CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png);
+        picture.Save(path.c_str(), &png, nullptr);
+    }
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+// The mean colour of a 9 x 9 square around (x, y).
+Gdiplus::Color MeanAround(Gdiplus::Bitmap& picture, int x, int y)
+{
+    int r = 0, g = 0, b = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            Gdiplus::Color c;
+            picture.GetPixel(x + dx, y + dy, &c);
+            r += c.GetR(), g += c.GetG(), b += c.GetB();
+        }
+    return Gdiplus::Color(BYTE(r / 81), BYTE(g / 81), BYTE(b / 81));
+}
+
+bool Near(const Gdiplus::Color& a, const Gdiplus::Color& b, int tolerance)
+{
+    return std::abs(a.GetR() - b.GetR()) <= tolerance && std::abs(a.GetG() - b.GetG()) <= tolerance &&
+           std::abs(a.GetB() - b.GetB()) <= tolerance;
+}
+
+// The project's main.xml, as UTF-16 text.
+std::wstring ProjectXml(const std::wstring& path)
+{
+    const std::string narrow(path.begin(), path.end());
+    unzFile zip = unzOpen64(narrow.c_str());
+    if (!zip)
+        return std::wstring();
+    std::wstring xml;
+    if (unzLocateFile(zip, "main.xml", 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        std::vector<char> bytes;
+        char buffer[4096];
+        int read = 0;
+        while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+            bytes.insert(bytes.end(), buffer, buffer + read);
+        unzCloseCurrentFile(zip);
+        xml.assign(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    }
+    unzClose(zip);
+    return xml;
+}
+
+size_t Count(const std::wstring& text, const std::wstring& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The layout list of the shown tab: the frame's visible child with the list's id in its left part.
+HWND LayoutListOf(HWND frame, int tab)
+{
+    struct Search {
+        HWND frame;
+        int id;
+        HWND found;
+    } search{frame, tab, nullptr};
+    EnumChildWindows(frame, [](HWND child, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        RECT frameRect, rect;
+        GetWindowRect(s->frame, &frameRect);
+        GetWindowRect(child, &rect);
+        const bool left = rect.right < frameRect.left + (frameRect.right - frameRect.left) / 2;
+        if (IsWindowVisible(child) && GetDlgCtrlID(child) == s->id && left && rect.bottom - rect.top > 150) {
+            s->found = child;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIsTold)
+{
+    testsupport::TempFolder folder;
+    const std::wstring samples = BinDir() + L"\\Data\\Sample\\";
+    const std::wstring first = folder.At(L"Lakeside.jpg"), second = folder.At(L"Portrait.jpg");
+    ASSERT_TRUE(CopyFileW((samples + L"Lakeside.jpg").c_str(), first.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW((samples + L"Portrait.jpg").c_str(), second.c_str(), FALSE));
+    const std::wstring list = folder.At(L"pictures.lst");
+    ASSERT_TRUE(editorapp::PutUtf16(list, first + L"\r\n" + second + L"\r\n"));
+    // The template tab opens.
+    editorapp::RegValueGuard lastPage(HKEY_CURRENT_USER, L"Software\\Lumivo\\LumivoTools\\Page", L"LastPage");
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Lumivo\\LumivoTools\\Page", 0, nullptr, 0,
+                                             KEY_SET_VALUE, nullptr, &key, nullptr));
+    const DWORD templates = 2;
+    RegSetValueExW(key, L"LastPage", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&templates), sizeof templates);
+    RegCloseKey(key);
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
+
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(BinDir() + L"\\LumivoTools.exe", L"/page /il \"" + list + L"\""));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (frame = TitledWindowOf(editor.Id(), L"Page")) != nullptr; }));
+    Sleep(2000);   // the random layout and the pictures
+    // Only the layouts of two slots are listed; the first is chosen.
+    PostMessageW(frame, WM_COMMAND, 33146, 0);
+    HWND layouts = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (layouts = LayoutListOf(frame, 2)) != nullptr; }, 5000));
+    Sleep(500);
+    // The first item's place: the window there takes the click (in its own coordinates).
+    POINT item = {60, 50};
+    ClientToScreen(layouts, &item);
+    HWND target = WindowFromPoint(item);
+    ASSERT_NE(nullptr, target);
+    ScreenToClient(target, &item);
+    PostMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(item.x, item.y));
+    Sleep(200);
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(item.x, item.y));
+    PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(item.x, item.y));
+    Sleep(3000);   // the layout, the pictures fitted and rendered
+
+    PostMessageW(frame, WM_COMMAND, 33197, 0);   // 200%
+    Sleep(1500);
+    SaveScreen(ShotPath(L"page-200.png"));
+
+    const std::wstring flat = folder.At(L"out.jpg"), project = folder.At(L"out.kqd");
+    ASSERT_NO_FATAL_FAILURE(SaveAsThroughDialog(editor, frame, flat));
+    ASSERT_NO_FATAL_FAILURE(SaveAsThroughDialog(editor, frame, project));
+    Sleep(500);
+    {
+        // Each photo lies at its slot's centre, on a white page.
+        Gdiplus::Bitmap page(flat.c_str());
+        ASSERT_EQ(1200u, page.GetWidth());
+        ASSERT_EQ(800u, page.GetHeight());
+        Gdiplus::Bitmap lake(first.c_str()), portrait(second.c_str());
+        EXPECT_TRUE(Near(MeanAround(page, 6, 6), Gdiplus::Color(255, 255, 255), 8));
+        EXPECT_TRUE(Near(MeanAround(page, 305, 400), MeanAround(lake, lake.GetWidth() / 2, lake.GetHeight() / 2), 40));
+        EXPECT_TRUE(Near(MeanAround(page, 895, 400), MeanAround(portrait, portrait.GetWidth() / 2, portrait.GetHeight() / 2), 40));
+    }
+    const std::wstring asSaved = folder.At(L"as-saved.jpg");
+    ASSERT_TRUE(CopyFileW(flat.c_str(), asSaved.c_str(), FALSE));
+    const std::wstring xml = ProjectXml(project);
+    EXPECT_EQ(3u, Count(xml, L"<Layer ")) << std::string(xml.begin(), xml.end()).substr(0, 400);
+
+    // Save asks for the page's file once (the dialog asks before replacing it); once that file is
+    // read-only, a save of a change is told, leaves the file alone and the page changed.
+    PostMessageW(frame, WM_COMMAND, 33046, 0);   // automatic transparency: a change
+    Sleep(500);
+    PostMessageW(frame, WM_COMMAND, 32901, 0);
+    HWND dialog = testsupport::WaitForFileDialog(editor.Id(), kTimeout);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(L"Save", testsupport::FileDialogCaption(dialog));
+    ASSERT_TRUE(testsupport::ChooseFileInDialog(dialog, flat));
+    std::wstring texts;
+    ASSERT_TRUE(AnswerBox(editor, IDYES, texts));
+    Sleep(1000);
+    ASSERT_TRUE(SetFileAttributesW(flat.c_str(), FILE_ATTRIBUTE_READONLY));
+    const auto written = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        GetFileAttributesExW(flat.c_str(), GetFileExInfoStandard, &data);
+        return data.ftLastWriteTime;
+    };
+    const FILETIME before = written();
+    PostMessageW(frame, WM_COMMAND, 33046, 0);
+    Sleep(300);
+    PostMessageW(frame, WM_COMMAND, 32901, 0);
+    ASSERT_TRUE(AnswerBox(editor, IDOK, texts));
+    EXPECT_NE(std::wstring::npos, texts.find(L"Fail to save !")) << std::string(texts.begin(), texts.end());
+    const FILETIME after = written();
+    EXPECT_EQ(0, CompareFileTime(&before, &after));
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(AnswerBox(editor, IDNO, texts));
+    EXPECT_NE(std::wstring::npos, texts.find(L"Save changes before continuing ?"));
+    // Started with pictures, the page maker's close ends the program.
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    SetFileAttributesW(flat.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // The editor opens the project with the same picture: saved again from there, it matches.
+    ChildProcess reopen;
+    ASSERT_TRUE(reopen.Start(BinDir() + L"\\LumivoTools.exe", L"/editor \"" + project + L"\""));
+    HWND editorFrame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editorFrame = MainWindowOf(reopen.Id())) != nullptr; }));
+    Sleep(2000);
+    const std::wstring again = folder.At(L"again.png");
+    PostMessageW(editorFrame, WM_COMMAND, 32923, 0);
+    dialog = testsupport::WaitForFileDialog(reopen.Id(), kTimeout);
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_TRUE(testsupport::ChooseFileInDialog(dialog, again));
+    ASSERT_TRUE(WaitFor([&] { return editorapp::FileExists(again); }));
+    Sleep(500);
+    {
+        Gdiplus::Bitmap page(asSaved.c_str()), reopened(again.c_str());
+        ASSERT_EQ(page.GetWidth(), reopened.GetWidth());
+        ASSERT_EQ(page.GetHeight(), reopened.GetHeight());
+        for (const POINT at : {POINT{305, 400}, POINT{895, 400}, POINT{200, 200}, POINT{1000, 650}})
+            EXPECT_TRUE(Near(MeanAround(page, at.x, at.y), MeanAround(reopened, at.x, at.y), 16)) << at.x << "," << at.y;
+    }
+    PostMessageW(editorFrame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, reopen.WaitForExit(kTimeout));
+    Gdiplus::GdiplusShutdown(gdiplus);
+}
+
+} // namespace pagerun

@@ -1,0 +1,339 @@
+// The effect studio with the rest of the program: turns undone with the picture as opened, Save
+// through its dialogs, the close of a studio the command line opened, and the pictures it hands
+// to the editor and the cosmetics frame and takes back.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+#include "ChildFrame.h"
+#include "CommandState.h"
+#include "EffectStudioIds.h"
+#include "FileDialogDriver.h"
+#include "LumivoToolsApp.h"
+#include "MainFrame.h"
+#include "MainFrameCosmet.h"
+#include "MainFrameEffect.h"
+#include "MainFrameIds.h"
+#include "MainFrameStartPage.h"
+#include "QueuedBoxAnswers.h"
+#include "TestSupport.h"
+#include "WindowTestApp.h"
+
+// Named: the test sources are compiled as one unit.
+namespace studiorounds {
+
+using testsupport::BinDir;
+using testsupport::TempFolder;
+
+std::wstring Sample()
+{
+    return BinDir() + L"\\Data\\Sample\\Lakeside.jpg";
+}
+
+bool SamePixels(const CZVImage& a, const CZVImage& b)
+{
+    if (!a.IsValid() || !b.IsValid() || a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return false;
+    for (DWORD y = 0; y < a.GetHeight(); y += 7)
+        for (DWORD x = 0; x < a.GetWidth(); x += 7) {
+            const RGBQUAD p = a.GetPixelColor(x, y), q = b.GetPixelColor(x, y);
+            if (p.rgbRed != q.rgbRed || p.rgbGreen != q.rgbGreen || p.rgbBlue != q.rgbBlue)
+                return false;
+        }
+    return true;
+}
+
+CZVImage Turned(const CZVImage& picture, bool mirror)
+{
+    CZVImage out;
+    out.Copy(picture);
+    mirror ? out.Mirror() : out.Flip();
+    return out;
+}
+
+std::string FileHead(const std::wstring& path)
+{
+    return TempFolder::Get(path).substr(0, 2);
+}
+
+// Dialogs of the test's thread, each given the next action of the queue (Cancel when none is
+// left), with their texts kept.
+std::deque<std::function<void(HWND)>> g_actions;
+std::vector<std::wstring> g_dialogTexts;
+
+BOOL CALLBACK DriveDialog(HWND wnd, LPARAM)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(wnd, cls, 64);
+    if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || ::GetPropW(wnd, L"driven"))
+        return TRUE;
+    ::SetPropW(wnd, L"driven", reinterpret_cast<HANDLE>(1));
+    std::wstring text;
+    ::EnumChildWindows(wnd, testsupport::AppendBoxText, reinterpret_cast<LPARAM>(&text));
+    g_dialogTexts.push_back(text);
+    if (g_actions.empty()) {
+        ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    } else {
+        auto action = g_actions.front();
+        g_actions.pop_front();
+        action(wnd);
+    }
+    return FALSE;
+}
+
+void CALLBACK DriveDialogs(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), DriveDialog, 0);
+}
+
+// The save-changes dialog: overwrite or a time-stamped copy, "Do not ask me again." as given.
+std::function<void(HWND)> SaveChangesAnswer(bool copy, bool dontAsk)
+{
+    return [copy, dontAsk](HWND dialog) {
+        ::CheckRadioButton(dialog, 1596, 1597, copy ? 1597 : 1596);
+        if (dontAsk)
+            ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1558, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, 1558)));
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+}
+
+class EffectStudioRoundsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_actions.clear();
+        g_dialogTexts.clear();
+        testsupport::g_answers.clear();
+        testsupport::g_boxTexts.clear();
+        app.m_cmdInfo.m_fileList.RemoveAll();
+    }
+    void TearDown() override
+    {
+        app.m_pMainWnd = nullptr;
+        if (app.m_pEditorFrame && app.m_pEditorFrame->m_hWnd) {
+            while (CMDIChildWnd* child = app.m_pEditorFrame->MDIGetActive())
+                child->DestroyWindow();
+            app.m_pEditorFrame->DestroyWindow();
+        }
+        app.m_pEditorFrame = nullptr;
+        for (CWnd* frame : {static_cast<CWnd*>(app.m_pCosmetFrame), static_cast<CWnd*>(app.m_pEffectFrame),
+                            static_cast<CWnd*>(app.m_pStartPage)})
+            if (frame && frame->m_hWnd)
+                frame->DestroyWindow();
+        app.m_pCosmetFrame = nullptr;
+        app.m_pEffectFrame = nullptr;
+        app.m_pStartPage = nullptr;
+        app.m_pMainWnd = nullptr;
+        app.m_cmdInfo.m_fileList.RemoveAll();
+        PumpPending();
+        DrainQuit();
+    }
+    // The studio from the start page (code 1) with the picture opened.
+    CMainFrameEffect* OpenStudio(const std::wstring& picture)
+    {
+        app.ShowEffectFrame();
+        PumpPending();
+        CMainFrameEffect* studio = app.m_pEffectFrame;
+        if (!studio || !studio->OpenPicture(picture.c_str()))
+            return nullptr;
+        return studio;
+    }
+    // Whether a WM_QUIT is waiting; it is taken.
+    static bool DrainQuit()
+    {
+        MSG msg;
+        bool quit = false;
+        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            quit = true;
+        return quit;
+    }
+    // Runs the command with the dialogs driven from the queue.
+    static void WithDialogs(CWnd* frame, UINT command)
+    {
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, DriveDialogs);
+        frame->SendMessage(WM_COMMAND, command);
+        PumpPending();
+        ::KillTimer(nullptr, timer);
+    }
+
+    CLumivoToolsApp& app = *GetLumivoToolsApp();
+};
+
+TEST_F(EffectStudioRoundsTest, AnUndoneTurnTurnsThePictureAsOpenedBack)
+{
+    const struct {
+        UINT command;
+        bool mirror;
+    } turns[] = {{ID_IMAGE_FLIP_HORIZONTAL, true}, {ID_IMAGE_FLIP_VERTICAL, false}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.mirror ? "mirror" : "flip");
+        CMainFrameEffect* studio = OpenStudio(Sample());
+        ASSERT_NE(studio, nullptr);
+        CFrameView& view = studio->view;
+        int32_t& flag = turn.mirror ? studio->mirrored : studio->flipped;
+        CZVImage opened;
+        opened.Copy(view.original);
+        const CZVImage turned = Turned(opened, turn.mirror);
+        ASSERT_FALSE(SamePixels(opened, turned));
+
+        studio->SendMessage(WM_COMMAND, turn.command);
+        EXPECT_TRUE(SamePixels(view.original, turned));
+        EXPECT_EQ(flag, 1);
+        studio->SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP);
+        EXPECT_TRUE(SamePixels(view.doc.layers.GetLayer(0)->displayed, opened));
+        EXPECT_TRUE(SamePixels(view.original, opened)) << "the Original brush paints the picture as it stands";
+        EXPECT_TRUE(SamePixels(view.baseCopy, opened));
+        EXPECT_EQ(flag, 0);
+        studio->SendMessage(WM_COMMAND, ID_EDIT_REDO_STEP);
+        EXPECT_TRUE(SamePixels(view.original, turned));
+        EXPECT_EQ(flag, 1);
+        TearDown();
+    }
+}
+
+TEST_F(EffectStudioRoundsTest, SaveWritesByTheTypeAndAsksBeforeOverwritingTheOpenedFile)
+{
+    TempFolder temp;
+    // A picture from elsewhere has no path: Save asks for one, and the type decides the format.
+    const struct {
+        const wchar_t* name;
+        const char* head;
+    } types[] = {{L"work.kqd", "PK"}, {L"work.jpg", "\xFF\xD8"}};
+    for (const auto& type : types) {
+        SCOPED_TRACE(std::string(type.head));
+        CMainFrameEffect* studio = OpenStudio(Sample());
+        ASSERT_NE(studio, nullptr);
+        CZVImage handed;
+        handed.Copy(studio->view.original);
+        studio->TakeHandedOver(&handed);
+        ASSERT_TRUE(studio->documentPath.empty());
+        studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 20);
+        const std::wstring target = temp.At(type.name);
+        {
+            testsupport::FileDialogAnswers answers({target});
+            studio->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE);
+            PumpPending();
+            ASSERT_EQ(answers.Captions().size(), 1u);
+        }
+        EXPECT_EQ(FileHead(target), type.head);
+        EXPECT_EQ(studio->documentPath, target);
+        EXPECT_FALSE(studio->view.IsModified());
+        TearDown();
+    }
+
+    // The opened file: Save asks first, whoever opened the studio.
+    const std::wstring opened = temp.At(L"lake.jpg");
+    ASSERT_TRUE(::CopyFileW(Sample().c_str(), opened.c_str(), FALSE));
+    const std::string before = TempFolder::Get(opened);
+    CMainFrameEffect* studio = OpenStudio(opened);
+    ASSERT_NE(studio, nullptr);
+    studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 20);
+
+    g_actions.push_back([](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+    WithDialogs(studio, ID_FILE_SAVE_PICTURE);
+    ASSERT_EQ(g_dialogTexts.size(), 1u) << "the save-changes dialog";
+    EXPECT_NE(g_dialogTexts[0].find(TranslateString(L"Do not ask me again.")), std::wstring::npos);
+    EXPECT_TRUE(studio->view.IsModified());
+    EXPECT_EQ(studio->documentPath, opened);
+
+    // A time-stamped copy beside it, and no more questions: later saves go to the copy at once.
+    g_actions.push_back(SaveChangesAnswer(true, true));
+    WithDialogs(studio, ID_FILE_SAVE_PICTURE);
+    EXPECT_EQ(g_dialogTexts.size(), 2u);
+    const std::wstring copy = studio->documentPath;
+    EXPECT_EQ(copy.compare(0, opened.size() - 4, opened, 0, opened.size() - 4), 0);
+    EXPECT_EQ(copy.size(), opened.size() + 20) << "lake_YYYY-MM-DD_HH_MM_SS.jpg";
+    EXPECT_EQ(FileHead(copy), "\xFF\xD8");
+    EXPECT_EQ(TempFolder::Get(opened), before);
+    EXPECT_FALSE(studio->view.IsModified());
+    studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
+    WithDialogs(studio, ID_FILE_SAVE_PICTURE);
+    EXPECT_EQ(g_dialogTexts.size(), 2u);
+    EXPECT_FALSE(studio->view.IsModified());
+    EXPECT_EQ(studio->documentPath, copy);
+}
+
+TEST_F(EffectStudioRoundsTest, ClosingAStudioTheCommandLineOpenedEndsTheProgram)
+{
+    const struct {
+        bool commandLine;
+        int32_t code;
+    } cases[] = {{true, kCommandLineToEffect}, {false, kStartPageToEffect}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(app.CreateStartPage());
+        app.m_pStartPage->ShowStartPage(SW_HIDE);
+        const HWND page = app.m_pStartPage->m_hWnd;
+        if (c.commandLine)
+            app.m_cmdInfo.m_fileList.AddTail(Sample().c_str());
+        app.ShowEffectFrame();
+        PumpPending();
+        CMainFrameEffect* studio = app.m_pEffectFrame;
+        ASSERT_NE(studio, nullptr);
+        EXPECT_EQ(studio->GetOpenerCode(), c.code);
+        EXPECT_EQ(studio->HasPicture(), c.commandLine);
+        if (!c.commandLine)
+            ASSERT_TRUE(studio->OpenPicture(Sample().c_str()));
+        EXPECT_TRUE(testsupport::UpdateOf(*studio, ID_SEND_TO_EDITOR).enabled);
+
+        studio->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_EQ(app.m_pEffectFrame, nullptr);
+        EXPECT_EQ(DrainQuit(), c.commandLine);
+        // The command line's studio takes the start page with it; the start page's comes back.
+        EXPECT_EQ(::IsWindow(page) && ::IsWindowVisible(page), !c.commandLine);
+        TearDown();
+    }
+}
+
+TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHandItBack)
+{
+    // To the editor: a new picture window with the adjusted picture, under the editor's code.
+    CMainFrameEffect* studio = OpenStudio(Sample());
+    ASSERT_NE(studio, nullptr);
+    studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
+    CZVImage shown;
+    shown.Copy(studio->view.doc.layers.GetLayer(0)->displayed);
+    ASSERT_FALSE(SamePixels(shown, studio->view.original));
+    studio->SendMessage(WM_COMMAND, ID_SEND_TO_EDITOR);
+    PumpPending();
+    CMainFrame* editor = app.m_pEditorFrame;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetOpenerCode(), kEffectToEditor);
+    EXPECT_FALSE(studio->IsWindowVisible());
+    auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->view.doc.GetBackgroundImage(), nullptr);
+    EXPECT_TRUE(SamePixels(*child->view.doc.GetBackgroundImage(), shown));
+    TearDown();
+
+    // To the cosmetics frame and back: the studio takes the finished picture as its own original.
+    studio = OpenStudio(Sample());
+    ASSERT_NE(studio, nullptr);
+    studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
+    shown.Copy(studio->view.doc.layers.GetLayer(0)->displayed);
+    studio->SendMessage(WM_COMMAND, ID_SEND_TO_COSMET);
+    PumpPending();
+    CMainFrameCosmet* cosmet = app.m_pCosmetFrame;
+    ASSERT_NE(cosmet, nullptr);
+    EXPECT_EQ(cosmet->GetOpenerCode(), kEffectToCosmet);
+    ASSERT_NE(cosmet->view.doc.GetBackgroundImage(), nullptr);
+    EXPECT_TRUE(SamePixels(*cosmet->view.doc.GetBackgroundImage(), shown));
+    cosmet->view.FlipLayerVertical();
+    const CZVImage finished = Turned(shown, false);
+    testsupport::g_answers.assign({IDNO});
+    const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+    cosmet->SendMessage(WM_CLOSE);
+    PumpPending();
+    ::KillTimer(nullptr, answering);
+    EXPECT_EQ(app.m_pCosmetFrame, nullptr);
+    EXPECT_TRUE(studio->IsWindowVisible());
+    EXPECT_TRUE(SamePixels(studio->view.doc.layers.GetLayer(0)->displayed, finished));
+    EXPECT_TRUE(SamePixels(studio->view.original, finished));
+    EXPECT_TRUE(SamePixels(studio->view.baseCopy, finished));
+    EXPECT_EQ(studio->parameterBar.Value(CDialogBarEffect::Brightness), 0);
+}
+
+} // namespace studiorounds

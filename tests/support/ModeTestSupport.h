@@ -1,0 +1,63 @@
+#pragma once
+// What the mode frames' window tests share: another mode as a frame sees it, the editor frame and
+// the start page closed after a test, and a waiting WM_QUIT taken.
+#include <windows.h>
+#include "LumivoToolsApp.h"
+#include "MainFrame.h"
+#include "MainFrameStartPage.h"
+#include "ModeTarget.h"
+#include "ZVImage.h"
+
+namespace testsupport {
+
+// Another mode as a frame sees it: its opener code, what it was handed and whether it came to
+// the front.
+struct RecordingTarget : IModeTarget {
+    void SetOpenerCode(int32_t c) override { code = c; }
+    int32_t GetOpenerCode() const override { return code; }
+    void TakeHandedOver(const CZVImage* picture) override
+    {
+        handedOver = true;
+        if (picture)
+            received = *picture;
+    }
+    void TakeHandedBack(const CZVImage& picture) override
+    {
+        handedBack = true;
+        received = picture;
+    }
+    void ComeToFront() override { inFront = true; }
+    int32_t code = -1;
+    bool handedOver = false, handedBack = false, inFront = false;
+    CZVImage received;
+};
+
+// The editor frame with its pictures and the start page closed; no main window is left.
+inline void CloseEditorAndStartPage(CLumivoToolsApp& app)
+{
+    if (app.m_pEditorFrame && app.m_pEditorFrame->m_hWnd) {
+        while (CMDIChildWnd* child = app.m_pEditorFrame->MDIGetActive())
+            child->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        app.m_pEditorFrame->DestroyWindow();
+    }
+    app.m_pEditorFrame = nullptr;
+    if (app.m_pStartPage && app.m_pStartPage->m_hWnd) {
+        app.m_pMainWnd = nullptr;
+        app.m_pStartPage->DestroyWindow();
+    }
+    app.m_pStartPage = nullptr;
+    app.m_pMainWnd = nullptr;
+}
+
+// Whether a WM_QUIT is waiting; every one is taken, as a nested loop's caller would.
+inline bool TakeWaitingQuit()
+{
+    MSG msg;
+    bool quit = false;
+    while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        quit = true;
+    return quit;
+}
+
+} // namespace testsupport

@@ -1,0 +1,118 @@
+// A scaled decode of a progressive JPEG reads the file only as far as the scaled picture needs:
+// its pixels are those of the baseline file with the same coefficients, bit for bit, and a file
+// cut short in a scan it never needs still decodes.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+#include "ZVImageTestSupport.h"
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+namespace {
+
+// Noise over gradients at quality 90: every frequency carries something.
+std::vector<BYTE> EncodeScanPattern(int width, int height, bool progressive, bool fullChroma)
+{
+    std::vector<BYTE> rgb(size_t(width) * height * 3);
+    unsigned seed = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            BYTE* p = &rgb[(size_t(y) * width + x) * 3];
+            seed = seed * 1103515245 + 12345;
+            const int grain = int((seed >> 16) % 64) - 32;
+            p[0] = BYTE(std::min(255, std::max(0, x * 255 / width + grain)));
+            p[1] = BYTE(std::min(255, std::max(0, y * 255 / height - grain)));
+            p[2] = BYTE(((x / 7 + y / 5) % 2) ? 220 : 30);
+        }
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    if (fullChroma)
+        cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * width * 3];
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<BYTE> bytes(out, out + size);
+    free(out);
+    return bytes;
+}
+
+// The file cut off halfway through its last scan, as a download that broke off.
+std::vector<BYTE> CutInLastScan(const std::vector<BYTE>& data)
+{
+    size_t last = 0;
+    for (size_t i = 2; i + 1 < data.size(); ++i)
+        if (data[i] == 0xFF && data[i + 1] == 0xDA)
+            last = i;
+    return std::vector<BYTE>(data.begin(), data.begin() + last + (data.size() - last) / 2);
+}
+
+bool DecodeScaled(const std::vector<BYTE>& data, DWORD box, bool toCover, CZVImage& out)
+{
+    out.SetShrinkOnLoad(box, box, toCover);
+    return out.Decode(data.data(), DWORD(data.size()), CXIMAGE_FORMAT_JPG);
+}
+
+bool SamePixels(CZVImage& a, CZVImage& b)
+{
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.GetBpp() != b.GetBpp())
+        return false;
+    for (DWORD y = 0; y < a.GetHeight(); ++y)
+        if (std::memcmp(a.GetBits(y), b.GetBits(y), a.GetWidth() * 3) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(Codecs, ScaledProgressiveDecodeMatchesBaselineBitForBit)
+{
+    const int width = 637, height = 479;   // edges that are not whole blocks
+    struct Case {
+        DWORD box;
+        bool toCover;
+        DWORD decodedWidth;
+        bool lastScanNeeded;   // the scale reads luminance the last scan refines
+    } const cases[] = {
+        {39, false, 80, false},     // 1/8: the lowest frequency alone (and chroma's 2 x 2)
+        {79, false, 160, true},     // 1/4
+        {150, false, 319, true},    // 1/2
+        {200, true, 239, true},     // 3/8 to cover
+        {0, false, 637, true},      // full size
+    };
+    for (bool fullChroma : {false, true}) {
+        const std::vector<BYTE> baseline = EncodeScanPattern(width, height, false, fullChroma);
+        const std::vector<BYTE> progressive = EncodeScanPattern(width, height, true, fullChroma);
+        const std::vector<BYTE> cut = CutInLastScan(progressive);
+        for (const Case& c : cases) {
+            CZVImage expected, scaled, fromCut;
+            ASSERT_TRUE(DecodeScaled(baseline, c.box, c.toCover, expected)) << c.box;
+            EXPECT_EQ(c.decodedWidth, expected.GetWidth()) << c.box;
+            ASSERT_TRUE(DecodeScaled(progressive, c.box, c.toCover, scaled)) << c.box;
+            EXPECT_TRUE(SamePixels(expected, scaled)) << c.box << (fullChroma ? " 4:4:4" : " 4:2:0");
+            // Cut short in its last scan the file lacks nothing a 1/8 decode reads; the other
+            // scales find it short and fail.
+            const bool decoded = DecodeScaled(cut, c.box, c.toCover, fromCut);
+            EXPECT_EQ(!c.lastScanNeeded, decoded) << c.box << (fullChroma ? " 4:4:4" : " 4:2:0");
+            if (decoded)
+                EXPECT_TRUE(SamePixels(expected, fromCut)) << c.box;
+        }
+    }
+}
