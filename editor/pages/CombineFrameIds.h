@@ -1,9 +1,9 @@
 #pragma once
 // The combine frame's resources and commands (CombineFrame.rc), its panes and the source pane's
 // buttons.
-#define IDR_COMBINE_MENU 449        // pop-up 0 the caption's "Menu", pop-up 1 "Insert new background"
+#define IDR_COMBINE_MENU 449        // the page maker's: pop-up 0 the caption's "Menu", 1 "Insert new background"
 #define IDR_COMBINE_TOOLBAR 538     // tool bar and accelerators
-#define IDR_COMBINE_FRAME 553       // icon and title
+#define IDR_COMBINE_FRAME 553       // title
 #define IDB_COMBINE_TOOLBAR 556     // the tool bar's hot images
 #define IDB_COMBINE_TOOLBAR_COLD 539
 

@@ -16,7 +16,6 @@
 #include "MainFrameStartPage.h"
 #include "MessageBox.h"
 #include "OpenerCodes.h"
-#include "PicEditView.h"
 #include "SplitFrameIds.h"
 #include "SplitListBar.h"
 #include "ToolHost.h"
@@ -56,7 +55,7 @@ struct CombineMenuText {
 const CombineMenuText kCombineMainMenuTexts[] = {
     {ID_COMBINE_TO_EDITOR, L"Editor", false},       {ID_COMBINE_SHOW_LIST, L"Image List View", false},
     {ID_COMBINE_SHOW_IMAGE, L"Image Bar", false},   {ID_FILE_PRINT_PICTURE, L"Print", true, MAKELONG('P', HOTKEYF_CONTROL)},
-    {ID_APP_EXIT, L"Exit", false},
+    {ID_FILE_EMAIL, L"Email", false},               {ID_APP_EXIT, L"Exit", false},
 };
 const CombineMenuText kCombineBackgroundMenuTexts[] = {
     {ID_COMBINE_BACKGROUND_OPEN, L"Open", true},
@@ -155,7 +154,8 @@ int CMainFrameCombine::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     const CRect work = CombineWorkArea();
     if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
-        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+        for (WPARAM size : {ICON_SMALL, ICON_BIG})
+            SendMessage(WM_SETICON, size, reinterpret_cast<LPARAM>(app->m_hAppIcon));
     // The panels beside the page find this frame through its registered class; the shared
     // picture dialogs have no edit view here.
     RegisterToolHostFrame(RUNTIME_CLASS(CMainFrameCombine), ToolHostKind::Combiner,
@@ -400,17 +400,13 @@ BOOL CMainFrameCombine::PreTranslateMessage(MSG* pMsg)
 
 void CMainFrameCombine::ShowPointer(POINT at)
 {
-    const CLayerDocument& doc = view.doc;
-    const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
-    const float x = (doc.hPos * doc.hStep + float(at.x) - float(doc.canvasRect.left)) / zoom;
-    const float y = (doc.vPos * doc.vStep + float(at.y) - float(doc.canvasRect.top)) / zoom;
-    const bool inside = x >= 0 && y >= 0 && x < float(doc.docWidth) && y < float(doc.docHeight);
-    ShowStatus(ID_STATUS_POSITION, inside ? PositionText(int(x), int(y)) : CStringW(), m_shownPosition);
-    const int cell = doc.layers.currentId - 1;
+    ShowStatus(ID_STATUS_POSITION, view.PointerText(at.x, at.y), m_shownPosition);
+    // The cell as the grid lays it, not its layer's picture, which a cell style may inset.
+    const int cell = view.doc.layers.currentId - 1;
     CStringW rect;
     if (cell >= 0 && cell < view.GetCellCount()) {
         const RECT r = view.GetCellRect(cell);
-        rect = RectText(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        rect = CLayeredViewWnd::RectText(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     ShowStatus(ID_STATUS_RECT, rect, m_shownRect);
 }

@@ -178,7 +178,7 @@ void CMainFramePage::ApplySkin()
 {
     const COLORREF colour = SkinListColor(globalData.clrBarFace);
     methodBar.ApplySkin(colour);
-    for (CKQPicListView* list : {static_cast<CKQPicListView*>(&sourceBar.m_wndList), static_cast<CKQPicListView*>(&materialBar.list),
+    for (CKQPicListView* list : {static_cast<CKQPicListView*>(&sourceBar.m_wndList), static_cast<CKQPicListView*>(&materialBar.view.list),
                                  static_cast<CKQPicListView*>(&frameBar.list)}) {
         list->m_clrBackground = colour;
         if (list->m_hWnd)

@@ -18,7 +18,6 @@
 #include "MainFrameIds.h"
 #include "MainFrameSplit.h"
 #include "OpenerCodes.h"
-#include "PicEditView.h"
 #include "QueuedBoxAnswers.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
@@ -294,7 +293,7 @@ TEST_F(CombineFrameTest, ActivationSkinAndChineseCaptions)
             texts.push_back(frame->ribbon.FindByID(id)->GetText());
         wchar_t item[64] = {};
         HMENU main = ::GetSubMenu(frame->mainMenu, 0);
-        for (UINT id : {ID_COMBINE_TO_EDITOR, ID_COMBINE_SHOW_LIST, ID_COMBINE_SHOW_IMAGE, ID_FILE_PRINT_PICTURE, ID_APP_EXIT}) {
+        for (UINT id : {ID_COMBINE_TO_EDITOR, ID_COMBINE_SHOW_LIST, ID_COMBINE_SHOW_IMAGE, ID_FILE_PRINT_PICTURE, ID_FILE_EMAIL, ID_APP_EXIT}) {
             ::GetMenuStringW(main, id, item, 64, MF_BYCOMMAND);
             texts.push_back(item);
         }
@@ -381,7 +380,7 @@ TEST_F(CombineFrameTest, StatusPanesShowThePointerAndTheCell)
     // One screen pixel is more than one canvas pixel at the fitted zoom.
     EXPECT_NEAR(400, px, 4);
     EXPECT_NEAR(300, py, 4);
-    EXPECT_EQ(std::wstring(RectText(360, 280, 320, 240).GetString()), frame->statusBar.FindElement(ID_STATUS_RECT)->GetText());
+    EXPECT_EQ(std::wstring(CLayeredViewWnd::RectText(360, 280, 320, 240).GetString()), frame->statusBar.FindElement(ID_STATUS_RECT)->GetText());
     // Off the canvas, no position.
     frame->view.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(doc.canvasRect.left - 5, y));
     PumpPending();
