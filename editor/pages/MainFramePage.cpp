@@ -168,24 +168,19 @@ void CMainFramePage::UpdateTexts()
             t.bar->SetWindowText(TranslateString(t.title));
     if (sourceBar.m_wndList.m_hWnd)
         sourceBar.m_wndList.UpdateTexts();
-    UpdateCommandTexts();
+    // The tool bars' and menus' texts come with the page's commands.
+    if (zoomMenu)
+        ::ModifyMenuW(zoomMenu, ID_ZOOM_FIT, MF_BYCOMMAND | MF_STRING, ID_ZOOM_FIT, TranslateString(L"Automatic"));
     SetWindowText(TranslateString(L"Page"));
     if (m_hWnd)
         RecalcLayout();
-}
-
-void CMainFramePage::UpdateCommandTexts()
-{
-    // The page's commands add the texts of their tool bars and menus here.
-    if (zoomMenu)
-        ::ModifyMenuW(zoomMenu, ID_ZOOM_FIT, MF_BYCOMMAND | MF_STRING, ID_ZOOM_FIT, TranslateString(L"Automatic"));
 }
 
 void CMainFramePage::ApplySkin()
 {
     const COLORREF colour = SkinListColor(globalData.clrBarFace);
     methodBar.ApplySkin(colour);
-    for (CKQPicListView* list : {static_cast<CKQPicListView*>(&sourceBar.m_wndList), static_cast<CKQPicListView*>(&materialBar.list),
+    for (CKQPicListView* list : {static_cast<CKQPicListView*>(&sourceBar.m_wndList), static_cast<CKQPicListView*>(&materialBar.view.list),
                                  static_cast<CKQPicListView*>(&frameBar.list)}) {
         list->m_clrBackground = colour;
         if (list->m_hWnd)

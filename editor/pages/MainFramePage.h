@@ -128,8 +128,6 @@ protected:
 
 private:
     BOOL CreateBars();
-    // The texts of the tool bars and of the frame's menus (with the page's commands).
-    void UpdateCommandTexts();
     bool CanRotate();
     std::vector<HICON> m_icons;
 };

@@ -246,7 +246,7 @@ void ShowZoomMenu(CBCGPRibbonStatusBar& bar, const ZoomControls& zoom, HMENU zoo
         menus->ShowPopupMenu(::GetSubMenu(zoomMenu, 0), corner.x, corner.y, owner, FALSE, FALSE);
 }
 
-bool CopyFlattened(CPicEditView& view, HWND owner)
+bool CopyFlattened(CLayeredViewWnd& view, HWND owner)
 {
     CZVImage flat;
     if (!FlattenedPicture(view, flat))
@@ -321,7 +321,7 @@ void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closin
     }
 }
 
-bool FlattenedPicture(CPicEditView& view, CZVImage& picture)
+bool FlattenedPicture(CLayeredViewWnd& view, CZVImage& picture)
 {
     if (view.doc.layers.layers.empty())
         return false;
@@ -411,9 +411,15 @@ void CModeFrame::SetView(CPicEditView* view)
         view->host = this;
 }
 
+CLayeredViewWnd* CModeFrame::CanvasView() const
+{
+    return m_view;
+}
+
 bool CModeFrame::HasPicture() const
 {
-    return m_view && m_view->m_hWnd && !m_view->doc.layers.layers.empty();
+    const CLayeredViewWnd* canvas = CanvasView();
+    return canvas && canvas->m_hWnd && !canvas->doc.layers.layers.empty();
 }
 
 BOOL CModeFrame::PreCreateWindow(CREATESTRUCT& cs)
@@ -428,25 +434,30 @@ BOOL CModeFrame::PreCreateWindow(CREATESTRUCT& cs)
 BOOL CModeFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // The view first: its own commands win over the frame's.
-    if (m_view && m_view->m_hWnd && m_view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    CLayeredViewWnd* canvas = CanvasView();
+    if (canvas && canvas->m_hWnd && canvas->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     if (IsZoomCommand(nID)) {
         if (nCode == CN_COMMAND) {
             if (!pHandlerInfo)
-                zoom.OnCommand(nID, m_view);
+                zoom.OnCommand(nID, canvas);
             return TRUE;
         }
         if (nCode == CN_UPDATE_COMMAND_UI && pExtra) {
             auto* cmdUI = static_cast<CCmdUI*>(pExtra);
             if (nID == ID_ZOOM_IN_STEP || nID == ID_ZOOM_OUT_STEP) {
                 const EditorRule rule = nID == ID_ZOOM_IN_STEP ? EditorRule::ZoomIn : EditorRule::ZoomOut;
-                cmdUI->Enable(HasPicture() && ApplyEditorRule(rule, modeframe::ViewStateOf(m_view), false).enabled);
+                EditorViewState state;
+                state.hasView = HasPicture();
+                state.currentLayerId = 0;
+                state.zoom = state.hasView ? canvas->doc.zoom : 1.0f;
+                cmdUI->Enable(state.hasView && ApplyEditorRule(rule, state, false).enabled);
                 // The idle update keeps slider and pane on the zoom whoever changed it.
                 if (nID == ID_ZOOM_IN_STEP && HasPicture())
-                    zoom.Sync(m_view);
+                    zoom.Sync(canvas);
                 return TRUE;
             }
-            if (zoom.UpdateCheck(cmdUI, m_view))
+            if (zoom.UpdateCheck(cmdUI, canvas))
                 return TRUE;
         }
     }
@@ -590,19 +601,19 @@ void CModeFrame::SelectDefaultTool()
 void CModeFrame::OnCopyFlattened()
 {
     if (HasPicture())
-        modeframe::CopyFlattened(*m_view, m_hWnd);
+        modeframe::CopyFlattened(*CanvasView(), m_hWnd);
 }
 
 void CModeFrame::OnEmail()
 {
-    if (HasPicture())
+    if (HasPicture() && m_view)
         modeframe::Email(*m_view);
 }
 
 void CModeFrame::OnPrint()
 {
     if (HasPicture())
-        m_view->PrintImage();
+        CanvasView()->PrintImage();
 }
 
 void CModeFrame::OnZoomPane()

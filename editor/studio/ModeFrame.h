@@ -34,7 +34,7 @@ struct StatusPaneDef {
     const wchar_t* label;
 };
 
-// The zoom of a picture view as a status bar shows it: the slider (20 steps to 100 %), the pane's
+// The zoom of a canvas (any picture view) as a status bar shows it: the slider (20 steps to 100 %), the pane's
 // percentage and the view's zoom kept in step. Slider and pane belong to the status bar.
 class ZoomControls {
 public:
@@ -77,13 +77,13 @@ void SetStatusText(CBCGPRibbonStatusBar& bar, UINT element, const wchar_t* text)
 void ShowZoomMenu(CBCGPRibbonStatusBar& bar, const ZoomControls& zoom, HMENU zoomMenu, CWnd* owner);
 // The flattened picture at its own size on the clipboard; a clipboard that could not be opened
 // or refused the picture is told. False then.
-bool CopyFlattened(CPicEditView& view, HWND owner);
+bool CopyFlattened(CLayeredViewWnd& view, HWND owner);
 // Mails the picture's file, saving first what is unsaved; nothing goes when that save fails or
 // is cancelled.
 void Email(CPicEditView& view);
 // What the user sees at the picture's own size: the background with the visible layers over it,
 // whatever the zoom. False without layers.
-bool FlattenedPicture(CPicEditView& view, CZVImage& picture);
+bool FlattenedPicture(CLayeredViewWnd& view, CZVImage& picture);
 // What the enable rules look at in a view (no view: nothing open).
 EditorViewState ViewStateOf(CPicEditView* view);
 // A closing frame of kind self, opened with code, acts on it: the start page comes back (as the
@@ -113,7 +113,10 @@ public:
     // The picture view (borrowed; usually a member of the derived frame), hosted by this frame.
     void SetView(CPicEditView* view);
     CPicEditView* View() const { return m_view; }
-    // A view window with at least one layer.
+    // The canvas the status bar's zoom, copy, print and the view-first routing work on: the
+    // picture view, or a mode's own canvas that is no picture view.
+    virtual CLayeredViewWnd* CanvasView() const;
+    // A canvas window with at least one layer.
     bool HasPicture() const;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -42,8 +42,6 @@ struct ToolHostHooks {
     std::function<IPageToolHost*(CWnd* frame)> pageHost;
     // The canvas of a frame whose view is no picture-editing view (the page maker's).
     std::function<CLayeredViewWnd*(CWnd* frame)> canvas;
-    // The effect studio's colour settings, laid on its picture before a photo frame.
-    std::function<FrameAdjustments(CWnd* frame)> colourAdjustments;
     // The effect studio's view goes back to the pointer tool and frees its tool cursor, and its
     // parameter bar releases its brush buttons, before a photo frame dialog takes layer 0.
     std::function<void(CWnd* frame)> resetBrushTool;

@@ -454,7 +454,7 @@ TEST_F(PageMakerTest, CaptionButtonsPanesAndStatusPanes)
         ASSERT_TRUE(b.bar->m_hWnd) << b.id;
         EXPECT_EQ(int(b.id), b.bar->GetDlgCtrlID());
     }
-    EXPECT_TRUE(frame->materialBar.list.m_hWnd && frame->frameBar.list.m_hWnd);
+    EXPECT_TRUE(frame->materialBar.view.list.m_hWnd && frame->frameBar.list.m_hWnd);
     // The photo frame dialog and the other canvas dialogs work on the page's canvas.
     CToolHost host;
     ASSERT_TRUE(FindToolHost(host, frame));
