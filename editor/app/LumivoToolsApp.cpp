@@ -7,7 +7,9 @@
 #include "KQPPopupWindow.h"
 #include "KQVisualManager.h"
 #include "LumivoToolsIds.h"
+#include "CombineFrameIds.h"
 #include "MainFrame.h"
+#include "MainFrameCombine.h"
 #include "MainFrameCosmet.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
@@ -139,6 +141,8 @@ BOOL CLumivoToolsApp::InitInstance()
     SetRegistryKey(L"Lumivo");
     SetRegistryBase(L"StartPage Settings");
     InitContextMenuManager();
+    // The combiner's source pane reads its folder tree from the shell through it.
+    InitShellManager();
     // As an installer would have: the shipped data where the program reads it, a user's own
     // files left alone.
     SeedShippedData();
@@ -320,7 +324,34 @@ void CLumivoToolsApp::ShowPagesFrame()
     frame->StartPage();
 }
 
-void CLumivoToolsApp::ShowCombineFrame() { OnModeNotAvailable(); }
+// The combiner opens on the command line's pictures, at most as many as the browser hands over.
+void CLumivoToolsApp::ShowCombineFrame()
+{
+    if (m_pCombineFrame && m_pCombineFrame->m_hWnd) {
+        m_pCombineFrame->ShowWindow(SW_SHOW);
+        m_pCombineFrame->BringWindowToTop();
+        return;
+    }
+    auto* frame = new CMainFrameCombine;
+    m_pCombineFrame = frame;
+    if (!frame->LoadFrame(IDR_COMBINE_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        // The frame deleted itself.
+        m_pCombineFrame = nullptr;
+        return;
+    }
+    m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+    frame->UpdateTexts();
+    frame->ApplySkin();
+    if (m_cmdInfo.m_fileList.GetCount() == 0)
+        return;
+    frame->openerCode = kCommandLineToCombine;
+    std::vector<std::wstring> paths;
+    for (auto it = m_cmdInfo.m_fileList.Begin(); it != m_cmdInfo.m_fileList.End() && paths.size() < kMostCombinePictures; it.Next())
+        paths.emplace_back(it.Get().GetString());
+    frame->AddPictureFiles(paths);
+}
 
 namespace {
 // Opens (or raises) a single-picture mode frame, maximised, as the main window; with pictures on
@@ -499,6 +530,7 @@ IModeTarget* CLumivoToolsApp::GetModeTarget(ModeKind kind)
     case ModeKind::Split: return m_pSplitFrame && m_pSplitFrame->m_hWnd ? m_pSplitFrame : nullptr;
     case ModeKind::Cosmet: return m_pCosmetFrame && m_pCosmetFrame->m_hWnd ? m_pCosmetFrame : nullptr;
     case ModeKind::Page: return m_pPageFrame && m_pPageFrame->m_hWnd ? m_pPageFrame : nullptr;
+    case ModeKind::Combine: return m_pCombineFrame && m_pCombineFrame->m_hWnd ? m_pCombineFrame : nullptr;
     // The other modes answer here as their frames join the program.
     default: return nullptr;
     }
@@ -555,6 +587,8 @@ void CLumivoToolsApp::SetSkin(unsigned skin)
         m_pEditorFrame->ApplySkin();
     if (m_pEffectFrame && m_pEffectFrame->m_hWnd)
         m_pEffectFrame->ApplySkin();
+    if (m_pCombineFrame && m_pCombineFrame->m_hWnd)
+        m_pCombineFrame->ApplySkin();
     if (m_pMainWnd && m_pMainWnd->m_hWnd) {
         if (m_pStartPage && m_pStartPage->m_hWnd)
             m_pStartPage->SetSkinBackground();
@@ -665,6 +699,8 @@ void CLumivoToolsApp::OnChangeLanguage()
         m_pEffectFrame->UpdateTexts();
     if (m_pSplitFrame && m_pSplitFrame->m_hWnd)
         m_pSplitFrame->UpdateTexts();
+    if (m_pCombineFrame && m_pCombineFrame->m_hWnd)
+        m_pCombineFrame->UpdateTexts();
     // The other mode frames refresh their texts here as they join.
 }
 

@@ -18,6 +18,7 @@ const Transition kTransitions[] = {
     {kStartPageToEffect, Origin::StartPage, kNone, ModeKind::Effect},
     {kStartPageToCosmet, Origin::StartPage, kNone, ModeKind::Cosmet},
     {kStartPageToPage, Origin::StartPage, kNone, ModeKind::Page},
+    {kStartPageToCombine, Origin::StartPage, kNone, ModeKind::Combine},
     // The capture closes once it has handed its picture on: the start page comes back instead.
     {kCaptureToSplit, Origin::StartPage, ModeKind::Capture, ModeKind::Split},
     {kEditorToCosmet, Origin::Frame, ModeKind::Editor, ModeKind::Cosmet},

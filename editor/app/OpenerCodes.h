@@ -13,6 +13,7 @@ enum OpenerCode : int32_t {
     kStartPageToEffect = 1,     // the effect studio's default
     kStartPageToCosmet = 2,     // the cosmetics default
     kStartPageToPage = 3,       // the page maker's default
+    kStartPageToCombine = 4,    // the combiner's default, also for the "combine" switch without pictures
     kCaptureToSplit = 5,        // also the splitter's default: the start page comes back
     kEditorToCosmet = 6,
     kEditorToPage = 7,

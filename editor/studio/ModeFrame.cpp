@@ -57,15 +57,15 @@ HICON LoadPaneIcon(UINT id, std::vector<HICON>& icons)
     return icon;
 }
 
-} // namespace
-
-// ---- zoom ----
-
-bool ZoomControls::IsZoomCommand(UINT id)
+bool IsZoomCommand(UINT id)
 {
     return id == ID_ZOOM_IN_STEP || id == ID_ZOOM_OUT_STEP || id == ID_STATUS_ZOOM_SLIDER || id == ID_ZOOM_FIT ||
            FindZoomPreset(id) != nullptr;
 }
+
+} // namespace
+
+// ---- zoom ----
 
 void ZoomControls::Apply(CLayeredViewWnd& view, float zoom)
 {
@@ -93,7 +93,7 @@ bool ZoomControls::OnCommand(UINT id, CLayeredViewWnd* view)
     case ID_ZOOM_OUT_STEP: Apply(*view, NextZoom(view->doc.zoom, false)); break;
     case ID_STATUS_ZOOM_SLIDER: FromSlider(*view); break;
     case ID_ZOOM_FIT:
-        Apply(*view, view->doc.GetFitZoom());
+        Apply(*view, view->FitZoom());
         view->InvalidateRect(nullptr, TRUE);
         Sync(view);
         break;
@@ -113,7 +113,7 @@ bool ZoomControls::UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const
     const bool hasView = view && view->m_hWnd;
     if (cmdUI->m_nID == ID_ZOOM_FIT) {
         // The fit is computed afresh: the document's own follows the canvas's layout zoom.
-        cmdUI->SetCheck(hasView && view->doc.zoom == view->doc.GetFitZoom() ? 1 : 0);
+        cmdUI->SetCheck(hasView && view->doc.zoom == view->FitZoom() ? 1 : 0);
         return true;
     }
     const ZoomPreset* preset = FindZoomPreset(cmdUI->m_nID);
@@ -364,9 +364,15 @@ void CModeFrame::SetView(CPicEditView* view)
         view->host = this;
 }
 
+CLayeredViewWnd* CModeFrame::CanvasView() const
+{
+    return m_view;
+}
+
 bool CModeFrame::HasPicture() const
 {
-    return m_view && m_view->m_hWnd && !m_view->doc.layers.layers.empty();
+    const CLayeredViewWnd* canvas = CanvasView();
+    return canvas && canvas->m_hWnd && !canvas->doc.layers.layers.empty();
 }
 
 BOOL CModeFrame::PreCreateWindow(CREATESTRUCT& cs)
@@ -381,25 +387,30 @@ BOOL CModeFrame::PreCreateWindow(CREATESTRUCT& cs)
 BOOL CModeFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // The view first: its own commands win over the frame's.
-    if (m_view && m_view->m_hWnd && m_view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    CLayeredViewWnd* canvas = CanvasView();
+    if (canvas && canvas->m_hWnd && canvas->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    if (ZoomControls::IsZoomCommand(nID)) {
+    if (IsZoomCommand(nID)) {
         if (nCode == CN_COMMAND) {
             if (!pHandlerInfo)
-                zoom.OnCommand(nID, m_view);
+                zoom.OnCommand(nID, canvas);
             return TRUE;
         }
         if (nCode == CN_UPDATE_COMMAND_UI && pExtra) {
             auto* cmdUI = static_cast<CCmdUI*>(pExtra);
             if (nID == ID_ZOOM_IN_STEP || nID == ID_ZOOM_OUT_STEP) {
                 const EditorRule rule = nID == ID_ZOOM_IN_STEP ? EditorRule::ZoomIn : EditorRule::ZoomOut;
-                cmdUI->Enable(HasPicture() && ApplyEditorRule(rule, modeframe::ViewStateOf(m_view), false).enabled);
+                EditorViewState state;
+                state.hasView = HasPicture();
+                state.currentLayerId = 0;
+                state.zoom = state.hasView ? canvas->doc.zoom : 1.0f;
+                cmdUI->Enable(state.hasView && ApplyEditorRule(rule, state, false).enabled);
                 // The idle update keeps slider and pane on the zoom whoever changed it.
                 if (nID == ID_ZOOM_IN_STEP && HasPicture())
-                    zoom.Sync(m_view);
+                    zoom.Sync(canvas);
                 return TRUE;
             }
-            if (zoom.UpdateCheck(cmdUI, m_view))
+            if (zoom.UpdateCheck(cmdUI, canvas))
                 return TRUE;
         }
     }
@@ -543,19 +554,19 @@ void CModeFrame::SelectDefaultTool()
 void CModeFrame::OnCopyFlattened()
 {
     if (HasPicture())
-        modeframe::CopyFlattened(*m_view, m_hWnd);
+        modeframe::CopyFlattened(*CanvasView(), m_hWnd);
 }
 
 void CModeFrame::OnEmail()
 {
-    if (HasPicture())
+    if (HasPicture() && m_view)
         modeframe::Email(*m_view);
 }
 
 void CModeFrame::OnPrint()
 {
     if (HasPicture())
-        m_view->PrintImage();
+        CanvasView()->PrintImage();
 }
 
 void CModeFrame::OnZoomPane()

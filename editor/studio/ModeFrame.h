@@ -26,7 +26,7 @@ struct StatusPaneDef {
     const wchar_t* label;
 };
 
-// The zoom of a picture view as a status bar shows it: the slider (20 steps to 100 %), the pane's
+// The zoom of a canvas (any picture view) as a status bar shows it: the slider (20 steps to 100 %), the pane's
 // percentage and the view's zoom kept in step. Slider and pane belong to the status bar.
 class ZoomControls {
 public:
@@ -42,8 +42,6 @@ public:
     bool UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const;
     // Puts slider and pane on the view's zoom; redraws only what changed.
     void Sync(CLayeredViewWnd* view);
-    // The zoom commands: in, out, the slider, fit and the presets.
-    static bool IsZoomCommand(UINT id);
 
 private:
     void FromSlider(CLayeredViewWnd& view);
@@ -98,7 +96,10 @@ public:
     // The picture view (borrowed; usually a member of the derived frame), hosted by this frame.
     void SetView(CPicEditView* view);
     CPicEditView* View() const { return m_view; }
-    // A view window with at least one layer.
+    // The canvas the status bar's zoom, copy, print and the view-first routing work on: the
+    // picture view, or a mode's own canvas that is no picture view.
+    virtual CLayeredViewWnd* CanvasView() const;
+    // A canvas window with at least one layer.
     bool HasPicture() const;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

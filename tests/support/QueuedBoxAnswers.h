@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes of the test's thread answered from a timer (`SetTimer(nullptr, 0, 50,
+// Message boxes (not file dialogs) of the test's thread answered from a timer (`SetTimer(nullptr, 0, 50,
 // testsupport::AnswerBoxes)`): each box that comes is clicked with the next queued button, Cancel
 // when none is left, and the texts of its controls are kept, '|' after each.
 #include <windows.h>
@@ -25,6 +25,9 @@ inline BOOL CALLBACK AnswerQueuedBox(HWND wnd, LPARAM)
     wchar_t cls[64] = {};
     ::GetClassNameW(wnd, cls, 64);
     if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || ::GetPropW(wnd, L"answered"))
+        return TRUE;
+    // A file dialog (a name field, 0x47c or 0x480) is FileDialogAnswers' to answer.
+    if (::GetDlgItem(wnd, 0x47c) || ::GetDlgItem(wnd, 0x480))
         return TRUE;
     ::SetPropW(wnd, L"answered", reinterpret_cast<HANDLE>(1));
     std::wstring text;

@@ -1,0 +1,807 @@
+// CMainFrameCombine: creation, texts, skin, activation, the pictures in, the hand-overs to and
+// from the other modes, and closing. The message map and the commands are in
+// MainFrameCombineCommands.cpp.
+#include "MainFrameCombine.h"
+#include <algorithm>
+#include <iterator>
+#include "CombineBarsIds.h"
+#include "CombineFrameIds.h"
+#include "EditorAppState.h"
+#include "EditorRules.h"
+#include "KQPPopupWindow.h"
+#include "KQSrcListView.h"
+#include "LumivoToolsApp.h"
+#include "MainFrameIds.h"
+#include "MainFrameStartPage.h"
+#include "MessageBox.h"
+#include "OpenerCodes.h"
+#include "SplitFrameIds.h"
+#include "SplitListBar.h"
+#include "ToolHost.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+const UINT kCombineRibbonId = 59398;
+const DWORD kCombineViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+const wchar_t kCombineSettingsSection[] = L"Combine Settings";
+
+// The caption's buttons and their pictures in the caption strip (menu, (spare), skin, editor).
+struct CombineCaptionButton {
+    UINT id;
+    const wchar_t* text;
+    int image;
+};
+const CombineCaptionButton kCombineCaptionButtons[] = {
+    {ID_COMBINE_CAPTION_MENU, L"Menu", 0},
+    {ID_COMBINE_TO_EDITOR, L"Editor", 3},
+    {ID_COMBINE_CAPTION_SKIN, L"Skin", 2},
+};
+
+const StatusPaneDef kCombineStatusButtons[] = {
+    {ID_STATUS_CLIPBOARD, L"Copy to clipboard", IDI_STATUS_CLIPBOARD, nullptr, L"Copy to clipboard"},
+    {ID_STATUS_EMAIL, L"Email", IDI_STATUS_EMAIL, nullptr, L"Email"},
+    {ID_STATUS_PRINT, L"Print", IDI_STATUS_PRINT, nullptr, L"Print Preview"},
+};
+
+// Menu texts by command; "..." follows the ones that open a dialog.
+struct CombineMenuText {
+    UINT id;
+    const wchar_t* text;
+    bool dialog;
+};
+const CombineMenuText kCombineMainMenuTexts[] = {
+    {ID_COMBINE_TO_EDITOR, L"Editor", false},       {ID_COMBINE_SHOW_LIST, L"Image List View", false},
+    {ID_COMBINE_SHOW_IMAGE, L"Image Bar", false},   {ID_FILE_PRINT_PICTURE, L"Print", true},
+    {ID_APP_EXIT, L"Exit", false},
+};
+const CombineMenuText kCombineBackgroundMenuTexts[] = {
+    {ID_COMBINE_BACKGROUND_OPEN, L"Open", true},
+    {ID_COMBINE_BACKGROUND_COLOR, L"Color", true},
+    {ID_COMBINE_BACKGROUND_TRANSPARENT, L"Automatic transparency", false},
+};
+
+// The buttons that show their words beside their pictures.
+const CombineMenuText kCombineToolBarTexts[] = {
+    {ID_COMBINE_ADD_PICTURE, L"Add", false},
+    {ID_COMBINE_SAVE, L"Save", false},
+    {ID_COMBINE_SAVE_AS, L"Save as", false},
+};
+
+// The picture list's buttons the combiner has no use for.
+const UINT kCombineHiddenListButtons[] = {SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME, SRCLV_CMD_RANDOM};
+
+void SetCombineMenuTexts(HMENU menu, const CombineMenuText* texts, size_t count)
+{
+    for (size_t i = 0; menu && i < count; ++i) {
+        CString text = TranslateString(texts[i].text);
+        if (texts[i].dialog)
+            text += L"...";
+        ::ModifyMenuW(menu, texts[i].id, MF_BYCOMMAND | MF_STRING, texts[i].id, text);
+    }
+}
+
+CRect CombineWorkArea()
+{
+    CRect area(0, 0, 1024, 768);
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+std::wstring FileNameOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+std::wstring LastFolderOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L'\\');
+    if (slash == std::wstring::npos)
+        return std::wstring();
+    std::wstring folder = path.substr(0, slash);
+    while (!folder.empty() && folder.back() == L'\\')
+        folder.pop_back();
+    return folder;
+}
+
+bool CombineAsksBeforeClose(bool modified, bool hasRealPicture)
+{
+    return modified && hasRealPicture;
+}
+
+IMPLEMENT_DYNAMIC(CMainFrameCombine, CModeFrame)
+
+CMainFrameCombine::CMainFrameCombine() : CModeFrame(ModeKind::Combine, kStartPageToCombine)
+{
+    view.SetHost(this);
+    model.SetOwner(this);
+    basicBar.SetHost(this);
+    advancedBar.SetHost(this);
+    animationBar.SetHost(this);
+    basicBar.AddPeer(&advancedBar);
+    basicBar.AddPeer(&animationBar);
+    advancedBar.AddPeer(&basicBar);
+    advancedBar.AddPeer(&animationBar);
+    sourceBar.SetHost(this);
+    mainMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_COMBINE_MENU));
+    if (mainMenu)
+        backgroundMenu = ::GetSubMenu(mainMenu, 1);
+}
+
+CMainFrameCombine::~CMainFrameCombine()
+{
+    // The workers post to this frame: they end before it goes.
+    model.CancelRendering();
+    model.SetOwner(nullptr);
+    if (mainMenu)
+        ::DestroyMenu(mainMenu);
+    for (HICON icon : m_icons)
+        ::DestroyIcon(icon);
+}
+
+// ---- creation ----
+
+int CMainFrameCombine::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CModeFrame::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    const CRect work = CombineWorkArea();
+    if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+    // The panels beside the page find this frame through its registered class; the shared
+    // picture dialogs have no edit view here.
+    RegisterToolHostFrame(RUNTIME_CLASS(CMainFrameCombine), ToolHostKind::Combiner,
+                          [](CWnd*) -> CPicEditView* { return nullptr; });
+    if (!ribbon.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kCombineRibbonId))
+        return -1;
+    CBCGPToolBarImages captionImages;
+    captionImages.SetImageSize(CSize(24, 24));
+    captionImages.Load(IDB_SPLIT_CAPTION);
+    for (const CombineCaptionButton& b : kCombineCaptionButtons) {
+        HICON icon = captionImages.ExtractIcon(b.image);
+        if (icon)
+            m_icons.push_back(icon);
+        const CString text = TranslateString(b.text);
+        if (!ribbon.AddCaptionButton(text, text, b.id, icon))
+            return -1;
+    }
+    if (!view.CreateEx(0, nullptr, L"", kCombineViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
+        return -1;
+    if (!CreateBars(work))
+        return -1;
+    for (UINT id : kCombineHiddenListButtons)
+        listBar.m_wndList.ShowButton(id, false);
+    m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_COMBINE_TOOLBAR));
+    UpdateTexts();
+    RecalcLayout();
+    // The empty grid shows its cells from the start.
+    basicBar.ApplyLayout();
+    modified = 0;
+    return 0;
+}
+
+BOOL CMainFrameCombine::CreateBars(const CRect& work)
+{
+    const int side = std::max(330, work.Width() / 5);
+    if (!sourceBar.Create(TranslateString(L"Source Pictures"), this, CRect(0, 0, side, 300), TRUE, ID_COMBINE_SOURCE_PANE,
+                          WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI))
+        return FALSE;
+    struct Bar {
+        CZVDialogBar* bar;
+        const wchar_t* caption;
+        UINT dialog;
+        UINT id;
+    };
+    const Bar bars[] = {{&basicBar, L"Basic", IDD_COMBINE_BAR, ID_COMBINE_BASIC_BAR},
+                        {&advancedBar, L"Advanced", IDD_COMBINE_ADVANCED_BAR, ID_COMBINE_ADVANCED_BAR},
+                        {&animationBar, L"Animation", IDD_COMBINE_ANIMATION_BAR, ID_COMBINE_ANIMATION_BAR}};
+    for (const Bar& b : bars) {
+        if (!b.bar->Create(TranslateString(b.caption), this, FALSE, b.dialog, WS_CHILD | WS_VISIBLE | CBRS_RIGHT, b.id))
+            return FALSE;
+        b.bar->SetDockedSize(CSize(side, 400));
+    }
+    if (!toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
+                          CRect(1, 1, 1, 1), AFX_IDW_TOOLBAR) ||
+        !toolBar.LoadToolBar(IDR_COMBINE_TOOLBAR, IDB_COMBINE_TOOLBAR_COLD, 0, TRUE, 0, 0, IDB_COMBINE_TOOLBAR))
+        return FALSE;
+    if (!modeframe::CreateStatusBar(statusBar, this, kCombineStatusButtons, std::size(kCombineStatusButtons), m_icons, zoom))
+        return FALSE;
+    if (!listBar.Create(TranslateString(L"Image List View"), this, CRect(0, 0, 260, 185), FALSE, ID_COMBINE_LIST_PANE,
+                        WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_FLOAT_MULTI))
+        return FALSE;
+    if (!imageBar.Create(TranslateString(L"Image"), this, CRect(0, 0, 300, work.Height() / 4), TRUE, ID_COMBINE_IMAGE_PANE,
+                         WS_CHILD | WS_VISIBLE | CBRS_RIGHT | CBRS_FLOAT_MULTI))
+        return FALSE;
+    CString standard;
+    standard.LoadString(IDS_TOOLBAR_STANDARD);
+    toolBar.SetWindowText(standard);
+
+    EnableDocking(CBRS_ALIGN_ANY);
+    EnableAutoHideBars(CBRS_ALIGN_ANY);
+    for (CBCGPBaseControlBar* bar : std::initializer_list<CBCGPBaseControlBar*>{&sourceBar, &toolBar, &basicBar, &advancedBar,
+                                                                                 &animationBar, &imageBar, &listBar})
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&sourceBar, AFX_IDW_DOCKBAR_LEFT);
+    sourceBar.FloatCenter(0.8f);
+    DockControlBar(&toolBar);
+    DockControlBar(&basicBar, AFX_IDW_DOCKBAR_RIGHT);
+    DockControlBar(&advancedBar, AFX_IDW_DOCKBAR_RIGHT);
+    DockControlBar(&animationBar, AFX_IDW_DOCKBAR_RIGHT);
+    advancedBar.AttachToTabWnd(&basicBar, BCGP_DM_STANDARD, FALSE);
+    animationBar.AttachToTabWnd(&basicBar, BCGP_DM_STANDARD, FALSE);
+    if (CBCGPTabbedControlBar* tabs = basicBar.GetParentTabbedBar()) {
+        tabs->SetActiveTab(0);
+        imageBar.DockToWindow(tabs, CBRS_ALIGN_BOTTOM);
+    } else {
+        DockControlBar(&imageBar, AFX_IDW_DOCKBAR_RIGHT);
+    }
+    imageBar.FloatCenter(0.5f);
+    DockControlBar(&listBar, AFX_IDW_DOCKBAR_BOTTOM);
+    return TRUE;
+}
+
+// ---- texts, skin, activation ----
+
+void CMainFrameCombine::UpdateTexts()
+{
+    imageBar.SetWindowText(TranslateString(L"Image"));
+    listBar.SetWindowText(TranslateString(L"Image List View"));
+    sourceBar.SetWindowText(TranslateString(L"Source Pictures"));
+    toolBar.SetWindowText(TranslateString(L"Toolbar"));
+    basicBar.SetWindowText(TranslateString(L"Basic"));
+    advancedBar.SetWindowText(TranslateString(L"Advanced"));
+    animationBar.SetWindowText(TranslateString(L"Animation"));
+    if (listBar.m_wndList.m_hWnd)
+        listBar.m_wndList.UpdateTexts();
+    if (sourceBar.m_wndList.m_hWnd)
+        sourceBar.m_wndList.UpdateTexts();
+    basicBar.UpdateTexts();
+    advancedBar.UpdateTexts();
+    animationBar.UpdateTexts();
+    for (int i = 0; toolBar.m_hWnd && i < toolBar.GetCount(); ++i)
+        for (const CombineMenuText& t : kCombineToolBarTexts)
+            if (toolBar.GetItemID(i) == t.id)
+                toolBar.SetToolBarBtnText(i, TranslateString(t.text), TRUE, TRUE);
+    if (toolBar.m_hWnd) {
+        toolBar.AdjustLayout();
+        toolBar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    }
+    if (zoomMenu)
+        ::ModifyMenuW(zoomMenu, ID_ZOOM_FIT, MF_BYCOMMAND | MF_STRING, ID_ZOOM_FIT, TranslateString(L"Automatic"));
+    SetCombineMenuTexts(backgroundMenu, kCombineBackgroundMenuTexts, std::size(kCombineBackgroundMenuTexts));
+    if (HMENU popup = mainMenu ? ::GetSubMenu(mainMenu, 0) : nullptr) {
+        SetCombineMenuTexts(popup, kCombineMainMenuTexts, std::size(kCombineMainMenuTexts));
+        if (HMENU window = ::GetSubMenu(popup, 2))
+            ::ModifyMenuW(popup, 2, MF_BYPOSITION | MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(window),
+                          TranslateString(L"Window"));
+    }
+    for (const CombineCaptionButton& b : kCombineCaptionButtons)
+        if (CBCGPBaseRibbonElement* button = ribbon.FindByID(b.id)) {
+            button->SetText(TranslateString(b.text));
+            button->SetToolTipText(TranslateString(b.text));
+        }
+    const struct {
+        UINT id;
+        const wchar_t* text;
+    } panes[] = {{ID_STATUS_READY, L"Ready"}, {ID_STATUS_CLIPBOARD, L"Copy to clipboard"}, {ID_STATUS_EMAIL, L"Email"},
+                 {ID_STATUS_PRINT, L"Print"}};
+    for (const auto& p : panes)
+        if (CBCGPBaseRibbonElement* pane = statusBar.m_hWnd ? statusBar.FindElement(p.id) : nullptr)
+            pane->SetText(TranslateString(p.text));
+    SetFrameTitle(TranslateString(animationBar.IsAnimationMode() ? L"Animation" : L"Combine"));
+    if (ribbon.m_hWnd)
+        ribbon.RecalcLayout();
+    if (statusBar.m_hWnd)
+        statusBar.RecalcLayout();
+    if (m_hWnd)
+        RecalcLayout();
+}
+
+void CMainFrameCombine::SetFrameTitle(const wchar_t* title)
+{
+    SetWindowText(title);
+    if (ribbon.m_hWnd)
+        ribbon.RedrawWindow();
+}
+
+void CMainFrameCombine::ApplySkin()
+{
+    if (view.m_hWnd) {
+        view.LoadBackgroundImage();
+        view.backgroundStale = 1;
+        view.RequestRedraw();
+        view.Invalidate(FALSE);
+    }
+    const COLORREF colour = SkinListColor(globalData.clrBarFace);
+    for (CKQPicListView* list : std::initializer_list<CKQPicListView*>{&listBar.m_wndList, &sourceBar.m_wndList}) {
+        list->m_clrBackground = colour;
+        if (list->m_hWnd) {
+            list->DrawListView();
+            list->Invalidate(FALSE);
+        }
+    }
+    if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_pStartPage && app->m_pStartPage->m_hWnd)
+        app->m_pStartPage->SetSkinBackground();
+}
+
+void CMainFrameCombine::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    CModeFrame::OnActivate(nState, pWndOther, bMinimized);
+    if (nState == WA_INACTIVE)
+        return;
+    ActivateMode(kCombineSettingsSection);
+    // Keys go to the canvas: its arrows move the cell, Delete empties it.
+    if (!bMinimized)
+        FocusView();
+}
+
+void CMainFrameCombine::FocusView()
+{
+    if (view.m_hWnd)
+        view.SetFocus();
+}
+
+void CMainFrameCombine::OnNextPane()
+{
+    // The view, then the lists of the panes that show, and round again.
+    std::vector<CWnd*> stops{&view};
+    for (CWnd* list : std::initializer_list<CWnd*>{&sourceBar.m_wndTree, &sourceBar.m_wndList, &listBar.m_wndList})
+        if (list->m_hWnd && list->IsWindowVisible())
+            stops.push_back(list);
+    const HWND focus = ::GetFocus();
+    size_t next = 0;
+    for (size_t i = 0; i < stops.size(); ++i)
+        if (stops[i]->m_hWnd == focus || ::IsChild(stops[i]->m_hWnd, focus))
+            next = (i + 1) % stops.size();
+    if (stops[next]->m_hWnd)
+        stops[next]->SetFocus();
+}
+
+bool CMainFrameCombine::IsActiveFrame()
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    return !app || app->m_pMainWnd == this;
+}
+
+BOOL CMainFrameCombine::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text)
+{
+    const struct {
+        UINT id;
+        const wchar_t* text;
+    } own[] = {{ID_COMBINE_TO_EDITOR, L"Modify picture"},
+               {ID_COMBINE_ADD_PICTURE, L"Add picture"},
+               {ID_COMBINE_BACKGROUND, L"Background"}};
+    if (button)
+        for (const auto& tip : own)
+            if (tip.id == button->m_nID) {
+                text = TranslateString(tip.text);
+                return TRUE;
+            }
+    return CModeFrame::GetToolbarButtonToolTipText(button, text);
+}
+
+// ---- the panes the view and the model talk to ----
+
+void CMainFrameCombine::ApplyLayout()
+{
+    basicBar.ApplyLayout();
+    RefreshSourceList();
+}
+
+void CMainFrameCombine::RefreshSourceList()
+{
+    if (listBar.m_wndList.m_hWnd)
+        listBar.m_wndList.PostMessage(KQLV_MSG_UPDATE_VIEW);
+}
+
+void CMainFrameCombine::DropSourceThumbnail(int index)
+{
+    if (index >= 0 && listBar.m_wndList.m_hWnd)
+        listBar.m_wndList.ClearImageCache(index);
+    RefreshSourceList();
+}
+
+void CMainFrameCombine::EnableSourceButton(UINT id)
+{
+    if (listBar.m_wndList.m_hWnd)
+        listBar.m_wndList.EnableButton(id, true);
+}
+
+void CMainFrameCombine::ShowInImageBar(int index)
+{
+    if (imageBar.m_hWnd)
+        imageBar.ShowPicture(index);
+    else
+        model.SetCurrentIndex(index);
+}
+
+void CMainFrameCombine::LoadCellDelay(DWORD)
+{
+    animationBar.LoadCurrentDelay();
+}
+
+void CMainFrameCombine::ShowNote(const wchar_t* text)
+{
+    NotifyAtCursor(text);
+}
+
+void CMainFrameCombine::SetSelectedLayer(int layer)
+{
+    {
+        CDocumentLockScope hold(view.doc.lock);
+        if (layer < 0 || layer >= int(view.doc.layers.layers.size()))
+            return;
+        view.doc.layers.currentId = layer;
+        if (CLayerInfo* current = view.doc.layers.GetCurrentLayer())
+            view.frame = current->frame;
+    }
+    view.RequestRedraw();
+    view.Invalidate(FALSE);
+}
+
+SIZE CMainFrameCombine::GetCanvasSize()
+{
+    const CombineCanvas canvas = CanvasOf(basicBar.Settings());
+    return SIZE{LONG(canvas.width), LONG(canvas.height)};
+}
+
+std::vector<SIZE> CMainFrameCombine::PictureSizes()
+{
+    std::vector<SIZE> sizes;
+    const int count = model.GetPictureCount();
+    for (int i = 0; i < count; ++i) {
+        PagePicture picture;
+        if (model.GetPicture(i, picture) && picture.hasPicture && picture.image)
+            sizes.push_back(SIZE{LONG(picture.image->GetWidth()), LONG(picture.image->GetHeight())});
+    }
+    return sizes;
+}
+
+void CMainFrameCombine::RenderDone()
+{
+    if (view.m_hWnd)
+        view.PostMessage(CCombineView::WM_COMBINE_RENDER_DONE);
+    RefreshSourceList();
+    if (imageBar.m_hWnd)
+        imageBar.PostMessage(KQLV_MSG_UPDATE_VIEW);
+}
+
+// ---- the pictures in ----
+
+bool CMainFrameCombine::ChoosePictures(std::vector<std::wstring>& paths, bool multiple)
+{
+    if (choosePictures)
+        return choosePictures(paths, multiple) && !paths.empty();
+    if (multiple)
+        return ChoosePictureFiles(this, L"Add Picture", paths);
+    const CString filter(GetOpenFileFilter().GetString());
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER, filter, this);
+    std::vector<wchar_t> buffer(7800, L'\0');
+    dialog.m_ofn.lpstrFile = buffer.data();
+    dialog.m_ofn.nMaxFile = DWORD(buffer.size());
+    const CStringW caption = TranslateString(L"Add Picture");
+    dialog.m_ofn.lpstrTitle = caption;
+    const CStringW start = GetEditorAppState().currentFolder;
+    dialog.m_ofn.lpstrInitialDir = start.IsEmpty() ? nullptr : static_cast<const wchar_t*>(start);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    paths.emplace_back(static_cast<const wchar_t*>(dialog.GetPathName()));
+    return true;
+}
+
+bool CMainFrameCombine::HasRealPicture()
+{
+    const int count = model.GetPictureCount();
+    for (int i = 0; i < count; ++i) {
+        PagePicture picture;
+        if (model.GetPicture(i, picture) && picture.hasPicture)
+            return true;
+    }
+    return false;
+}
+
+int CMainFrameCombine::AppendFiles(const std::vector<std::wstring>& paths, std::vector<std::wstring>& failed)
+{
+    int added = 0;
+    for (const std::wstring& path : paths) {
+        // Relative names (the command line's) are kept whole, so that the list names the file.
+        wchar_t full[MAX_PATH] = {};
+        const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+        const std::wstring file = length > 0 && length < MAX_PATH ? std::wstring(full) : path;
+        if (model.AddImageFile(file.c_str()))
+            ++added;
+        else
+            failed.push_back(path);
+    }
+    return added;
+}
+
+void CMainFrameCombine::DropPlaceholders(int count)
+{
+    // From the last down: each index is read again against the count the model has now.
+    for (int i = count - 1; i >= 0; --i) {
+        PagePicture picture;
+        if (i < model.GetPictureCount() && model.GetPicture(i, picture) && !picture.hasPicture)
+            model.RemovePicture(i);
+    }
+}
+
+void CMainFrameCombine::NoteUndecodable(const std::vector<std::wstring>& failed)
+{
+    if (failed.empty())
+        return;
+    std::wstring names;
+    for (const std::wstring& path : failed)
+        names += (names.empty() ? L"" : L", ") + FileNameOf(path);
+    CString note;
+    note.Format(TranslateString(L"These files are not pictures and were left out: %s"), names.c_str());
+    ShowNote(note);
+}
+
+void CMainFrameCombine::AddPictureFiles(const std::vector<std::wstring>& paths)
+{
+    if (paths.empty())
+        return;
+    std::vector<std::wstring> failed;
+    const int added = AppendFiles(paths, failed);
+    NoteUndecodable(failed);
+    if (added == 0)
+        return;
+    modified = 1;
+    ApplyLayout();
+}
+
+int CMainFrameCombine::AddSourceFiles(const std::vector<std::wstring>& paths)
+{
+    const int before = model.GetPictureCount();
+    std::vector<std::wstring> failed;
+    const int added = AppendFiles(paths, failed);
+    NoteUndecodable(failed);
+    if (added == 0)
+        return 0;
+    modified = 1;
+    EnableSourceButton(SRCLV_CMD_CLEAR_ALL);
+    // The empty cells go; the pictures keep their order, the new ones after them.
+    DropPlaceholders(before);
+    ApplyLayout();
+    return added;
+}
+
+void CMainFrameCombine::OnAddPicture()
+{
+    std::vector<std::wstring> paths;
+    if (!ChoosePictures(paths, true))
+        return;
+    for (const std::wstring& path : paths)
+        GetEditorAppState().currentFolder = LastFolderOf(path).c_str();
+    const int before = model.GetPictureCount();
+    std::vector<std::wstring> failed;
+    const int added = AppendFiles(paths, failed);
+    NoteUndecodable(failed);
+    if (added == 0)
+        return;
+    EnableSourceButton(SRCLV_CMD_CLEAR_ALL);
+    modified = 1;
+    DropPlaceholders(before);
+    // The cells take the size of the first picture, as far as the canvas allows.
+    long width = 0, height = 0;
+    if (model.GetFirstPictureSize(width, height) && width > 0 && height > 0) {
+        CombineSettings s = WithCellHeight(WithCellWidth(basicBar.Settings(), int32_t(width)), int32_t(height));
+        basicBar.TakeSettings(s);
+        basicBar.SyncAdvancedBar();
+    }
+    model.ClearResults();
+    ApplyLayout();
+}
+
+bool CMainFrameCombine::ReplaceCurrentWith(const std::wstring& path)
+{
+    const int index = model.GetCurrentIndex();
+    if (index < 0 || index >= model.GetPictureCount())
+        return false;
+    if (!model.ReplaceCurrentFromFile(path.c_str())) {
+        NoteUndecodable({path});
+        return false;
+    }
+    EnableSourceButton(SRCLV_CMD_CLEAR_ALL);
+    modified = 1;
+    model.FitPictureToSlot(index, true);
+    RefreshImageBar();
+    DropSourceThumbnail(index);
+    model.QueuePicture(index);
+    view.StartResultTimer();
+    return true;
+}
+
+void CMainFrameCombine::ReplaceCurrentPicture()
+{
+    std::vector<std::wstring> paths;
+    if (!ChoosePictures(paths, false))
+        return;
+    GetEditorAppState().currentFolder = LastFolderOf(paths.front()).c_str();
+    // Layer i + 1 shows picture i.
+    model.SetCurrentIndex(view.doc.layers.currentId - 1);
+    ReplaceCurrentWith(paths.front());
+}
+
+bool CMainFrameCombine::AddSourceFile(const std::wstring& path)
+{
+    const int count = model.GetPictureCount();
+    const int current = model.GetCurrentIndex();
+    int target = -1;
+    if (current >= 0 && current < count) {
+        if (!model.CurrentHasPicture()) {
+            target = current;
+        } else {
+            for (int i = 0; i < count && target < 0; ++i) {
+                PagePicture picture;
+                if (model.GetPicture(i, picture) && !picture.hasPicture)
+                    target = i;
+            }
+        }
+    }
+    if (target < 0) {
+        std::vector<std::wstring> failed;
+        if (AppendFiles({path}, failed) == 0) {
+            NoteUndecodable(failed);
+            return false;
+        }
+        // Past the cells it waits in the list until the grid grows.
+        modified = 1;
+        EnableSourceButton(SRCLV_CMD_CLEAR_ALL);
+        RefreshSourceList();
+        return true;
+    }
+    const int before = model.GetCurrentIndex();
+    model.SetCurrentIndex(target);
+    if (!ReplaceCurrentWith(path)) {
+        model.SetCurrentIndex(before);
+        return false;
+    }
+    ShowInImageBar(target);
+    return true;
+}
+
+void CMainFrameCombine::DeleteCurrentPicture()
+{
+    if (view.doc.layers.currentId < 1)
+        return;
+    imageBar.ClearPicture();
+    // A cell keeps its place with a placeholder; a picture after the cells goes with its layer.
+    view.DeleteCell();
+    RefreshImageBar();
+}
+
+void CMainFrameCombine::RefreshImageBar()
+{
+    if (!imageBar.m_hWnd)
+        return;
+    const int index = model.GetCurrentIndex();
+    PagePicture picture;
+    if (model.GetPicture(index, picture) && picture.hasPicture && picture.image && picture.image->IsValid()) {
+        imageBar.ShowPicture(index);
+        return;
+    }
+    imageBar.ClearPicture();
+    RefreshSourceList();
+}
+
+// ---- hand-overs ----
+
+bool CMainFrameCombine::HandPictureTo(ModeKind kind)
+{
+    PagePicture current;
+    if (!model.GetPicture(model.GetCurrentIndex(), current) || !current.hasPicture || !current.image)
+        return false;
+    CZVImage picture;
+    if (kind == ModeKind::Effect) {
+        // The effects work on the picture as its cell shows it: cropped and shaped.
+        if (!model.RenderCurrentPicture(picture))
+            return false;
+    } else {
+        picture.Copy(*current.image);
+    }
+    if (!picture.IsValid())
+        return false;
+    animationBar.Stop();
+    m_handedTo = kind;
+    if (!HandOverTo(kind, &picture)) {
+        m_handedTo = ModeKind::Count;
+        return false;
+    }
+    return true;
+}
+
+void CMainFrameCombine::TakeHandedOver(const CZVImage* picture)
+{
+    if (!picture || !picture->IsValid())
+        return;
+    modified = 1;
+    model.AddImage(*picture, false, nullptr);
+    ApplyLayout();
+}
+
+void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
+{
+    const ModeKind from = m_handedTo;
+    m_handedTo = ModeKind::Count;
+    if (!picture.IsValid())
+        return;
+    if (from == ModeKind::Effect) {
+        view.SetSelectedLayerImage(picture);
+        return;
+    }
+    const int index = model.GetCurrentIndex();
+    if (index < 0 || index >= model.GetPictureCount() || !model.SetCurrentImage(picture, false))
+        return;
+    modified = 1;
+    model.FitPictureToSlot(index, true);
+    imageBar.LoadCurrentPicture();
+    RefreshImageBar();
+    DropSourceThumbnail(index);
+    model.QueuePicture(index);
+    view.StartResultTimer();
+}
+
+void CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell)
+{
+    if (pieces.empty())
+        return;
+    StopWorkers();
+    model.Clear();
+    for (CZVImage& piece : pieces)
+        model.AddImage(piece, false, nullptr);
+    CombineSettings s = basicBar.Settings();
+    s = WithColumns(WithRows(s, rows), columns);
+    s = WithCellHeight(WithCellWidth(s, cell.cx), cell.cy);
+    basicBar.TakeSettings(s);
+    basicBar.SyncAdvancedBar();
+    modified = 1;
+    ApplyLayout();
+}
+
+// ---- closing ----
+
+bool CMainFrameCombine::AskSaveBeforeClose()
+{
+    if (m_closing || !CombineAsksBeforeClose(modified != 0, HasRealPicture()))
+        return true;
+    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer != IDYES)
+        return true;
+    // Only a combination that was written lets the frame go.
+    return OnFileSave();
+}
+
+void CMainFrameCombine::StopWorkers()
+{
+    // The playback first (it reads the cells), then the model's pass.
+    animationBar.Stop();
+    view.StopAnimation();
+    model.CancelRendering();
+}
+
+void CMainFrameCombine::OnClose()
+{
+    if (!AskSaveBeforeClose())
+        return;
+    m_closing = true;
+    ShowWindow(SW_HIDE);
+    HandBackByOpener(nullptr);
+    OnModeClosed();
+    CBCGPFrameWnd::OnClose();
+}
+
+void CMainFrameCombine::OnModeClosed()
+{
+    StopWorkers();
+    model.Clear();
+    if (CLumivoToolsApp* app = GetLumivoToolsApp())
+        if (app->m_pCombineFrame == this)
+            app->m_pCombineFrame = nullptr;
+}

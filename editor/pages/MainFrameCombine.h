@@ -1,0 +1,193 @@
+#pragma once
+// CMainFrameCombine: the picture combiner. It owns the combination's model and shows it in the
+// combine view as a grid of cells, with the settings bars (Basic, Advanced and Animation as one
+// tabbed pane), the source pane to pick pictures from, the list of the combination's pictures,
+// the current picture with its crop frame, a tool bar and the kit's status bar. Pictures come
+// from the command line, "Add Picture", the source pane, files dropped on the view and the
+// splitter; the current picture goes to the editor, the cosmetics or the effects mode and comes
+// back when that mode closes. Closing goes back to the opener.
+//
+// This file's class is built in MainFrameCombine.cpp (creation, texts, skin, activation, the
+// pictures in, the hand-overs, closing); the message map and the command handlers are in
+// MainFrameCombineCommands.cpp.
+#include <functional>
+#include <string>
+#include <vector>
+#include "CombineView.h"
+#include "DialogBarCombine.h"
+#include "DialogBarCombineAdvanced.h"
+#include "DialogBarCombineAnimation.h"
+#include "DockBarSource.h"
+#include "KQRibbonBar.h"
+#include "KQToolbar.h"
+#include "MainFrameSplit.h"
+#include "ModeFrame.h"
+#include "PageMainBar.h"
+#include "PageModeHost.h"
+#include "PagesManage.h"
+#include "SrcImageListBar.h"
+
+// The most pictures the command line opens the combiner with (the browser hands over no more).
+constexpr size_t kMostCombinePictures = 25;
+
+// The last folder of the file dialogs after a path was chosen: the path up to its last
+// backslash, trailing backslashes removed; empty when the path has none.
+std::wstring LastFolderOf(const std::wstring& path);
+
+// Whether closing asks about unsaved work: a changed combination that holds a real picture,
+// whoever opened the frame.
+bool CombineAsksBeforeClose(bool modified, bool hasRealPicture);
+
+class CMainFrameCombine : public CModeFrame,
+                          public IPageModeHost,
+                          public ICombineViewHost,
+                          public ICombineBarHost,
+                          public PagesOwner,
+                          public IPiecesTarget,
+                          public ISourcePaneHost {
+    DECLARE_DYNAMIC(CMainFrameCombine)
+public:
+    CMainFrameCombine();
+    ~CMainFrameCombine() override;
+
+    void UpdateTexts();
+    void ApplySkin();
+
+    // The pictures in. Files that do not decode are named in one note and change nothing.
+    void AddPictureFiles(const std::vector<std::wstring>& paths) override;
+    void OnAddPicture() override;
+    void ReplaceCurrentPicture() override;
+    void DeleteCurrentPicture() override;
+    void RefreshImageBar() override;
+    // The current picture replaced by a file (the dialog's choice, the source pane's add button
+    // on an empty cell): false, with a note, when it does not decode.
+    bool ReplaceCurrentWith(const std::wstring& path);
+    // Whether any picture of the model is a real one (not a placeholder).
+    bool HasRealPicture();
+
+    // Hand-over of the current picture to the editor, the cosmetics or the effects mode: this
+    // frame hides and the mode opens with it. False when nothing went.
+    bool HandPictureTo(ModeKind kind);
+    // The kind of the last hand-over; its picture comes back into the current cell.
+    ModeKind HandedTo() const { return m_handedTo; }
+
+    // Save (32901): true when the combination was written. The save commands are in
+    // MainFrameCombineCommands.cpp.
+    bool OnFileSave();
+
+    // IModeTarget: a picture handed over joins the combination; one handed back replaces the
+    // current picture.
+    void TakeHandedOver(const CZVImage* picture) override;
+    void TakeHandedBack(const CZVImage& picture) override;
+    bool AskSaveBeforeClose() override;
+    // IPiecesTarget: the splitter's pieces become the combination, in a grid of their own.
+    void TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell) override;
+    // ISourcePaneHost
+    int AddSourceFiles(const std::vector<std::wstring>& paths) override;
+    bool AddSourceFile(const std::wstring& path) override;
+
+    // IPageModeHost
+    PageMode GetPageMode() const override { return PageMode::Combiner; }
+    CPagesManage& GetPages() override { return model; }
+    void SetModified() override { modified = 1; }
+    int32_t GetFramePageKind() override { return 2; }
+    void ReloadTemplate() override { ApplyLayout(); }
+    void ApplyLayout() override;
+    CWnd* GetImageBar() override { return imageBar.m_hWnd ? &imageBar : nullptr; }
+    CZVShotsCtrl* GetShotsCtrl() override { return imageBar.m_wndShots.m_hWnd ? &imageBar.m_wndShots : nullptr; }
+    CKQSrcListView* GetSourceList() override { return listBar.m_wndList.m_hWnd ? &listBar.m_wndList : nullptr; }
+    bool MaterialGatesSourceButtons() override { return false; }
+    bool HasViewWindow() override { return view.m_hWnd != nullptr; }
+    void FocusView() override;
+    void SetSelectedLayer(int layer) override;
+    void SetCurrentLayerKind(int) override {}
+    void RequestRefresh() override { view.RequestRedraw(); }
+    void SetLoadingState(int) override {}
+    void ShowLoadingAnimation(bool, int, const wchar_t*) override {}
+    int32_t GetViewPageKind() override { return 2; }
+    void SetTemplateName(const wchar_t*) override {}
+    void SetPaintingFlag() override {}
+    bool LoadTemplate(const wchar_t*) override { return false; }
+    void SetBackgroundImage(const CZVImage&) override {}
+    void RemoveSlotLayers() override {}
+    void OnAddShadow() override {}
+    void OnAddOutline() override {}
+    bool AddImageLayer(const wchar_t*) override { return false; }
+    int GetLayerCount() override { return int(view.doc.layers.layers.size()); }
+    SIZE GetCanvasSize() override;
+    void CopyUpperLayers(std::vector<CLayerInfo>&) override {}
+    void RestoreUpperLayers(const std::vector<CLayerInfo>&) override {}
+    RandomPlacement GetRandomPlacement() override { return RandomPlacement(); }
+    void SetRandomPlacement(const RandomPlacement&) override {}
+    INT_PTR RunPlacementDialog(PlacementDialogValues&) override { return IDCANCEL; }
+
+    // ICombineViewHost
+    CPagesManage& Model() override { return model; }
+    bool IsActiveFrame() override;
+    void RefreshSourceList() override;
+    void DropSourceThumbnail(int index) override;
+    void EnableSourceButton(UINT id) override;
+    void ShowInImageBar(int index) override;
+    void LoadCellDelay(DWORD delay) override;
+    void ShowNote(const wchar_t* text) override;
+
+    // ICombineBarHost
+    CCombineView* CombineView() override { return view.m_hWnd ? &view : nullptr; }
+    CPagesManage& CombineModel() override { return model; }
+    std::vector<SIZE> PictureSizes() override;
+    void SetFrameTitle(const wchar_t* title) override;
+    void ClearDocumentPath() override { documentPath.clear(); }
+    void StopPlayback() override { animationBar.Stop(); }
+
+    // PagesOwner
+    void LockSourceList() override {}
+    void UnlockSourceList() override {}
+    void RenderDone() override;
+    bool IsCombiner() const override { return true; }
+    bool TakeResetRequest() override { return view.TakeLayoutStarted(); }
+
+    // The members other parts of the program read and write (the commands, the other modes).
+    CCombineView view;
+    CPageMainBar imageBar;
+    CSrcImageListBar listBar;
+    CDockBarSource sourceBar;
+    CDialogBarCombine basicBar;
+    CDialogBarCombineAdvanced advancedBar;
+    CDialogBarCombineAnimation animationBar;
+    CKQToolbar toolBar;
+    CKQRibbonBar ribbon;
+    CPagesManage model;
+    int32_t modified = 0;
+    std::wstring documentPath;
+    HMENU mainMenu = nullptr;         // menu 449 (owned): pop-up 0 the main menu
+    HMENU backgroundMenu = nullptr;   // its pop-up 1, "Insert new background"
+
+    // Replaced in tests: the file choice of Add Picture and Replace (false when cancelled).
+    std::function<bool(std::vector<std::wstring>&, bool multiple)> choosePictures;
+
+    BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text) override;
+
+protected:
+    void OnModeClosed() override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnClose();
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnSetFocus(CWnd*) {}
+    afx_msg void OnAddPictureCommand() { OnAddPicture(); }
+    // F6: the focus to the next of the view and the panes' lists.
+    afx_msg void OnNextPane();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreateBars(const CRect& work);
+    bool ChoosePictures(std::vector<std::wstring>& paths, bool multiple);
+    // Files appended to the model; the names of those that did not decode go into failed.
+    int AppendFiles(const std::vector<std::wstring>& paths, std::vector<std::wstring>& failed);
+    // Every placeholder among the model's first count pictures removed.
+    void DropPlaceholders(int count);
+    void NoteUndecodable(const std::vector<std::wstring>& failed);
+    void StopWorkers();
+    bool m_closing = false;
+    ModeKind m_handedTo = ModeKind::Count;
+    std::vector<HICON> m_icons;
+};

@@ -1,0 +1,790 @@
+// The combine frame in real windows: what it is made of and how it reads in Chinese, activation
+// and skin, the pictures that come in (files, "Add Picture", the source pane, the splitter),
+// replace and delete, closing by opener, and the pictures handed to the other modes and back
+// (recording targets stand for the cosmetics and the effects; the editor is the real one).
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "CombineFrameIds.h"
+#include "EditorAppState.h"
+#include "EditorRules.h"
+#include "KQSrcListView.h"
+#include "ChildFrame.h"
+#include "LumivoToolsApp.h"
+#include "MainFrame.h"
+#include "MainFrameCombine.h"
+#include "MainFrameIds.h"
+#include "MainFrameSplit.h"
+#include "OpenerCodes.h"
+#include "QueuedBoxAnswers.h"
+#include "TestSupport.h"
+#include "WindowTestApp.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+using testsupport::AnswerBoxes;
+using testsupport::BinDir;
+using testsupport::g_answers;
+using testsupport::g_boxTexts;
+using testsupport::TempFolder;
+
+// The cosmetics or the effects as the combiner sees them.
+struct RecordingTarget : IModeTarget {
+    void SetOpenerCode(int32_t c) override { code = c; }
+    int32_t GetOpenerCode() const override { return code; }
+    void TakeHandedOver(const CZVImage* picture) override
+    {
+        if (picture)
+            given.Copy(*picture);
+    }
+    void TakeHandedBack(const CZVImage&) override {}
+    void ComeToFront() override {}
+    int32_t code = -1;
+    CZVImage given;
+};
+
+class CCombineTestApp : public CWindowTestApp<CLumivoToolsApp> {
+public:
+    CCombineTestApp() : CWindowTestApp(L"LumivoToolsTests")
+    {
+        SetRegistryKey(L"Lumivo");
+        InitContextMenuManager();
+        InitShellManager();
+        RegisterContextMenus();
+    }
+    IModeTarget* GetModeTarget(ModeKind kind) override
+    {
+        if (kind == ModeKind::Cosmet || kind == ModeKind::Effect)
+            return targets[int(kind)].get();
+        return CLumivoToolsApp::GetModeTarget(kind);
+    }
+    IModeTarget* OpenModeTarget(ModeKind kind) override
+    {
+        if (kind == ModeKind::Cosmet || kind == ModeKind::Effect)
+            return GetModeTarget(kind);
+        return CLumivoToolsApp::OpenModeTarget(kind);
+    }
+    std::unique_ptr<RecordingTarget> targets[int(ModeKind::Count)];
+};
+CCombineTestApp theApp;
+
+std::wstring Sample(const wchar_t* name)
+{
+    return BinDir() + L"\\Data\\Sample\\" + name;
+}
+
+// A picture file of the size in one colour.
+std::wstring PutPicture(const TempFolder& folder, const wchar_t* name, int width, int height, RGBQUAD colour)
+{
+    CZVImage picture;
+    picture.Create(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.SetPixelColor(x, y, colour);
+    const std::wstring path = folder.At(name);
+    picture.SaveFile(path.c_str(), CXIMAGE_FORMAT_PNG);
+    return path;
+}
+
+std::wstring TextOf(CWnd& window)
+{
+    CString text;
+    window.GetWindowText(text);
+    return text.GetString();
+}
+
+// The model's pictures: 'R' real, 'P' placeholder.
+std::string Kinds(CPagesManage& model)
+{
+    std::string kinds;
+    for (int i = 0; i < model.GetPictureCount(); ++i) {
+        PagePicture picture;
+        model.GetPicture(i, picture);
+        kinds += picture.hasPicture ? 'R' : 'P';
+    }
+    return kinds;
+}
+
+// The file names of the model's real pictures, in order.
+std::vector<std::wstring> Names(CPagesManage& model)
+{
+    std::vector<std::wstring> names;
+    for (int i = 0; i < model.GetPictureCount(); ++i) {
+        PagePicture picture;
+        if (model.GetPicture(i, picture) && picture.hasPicture)
+            names.push_back(picture.path.substr(picture.path.find_last_of(L'\\') + 1));
+    }
+    return names;
+}
+
+class CombineFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_answers.clear();
+        g_boxTexts.clear();
+        m_timer = ::SetTimer(nullptr, 0, 50, AnswerBoxes);
+        for (ModeKind kind : {ModeKind::Cosmet, ModeKind::Effect})
+            theApp.targets[int(kind)] = std::make_unique<RecordingTarget>();
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        // Every test starts from the default grid, whatever an earlier run left in the profile.
+        for (const wchar_t* key : {L"Rows", L"Columns", L"Width", L"Height", L"Margin"})
+            theApp.WriteProfileInt(L"Combine", key, -1);
+    }
+    void TearDown() override
+    {
+        if (theApp.m_pCombineFrame && theApp.m_pCombineFrame->m_hWnd) {
+            theApp.m_pMainWnd = nullptr;
+            theApp.m_pCombineFrame->DestroyWindow();
+        }
+        theApp.m_pCombineFrame = nullptr;
+        if (theApp.m_pEditorFrame && theApp.m_pEditorFrame->m_hWnd) {
+            while (CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive())
+                child->DestroyWindow();
+            theApp.m_pEditorFrame->DestroyWindow();
+        }
+        theApp.m_pEditorFrame = nullptr;
+        if (theApp.m_pSplitFrame && theApp.m_pSplitFrame->m_hWnd)
+            theApp.m_pSplitFrame->DestroyWindow();
+        theApp.m_pSplitFrame = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        PumpPending();
+        ::KillTimer(nullptr, m_timer);
+        DrainQuit();
+    }
+    CMainFrameCombine* OpenFrame()
+    {
+        theApp.ShowCombineFrame();
+        CMainFrameCombine* frame = theApp.m_pCombineFrame;
+        if (!frame)
+            return nullptr;
+        frame->ShowWindow(SW_SHOWNORMAL);
+        frame->MoveWindow(0, 0, 1200, 800);
+        frame->RecalcLayout();
+        Settle(*frame);
+        return frame;
+    }
+    // The model's pass over and its cells laid into the view.
+    static void Settle(CMainFrameCombine& frame)
+    {
+        PumpUntil([&] { return !frame.model.IsRendering(); }, 20000);
+        frame.model.StopSlotThreads();
+        if (frame.view.m_hWnd)
+            frame.view.SendMessage(CCombineView::WM_COMBINE_RENDER_DONE);
+        PumpPending();
+    }
+    static bool DrainQuit()
+    {
+        MSG msg;
+        bool quit = false;
+        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            quit = true;
+        return quit;
+    }
+    UINT_PTR m_timer = 0;
+};
+
+TEST_F(CombineFrameTest, CreationInventory)
+{
+    CMainFrameCombine* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(static_cast<IModeTarget*>(frame), theApp.GetModeTarget(ModeKind::Combine));
+    EXPECT_EQ(static_cast<IPageModeHost*>(frame), FindPageModeHost());
+    EXPECT_EQ(kStartPageToCombine, frame->GetOpenerCode());
+    EXPECT_EQ(std::wstring(TranslateString(L"Combine")), TextOf(*frame));
+    EXPECT_EQ(0, frame->modified);
+    // The panes: ids and captions.
+    const struct {
+        CWnd* pane;
+        UINT id;
+        const wchar_t* caption;
+    } panes[] = {{&frame->sourceBar, ID_COMBINE_SOURCE_PANE, L"Source Pictures"},
+                 {&frame->basicBar, ID_COMBINE_BASIC_BAR, L"Basic"},
+                 {&frame->advancedBar, ID_COMBINE_ADVANCED_BAR, L"Advanced"},
+                 {&frame->animationBar, ID_COMBINE_ANIMATION_BAR, L"Animation"},
+                 {&frame->listBar, ID_COMBINE_LIST_PANE, L"Image List View"},
+                 {&frame->imageBar, ID_COMBINE_IMAGE_PANE, L"Image"}};
+    for (const auto& p : panes) {
+        ASSERT_TRUE(p.pane->m_hWnd) << p.id;
+        EXPECT_EQ(int(p.id), p.pane->GetDlgCtrlID()) << p.id;
+        EXPECT_EQ(std::wstring(TranslateString(p.caption)), TextOf(*p.pane)) << p.id;
+    }
+    // Basic, Advanced and Animation are one tabbed pane with Basic in front; the image pane lies
+    // below it, the source pane left of the view, the picture list below the view.
+    CBCGPTabbedControlBar* tabs = frame->basicBar.GetParentTabbedBar();
+    ASSERT_NE(nullptr, tabs);
+    EXPECT_EQ(tabs, frame->advancedBar.GetParentTabbedBar());
+    EXPECT_EQ(tabs, frame->animationBar.GetParentTabbedBar());
+    EXPECT_EQ(0, tabs->GetActiveTab());
+    CRect tabbed, image, view, source, list;
+    tabs->GetWindowRect(&tabbed);
+    frame->imageBar.GetWindowRect(&image);
+    frame->view.GetWindowRect(&view);
+    frame->sourceBar.GetWindowRect(&source);
+    frame->listBar.GetWindowRect(&list);
+    EXPECT_LE(tabbed.bottom, image.top);
+    EXPECT_LE(source.right, view.left);
+    EXPECT_GE(tabbed.left, view.right);
+    EXPECT_GE(list.top, view.bottom);
+    // The tool bar's buttons.
+    const UINT order[] = {ID_COMBINE_ADD_PICTURE, ID_COMBINE_SAVE, ID_COMBINE_SAVE_AS, 0, ID_FILE_PRINT_PICTURE, ID_FILE_EMAIL, 0,
+                          ID_EDIT_CUT_SELECTION, ID_EDIT_COPY_SELECTION, ID_EDIT_PASTE_LAYER, 0, ID_IMAGE_FLIP_HORIZONTAL,
+                          ID_IMAGE_FLIP_VERTICAL, ID_IMAGE_ROTATE, 0, ID_ZOOM_IN_STEP, ID_ZOOM_OUT_STEP, 0, ID_COMBINE_BACKGROUND};
+    ASSERT_EQ(int(std::size(order)), frame->toolBar.GetCount());
+    for (int i = 0; i < frame->toolBar.GetCount(); ++i)
+        EXPECT_EQ(order[i], frame->toolBar.GetItemID(i)) << i;
+    // The picture list keeps Add and Clear all only.
+    CKQSrcListView& pictures = frame->listBar.m_wndList;
+    for (UINT id : {SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME, SRCLV_CMD_RANDOM})
+        EXPECT_EQ(KQBT_HIDDEN, pictures.FindButton(id)->state) << id;
+    EXPECT_NE(KQBT_HIDDEN, pictures.FindButton(SRCLV_CMD_ADD)->state);
+    // The status bar and its zoom slider; the caption's buttons.
+    for (UINT id : std::initializer_list<UINT>{ID_STATUS_READY, ID_STATUS_INFO, ID_STATUS_POSITION, ID_STATUS_RECT, ID_STATUS_CLIPBOARD,
+                                               ID_STATUS_EMAIL, ID_STATUS_PRINT, ID_STATUS_ZOOM, ID_STATUS_ZOOM_SLIDER})
+        EXPECT_NE(nullptr, frame->statusBar.FindElement(id)) << id;
+    ASSERT_NE(nullptr, frame->zoom.slider);
+    EXPECT_EQ(0, frame->zoom.slider->GetRangeMin());
+    EXPECT_EQ(320, frame->zoom.slider->GetRangeMax());
+    for (UINT id : {ID_COMBINE_CAPTION_MENU, ID_COMBINE_TO_EDITOR, ID_COMBINE_CAPTION_SKIN})
+        EXPECT_NE(nullptr, frame->ribbon.FindByID(id)) << id;
+    // The empty grid shows its nine cells.
+    EXPECT_EQ(9, frame->view.GetCellCount());
+    EXPECT_EQ("PPPPPPPPP", Kinds(frame->model));
+    // A second opening raises the same frame.
+    theApp.ShowCombineFrame();
+    EXPECT_EQ(frame, theApp.m_pCombineFrame);
+}
+
+TEST_F(CombineFrameTest, ActivationSkinAndChineseCaptions)
+{
+    CMainFrameCombine* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    theApp.m_pMainWnd = nullptr;
+    theApp.SetRegistryBase(L"StartPage Settings");
+    frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(frame, theApp.m_pMainWnd);
+    EXPECT_EQ(L"Combine Settings", std::wstring(theApp.GetRegistryBase()));
+    EXPECT_EQ(frame->view.m_hWnd, ::GetFocus());
+    // Deactivating changes neither.
+    theApp.SetRegistryBase(L"Split Settings");
+    CFrameWnd other;
+    theApp.m_pMainWnd = &other;
+    frame->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(&other, theApp.m_pMainWnd);
+    EXPECT_EQ(L"Split Settings", std::wstring(theApp.GetRegistryBase()));
+    theApp.m_pMainWnd = frame;
+
+    // The skin colours both lists.
+    globalData.clrBarFace = RGB(20, 60, 100);
+    frame->ApplySkin();
+    EXPECT_EQ(SkinListColor(RGB(20, 60, 100)), frame->listBar.m_wndList.m_clrBackground);
+    EXPECT_EQ(SkinListColor(RGB(20, 60, 100)), frame->sourceBar.m_wndList.m_clrBackground);
+    globalData.UpdateSysColors();
+
+    auto captions = [&] {
+        std::vector<std::wstring> texts = {TextOf(*frame), TextOf(frame->imageBar), TextOf(frame->listBar),
+                                           TextOf(frame->sourceBar), TextOf(frame->basicBar), TextOf(frame->advancedBar),
+                                           TextOf(frame->animationBar), TextOf(frame->toolBar)};
+        for (UINT id : {ID_COMBINE_CAPTION_MENU, ID_COMBINE_TO_EDITOR, ID_COMBINE_CAPTION_SKIN})
+            texts.push_back(frame->ribbon.FindByID(id)->GetText());
+        wchar_t item[64] = {};
+        HMENU main = ::GetSubMenu(frame->mainMenu, 0);
+        for (UINT id : {ID_COMBINE_TO_EDITOR, ID_COMBINE_SHOW_LIST, ID_COMBINE_SHOW_IMAGE, ID_FILE_PRINT_PICTURE, ID_APP_EXIT}) {
+            ::GetMenuStringW(main, id, item, 64, MF_BYCOMMAND);
+            texts.push_back(item);
+        }
+        ::GetMenuStringW(main, 2, item, 64, MF_BYPOSITION);
+        texts.push_back(item);
+        for (UINT id : {ID_COMBINE_BACKGROUND_OPEN, ID_COMBINE_BACKGROUND_COLOR, ID_COMBINE_BACKGROUND_TRANSPARENT}) {
+            ::GetMenuStringW(frame->backgroundMenu, id, item, 64, MF_BYCOMMAND);
+            texts.push_back(item);
+        }
+        ::GetMenuStringW(frame->zoomMenu, ID_ZOOM_FIT, item, 64, MF_BYCOMMAND);
+        texts.push_back(item);
+        for (int i = 0; i < frame->toolBar.GetCount(); ++i)
+            for (UINT id : {ID_COMBINE_ADD_PICTURE, ID_COMBINE_SAVE, ID_COMBINE_SAVE_AS})
+                if (frame->toolBar.GetItemID(i) == id)
+                    texts.push_back(frame->toolBar.GetButton(i)->m_strText.GetString());
+        for (UINT id : {ID_SOURCE_SELECT_ALL, ID_SOURCE_DESELECT, ID_SOURCE_ADD})
+            texts.push_back(frame->sourceBar.m_wndList.FindButton(id)->text.GetString());
+        texts.push_back(frame->statusBar.FindElement(ID_STATUS_CLIPBOARD)->GetText());
+        return texts;
+    };
+    const std::vector<std::wstring> english = captions();
+    EXPECT_EQ(L"Print...", english[14]);
+    ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
+    frame->UpdateTexts();
+    const std::vector<std::wstring> chinese = captions();
+    LoadCurrentLanguage();
+    frame->UpdateTexts();
+    ASSERT_EQ(english.size(), chinese.size());
+    for (size_t i = 0; i < english.size(); ++i)
+        EXPECT_NE(english[i], chinese[i]) << i << ": " << std::string(english[i].begin(), english[i].end());
+    EXPECT_EQ(english, captions());
+}
+
+// The command line's pictures fill the first cells of the grid; the rest stay placeholders, and
+// files that do not decode are named and change nothing.
+TEST_F(CombineFrameTest, CommandLinePicturesFillTheFirstCells)
+{
+    TempFolder temp;
+    const std::wstring broken = temp.At(L"broken.jpg");
+    ASSERT_TRUE(TempFolder::Put(broken, "not a picture"));
+    for (const wchar_t* name : {L"Lakeside.jpg", L"Flowers.webp", L"Portrait.jpg", L"Badge.png"})
+        theApp.m_cmdInfo.m_fileList.AddTail(Sample(name).c_str());
+    CMainFrameCombine* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(kCommandLineToCombine, frame->GetOpenerCode());
+    EXPECT_EQ(1, frame->modified);
+    EXPECT_EQ("RRRRPPPPP", Kinds(frame->model));
+    EXPECT_EQ((std::vector<std::wstring>{L"Lakeside.jpg", L"Flowers.webp", L"Portrait.jpg", L"Badge.png"}), Names(frame->model));
+    for (int layer = 1; layer <= 9; ++layer)
+        EXPECT_TRUE(frame->view.doc.layers.GetLayer(layer)->displayed.IsValid()) << layer;
+    EXPECT_EQ(1040, frame->GetCanvasSize().cx);
+    EXPECT_EQ(800, frame->GetCanvasSize().cy);
+
+    frame->modified = 0;
+    frame->AddPictureFiles({broken});
+    EXPECT_EQ(0, frame->modified);
+    EXPECT_EQ("RRRRPPPPP", Kinds(frame->model));
+}
+
+// "Add Picture": the placeholders go, the chosen pictures follow the real ones, the cells take
+// the first picture's size and the last folder follows the chosen path.
+TEST_F(CombineFrameTest, AddPictureDropsPlaceholdersAndSizesTheCells)
+{
+    TempFolder temp;
+    const std::wstring wide = PutPicture(temp, L"wide.png", 400, 200, RGBQUAD{0, 0, 255, 0});
+    const std::wstring tall = PutPicture(temp, L"tall.png", 100, 300, RGBQUAD{0, 255, 0, 0});
+    CMainFrameCombine* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    std::vector<std::wstring> chosen;
+    frame->choosePictures = [&](std::vector<std::wstring>& paths, bool multiple) {
+        EXPECT_TRUE(multiple);
+        paths = chosen;
+        return !paths.empty();
+    };
+    // Cancelled: nothing changes.
+    frame->OnAddPicture();
+    EXPECT_EQ(0, frame->modified);
+    EXPECT_EQ("PPPPPPPPP", Kinds(frame->model));
+
+    chosen = {wide, tall};
+    frame->OnAddPicture();
+    Settle(*frame);
+    EXPECT_EQ(1, frame->modified);
+    EXPECT_EQ((std::vector<std::wstring>{L"wide.png", L"tall.png"}), Names(frame->model));
+    EXPECT_EQ("RRPPPPPPP", Kinds(frame->model));
+    EXPECT_EQ(400, frame->basicBar.Settings().cellWidth);
+    EXPECT_EQ(200, frame->basicBar.Settings().cellHeight);
+    EXPECT_EQ(temp.Root(), std::wstring(GetEditorAppState().currentFolder.GetString()));
+    EXPECT_NE(KQBT_DISABLED, frame->listBar.m_wndList.FindButton(SRCLV_CMD_CLEAR_ALL)->state);
+
+    // A name without a folder empties the last folder; one that does not decode changes nothing.
+    chosen = {L"no-such-picture.png"};
+    frame->modified = 0;
+    frame->OnAddPicture();
+    EXPECT_EQ(L"", std::wstring(GetEditorAppState().currentFolder.GetString()));
+    EXPECT_EQ(0, frame->modified);
+    EXPECT_EQ("RRPPPPPPP", Kinds(frame->model));
+}
+
+TEST_F(CombineFrameTest, LastFolderOfAPath)
+{
+    const struct {
+        const wchar_t* path;
+        const wchar_t* folder;
+    } cases[] = {{L"C:\\Pictures\\a.jpg", L"C:\\Pictures"}, {L"C:\\Pictures\\\\a.jpg", L"C:\\Pictures"},
+                 {L"a.jpg", L""}, {L"\\a.jpg", L""}, {L"", L""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.folder, LastFolderOf(c.path)) << std::string(c.path, c.path + wcslen(c.path));
+}
+
+// Replace puts the file into the selected cell; Delete empties a cell in place and takes a
+// picture after the cells away; the image pane follows the current picture.
+TEST_F(CombineFrameTest, ReplaceDeleteAndTheImagePane)
+{
+    TempFolder temp;
+    const std::wstring red = PutPicture(temp, L"red.png", 320, 240, RGBQUAD{0, 0, 255, 0});
+    const std::wstring broken = temp.At(L"broken.png");
+    ASSERT_TRUE(TempFolder::Put(broken, "not a picture"));
+    theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Lakeside.jpg").c_str());
+    theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Flowers.webp").c_str());
+    CMainFrameCombine* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    CZVShotsCtrl& shots = frame->imageBar.m_wndShots;
+
+    // The image pane empties at no current picture.
+    frame->model.SetCurrentIndex(-1);
+    frame->RefreshImageBar();
+    EXPECT_FALSE(shots.GetPicture().IsValid());
+
+    // Replace on cell 2 (layer 2).
+    std::wstring chosen = red;
+    frame->choosePictures = [&](std::vector<std::wstring>& paths, bool multiple) {
+        EXPECT_FALSE(multiple);
+        paths = {chosen};
+        return true;
+    };
+    frame->SetSelectedLayer(2);
+    frame->modified = 0;
+    frame->ReplaceCurrentPicture();
+    Settle(*frame);
+    EXPECT_EQ(1, frame->model.GetCurrentIndex());
+    EXPECT_EQ((std::vector<std::wstring>{L"Lakeside.jpg", L"red.png"}), Names(frame->model));
+    EXPECT_EQ(1, frame->modified);
+    EXPECT_TRUE(shots.GetPicture().IsValid());
+    // A file that does not decode keeps the cell.
+    chosen = broken;
+    frame->modified = 0;
+    frame->ReplaceCurrentPicture();
+    EXPECT_EQ((std::vector<std::wstring>{L"Lakeside.jpg", L"red.png"}), Names(frame->model));
+    EXPECT_EQ(0, frame->modified);
+
+    // Delete on a cell leaves a placeholder in its place.
+    frame->SetSelectedLayer(1);
+    frame->model.SetCurrentIndex(0);
+    frame->DeleteCurrentPicture();
+    Settle(*frame);
+    EXPECT_EQ("PRPPPPPPP", Kinds(frame->model));
+    EXPECT_FALSE(shots.GetPicture().IsValid());
+    // Delete on a picture after the cells removes it: a duplicate of the one cell of a 1 x 1 grid.
+    frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), 1), 1));
+    frame->ApplyLayout();
+    Settle(*frame);
+    ASSERT_EQ(1, frame->view.GetCellCount());
+    frame->SetSelectedLayer(1);
+    frame->view.DuplicateCell();
+    Settle(*frame);
+    const int pictures = frame->model.GetPictureCount();
+    ASSERT_EQ(3, int(frame->view.doc.layers.layers.size()));
+    frame->SetSelectedLayer(2);
+    frame->model.SetCurrentIndex(pictures - 1);
+    frame->DeleteCurrentPicture();
+    Settle(*frame);
+    EXPECT_EQ(pictures - 1, frame->model.GetPictureCount());
+    EXPECT_EQ(2, int(frame->view.doc.layers.layers.size()));
+}
+
+// Opener x modified x real picture x answer x save result: the question, whether the frame goes,
+// the frame that comes next and the end of the program.
+TEST_F(CombineFrameTest, CloseTableByOpenerWorkAndAnswer)
+{
+    const struct {
+        int32_t opener;
+        bool modified;
+        bool real;
+        int answer;    // 0: no question expected
+        bool saves;    // the save after Yes writes its file
+        bool closes;
+    } cases[] = {
+        {kStartPageToCombine, false, true, 0, false, true},
+        {kStartPageToCombine, true, false, 0, false, true},
+        {kStartPageToCombine, true, true, IDNO, false, true},
+        {kStartPageToCombine, true, true, IDCANCEL, false, false},
+        {kStartPageToCombine, true, true, IDYES, true, true},
+        {kStartPageToCombine, true, true, IDYES, false, false},
+        {kSplitToCombine, true, true, IDNO, false, true},
+        {kSplitToCombine, false, true, 0, false, true},
+        {kCommandLineToCombine, true, true, IDNO, false, true},
+        {kCommandLineToCombine, true, true, IDCANCEL, false, false},
+        {kCommandLineToCombine, true, false, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "opener " << c.opener << " modified " << c.modified << " real " << c.real
+                                        << " answer " << c.answer << " saves " << c.saves);
+        TempFolder temp;
+        if (c.opener == kSplitToCombine) {
+            theApp.ShowSplitFrame();
+            ASSERT_NE(nullptr, theApp.m_pSplitFrame);
+            theApp.m_pSplitFrame->ShowWindow(SW_HIDE);
+        }
+        if (c.real)
+            theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Lakeside.jpg").c_str());
+        CMainFrameCombine* frame = OpenFrame();
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        ASSERT_NE(nullptr, frame);
+        const HWND hwnd = frame->m_hWnd;
+        frame->openerCode = c.opener;
+        frame->modified = c.modified ? 1 : 0;
+        // A save goes to the path kept, or fails on a folder that does not exist.
+        frame->documentPath = c.saves ? temp.At(L"out.png") : temp.At(L"missing\\out.png");
+        // Keep a pass running: closing must wait for it.
+        frame->model.QueueAllPictures();
+        g_boxTexts.clear();
+        if (c.answer)
+            g_answers = {c.answer};
+        if (c.answer == IDYES && !c.saves)
+            g_answers.push_back(IDOK);   // the note that the file could not be written
+        frame->SendMessage(WM_CLOSE);
+        PumpPending();
+        ASSERT_LE(c.answer ? 1u : 0u, g_boxTexts.size());
+        if (c.answer)
+            EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
+        else
+            EXPECT_TRUE(g_boxTexts.empty());
+        EXPECT_EQ(c.closes, !::IsWindow(hwnd));
+        EXPECT_EQ(c.closes, theApp.m_pCombineFrame == nullptr);
+        EXPECT_EQ(c.saves, testsupport::ReadBytes(temp.At(L"out.png")).size() > 0);
+        EXPECT_EQ(c.closes && c.opener == kCommandLineToCombine, DrainQuit());
+        if (c.opener == kSplitToCombine) {
+            EXPECT_EQ(c.closes, theApp.m_pSplitFrame->IsWindowVisible() != FALSE);
+            theApp.m_pMainWnd = nullptr;
+            theApp.m_pSplitFrame->DestroyWindow();
+            theApp.m_pSplitFrame = nullptr;
+        }
+        if (::IsWindow(hwnd)) {
+            EXPECT_FALSE(c.closes);
+            theApp.m_pMainWnd = nullptr;
+            ::DestroyWindow(hwnd);
+        }
+        theApp.m_pCombineFrame = nullptr;
+        PumpPending();
+    }
+}
+
+// Closing with a pass running: the workers are stopped and joined before the model is emptied.
+TEST_F(CombineFrameTest, ClosingJoinsTheWorkersBeforeClearingTheModel)
+{
+    for (const wchar_t* name : {L"Lakeside.jpg", L"Flowers.webp", L"Portrait.jpg", L"Badge.png", L"Sample.webp"})
+        theApp.m_cmdInfo.m_fileList.AddTail(Sample(name).c_str());
+    theApp.ShowCombineFrame();
+    CMainFrameCombine* frame = theApp.m_pCombineFrame;
+    ASSERT_NE(nullptr, frame);
+    frame->modified = 0;
+    frame->model.QueueAllPictures();
+    EXPECT_TRUE(frame->model.IsRendering());
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(nullptr, theApp.m_pCombineFrame);
+    DrainQuit();
+}
+
+// The editor takes the current picture and gives its flattened picture back into the cell; the
+// cosmetics take its source picture, the effects the cell as it shows; each comes back in place.
+TEST_F(CombineFrameTest, HandOffRoundTrips)
+{
+    theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Lakeside.jpg").c_str());
+    theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Flowers.webp").c_str());
+    CMainFrameCombine* frame = OpenFrame();
+    theApp.m_cmdInfo.m_fileList.RemoveAll();
+    ASSERT_NE(nullptr, frame);
+    frame->SetSelectedLayer(2);
+    frame->model.SetCurrentIndex(1);
+    // Nothing goes from a placeholder.
+    frame->model.SetCurrentIndex(4);
+    EXPECT_FALSE(frame->HandPictureTo(ModeKind::Editor));
+    frame->model.SetCurrentIndex(1);
+
+    // The editor.
+    ASSERT_TRUE(frame->HandPictureTo(ModeKind::Editor));
+    EXPECT_FALSE(frame->IsWindowVisible());
+    CMainFrame* editor = theApp.m_pEditorFrame;
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ(kCombineToEditor, editor->openerCode);
+    auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+    ASSERT_NE(nullptr, child);
+    CLayerInfo* base = child->view.doc.layers.GetLayer(0);
+    ASSERT_NE(nullptr, base);
+    const long width = base->displayed.GetWidth();
+    // The editor turns it on its side and closes, its picture not saved.
+    {
+        CZVImage turned(base->displayed);
+        turned.RotateLeft();
+        child->view.OpenImage(turned);
+    }
+    frame->modified = 0;
+    g_answers = {IDNO, IDNO};
+    editor->SendMessage(WM_CLOSE);
+    PumpPending();
+    Settle(*frame);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    PagePicture back;
+    ASSERT_TRUE(frame->model.GetPicture(1, back));
+    ASSERT_TRUE(back.image);
+    EXPECT_EQ(width, long(back.image->GetHeight()));
+    EXPECT_EQ(1, frame->modified);
+    EXPECT_TRUE(frame->imageBar.m_wndShots.GetPicture().IsValid());
+
+    // The cosmetics: the source picture; back into the current cell.
+    RecordingTarget& cosmet = *theApp.targets[int(ModeKind::Cosmet)];
+    frame->model.SetCurrentIndex(0);
+    ASSERT_TRUE(frame->HandPictureTo(ModeKind::Cosmet));
+    EXPECT_EQ(kCombineToCosmet, cosmet.code);
+    PagePicture first;
+    frame->model.GetPicture(0, first);
+    EXPECT_EQ(long(first.image->GetWidth()), long(cosmet.given.GetWidth()));
+    CZVImage made;
+    made.Create(64, 32, 24);
+    modeframe::HandBack(ModeKind::Cosmet, kCombineToCosmet, &made, nullptr);
+    Settle(*frame);
+    frame->model.GetPicture(0, first);
+    EXPECT_EQ(64, long(first.image->GetWidth()));
+
+    // The effects: the selected cell as it shows; back through the view's current cell.
+    RecordingTarget& effect = *theApp.targets[int(ModeKind::Effect)];
+    frame->SetSelectedLayer(2);
+    frame->model.SetCurrentIndex(1);
+    ASSERT_TRUE(frame->HandPictureTo(ModeKind::Effect));
+    EXPECT_EQ(kCombineToEffect, effect.code);
+    EXPECT_TRUE(effect.given.IsValid());
+    CZVImage effected;
+    effected.Create(48, 48, 24);
+    modeframe::HandBack(ModeKind::Effect, kCombineToEffect, &effected, nullptr);
+    Settle(*frame);
+    PagePicture second;
+    frame->model.GetPicture(1, second);
+    EXPECT_EQ(48, long(second.image->GetWidth()));
+}
+
+// The splitter's pieces become the combination in their own grid.
+TEST_F(CombineFrameTest, PiecesFromTheSplitterMakeTheGrid)
+{
+    CMainFrameCombine* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    std::vector<CZVImage> pieces(6);
+    for (CZVImage& piece : pieces)
+        piece.Create(50, 40, 24);
+    frame->TakePieces(pieces, 2, 3, SIZE{50, 40});
+    Settle(*frame);
+    EXPECT_EQ(2, frame->basicBar.Settings().rows);
+    EXPECT_EQ(3, frame->basicBar.Settings().columns);
+    EXPECT_EQ(50, frame->basicBar.Settings().cellWidth);
+    EXPECT_EQ("RRRRRR", Kinds(frame->model));
+}
+
+class SourcePaneTest : public CombineFrameTest {
+protected:
+    void SetUp() override
+    {
+        CombineFrameTest::SetUp();
+        for (const wchar_t* name : {L"a.png", L"b.png", L"c.png"})
+            paths.push_back(PutPicture(temp, name, 80, 60, RGBQUAD{90, 60, 30, 0}));
+        frame = OpenFrame();
+        ASSERT_NE(nullptr, frame);
+        CSrcPicListView& list = frame->sourceBar.m_wndList;
+        list.UpdateFolder(temp.Root().c_str(), false);
+        ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 3 && !list.IsScanning(); }, 10000));
+    }
+    CSrcPicListView& List() { return frame->sourceBar.m_wndList; }
+    TempFolder temp;
+    std::vector<std::wstring> paths;
+    CMainFrameCombine* frame = nullptr;
+};
+
+TEST_F(SourcePaneTest, AddTakesTheSelectedPicturesInListOrder)
+{
+    // Nothing selected: nothing changes, the empty cells keep their places.
+    List().OnToolBarItemClicked(ID_SOURCE_ADD);
+    EXPECT_EQ("PPPPPPPPP", Kinds(frame->model));
+    EXPECT_EQ(0, frame->modified);
+
+    List().OnToolBarItemClicked(ID_SOURCE_SELECT_ALL);
+    EXPECT_EQ(0, List().GetNextSelectItem(-1));
+    List().OnToolBarItemClicked(ID_SOURCE_ADD);
+    Settle(*frame);
+    EXPECT_EQ((std::vector<std::wstring>{L"a.png", L"b.png", L"c.png"}), Names(frame->model));
+    EXPECT_EQ("RRRPPPPPP", Kinds(frame->model));
+    EXPECT_EQ(1, frame->modified);
+    EXPECT_EQ(-1, List().GetNextSelectItem(-1));
+}
+
+// The item's add button: into the current cell when it is empty, else into the first empty
+// cell (which becomes current), else at the end.
+TEST_F(SourcePaneTest, ItemAddButtonFillsTheCurrentOrFirstEmptyCell)
+{
+    const struct {
+        const char* before;   // the model: R real, P placeholder
+        int current;
+        const char* after;
+        int currentAfter;
+    } cases[] = {
+        {"PPP", 1, "PRP", 1},
+        {"RPP", 0, "RRP", 1},
+        {"RRR", 2, "RRRR", 3},
+        {"PPP", -1, "PPPR", -1},
+        {"RPR", 2, "RRR", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before + std::string(" at ") + std::to_string(c.current));
+        frame->model.Clear();
+        CZVImage real;
+        real.Create(40, 30, 24);
+        for (const char* k = c.before; *k; ++k) {
+            if (*k == 'R')
+                frame->model.AddImage(real, false, nullptr);
+            else
+                frame->model.AddPlaceholder(0xFFFFFF, 40, 30);
+        }
+        frame->model.SetCurrentIndex(c.current);
+        EXPECT_TRUE(List().ItemAddBTClicked(0));
+        EXPECT_EQ(c.after, Kinds(frame->model));
+        if (c.currentAfter >= 0)
+            EXPECT_EQ(c.currentAfter, frame->model.GetCurrentIndex());
+        frame->model.CancelRendering();
+    }
+}
+
+TEST_F(SourcePaneTest, DragTakesTheSelectionOrThePressedItemAlone)
+{
+    std::vector<std::wstring> dragged;
+    List().dragFiles = [&](const KQPathSet& set) {
+        dragged.clear();
+        for (auto it = set.Begin(); !it.IsEnd(); it.Next())
+            dragged.push_back(it.GetKey().GetString());
+    };
+    List().SetItemState(0, KQLS_SELECTED, 0);
+    List().SetItemState(1, KQLS_SELECTED, 0);
+    // Pressed on the unselected third: only it goes.
+    List().m_nPressed = 2;
+    EXPECT_FALSE(List().BeginDrag());
+    EXPECT_EQ((std::vector<std::wstring>{paths[2]}), dragged);
+    // Pressed on a selected one: the whole selection.
+    List().m_nPressed = 0;
+    EXPECT_FALSE(List().BeginDrag());
+    EXPECT_EQ((std::vector<std::wstring>{paths[0], paths[1]}), dragged);
+}
+
+TEST_F(SourcePaneTest, TreeSelectionLoadsTheListAndResizeGivesTheTreeAThird)
+{
+    CCombineShellTree& tree = frame->sourceBar.m_wndTree;
+    // The top items: folders of the disk and virtual ones (Computer, Network).
+    HTREEITEM folder = nullptr, virtualItem = nullptr;
+    CString folderPath;
+    for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item)) {
+        CString path;
+        if (tree.GetItemPath(path, item) && !path.IsEmpty()) {
+            if (!folder) {
+                folder = item;
+                folderPath = path;
+            }
+        } else if (!virtualItem) {
+            virtualItem = item;
+        }
+    }
+    ASSERT_NE(nullptr, folder);
+    ASSERT_NE(nullptr, virtualItem);
+    tree.SelectItem(virtualItem);
+    List().UpdateFolder(temp.Root().c_str(), false);
+    PumpPending();
+    // A folder of the disk: the list shows it.
+    tree.SelectItem(folder);
+    PumpPending();
+    EXPECT_EQ(std::wstring(folderPath.GetString()), std::wstring(List().m_strFolder.GetString()));
+    // A virtual item leaves the list as it was.
+    tree.SelectItem(virtualItem);
+    PumpPending();
+    EXPECT_EQ(std::wstring(folderPath.GetString()), std::wstring(List().m_strFolder.GetString()));
+
+    frame->sourceBar.SetWindowPos(nullptr, 0, 0, 300, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect client;
+    frame->sourceBar.GetClientRect(&client);
+    int tree_height = 0, least = 0;
+    frame->sourceBar.m_wndSplitter.GetRowInfo(0, tree_height, least);
+    EXPECT_NEAR(client.Height() / 3, tree_height, 1);
+}
+
+} // namespace

@@ -1,0 +1,537 @@
+// The combine frame's commands on a real view and model: the enable rules as a table, the save
+// table (animation mode by path by write result, the dialogs answered through their windows and
+// each written file read back), the clipboard, the flips and the turn, and the background.
+#include <functional>
+#include <string>
+#include <vector>
+#include "ClipboardPicture.h"
+#include "CombineCommands.h"
+#include "CombineViewFixture.h"
+#include "FileDialogDriver.h"
+#include "CanvasDialogsIds.h"
+#include "ZVUILibApp.h"
+
+namespace {
+
+// ---- the rules ----
+
+CombineCommandState ComposedState()
+{
+    CombineCommandState s;
+    s.hasView = true;
+    s.layerCount = 10;
+    s.currentLayer = 1;
+    s.currentIndex = 0;
+    s.pictureCount = 4;
+    s.currentReal = true;
+    s.paneHoldsCurrent = true;
+    s.opener = 4;
+    s.zoom = 1.0f;
+    s.fitZoom = 0.75f;
+    s.modified = true;
+    s.clipboardHasPicture = true;
+    return s;
+}
+
+TEST(CombineCommandRules, EveryCommandAgainstTheState)
+{
+    using namespace combinecmd;
+    struct Case {
+        const char* what;
+        UINT id;
+        std::function<void(CombineCommandState&)> change;
+        bool enabled;
+        bool checked;
+    };
+    const auto same = [](CombineCommandState&) {};
+    std::vector<Case> cases;
+    for (UINT id : {ToEditor, ToCosmet, ToEffect}) {
+        cases.push_back({"hand-off from the start page", id, same, true, false});
+        cases.push_back({"hand-off from the split frame", id, [](CombineCommandState& s) { s.opener = 24; }, false, false});
+        cases.push_back({"hand-off from the command line", id, [](CombineCommandState& s) { s.opener = 29; }, true, false});
+        cases.push_back({"hand-off without pictures", id, [](CombineCommandState& s) { s.pictureCount = 0; s.currentIndex = -1; }, false, false});
+        cases.push_back({"hand-off of a placeholder", id, [](CombineCommandState& s) { s.currentReal = false; }, false, false});
+    }
+    const Case more[] = {
+        {"add without a view", AddPicture, [](CombineCommandState& s) { s.hasView = false; s.layerCount = 0; }, true, false},
+        {"save modified", Save, same, true, false},
+        {"save unmodified", Save, [](CombineCommandState& s) { s.modified = false; }, false, false},
+        {"save without a view", Save, [](CombineCommandState& s) { s.hasView = false; }, false, false},
+        {"save as unmodified", SaveAs, [](CombineCommandState& s) { s.modified = false; }, true, false},
+        {"save as without layers", SaveAs, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
+        {"print", Print, same, true, false},
+        {"print without layers", Print, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
+        {"email without layers", Email, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
+        {"cut a cell", Cut, same, true, false},
+        {"cut the background", Cut, [](CombineCommandState& s) { s.currentLayer = 0; }, false, false},
+        {"cut without a current picture", Cut, [](CombineCommandState& s) { s.currentIndex = -1; }, false, false},
+        {"cut past the pictures", Cut, [](CombineCommandState& s) { s.currentIndex = 4; }, false, false},
+        {"copy the background", Copy, [](CombineCommandState& s) { s.currentLayer = 0; }, true, false},
+        {"copy without a current picture", Copy, [](CombineCommandState& s) { s.currentIndex = -1; }, false, false},
+        {"paste a picture", Paste, same, true, false},
+        {"paste with only text", Paste, [](CombineCommandState& s) { s.clipboardHasPicture = false; }, false, false},
+        {"flip a cell", FlipHorizontal, same, true, false},
+        {"flip with the background only", FlipHorizontal, [](CombineCommandState& s) { s.layerCount = 1; }, false, false},
+        {"flip vertical with the background only", FlipVertical, [](CombineCommandState& s) { s.layerCount = 1; }, false, false},
+        {"flip with another picture in the pane", FlipVertical, [](CombineCommandState& s) { s.paneHoldsCurrent = false; }, false, false},
+        {"rotate with the background only", Rotate, [](CombineCommandState& s) { s.layerCount = 1; }, false, false},
+        {"rotate a cell", Rotate, same, true, false},
+        {"zoom in at 15", ZoomIn, [](CombineCommandState& s) { s.zoom = 15.0f; }, true, false},
+        {"zoom in at 16", ZoomIn, [](CombineCommandState& s) { s.zoom = 16.0f; }, false, false},
+        {"zoom in near 16", ZoomIn, [](CombineCommandState& s) { s.zoom = 15.999f; }, false, false},
+        {"zoom out at 0.05", ZoomOut, [](CombineCommandState& s) { s.zoom = 0.05f; }, false, false},
+        {"zoom out at 0.06", ZoomOut, [](CombineCommandState& s) { s.zoom = 0.06f; }, true, false},
+        {"zoom out near 0.05", ZoomOut, [](CombineCommandState& s) { s.zoom = 0.0504f; }, false, false},
+        {"zoom out without layers", ZoomOut, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
+        {"automatic at the fit", ZoomFit, [](CombineCommandState& s) { s.zoom = 0.75f; }, true, true},
+        {"automatic elsewhere", ZoomFit, same, true, false},
+        {"50 % at 0.5", 33191, [](CombineCommandState& s) { s.zoom = 0.5f; }, true, true},
+        {"50 % at 1.0", 33191, same, true, false},
+        {"background", Background, same, true, false},
+        {"background colour without layers", BackgroundColour, [](CombineCommandState& s) { s.layerCount = 0; }, false, false},
+    };
+    cases.insert(cases.end(), std::begin(more), std::end(more));
+    for (const Case& c : cases) {
+        CombineCommandState s = ComposedState();
+        c.change(s);
+        CombineRule rule;
+        ASSERT_TRUE(CombineCommandRule(c.id, s, rule)) << c.what;
+        EXPECT_EQ(c.enabled, rule.enabled) << c.what;
+        EXPECT_EQ(c.checked, rule.checked) << c.what;
+    }
+    // Commands these rules leave to others.
+    CombineRule rule;
+    for (UINT id : {CaptionMenu, CaptionSkin, StatusCopy, StatusEmail, StatusPrint, ShowPictureList})
+        EXPECT_FALSE(CombineCommandRule(id, ComposedState(), rule)) << id;
+}
+
+TEST(CombineCommandRules, WhatASaveWritesByTheNamesExtension)
+{
+    const struct {
+        const wchar_t* path;
+        bool animation;
+        CombineFileKind kind;
+    } cases[] = {
+        {L"", false, CombineFileKind::None},        {L"", true, CombineFileKind::None},
+        {L"c:\\a.gif", false, CombineFileKind::Picture}, {L"c:\\a.gif", true, CombineFileKind::Gif},
+        {L"c:\\a.GIF", true, CombineFileKind::Gif},     {L"c:\\a.jpg", true, CombineFileKind::None},
+        {L"c:\\a.kqd", false, CombineFileKind::Project}, {L"c:\\A.KQD", false, CombineFileKind::Project},
+        {L"c:\\a.kqd", true, CombineFileKind::None},     {L"c:\\a.xyz", false, CombineFileKind::Picture},
+        {L"c:\\a.", false, CombineFileKind::Picture},    {L"c:\\kqd", false, CombineFileKind::Picture},
+        {L"c:\\x.kqd\\a", false, CombineFileKind::Picture}, {L"c:\\x.gif\\a", true, CombineFileKind::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.kind, CombineFileKindOf(c.path, c.animation)) << c.path << " " << c.animation;
+    EXPECT_FALSE(HasExtension(L"c:\\a.", L""));
+    EXPECT_TRUE(HasExtension(L"a.b.Kqd", L"kqd"));
+}
+
+// ---- commands on a composed view ----
+
+// What a written file turned out to be.
+struct WrittenFile {
+    bool exists = false;
+    long frames = 0;            // a GIF's, decoded
+    bool project = false;       // a zip that holds main.xml
+    long width = 0, height = 0; // a picture's
+};
+
+WrittenFile ReadBack(const std::wstring& path)
+{
+    WrittenFile file;
+    const std::string bytes = testsupport::TempFolder::Get(path);
+    if (bytes == "<missing>")
+        return file;
+    file.exists = true;
+    if (bytes.compare(0, 2, "PK") == 0) {
+        file.project = bytes.find("main.xml") != std::string::npos;
+        return file;
+    }
+    CZVImage picture;
+    picture.SetRetreiveAllFrames(true);
+    if (picture.LoadFile(path.c_str())) {
+        file.frames = picture.GetNumFrames();
+        file.width = long(picture.GetWidth());
+        file.height = long(picture.GetHeight());
+    }
+    return file;
+}
+
+// A modal dialog of this thread answered by a step run from a timer until it returns true.
+std::function<bool(HWND)> g_commandStep;
+bool g_commandStepDone = false;
+
+BOOL CALLBACK StepCommandDialog(HWND wnd, LPARAM)
+{
+    if (::IsWindowVisible(wnd) && !g_commandStepDone && g_commandStep(wnd)) {
+        g_commandStepDone = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK CommandStepTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_commandStepDone)
+        ::EnumThreadWindows(::GetCurrentThreadId(), StepCommandDialog, 0);
+}
+
+class CombineCommandsTest : public CombineViewTest {
+public:
+    void SetUp() override
+    {
+        CombineViewTest::SetUp();
+        testsupport::g_boxTexts.clear();
+        m_boxTimer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        AddPictures(4);
+        Pass();
+    }
+    void TearDown() override
+    {
+        ::KillTimer(nullptr, m_boxTimer);
+        CombineViewTest::TearDown();
+    }
+    // The boxes shown since the last call, joined.
+    std::wstring TakeBoxTexts()
+    {
+        std::wstring all;
+        for (const std::wstring& text : testsupport::g_boxTexts)
+            all += text;
+        testsupport::g_boxTexts.clear();
+        return all;
+    }
+    bool RunWithStep(const std::function<bool()>& run, std::function<bool(HWND)> step)
+    {
+        // The box answerer would take the dialog for a message box.
+        ::KillTimer(nullptr, m_boxTimer);
+        g_commandStep = std::move(step);
+        g_commandStepDone = false;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 60, CommandStepTimer);
+        const bool result = run();
+        ::KillTimer(nullptr, timer);
+        m_boxTimer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        EXPECT_TRUE(g_commandStepDone);
+        return result;
+    }
+    // Picture i of the model (a copy), invalid when there is none.
+    CZVImage ModelPicture(int index)
+    {
+        PagePicture picture;
+        CZVImage copy;
+        if (frame.model.GetPicture(index, picture) && picture.image)
+            copy.Copy(*picture.image);
+        return copy;
+    }
+    bool IsReal(int index)
+    {
+        PagePicture picture;
+        return frame.model.GetPicture(index, picture) && picture.hasPicture;
+    }
+    // A click on the cell; the image pane then shows its picture, which makes it the current one.
+    void SelectCell(int cell)
+    {
+        Press(CellMiddle(cell));
+        Release(CellMiddle(cell));
+        frame.model.SetCurrentIndex(frame.imageBar);
+    }
+
+    testsupport::TempFolder folder;
+
+private:
+    UINT_PTR m_boxTimer = 0;
+};
+
+TEST_F(CombineCommandsTest, SaveTableByModePathAndWriteResult)
+{
+    enum Written { Nothing, Gif, Project, Picture };
+    struct Case {
+        bool animation;
+        bool saveAs;
+        const wchar_t* path;        // the document path before, in the row's folder ("" none)
+        bool readOnly;              // the target exists read-only
+        const wchar_t* answer;      // typed into the save dialog; null: no dialog may come
+        const wchar_t* written;     // the file written, in the row's folder; null: none
+        Written kind;
+    } cases[] = {
+        {false, false, L"", false, L"out.png", L"out.png", Picture},
+        {false, false, L"", false, L"out", L"out.jpg", Picture},           // the selected type's extension
+        {false, false, L"", false, L"", nullptr, Nothing},                 // cancelled
+        {false, false, L"a.gif", false, nullptr, L"a.gif", Picture},       // a flat GIF
+        {false, false, L"a.jpg", false, nullptr, L"a.jpg", Picture},
+        {false, false, L"a.kqd", false, nullptr, L"a.kqd", Project},
+        {false, false, L"A.KQD", false, nullptr, L"A.KQD", Project},
+        {false, false, L"a.xyz", false, nullptr, nullptr, Nothing},        // no format takes it
+        {false, false, L"a.", false, nullptr, nullptr, Nothing},
+        {false, false, L"a", false, nullptr, nullptr, Nothing},
+        {false, false, L"a.png", true, nullptr, nullptr, Nothing},
+        {false, false, L"a.kqd", true, nullptr, nullptr, Nothing},
+        {false, true, L"a.png", false, L"b.kqd", L"b.kqd", Project},
+        {true, false, L"", false, L"out.gif", L"out.gif", Gif},
+        {true, false, L"", false, L"anim", L"anim.gif", Gif},
+        {true, false, L"", false, L"", nullptr, Nothing},
+        {true, false, L"a.gif", false, nullptr, L"a.gif", Gif},
+        {true, false, L"a.GIF", false, nullptr, L"a.GIF", Gif},
+        {true, false, L"a.jpg", false, L"g.jpg", L"g.jpg.gif", Gif},     // a GIF name is asked for
+        {true, false, L"a.kqd", false, L"g", L"g.gif", Gif},
+        {true, false, L"A.KQD", false, L"", nullptr, Nothing},
+        {true, false, L"a.xyz", false, L"g", L"g.gif", Gif},
+        {true, false, L"a.", false, L"g", L"g.gif", Gif},
+        {true, false, L"a", false, L"g", L"g.gif", Gif},
+        {true, false, L"a.gif", true, nullptr, nullptr, Nothing},
+        {true, true, L"a.gif", false, L"c.gif", L"c.gif", Gif},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        const std::wstring dir = folder.At(L"r" + std::to_wstring(++row));
+        ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
+        const std::wstring before = *c.path ? dir + L"\\" + c.path : L"";
+        if (c.readOnly) {
+            ASSERT_TRUE(testsupport::TempFolder::Put(before, "old"));
+            ::SetFileAttributesW(before.c_str(), FILE_ATTRIBUTE_READONLY);
+        }
+        std::wstring documentPath = before;
+        std::vector<std::wstring> answers;
+        if (c.answer)
+            answers.push_back(*c.answer ? dir + L"\\" + c.answer : L"");
+        bool saved = false;
+        std::vector<std::wstring> captions;
+        {
+            testsupport::FileDialogAnswers dialogs(answers);
+            saved = combine::Save(nullptr, view, c.animation, c.saveAs, documentPath);
+            captions = dialogs.Captions();
+        }
+        SCOPED_TRACE(testing::Message() << "row " << row << " animation " << c.animation << " path "
+                                        << std::string(c.path, c.path + wcslen(c.path)));
+        EXPECT_EQ(c.answer ? 1u : 0u, captions.size());
+        if (c.answer && !captions.empty())
+            EXPECT_EQ(TranslateString(c.saveAs ? L"Save as" : L"Save"), captions[0]);
+        const std::wstring boxes = TakeBoxTexts();
+        const bool written = c.written != nullptr;
+        EXPECT_EQ(written, saved);
+        // Saved: the file is the document's; anything else leaves the path (and the frame's flag).
+        EXPECT_EQ(written ? dir + L"\\" + c.written : before, documentPath);
+        const bool cancelled = c.answer && !*c.answer;
+        EXPECT_EQ(!written && !cancelled, boxes.find(L"Fail to save") != std::wstring::npos) << std::string(boxes.begin(), boxes.end());
+        if (c.readOnly) {
+            EXPECT_EQ("old", testsupport::TempFolder::Get(before));
+            ::SetFileAttributesW(before.c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+        if (!written) {
+            EXPECT_EQ(c.readOnly ? 1u : 0u, folder.List(L"r" + std::to_wstring(row)).size());
+            continue;
+        }
+        const WrittenFile file = ReadBack(dir + L"\\" + c.written);
+        ASSERT_TRUE(file.exists);
+        switch (c.kind) {
+        case Gif: EXPECT_EQ(4, file.frames); EXPECT_EQ(320, file.width); break;
+        case Project: EXPECT_TRUE(file.project); break;
+        default: EXPECT_EQ(1040, file.width); EXPECT_EQ(800, file.height); break;
+        }
+    }
+}
+
+TEST_F(CombineCommandsTest, AnAnimationOfPlaceholdersIsNotWrittenAndTheDragGhostNever)
+{
+    // Every picture a placeholder: there is no frame to write.
+    for (int i = 0; i < 4; ++i) {
+        frame.model.SetCurrentIndex(i);
+        ASSERT_TRUE(frame.model.ResetCurrentToPlaceholder());
+    }
+    std::wstring path = folder.At(L"empty.gif");
+    EXPECT_FALSE(combine::Save(nullptr, view, true, false, path));
+    EXPECT_NE(std::wstring::npos, TakeBoxTexts().find(L"Add pictures"));
+    EXPECT_EQ("<missing>", testsupport::TempFolder::Get(path));
+
+    // A save in the middle of a cell drag writes the combination as it is, without the ghost.
+    std::wstring still = folder.At(L"still.png"), dragged = folder.At(L"dragged.png");
+    ASSERT_TRUE(combine::Save(nullptr, view, false, false, still));
+    Press(CellMiddle(0));
+    MoveTo(CellMiddle(1));
+    MoveTo(CellMiddle(4));
+    ASSERT_TRUE(view.IsDraggingCell());
+    ASSERT_TRUE(combine::Save(nullptr, view, false, false, dragged));
+    EXPECT_FALSE(view.IsDraggingCell());
+    Release(CellMiddle(4));
+    CZVImage a, b;
+    ASSERT_TRUE(a.LoadFile(still.c_str()));
+    ASSERT_TRUE(b.LoadFile(dragged.c_str()));
+    EXPECT_TRUE(SamePixels(a, b));
+}
+
+// The clipboard held open by another window for a while.
+class ClipboardHolder {
+public:
+    ClipboardHolder()
+    {
+        m_window = ::CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        m_open = ::OpenClipboard(m_window) != FALSE;
+    }
+    ~ClipboardHolder()
+    {
+        if (m_open)
+            ::CloseClipboard();
+        ::DestroyWindow(m_window);
+    }
+    bool IsOpen() const { return m_open; }
+
+private:
+    HWND m_window = nullptr;
+    bool m_open = false;
+};
+
+bool ClipboardPictureSize(HWND window, long& width, long& height)
+{
+    CZVImage picture;
+    if (!ReadClipboardPicture(window, picture))
+        return false;
+    width = long(picture.GetWidth());
+    height = long(picture.GetHeight());
+    return true;
+}
+
+TEST_F(CombineCommandsTest, CutCopyAndPasteOnACellOnTheBackgroundAndWithTheClipboardHeld)
+{
+    const HWND owner = view.m_hWnd;
+    long w = 0, h = 0;
+    // Copy on a cell: its picture at its own size; nothing changes.
+    SelectCell(1);
+    ASSERT_EQ(1, frame.model.GetCurrentIndex());
+    const int modifiedBefore = frame.modified;
+    ASSERT_TRUE(combine::CopyCurrent(view, owner));
+    ASSERT_TRUE(ClipboardPictureSize(owner, w, h));
+    EXPECT_EQ(64, w);
+    EXPECT_EQ(48, h);
+    EXPECT_EQ(modifiedBefore, frame.modified);
+
+    // Copy with the canvas current: the canvas.
+    view.doc.layers.currentId = 0;
+    ASSERT_TRUE(combine::CopyCurrent(view, owner));
+    ASSERT_TRUE(ClipboardPictureSize(owner, w, h));
+    EXPECT_EQ(1040, w);
+    // Cut never takes the canvas.
+    EXPECT_FALSE(combine::CutCurrent(view, owner));
+    EXPECT_TRUE(IsReal(1));
+
+    // Clipboard held by another window: the picture stays and the user is told.
+    SelectCell(2);
+    {
+        ClipboardHolder holder;
+        ASSERT_TRUE(holder.IsOpen());
+        EXPECT_FALSE(combine::CutCurrent(view, owner));
+        EXPECT_NE(std::wstring::npos, TakeBoxTexts().find(L"Unable to set clipboard data"));
+        EXPECT_TRUE(IsReal(2));
+        EXPECT_FALSE(combine::PasteIntoCurrent(view, owner));
+        EXPECT_FALSE(TakeBoxTexts().empty());
+    }
+    EXPECT_EQ(modifiedBefore, frame.modified);
+
+    // Cut on a cell: copied, then a placeholder in its place; the later cells keep theirs.
+    const COLORREF third = Centre(ModelPicture(3));
+    ASSERT_TRUE(combine::CutCurrent(view, owner));
+    ASSERT_TRUE(ClipboardPictureSize(owner, w, h));
+    EXPECT_EQ(64, w);
+    EXPECT_FALSE(IsReal(2));
+    EXPECT_EQ(9, frame.model.GetPictureCount());   // four pictures and five placeholders
+    EXPECT_EQ(third, Centre(ModelPicture(3)));
+    EXPECT_GT(frame.modified, modifiedBefore);
+
+    // Paste into the cut cell: the clipboard's picture is the cell's again.
+    ASSERT_TRUE(combine::PasteIntoCurrent(view, owner));
+    EXPECT_TRUE(IsReal(2));
+    EXPECT_EQ(kColours[2], Centre(ModelPicture(2)));
+
+    // Only text on the clipboard: nothing pasted, nothing marked.
+    {
+        ClipboardLock lock(owner);
+        ASSERT_TRUE(lock.IsOpen());
+        ::EmptyClipboard();
+        HGLOBAL text = ::GlobalAlloc(GMEM_MOVEABLE, 8);
+        memcpy(::GlobalLock(text), L"abc", 8);
+        ::GlobalUnlock(text);
+        ::SetClipboardData(CF_UNICODETEXT, text);
+    }
+    const int modifiedNow = frame.modified;
+    EXPECT_FALSE(combine::PasteIntoCurrent(view, owner));
+    EXPECT_EQ(modifiedNow, frame.modified);
+    EXPECT_FALSE(TakeBoxTexts().empty());
+}
+
+TEST_F(CombineCommandsTest, FlipsRenderOnlyTheirCellAndRotateTurnsOrPutsBack)
+{
+    // Cell 1 red on the left, blue on the right.
+    CZVImage halves = Solid(64, 48, RGB(255, 0, 0));
+    halves.SetRectColor(RECT{32, 0, 64, 48}, CxImage::RGBtoRGBQUAD(RGB(0, 0, 255)));
+    frame.model.SetCurrentIndex(1);
+    ASSERT_TRUE(frame.model.SetCurrentImage(halves, false));
+    frame.model.QueuePicture(1);
+    Settle();
+    SelectCell(1);
+    std::vector<const void*> others;
+    for (int layer : {1, 3, 4})
+        others.push_back(view.doc.layers.layers[size_t(layer)].displayed.GetBits());
+
+    ASSERT_TRUE(combine::FlipCurrent(view, true));
+    Settle();
+    const RGBQUAD left = ModelPicture(1).GetPixelColor(2, 24, false);
+    EXPECT_EQ(255, left.rgbBlue);
+    EXPECT_EQ(0, left.rgbRed);
+    size_t i = 0;
+    for (int layer : {1, 3, 4})
+        EXPECT_EQ(others[i++], view.doc.layers.layers[size_t(layer)].displayed.GetBits()) << "layer " << layer;
+    ASSERT_TRUE(combine::FlipCurrent(view, false));
+    EXPECT_TRUE(IsReal(1));
+
+    // The turn works on the pane's picture: Cancel leaves the model's, OK makes it the cell's.
+    for (int button : {IDCANCEL, IDOK}) {
+        CZVImage pane = ModelPicture(1);
+        const bool turned = RunWithStep([&] { return combine::RotateCurrent(view, pane, nullptr, view.GetParent()); },
+                                        [&](HWND wnd) {
+                                            if (!::GetDlgItem(wnd, IDC_ROTATE_PRESET))
+                                                return false;
+                                            ::SendDlgItemMessageW(wnd, IDC_ROTATE_PRESET, CB_SETCURSEL, 4, 0);   // 90°
+                                            ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_ROTATE_PRESET, CBN_SELCHANGE),
+                                                           LPARAM(::GetDlgItem(wnd, IDC_ROTATE_PRESET)));
+                                            ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                                            return true;
+                                        });
+        EXPECT_EQ(button == IDOK, turned);
+        EXPECT_EQ(button == IDOK ? 48 : 64, long(ModelPicture(1).GetWidth())) << button;
+        EXPECT_EQ(button == IDOK ? 48 : 64, long(pane.GetWidth())) << button;
+    }
+}
+
+TEST_F(CombineCommandsTest, BackgroundFromAFileAColourOrTransparent)
+{
+    // Another size becomes the canvas size.
+    const std::wstring picture = folder.At(L"bg.png");
+    ASSERT_TRUE(Solid(300, 100, RGB(10, 200, 30)).SaveFile(picture.c_str(), CXIMAGE_FORMAT_PNG));
+    ASSERT_TRUE(combine::SetBackgroundPicture(view, picture.c_str()));
+    const CLayerInfo& base = view.doc.layers.layers[0];
+    EXPECT_EQ(1040u, base.displayed.GetWidth());
+    EXPECT_EQ(800u, base.displayed.GetHeight());
+    EXPECT_EQ(RGB(10, 200, 30), RGB(base.displayed.GetPixelColor(5, 5).rgbRed, base.displayed.GetPixelColor(5, 5).rgbGreen,
+                                    base.displayed.GetPixelColor(5, 5).rgbBlue));
+
+    // A file that does not load: told, and the canvas stays.
+    const std::wstring broken = folder.At(L"broken.png");
+    ASSERT_TRUE(testsupport::TempFolder::Put(broken, "not a picture"));
+    EXPECT_FALSE(combine::SetBackgroundPicture(view, broken.c_str()));
+    EXPECT_FALSE(TakeBoxTexts().empty());
+    EXPECT_EQ(200, view.doc.layers.layers[0].displayed.GetPixelColor(5, 5).rgbGreen);
+
+    ASSERT_TRUE(combine::SetBackgroundColour(view, RGB(0, 0, 250)));
+    EXPECT_EQ(250, view.doc.layers.layers[0].displayed.GetPixelColor(5, 5).rgbBlue);
+
+    // Transparent: an exported PNG has no alpha in the margins, full alpha in a cell.
+    ASSERT_TRUE(combine::SetBackgroundTransparent(view));
+    std::wstring path = folder.At(L"clear.png");
+    ASSERT_TRUE(combine::Save(nullptr, view, false, false, path));
+    CZVImage saved;
+    ASSERT_TRUE(saved.LoadFile(path.c_str()));
+    ASSERT_TRUE(saved.AlphaIsValid());
+    // Rows count from the bottom: (5, 5) from the top is a margin, (180, 140) the first cell.
+    EXPECT_EQ(0, saved.AlphaGet(5, long(saved.GetHeight()) - 1 - 5));
+    EXPECT_EQ(255, saved.AlphaGet(180, long(saved.GetHeight()) - 1 - 140));
+}
+
+} // namespace
