@@ -142,7 +142,7 @@ PageFrameState CMainFramePage::CommandState()
     s.currentIndex = pages.GetCurrentIndex();
     s.currentHasImage = pages.CurrentHasPicture();
     s.zoom = view.doc.zoom;
-    s.fitZoom = view.m_hWnd ? view.doc.GetFitZoom() : view.doc.zoom;
+    s.fitZoom = view.m_hWnd ? view.FitZoom() : view.doc.zoom;
     s.modified = modified != 0;
     s.pageKind = pageKind;
     s.clipboardHasPicture = CMainFrame::IsClipboardImageAvailable();
@@ -180,9 +180,9 @@ BOOL CMainFramePage::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
 
 void CMainFramePage::RunCommand(UINT id)
 {
-    if (ZoomControls::IsZoomCommand(id)) {
-        if (view.GetLayerCount() > 0 && zoom.OnCommand(id, &view))
-            zoom.Sync(&view);
+    // The zoom commands (an empty page has nothing to zoom).
+    if (view.GetLayerCount() > 0 && zoom.OnCommand(id, &view)) {
+        zoom.Sync(&view);
         return;
     }
     switch (id) {

@@ -19,7 +19,8 @@ const UINT ID_PAGE_SHOW_IMAGE_BAR = 33135;
 const UINT ID_PAGE_NEW = 32926;
 const UINT ID_PAGE_CAPTION_MENU = 33222;
 
-// The page maker's tool bars, their pictures, its menu and its keys (PageFrame.rc).
+// The page maker's tool bars, their pictures and its keys (PageFrame.rc), and the menu it shares
+// with the combiner (CombineFrame.rc).
 const UINT IDR_PAGE_TOOLBAR = 439;      // the main tool bar and the keys
 const UINT IDB_PAGE_TOOLBAR = 452;
 const UINT IDR_PAGE_MODE_BAR = 530;     // the hand-overs to the other modes

@@ -273,7 +273,7 @@ TEST_F(PageCommandsTest, ZoomCommandsStepSlideAndCheck)
     EXPECT_TRUE(PageFrameCommandRule(33197, state).state.checked);
     EXPECT_FALSE(PageFrameCommandRule(ID_ZOOM_FIT, state).state.checked);
     command(ID_ZOOM_FIT);
-    EXPECT_FLOAT_EQ(view.doc.GetFitZoom(), view.doc.zoom);
+    EXPECT_FLOAT_EQ(view.FitZoom(), view.doc.zoom);
     EXPECT_TRUE(PageFrameCommandRule(ID_ZOOM_FIT, frame->CommandState()).state.checked);
 }
 
