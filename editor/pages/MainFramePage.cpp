@@ -168,9 +168,7 @@ void CMainFramePage::UpdateTexts()
             t.bar->SetWindowText(TranslateString(t.title));
     if (sourceBar.m_wndList.m_hWnd)
         sourceBar.m_wndList.UpdateTexts();
-    // The tool bars' and menus' texts come with the page's commands.
-    if (zoomMenu)
-        ::ModifyMenuW(zoomMenu, ID_ZOOM_FIT, MF_BYCOMMAND | MF_STRING, ID_ZOOM_FIT, TranslateString(L"Automatic"));
+    UpdateCommandTexts();
     SetWindowText(TranslateString(L"Page"));
     if (m_hWnd)
         RecalcLayout();
