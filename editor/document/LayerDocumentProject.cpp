@@ -29,9 +29,11 @@ const int kMaxShadowOffset = 10000;
 const size_t kMaxOutlineChars = 1 << 20;
 const long kMaxPolygonPoints = 20000;
 
-// Encoding a picture holds it as ARGB and the encoder's working planes beside it, in all about
-// five four-byte copies; the workers together stay within this part of the address space.
+// Encoding a picture losslessly holds it as ARGB and the encoder's working planes beside it, in
+// all about five four-byte copies; a lossy encode about two (ARGB and the YUV planes). The
+// workers together stay within this part of the address space.
 const uint64_t kEncodeBytesPerPixel = 20;
+const uint64_t kLossyEncodeBytesPerPixel = 8;
 const uint64_t kEncodeAllowance = uint64_t(768) << 20;
 
 std::wstring FolderOf(const std::wstring& path)
@@ -429,24 +431,24 @@ BOOL CLayerDocument::SaveProject(const wchar_t* path)
     preview.SetJpegQuality(kPreviewQuality);
     jobs.push_back(previewJob);
 
-    // As many encodes at once as the cores and the allowance for the largest picture permit.
-    uint64_t largest = 1;
-    for (const EncodeJob& job : jobs)
-        if (job.picture->IsValid())
-            largest = std::max<uint64_t>(largest, uint64_t(job.picture->GetWidth()) * job.picture->GetHeight());
-    const uint64_t fit = std::max<uint64_t>(1, kEncodeAllowance / (largest * kEncodeBytesPerPixel));
-    const unsigned threads = unsigned(std::min<uint64_t>(CoreCount(), fit));
-    // The largest first, so that a big picture does not start last and finish alone.
+    // The largest first, so that a big picture does not start last and finish alone; as many at
+    // once as the cores permit and the largest ones together fit the allowance (any others
+    // running beside them are smaller).
+    const auto encodeBytes = [&](size_t i) {
+        const CZVImage* p = jobs[i].picture;
+        const uint64_t pixels = p->IsValid() ? uint64_t(p->GetWidth()) * p->GetHeight() : 1;
+        return pixels * (jobs[i].lossy ? kLossyEncodeBytesPerPixel : kEncodeBytesPerPixel);
+    };
     std::vector<size_t> order(jobs.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const auto pixels = [&](size_t i) {
-            const CZVImage* p = jobs[i].picture;
-            return p->IsValid() ? uint64_t(p->GetWidth()) * p->GetHeight() : 0;
-        };
-        return pixels(a) > pixels(b);
-    });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return encodeBytes(a) > encodeBytes(b); });
+    unsigned threads = 1;
+    for (uint64_t together = encodeBytes(order[0]); threads < std::min<size_t>(CoreCount(), order.size()); ++threads) {
+        together += encodeBytes(order[threads]);
+        if (together > kEncodeAllowance)
+            break;
+    }
     RunOnWorkers(jobs.size(), threads, [&](size_t i) {
         EncodeJob& job = jobs[order[i]];
         open_times::Scope timed("save-encode", int(order[i]));

@@ -2,7 +2,9 @@
 // its pixels are those of the baseline file with the same coefficients, bit for bit, and a file
 // cut short in a scan it never needs still decodes.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include "ZVImageTestSupport.h"
