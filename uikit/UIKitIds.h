@@ -49,3 +49,5 @@
 #define IDB_KQ_RLV_MORE 1026
 #define IDB_KQ_RLV_REFRESH 1029
 #define IDB_KQ_PLV_CLEAR 1040  // PNG: the "Clear" picture of the lists' tool strips
+#define IDB_KQ_PLV_STRIP_SELECT 205   // PNG: their "Select" and "Deselect"
+#define IDB_KQ_PLV_STRIP_DESELECT 1037

@@ -1,5 +1,7 @@
 // The picture list without a window, timed in-process.
-//   piclist_bench thumbs FOLDER CACHE   thumbnails of every picture of FOLDER, cache in CACHE
+//   piclist_bench thumbs FOLDER CACHE [FIRST]
+//                                       thumbnails of every picture of FOLDER (or of its first
+//                                       FIRST, as a window shows them), cache in CACHE
 //   piclist_bench list FOLDER           scan, refresh and sorts of FOLDER against a bare
 //                                       FindFirstFileW walk and std::sort of the same records
 //   piclist_bench reslist LIST ROOT     a material list file (FileList.xml) through the material
@@ -39,18 +41,20 @@ public:
             Sleep(1);
         m_folderBrowser.StopSearch();
     }
-    bool AllTried()
+    bool AllTried(int first)
     {
         Lock();
         bool all = true;
-        for (auto it = m_folderBrowser.m_lstFile.Begin(); all && it != m_folderBrowser.m_lstFile.End(); it.Next())
+        int seen = 0;
+        for (auto it = m_folderBrowser.m_lstFile.Begin(); all && seen < first && it != m_folderBrowser.m_lstFile.End();
+             it.Next(), ++seen)
             all = it->m_bThumbTried != 0;
         Unlock();
         return all;
     }
 };
 
-int Thumbs(const wchar_t* folder, const wchar_t* cache)
+int Thumbs(const wchar_t* folder, const wchar_t* cache, int first)
 {
     BenchView view;
     view.m_strThumbnailFolder = cache;
@@ -58,14 +62,16 @@ int Thumbs(const wchar_t* folder, const wchar_t* cache)
     const double start = Now();
     view.UpdateFolder(folder, false);
     view.WaitScan();
-    const int count = view.GetItemCount();
+    const int count = first > 0 ? std::min(first, view.GetItemCount()) : view.GetItemCount();
     view.UpdatePreviewImageList(0, count, false);
-    while (!view.AllTried())
+    while (!view.AllTried(count))
         Sleep(2);
     const double seconds = Now() - start;
     int made = 0;
     view.Lock();
-    for (auto it = view.m_folderBrowser.m_lstFile.Begin(); it != view.m_folderBrowser.m_lstFile.End(); it.Next())
+    int seen = 0;
+    for (auto it = view.m_folderBrowser.m_lstFile.Begin(); seen < count && it != view.m_folderBrowser.m_lstFile.End();
+         it.Next(), ++seen)
         made += it->m_pImage != nullptr;
     view.Unlock();
     std::printf("thumbs %d made %d decoded %d seconds %.3f\n", count, made, int(view.m_nSourceDecodes), seconds);
@@ -265,7 +271,7 @@ int InputBench(const wchar_t* folder, const wchar_t* cache);
 int wmain(int argc, wchar_t** argv)
 {
     if (argc >= 4 && std::wcscmp(argv[1], L"thumbs") == 0)
-        return Thumbs(argv[2], argv[3]);
+        return Thumbs(argv[2], argv[3], argc >= 5 ? _wtoi(argv[4]) : 0);
     if (argc >= 3 && std::wcscmp(argv[1], L"list") == 0)
         return List(argv[2]);
     if (argc >= 4 && std::wcscmp(argv[1], L"reslist") == 0)
@@ -274,6 +280,6 @@ int wmain(int argc, wchar_t** argv)
         return WindowBench(argv[2], argv[3], argv[4], _wtoi(argv[5]));
     if (argc >= 4 && std::wcscmp(argv[1], L"input") == 0)
         return InputBench(argv[2], argv[3]);
-    std::fprintf(stderr, "piclist_bench thumbs FOLDER CACHE | list FOLDER | reslist LIST ROOT | window FEW MANY CACHE DISTINCT\n");
+    std::fprintf(stderr, "piclist_bench thumbs FOLDER CACHE [FIRST] | list FOLDER | reslist LIST ROOT | window FEW MANY CACHE DISTINCT\n");
     return 2;
 }

@@ -1,24 +1,16 @@
 #pragma once
-// CFuncMaterialBar: the editor's "Material" pane: a category choice over the material pictures of
-// that category's folder.
+// CFuncMaterialBar: the editor's "Material" pane, a docking bar around the material browser.
 #include "FuncFrameBar.h"
-#include "KQMaterialListView.h"
+#include "MaterialView.h"
 
 class CFuncMaterialBar : public CKQDockingControlBar {
 public:
-    CKQMaterialListView list;
+    CMaterialView view;
 
     virtual void AdjustLayout();
-    // The combo's font: the visual manager's regular font, 30 units high.
-    void SetComboFont();
-
-    CBCGPComboBox combo;
-    CFont comboFont;
-    int32_t comboHeight = 0;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnCategoryChange();
     DECLARE_MESSAGE_MAP()
 };

@@ -338,7 +338,7 @@ void CMainFrame::ApplySkin()
     }
     const COLORREF color = SkinListColor(globalData.clrBarFace);
     for (CKQPicListView* list : {static_cast<CKQPicListView*>(&filterBar.list), static_cast<CKQPicListView*>(&frameBar.list),
-                                 static_cast<CKQPicListView*>(&mainBar.list), static_cast<CKQPicListView*>(&materialBar.list)}) {
+                                 static_cast<CKQPicListView*>(&mainBar.list), static_cast<CKQPicListView*>(&materialBar.view.list)}) {
         list->m_clrBackground = color;
         if (list->m_hWnd)
             list->DrawListView();

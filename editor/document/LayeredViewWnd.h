@@ -75,6 +75,8 @@ public:
     virtual void OnLayerResized() {}
     virtual void OnDropFile(const wchar_t* path) { (void)path; }
     virtual void OnZoomChanged() {}
+    // The zoom at which the picture fits the window ("Automatic"); a view may keep a margin.
+    virtual float FitZoom() { return doc.GetFitZoom(); }
     // The print job; the bodies come with printing.
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);

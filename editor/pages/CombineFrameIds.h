@@ -5,7 +5,7 @@
 #define IDR_COMBINE_TOOLBAR 538     // tool bar and accelerators
 #define IDR_COMBINE_FRAME 553       // icon and title
 #define IDB_COMBINE_TOOLBAR 556     // the tool bar's hot images
-#define IDB_COMBINE_TOOLBAR_COLD 558
+#define IDB_COMBINE_TOOLBAR_COLD 539
 
 // Commands.
 #define ID_COMBINE_ADD_PICTURE 33104

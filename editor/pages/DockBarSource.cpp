@@ -27,6 +27,22 @@ const UINT kListId = AFX_IDW_PANE_FIRST + 16;   // pane (1, 0)
 BOOL CCombineShellTree::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const auto* header = message == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(lParam) : nullptr;
+    if (header && header->code == NM_CUSTOMDRAW && pResult) {
+        // The chosen folder keeps the highlight colours while the list has the focus: the
+        // control's own unfocused selection takes the skin's text colour on a pale ground.
+        auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(lParam);
+        if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+            *pResult = CDRF_NOTIFYITEMDRAW;
+            return TRUE;
+        }
+        if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+            (GetItemState(reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec), TVIS_SELECTED) & TVIS_SELECTED)) {
+            draw->clrText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+            draw->clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
+        }
+        *pResult = CDRF_DODEFAULT;
+        return TRUE;
+    }
     if (!header || header->code != TVN_SELCHANGEDW)
         return CZVShellTree::OnChildNotify(message, wParam, lParam, pResult);
     // While the tree fills itself its selection moves on its own: the list stays.

@@ -52,6 +52,7 @@ bool IsFixedKind(int32_t type)
 BEGIN_MESSAGE_MAP(CPageView, CLayeredViewWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
+    ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
@@ -84,6 +85,40 @@ int CPageView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     SetTimer(kResultTimer, kResultPeriod, nullptr);
     return 0;
+}
+
+float CPageView::FitZoom()
+{
+    const RECT client = doc.viewRect;
+    RECT inner = client;
+    if (inner.right - inner.left > 4 * kFitMargin && inner.bottom - inner.top > 4 * kFitMargin)
+        ::InflateRect(&inner, -kFitMargin, -kFitMargin);
+    doc.viewRect = inner;
+    const float zoom = doc.GetFitZoom();
+    doc.viewRect = client;
+    return zoom;
+}
+
+void CPageView::OnSize(UINT nType, int cx, int cy)
+{
+    // The fit of the size the page had (the document still holds the old client area).
+    const bool fitted = !doc.layers.layers.empty() && doc.zoom == FitZoom();
+    CLayeredViewWnd::OnSize(nType, cx, cy);
+    if (!fitted || nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0)
+        return;
+    const float zoom = FitZoom();
+    if (zoom == doc.zoom)
+        return;
+    recentrePending = 1;
+    doc.zoom = zoom;
+    CLayeredViewWnd::OnSize(nType, cx, cy);
+    Invalidate(FALSE);
+}
+
+void CPageView::OnZoomChanged()
+{
+    if (m_host)
+        m_host->PageZoomChanged();
 }
 
 void CPageView::OnDestroy()

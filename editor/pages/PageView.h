@@ -52,6 +52,8 @@ public:
     virtual void SetStatusText(UINT element, const wchar_t* text) = 0;
     // A short note to the user ("Cannot open the layout.").
     virtual void ShowNote(const wchar_t* text) = 0;
+    // The page is shown at another zoom (a layout loaded, the window resized, a zoom command).
+    virtual void PageZoomChanged() {}
 };
 
 // Layout kinds.
@@ -61,6 +63,7 @@ class CPageView : public CLayeredViewWnd, public IPageToolHost {
 public:
     static constexpr UINT_PTR kResultTimer = 2;
     static constexpr UINT kResultPeriod = 200;
+    static constexpr int kFitMargin = 12;   // pixels around a fitted page
 
     CPageView();
     ~CPageView() override;
@@ -128,6 +131,11 @@ public:
     bool UpdateSelectedTextLayer(const CWordArtInfo& style) override;
     bool GetCurrentPictureUnframed(CZVImage& picture) override;
 
+    // The page fits inside a margin: fitted edge to edge, an axis would show a scroll bar with
+    // nothing to scroll. A page shown fitted stays fitted as the window changes size.
+    float FitZoom() override;
+    void OnZoomChanged() override;
+
     // Canvas hooks.
     void OnDeleteLayerRequest() override;
     void OnLayerMenuRequest() override;
@@ -149,6 +157,7 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

@@ -106,6 +106,7 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
         UpdateClientRect();
         doc.OpenImage(picture);
         // The page fits the window: the canvas is placed again at the fitted zoom.
+        doc.zoom = doc.fitZoom = FitZoom();
         doc.pendingRescale = 0;
         doc.RefitCanvas();
         doc.layers.currentId = 0;
@@ -128,6 +129,7 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
         doc.layers.currentType = LAYER_BACKGROUND;
     }
     UpdateCanvasSizeTexts();
+    OnZoomChanged();
     if (m_host) {
         for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_RANDOM; ++id)
             m_host->ShowSourceButton(id, false);
@@ -158,11 +160,12 @@ bool CPageView::SetBackgroundImage(const CZVImage& given)
         UpdateClientRect();
         doc.docWidth = int32_t(image.GetWidth());
         doc.docHeight = int32_t(image.GetHeight());
-        doc.zoom = doc.fitZoom = doc.GetFitZoom();
+        doc.zoom = doc.fitZoom = FitZoom();
         if (!doc.SetBackgroundImage(image))
             return false;
     }
     UpdateCanvasSizeTexts();
+    OnZoomChanged();
     backgroundStale = 1;
     if (m_pageKind == PAGE_FREE_SCENE) {
         for (size_t i = 1; i < doc.layers.layers.size(); ++i)

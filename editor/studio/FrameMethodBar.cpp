@@ -9,7 +9,6 @@ namespace {
 const DWORD kListStyle = WS_CHILD | WS_VISIBLE;
 const int kTabImageWidth = 128;
 const wchar_t* const kTabCaptions[] = {L"Basic", L"Filter", L"Material", L"Photo frame"};
-const wchar_t* const kMaterialFolder = L"Data\\Material\\Text";
 const wchar_t* const kFrameFolder = L"Data\\Frame\\Frame";
 
 CString PresetFile(const wchar_t* name)
@@ -32,10 +31,10 @@ int CFrameMethodBar::OnCreateBar()
         list.LoadPresets(PresetFile(presetFiles[i]));
         list.StartPreviewThread();
     }
+    // The material view loads its starting category itself.
     if (!material.CreateEx(0, nullptr, nullptr, kListStyle, CRect(0, 0, 0, 0), tabs, 3))
         return -1;
     tabs->AddTab(&material, TranslateString(kTabCaptions[2]), 2, FALSE);
-    material.UpdateResFolder(kMaterialFolder, -1);
     // A frame list that cannot be made leaves its page empty; the studio still opens.
     if (frames.CreateEx(0, nullptr, nullptr, kListStyle, CRect(0, 0, 0, 0), tabs, 4)) {
         tabs->AddTab(&frames, TranslateString(kTabCaptions[3]), 3, FALSE);
@@ -67,7 +66,7 @@ void CFrameMethodBar::ApplySkin()
 {
     const COLORREF color = SkinListColor(globalData.clrBarFace);
     for (CKQPicListView* list : {static_cast<CKQPicListView*>(&basic), static_cast<CKQPicListView*>(&filter),
-                                 static_cast<CKQPicListView*>(&material), static_cast<CKQPicListView*>(&frames)}) {
+                                 static_cast<CKQPicListView*>(&material.list), static_cast<CKQPicListView*>(&frames)}) {
         list->m_clrBackground = color;
         if (list->m_hWnd) {
             list->DrawListView();
@@ -80,7 +79,7 @@ void CFrameMethodBar::StopAll()
 {
     basic.StopAll();
     filter.StopAll();
-    material.StopAll();
+    material.list.StopAll();
     frames.StopAll();
 }
 

@@ -4,7 +4,7 @@
 // What a click on an item does is the lists' own business; the bar builds, feeds and tints them.
 #include "KQEffectListView.h"
 #include "KQFrameListView.h"
-#include "KQMaterialListView.h"
+#include "MaterialView.h"
 #include "ModeMethodBar.h"
 #include "SkinUI.h"
 
@@ -17,7 +17,7 @@ public:
     int32_t animationArgument = 0;
     CKQEffectListView basic;
     CKQEffectListView filter;
-    CKQMaterialListView material;
+    CMaterialView material;
     CKQFrameListView frames;
 
     // The four tab captions in the user's language again.

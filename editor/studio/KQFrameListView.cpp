@@ -1,6 +1,7 @@
 #include "KQFrameListView.h"
 #include <algorithm>
 #include <memory>
+#include <string>
 #include "ChildFrame.h"
 #include "DlgFrameMain.h"
 #include "DlgProcFrame.h"
@@ -37,6 +38,21 @@ bool MakePreview(const CZVImage& source, CZVImage& preview)
         return false;
     preview.Transfer(copy);
     return true;
+}
+
+// A folder of ready-made thumbnails hands the list a frame's "_Preview_" picture: the frame over
+// a drawn landscape, with nothing clear in it. The list frames its own preview source, so it lays
+// the frame file beside it when that is there.
+std::wstring FrameFileOf(const wchar_t* path)
+{
+    static const wchar_t kPrefix[] = L"_Preview_";
+    const std::wstring given = path ? path : L"";
+    const size_t slash = given.find_last_of(L"\\/");
+    const size_t name = slash == std::wstring::npos ? 0 : slash + 1;
+    if (given.compare(name, wcslen(kPrefix), kPrefix) != 0)
+        return given;
+    const std::wstring frame = given.substr(0, name) + given.substr(name + wcslen(kPrefix));
+    return ::GetFileAttributesW(frame.c_str()) == INVALID_FILE_ATTRIBUTES ? given : frame;
 }
 
 } // namespace
@@ -122,10 +138,11 @@ bool CKQFrameListView::LoadImageIcon(ALT::TListIter<CKQListFile>& entry, const w
         file.m_nState |= KQLS_READONLY;
     if (file.m_info.bHidden)
         file.m_nState |= KQLS_HIDDEN;
+    const std::wstring framePath = FrameFileOf(path);
     CFrameFileList description;
-    description.Load(FileNameToXmlFileName(path).GetString());
+    description.Load(FileNameToXmlFileName(framePath.c_str()).GetString());
     CZVImage frame;
-    if (!frame.LoadFile(path))
+    if (!frame.LoadFile(framePath.c_str()))
         return false;
     std::unique_ptr<CKQImageFile> icon(new CKQImageFile);
     if (!CopyPreviewSource(*icon))

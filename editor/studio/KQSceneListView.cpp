@@ -6,6 +6,7 @@
 #include "LumivoToolsApp.h"
 #include "PageModeHost.h"
 #include "PagePanelsIds.h"
+#include "PathFunc.h"
 #include "ZVUILibApp.h"
 
 const wchar_t kFreeSceneFolder[] = L"Page\\FreeScene";
@@ -244,6 +245,15 @@ void CKQSceneListView::ShowResContent(int index, bool available)
     if (GetSafeHwnd())
         SetFocus();
     ++m_nShownCount;
+}
+
+void CKQSceneListView::DrawItemText(const CRect& picture, const CRect& text, KQ_PIC_LIST_VISIBLE* cell)
+{
+    std::wstring title(size_t(cell->item.strText.GetLength()) + 1, L'\0');
+    GetFileTitleFromPath(cell->item.strText.GetString(), title.data());
+    KQ_PIC_LIST_VISIBLE shown = *cell;
+    shown.item.strText = title.c_str();
+    CKQResListView::DrawItemText(picture, text, &shown);
 }
 
 void CKQSceneListView::SelectRandomScene()

@@ -45,6 +45,8 @@ public:
     // The slot filter menu at the screen point; the menu, or null.
     CBCGPPopupMenu* ShowSortMenuAt(POINT screen);
     void ShowResContent(int index, bool available) override;
+    // A layout is named by its file's title: the extension says nothing to the user.
+    void DrawItemText(const CRect& picture, const CRect& text, KQ_PIC_LIST_VISIBLE* cell) override;
     // Shows a layout picked at random among those before the first "R_" one, then adds the
     // pictures the command line named for the page.
     void SelectRandomScene();

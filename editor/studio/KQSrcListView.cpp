@@ -3,6 +3,7 @@
 #include "EditorRules.h"
 #include "LumivoToolsApp.h"
 #include "PageModeHost.h"
+#include "PathFunc.h"
 #include "PagePanelsIds.h"
 #include "ZVShotsCtrl.h"
 #include "ZVUILibApp.h"
@@ -143,6 +144,13 @@ bool CKQSrcListView::GetItem(int index, KQ_PIC_LIST_ITEM* item)
     }
     item->nState = KQLS_CLOSE_BUTTON | (index == m_nShownCurrent ? KQLS_SELECTED : 0u);
     return true;
+}
+
+void CKQSrcListView::DrawItemText(const CRect& picture, const CRect& text, KQ_PIC_LIST_VISIBLE* cell)
+{
+    KQ_PIC_LIST_VISIBLE shown = *cell;
+    shown.item.strText = GetFileNamePart(cell->item.strText.GetString());
+    CKQPicListView::DrawItemText(picture, text, &shown);
 }
 
 unsigned int CKQSrcListView::GetItemState(int index)

@@ -36,6 +36,8 @@ public:
     bool ItemCloseBTClicked(int index) override;
     bool ItemExchange(int a, int b) override;
     bool OnToolBarItemClicked(unsigned int id) override;
+    // The item's text is its picture's path; a cell has room for the file name only.
+    void DrawItemText(const CRect& picture, const CRect& text, KQ_PIC_LIST_VISIBLE* cell) override;
     // The tool bar's texts in the language chosen now.
     void UpdateTexts();
     // Takes the model's pictures as the list shows them (on every refresh).

@@ -93,7 +93,7 @@ bool ZoomControls::OnCommand(UINT id, CLayeredViewWnd* view)
     case ID_ZOOM_OUT_STEP: Apply(*view, NextZoom(view->doc.zoom, false)); break;
     case ID_STATUS_ZOOM_SLIDER: FromSlider(*view); break;
     case ID_ZOOM_FIT:
-        Apply(*view, view->doc.GetFitZoom());
+        Apply(*view, view->FitZoom());
         view->InvalidateRect(nullptr, TRUE);
         Sync(view);
         break;
@@ -113,7 +113,7 @@ bool ZoomControls::UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const
     const bool hasView = view && view->m_hWnd;
     if (cmdUI->m_nID == ID_ZOOM_FIT) {
         // The fit is computed afresh: the document's own follows the canvas's layout zoom.
-        cmdUI->SetCheck(hasView && view->doc.zoom == view->doc.GetFitZoom() ? 1 : 0);
+        cmdUI->SetCheck(hasView && view->doc.zoom == view->FitZoom() ? 1 : 0);
         return true;
     }
     const ZoomPreset* preset = FindZoomPreset(cmdUI->m_nID);

@@ -21,15 +21,14 @@ bool CDlgFrameMain::TakeHost()
             m_host.hooks.emptyBrushPictures(m_host.frame);
         if (m_host.hooks.resetBrushTool)
             m_host.hooks.resetBrushTool(m_host.frame);
-        if (m_host.hooks.colourAdjustments)
-            m_adjust = m_host.hooks.colourAdjustments(m_host.frame);
     }
     m_host.TakeLayerZero();
     CLayerInfo* layer = m_host.TargetLayer();
     if (!layer || !layer->displayed.IsValid())
         return false;
     CDocumentLockScope hold(m_host.view->doc.lock);
-    // The editor frames the layer's full picture; the studio its layer 0 as shown.
+    // The editor frames the layer's full picture; the studio its layer 0 as shown, which already
+    // carries the studio's colour settings.
     const bool fromSource = !m_bEffectStudio && layer->source.IsValid();
     return m_base.Copy(fromSource ? layer->source : layer->displayed) && m_backup.Copy(layer->displayed);
 }
@@ -47,7 +46,7 @@ bool CDlgFrameMain::Render(CFrameRun& run)
     if (run.stop.load())
         return false;
     SetRenderProgress(30);
-    return FramePicture(m_work, Frame(), run.zoom, run.type, m_adjust);
+    return FramePicture(m_work, Frame(), run.zoom, run.type);
 }
 
 void CDlgFrameMain::TakeResult()

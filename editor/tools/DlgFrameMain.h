@@ -1,7 +1,7 @@
 #pragma once
 // CDlgFrameMain: the photo frame dialog of the editor and the effect studio. It frames the
-// host's picture (the editor's current layer, the studio's layer 0 after the studio's colour
-// adjustments) and shows each render on that layer.
+// host's picture (the editor's current layer, the studio's layer 0 as shown) and shows each
+// render on that layer.
 #include "DlgFrameBase.h"
 
 class CDlgFrameMain : public CDlgFrameBase {
@@ -11,7 +11,6 @@ public:
     ~CDlgFrameMain() override;
 
     bool InEffectStudio() const { return m_bEffectStudio; }
-    const FrameAdjustments& Adjustments() const { return m_adjust; }
 
 protected:
     bool TakeHost() override;
@@ -27,5 +26,4 @@ private:
     CZVImage m_backup;   // the layer's picture at opening, for Cancel
     CZVImage m_work;     // the render's copy; handed to the layer when it is done
     bool m_bEffectStudio = false;
-    FrameAdjustments m_adjust;
 };

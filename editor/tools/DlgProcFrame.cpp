@@ -35,7 +35,7 @@ bool CDlgProcFrame::Render(CFrameRun& run)
     if (!m_framed.Copy(m_unframed) || run.stop.load())
         return false;
     SetRenderProgress(30);
-    if (!FramePicture(m_framed, Frame(), run.zoom, run.type, FrameAdjustments()) || run.stop.load())
+    if (!FramePicture(m_framed, Frame(), run.zoom, run.type) || run.stop.load())
         return false;
     SetRenderProgress(70);
     return FitFrameToSlot(m_framed, m_width, m_height, m_angle, m_fitted);

@@ -36,13 +36,9 @@ int FirstRunZoom(int zoom, long pictureWidth, long frameWidth)
     return lowered < 1 ? 1 : lowered;
 }
 
-bool FramePicture(CZVImage& picture, const CxImage& frame, int zoom, int type, const FrameAdjustments& adjust)
+bool FramePicture(CZVImage& picture, const CxImage& frame, int zoom, int type)
 {
     if (!picture.IsValid() || !frame.IsValid())
-        return false;
-    if ((adjust.brightness || adjust.contrast) && !picture.EffectBrightnessContrast(adjust.brightness, adjust.contrast))
-        return false;
-    if ((adjust.hue || adjust.saturation) && !picture.EffectHueSaturation(adjust.hue, adjust.saturation))
         return false;
     if (picture.GetEscape())
         return false;

@@ -27,18 +27,9 @@ FrameTypeControls FrameTypeControlsForMask(int mask);
 // trunc(picture width / frame width x 100) percent, so that it fits; otherwise the zoom stays.
 int FirstRunZoom(int zoom, long pictureWidth, long frameWidth);
 
-// The effect studio's colour adjustments, laid before the frame; all zero in the editor.
-struct FrameAdjustments {
-    long brightness = 0;
-    long contrast = 0;
-    long hue = 0;
-    long saturation = 0;
-};
-
-// Frames the picture in place: the adjustments (brightness and contrast skipped when both are 0,
-// hue and saturation likewise), then the frame laid at zoom percent. False when a step failed or
-// was cut short through the picture's escape flag.
-bool FramePicture(CZVImage& picture, const CxImage& frame, int zoom, int type, const FrameAdjustments& adjust);
+// Frames the picture in place: the frame laid at zoom percent. False when it failed or was cut
+// short through the picture's escape flag.
+bool FramePicture(CZVImage& picture, const CxImage& frame, int zoom, int type);
 
 // The framed picture sized to a page slot of width x height and, for an angle other than 0
 // (radians), given an alpha channel and turned by it, corners clear. False when it failed.

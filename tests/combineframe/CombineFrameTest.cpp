@@ -334,14 +334,24 @@ TEST_F(CombineFrameTest, CommandLinePicturesFillTheFirstCells)
     TempFolder temp;
     const std::wstring broken = temp.At(L"broken.jpg");
     ASSERT_TRUE(TempFolder::Put(broken, "not a picture"));
-    for (const wchar_t* name : {L"Lakeside.jpg", L"Flowers.webp", L"Portrait.jpg", L"Badge.png"})
-        theApp.m_cmdInfo.m_fileList.AddTail(Sample(name).c_str());
+    // A portrait stored on its side, as cameras write it.
+    CZVImage side;
+    side.Create(120, 80, 24);
+    const std::wstring sidePath = temp.At(L"side.jpg");
+    ASSERT_TRUE(side.SaveFile(sidePath.c_str(), CXIMAGE_FORMAT_JPG));
+    ASSERT_TRUE(testsupport::AddExif(sidePath, 6, nullptr));
+    for (const std::wstring& path : {Sample(L"Lakeside.jpg"), Sample(L"Flowers.webp"), sidePath, Sample(L"Badge.png")})
+        theApp.m_cmdInfo.m_fileList.AddTail(path.c_str());
     CMainFrameCombine* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
     EXPECT_EQ(kCommandLineToCombine, frame->GetOpenerCode());
     EXPECT_EQ(1, frame->modified);
     EXPECT_EQ("RRRRPPPPP", Kinds(frame->model));
-    EXPECT_EQ((std::vector<std::wstring>{L"Lakeside.jpg", L"Flowers.webp", L"Portrait.jpg", L"Badge.png"}), Names(frame->model));
+    EXPECT_EQ((std::vector<std::wstring>{L"Lakeside.jpg", L"Flowers.webp", L"side.jpg", L"Badge.png"}), Names(frame->model));
+    PagePicture portrait;
+    ASSERT_TRUE(frame->model.GetPicture(2, portrait));
+    EXPECT_EQ(80, long(portrait.image->GetWidth()));
+    EXPECT_EQ(120, long(portrait.image->GetHeight()));
     for (int layer = 1; layer <= 9; ++layer)
         EXPECT_TRUE(frame->view.doc.layers.GetLayer(layer)->displayed.IsValid()) << layer;
     EXPECT_EQ(1040, frame->GetCanvasSize().cx);

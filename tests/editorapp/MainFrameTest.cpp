@@ -7,6 +7,7 @@
 #include <iterator>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "DlgFrameMain.h"
 #include "EditorAppTestSupport.h"
@@ -259,7 +260,7 @@ TEST_F(MainFrameTest, TheFrameDialogFramesTheActivePicturesCurrentLayer)
     const std::wstring corners = BinDir() + L"\\Data\\Frame\\Frame\\Corners.png";
     ASSERT_TRUE(frameFile.LoadFile(corners.c_str()));
     CZVImage expected(original);
-    ASSERT_TRUE(FramePicture(expected, frameFile, 640 * 100 / int(frameFile.GetWidth()), FRAME_CORNERS, FrameAdjustments()));
+    ASSERT_TRUE(FramePicture(expected, frameFile, 640 * 100 / int(frameFile.GetWidth()), FRAME_CORNERS));
     CDlgFrameMain dialog;
     dialog.m_strFramePath = corners.c_str();
     dialog.m_nFrameMask = FRAME_BIT_CORNERS;
@@ -351,7 +352,8 @@ TEST_F(MainFrameTest, ClipboardPictureFormats)
 
 TEST_F(MainFrameTest, MaterialPaneStartsOnTextAndKeepsItsLayoutWhileMinimised)
 {
-    CFuncMaterialBar& material = frame->materialBar;
+    CFuncMaterialBar& pane = frame->materialBar;
+    CMaterialView& material = pane.view;
     ASSERT_EQ(kMaterialCategoryCount, material.combo.GetCount());
     EXPECT_EQ(kDefaultMaterialCategory, material.combo.GetCurSel());
     CString entry;
@@ -359,18 +361,26 @@ TEST_F(MainFrameTest, MaterialPaneStartsOnTextAndKeepsItsLayoutWhileMinimised)
     EXPECT_EQ(L"Vegetable", std::wstring(entry));
     EXPECT_GT(material.comboHeight, 0);
 
-    CBCGPTabbedControlBar* tabs = material.GetParentTabbedBar();
+    CBCGPTabbedControlBar* tabs = pane.GetParentTabbedBar();
     ASSERT_NE(nullptr, tabs);
-    tabs->SetActiveTab(tabs->FindTab(&material));
+    tabs->SetActiveTab(tabs->FindTab(&pane));
     PumpPending();
-    const auto place = [&material] {
-        CRect rect;
-        material.list.GetWindowRect(&rect);
-        material.ScreenToClient(&rect);
-        return rect;
+    // The view fills the pane; the list fills the view below the box.
+    const auto place = [&pane, &material] {
+        CRect view, list;
+        material.GetWindowRect(&view);
+        pane.ScreenToClient(&view);
+        material.list.GetWindowRect(&list);
+        material.ScreenToClient(&list);
+        return std::make_pair(view, list);
     };
-    const CRect before = place();
-    EXPECT_EQ(material.comboHeight, before.top);
+    const auto before = place();
+    CRect client;
+    pane.GetClientRect(&client);
+    EXPECT_TRUE(before.first == client);
+    EXPECT_EQ(material.comboHeight, before.second.top);
+    EXPECT_EQ(client.Width(), before.second.Width());
+    EXPECT_EQ(client.Height() - material.comboHeight, before.second.Height());
     // The category list opens with room for its entries.
     CRect dropped;
     material.combo.SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
@@ -379,9 +389,11 @@ TEST_F(MainFrameTest, MaterialPaneStartsOnTextAndKeepsItsLayoutWhileMinimised)
     EXPECT_GE(dropped.Height(), material.comboHeight + 5 * itemHeight);
     frame->ShowWindow(SW_MINIMIZE);
     PumpPending();
+    pane.SetWindowPos(nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pane.AdjustLayout();
     material.SetWindowPos(nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    material.AdjustLayout();
-    EXPECT_TRUE(before == place());
+    material.Layout();
+    EXPECT_TRUE(before.second == place().second);
 }
 
 // What stays after the editor's close box, by opener and the answer to an unsaved picture.
@@ -807,7 +819,7 @@ TEST_F(MainFrameTest, ApplySkinTintsThePaneListsAndKeepsTheActivePicture)
     const COLORREF expected = SkinListColor(face);
     EXPECT_EQ(expected, frame->mainBar.list.m_clrBackground);
     EXPECT_EQ(expected, frame->filterBar.list.m_clrBackground);
-    EXPECT_EQ(expected, frame->materialBar.list.m_clrBackground);
+    EXPECT_EQ(expected, frame->materialBar.view.list.m_clrBackground);
     EXPECT_EQ(expected, frame->frameBar.list.m_clrBackground);
     EXPECT_EQ(expected, frame->layerBar.list.background);
 }

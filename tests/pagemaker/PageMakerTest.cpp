@@ -9,6 +9,7 @@
 #include "MainFrameIds.h"
 #include "MainFramePage.h"
 #include "EditorRules.h"
+#include "EditorToolTable.h"
 #include "OpenerCodes.h"
 #include "PageMainBar.h"
 #include "PageViewIds.h"
@@ -383,6 +384,47 @@ TEST_F(PageMakerTest, PlacementDialogGivesItsRatiosOnlyOnOk)
             EXPECT_EQ(500, values.settings.sizeMax);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A layout opens fitted inside the page's margin, without scroll bars, and the status bar's
+// zoom says so; it stays fitted as the window changes size, while a zoom the user chose stays.
+TEST_F(PageMakerTest, LayoutOpensFittedAndTheZoomPaneFollows)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    CPageView& view = frame->view;
+    const auto expectFitted = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FLOAT_EQ(view.FitZoom(), view.doc.zoom);
+        EXPECT_LT(view.doc.zoom, 1.0f);
+        EXPECT_FALSE(view.doc.hScroll);
+        EXPECT_FALSE(view.doc.vScroll);
+        ASSERT_NE(nullptr, frame->zoom.pane);
+        EXPECT_EQ(ZoomPaneText(view.doc.zoom), std::wstring(frame->zoom.pane->GetText()));
+        EXPECT_EQ(ZoomSliderPosition(view.doc.zoom), frame->zoom.slider->GetPos());
+    };
+    // Both a wide and a square layout, each larger than the window.
+    for (const auto& [layout, kind] : {std::pair<const wchar_t*, int32_t>{L"FreeScene\\Sand.webp", PAGE_FREE_SCENE},
+                                       {L"Template\\Grid2x2.jpg", PAGE_TEMPLATE}}) {
+        const std::wstring path = BinDir() + L"\\Data\\Page\\" + layout;
+        ASSERT_TRUE(view.LoadTemplate(path.c_str(), kind));
+        expectFitted("opened");
+    }
+    frame->MoveWindow(0, 0, 900, 640);
+    frame->RecalcLayout();
+    PumpPending();
+    expectFitted("resized");
+
+    const float chosen = 1.0f;
+    ZoomControls::Apply(view, chosen);
+    frame->MoveWindow(0, 0, 1100, 760);
+    frame->RecalcLayout();
+    PumpPending();
+    EXPECT_FLOAT_EQ(chosen, view.doc.zoom);
 }
 
 } // namespace

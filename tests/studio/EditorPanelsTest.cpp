@@ -76,7 +76,7 @@ protected:
         }, 15000);
         return found;
     }
-    int MaterialIndex(const wchar_t* name) { return EntryIndex(frame->materialBar.list, name); }
+    int MaterialIndex(const wchar_t* name) { return EntryIndex(frame->materialBar.view.list, name); }
 
     // The lake, a sticker (current) and a text (hidden), in a panel 260 x 420.
     CPicEditView* ThreeLayers()
@@ -114,7 +114,7 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 24)
 
 TEST_F(EditorPanelsTest, DoubleClickedStickerBecomesTheCurrentLayer)
 {
-    CKQMaterialListView& list = frame->materialBar.list;
+    CKQMaterialListView& list = frame->materialBar.view.list;
     const int love = MaterialIndex(L"\\Love.png");
     ASSERT_GE(love, 0) << "the Text stickers are not listed";
     EXPECT_TRUE(list.GetItemState(love) & KQLS_ADD_BUTTON);
@@ -192,7 +192,7 @@ TEST_F(EditorPanelsTest, MaterialListShowsTheTextStickers)
 
 TEST_F(EditorPanelsTest, AnUnreadableMaterialAddsNoLayer)
 {
-    CKQMaterialListView& list = frame->materialBar.list;
+    CKQMaterialListView& list = frame->materialBar.view.list;
     const int love = MaterialIndex(L"\\Love.png");
     ASSERT_GE(love, 0);
     const std::wstring path = list.GetResItemFileName(love).GetString();

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 #include "EditorToolTable.h"
 #include "EffectStudioIds.h"
@@ -68,6 +69,28 @@ void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD)
 std::wstring SamplePicture()
 {
     return BinDir() + L"\\Data\\Sample\\Lakeside.jpg";
+}
+
+// The window as it shows, read from its own drawing surface, saved as a PNG under build/out.
+bool SaveStudioPicture(HWND hwnd, const wchar_t* name)
+{
+    const std::wstring out = BinDir() + L"\\..\\out";
+    ::CreateDirectoryW(out.c_str(), nullptr);
+    RECT rc;
+    ::GetWindowRect(hwnd, &rc);
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    HDC window = ::GetWindowDC(hwnd);
+    HDC dc = ::CreateCompatibleDC(window);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(window, w, h);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::BitBlt(dc, 0, 0, w, h, window, 0, 0, SRCCOPY);
+    ::SelectObject(dc, old);
+    CZVImage picture;
+    const bool ok = picture.CreateFromHBITMAP(bitmap) && picture.SaveFile((out + L"\\" + name).c_str(), CXIMAGE_FORMAT_PNG);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(hwnd, window);
+    return ok;
 }
 
 bool SamePixels(const CZVImage& a, const CZVImage& b)
@@ -565,6 +588,20 @@ TEST_F(EffectStudioTest, TheMethodBarHasItsFourPagesOnTheLeft)
     EXPECT_TRUE(tabs->SetActiveTab(3));
     EXPECT_EQ(bar.animationArgument, 3);
     EXPECT_TRUE(bar.frames.IsWindowVisible());
+    // The material page is the editor's material browser, on "Text" at start; a category chosen
+    // loads its folder.
+    EXPECT_TRUE(tabs->SetActiveTab(2));
+    CMaterialView& material = bar.material;
+    EXPECT_TRUE(material.list.IsWindowVisible());
+    EXPECT_EQ(material.combo.GetCurSel(), 7);
+    material.list.WaitFolderWorker();
+    EXPECT_EQ(std::wstring(material.list.m_strResFolder.GetString()), L"Data\\Material\\Text");
+    for (const auto& c : {std::make_pair(9, L"Data\\Material\\Vegetables"), std::make_pair(10, L"Data\\Material\\weather")}) {
+        material.combo.SetCurSel(c.first);
+        material.SendMessage(WM_COMMAND, MAKEWPARAM(1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(material.combo.m_hWnd));
+        material.list.WaitFolderWorker();
+        EXPECT_EQ(std::wstring(material.list.m_strResFolder.GetString()), c.second);
+    }
 }
 
 TEST_F(EffectStudioTest, TheMethodListsTakeTheSkinsTint)
@@ -577,7 +614,7 @@ TEST_F(EffectStudioTest, TheMethodListsTakeTheSkinsTint)
     globalData.clrBarFace = face;
     CFrameMethodBar& bar = studio->methodBar;
     for (CKQPicListView* list : {static_cast<CKQPicListView*>(&bar.basic), static_cast<CKQPicListView*>(&bar.filter),
-                                 static_cast<CKQPicListView*>(&bar.material), static_cast<CKQPicListView*>(&bar.frames)})
+                                 static_cast<CKQPicListView*>(&bar.material.list), static_cast<CKQPicListView*>(&bar.frames)})
         EXPECT_EQ(list->m_clrBackground, RGB(64, 96, 191));
 }
 
@@ -637,7 +674,7 @@ TEST_F(EffectStudioTest, AStickerGoesOntoTheStudiosPictureWithThePointer)
     CMainFrameEffect* studio = OpenStudio();
     ASSERT_NE(studio, nullptr);
     theApp.m_pMainWnd = studio;
-    CKQMaterialListView& stickers = studio->methodBar.material;
+    CKQMaterialListView& stickers = studio->methodBar.material.list;
     stickers.UpdateResFolder(L"Data\\Material\\Text", -1);
     stickers.WaitFolderWorker();
     ASSERT_GT(stickers.GetItemCount(), 0);
@@ -695,6 +732,13 @@ TEST_F(EffectStudioTest, AFrameStaysUnderLaterChangesUntilClearedOrUndone)
     ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 30));
     EXPECT_TRUE(SamePixels(Background(studio), Adjusted(framed, 30, 0)));
     EXPECT_TRUE(clear->IsWindowEnabled());
+    // The studio as the user sees it now, on the frame page, for a look.
+    studio->methodBar.GetUnderlinedWindow()->SetActiveTab(3);
+    frames.WaitFolderWorker();
+    PumpFor(1500);   // the thumbnails come in
+    studio->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpPending();
+    EXPECT_TRUE(SaveStudioPicture(studio->m_hWnd, L"studio-frame.png"));
 
     // "Clear frame" takes the frame away and keeps the +30; it then has nothing more to do.
     bar.ClickButton(IDC_CLEAR_FRAME);
@@ -719,6 +763,32 @@ TEST_F(EffectStudioTest, AFrameStaysUnderLaterChangesUntilClearedOrUndone)
     EXPECT_TRUE(SamePixels(view.baseCopy, before));
     ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 10));
     EXPECT_TRUE(SamePixels(Background(studio), Adjusted(before, 10, 0)));
+}
+
+// The picture in the studio already shows its colour settings: a frame goes on it as shown, so
+// the photo inside the frame is brightened once, and the rows start again from 0.
+TEST_F(EffectStudioTest, AFrameTakesThePictureAsShownBrightenedOnce)
+{
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    theApp.m_pMainWnd = studio;
+    CDialogBarEffect& bar = studio->parameterBar;
+    CKQFrameListView& frames = studio->methodBar.frames;
+    frames.UpdateResFolder(L"Data\\Frame\\Frame", -1);
+    frames.WaitFolderWorker();
+    ASSERT_GT(frames.GetItemCount(), 0);
+    const CZVImage once = Adjusted(Background(studio), 50, 0);
+    const CZVImage twice = Adjusted(once, 50, 0);
+    ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 50));
+    frames.ApplyFrame(0, true);   // the dialog is answered with OK
+    const int x = static_cast<int>(once.GetWidth()) / 2, y = static_cast<int>(once.GetHeight()) / 2;
+    const RGBQUAD framed = PixelAt(Background(studio), x, y), shown = PixelAt(once, x, y), doubled = PixelAt(twice, x, y);
+    ASSERT_NE(shown.rgbRed + shown.rgbGreen + shown.rgbBlue, doubled.rgbRed + doubled.rgbGreen + doubled.rgbBlue);
+    EXPECT_EQ(framed.rgbRed, shown.rgbRed);
+    EXPECT_EQ(framed.rgbGreen, shown.rgbGreen);
+    EXPECT_EQ(framed.rgbBlue, shown.rgbBlue);
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 0);
+    EXPECT_TRUE(bar.GetDlgItem(IDC_CLEAR_FRAME)->IsWindowEnabled());
 }
 
 TEST(StudioRulesTest, BrushesOfTheStudioTools)

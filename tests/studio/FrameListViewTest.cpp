@@ -76,24 +76,43 @@ TEST(FrameListView, ThumbnailsLayEachFrameTheWayItsMaskAsks)
     ASSERT_FALSE(SamePixels(laid[FRAME_ZOOM], laid[FRAME_CORNERS]));
     ASSERT_FALSE(SamePixels(laid[FRAME_ZOOM], laid[FRAME_SURROUND]));
 
-    // -1: no description at all.
+    // The description's mask, or none at all (null), or one without entries.
     const struct {
-        int mask, type;
-    } cases[] = {{-1, FRAME_ZOOM}, {1, FRAME_ZOOM}, {2, FRAME_CORNERS}, {3, FRAME_ZOOM},
-                 {4, FRAME_SURROUND}, {6, FRAME_SURROUND}, {7, FRAME_ZOOM}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.mask);
-        const std::wstring xml = folder.At(L"Fixture.xml");
+        const char* mask;
+        int type;
+    } cases[] = {{nullptr, FRAME_ZOOM}, {"", FRAME_ZOOM}, {"1", FRAME_ZOOM}, {"2", FRAME_CORNERS}, {"3", FRAME_ZOOM},
+                 {"4", FRAME_SURROUND}, {"6", FRAME_SURROUND}, {"7", FRAME_ZOOM}};
+    const std::wstring xml = folder.At(L"Fixture.xml");
+    auto describe = [&](const char* mask) {
         ::DeleteFileW(xml.c_str());
-        if (c.mask >= 0)
-            ASSERT_TRUE(testsupport::TempFolder::Put(
-                xml, "<Frame><file name=\"Fixture.png\" type=\"" + std::to_string(c.mask) + "\"/></Frame>"));
+        if (!mask)
+            return true;
+        const std::string entry = *mask ? std::string("<file name=\"Fixture.png\" type=\"") + mask + "\"/>" : "";
+        return testsupport::TempFolder::Put(xml, "<Frame>" + entry + "</Frame>");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask ? c.mask : "none");
+        ASSERT_TRUE(describe(c.mask));
         ALT::TList<CKQListFile> holder;
         auto entry = holder.AddTail(CKQListFile(L"Fixture.png"));
         ASSERT_TRUE(list.LoadImageIcon(entry, framePath.c_str(), 0));
         ASSERT_NE(nullptr, entry->m_pImage);
         EXPECT_TRUE(SamePixels(laid[c.type], *entry->m_pImage));
         entry->ReleaseImage();
+    }
+
+    // A folder of ready-made thumbnails hands over the frame's "_Preview_" picture, which has
+    // nothing clear in it: the list still lays the frame itself over its own picture.
+    ASSERT_TRUE(describe("4"));
+    const std::wstring ready = folder.At(L"_Preview_Fixture.png");
+    CZVImage canned = SolidPicture(128, 96, RGBQUAD{0, 160, 0, 0});
+    ASSERT_TRUE(canned.Save(ready.c_str(), CXIMAGE_FORMAT_PNG));
+    {
+        ALT::TList<CKQListFile> holder;
+        auto entry = holder.AddTail(CKQListFile(L"Fixture.png"));
+        ASSERT_TRUE(list.LoadImageIcon(entry, ready.c_str(), 0));
+        ASSERT_NE(nullptr, entry->m_pImage);
+        EXPECT_TRUE(SamePixels(laid[FRAME_SURROUND], *entry->m_pImage));
     }
 
     // A frame picture that does not load leaves the item without a thumbnail.

@@ -207,7 +207,8 @@ TEST(OpenerCodesTest, EachCodeHandsBackToTheFrameThatWroteIt)
         {kCommandLineToSplit, ModeKind::Split, HandBack::Quit, ModeKind::Count},
         {kCosmetToEditor, ModeKind::Cosmet, HandBack::Nothing, ModeKind::Count},   // the editor's code
         {kStartPageToCosmet, ModeKind::Effect, HandBack::Nothing, ModeKind::Count},
-        {4, ModeKind::Combine, HandBack::Nothing, ModeKind::Count},
+        {kStartPageToCombine, ModeKind::Combine, HandBack::StartPage, ModeKind::Count},
+        {kStartPageToCombine, ModeKind::Page, HandBack::Nothing, ModeKind::Count},
         {-1, ModeKind::Editor, HandBack::Nothing, ModeKind::Count},
     };
     for (const auto& c : cases) {

@@ -72,10 +72,10 @@ bool SamePixels(const CZVImage& a, const CZVImage& b)
 }
 
 // What the dialogs should have put on the layer.
-CZVImage Framed(const CZVImage& picture, const CZVImage& frame, int zoom, int type, FrameAdjustments adjust = {})
+CZVImage Framed(const CZVImage& picture, const CZVImage& frame, int zoom, int type)
 {
     CZVImage framed(picture);
-    EXPECT_TRUE(FramePicture(framed, frame, zoom, type, adjust));
+    EXPECT_TRUE(FramePicture(framed, frame, zoom, type));
     return framed;
 }
 
@@ -511,23 +511,24 @@ protected:
         ToolHostHooks hooks;
         hooks.emptyBrushPictures = [this](CWnd* f) { emptied += f == frame; };
         hooks.resetBrushTool = [this](CWnd* f) { reset += f == frame; };
-        hooks.colourAdjustments = [this](CWnd*) { return adjust; };
         Register(ToolHostKind::EffectStudio, hooks);
         ASSERT_TRUE(View().doc.AddImageLayer(Gradient(20, 20), FALSE));
         upper.Copy(Layer(1)->displayed);
     }
-    FrameAdjustments adjust;
     int emptied = 0, reset = 0;
     CZVImage upper;
 };
 
-TEST_F(FrameStudioTest, LayerZeroTakesTheFrameAfterTheStudiosAdjustments)
+// The studio's layer 0 already shows its colour settings: the frame goes on that picture as it
+// is, brightened once, not twice.
+TEST_F(FrameStudioTest, LayerZeroIsFramedAsShownWithItsSettingsLaidOnce)
 {
-    const FrameAdjustments settings[] = {{25, 10, 30, 40}, {}};
-    for (const FrameAdjustments& a : settings) {
+    for (const long brightness : {50L, 0L}) {
         ASSERT_TRUE(View().doc.OpenImage(Gradient(60, 40)));
+        ASSERT_TRUE(Layer(0)->displayed.EffectBrightnessContrast(brightness, 0));
         ASSERT_TRUE(View().doc.AddImageLayer(Gradient(20, 20), FALSE));
-        adjust = a;
+        CZVImage shown;
+        shown.Copy(Layer(0)->displayed);
         CTestFrameMain dialog;
         Prepare(dialog, FRAME_BIT_SURROUND);
         EXPECT_EQ(Run(dialog, [&](HWND w) {
@@ -535,8 +536,12 @@ TEST_F(FrameStudioTest, LayerZeroTakesTheFrameAfterTheStudiosAdjustments)
             ::SendMessageW(w, WM_COMMAND, IDOK, 0);
         }), IDOK);
         EXPECT_TRUE(dialog.InEffectStudio());
-        EXPECT_TRUE(SamePixels(Layer(0)->displayed, Framed(original, frameFromFile, 100, FRAME_SURROUND, a)))
-            << a.brightness;
+        EXPECT_TRUE(SamePixels(Layer(0)->displayed, Framed(shown, frameFromFile, 100, FRAME_SURROUND))) << brightness;
+        if (brightness) {
+            CZVImage twice(shown);
+            ASSERT_TRUE(twice.EffectBrightnessContrast(brightness, 0));
+            EXPECT_FALSE(SamePixels(Layer(0)->displayed, Framed(twice, frameFromFile, 100, FRAME_SURROUND)));
+        }
         EXPECT_TRUE(SamePixels(Layer(1)->displayed, upper));
         EXPECT_EQ(View().doc.layers.currentId, 0);
     }

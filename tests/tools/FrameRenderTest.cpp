@@ -96,31 +96,24 @@ TEST(FrameFirstRunZoom, AFrameWiderThanThePictureIsLoweredToFit)
         EXPECT_EQ(FirstRunZoom(c.zoom, c.picture, c.frame), c.expected) << c.picture << " / " << c.frame;
 }
 
-// The render is the library's laying of the frame, after the adjustments that are not zero.
-TEST(FramePicture, EqualsTheLibrarysFrameAfterTheAdjustmentsThatAreSet)
+// The render is the library's laying of the frame.
+TEST(FramePicture, EqualsTheLibrarysFrame)
 {
     const CZVImage picture = Checker(60, 40), frame = DrawnFrame(40, 30, 6);
     const struct {
         int type, zoom;
-        FrameAdjustments adjust;
     } cases[] = {
-        {FRAME_ZOOM, 100, {}},
-        {FRAME_CORNERS, 80, {}},
-        {FRAME_SURROUND, 150, {}},
-        {FRAME_SURROUND, 100, {30, -20, 0, 0}},
-        {FRAME_CORNERS, 100, {0, 0, 40, 25}},
-        {FRAME_SURROUND, 60, {10, 15, -30, 20}},
+        {FRAME_ZOOM, 100},
+        {FRAME_CORNERS, 80},
+        {FRAME_SURROUND, 150},
+        {FRAME_SURROUND, 60},
     };
     for (const auto& c : cases) {
         CZVImage expected(picture);
-        if (c.adjust.brightness || c.adjust.contrast)
-            ASSERT_TRUE(expected.EffectBrightnessContrast(c.adjust.brightness, c.adjust.contrast));
-        if (c.adjust.hue || c.adjust.saturation)
-            ASSERT_TRUE(expected.EffectHueSaturation(c.adjust.hue, c.adjust.saturation));
         ASSERT_TRUE(expected.CombineFrame(frame, c.zoom / 100.0f, c.type));
 
         CZVImage framed(picture);
-        EXPECT_TRUE(FramePicture(framed, frame, c.zoom, c.type, c.adjust)) << "type " << c.type << " zoom " << c.zoom;
+        EXPECT_TRUE(FramePicture(framed, frame, c.zoom, c.type)) << "type " << c.type << " zoom " << c.zoom;
         EXPECT_TRUE(SamePixels(framed, expected)) << "type " << c.type << " zoom " << c.zoom;
         EXPECT_FALSE(SamePixels(framed, picture)) << "type " << c.type;
     }
@@ -131,9 +124,9 @@ TEST(FramePicture, AStoppedRenderOrAMissingFrameMakesNothing)
     const CZVImage frame = DrawnFrame(40, 30, 6);
     CZVImage stopped = Checker(60, 40);
     stopped.SetEscape(1);
-    EXPECT_FALSE(FramePicture(stopped, frame, 100, FRAME_SURROUND, FrameAdjustments()));
+    EXPECT_FALSE(FramePicture(stopped, frame, 100, FRAME_SURROUND));
     CZVImage unframed = Checker(60, 40);
-    EXPECT_FALSE(FramePicture(unframed, CZVImage(), 100, FRAME_SURROUND, FrameAdjustments()));
+    EXPECT_FALSE(FramePicture(unframed, CZVImage(), 100, FRAME_SURROUND));
     EXPECT_TRUE(SamePixels(unframed, Checker(60, 40)));
 }
 

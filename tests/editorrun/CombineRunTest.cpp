@@ -1,0 +1,130 @@
+// The editor started as the browser starts it for combining: "-combine -il LIST" with a list of
+// four pictures in the temporary folder, one a portrait stored on its side.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <functional>
+#include <string>
+#include "EditorAppTestSupport.h"
+#include "TestSupport.h"
+
+// A namespace of its own: the run tests are compiled as one unit.
+namespace combinerun {
+
+using editorapp::FileExists;
+using editorapp::PutUtf16;
+using testsupport::BinDir;
+using testsupport::ChildProcess;
+using testsupport::TempFolder;
+
+const DWORD kTimeout = 30000;
+
+bool WaitFor(const std::function<bool()>& done, DWORD milliseconds = kTimeout)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > milliseconds)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+// The process's visible top-level window with the title, or null.
+HWND FindTitledWindow(DWORD processId, const wchar_t* title)
+{
+    struct Search {
+        DWORD pid;
+        const wchar_t* title;
+        HWND found;
+    } search{processId, title, nullptr};
+    EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        wchar_t text[128] = {};
+        GetWindowTextW(hwnd, text, 128);
+        if (pid == s->pid && IsWindowVisible(hwnd) && wcscmp(text, s->title) == 0) {
+            s->found = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The process's visible dialog window (a message box), or null.
+HWND FindDialog(DWORD processId)
+{
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } search{processId, nullptr};
+    EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        wchar_t cls[64] = {};
+        GetClassNameW(hwnd, cls, 64);
+        if (pid == s->pid && IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0) {
+            s->found = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The number of the window's descendants with the text.
+int CountTexts(HWND parent, const wchar_t* text)
+{
+    struct Count {
+        const wchar_t* text;
+        int found;
+    } count{text, 0};
+    EnumChildWindows(parent, [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(lp);
+        wchar_t buffer[128] = {};
+        GetWindowTextW(hwnd, buffer, 128);
+        if (wcscmp(buffer, c->text) == 0)
+            ++c->found;
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&count));
+    return count.found;
+}
+
+TEST(CombineRunTest, ListOfPicturesOpensTheCombinerAndClosingItEndsTheProgram)
+{
+    TempFolder temp;
+    const std::wstring samples = BinDir() + L"\\Data\\Sample\\";
+    const std::wstring side = temp.At(L"side.jpg");
+    ASSERT_TRUE(CopyFileW((samples + L"Lakeside.jpg").c_str(), side.c_str(), FALSE));
+    ASSERT_TRUE(testsupport::AddExif(side, 6, nullptr));
+    std::wstring list;
+    for (const std::wstring& picture : {samples + L"Lakeside.jpg", samples + L"Flowers.webp", side, samples + L"Badge.png"})
+        list += picture + L"\r\n";
+    // The browser's list file: in the temporary folder, which the editor empties.
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring listPath = std::wstring(folder) + L"LumivoFileList_combine_run_.txt";
+    ASSERT_TRUE(PutUtf16(listPath, list));
+
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(BinDir() + L"\\LumivoTools.exe", L"-combine -il \"" + listPath + L"\""));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (frame = FindTitledWindow(editor.Id(), L"Combine")) != nullptr; }));
+    EXPECT_TRUE(WaitFor([&] { return !FileExists(listPath); }));
+    // Maximised, with its panes.
+    EXPECT_TRUE(IsZoomed(frame));
+    for (const wchar_t* pane : {L"Source Pictures", L"Image List View", L"Image", L"Basic"})
+        EXPECT_LE(1, CountTexts(frame, pane)) << std::string(pane, pane + wcslen(pane));
+    // The new combination is unsaved work: closing asks about it, and No ends the program that
+    // was opened for the command line's pictures.
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = FindDialog(editor.Id())) != nullptr; }));
+    PostMessageW(GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    DeleteFileW(listPath.c_str());
+}
+
+} // namespace combinerun
