@@ -20,6 +20,7 @@
 #include "PageMainBar.h"
 #include "PageViewIds.h"
 #include "QueuedBoxAnswers.h"
+#include "StartupTables.h"
 #include "TestSupport.h"
 #include "ToolHost.h"
 #include "WindowTestApp.h"
@@ -50,6 +51,12 @@ std::wstring Sample(const wchar_t* name)
 
 class PageMakerTest : public testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        // The layout lists read the user's data folder, seeded from the shipped data as the
+        // program does on start.
+        SeedShippedData((BinDir() + L"\\Data").c_str());
+    }
     void SetUp() override
     {
         theApp.m_bPageFlag = false;   // no random layout unless a test asks for one
