@@ -303,10 +303,12 @@ TEST_F(PageViewTest, LayoutsKeepThePageInOrderAfterEveryPass)
 
 TEST_F(PageViewTest, TheWholeRefitPageIsCentred)
 {
+    // The page fits inside the view's margin: 976 of the 1000 pixels across, centred both ways.
     Show(Layout(L"wide", 2000, 1000), PAGE_FREE_SCENE, {});
-    EXPECT_FLOAT_EQ(0.5f, view.doc.zoom);
-    EXPECT_FLOAT_EQ(150.0f, At(0).location.y);
-    EXPECT_FLOAT_EQ(0.0f, At(0).location.x);
+    EXPECT_FLOAT_EQ(976.0f / 2000.0f, view.doc.zoom);
+    EXPECT_FLOAT_EQ(view.FitZoom(), view.doc.zoom);
+    EXPECT_NEAR(156.0f, At(0).location.y, 1.0f);
+    EXPECT_NEAR(12.0f, At(0).location.x, 1.0f);
     EXPECT_FALSE(view.doc.vScroll);
     // Free layouts show the free pictures' buttons, enabled only with pictures.
     EXPECT_TRUE(host.shown[ID_SOURCE_RANDOM]);
