@@ -109,14 +109,17 @@ foreach(path IN LISTS LUMIVO_RUNTIME_DLLS)
 endforeach()
 add_custom_target(lumivo_runtime ALL DEPENDS ${_runtime_outputs})
 
-# The program folder ships stripped: a module's debug information goes to bin/.debug/NAME.debug,
-# which the stripped module names in a debug link, so that a backtrace still resolves to lines
-# while a user's process maps only code and data.
+# The program folder ships stripped: a module's debug information goes to build/debug/NAME.debug,
+# outside the folder a user copies, and the stripped module names it in a debug link, so that a
+# backtrace still resolves to lines (a debugger's debug-file-directory pointed at build/debug).
 find_program(LUMIVO_OBJCOPY ${LUMIVO_TRIPLET}-objcopy REQUIRED)
+set(LUMIVO_DEBUG_DIR ${CMAKE_BINARY_DIR}/debug)
+# Where the debug information was kept before; it must not linger in the program folder.
+file(REMOVE_RECURSE ${LUMIVO_BIN_DIR}/.debug)
 function(lumivo_split_debug target)
-  set(debug ${LUMIVO_BIN_DIR}/.debug/$<TARGET_FILE_NAME:${target}>.debug)
+  set(debug ${LUMIVO_DEBUG_DIR}/$<TARGET_FILE_NAME:${target}>.debug)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMIVO_BIN_DIR}/.debug
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMIVO_DEBUG_DIR}
     COMMAND ${LUMIVO_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug}
     COMMAND ${LUMIVO_STRIP} --strip-debug $<TARGET_FILE:${target}>
     COMMAND ${LUMIVO_OBJCOPY} --add-gnu-debuglink=${debug} $<TARGET_FILE:${target}>

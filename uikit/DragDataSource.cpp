@@ -1,5 +1,6 @@
 #include "DragDataSource.h"
 #include <shlobj.h>
+#include <shellapi.h>
 #include <cstring>
 
 HGLOBAL dragdrop::MakeDropFilesBlock(const KQPathSet& files)
@@ -30,6 +31,21 @@ std::vector<std::wstring> dragdrop::ReadDropFilesBlock(HGLOBAL block)
 {
     std::vector<std::wstring> paths;
     const SIZE_T size = block ? ::GlobalSize(block) : 0;
+    if (block && size == 0) {
+        // No memory object of the system's, so no size to read within: a drop handed over by its
+        // address, which only the system's own reader understands.
+        const auto drop = static_cast<HDROP>(block);
+        const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
+            if (length == 0 || length > kMaxDropPath)
+                continue;
+            std::wstring path(length + 1, L'\0');
+            path.resize(::DragQueryFileW(drop, i, path.data(), length + 1));
+            paths.push_back(path);
+        }
+        return paths;
+    }
     const auto* bytes = size >= sizeof(DROPFILES) ? static_cast<const BYTE*>(::GlobalLock(block)) : nullptr;
     if (!bytes)
         return paths;

@@ -27,7 +27,8 @@ ZVUILIB_API HGLOBAL MakeDropFilesBlock(const KQPathSet& files);
 // The paths of a CF_HDROP block (a dropped HDROP or another program's clipboard block), in
 // order. The block is read within its own size, wide or ANSI as its header says: a path must
 // end with its zero inside the block, the first empty one ends the list, and a path longer
-// than kMaxDropPath is left out.
+// than kMaxDropPath is left out. A handle that is no memory block of the system's (a drop handed
+// over by its address) is read by the system's own reader.
 const size_t kMaxDropPath = 32767;
 ZVUILIB_API std::vector<std::wstring> ReadDropFilesBlock(HGLOBAL block);
 } // namespace dragdrop

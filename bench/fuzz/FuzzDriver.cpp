@@ -383,7 +383,7 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
         fprintf(stderr, "usage: fuzz_driver READER --corpus FILE... [--seed N] [--count N] [--seconds N] [--keep DIR] "
-                        "[--memory MB]\n");
+                        "[--memory MB] [--prepared DIR]\n");
         return 2;
     }
     std::vector<ReaderEntry> readers(std::begin(kReaders), std::end(kReaders));
@@ -402,6 +402,7 @@ int wmain(int argc, wchar_t** argv)
     double seconds = 600;
     std::wstring keep = L".";
     uint64_t memoryCap = uint64_t(256) << 20;
+    std::wstring prepared;
     std::vector<std::string> corpus;
     for (int i = 2; i < argc; ++i) {
         const std::wstring arg = argv[i];
@@ -413,6 +414,8 @@ int wmain(int argc, wchar_t** argv)
             seconds = _wtof(argv[++i]);
         else if (arg == L"--keep" && i + 1 < argc)
             keep = argv[++i];
+        else if (arg == L"--prepared" && i + 1 < argc)
+            prepared = argv[++i];
         else if (arg == L"--memory" && i + 1 < argc)
             memoryCap = uint64_t(wcstoull(argv[++i], nullptr, 10)) << 20;
         else if (arg == L"--corpus")
@@ -431,6 +434,15 @@ int wmain(int argc, wchar_t** argv)
     }
     lzo_init();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    // With --prepared the inputs made of the corpus are written there (projects as .kqd files,
+    // for the whole-program runs) and nothing is fed.
+    if (!prepared.empty()) {
+        const std::wstring extension = std::string(reader->name) == "project" ? L".kqd" : L".bin";
+        for (size_t i = 0; i < corpus.size(); ++i)
+            WriteAll(prepared + L"\\seed-" + std::to_wstring(i) + extension, corpus[i]);
+        GetLocalFileIO().DeleteTree(DriverFolder().c_str(), false);
+        return 0;
+    }
 
     // The working folder is made before the first variant, so that it is no change of one.
     WorkFolder();

@@ -356,8 +356,12 @@ std::string ReadRegistry(const std::string& bytes, size_t)
     CFavoriteFolder folders;
     folders.SetRootRegPath((RegistryKey() + L"\\Folders").c_str());
     folders.LoadSetting();
+    // The update check that the stored times may start asks a loopback port where nothing
+    // listens.
     CZVQuery query;
     query.SetRegistryRoot(root.c_str());
+    query.SetUpdateBases("http://127.0.0.1:9/", "http://127.0.0.1:9/");
+    query.SetOnlineTest([] { return true; });
     query.LoadSetting();
     query.CheckUpdateStartup();
     query.WaitUpdateThread();

@@ -18,8 +18,12 @@ ViewAxis LayOutViewAxis(int size, float zoom, int clientStart, int clientEnd)
     const int client = clientEnd - clientStart;
     // A client without extent is a minimised window: the caller does not lay out then, and
     // here it simply scrolls instead of dividing by zero.
-    if (client <= 0 || extent / client >= 1.0f)
+    if (client <= 0 || extent >= static_cast<float>(client) + 0.5f)
         return ViewAxis{TRUE, 1.0f, clientStart, clientEnd};
+    // A fit zoom is the client's size divided by the picture's: it comes back a hair above or
+    // below the client and still fills it exactly, without a scroll bar.
+    if (extent > static_cast<float>(client) - 0.5f)
+        return ViewAxis{FALSE, 0.0f, clientStart, clientEnd};
     const int start = static_cast<int>((client - extent) * 0.5f + clientStart);
     return ViewAxis{FALSE, 0.0f, start, static_cast<int>(start + extent)};
 }

@@ -3,6 +3,7 @@
 // while it waits.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winternl.h>
 #include <atomic>
 #include <new>
 #include <string>
@@ -15,6 +16,19 @@
 namespace {
 
 using editorapp::TestProgramFolder;
+
+// How many handles name the object `handle` names (0 when it cannot be asked). Unlike a handle's
+// number, which the system may hand out again once it is closed, the count is the object's own.
+ULONG HandleCount(HANDLE handle)
+{
+    using QueryObject = NTSTATUS(NTAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<QueryObject>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    PUBLIC_OBJECT_BASIC_INFORMATION info = {};
+    if (!query || query(handle, ObjectBasicInformation, &info, sizeof info, nullptr) != 0)
+        return 0;
+    return info.HandleCount;
+}
 
 // Starts nothing itself: the process it hands out is a copy of the test's event handle.
 class FakeStarter : public zvui::ShellService {
@@ -36,12 +50,12 @@ public:
             return {};
         HANDLE copy = nullptr;
         DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS);
-        handedOut = copy;
+        handlesAtHandOut = HandleCount(process);
         return win32::KernelHandle(copy);
     }
 
     HANDLE process = nullptr; // null: nothing starts
-    HANDLE handedOut = nullptr;
+    ULONG handlesAtHandOut = 0; // the object's handles once the copy is handed out
     int starts = 0, seenShow = -1;
     std::wstring seenProgram, seenParameters, seenFolder;
 
@@ -155,8 +169,9 @@ TEST(RunAndWait, TheCallersWindowsAnswerWhileItWaitsAndTheProcessIsClosed)
     EXPECT_TRUE(started);
     EXPECT_TRUE(answered) << "a message sent from another thread during the wait";
     EXPECT_EQ(WaitForSingleObject(process.Get(), 0), WAIT_OBJECT_0) << "the posted message was handled";
-    DWORD flags = 0;
-    EXPECT_FALSE(GetHandleInformation(shell.handedOut, &flags)) << "the process handle is still open";
+    // The test's own handle and the one handed out; only the test's once the call is back.
+    EXPECT_EQ(shell.handlesAtHandOut, 2u);
+    EXPECT_EQ(HandleCount(process.Get()), 1u) << "the process handle is still open";
 }
 
 // An application object that notes the messages its pump pre-translates.
@@ -205,8 +220,8 @@ TEST(RunAndWait, WithoutWaitingItReturnsAtOnceAndClosesTheProcess)
     shell.process = running.Get();
     EXPECT_TRUE(RunAndWait(L"C:\\Lumivo\\LumivoTools.exe", L"/editor \"C:\\a.jpg\"", false));
     EXPECT_EQ(shell.seenParameters, L"/editor \"C:\\a.jpg\"");
-    DWORD flags = 0;
-    EXPECT_FALSE(GetHandleInformation(shell.handedOut, &flags)) << "the process handle is still open";
+    EXPECT_EQ(shell.handlesAtHandOut, 2u);
+    EXPECT_EQ(HandleCount(running.Get()), 1u) << "the process handle is still open";
 }
 
 TEST(RunAndWait, AQuitMessageEndsTheWaitAndStaysForTheLoop)

@@ -39,7 +39,12 @@ TEST(CanvasLayout, SmallerAxisIsCentredWithoutBarLargerSpansTheClient)
         {200, 1.0f, 0, 600, {FALSE, 0.0f, 200, 400}},
         {200, 0.5f, 10, 310, {FALSE, 0.0f, 110, 210}},
         {800, 1.0f, 0, 600, {TRUE, 1.0f, 0, 600}},
-        {600, 1.0f, 0, 600, {TRUE, 1.0f, 0, 600}},
+        {601, 1.0f, 0, 600, {TRUE, 1.0f, 0, 600}},
+        // An exact fit fills the client without a bar, also where the fit zoom's rounding
+        // leaves the extent a hair above or below it.
+        {600, 1.0f, 0, 600, {FALSE, 0.0f, 0, 600}},
+        {3000, 1234.0f / 3000.0f, 0, 1234, {FALSE, 0.0f, 0, 1234}},
+        {3001, 1233.0f / 3001.0f, 20, 1253, {FALSE, 0.0f, 20, 1253}},
         // A window without extent never divides by zero.
         {600, 1.0f, 0, 0, {TRUE, 1.0f, 0, 0}},
     };

@@ -192,15 +192,19 @@ TEST_F(ShellTreeTest, DeviceChangesRebuildComputerOnlyWhileItIsSelected)
     HTREEITEM firstDrive = Tree().GetChildItem(computer);
     ASSERT_NE(firstDrive, nullptr);
     const std::vector<CString> drives = Children(Tree(), computer);
+    // A mark that only the first drive's item as it is now carries: a rebuilt item may come back
+    // at the same address, so the handle alone cannot tell.
+    Tree().SetItemState(firstDrive, TVIS_BOLD, TVIS_BOLD);
+    auto firstDriveMarked = [&] { return (Tree().GetItemState(Tree().GetChildItem(computer), TVIS_BOLD) & TVIS_BOLD) != 0; };
 
     Tree().SelectItem(Tree().GetDocumentsItem());
     EXPECT_EQ(Tree().SendMessage(WM_DEVICECHANGE, 0x0007, 0), TRUE);
-    EXPECT_EQ(Tree().GetChildItem(computer), firstDrive);
+    EXPECT_TRUE(firstDriveMarked());
 
     Tree().SelectItem(computer);
     EXPECT_EQ(Tree().SendMessage(WM_DEVICECHANGE, 0x0007, 0), TRUE);
     EXPECT_EQ(Children(Tree(), computer), drives);
-    EXPECT_NE(Tree().GetChildItem(computer), firstDrive);   // made again
+    EXPECT_FALSE(firstDriveMarked());   // made again
     EXPECT_EQ(Tree().GetSelectedItem(), computer);
 }
 

@@ -1,0 +1,444 @@
+// Runs a whole program on damaged inputs, black box, again and again from a fixed seed:
+//   program_runner.exe MODE --corpus FILE... [--seed N] [--runs N] [--seconds N] [--keep DIR]
+// MODE is one of
+//   shows    LumivoShows on a folder of damaged pictures beside whole ones, whose thumbnail-cache
+//            files are damaged before each run;
+//   editor   LumivoTools -editor on a damaged picture or project;
+//   pages    LumivoTools -page with the page maker's description lists (templates, scenes,
+//            free scenes) damaged in the user's data folder (restored at the end).
+// A run fails when the program crashes, stops answering (a hang), ends without its window,
+// shows a message box without a text, or changes or removes a file of the user's. Message
+// boxes are answered (No to a question about saving, else Cancel or OK); the program is then
+// closed. The input of a failed run is kept as KEEP\run-N\. The last line reports runs,
+// failures and the slowest run.
+#include <windows.h>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+#include "Mutator.h"
+#include "TestSupport.h"
+#include "ZVUILibApp.h"
+
+using testsupport::ChildProcess;
+
+namespace {
+
+const wchar_t kFrameClass[] = L"LumivoMainFrame";
+
+std::string ReadFile(const std::wstring& path)
+{
+    const std::vector<BYTE> bytes = testsupport::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool WriteFile(const std::wstring& path, const std::string& bytes)
+{
+    return testsupport::WriteBytes(path, std::vector<BYTE>(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& folder, const wchar_t* pattern = L"*")
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = ::FindFirstFileW((folder + L"\\" + pattern).c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    return names;
+}
+
+std::wstring Extension(const std::wstring& name)
+{
+    const size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos ? L"" : name.substr(dot);
+}
+
+// The visible windows of the process of a class ("#32770" for message boxes and dialogs).
+std::vector<HWND> WindowsOf(DWORD processId, const wchar_t* className)
+{
+    struct Search {
+        DWORD pid;
+        const wchar_t* className;
+        std::vector<HWND> found;
+    } search{processId, className, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(parameter);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(window, &pid);
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            if (pid == s->pid && ::IsWindowVisible(window) && wcscmp(name, s->className) == 0)
+                s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The texts of a box's static controls, joined.
+std::wstring BoxText(HWND box)
+{
+    std::wstring text;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = {}, caption[512] = {};
+        ::GetClassNameW(child, name, 32);
+        if (_wcsicmp(name, L"Static") == 0 && ::GetWindowTextW(child, caption, 512) > 0)
+            text += caption;
+    }
+    return text;
+}
+
+// Answers the process's boxes (No to a question, else Cancel, else OK) and closes its notes. A
+// message box or a note without any text is reported.
+std::string AnswerBoxes(DWORD processId)
+{
+    std::string broken;
+    for (HWND box : WindowsOf(processId, L"#32770")) {
+        HWND button = nullptr;
+        for (int id : {IDNO, IDCANCEL, IDOK})
+            if ((button = ::GetDlgItem(box, id)) != nullptr)
+                break;
+        const bool message = ::GetDlgItem(box, 0xFFFF) != nullptr || ::GetDlgItem(box, 0xFFFF - 1) != nullptr;
+        if (message && BoxText(box).empty())
+            broken = "a message box without a text";
+        if (button)
+            ::PostMessageW(button, BM_CLICK, 0, 0);
+        else
+            ::PostMessageW(box, WM_CLOSE, 0, 0);
+    }
+    // The skinned notes ("SkinUI.PopupWindow..."): a note without a text is reported too.
+    struct Search {
+        DWORD pid;
+        std::vector<HWND> found;
+    } notes{processId, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(parameter);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(window, &pid);
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            if (pid == s->pid && ::IsWindowVisible(window) && wcsncmp(name, L"SkinUI.PopupWindow", 18) == 0)
+                s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&notes));
+    for (HWND note : notes.found) {
+        if (::GetWindowTextLengthW(note) == 0)
+            broken = "a note without a text";
+        ::PostMessageW(note, WM_CLOSE, 0, 0);
+    }
+    return broken;
+}
+
+// The program's main window: its frame when it has the browser's or the start page's class,
+// else its first visible top-level window with a caption or a system menu (a skinned frame
+// draws its own caption), without an owner, that is no dialog.
+HWND FrameOf(DWORD processId)
+{
+    const std::vector<HWND> frames = WindowsOf(processId, kFrameClass);
+    if (!frames.empty())
+        return frames.front();
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } search{processId, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(parameter);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(window, &pid);
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            if (pid != s->pid || !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER) ||
+                wcscmp(name, L"#32770") == 0 || !(::GetWindowLongW(window, GWL_STYLE) & (WS_CAPTION | WS_SYSMENU)))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The process's visible top-level windows (class, title), for the log of a failed run.
+std::string DescribeWindows(DWORD processId)
+{
+    struct Search {
+        DWORD pid;
+        std::string text;
+    } search{processId, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(parameter);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(window, &pid);
+            wchar_t name[64] = {}, title[128] = {};
+            ::GetClassNameW(window, name, 64);
+            ::GetWindowTextW(window, title, 128);
+            if (pid == s->pid && ::IsWindowVisible(window)) {
+                char line[400];
+                snprintf(line, sizeof line, " [%ls \"%ls\" %08lx]", name, title, ::GetWindowLongW(window, GWL_STYLE));
+                s->text += line;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.text;
+}
+
+struct Outcome {
+    std::string broken;
+    double seconds = 0;
+};
+
+// One run: start, let it settle while answering boxes, check that it answers, close it.
+// lingerAllowed: a process that stays on with no window left after its closing is no failure
+// (and is ended here).
+Outcome RunOnce(const std::wstring& program, const std::wstring& arguments, DWORD settle, DWORD closeWait = 30000,
+                bool lingerAllowed = false)
+{
+    Outcome outcome;
+    const auto start = std::chrono::steady_clock::now();
+    ChildProcess child;
+    if (!child.Start(program, arguments)) {
+        outcome.broken = "the program does not start";
+        return outcome;
+    }
+    auto elapsed = [&] {
+        return DWORD(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    HWND frame = nullptr;
+    DWORD shown = 0;
+    long code = -1;
+    while (elapsed() < 40000) {
+        if ((code = child.WaitForExit(0)) != -1)
+            break;
+        const std::string box = AnswerBoxes(child.Id());
+        if (!box.empty() && outcome.broken.empty())
+            outcome.broken = box;
+        if (!frame && (frame = FrameOf(child.Id())) != nullptr)
+            shown = elapsed();
+        if (frame && elapsed() - shown > settle)
+            break;
+        ::Sleep(100);
+    }
+    if (code != -1) {
+        if (DWORD(code) >= 0xC0000000u)
+            outcome.broken = "crashed, exit code " + std::to_string(DWORD(code));
+        else if (!frame && outcome.broken.empty())
+            outcome.broken = "ended without its window, exit code " + std::to_string(code);
+    } else if (!frame) {
+        outcome.broken = "no window within 40 s:" + DescribeWindows(child.Id());
+    } else {
+        DWORD_PTR result = 0;
+        if (!::SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 15000, &result)) {
+            outcome.broken = "stopped answering";
+        } else {
+            ::PostMessageW(frame, WM_CLOSE, 0, 0);
+            const DWORD closing = elapsed();
+            while ((code = child.WaitForExit(200)) == -1 && elapsed() - closing < closeWait) {
+                const std::string box = AnswerBoxes(child.Id());
+                if (!box.empty() && outcome.broken.empty())
+                    outcome.broken = box;
+                // Closing a mode's frame may lead back to the start page: that is closed too.
+                if (HWND now = FrameOf(child.Id()))
+                    ::PostMessageW(now, WM_CLOSE, 0, 0);
+            }
+            if (code == -1 && !(lingerAllowed && DescribeWindows(child.Id()).empty()))
+                outcome.broken = "did not end within " + std::to_string(closeWait / 1000) + " s of its closing:" +
+                                 DescribeWindows(child.Id());
+            else if (code != -1 && DWORD(code) >= 0xC0000000u)
+                outcome.broken = "crashed while closing, exit code " + std::to_string(DWORD(code));
+        }
+    }
+    outcome.seconds = elapsed() / 1000.0;
+    return outcome;
+}
+
+// The files of the user's that a run must leave as they were.
+using Snapshot = std::map<std::wstring, std::string>;
+
+Snapshot Take(const std::wstring& folder)
+{
+    Snapshot files;
+    for (const std::wstring& name : FilesIn(folder))
+        files[name] = ReadFile(folder + L"\\" + name);
+    return files;
+}
+
+std::string Compare(const Snapshot& before, const std::wstring& folder)
+{
+    for (const auto& file : before) {
+        const std::wstring path = folder + L"\\" + file.first;
+        if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return "removed a file of the user's";
+        if (ReadFile(path) != file.second)
+            return "changed a file of the user's";
+    }
+    return "";
+}
+
+void CopyFolder(const std::wstring& from, const std::wstring& to)
+{
+    ::CreateDirectoryW(to.c_str(), nullptr);
+    for (const std::wstring& name : FilesIn(from))
+        ::CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: program_runner shows|editor|pages --corpus FILE... [--seed N] [--runs N] [--seconds N] [--keep DIR]\n");
+        return 2;
+    }
+    const std::wstring mode = argv[1];
+    unsigned seed = 1;
+    size_t runs = 2000;
+    double seconds = 3600;
+    DWORD settle = 1500, closeWait = 30000;
+    bool control = false;       // pages: the runs keep the descriptions whole
+    bool lingerAllowed = false; // see RunOnce
+    std::wstring keep = L".";
+    std::vector<std::string> corpus;
+    std::vector<std::wstring> corpusNames;
+    for (int i = 2; i < argc; ++i) {
+        const std::wstring arg = argv[i];
+        if (arg == L"--seed" && i + 1 < argc)
+            seed = unsigned(wcstoul(argv[++i], nullptr, 10));
+        else if (arg == L"--runs" && i + 1 < argc)
+            runs = size_t(wcstoull(argv[++i], nullptr, 10));
+        else if (arg == L"--seconds" && i + 1 < argc)
+            seconds = _wtof(argv[++i]);
+        else if (arg == L"--settle" && i + 1 < argc)
+            settle = DWORD(wcstoul(argv[++i], nullptr, 10));
+        else if (arg == L"--keep" && i + 1 < argc)
+            keep = argv[++i];
+        else if (arg == L"--linger-allowed")
+            lingerAllowed = true;
+        else if (arg == L"--control")
+            control = true;
+        else if (arg == L"--close-wait" && i + 1 < argc)
+            closeWait = DWORD(wcstoul(argv[++i], nullptr, 10));
+        else if (arg == L"--corpus")
+            continue;
+        else {
+            const std::string bytes = ReadFile(arg);
+            if (!bytes.empty()) {
+                corpus.push_back(bytes);
+                corpusNames.push_back(arg.substr(arg.find_last_of(L"\\/") + 1));
+            }
+        }
+    }
+    if (corpus.empty() || (mode != L"shows" && mode != L"editor" && mode != L"pages")) {
+        fprintf(stderr, "no corpus or unknown mode\n");
+        return 2;
+    }
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    const std::wstring bin = testsupport::BinDir();
+    const std::wstring tools = bin + L"\\LumivoTools.exe", shows = bin + L"\\LumivoShows.exe";
+    testsupport::TempFolder work;
+
+    // The page maker's descriptions in the user's data folder, kept to be
+    // put back at the end.
+    const std::wstring data = GetKQDataFolder(L"Data").GetString();
+    const std::vector<std::wstring> described = {data + L"\\Page\\Template", data + L"\\Page\\Scene",
+                                                 data + L"\\Page\\FreeScene"};
+    std::map<std::wstring, Snapshot> saved;
+    if (mode == L"pages") {
+        // A first run fills the user's data folder from the program's.
+        RunOnce(tools, L"-page", settle);
+        for (const std::wstring& folder : described)
+            saved[folder] = Take(folder);
+    }
+
+    std::mt19937 random(seed);
+    const auto start = std::chrono::steady_clock::now();
+    size_t done = 0, failures = 0, slowestRun = 0;
+    double slowest = 0;
+    for (; done < runs; ++done) {
+        const std::wstring folder = work.At(L"run");
+        testsupport::RemoveTree(folder);
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        std::wstring program = tools, arguments;
+        if (mode == L"shows") {
+            // Whole pictures, whose cache files are damaged, beside damaged ones.
+            for (size_t i = 0; i < corpus.size() && i < 4; ++i)
+                WriteFile(folder + L"\\whole" + std::to_wstring(i) + Extension(corpusNames[i]), corpus[i]);
+            for (int i = 0; i < 6; ++i) {
+                const size_t pick = random() % corpus.size();
+                WriteFile(folder + L"\\damaged" + std::to_wstring(i) + Extension(corpusNames[pick]),
+                          mutation::MutateAny(corpus, pick, random));
+            }
+            wchar_t cache[MAX_PATH] = {};
+            GetKQFolder(cache, KQ_FOLDER_THUMBNAIL, false);
+            std::vector<std::wstring> cached = FilesIn(cache, L"*..webp");
+            for (size_t i = 0; i < cached.size() && i < 8; ++i) {
+                const std::wstring path = std::wstring(cache) + L"\\" + cached[random() % cached.size()];
+                const std::string bytes = ReadFile(path);
+                if (!bytes.empty())
+                    WriteFile(path, mutation::Mutate(bytes, random));
+            }
+            program = shows;
+            arguments = L"\"" + folder + L"\"";
+        } else if (mode == L"editor") {
+            const size_t pick = done % corpus.size();
+            const std::wstring file = folder + L"\\damaged" + Extension(corpusNames[pick]);
+            WriteFile(file, mutation::MutateAny(corpus, pick, random));
+            arguments = L"-editor \"" + file + L"\"";
+        } else {
+            // One description list or description of the three, damaged; the others whole.
+            for (auto& kept : saved)
+                for (auto& file : kept.second)
+                    WriteFile(kept.first + L"\\" + file.first, file.second);
+            const std::wstring& target = described[done % described.size()];
+            std::vector<std::wstring> xml;
+            for (auto& file : saved[target])
+                if (Extension(file.first) == L".xml")
+                    xml.push_back(file.first);
+            if (!xml.empty() && !control) {
+                const std::wstring name = xml[random() % xml.size()];
+                const std::string damaged = mutation::MutateAny({saved[target][name]}, 0, random);
+                WriteFile(target + L"\\" + name, damaged);
+                WriteFile(folder + L"\\" + name, damaged);
+            }
+            arguments = L"-page";
+        }
+        const Snapshot before = Take(folder);
+        const Outcome outcome = RunOnce(program, arguments, settle, closeWait, lingerAllowed);
+        std::string broken = outcome.broken;
+        if (broken.empty() && mode != L"pages")
+            broken = Compare(before, folder);
+        if (outcome.seconds > slowest) {
+            slowest = outcome.seconds;
+            slowestRun = done;
+        }
+        if (!broken.empty()) {
+            ++failures;
+            CopyFolder(folder, keep + L"\\run-" + std::to_wstring(done));
+            printf("run %zu: %s\n", done, broken.c_str());
+            fflush(stdout);
+        }
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds) {
+            ++done;
+            break;
+        }
+    }
+    for (auto& kept : saved)
+        for (auto& file : kept.second)
+            WriteFile(kept.first + L"\\" + file.first, file.second);
+    printf("program %ls runs %zu failures %zu slowest %.1f s (run %zu)\n", mode.c_str(), done, failures, slowest,
+           slowestRun);
+    fflush(stdout);
+    return failures ? 1 : 0;
+}
