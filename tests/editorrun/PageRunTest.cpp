@@ -241,6 +241,9 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
     Sleep(2000);   // the random layout and the pictures
     // Only the layouts of two slots are listed; the first is chosen.
     PostMessageW(frame, WM_COMMAND, 33146, 0);
+    // The frame's thread has handled the command (and listed the layouts) once it answers.
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &answer);
     HWND layouts = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (layouts = LayoutListOf(frame, 2)) != nullptr; }, 5000));
     Sleep(500);
@@ -254,6 +257,7 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
     Sleep(200);
     PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(item.x, item.y));
     PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(item.x, item.y));
+    SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &answer);
     Sleep(3000);   // the layout, the pictures fitted and rendered
 
     PostMessageW(frame, WM_COMMAND, 33197, 0);   // 200%
