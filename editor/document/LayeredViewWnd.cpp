@@ -194,6 +194,18 @@ void CLayeredViewWnd::ZoomStep(BOOL zoomIn)
 void CLayeredViewWnd::OnSize(UINT nType, int cx, int cy)
 {
     CWnd::OnSize(nType, cx, cy);
+    // A picture shown fitted stays fitted at the new size (a frame is often maximised after its
+    // picture was fitted); a zoom the user picked is kept. The document still holds the old client
+    // area here, so FitZoom() is the fit of the size the picture was shown at.
+    const bool resized = nType != SIZE_MINIMIZED && cx > 0 && cy > 0;
+    if (resized && !doc.layers.layers.empty() && doc.zoom == FitZoom()) {
+        GetClientRect(&doc.viewRect);
+        const float zoom = FitZoom();
+        if (zoom != doc.zoom) {
+            recentrePending = 1;
+            doc.zoom = zoom;
+        }
+    }
     LayOut(false);
 }
 

@@ -53,7 +53,6 @@ bool IsFixedKind(int32_t type)
 BEGIN_MESSAGE_MAP(CPageView, CLayeredViewWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
-    ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
@@ -98,22 +97,6 @@ float CPageView::FitZoom()
     const float zoom = doc.GetFitZoom();
     doc.viewRect = client;
     return zoom;
-}
-
-void CPageView::OnSize(UINT nType, int cx, int cy)
-{
-    // The fit of the size the page had (the document still holds the old client area).
-    const bool fitted = !doc.layers.layers.empty() && doc.zoom == FitZoom();
-    CLayeredViewWnd::OnSize(nType, cx, cy);
-    if (!fitted || nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0)
-        return;
-    const float zoom = FitZoom();
-    if (zoom == doc.zoom)
-        return;
-    recentrePending = 1;
-    doc.zoom = zoom;
-    CLayeredViewWnd::OnSize(nType, cx, cy);
-    Invalidate(FALSE);
 }
 
 void CPageView::OnZoomChanged()

@@ -160,7 +160,8 @@ int CMainFrameEffect::OnCreate(LPCREATESTRUCT lpCreateStruct)
     RegisterStudioAsToolHost();
     DragAcceptFiles(TRUE);
     if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
-        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+        for (WPARAM size : {ICON_SMALL, ICON_BIG})
+            SendMessage(WM_SETICON, size, reinterpret_cast<LPARAM>(app->m_hAppIcon));
     SetWindowText(TranslateString(L"Effect"));
     if (!view.CreateEx(0, nullptr, nullptr, kFrameViewStyle, CRect(0, 0, 0, 0), this, kFrameViewId))
         return -1;

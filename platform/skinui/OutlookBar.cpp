@@ -162,11 +162,14 @@ void CBCGPOutlookWnd::Paint(CDC* pDC)
         r.left += 12;
         const Tab& tab = m_tabs[static_cast<size_t>(i)];
         if (m_hImages && tab.image >= 0) {
-            // Large tab images are shown at the button's height.
+            // Large tab images are shown at the button's height, in their own proportions. A
+            // strip image wider than tall carries its picture in the left square and is
+            // transparent under the label, which starts after that square.
             const int size = std::min(cy, r.Height() - 8);
+            const int width = cy > 0 ? std::min<int>(cx * size / cy, r.right - r.left) : size;
             // Drawn through an icon: the image list itself only clips a larger image.
             if (HICON icon = ::ImageList_GetIcon(m_hImages, tab.image, ILD_TRANSPARENT)) {
-                ::DrawIconEx(pDC->m_hDC, r.left, r.CenterPoint().y - size / 2, icon, size, size, 0, nullptr, DI_NORMAL);
+                ::DrawIconEx(pDC->m_hDC, r.left, r.CenterPoint().y - size / 2, icon, width, size, 0, nullptr, DI_NORMAL);
                 ::DestroyIcon(icon);
             }
             r.left += size + 8;

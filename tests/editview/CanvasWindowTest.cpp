@@ -115,6 +115,29 @@ TEST_F(CanvasWindow, NewSizeRepaintsTheWindow)
     EXPECT_EQ(dirty, CRect(0, 0, 600, 400));
 }
 
+TEST_F(CanvasWindow, FittedPictureFollowsTheWindowSizeAPickedZoomStays)
+{
+    Open(3000, 2000);
+    LayOutAt(canvas.FitZoom());
+    EXPECT_FLOAT_EQ(canvas.doc.zoom, 0.2f);
+    // Maximising a frame after its picture was fitted: the picture fills the larger window.
+    canvas.MoveWindow(0, 0, 1200, 800);
+    EXPECT_FLOAT_EQ(canvas.doc.zoom, 0.4f);
+    EXPECT_EQ(CRect(canvas.doc.canvasRect), CRect(0, 0, 1200, 800));
+    canvas.MoveWindow(0, 0, 900, 800);
+    EXPECT_FLOAT_EQ(canvas.doc.zoom, 0.3f);
+    // Minimising and restoring leave the fit alone.
+    canvas.SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);
+    EXPECT_FLOAT_EQ(canvas.doc.zoom, 0.3f);
+    // A zoom the user picked survives any size.
+    canvas.ZoomStep(TRUE);
+    const float picked = canvas.doc.zoom;
+    ASSERT_NE(picked, 0.3f);
+    canvas.MoveWindow(0, 0, 600, 400);
+    EXPECT_FLOAT_EQ(canvas.doc.zoom, picked);
+    EXPECT_TRUE(canvas.doc.hScroll || canvas.doc.vScroll || picked < 0.2f);
+}
+
 TEST_F(CanvasWindow, SmallerAxisIsCentredAndShowsNoBar)
 {
     struct Case {
