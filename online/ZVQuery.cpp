@@ -1,4 +1,5 @@
 #include "ZVQuery.h"
+#include <cstdint>
 #include <ctime>
 #include "HttpDownload.h"
 #include "INIFile.h"
@@ -197,7 +198,9 @@ void CZVQuery::LoadSetting()
     std::lock_guard<std::mutex> guard(m_lock);
     DWORD period = DWORD(m_nQueryPeriod);
     RegQueryDWord(RegPath(L"QueryPeriod").GetString(), period, period);
-    m_nQueryPeriod = int32_t(period);
+    // A value edited past the range of a period keeps the one in force.
+    if (period <= DWORD(INT32_MAX))
+        m_nQueryPeriod = int32_t(period);
     RegQueryString(RegPath(L"DailyUseStat").GetString(), m_strDailyUseStat, m_strDailyUseStat.GetString());
     RegQueryString(RegPath(L"FirstUseStat").GetString(), m_strFirstUseStat, m_strFirstUseStat.GetString());
 }
@@ -281,7 +284,9 @@ bool CZVQuery::IsNewVersionExist()
     HWND target = nullptr;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_nQueryPeriod = period;
+        // A period below zero would make every start check again: the one in force stays.
+        if (period >= 0)
+            m_nQueryPeriod = period;
         if (hasDaily)
             m_strDailyUseStat = daily;
         if (hasFirst)

@@ -137,7 +137,7 @@ std::string ReadVersionFile(testsupport::LoopbackHttpServer& server, const std::
 }
 
 // The directory (PicDir.xml) and a folder's file-list pages, fetched into a fresh cache. Every
-// picture filed has a name that stays inside the cache.
+// picture filed has a path that stays inside the cache; its name is only the caption shown.
 std::string ReadDirectory(testsupport::LoopbackHttpServer& server, const std::string& bytes, bool pages)
 {
     const std::wstring cache = WorkFolder() + L"\\online";
@@ -162,8 +162,8 @@ std::string ReadDirectory(testsupport::LoopbackHttpServer& server, const std::st
             std::lock_guard<std::recursive_mutex> lock(client.Lock());
             if (PicDirFolder* folder = client.FindFolder(L"A"))
                 for (const PicDirFile& file : folder->vecFiles)
-                    if (!IsSafeServerName(file.strPath.GetString()) || !IsSafeServerName(file.strName.GetString()))
-                        broken = "a picture of the list has a name that leaves the cache";
+                    if (!IsSafeServerName(file.strPath.GetString()))
+                        broken = "a picture of the list has a path that leaves the cache";
         } else {
             client.UpdateDirectory(ONLINE_FORCE_FETCH);
         }

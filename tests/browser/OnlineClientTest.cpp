@@ -453,6 +453,34 @@ TEST_F(OnlineClientTest, UnsafeNamesAreSkipped)
     EXPECT_FALSE(client.IsOnlinePath((Dir() + L"x").c_str()));
 }
 
+TEST_F(OnlineClientTest, PicturePathsThatLeaveTheCacheAreRefusedWhateverTheirCaption)
+{
+    struct Case {
+        const char* path;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"..\\x.jpg", false}, {"a/../../x.jpg", false}, {"/abs.jpg", false}, {"\\abs.jpg", false},
+        {"C:\\x.jpg", false}, {"C:x.jpg", false},       {"a/b:c.jpg", false}, {"a/NUL.jpg", false},
+        {"lpt9", false},       {"a/ .. /x.jpg", false},  {"a//x.jpg", false},  {"a/x?.jpg", false},
+        {"a/x.jpg", true},     {"a/..x.jpg", true},      {"a/CONSOLE.jpg", true},
+    };
+    std::string page = "<FileList>";
+    std::vector<std::wstring> expected;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        // The caption is only shown, so a hostile one does not refuse a picture.
+        const std::string caption = (i % 2 ? "..\\" : "CON:") + std::to_string(i);
+        page += "<P Path=\"" + std::string(cases[i].path) + "\" Name=\"" + caption + "\"/>";
+        if (cases[i].listed)
+            expected.emplace_back(caption.begin(), caption.end());
+    }
+    Serve("/PicDir.xml", "<Root><F Name=\"a\" FLC=\"1\"/></Root>");
+    Serve("/a/FileList.xml", page + "</FileList>");
+
+    ASSERT_TRUE(client.LoadFileList(Dir(L"a").c_str(), kOnlineOpenAll, 0));
+    EXPECT_EQ(FileNames(L"a"), expected);
+}
+
 TEST_F(OnlineClientTest, HostileSizesAndNestingAreBounded)
 {
     std::string deep;

@@ -155,6 +155,27 @@ TEST_F(QueryTest, AVersionFileWithoutAnInstallerStoresItsSettingsButReportsNothi
     EXPECT_TRUE(query.GetLatestEXE().IsEmpty());
 }
 
+TEST_F(QueryTest, AVersionFileWithANegativePeriodKeepsThePeriodInForce)
+{
+    const DWORD stored = 12;
+    RegSetPath((m_root + L"QueryPeriod").c_str(), &stored, REG_DWORD, sizeof stored);
+    query.LoadSetting();
+    for (const char* period : {"-5", "-2147483648"}) {
+        testsupport::HttpFile file;
+        file.body = std::make_shared<const std::string>(std::string("[Update]\r\nLatestVersion=1.0\r\nQueryPeriod=") +
+                                                        period + "\r\n");
+        server.ServeFile("/update1/LTVerInfo.txt", file);
+        query.IsNewVersionExist();
+        EXPECT_EQ(query.GetQueryPeriod(), 12) << period;
+        EXPECT_EQ(Period(), 12u) << period;
+    }
+    // Nor does a stored value past the range of a period take effect.
+    const DWORD edited = 0xFFFFFFF0u;
+    RegSetPath((m_root + L"QueryPeriod").c_str(), &edited, REG_DWORD, sizeof edited);
+    query.LoadSetting();
+    EXPECT_EQ(query.GetQueryPeriod(), 12);
+}
+
 TEST_F(QueryTest, AnUnreachableUpdateSiteChangesNothing)
 {
     query.SetUpdateBases(onlinetest::kDeadBase, onlinetest::kDeadBase);
