@@ -299,7 +299,7 @@ void CopyFolder(const std::wstring& from, const std::wstring& to)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: program_runner shows|editor|pages --corpus FILE... [--seed N] [--runs N] [--seconds N] [--keep DIR]\n");
+        fprintf(stderr, "usage: program_runner shows|editor|pages --corpus FILE... [--seed N] [--runs N] [--seconds N] [--keep DIR] [--as-is]\n");
         return 2;
     }
     const std::wstring mode = argv[1];
@@ -309,6 +309,7 @@ int wmain(int argc, wchar_t** argv)
     DWORD settle = 1500, closeWait = 30000;
     bool control = false;       // pages: the runs keep the descriptions whole
     bool lingerAllowed = false; // see RunOnce
+    bool asIs = false;          // editor: the corpus files are opened as they are (replaying kept failures)
     std::wstring keep = L".";
     std::vector<std::string> corpus;
     std::vector<std::wstring> corpusNames;
@@ -328,6 +329,8 @@ int wmain(int argc, wchar_t** argv)
             lingerAllowed = true;
         else if (arg == L"--control")
             control = true;
+        else if (arg == L"--as-is")
+            asIs = true;
         else if (arg == L"--close-wait" && i + 1 < argc)
             closeWait = DWORD(wcstoul(argv[++i], nullptr, 10));
         else if (arg == L"--corpus")
@@ -394,7 +397,7 @@ int wmain(int argc, wchar_t** argv)
         } else if (mode == L"editor") {
             const size_t pick = done % corpus.size();
             const std::wstring file = folder + L"\\damaged" + Extension(corpusNames[pick]);
-            WriteFile(file, mutation::MutateAny(corpus, pick, random));
+            WriteFile(file, asIs ? corpus[pick] : mutation::MutateAny(corpus, pick, random));
             arguments = L"-editor \"" + file + L"\"";
         } else {
             // One description list or description of the three, damaged; the others whole.

@@ -161,6 +161,10 @@ BOOL CLumivoToolsApp::InitInstance()
     timed.reset();
     if (m_bDirectMode) {
         OpenMode(first);
+        // A page maker the command line opened ends the program when it closes, with pictures
+        // named or without: the start page was never shown and nothing would end the process.
+        if (first == StartMode::Page && m_pPageFrame && m_pPageFrame->m_hWnd)
+            m_pPageFrame->openerCode = kCommandLineToPage;
     } else if (m_cmdInfo.start) {
         m_pStartPage->ShowStartPage(SW_HIDE);
         // Without a tray icon nothing would lead back to a hidden page.

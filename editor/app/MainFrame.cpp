@@ -680,8 +680,20 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
     return app->SaveAllModified();
 }
 
+void CMainFrame::CloseIfAskedWhileOpening()
+{
+    if (closeAskedWhileOpening && m_hWnd) {
+        closeAskedWhileOpening = false;
+        PostMessage(WM_CLOSE);
+    }
+}
+
 void CMainFrame::OnClose()
 {
+    if (presetPreviewHolds > 0) {
+        closeAskedWhileOpening = true;
+        return;
+    }
     CLumivoToolsApp* app = GetLumivoToolsApp();
     // The frame that handed its picture over gets it back finished; taken before the windows
     // close, which takes the pictures with them.

@@ -140,14 +140,20 @@ public:
         explicit PresetPreviewHold(CMainFrame& frame) : m_frame(frame) { ++m_frame.presetPreviewHolds; }
         ~PresetPreviewHold()
         {
-            if (--m_frame.presetPreviewHolds == 0)
+            if (--m_frame.presetPreviewHolds == 0) {
                 m_frame.RestartPresetPreviews();
+                m_frame.CloseIfAskedWhileOpening();
+            }
         }
 
     private:
         CMainFrame& m_frame;
     };
     int presetPreviewHolds = 0;
+    // A close asked for while pictures open (a box of the opening runs its own message loop)
+    // waits until the opening is over: the frame must outlive the code that opens into it.
+    bool closeAskedWhileOpening = false;
+    void CloseIfAskedWhileOpening();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -1023,3 +1023,27 @@ TEST_F(MainFrameTest, F6GoesRoundThePictureAndTheShownPanes)
     PressKey(VK_F6, false, false);
     EXPECT_EQ(L"picture", FocusStop(*frame));
 }
+
+// A close that arrives while a picture opens (here through the failure box's own message loop,
+// as when the program is closed while a damaged file loads) waits for the opening to finish:
+// the frame must not go while the code that opens into it still runs.
+TEST_F(MainFrameTest, ACloseWhileAPictureOpensWaitsForTheOpening)
+{
+    const std::wstring broken = folder.At(L"cut.png");
+    {
+        const char bytes[] = "\x89PNG\r\n\x1A\n cut short";
+        HANDLE file = ::CreateFileW(broken.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        DWORD written = 0;
+        ::WriteFile(file, bytes, sizeof bytes - 1, &written, nullptr);
+        ::CloseHandle(file);
+    }
+    const HWND window = frame->m_hWnd;
+    g_answers = {IDOK};
+    frame->PostMessage(WM_CLOSE);
+    EXPECT_FALSE(frame->OpenFileInEditor(broken.c_str()));
+    ASSERT_TRUE(::IsWindow(window)) << "closed under the opening";
+    EXPECT_EQ(1u, g_boxTexts.size());
+    EXPECT_TRUE(PumpUntil([window] { return !::IsWindow(window); }, 5000)) << "the close asked for is lost";
+    EXPECT_EQ(nullptr, theApp.m_pEditorFrame);
+}
