@@ -292,14 +292,6 @@ bool CLumivoToolsApp::CreateStartPage()
     return true;
 }
 
-void CLumivoToolsApp::OnModeNotAvailable()
-{
-    ShowNotifyAtCursor(TranslateString(L"This part of Lumivo Tools is not available yet."));
-    // Nothing opened: the page must not stay hidden.
-    if (m_pStartPage && m_pStartPage->m_hWnd && !m_pStartPage->IsWindowVisible() && !m_cmdInfo.start)
-        m_pStartPage->ShowStartPage(SW_SHOW);
-}
-
 // The mode frames join the program with their own work; until then their openers say so. Each
 // opener raises a frame that is open already, and releases a frame whose window fails to load.
 // The page maker starts with a random layout unless the editor's shape export opened it; the

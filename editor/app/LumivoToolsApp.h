@@ -118,7 +118,6 @@ public:
     void RegisterContextMenus();
 
 protected:
-    void OnModeNotAvailable();
     afx_msg void OnHomePage();
     afx_msg void OnAppAbout();
     afx_msg void OnHelp();
