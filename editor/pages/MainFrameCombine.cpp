@@ -28,15 +28,10 @@ const DWORD kCombineViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
 const wchar_t kCombineSettingsSection[] = L"Combine Settings";
 
 // The caption's buttons and their pictures in the caption strip (menu, (spare), skin, editor).
-struct CombineCaptionButton {
-    UINT id;
-    const wchar_t* text;
-    int image;
-};
-const CombineCaptionButton kCombineCaptionButtons[] = {
-    {ID_COMBINE_CAPTION_MENU, L"Menu", 0},
-    {ID_COMBINE_TO_EDITOR, L"Editor", 3},
-    {ID_COMBINE_CAPTION_SKIN, L"Skin", 2},
+const CaptionButtonDef kCombineCaptionButtons[] = {
+    {ID_COMBINE_CAPTION_MENU, 0, L"Menu"},
+    {ID_COMBINE_TO_EDITOR, 3, L"Editor"},
+    {ID_COMBINE_CAPTION_SKIN, 2, L"Skin"},
 };
 
 const StatusPaneDef kCombineStatusButtons[] = {
@@ -160,19 +155,9 @@ int CMainFrameCombine::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // picture dialogs have no edit view here.
     RegisterToolHostFrame(RUNTIME_CLASS(CMainFrameCombine), ToolHostKind::Combiner,
                           [](CWnd*) -> CPicEditView* { return nullptr; });
-    if (!ribbon.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kCombineRibbonId))
+    if (!modeframe::CreateCaptionButtons(ribbon, this, kCombineRibbonId, kCombineCaptionButtons,
+                                         std::size(kCombineCaptionButtons), m_icons, IDB_SPLIT_CAPTION))
         return -1;
-    CBCGPToolBarImages captionImages;
-    captionImages.SetImageSize(CSize(24, 24));
-    captionImages.Load(IDB_SPLIT_CAPTION);
-    for (const CombineCaptionButton& b : kCombineCaptionButtons) {
-        HICON icon = captionImages.ExtractIcon(b.image);
-        if (icon)
-            m_icons.push_back(icon);
-        const CString text = TranslateString(b.text);
-        if (!ribbon.AddCaptionButton(text, text, b.id, icon))
-            return -1;
-    }
     if (!view.CreateEx(0, nullptr, L"", kCombineViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
         return -1;
     if (!CreateBars(work))
@@ -283,11 +268,7 @@ void CMainFrameCombine::UpdateTexts()
             ::ModifyMenuW(popup, 2, MF_BYPOSITION | MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(window),
                           TranslateString(L"Window"));
     }
-    for (const CombineCaptionButton& b : kCombineCaptionButtons)
-        if (CBCGPBaseRibbonElement* button = ribbon.FindByID(b.id)) {
-            button->SetText(TranslateString(b.text));
-            button->SetToolTipText(TranslateString(b.text));
-        }
+    modeframe::UpdateCaptionTexts(ribbon, kCombineCaptionButtons, std::size(kCombineCaptionButtons));
     const struct {
         UINT id;
         const wchar_t* text;

@@ -182,17 +182,17 @@ BOOL CreateStatusBar(CBCGPRibbonStatusBar& bar, CWnd* frame, const StatusPaneDef
 }
 
 BOOL CreateCaptionButtons(CKQRibbonBar& ribbon, CWnd* frame, UINT ribbonId, const CaptionButtonDef* buttons,
-                          size_t count, std::vector<HICON>& icons)
+                          size_t count, std::vector<HICON>& icons, UINT images)
 {
     if (!ribbon.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, ribbonId))
         return FALSE;
-    CBCGPToolBarImages images;
-    images.SetImageSize(CSize(24, 24));
-    if (!images.Load(IDB_EFFECT_CAPTION))
+    CBCGPToolBarImages strip;
+    strip.SetImageSize(CSize(24, 24));
+    if (!strip.Load(images ? images : IDB_EFFECT_CAPTION))
         return FALSE;
     for (size_t i = 0; i < count; ++i) {
         const CaptionButtonDef& b = buttons[i];
-        HICON icon = images.ExtractIcon(b.image);
+        HICON icon = strip.ExtractIcon(b.image);
         if (icon)
             icons.push_back(icon);
         const CString text = TranslateString(b.text);

@@ -66,9 +66,9 @@ namespace modeframe {
 BOOL CreateStatusBar(CBCGPRibbonStatusBar& bar, CWnd* frame, const StatusPaneDef* buttons, size_t buttonCount,
                      std::vector<HICON>& icons, ZoomControls& zoom, const wchar_t* infoWidth = nullptr);
 // The ribbon over the frame's caption with the buttons, their pictures taken from the 24 x 24
-// caption strip; the icons made go into icons (the caller destroys them).
+// caption strip images (0: the kit's own); the icons made go into icons (the caller destroys them).
 BOOL CreateCaptionButtons(CKQRibbonBar& ribbon, CWnd* frame, UINT ribbonId, const CaptionButtonDef* buttons,
-                          size_t count, std::vector<HICON>& icons);
+                          size_t count, std::vector<HICON>& icons, UINT images = 0);
 // The buttons' texts and tool tips in the language chosen now.
 void UpdateCaptionTexts(CKQRibbonBar& ribbon, const CaptionButtonDef* buttons, size_t count);
 // The menu's first pop-up under the caption button, 2 pixels lower.
