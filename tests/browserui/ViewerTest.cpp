@@ -999,9 +999,12 @@ TEST_F(ViewerCommandTest, RenameTable)
             EXPECT_EQ(0u, boxes.front().find(L"Fail to rename")) << boxes.front();
     }
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(temp.At(L"up.jpg").c_str()));
+    // The list's refresh after the rename arrives later: the title must end on the new name.
     CString title;
-    frame->GetWindowText(title);
-    EXPECT_NE(-1, title.Find(L"sea.jpg")) << title.GetString();
+    EXPECT_TRUE(PumpUntil([&] {
+        frame->GetWindowText(title);
+        return title.Find(L"sea.jpg") != -1;
+    })) << title.GetString();
 }
 
 TEST_F(ViewerCommandTest, ZoomItemCarriesTheCheckMarkAfterUse)
