@@ -678,9 +678,18 @@ TEST_F(PageCommandsTest, CosmeticsAndStudioTakeTheSlotsCutAndGiveItBackFitted)
         EXPECT_FALSE(frame->IsWindowVisible());
         EXPECT_TRUE(mode->IsWindowVisible());
         ASSERT_NE(nullptr, mode->View());
-        const CLayerDocument& arrived = mode->View()->doc;
+        CLayerDocument& arrived = mode->View()->doc;
         EXPECT_EQ(long(cut.GetWidth()), long(arrived.docWidth));
         EXPECT_EQ(long(cut.GetHeight()), long(arrived.docHeight));
+        const CLayerInfo* base = arrived.layers.GetLayer(0);
+        ASSERT_NE(nullptr, base);
+        const CZVImage& shown = base->source.IsValid() ? base->source : base->displayed;
+        ASSERT_TRUE(shown.IsValid());
+        const long x = long(cut.GetWidth()) / 2, y = long(cut.GetHeight()) / 2;
+        const RGBQUAD expected = cut.GetPixelColor(x, y), got = shown.GetPixelColor(x, y);
+        EXPECT_NEAR(expected.rgbRed, got.rgbRed, 2);
+        EXPECT_NEAR(expected.rgbGreen, got.rgbGreen, 2);
+        EXPECT_NEAR(expected.rgbBlue, got.rgbBlue, 2);
 
         g_boxAnswer = IDNO;   // nothing saved: the picture goes back to the page
         mode->SendMessage(WM_CLOSE);
