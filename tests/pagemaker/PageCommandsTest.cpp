@@ -557,6 +557,33 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
     ::DeleteFileW(plain.c_str());
 }
 
+// The source list's close button deletes its own picture on a free page even when the picture's
+// layer was moved above a text, so that layer and list order differ.
+TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
+{
+    CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp", PAGE_FREE_SCENE,
+                                     {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
+    ASSERT_NE(nullptr, frame);
+    CWordArtInfo style;
+    style.m_strText = L"Hello";
+    ASSERT_TRUE(frame->view.AddTextLayer(style));
+    ASSERT_EQ(4, frame->view.GetLayerCount());   // background, A, B, the text
+    frame->view.SetSelectedLayer(2);
+    ASSERT_TRUE(frame->view.MoveCurrentLayer(true));   // B above the text
+    ASSERT_EQ(LAYER_TEXT, frame->view.doc.layers.GetLayer(2)->type);
+    const auto kept = PictureOf(*frame, 0);
+    std::weak_ptr<const CKQImageFile> deleted = PictureOf(*frame, 1);
+    g_boxAnswer = IDYES;
+    EXPECT_TRUE(frame->sourceBar.m_wndList.ItemCloseBTClicked(1));
+    WaitForPage(*frame);
+    ASSERT_EQ(1, frame->pages.GetPictureCount());
+    EXPECT_EQ(kept, PictureOf(*frame, 0));
+    EXPECT_TRUE(deleted.expired());
+    ASSERT_EQ(3, frame->view.GetLayerCount());
+    EXPECT_EQ(LAYER_IMAGE, frame->view.doc.layers.GetLayer(1)->type);
+    EXPECT_EQ(LAYER_TEXT, frame->view.doc.layers.GetLayer(2)->type);
+}
+
 // The background: a picture of another size is zoomed to the page; a colour is opaque; automatic
 // transparency leaves the page clear outside its slots, as an exported PNG shows.
 TEST_F(PageCommandsTest, BackgroundFromPictureColourOrTransparency)
