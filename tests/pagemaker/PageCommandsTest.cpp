@@ -557,31 +557,57 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
     ::DeleteFileW(plain.c_str());
 }
 
-// The source list's close button deletes its own picture on a free page even when the picture's
-// layer was moved above a text, so that layer and list order differ.
+// On a page without slots the pictures follow their layers: deleting one from the source list
+// takes its own layer, the layers above it move down with their pictures, and a picture moved
+// above a text is still found by its layer, on a free page as on a scene or template whose slots
+// file is missing.
 TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
 {
-    CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp", PAGE_FREE_SCENE,
-                                     {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
-    ASSERT_NE(nullptr, frame);
-    CWordArtInfo style;
-    style.m_strText = L"Hello";
-    ASSERT_TRUE(frame->view.AddTextLayer(style));
-    ASSERT_EQ(4, frame->view.GetLayerCount());   // background, A, B, the text
-    frame->view.SetSelectedLayer(2);
-    ASSERT_TRUE(frame->view.MoveCurrentLayer(true));   // B above the text
-    ASSERT_EQ(LAYER_TEXT, frame->view.doc.layers.GetLayer(2)->type);
-    const auto kept = PictureOf(*frame, 0);
-    std::weak_ptr<const CKQImageFile> deleted = PictureOf(*frame, 1);
+    const std::wstring scene = Path(L"NoSlotsScene.jpg"), plain = Path(L"NoSlotsTemplate.jpg");
+    ASSERT_TRUE(::CopyFileW((BinDir() + L"\\Data\\Page\\Scene\\Classic.jpg").c_str(), scene.c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileW((BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg").c_str(), plain.c_str(), FALSE));
+    const std::pair<std::wstring, int32_t> layouts[] = {
+        {BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp", PAGE_FREE_SCENE}, {scene, PAGE_SCENE}, {plain, PAGE_TEMPLATE}};
+    const auto layerTypes = [](CMainFramePage& frame) {
+        std::string types;
+        for (const CLayerInfo& layer : frame.view.doc.layers.layers)
+            types += char('0' + layer.type);
+        return types;
+    };
     g_boxAnswer = IDYES;
-    EXPECT_TRUE(frame->sourceBar.m_wndList.ItemCloseBTClicked(1));
-    WaitForPage(*frame);
-    ASSERT_EQ(1, frame->pages.GetPictureCount());
-    EXPECT_EQ(kept, PictureOf(*frame, 0));
-    EXPECT_TRUE(deleted.expired());
-    ASSERT_EQ(3, frame->view.GetLayerCount());
-    EXPECT_EQ(LAYER_IMAGE, frame->view.doc.layers.GetLayer(1)->type);
-    EXPECT_EQ(LAYER_TEXT, frame->view.doc.layers.GetLayer(2)->type);
+    for (const auto& [layout, kind] : layouts) {
+        SCOPED_TRACE(kind);
+        ClosePage();
+        CMainFramePage* frame = OpenPage(layout, kind, {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")});
+        ASSERT_NE(nullptr, frame);
+        ASSERT_TRUE(frame->view.HasNoTemplate());
+        CWordArtInfo style;
+        style.m_strText = L"Hello";
+        ASSERT_TRUE(frame->view.AddTextLayer(style));
+        ASSERT_EQ("01112", layerTypes(*frame));
+        const auto b = PictureOf(*frame, 1), c = PictureOf(*frame, 2);
+        CKQSrcListView& list = frame->sourceBar.m_wndList;
+
+        EXPECT_TRUE(list.ItemCloseBTClicked(0));   // A
+        WaitForPage(*frame);
+        ASSERT_EQ(2, frame->pages.GetPictureCount());
+        EXPECT_EQ("0112", layerTypes(*frame));
+        for (int i : {0, 1})
+            EXPECT_EQ(i, frame->pages.GetPictureId(i));
+
+        frame->view.SetSelectedLayer(2);
+        ASSERT_TRUE(frame->view.MoveCurrentLayer(true));   // C above the text
+        EXPECT_EQ("0121", layerTypes(*frame));
+        EXPECT_EQ(b.get(), PictureOf(*frame, 0).get());
+        EXPECT_EQ(c.get(), PictureOf(*frame, 1).get());
+        EXPECT_TRUE(list.ItemCloseBTClicked(1));   // C
+        WaitForPage(*frame);
+        ASSERT_EQ(1, frame->pages.GetPictureCount());
+        EXPECT_EQ(b.get(), PictureOf(*frame, 0).get());
+        EXPECT_EQ("012", layerTypes(*frame));
+    }
+    ::DeleteFileW(scene.c_str());
+    ::DeleteFileW(plain.c_str());
 }
 
 // The background: a picture of another size is zoomed to the page; a colour is opaque; automatic
