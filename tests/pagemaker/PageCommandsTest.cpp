@@ -125,6 +125,8 @@ protected:
     void TearDown() override
     {
         ::KillTimer(nullptr, m_boxTimer);
+        for (const std::wstring& copy : m_copies)
+            ::DeleteFileW(copy.c_str());
         ClosePage();
         // A mode the page handed its picture to and that the test left open.
         for (CModeFrame* other : {static_cast<CModeFrame*>(app->m_pCosmetFrame), static_cast<CModeFrame*>(app->m_pEffectFrame)})
@@ -201,6 +203,18 @@ protected:
         return frame.pages.GetPicture(index, picture) ? picture.image : nullptr;
     }
     std::wstring Path(const wchar_t* name) const { return folder + L"\\" + name; }
+    // A scene's or template's picture copied without its slots file: a layout of that kind
+    // without slots. The copy goes with the test.
+    std::wstring LayoutWithoutSlots(int32_t kind)
+    {
+        const std::wstring copy = Path(kind == PAGE_SCENE ? L"NoSlotsScene.jpg" : L"NoSlotsTemplate.jpg");
+        const std::wstring from =
+            BinDir() + (kind == PAGE_SCENE ? L"\\Data\\Page\\Scene\\Classic.jpg" : L"\\Data\\Page\\Template\\SideBySide.jpg");
+        if (::CopyFileW(from.c_str(), copy.c_str(), FALSE))
+            m_copies.push_back(copy);
+        return copy;
+    }
+    std::vector<std::wstring> m_copies;
 
     CLumivoToolsApp* app = nullptr;
     std::wstring folder;
@@ -419,9 +433,6 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
     // counts no slot as selected, so its picture leaves and the others move up.
     enum class Slots { None, Filled, Overfull };
     const std::wstring page = BinDir() + L"\\Data\\Page\\";
-    const std::wstring scene = Path(L"NoSlotsScene.jpg"), plain = Path(L"NoSlotsTemplate.jpg");
-    ASSERT_TRUE(::CopyFileW((page + L"Scene\\Classic.jpg").c_str(), scene.c_str(), FALSE));
-    ASSERT_TRUE(::CopyFileW((page + L"Template\\SideBySide.jpg").c_str(), plain.c_str(), FALSE));
     const std::wstring pictures[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"),
                                      Sample(L"Badge.png")};   // A, B, C, D
     struct Layout {
@@ -432,8 +443,8 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
     };
     const Layout layouts[] = {
         {PAGE_FREE_SCENE, Slots::None, page + L"FreeScene\\Sand.webp", 1},
-        {PAGE_SCENE, Slots::None, scene, 1},
-        {PAGE_TEMPLATE, Slots::None, plain, 1},
+        {PAGE_SCENE, Slots::None, LayoutWithoutSlots(PAGE_SCENE), 1},
+        {PAGE_TEMPLATE, Slots::None, LayoutWithoutSlots(PAGE_TEMPLATE), 1},
         {PAGE_SCENE, Slots::Filled, page + L"Scene\\Classic.jpg", 3},   // three slots
         {PAGE_TEMPLATE, Slots::Filled, page + L"Template\\SideBySide.jpg", 2},   // two slots
         {PAGE_SCENE, Slots::Overfull, page + L"Scene\\Classic.jpg", 4},
@@ -553,8 +564,6 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
         before.clear();
         EXPECT_EQ(std::strchr(c.left, 'A') == nullptr, first.expired());
     }
-    ::DeleteFileW(scene.c_str());
-    ::DeleteFileW(plain.c_str());
 }
 
 // On a page without slots the pictures follow their layers: deleting one from the source list
@@ -563,11 +572,9 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
 // file is missing.
 TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
 {
-    const std::wstring scene = Path(L"NoSlotsScene.jpg"), plain = Path(L"NoSlotsTemplate.jpg");
-    ASSERT_TRUE(::CopyFileW((BinDir() + L"\\Data\\Page\\Scene\\Classic.jpg").c_str(), scene.c_str(), FALSE));
-    ASSERT_TRUE(::CopyFileW((BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg").c_str(), plain.c_str(), FALSE));
-    const std::pair<std::wstring, int32_t> layouts[] = {
-        {BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp", PAGE_FREE_SCENE}, {scene, PAGE_SCENE}, {plain, PAGE_TEMPLATE}};
+    const std::pair<std::wstring, int32_t> layouts[] = {{BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp", PAGE_FREE_SCENE},
+                                                        {LayoutWithoutSlots(PAGE_SCENE), PAGE_SCENE},
+                                                        {LayoutWithoutSlots(PAGE_TEMPLATE), PAGE_TEMPLATE}};
     const auto layerTypes = [](CMainFramePage& frame) {
         std::string types;
         for (const CLayerInfo& layer : frame.view.doc.layers.layers)
@@ -578,7 +585,8 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
     for (const auto& [layout, kind] : layouts) {
         SCOPED_TRACE(kind);
         ClosePage();
-        CMainFramePage* frame = OpenPage(layout, kind, {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")});
+        CMainFramePage* frame =
+            OpenPage(layout, kind, {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")});
         ASSERT_NE(nullptr, frame);
         ASSERT_TRUE(frame->view.HasNoTemplate());
         CWordArtInfo style;
@@ -606,8 +614,6 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
         EXPECT_EQ(b.get(), PictureOf(*frame, 0).get());
         EXPECT_EQ("012", layerTypes(*frame));
     }
-    ::DeleteFileW(scene.c_str());
-    ::DeleteFileW(plain.c_str());
 }
 
 // The background: a picture of another size is zoomed to the page; a colour is opaque; automatic
