@@ -306,9 +306,12 @@ void CMainFramePage::DeleteCurrentPicture()
 {
     const int kind = view.doc.layers.currentType;
     const int selected = view.doc.layers.currentId;
+    // Without slots (a free page, or a layout whose slots file is missing) the pictures go by
+    // their layer's id, which the layers above keep in step when one goes.
+    const bool byId = pageKind == PAGE_FREE_SCENE || view.HasNoTemplate();
     // With the background selected no picture is bound: pictures not laid out yet have no
     // layer id, and going by id would take every one of them.
-    if (selected < 1 && (pageKind == PAGE_FREE_SCENE || kind == 2 || kind == 6))
+    if (selected < 1 && (byId || kind == 2 || kind == 6))
         return;
     modified = 1;
     imageBar.ClearPicture();
@@ -330,7 +333,7 @@ void CMainFramePage::DeleteCurrentPicture()
         return;
     }
     const int current = pages.GetCurrentIndex();
-    if (pageKind == PAGE_FREE_SCENE)
+    if (byId)
         pages.RemovePictureById(selected - 1);
     else
         pages.RemovePicture(current);

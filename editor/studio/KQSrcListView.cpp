@@ -211,7 +211,9 @@ bool CKQSrcListView::ItemCloseBTClicked(int index)
     IPageModeHost* host = FindPageModeHost();
     if (!host || index < 0 || index >= host->GetPictureCount())
         return false;
-    host->SetSelectedLayer(index + 1);
+    // Without slots a picture's layer goes by its id, which moving layers may have parted from its
+    // place in the list (as clicking it does).
+    host->SetSelectedLayer((host->GetTemplate().m_noTemplate ? host->GetPictureId(index) : index) + 1);
     host->SetCurrentIndex(index);
     host->DeleteCurrentPicture();
     ReadModel();

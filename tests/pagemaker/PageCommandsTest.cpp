@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +14,11 @@
 #include "FileDialogDriver.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
+#include "MainFrameCosmet.h"
+#include "MainFrameEffect.h"
 #include "MainFrameIds.h"
 #include "MainFramePage.h"
+#include "OpenerCodes.h"
 #include "PageViewIds.h"
 #include "PrintDialog.h"
 #include "TestSupport.h"
@@ -74,6 +79,33 @@ std::string Head(const std::wstring& path, size_t bytes)
     return head;
 }
 
+// The print dialog answered with a 5 x 5 inch print, and a printer in memory, for one test.
+struct FakePrinting {
+    struct Layout : IPrintLayoutDialog {
+        bool Run(CWnd*, const CZVImage& picture, PrintChoice& out) override
+        {
+            ++runs;
+            width = static_cast<int>(std::max(picture.GetWidth(), picture.GetHeight()));
+            out = PrintChoice();
+            out.unit = 1;
+            out.pictureDpi = out.printerDpi = 300;
+            out.width = out.height = 5;
+            out.copies = 1;
+            return true;
+        }
+        int runs = 0;
+        int width = 0;
+    } dialog;
+    appframe::MemoryPrinterService printer{1000, 1400, 300};
+    appframe::PrinterService* previousPrinter = appframe::SetPrinterService(&printer);
+    IPrintLayoutDialog* previousDialog = SetPrintLayoutDialog(&dialog);
+    ~FakePrinting()
+    {
+        SetPrintLayoutDialog(previousDialog);
+        appframe::SetPrinterService(previousPrinter);
+    }
+};
+
 class PageCommandsTest : public testing::Test {
 protected:
     void SetUp() override
@@ -93,12 +125,15 @@ protected:
     void TearDown() override
     {
         ::KillTimer(nullptr, m_boxTimer);
-        if (app->m_pPageFrame && app->m_pPageFrame->m_hWnd) {
-            app->m_pMainWnd = nullptr;
-            app->m_pPageFrame->pages.StopSlotThreads();
-            app->m_pPageFrame->DestroyWindow();
-        }
-        app->m_pPageFrame = nullptr;
+        for (const std::wstring& copy : m_copies)
+            ::DeleteFileW(copy.c_str());
+        ClosePage();
+        // A mode the page handed its picture to and that the test left open.
+        for (CModeFrame* other : {static_cast<CModeFrame*>(app->m_pCosmetFrame), static_cast<CModeFrame*>(app->m_pEffectFrame)})
+            if (other && other->m_hWnd)
+                other->DestroyWindow();
+        app->m_pCosmetFrame = nullptr;
+        app->m_pEffectFrame = nullptr;
         if (app->m_pEditorFrame && app->m_pEditorFrame->m_hWnd) {
             while (CMDIChildWnd* child = app->m_pEditorFrame->MDIGetActive())
                 child->DestroyWindow();
@@ -114,6 +149,12 @@ protected:
     // A template page of two slots side by side, filled with two pictures and laid out.
     CMainFramePage* OpenFilledPage()
     {
+        return OpenPage(BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg", PAGE_TEMPLATE,
+                        {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
+    }
+    // A page of the layout and kind given, filled with the pictures and laid out, unmodified.
+    CMainFramePage* OpenPage(const std::wstring& layout, int32_t kind, const std::vector<std::wstring>& pictures)
+    {
         app->ShowPagesFrame();
         CMainFramePage* frame = app->m_pPageFrame;
         if (!frame)
@@ -122,12 +163,22 @@ protected:
         frame->MoveWindow(0, 0, 1100, 760);
         frame->RecalcLayout();
         PumpPending();
-        frame->methodBar.SelectTab(PAGE_TEMPLATE);
-        frame->SetTemplate((BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg").c_str(), PAGE_TEMPLATE);
-        frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
+        frame->methodBar.SelectTab(kind);
+        frame->SetTemplate(layout.c_str(), kind);
+        frame->AddPictureFiles(pictures);
         WaitForPage(*frame);
         frame->modified = 0;
         return frame;
+    }
+    void ClosePage()
+    {
+        if (app->m_pPageFrame && app->m_pPageFrame->m_hWnd) {
+            app->m_pMainWnd = nullptr;
+            app->m_pPageFrame->pages.StopSlotThreads();
+            app->m_pPageFrame->DestroyWindow();
+        }
+        app->m_pPageFrame = nullptr;
+        PumpPending();
     }
     // The worker's images laid into the page.
     static void WaitForPage(CMainFramePage& frame)
@@ -152,6 +203,18 @@ protected:
         return frame.pages.GetPicture(index, picture) ? picture.image : nullptr;
     }
     std::wstring Path(const wchar_t* name) const { return folder + L"\\" + name; }
+    // A scene's or template's picture copied without its slots file: a layout of that kind
+    // without slots. The copy goes with the test.
+    std::wstring LayoutWithoutSlots(int32_t kind)
+    {
+        const std::wstring copy = Path(kind == PAGE_SCENE ? L"NoSlotsScene.jpg" : L"NoSlotsTemplate.jpg");
+        const std::wstring from =
+            BinDir() + (kind == PAGE_SCENE ? L"\\Data\\Page\\Scene\\Classic.jpg" : L"\\Data\\Page\\Template\\SideBySide.jpg");
+        if (::CopyFileW(from.c_str(), copy.c_str(), FALSE))
+            m_copies.push_back(copy);
+        return copy;
+    }
+    std::vector<std::wstring> m_copies;
 
     CLumivoToolsApp* app = nullptr;
     std::wstring folder;
@@ -357,6 +420,202 @@ TEST_F(PageCommandsTest, CutCopyAndPasteLoseNothingWhenTheClipboardIsHeld)
     WaitForPage(*frame);
 }
 
+// Deleting the current picture, by page kind, the view's current layer kind and the slots. A text
+// or a material goes as a layer alone; a selected slot keeps its place with its placeholder; any
+// other picture leaves the model and its layer goes, and with the last picture of a page without
+// slots the source list's picture buttons go grey. Whatever picture goes, nothing holds it any
+// more, the source list's thumbnail included.
+TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
+{
+    // None: a layout without slots (a free scene, or a scene or template whose slots file is
+    // missing) holding picture A alone. Filled: a picture in every slot, the first slot selected.
+    // Overfull: one picture more than the slots; with the first slot's layer selected the view
+    // counts no slot as selected, so its picture leaves and the others move up.
+    enum class Slots { None, Filled, Overfull };
+    const std::wstring page = BinDir() + L"\\Data\\Page\\";
+    const std::wstring pictures[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"),
+                                     Sample(L"Badge.png")};   // A, B, C, D
+    struct Layout {
+        int32_t kind;
+        Slots slots;
+        std::wstring path;
+        size_t pictures;
+    };
+    const Layout layouts[] = {
+        {PAGE_FREE_SCENE, Slots::None, page + L"FreeScene\\Sand.webp", 1},
+        {PAGE_SCENE, Slots::None, LayoutWithoutSlots(PAGE_SCENE), 1},
+        {PAGE_TEMPLATE, Slots::None, LayoutWithoutSlots(PAGE_TEMPLATE), 1},
+        {PAGE_SCENE, Slots::Filled, page + L"Scene\\Classic.jpg", 3},   // three slots
+        {PAGE_TEMPLATE, Slots::Filled, page + L"Template\\SideBySide.jpg", 2},   // two slots
+        {PAGE_SCENE, Slots::Overfull, page + L"Scene\\Classic.jpg", 4},
+        {PAGE_TEMPLATE, Slots::Overfull, page + L"Template\\SideBySide.jpg", 3},
+    };
+    struct Case {
+        int32_t kind;
+        Slots slots;
+        int layerKind;        // the view's current layer kind when the delete comes
+        const char* left;     // the pictures left, by letter; _ a placeholder
+        int gone;             // the kind of the layer deleted; 0 none
+        const char* buttons;  // 7007, 7009, 7010, 7011: + enabled, - disabled, h hidden
+    };
+    const Case cases[] = {
+        {PAGE_FREE_SCENE, Slots::None, 1, "", 1, "----"},
+        {PAGE_FREE_SCENE, Slots::None, 4, "", 1, "----"},
+        {PAGE_FREE_SCENE, Slots::None, 2, "A", 2, "++++"},
+        {PAGE_FREE_SCENE, Slots::None, 6, "A", 6, "++++"},
+        {PAGE_SCENE, Slots::None, 1, "", 1, "----"},
+        {PAGE_SCENE, Slots::None, 4, "", 1, "----"},
+        {PAGE_SCENE, Slots::None, 2, "A", 2, "++++"},
+        {PAGE_SCENE, Slots::None, 6, "A", 6, "++++"},
+        {PAGE_TEMPLATE, Slots::None, 1, "", 1, "----"},
+        {PAGE_TEMPLATE, Slots::None, 4, "", 1, "----"},
+        {PAGE_TEMPLATE, Slots::None, 2, "A", 2, "++++"},
+        {PAGE_TEMPLATE, Slots::None, 6, "A", 6, "++++"},
+        {PAGE_SCENE, Slots::Filled, 1, "_BC", 0, "+hhh"},
+        {PAGE_SCENE, Slots::Filled, 4, "_BC", 0, "+hhh"},
+        {PAGE_SCENE, Slots::Filled, 2, "ABC", 2, "+hhh"},
+        {PAGE_SCENE, Slots::Filled, 6, "ABC", 6, "+hhh"},
+        {PAGE_TEMPLATE, Slots::Filled, 1, "_B", 0, "+hhh"},
+        {PAGE_TEMPLATE, Slots::Filled, 4, "_B", 0, "+hhh"},
+        {PAGE_TEMPLATE, Slots::Filled, 2, "AB", 2, "+hhh"},
+        {PAGE_TEMPLATE, Slots::Filled, 6, "AB", 6, "+hhh"},
+        {PAGE_SCENE, Slots::Overfull, 1, "BCD", 0, "+hhh"},
+        {PAGE_SCENE, Slots::Overfull, 4, "BCD", 0, "+hhh"},
+        {PAGE_SCENE, Slots::Overfull, 2, "ABCD", 2, "+hhh"},
+        {PAGE_SCENE, Slots::Overfull, 6, "ABCD", 6, "+hhh"},
+        {PAGE_TEMPLATE, Slots::Overfull, 1, "BC", 0, "+hhh"},
+        {PAGE_TEMPLATE, Slots::Overfull, 4, "BC", 0, "+hhh"},
+        {PAGE_TEMPLATE, Slots::Overfull, 2, "ABC", 2, "+hhh"},
+        {PAGE_TEMPLATE, Slots::Overfull, 6, "ABC", 6, "+hhh"},
+    };
+    const auto buttons = [](CMainFramePage& frame) {
+        std::string states;
+        for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME}) {
+            const CPLVToolBarButton* button = frame.sourceBar.m_wndList.FindButton(id);
+            states += !button ? '?' : button->state == KQBT_DISABLED ? '-' : button->state == KQBT_HIDDEN ? 'h' : '+';
+        }
+        return states;
+    };
+    const auto layersOf = [](CMainFramePage& frame) {
+        std::map<int, int> count;
+        for (const CLayerInfo& layer : frame.view.doc.layers.layers)
+            ++count[layer.type];
+        return count;
+    };
+    for (const Case& c : cases) {
+        static const char* const kSlotsNames[] = {"none", "filled", "overfull"};
+        SCOPED_TRACE(testing::Message() << "page kind " << c.kind << ", slots " << kSlotsNames[int(c.slots)] << ", layer kind "
+                                        << c.layerKind);
+        const Layout* layout = std::find_if(std::begin(layouts), std::end(layouts),
+                                            [&](const Layout& l) { return l.kind == c.kind && l.slots == c.slots; });
+        ASSERT_NE(std::end(layouts), layout);
+        // One frame for every case, emptied: no pictures and no layers above the background.
+        if (CMainFramePage* last = app->m_pPageFrame) {
+            last->pages.StopSlotThreads();
+            last->pages.Clear();
+            last->view.RestoreUpperLayers({});
+        }
+        CMainFramePage* frame = OpenPage(layout->path, c.kind, {pictures, pictures + layout->pictures});
+        ASSERT_NE(nullptr, frame);
+        ASSERT_EQ(c.slots == Slots::None, frame->view.HasNoTemplate());
+        CWordArtInfo style;
+        style.m_strText = L"Hello";
+        ASSERT_TRUE(frame->view.AddTextLayer(style));
+        const int text = frame->view.GetLayerCount() - 1;
+        ASSERT_TRUE(frame->view.AddImageLayer(Sample(L"Badge.png").c_str()));
+        const int material = frame->view.GetLayerCount() - 1;
+        frame->RefreshSourceList();
+        PumpPending();
+
+        std::vector<std::shared_ptr<const CKQImageFile>> before;
+        for (int i = 0; i < frame->pages.GetPictureCount(); ++i)
+            before.push_back(PictureOf(*frame, i));
+        ASSERT_EQ(layout->pictures, before.size());
+        ASSERT_EQ(frame->pages.GetPictureCount(), frame->sourceBar.m_wndList.GetItemCount());
+        EXPECT_EQ(c.slots == Slots::None ? "++++" : "+hhh", buttons(*frame));
+        const std::map<int, int> layersBefore = layersOf(*frame);
+        const std::weak_ptr<const CKQImageFile> first = before[0];
+
+        frame->pages.SetCurrentIndex(0);
+        frame->view.SetSelectedLayer(c.layerKind == 2 ? text : c.layerKind == 6 ? material : 1);
+        frame->view.SetCurrentLayerKind(c.layerKind);
+        EXPECT_EQ(c.slots == Slots::Filled && c.layerKind != 2 && c.layerKind != 6, frame->view.IsSlotLayerSelected());
+        frame->DeleteCurrentPicture();
+        WaitForPage(*frame);
+
+        EXPECT_EQ(1, frame->modified);
+        std::string left;
+        for (int i = 0; i < frame->pages.GetPictureCount(); ++i) {
+            PagePicture picture;
+            ASSERT_TRUE(frame->pages.GetPicture(i, picture));
+            const auto found = std::find(before.begin(), before.end(), picture.image);
+            left += !picture.hasPicture ? '_' : found == before.end() ? '?' : char('A' + (found - before.begin()));
+        }
+        EXPECT_EQ(c.left, left);
+        std::map<int, int> layersAfter = layersOf(*frame);
+        std::map<int, int> expected = layersBefore;
+        if (c.gone)
+            --expected[c.gone];
+        for (int kind : {1, 2, 4, 6})
+            EXPECT_EQ(expected[kind], layersAfter[kind]) << "layers of kind " << kind;
+        EXPECT_EQ(c.buttons, buttons(*frame));
+        // The list shows the model as it is now; a picture deleted is held by nobody.
+        EXPECT_EQ(frame->pages.GetPictureCount(), frame->sourceBar.m_wndList.GetItemCount());
+        before.clear();
+        EXPECT_EQ(std::strchr(c.left, 'A') == nullptr, first.expired());
+    }
+}
+
+// On a page without slots the pictures follow their layers: deleting one from the source list
+// takes its own layer, the layers above it move down with their pictures, and a picture moved
+// above a text is still found by its layer, on a free page as on a scene or template whose slots
+// file is missing.
+TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
+{
+    const std::pair<std::wstring, int32_t> layouts[] = {{BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp", PAGE_FREE_SCENE},
+                                                        {LayoutWithoutSlots(PAGE_SCENE), PAGE_SCENE},
+                                                        {LayoutWithoutSlots(PAGE_TEMPLATE), PAGE_TEMPLATE}};
+    const auto layerTypes = [](CMainFramePage& frame) {
+        std::string types;
+        for (const CLayerInfo& layer : frame.view.doc.layers.layers)
+            types += char('0' + layer.type);
+        return types;
+    };
+    g_boxAnswer = IDYES;
+    for (const auto& [layout, kind] : layouts) {
+        SCOPED_TRACE(kind);
+        ClosePage();
+        CMainFramePage* frame =
+            OpenPage(layout, kind, {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")});
+        ASSERT_NE(nullptr, frame);
+        ASSERT_TRUE(frame->view.HasNoTemplate());
+        CWordArtInfo style;
+        style.m_strText = L"Hello";
+        ASSERT_TRUE(frame->view.AddTextLayer(style));
+        ASSERT_EQ("01112", layerTypes(*frame));
+        const auto b = PictureOf(*frame, 1), c = PictureOf(*frame, 2);
+        CKQSrcListView& list = frame->sourceBar.m_wndList;
+
+        EXPECT_TRUE(list.ItemCloseBTClicked(0));   // A
+        WaitForPage(*frame);
+        ASSERT_EQ(2, frame->pages.GetPictureCount());
+        EXPECT_EQ("0112", layerTypes(*frame));
+        for (int i : {0, 1})
+            EXPECT_EQ(i, frame->pages.GetPictureId(i));
+
+        frame->view.SetSelectedLayer(2);
+        ASSERT_TRUE(frame->view.MoveCurrentLayer(true));   // C above the text
+        EXPECT_EQ("0121", layerTypes(*frame));
+        EXPECT_EQ(b.get(), PictureOf(*frame, 0).get());
+        EXPECT_EQ(c.get(), PictureOf(*frame, 1).get());
+        EXPECT_TRUE(list.ItemCloseBTClicked(1));   // C
+        WaitForPage(*frame);
+        ASSERT_EQ(1, frame->pages.GetPictureCount());
+        EXPECT_EQ(b.get(), PictureOf(*frame, 0).get());
+        EXPECT_EQ("012", layerTypes(*frame));
+    }
+}
+
 // The background: a picture of another size is zoomed to the page; a colour is opaque; automatic
 // transparency leaves the page clear outside its slots, as an exported PNG shows.
 TEST_F(PageCommandsTest, BackgroundFromPictureColourOrTransparency)
@@ -445,6 +704,76 @@ TEST_F(PageCommandsTest, EditorTakesTheCurrentPictureAndGivesItBack)
     WaitForPage(*frame);
 }
 
+// Cosmetics and the effect studio get the slot's cut under their codes; closing them puts the
+// picture back into the slot, fitted to it again (the crop frame it had before is not kept).
+TEST_F(PageCommandsTest, CosmeticsAndStudioTakeTheSlotsCutAndGiveItBackFitted)
+{
+    CMainFramePage* frame = OpenFilledPage();
+    ASSERT_NE(nullptr, frame);
+    const struct {
+        UINT command;
+        ModeKind kind;
+        int32_t code;
+    } cases[] = {{ID_PAGE_TO_COSMET, ModeKind::Cosmet, kPageToCosmet}, {ID_PAGE_TO_EFFECT, ModeKind::Effect, kPageToEffect}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        SelectSlot(*frame, 0);
+        // A crop frame of the picture's left half, which no fit gives.
+        PagePicture before;
+        ASSERT_TRUE(frame->pages.GetPicture(0, before));
+        CRotateTracker half = before.frame;
+        for (int i : {1, 2})
+            half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
+        ASSERT_TRUE(frame->pages.SetCurrentFrame(half));
+        CZVImage cut;
+        ASSERT_TRUE(frame->pages.RenderCurrentPicture(cut));
+        frame->modified = 0;
+
+        frame->SendMessage(WM_COMMAND, c.command);
+        PumpPending();
+        auto* mode = dynamic_cast<CModeFrame*>(app->GetModeTarget(c.kind));
+        ASSERT_NE(nullptr, mode);
+        EXPECT_EQ(c.code, mode->GetOpenerCode());
+        EXPECT_FALSE(frame->IsWindowVisible());
+        EXPECT_TRUE(mode->IsWindowVisible());
+        ASSERT_NE(nullptr, mode->View());
+        CLayerDocument& arrived = mode->View()->doc;
+        EXPECT_EQ(long(cut.GetWidth()), long(arrived.docWidth));
+        EXPECT_EQ(long(cut.GetHeight()), long(arrived.docHeight));
+        const CLayerInfo* base = arrived.layers.GetLayer(0);
+        ASSERT_NE(nullptr, base);
+        const CZVImage& shown = base->source.IsValid() ? base->source : base->displayed;
+        ASSERT_TRUE(shown.IsValid());
+        const long x = long(cut.GetWidth()) / 2, y = long(cut.GetHeight()) / 2;
+        const RGBQUAD expected = cut.GetPixelColor(x, y), got = shown.GetPixelColor(x, y);
+        EXPECT_NEAR(expected.rgbRed, got.rgbRed, 2);
+        EXPECT_NEAR(expected.rgbGreen, got.rgbGreen, 2);
+        EXPECT_NEAR(expected.rgbBlue, got.rgbBlue, 2);
+
+        g_boxAnswer = IDNO;   // nothing saved: the picture goes back to the page
+        mode->SendMessage(WM_CLOSE);
+        PumpPending();
+        g_boxAnswer = IDOK;
+        EXPECT_EQ(nullptr, app->GetModeTarget(c.kind));
+        EXPECT_TRUE(frame->IsWindowVisible());
+        EXPECT_EQ(1, frame->modified);
+        PagePicture back;
+        ASSERT_TRUE(frame->pages.GetPicture(0, back));
+        ASSERT_TRUE(back.image && back.hasPicture);
+        EXPECT_NE(before.image, back.image);
+        EXPECT_EQ(cut.GetWidth(), back.image->GetWidth());
+        EXPECT_EQ(cut.GetHeight(), back.image->GetHeight());
+        ASSERT_TRUE(frame->pages.FitPictureToSlot(0, true));
+        PagePicture fitted;
+        ASSERT_TRUE(frame->pages.GetPicture(0, fitted));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(fitted.frame.points[i].x, back.frame.points[i].x) << i;
+            EXPECT_EQ(fitted.frame.points[i].y, back.frame.points[i].y) << i;
+        }
+        WaitForPage(*frame);
+    }
+}
+
 // Mail goes only after the page was written; print puts the whole page on the printer.
 TEST_F(PageCommandsTest, MailSendsTheSavedFileAndPrintTakesThePage)
 {
@@ -468,28 +797,30 @@ TEST_F(PageCommandsTest, MailSendsTheSavedFileAndPrintTakesThePage)
     mail.reset();
     ::DeleteFileW(Path(L"mail.png").c_str());
 
-    struct Dialog : IPrintLayoutDialog {
-        bool Run(CWnd*, const CZVImage& picture, PrintChoice& out) override
-        {
-            width = static_cast<int>(std::max(picture.GetWidth(), picture.GetHeight()));
-            out = PrintChoice();
-            out.unit = 1;
-            out.pictureDpi = out.printerDpi = 300;
-            out.width = out.height = 5;
-            out.copies = 1;
-            return true;
-        }
-        int width = 0;
-    } dialog;
-    appframe::MemoryPrinterService printer{1000, 1400, 300};
-    appframe::PrinterService* previousPrinter = appframe::SetPrinterService(&printer);
-    IPrintLayoutDialog* previousDialog = SetPrintLayoutDialog(&dialog);
+    FakePrinting printing;
     app->m_pMainWnd = frame;
     frame->SendMessage(WM_COMMAND, ID_STATUS_PRINT);
-    SetPrintLayoutDialog(previousDialog);
-    appframe::SetPrinterService(previousPrinter);
-    EXPECT_EQ(1200, dialog.width);
-    EXPECT_NE(std::wstring::npos, printer.calls.find(L"StartPage"));
+    EXPECT_EQ(1200, printing.dialog.width);
+    EXPECT_NE(std::wstring::npos, printing.printer.calls.find(L"StartPage"));
+}
+
+// A page without layers prints nothing and says nothing, from the status bar or the menu.
+TEST_F(PageCommandsTest, PrintOnAPageWithoutLayersDoesNothing)
+{
+    app->ShowPagesFrame();
+    CMainFramePage* frame = app->m_pPageFrame;
+    ASSERT_NE(nullptr, frame);
+    PumpPending();
+    ASSERT_EQ(0, frame->view.GetLayerCount());
+    FakePrinting printing;
+    app->m_pMainWnd = frame;
+    for (UINT id : {ID_STATUS_PRINT, ID_FILE_PRINT_PICTURE})
+        frame->SendMessage(WM_COMMAND, id);
+    PumpPending();
+    EXPECT_EQ(0, printing.dialog.runs);
+    EXPECT_TRUE(printing.printer.calls.empty());
+    EXPECT_EQ(0, printing.printer.noPrinterReports);
+    EXPECT_TRUE(g_boxes.empty());
 }
 
 } // namespace pagecommands
