@@ -354,19 +354,10 @@ bool CMainFrameCombine::IsActiveFrame()
 
 BOOL CMainFrameCombine::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text)
 {
-    const struct {
-        UINT id;
-        const wchar_t* text;
-    } own[] = {{ID_COMBINE_TO_EDITOR, L"Modify picture"},
-               {ID_COMBINE_ADD_PICTURE, L"Add picture"},
-               {ID_COMBINE_BACKGROUND, L"Background"}};
-    if (button)
-        for (const auto& tip : own)
-            if (tip.id == button->m_nID) {
-                text = TranslateString(tip.text);
-                return TRUE;
-            }
-    return CModeFrame::GetToolbarButtonToolTipText(button, text);
+    static const modeframe::ToolTip own[] = {{ID_COMBINE_TO_EDITOR, L"Modify picture"},
+                                             {ID_COMBINE_ADD_PICTURE, L"Add picture"},
+                                             {ID_COMBINE_BACKGROUND, L"Background"}};
+    return OwnToolTip(own, button, text);
 }
 
 // ---- the status bar ----

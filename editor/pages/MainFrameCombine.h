@@ -203,8 +203,6 @@ protected:
     afx_msg void OnFlipHorizontal();
     afx_msg void OnFlipVertical();
     afx_msg void OnRotate();
-    afx_msg void OnTogglePane(UINT id);
-    afx_msg void OnUpdateTogglePane(CCmdUI* cmdUI);
     afx_msg void OnBackgroundMenu();
     afx_msg void OnBackgroundOpen();
     afx_msg void OnBackgroundColour();
@@ -223,7 +221,7 @@ private:
     bool CommandEnabled(UINT id);
     bool SaveCombination(bool saveAs);
     void ShowCaptionMenu(UINT id, HMENU menu);
-    CBCGPDockingControlBar* PaneOfCommand(UINT id);
+    CBCGPDockingControlBar* PaneOfCommand(UINT id) override;
     // The status panes: the pointer in canvas pixels (none off the canvas) and the current
     // cell's rectangle (none without one); written only when they change.
     void ShowPointer(POINT at);

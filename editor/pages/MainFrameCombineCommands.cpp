@@ -304,21 +304,6 @@ CBCGPDockingControlBar* CMainFrameCombine::PaneOfCommand(UINT id)
     return nullptr;
 }
 
-void CMainFrameCombine::OnTogglePane(UINT id)
-{
-    CBCGPDockingControlBar* pane = PaneOfCommand(id);
-    if (!pane || !pane->m_hWnd)
-        return;
-    ShowControlBar(pane, !pane->IsVisible(), FALSE, TRUE);
-    RecalcLayout();
-}
-
-void CMainFrameCombine::OnUpdateTogglePane(CCmdUI* cmdUI)
-{
-    CBCGPDockingControlBar* pane = PaneOfCommand(cmdUI->m_nID);
-    cmdUI->SetCheck(pane && pane->m_hWnd && pane->IsVisible() ? 1 : 0);
-}
-
 // ---- the background ----
 
 void CMainFrameCombine::OnBackgroundMenu()

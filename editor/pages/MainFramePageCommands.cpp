@@ -21,10 +21,8 @@
 
 namespace {
 
-struct PageCommandText {
-    UINT id;
-    const wchar_t* text;
-};
+// A command's words: the kit's record of an id and its text.
+using PageCommandText = modeframe::ToolTip;
 // The words beside the tool bar's pictures.
 const PageCommandText kPageButtonTexts[] = {
     {ID_PAGE_ADD_PICTURE, L"Add"},
@@ -119,13 +117,7 @@ void CMainFramePage::UpdateCommandTexts()
 
 BOOL CMainFramePage::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text)
 {
-    if (button)
-        for (const PageCommandText& tip : kPageToolTips)
-            if (tip.id == button->m_nID) {
-                text = TranslateString(tip.text);
-                return TRUE;
-            }
-    return CModeFrame::GetToolbarButtonToolTipText(button, text);
+    return OwnToolTip(kPageToolTips, button, text);
 }
 
 // ---- routing ----

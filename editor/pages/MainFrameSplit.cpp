@@ -245,24 +245,12 @@ void CMainFrameSplit::OnModeClosed()
 
 BOOL CMainFrameSplit::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text)
 {
-    const struct {
-        UINT id;
-        const wchar_t* text;
-    } own[] = {{ID_SPLIT_TO_PAGE, L"Split the picture to page"},
-               {ID_SPLIT_TO_EDITOR, L"Modify picture"},
-               {ID_SPLIT_OPEN, L"Add picture"}};
-    if (button)
-        for (const auto& tip : own)
-            if (tip.id == button->m_nID) {
-                text = TranslateString(tip.text);
-                return TRUE;
-            }
     // Export keeps its own words, not the editor's "Save".
-    if (button && button->m_nID == ID_SPLIT_EXPORT) {
-        text = TranslateString(L"Export your pictures");
-        return TRUE;
-    }
-    return CModeFrame::GetToolbarButtonToolTipText(button, text);
+    static const modeframe::ToolTip own[] = {{ID_SPLIT_TO_PAGE, L"Split the picture to page"},
+                                             {ID_SPLIT_TO_EDITOR, L"Modify picture"},
+                                             {ID_SPLIT_OPEN, L"Add picture"},
+                                             {ID_SPLIT_EXPORT, L"Export your pictures"}};
+    return OwnToolTip(own, button, text);
 }
 
 // ---- pictures in ----

@@ -128,8 +128,6 @@ protected:
     afx_msg void OnFlipVertical();
     afx_msg void OnRotate();
     afx_msg void OnSplitEmail();
-    afx_msg void OnTogglePane(UINT id);
-    afx_msg void OnUpdateTogglePane(CCmdUI* cmdUI);
     afx_msg void OnUpdateHandPicture(CCmdUI* cmdUI);
     afx_msg void OnUpdateHandPieces(CCmdUI* cmdUI);
     afx_msg void OnUpdateNeedsPicture(CCmdUI* cmdUI);
@@ -145,7 +143,7 @@ private:
     // The view's new picture into the bar and the preview; the layout by the view's mode or split.
     void PictureShown(bool splitLayout);
     void ShowCaptionMenu(UINT id, HMENU menu);
-    CBCGPDockingControlBar* PaneOfCommand(UINT id);
+    CBCGPDockingControlBar* PaneOfCommand(UINT id) override;
     bool m_closing = false;
     bool m_cancelExport = false;
     bool m_closeAfterExport = false;   // a close came while the export ran

@@ -137,21 +137,6 @@ CBCGPDockingControlBar* CMainFrameSplit::PaneOfCommand(UINT id)
     }
 }
 
-void CMainFrameSplit::OnTogglePane(UINT id)
-{
-    CBCGPDockingControlBar* pane = PaneOfCommand(id);
-    if (!pane || !pane->m_hWnd)
-        return;
-    ShowControlBar(pane, !pane->IsVisible(), FALSE, TRUE);
-    RecalcLayout();
-}
-
-void CMainFrameSplit::OnUpdateTogglePane(CCmdUI* cmdUI)
-{
-    CBCGPDockingControlBar* pane = PaneOfCommand(cmdUI->m_nID);
-    cmdUI->SetCheck(pane && pane->m_hWnd && pane->IsVisible() ? 1 : 0);
-}
-
 // ---- commands ----
 
 void CMainFrameSplit::OnOpen()

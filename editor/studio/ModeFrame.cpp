@@ -30,12 +30,7 @@ const StatusPaneDef kModeButtonPanesWithHistogram[] = {
     {ID_STATUS_PRINT, L"Print", IDI_STATUS_PRINT, nullptr, L"Print Preview"},
 };
 
-
-struct ToolTip {
-    UINT id;
-    const wchar_t* text;
-};
-const ToolTip kToolTips[] = {
+const modeframe::ToolTip kToolTips[] = {
     {31006, L"Redo"},           {31007, L"Undo"},         {31008, L"Cut"},
     {31009, L"Copy"},           {31010, L"Paste"},        {31011, L"Zoom in"},
     {31012, L"Zoom out"},       {31013, L"Flip vertical"}, {31014, L"Flip horizontal"},
@@ -364,7 +359,7 @@ CString AskPictureToOpen(CWnd* owner)
 
 const wchar_t* ToolTipText(UINT id)
 {
-    for (const ToolTip& tip : kToolTips)
+    for (const modeframe::ToolTip& tip : kToolTips)
         if (tip.id == id)
             return tip.text;
     return nullptr;
@@ -486,6 +481,31 @@ BOOL CModeFrame::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString
         if (const wchar_t* tip = modeframe::ToolTipText(button->m_nID))
             text = TranslateString(tip);
     return TRUE;
+}
+
+BOOL CModeFrame::OwnToolTip(const modeframe::ToolTip* own, size_t count, CBCGPToolbarButton* button, CString& text)
+{
+    for (size_t i = 0; button && i < count; ++i)
+        if (own[i].id == button->m_nID) {
+            text = TranslateString(own[i].text);
+            return TRUE;
+        }
+    return CModeFrame::GetToolbarButtonToolTipText(button, text);
+}
+
+void CModeFrame::OnTogglePane(UINT id)
+{
+    CBCGPDockingControlBar* pane = PaneOfCommand(id);
+    if (!pane || !pane->m_hWnd)
+        return;
+    ShowControlBar(pane, !pane->IsVisible(), FALSE, TRUE);
+    RecalcLayout();
+}
+
+void CModeFrame::OnUpdateTogglePane(CCmdUI* cmdUI)
+{
+    CBCGPDockingControlBar* pane = PaneOfCommand(cmdUI->m_nID);
+    cmdUI->SetCheck(pane && pane->m_hWnd && pane->IsVisible() ? 1 : 0);
 }
 
 void CModeFrame::ActivateMode(const wchar_t* section)

@@ -99,6 +99,11 @@ bool OpenPictureFile(CPicEditView& view, const wchar_t* path);
 // The picture the user chooses in the Open dialog, which starts in the remembered folder; that
 // folder then becomes the chosen file's. Empty when the dialog was cancelled.
 CString AskPictureToOpen(CWnd* owner);
+// A tool bar button's tip, by command.
+struct ToolTip {
+    UINT id;
+    const wchar_t* text;
+};
 // The translated tool tip of a mode frame's tool bar button; null for a button that keeps its
 // text.
 const wchar_t* ToolTipText(UINT id);
@@ -185,6 +190,19 @@ protected:
     afx_msg void OnEmail();
     afx_msg void OnPrint();
     afx_msg void OnZoomPane();
+    // The pane a show/hide command stands for; none in a frame without such panes.
+    virtual CBCGPDockingControlBar* PaneOfCommand(UINT) { return nullptr; }
+    // Show/hide commands of the frame's panes (the frame maps its range to them): the pane
+    // shows or hides, and its menu item carries a check mark while it shows.
+    afx_msg void OnTogglePane(UINT id);
+    afx_msg void OnUpdateTogglePane(CCmdUI* cmdUI);
+    // The translated tip of a button from the frame's own table, else the kit's.
+    BOOL OwnToolTip(const modeframe::ToolTip* own, size_t count, CBCGPToolbarButton* button, CString& text);
+    template <size_t N>
+    BOOL OwnToolTip(const modeframe::ToolTip (&own)[N], CBCGPToolbarButton* button, CString& text)
+    {
+        return OwnToolTip(own, N, button, text);
+    }
     // Log-off and shut-down: the program's end-of-session routine, run by its main window.
     afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
