@@ -267,14 +267,18 @@ void CPictureListView::ApplyDisplaySettings(const ListDisplaySettings& settings,
 
 void CPictureListView::OnDisplayCommand(UINT id)
 {
-    const ListDisplaySettings before = CurrentDisplaySettings();
-    const ListDisplaySettings after = DisplayAfterCommand(before, id, m_bOnlineMode, ::GetSystemMetrics(SM_CXSCREEN));
-    ApplyDisplaySettings(after, true);
+    ApplyDisplaySettings(DisplayAfterCommand(CurrentDisplaySettings(), id, m_bOnlineMode, ::GetSystemMetrics(SM_CXSCREEN)), true);
     SetDisplaySettingsChanged();
-    if (id == ID_SORT_NONE)
-        Refresh();   // the folder's own order again
-    else if (after.sortType != before.sortType || after.ascend != before.ascend)
-        SortBy(static_cast<KQ_LIST_SORT>(after.sortType));
+    switch (id) {
+    case ID_SORT_NONE: Refresh(); break;   // the folder's own order again
+    case ID_SORT_NAME: SortItemByName(); break;
+    case ID_SORT_SIZE: SortItemBySize(); break;
+    case ID_SORT_DATE: SortItemByDate(); break;
+    case ID_SORT_TYPE: SortItemByType(); break;
+    case ID_SORT_ASCEND: SortItemByAscend(); break;
+    case ID_SORT_DESCEND: SortItemByDescend(); break;
+    default: break;
+    }
 }
 
 void CPictureListView::OnUpdateDisplayCommand(CCmdUI* pCmdUI)
