@@ -16,6 +16,7 @@
 #include "CxImage.h"
 #include "EditorAppTestSupport.h"
 #include "LumivoShowsIds.h"
+#include "ProgramDriver.h"
 #include "TestSupport.h"
 #include "Win32Owners.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 using editorapp::RegValueGuard;
 using testsupport::ChildProcess;
+using testsupport::FilesOf;
 using testsupport::TempFolder;
 
 const wchar_t kShowsSystemKey[] = L"Software\\Lumivo\\LumivoShows\\System";
@@ -705,23 +707,6 @@ bool PictureSize(const std::wstring& path, DWORD type, long& width, long& height
     width = long(picture.GetWidth());
     height = long(picture.GetHeight());
     return true;
-}
-
-// The names of the files of a folder that end in the extension, sorted.
-std::vector<std::wstring> FilesOf(const std::wstring& folder, const wchar_t* extension)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found = {};
-    const HANDLE search = ::FindFirstFileW((folder + L"\\*" + extension).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(ShowsViewer, SlideShowToTheLastOneThenATurnSavedOnDisk)

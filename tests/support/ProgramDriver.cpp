@@ -234,6 +234,22 @@ void PostClick(HWND window, int x, int y)
     ::PostMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
+std::vector<std::wstring> FilesOf(const std::wstring& folder, const wchar_t* extension)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found = {};
+    const HANDLE search = ::FindFirstFileW((folder + L"\\*" + extension).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::wstring OutFolder(const std::wstring& sub)
 {
     std::wstring folder = BinDir();

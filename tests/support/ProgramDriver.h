@@ -52,6 +52,9 @@ void TypeControlKey(HWND window, WORD key);
 // A click of the left button at a point of a window, posted as the mouse gives it.
 void PostClick(HWND window, int x, int y);
 
+// The names of the files of a folder that end in the extension, sorted.
+std::vector<std::wstring> FilesOf(const std::wstring& folder, const wchar_t* extension);
+
 // build\out\<sub>, made when missing, for what a person looks at after a run.
 std::wstring OutFolder(const std::wstring& sub);
 // The whole screen as a PNG.

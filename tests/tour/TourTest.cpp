@@ -25,6 +25,7 @@ using editorapp::RegValueGuard;
 using testsupport::AnswerMessageBox;
 using testsupport::BinDir;
 using testsupport::ChildProcess;
+using testsupport::FilesOf;
 using testsupport::FindDescendant;
 using testsupport::FindMessageBoxOf;
 using testsupport::FindTitledWindowOf;
@@ -135,6 +136,9 @@ protected:
         ::CreateDirectoryW(day->At(L"Photos").c_str(), nullptr);
         for (const wchar_t* name : kSamples)
             ::CopyFileW(SamplePath(name).c_str(), day->At(std::wstring(L"Photos\\") + name).c_str(), FALSE);
+        // The evening's pick, alone in its folder.
+        ::CreateDirectoryW(day->At(L"Album").c_str(), nullptr);
+        ::CopyFileW(SamplePath(L"Lakeside.jpg").c_str(), day->At(L"Album\\Lakeside.jpg").c_str(), FALSE);
     }
     static void TearDownTestSuite()
     {
@@ -249,23 +253,6 @@ TEST_F(Tour, BrowseSortViewAndSlideShow)
     EXPECT_TRUE(::IsWindowVisible(frame)) << "step: the list is back";
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(shows.WaitForExit(kLong), 0) << "step: the browser ends";
-}
-
-// The names of the files of a folder that end in the extension, sorted.
-std::vector<std::wstring> FilesOf(const std::wstring& folder, const wchar_t* extension)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found = {};
-    const HANDLE search = ::FindFirstFileW((folder + L"\\*" + extension).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Waits for the end of a batch run: its report when a picture failed (closed), else its note.
@@ -750,21 +737,49 @@ COLORREF ScreenColour(HWND window, POINT at)
     return p.bgra.empty() ? CLR_INVALID : p.Colour(0, 0);
 }
 
-// Clicks the item at a point of a list of the studio's method bar, hovering it first.
-void ClickListItem(HWND list, int x, int y)
+// A click of the mouse itself at a point of a window (client coordinates): the studio's lists
+// and tabs read where the pointer is.
+void MouseClick(HWND window, int x, int y)
 {
-    ::PostMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    ::Sleep(200);
-    testsupport::PostClick(list, x, y);
+    POINT at = {x, y};
+    ::ClientToScreen(window, &at);
+    ::SetCursorPos(at.x, at.y);
+    ::Sleep(300);   // the hover shows
+    INPUT clicks[2] = {};
+    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, clicks, sizeof(INPUT));
+}
+
+// The studio's method list with the id: the visible one of that id in the frame's left third.
+HWND MethodList(HWND studio, int id)
+{
+    struct Search {
+        HWND studio;
+        int id;
+        HWND found;
+    } search{studio, id, nullptr};
+    ::EnumChildWindows(studio, [](HWND child, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        RECT frame = {}, r = {};
+        ::GetWindowRect(s->studio, &frame);
+        ::GetWindowRect(child, &r);
+        if (::GetDlgCtrlID(child) != s->id || !::IsWindowVisible(child) || r.right > frame.left + (frame.right - frame.left) / 3 ||
+            r.bottom - r.top < 200)
+            return TRUE;
+        s->found = child;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // 9. Evening: the browser hands the lake to the effect studio, which gives it a preset and a
 // photo frame and saves it; once the studio closes, the browser shows the framed picture.
 TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
 {
-    const std::wstring album = Work(L"Album");
-    const std::wstring picture = album + L"\Lakeside.jpg";
-    ASSERT_TRUE(::CopyFileW(SamplePath(L"Lakeside.jpg").c_str(), picture.c_str(), FALSE));
+    const std::wstring album = day->At(L"Album");
+    const std::wstring picture = album + L"\\Lakeside.jpg";
     Pixels before;
     ASSERT_TRUE(ReadPixels(picture, before));
     ChildProcess shows;
@@ -792,26 +807,42 @@ TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
     const COLORREF shownBefore = ScreenColour(list, FirstCell());
     Shot(L"9-studio.png");
 
-    // A preset of the Basic page (its second), its dialog answered OK.
-    const HWND presets = FindDescendant(studio, 1);
-    ASSERT_NE(presets, nullptr) << "step: the studio's preset list";
+    // The Basic page's Negative (its third preset: the first column's second row).
+    HWND presets = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (presets = MethodList(studio, 1)) != nullptr; })) << "step: the studio's preset list";
     RECT area = {};
     ::GetClientRect(presets, &area);
-    ASSERT_TRUE(WaitFor([&] {
-        ClickListItem(presets, area.right / 2, 130);
-        return WaitFor([&] { return FindMessageBoxOf(studioProcess) != nullptr; }, 2000);
-    }, kLong)) << "step: a preset's dialog opens";
-    Shot(L"9-preset.png");
-    ASSERT_TRUE(AnswerMessageBox(studioProcess, IDOK)) << "step: the preset applied";
-    Shot(L"9-preset-applied.png");
-    ::PostMessageW(studio, WM_COMMAND, kSave, 0);
-    std::wstring texts;
-    // A question about replacing the file, should one come, is answered Yes.
+    MouseClick(presets, area.right / 4, 140);
+    // A dialog, where the preset has one, is answered OK.
     if (WaitFor([&] { return FindMessageBoxOf(studioProcess) != nullptr; }, 3000))
-        AnswerMessageBox(studioProcess, IDYES, &texts);
+        ASSERT_TRUE(AnswerMessageBox(studioProcess, IDOK)) << "step: the preset's dialog";
+    Shot(L"9-preset.png");
+    // The "Photo frame" page, at the foot of the method bar, and its first frame.
+    RECT bar = {};
+    ::GetWindowRect(::GetParent(presets), &bar);
+    MouseClick(::GetDesktopWindow(), bar.left + 60, bar.bottom - 12);
+    HWND frames = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (frames = MethodList(studio, 4)) != nullptr; }))
+        << (Shot(L"9-no-frames.png"), "step: the photo frame page shows");
+    ASSERT_TRUE(WaitFor([&] {
+        MouseClick(frames, area.right / 4, 50);
+        return WaitFor([&] { return FindMessageBoxOf(studioProcess) != nullptr; }, 3000);
+    })) << (Shot(L"9-no-frame-dialog.png"), "step: a frame's dialog opens");
+    Shot(L"9-frame.png");
+    ASSERT_TRUE(AnswerMessageBox(studioProcess, IDOK)) << "step: the frame applied";
+    ::PostMessageW(studio, WM_COMMAND, kSave, 0);
+    // Save writes the picture back to its file; a question on the way (the file's type, its
+    // replacement) is answered Yes.
+    std::wstring texts;
     Pixels after;
-    ASSERT_TRUE(WaitFor([&] { return ReadPixels(picture, after) && MeanDifference(before, after) > 3.0; }))
-        << "step: the studio's picture is saved over the photo; " << Printable(texts);
+    EXPECT_TRUE(WaitFor([&] {
+        if (HWND box = FindMessageBoxOf(studioProcess, &texts)) {
+            Shot(L"9-save-question.png");
+            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        }
+        return ReadPixels(picture, after) && MeanDifference(before, after) > 20.0;
+    })) << (Shot(L"9-not-saved.png"), "step: the studio's picture is saved over the photo; ") << Printable(texts);
     ::PostMessageW(studio, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitFor([&] {
         if (FindMessageBoxOf(studioProcess))
