@@ -337,6 +337,25 @@ Pixels ReadScreen(const RECT& area)
     return pixels;
 }
 
+void PaintPixels(HWND window, HDC dc, COLORREF (*colour)(int x, int y))
+{
+    RECT client;
+    ::GetClientRect(window, &client);
+    std::vector<DWORD> pixels(size_t(client.right) * client.bottom);
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) {
+            const COLORREF c = colour(x, y);
+            pixels[size_t(y) * client.right + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        }
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    ::SetDIBitsToDevice(dc, 0, 0, client.right, client.bottom, 0, 0, 0, client.bottom, pixels.data(), &info, DIB_RGB_COLORS);
+}
+
 unsigned FrameCount(const std::wstring& path)
 {
     StartGdiplus();

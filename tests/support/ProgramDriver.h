@@ -71,6 +71,8 @@ struct Pixels {
 bool ReadPixels(const std::wstring& path, Pixels& pixels);
 // The screen's pixels over a rectangle of the screen.
 Pixels ReadScreen(const RECT& area);
+// Paints the window's client area, pixel by pixel, in the colours the function gives.
+void PaintPixels(HWND window, HDC dc, COLORREF (*colour)(int x, int y));
 // The frames of an animation file; 0 when it cannot be read.
 unsigned FrameCount(const std::wstring& path);
 

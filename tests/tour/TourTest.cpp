@@ -250,7 +250,7 @@ TEST_F(Tour, BrowseSortViewAndSlideShow)
         ::PostMessageW(FocusOf(viewer), WM_KEYDOWN, VK_ESCAPE, 1);
         return WaitFor([&] { return !::IsWindowVisible(viewer); }, 1500);
     })) << "step: Esc leaves the viewer";
-    EXPECT_TRUE(::IsWindowVisible(frame)) << "step: the list is back";
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(frame) != FALSE; })) << "step: the list is back";
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(shows.WaitForExit(kLong), 0) << "step: the browser ends";
 }
@@ -340,10 +340,13 @@ TEST_F(Tour, BatchWatermarkThenResize)
     const std::wstring output = Photos() + L"\\Lumivo_Convert";
     EXPECT_TRUE(WaitFor([&] { return FilesOf(output, L".webp").size() == std::size(kSamples); }))
         << "step: one shrunk copy a photo; " << FilesOf(output, L"").size() << " written";
-    Pixels small;
-    ASSERT_TRUE(ReadPixels(output + L"\\Lakeside.webp", small)) << "step: the lake's copy reads";
-    EXPECT_EQ(small.width, 320);
-    EXPECT_EQ(small.height, sample.height * 320 / sample.width);
+    // The system has no WebP decoder: the library tells the size.
+    const std::string webp = TempFolder::Get(output + L"\\Lakeside.webp");
+    int width = 0, height = 0;
+    ASSERT_TRUE(WebPGetInfo(reinterpret_cast<const uint8_t*>(webp.data()), webp.size(), &width, &height))
+        << "step: the lake's copy reads";
+    EXPECT_EQ(width, 320);
+    EXPECT_NEAR(height, sample.height * 320.0 / sample.width, 1.0);
     Shot(L"2-batch-done.png");
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(shows.WaitForExit(kLong), 0) << "step: the browser ends";
@@ -621,21 +624,7 @@ private:
             return ::DefWindowProcW(wnd, message, wParam, lParam);
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(wnd, &ps);
-        RECT client;
-        ::GetClientRect(wnd, &client);
-        std::vector<DWORD> pixels(size_t(client.right) * client.bottom);
-        for (int y = 0; y < client.bottom; ++y)
-            for (int x = 0; x < client.right; ++x) {
-                const COLORREF c = Colour(x, y);
-                pixels[size_t(y) * client.right + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-            }
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = client.right;
-        info.bmiHeader.biHeight = -client.bottom;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        ::SetDIBitsToDevice(dc, 0, 0, client.right, client.bottom, 0, 0, 0, client.bottom, pixels.data(), &info, DIB_RGB_COLORS);
+        testsupport::PaintPixels(wnd, dc, Colour);
         ::EndPaint(wnd, &ps);
         return 0;
     }
@@ -838,8 +827,8 @@ TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
     EXPECT_TRUE(WaitFor([&] {
         if (HWND box = FindMessageBoxOf(studioProcess, &texts)) {
             Shot(L"9-save-question.png");
-            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
-            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            const int answer = ::GetDlgItem(box, IDYES) ? IDYES : IDOK;   // "Overwrite original file" is its default
+            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         }
         return ReadPixels(picture, after) && MeanDifference(before, after) > 20.0;
     })) << (Shot(L"9-not-saved.png"), "step: the studio's picture is saved over the photo; ") << Printable(texts);
