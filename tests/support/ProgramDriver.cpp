@@ -52,6 +52,18 @@ HWND FindTopLevel(const std::function<bool(HWND)>& test)
     return nullptr;
 }
 
+// A 32-bit bitmap's description, its rows top first.
+BITMAPINFO TopDownBitmap(int width, int height)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    return info;
+}
+
 } // namespace
 
 bool WaitFor(const std::function<bool()>& done, DWORD milliseconds)
@@ -134,6 +146,28 @@ HWND FindDescendant(HWND root, int id, int grandparentId)
             return TRUE;
         s->found = hwnd;
         return FALSE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindLeftList(HWND frame, int id)
+{
+    struct Search {
+        HWND frame;
+        int id;
+        HWND found;
+    } search{frame, id, nullptr};
+    ::EnumChildWindows(frame, [](HWND child, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        RECT frameRect, rect;
+        ::GetWindowRect(s->frame, &frameRect);
+        ::GetWindowRect(child, &rect);
+        const bool left = rect.right < frameRect.left + (frameRect.right - frameRect.left) / 2;
+        if (::IsWindowVisible(child) && ::GetDlgCtrlID(child) == s->id && left && rect.bottom - rect.top > 150) {
+            s->found = child;
+            return FALSE;
+        }
+        return TRUE;
     }, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -310,12 +344,7 @@ Pixels ReadScreen(const RECT& area)
     pixels.height = area.bottom - area.top;
     if (pixels.width <= 0 || pixels.height <= 0)
         return Pixels();
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = pixels.width;
-    info.bmiHeader.biHeight = -pixels.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = TopDownBitmap(pixels.width, pixels.height);
     HDC screen = ::GetDC(nullptr);
     HDC memory = ::CreateCompatibleDC(screen);
     void* bits = nullptr;
@@ -347,12 +376,7 @@ void PaintPixels(HWND window, HDC dc, COLORREF (*colour)(int x, int y))
             const COLORREF c = colour(x, y);
             pixels[size_t(y) * client.right + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
         }
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = TopDownBitmap(client.right, client.bottom);
     ::SetDIBitsToDevice(dc, 0, 0, client.right, client.bottom, 0, 0, 0, client.bottom, pixels.data(), &info, DIB_RGB_COLORS);
 }
 

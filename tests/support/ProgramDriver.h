@@ -31,6 +31,8 @@ HWND FindMessageBoxOf(DWORD processId, std::wstring* texts = nullptr);
 bool AnswerMessageBox(DWORD processId, int button, std::wstring* texts = nullptr, DWORD milliseconds = kProgramTimeout);
 // The descendant of the window with the control id whose grandparent has the other id (0: any).
 HWND FindDescendant(HWND root, int id, int grandparentId = 0);
+// The frame's visible list with the id in its left half (a mode's method or layout list), or null.
+HWND FindLeftList(HWND frame, int id);
 // A visible descendant of the window that reads the text, or null.
 HWND FindShownText(HWND root, const std::wstring& text);
 // The titles of the picture windows of the process's editor frame (the top-level window with an

@@ -741,28 +741,6 @@ void MouseClick(HWND window, int x, int y)
     ::SendInput(2, clicks, sizeof(INPUT));
 }
 
-// The studio's method list with the id: the visible one of that id in the frame's left third.
-HWND MethodList(HWND studio, int id)
-{
-    struct Search {
-        HWND studio;
-        int id;
-        HWND found;
-    } search{studio, id, nullptr};
-    ::EnumChildWindows(studio, [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        RECT frame = {}, r = {};
-        ::GetWindowRect(s->studio, &frame);
-        ::GetWindowRect(child, &r);
-        if (::GetDlgCtrlID(child) != s->id || !::IsWindowVisible(child) || r.right > frame.left + (frame.right - frame.left) / 3 ||
-            r.bottom - r.top < 200)
-            return TRUE;
-        s->found = child;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // 9. Evening: the browser hands the lake to the effect studio, which gives it a preset and a
 // photo frame and saves it; once the studio closes, the browser shows the framed picture.
 TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
@@ -798,7 +776,7 @@ TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
 
     // The Basic page's Negative (its third preset: the first column's second row).
     HWND presets = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (presets = MethodList(studio, 1)) != nullptr; })) << "step: the studio's preset list";
+    ASSERT_TRUE(WaitFor([&] { return (presets = testsupport::FindLeftList(studio, 1)) != nullptr; })) << "step: the studio's preset list";
     RECT area = {};
     ::GetClientRect(presets, &area);
     MouseClick(presets, area.right / 4, 140);
@@ -811,7 +789,7 @@ TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
     ::GetWindowRect(::GetParent(presets), &bar);
     MouseClick(::GetDesktopWindow(), bar.left + 60, bar.bottom - 12);
     HWND frames = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (frames = MethodList(studio, 4)) != nullptr; }))
+    ASSERT_TRUE(WaitFor([&] { return (frames = testsupport::FindLeftList(studio, 4)) != nullptr; }))
         << (Shot(L"9-no-frames.png"), "step: the photo frame page shows");
     ASSERT_TRUE(WaitFor([&] {
         MouseClick(frames, area.right / 4, 50);
