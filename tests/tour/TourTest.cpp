@@ -126,6 +126,32 @@ std::wstring ToolsPath()
     return BinDir() + L"\\LumivoTools.exe";
 }
 
+// The middle of the list's first cell.
+POINT FirstCell()
+{
+    return POINT{70, 60};
+}
+
+// The colour of the screen at a point of a window.
+COLORREF ScreenColour(HWND window, POINT at)
+{
+    ::ClientToScreen(window, &at);
+    const Pixels p = testsupport::ReadScreen(RECT{at.x, at.y, at.x + 1, at.y + 1});
+    return p.bgra.empty() ? CLR_INVALID : p.Colour(0, 0);
+}
+
+// Waits until the list shows a thumbnail in its first cell: its colour there is no longer that of
+// its empty bottom right corner.
+bool WaitForThumbnails(HWND list)
+{
+    return WaitFor([&] {
+        RECT client = {};
+        ::GetClientRect(list, &client);
+        const COLORREF empty = ScreenColour(list, POINT{client.right - 8, client.bottom - 8});
+        return empty != CLR_INVALID && ScreenColour(list, FirstCell()) != empty;
+    }, kLong);
+}
+
 // The legs share the day's folder of photos; each leg ends every program it started, however it
 // ends, and leaves the settings as it found them.
 class Tour : public testing::Test {
@@ -164,14 +190,16 @@ protected:
         return folder;
     }
 
-    // The browser on the day's photos, its frame and picture list.
-    void StartBrowser(ChildProcess& shows, HWND& frame, HWND& list)
+    // The browser on a folder (the day's photos unless told), its frame and picture list, once
+    // the list shows the folder's pictures.
+    void StartBrowser(ChildProcess& shows, HWND& frame, HWND& list, const std::wstring& folder = Photos())
     {
-        ASSERT_TRUE(shows.Start(BinDir() + L"\\LumivoShows.exe", L"\"" + Photos() + L"\""));
+        ASSERT_TRUE(shows.Start(BinDir() + L"\\LumivoShows.exe", L"\"" + folder + L"\""));
         frame = shows.WaitForWindow(kFrameClass, kLong);
         ASSERT_NE(frame, nullptr) << "step: the browser's frame shows";
         list = ::GetDlgItem(frame, kListId);
         ASSERT_NE(list, nullptr) << "step: the browser's picture list";
+        ASSERT_TRUE(WaitForThumbnails(list)) << (Shot(L"no-thumbnails.png"), "step: the list shows the folder's pictures");
     }
 
     static TempFolder* day;
@@ -184,12 +212,6 @@ protected:
 };
 
 TempFolder* Tour::day = nullptr;
-
-// The first cell of the list (its middle) and the window that takes the pointer there.
-POINT FirstCell()
-{
-    return POINT{70, 60};
-}
 
 // Opens the viewer on the list's first picture with a double-click, again until it shows: the
 // list takes clicks once it has listed the folder.
@@ -318,13 +340,6 @@ TEST_F(Tour, BatchWatermarkThenResize)
     ChildProcess shows;
     HWND frame = nullptr, list = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartBrowser(shows, frame, list));
-    // The list is read once a picture can be opened from it.
-    ASSERT_TRUE(WaitFor([&] {
-        ::PostMessageW(frame, WM_COMMAND, kSelectAll, 0);
-        return WaitFor([&] { return ::IsWindowEnabled(frame) && FindMessageBoxOf(shows.Id()) == nullptr; }, 500) &&
-               ::GetFileAttributesW(Photo(L"Lakeside.jpg").c_str()) != INVALID_FILE_ATTRIBUTES;
-    })) << "step: the folder is listed";
-    ::Sleep(2000);
     ASSERT_NO_FATAL_FAILURE(RunBatch(shows, frame, kBatchWatermark, L"Watermark", true));
 
     // The lake carries the mark in its bottom right corner and nowhere else.
@@ -718,14 +733,6 @@ TEST_F(Tour, CosmeticsMethod)
     EXPECT_EQ(editor.WaitForExit(kLong), 0) << "step: the program ends";
 }
 
-// The colour of the screen at a point of a window.
-COLORREF ScreenColour(HWND window, POINT at)
-{
-    ::ClientToScreen(window, &at);
-    const Pixels p = testsupport::ReadScreen(RECT{at.x, at.y, at.x + 1, at.y + 1});
-    return p.bgra.empty() ? CLR_INVALID : p.Colour(0, 0);
-}
-
 // A click of the mouse itself at a point of a window (client coordinates): the studio's lists
 // and tabs read where the pointer is.
 void MouseClick(HWND window, int x, int y)
@@ -750,11 +757,9 @@ TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
     Pixels before;
     ASSERT_TRUE(ReadPixels(picture, before));
     ChildProcess shows;
-    ASSERT_TRUE(shows.Start(BinDir() + L"\\LumivoShows.exe", L"\"" + album + L"\""));
-    const HWND frame = shows.WaitForWindow(kFrameClass, kLong);
-    ASSERT_NE(frame, nullptr) << "step: the browser's frame shows";
-    const HWND list = ::GetDlgItem(frame, kListId);
-    ASSERT_NE(list, nullptr);
+    HWND frame = nullptr, list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartBrowser(shows, frame, list, album));
+    const COLORREF shownBefore = ScreenColour(list, FirstCell());
     // The lake selected, then Process > Effect: the studio opens on it.
     HWND studio = nullptr;
     ASSERT_TRUE(WaitFor([&] {
@@ -771,7 +776,6 @@ TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
     }, kLong)) << (Shot(L"9-no-studio.png"), "step: Process > Effect opens the studio on the picture");
     DWORD studioProcess = 0;
     ::GetWindowThreadProcessId(studio, &studioProcess);
-    const COLORREF shownBefore = ScreenColour(list, FirstCell());
     Shot(L"9-studio.png");
 
     // The Basic page's Negative (its third preset: the first column's second row).
