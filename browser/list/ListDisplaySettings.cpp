@@ -1,5 +1,6 @@
 #include "ListDisplaySettings.h"
 #include "KQListFile.h"
+#include "LumivoShowsIds.h"
 #include "ShowsSettings.h"
 
 namespace {
@@ -66,4 +67,30 @@ void WriteListDisplay(CWinApp& app, bool online, const ListDisplaySettings& sett
 {
     for (const StoredValue& v : kValues)
         app.WriteProfileInt(L"", ValueName(online, v.name), Stored(settings, v));
+}
+
+ListDisplaySettings DisplayAfterCommand(ListDisplaySettings s, UINT command, bool online, int screenWidth)
+{
+    if (command >= ID_SORT_NONE && command <= ID_SORT_TYPE)
+        s.sortType = static_cast<int>(command - ID_SORT_NONE);
+    else if (command >= ID_ICON_SIZE_0 && command <= ID_ICON_SIZE_4)
+        s.iconSize = static_cast<int>(command - ID_ICON_SIZE_0);
+    switch (command) {
+    case ID_SORT_ASCEND: s.ascend = true; break;
+    case ID_SORT_DESCEND: s.ascend = false; break;
+    case ID_ICON_SHOW_NAME: s.showName = !s.showName; break;
+    case ID_ICON_SHOW_SIZE: s.showSize = !s.showSize; break;
+    case ID_ICON_SHOW_DATE: s.showDate = !s.showDate; break;
+    case ID_ICON_KEEP_ASPECT:
+        s.aspect = 0;
+        s.showName = true;
+        break;
+    case ID_ICON_FULL_EXTENT:
+        s.aspect = 1;
+        s.showName = s.showSize = s.showDate = false;
+        break;
+    case ID_ICON_SIZE_DEFAULT: s = DefaultListDisplay(online, screenWidth); break;
+    default: break;
+    }
+    return s;
 }

@@ -22,3 +22,6 @@ inline bool operator!=(const ListDisplaySettings& a, const ListDisplaySettings& 
 ListDisplaySettings DefaultListDisplay(bool online, int screenWidth);
 ListDisplaySettings ReadListDisplay(CWinApp& app, bool online, int screenWidth);
 void WriteListDisplay(CWinApp& app, bool online, const ListDisplaySettings& settings);
+// The settings after a command of the sort, icon content or icon size menu; the same settings
+// for any other command. "Default" gives the set's defaults.
+ListDisplaySettings DisplayAfterCommand(ListDisplaySettings settings, UINT command, bool online, int screenWidth);

@@ -108,6 +108,11 @@ BEGIN_MESSAGE_MAP(CPictureListView, CKQPicListView)
     ON_WM_DROPFILES()
     ON_COMMAND_RANGE(ID_LIST_FIRST, ID_LIST_LAST, OnListCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_LIST_FIRST, ID_LIST_LAST, OnUpdateListCommand)
+    ON_COMMAND_RANGE(ID_SORT_NONE, ID_SORT_DESCEND, OnDisplayCommand)
+    ON_COMMAND_RANGE(ID_ICON_SHOW_NAME, ID_ICON_SIZE_4, OnDisplayCommand)
+    ON_COMMAND_RANGE(ID_ICON_SIZE_DEFAULT, ID_ICON_SIZE_DEFAULT, OnDisplayCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_SORT_NAME, ID_SORT_DESCEND, OnUpdateDisplayCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_ICON_SHOW_NAME, ID_ICON_SIZE_4, OnUpdateDisplayCommand)
     ON_MESSAGE(WM_SHOWS_ONLINE_FOLDER, OnShowOnlineFolder)
     ON_MESSAGE(WM_SHOWS_ONLINE_LOADED, OnOnlineLoaded)
     ON_MESSAGE(WM_SHOWS_FREE_RETIRED, OnFreeRetiredRecords)
@@ -258,6 +263,42 @@ void CPictureListView::ApplyDisplaySettings(const ListDisplaySettings& settings,
     gKQListView_SortType = static_cast<KQ_LIST_SORT>(settings.sortType);
     gKQListView_bSortAscend = settings.ascend;
     ChangeIconSize(static_cast<KQ_LS_ICON_SIZE>(settings.iconSize), redraw);
+}
+
+void CPictureListView::OnDisplayCommand(UINT id)
+{
+    ApplyDisplaySettings(DisplayAfterCommand(CurrentDisplaySettings(), id, m_bOnlineMode, ::GetSystemMetrics(SM_CXSCREEN)), true);
+    SetDisplaySettingsChanged();
+    switch (id) {
+    case ID_SORT_NONE: Refresh(); break;   // the folder's own order again
+    case ID_SORT_NAME: SortItemByName(); break;
+    case ID_SORT_SIZE: SortItemBySize(); break;
+    case ID_SORT_DATE: SortItemByDate(); break;
+    case ID_SORT_TYPE: SortItemByType(); break;
+    case ID_SORT_ASCEND: SortItemByAscend(); break;
+    case ID_SORT_DESCEND: SortItemByDescend(); break;
+    default: break;
+    }
+}
+
+void CPictureListView::OnUpdateDisplayCommand(CCmdUI* pCmdUI)
+{
+    const ListDisplaySettings s = CurrentDisplaySettings();
+    const UINT id = pCmdUI->m_nID;
+    if (id >= ID_SORT_NAME && id <= ID_SORT_TYPE)
+        pCmdUI->SetRadio(s.sortType == static_cast<int>(id - ID_SORT_NONE));
+    else if (id >= ID_ICON_SIZE_0 && id <= ID_ICON_SIZE_4)
+        pCmdUI->SetRadio(s.iconSize == static_cast<int>(id - ID_ICON_SIZE_0));
+    else if (id == ID_SORT_ASCEND || id == ID_SORT_DESCEND)
+        pCmdUI->SetCheck(s.ascend == (id == ID_SORT_ASCEND));
+    else if (id == ID_ICON_SHOW_NAME)
+        pCmdUI->SetCheck(s.showName);
+    else if (id == ID_ICON_SHOW_SIZE)
+        pCmdUI->SetCheck(s.showSize);
+    else if (id == ID_ICON_SHOW_DATE)
+        pCmdUI->SetCheck(s.showDate);
+    else if (id == ID_ICON_KEEP_ASPECT || id == ID_ICON_FULL_EXTENT)
+        pCmdUI->SetCheck(s.aspect == (id == ID_ICON_FULL_EXTENT ? 1 : 0));
 }
 
 LRESULT CPictureListView::OnFolderChangedMessage(WPARAM wParam, LPARAM lParam)

@@ -282,6 +282,9 @@ protected:
     afx_msg void OnDropFiles(HDROP drop);
     afx_msg void OnListCommand(UINT id);
     afx_msg void OnUpdateListCommand(CCmdUI* pCmdUI);
+    // The sort, icon content and icon size menus (216, 423, 524).
+    afx_msg void OnDisplayCommand(UINT id);
+    afx_msg void OnUpdateDisplayCommand(CCmdUI* pCmdUI);
     afx_msg LRESULT OnShowOnlineFolder(WPARAM, LPARAM);
     afx_msg LRESULT OnOnlineLoaded(WPARAM generation, LPARAM path);
     afx_msg LRESULT OnFreeRetiredRecords(WPARAM, LPARAM);

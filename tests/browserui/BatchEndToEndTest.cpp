@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <shlobj.h>
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -16,13 +17,15 @@
 #include "CxImage.h"
 #include "EditorAppTestSupport.h"
 #include "LumivoShowsIds.h"
+#include "ProgramDriver.h"
 #include "TestSupport.h"
-#include "Win32Owners.h"
 
 namespace {
 
 using editorapp::RegValueGuard;
 using testsupport::ChildProcess;
+using testsupport::FilesOf;
+using testsupport::SaveScreen;
 using testsupport::TempFolder;
 
 const wchar_t kShowsSystemKey[] = L"Software\\Lumivo\\LumivoShows\\System";
@@ -31,23 +34,6 @@ const UINT kBatchWatermark = 33059;
 const UINT kBatchConvert = 33054;
 const UINT kBatchRename = 32945;
 const int kListId = 0xE900; // the main frame's view
-
-void SaveScreen(const std::wstring& path)
-{
-    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    ::SelectObject(memory, old);
-    CxImage picture;
-    if (picture.CreateFromHBITMAP(bitmap))
-        picture.Save(path.c_str(), CXIMAGE_FORMAT_PNG);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-}
 
 std::wstring ShotsFolder()
 {
@@ -191,27 +177,13 @@ ScreenArea ReadScreen(HWND window)
     ::GetClientRect(window, &client);
     POINT origin = {0, 0};
     ::ClientToScreen(window, &origin);
-    area.width = client.right;
-    area.height = client.bottom;
-    if (area.width <= 0 || area.height <= 0)
-        return area;
-    BITMAPINFO info = win32::TopDownBitmapInfo(area.width, area.height);
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib && bits) {
-        HGDIOBJ old = ::SelectObject(memory, dib);
-        ::BitBlt(memory, 0, 0, area.width, area.height, screen, origin.x, origin.y, SRCCOPY);
-        ::GdiFlush();
-        const RGBQUAD* first = static_cast<const RGBQUAD*>(bits);
-        area.pixels.assign(first, first + size_t(area.width) * size_t(area.height));
-        ::SelectObject(memory, old);
-    }
-    if (dib)
-        ::DeleteObject(dib);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
+    const testsupport::Pixels shown =
+        testsupport::ReadScreen(RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+    area.width = shown.width;
+    area.height = shown.height;
+    area.pixels.resize(shown.bgra.size() / 4);
+    if (!shown.bgra.empty())
+        memcpy(area.pixels.data(), shown.bgra.data(), shown.bgra.size());
     return area;
 }
 
@@ -705,23 +677,6 @@ bool PictureSize(const std::wstring& path, DWORD type, long& width, long& height
     width = long(picture.GetWidth());
     height = long(picture.GetHeight());
     return true;
-}
-
-// The names of the files of a folder that end in the extension, sorted.
-std::vector<std::wstring> FilesOf(const std::wstring& folder, const wchar_t* extension)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found = {};
-    const HANDLE search = ::FindFirstFileW((folder + L"\\*" + extension).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(ShowsViewer, SlideShowToTheLastOneThenATurnSavedOnDisk)

@@ -6,12 +6,14 @@
 #include <string>
 #include "CxImage.h"
 #include "EditorAppTestSupport.h"
+#include "ProgramDriver.h"
 #include "TestSupport.h"
 
 namespace {
 
 using editorapp::RegValueGuard;
 using testsupport::ChildProcess;
+using testsupport::SaveScreen;
 using testsupport::TempFolder;
 
 const wchar_t kShowsKey[] = L"Software\\Lumivo\\LumivoShows";
@@ -24,24 +26,6 @@ std::wstring ReadShowsText(const wchar_t* name)
     if (::RegGetValueW(HKEY_CURRENT_USER, kShowsKey, name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
         return std::wstring();
     return text;
-}
-
-// The screen as a PNG, for a person to look at (build/out/e2e).
-void SaveScreen(const std::wstring& path)
-{
-    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    ::SelectObject(memory, old);
-    CxImage picture;
-    if (picture.CreateFromHBITMAP(bitmap))
-        picture.Save(path.c_str(), CXIMAGE_FORMAT_PNG);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
 }
 
 bool HasShowsValue(const wchar_t* name)

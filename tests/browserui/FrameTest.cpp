@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <string>
 #include "BoxAnswer.h"
+#include "CommandState.h"
 #include "EditorAppTestSupport.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
@@ -303,6 +304,59 @@ TEST_F(FrameTest, DisplaySettingsComeFromTheProfileAndGoBackOnlyWhenChanged)
     EXPECT_EQ(ReadNumber(L"Online_ShowFileName", 7), 0u);
     EXPECT_FALSE(HasValue(L"", L"IconSortType")) << "the sort key is not kept";
     gKQListView_SortType = KQ_LIST_SORT_NONE;
+}
+
+// The sort, icon content and icon size menus reach the list through the frame: a picture sorted
+// by size comes first when larger, and the changed settings are written when the list goes.
+TEST_F(FrameTest, DisplayMenusSortAndSizeTheList)
+{
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"c.bmp"), Bitmap() + std::string(4000, '\0')));
+    frame->m_wndList.OpenFolder(temp.Root().c_str());
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_wndList.GetItemCount() == 3 && !frame->m_wndList.IsScanning(); }));
+    const auto first = [&] { return std::wstring(frame->m_wndList.GetItemText(0).GetString()); };
+    for (UINT command : {ID_SORT_SIZE, ID_SORT_DESCEND, ID_ICON_SIZE_1, ID_ICON_SHOW_SIZE})
+        frame->SendMessage(WM_COMMAND, command);
+    EXPECT_TRUE(PumpUntil([&] { return first() == L"c.bmp"; })) << "largest first: " << testing::PrintToString(first());
+    frame->SendMessage(WM_COMMAND, ID_SORT_ASCEND);
+    EXPECT_TRUE(PumpUntil([&] { return first() != L"c.bmp"; })) << "smallest first";
+    testsupport::CommandState descend = testsupport::UpdateOf(*frame, ID_SORT_DESCEND);
+    EXPECT_FALSE(descend.checked);
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, ID_SORT_SIZE).checked);
+    EXPECT_EQ(frame->m_wndList.m_nIconSize, 1);
+    EXPECT_TRUE(frame->m_wndList.m_bShowSize);
+    Close();
+    ASSERT_EQ(frame, nullptr);
+    EXPECT_EQ(ReadNumber(L"IconSize", 7), 1u);
+    EXPECT_EQ(ReadNumber(L"ShowFileSize", 7), 1u);
+    gKQListView_SortType = KQ_LIST_SORT_NONE;
+}
+
+// Each command of the display menus, from the local defaults.
+TEST(ListDisplay, CommandsTable)
+{
+    const ListDisplaySettings local = DefaultListDisplay(false, 1920);
+    ListDisplaySettings fullExtent = local;
+    fullExtent.aspect = 1;
+    fullExtent.showName = false;
+    const struct {
+        UINT command;
+        bool online;
+        ListDisplaySettings from, to;
+    } cases[] = {
+        {ID_SORT_NAME, false, local, {true, false, false, 0, local.iconSize, KQ_LIST_SORT_NAME, true}},
+        {ID_SORT_TYPE, false, local, {true, false, false, 0, local.iconSize, KQ_LIST_SORT_TYPE, true}},
+        {ID_SORT_DESCEND, false, local, {true, false, false, 0, local.iconSize, KQ_LIST_SORT_NONE, false}},
+        {ID_SORT_NONE, false, {true, false, false, 0, 2, KQ_LIST_SORT_DATE, false}, {true, false, false, 0, 2, KQ_LIST_SORT_NONE, false}},
+        {ID_ICON_SHOW_NAME, false, local, {false, false, false, 0, local.iconSize, KQ_LIST_SORT_NONE, true}},
+        {ID_ICON_SHOW_DATE, false, local, {true, false, true, 0, local.iconSize, KQ_LIST_SORT_NONE, true}},
+        {ID_ICON_FULL_EXTENT, false, {true, true, true, 0, 2, KQ_LIST_SORT_NONE, true}, {false, false, false, 1, 2, KQ_LIST_SORT_NONE, true}},
+        {ID_ICON_KEEP_ASPECT, false, fullExtent, {true, false, false, 0, local.iconSize, KQ_LIST_SORT_NONE, true}},
+        {ID_ICON_SIZE_4, false, local, {true, false, false, 0, 4, KQ_LIST_SORT_NONE, true}},
+        {ID_ICON_SIZE_DEFAULT, true, {true, true, true, 0, 0, KQ_LIST_SORT_SIZE, false}, DefaultListDisplay(true, 1920)},
+        {ID_LIST_VIEW, false, fullExtent, fullExtent},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DisplayAfterCommand(c.from, c.command, c.online, 1920), c.to) << c.command;
 }
 
 // Stored display values outside the menus' choices fall back; the online set has its own

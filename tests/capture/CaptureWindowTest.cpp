@@ -12,6 +12,7 @@
 #include "MainFrame.h"
 #include "MainFrameStartPage.h"
 #include "MiniFrameWnd.h"
+#include "ProgramDriver.h"
 #include "PicEditView.h"
 #include "ScreenCaptureFrame.h"
 #include "WindowTestApp.h"
@@ -106,21 +107,7 @@ LRESULT CALLBACK PatternProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lPara
     if (message == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(wnd, &ps);
-        RECT client;
-        ::GetClientRect(wnd, &client);
-        std::vector<DWORD> pixels(static_cast<size_t>(client.right) * client.bottom);
-        for (int y = 0; y < client.bottom; ++y)
-            for (int x = 0; x < client.right; ++x) {
-                const COLORREF c = PatternColor(x, y);
-                pixels[static_cast<size_t>(y) * client.right + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-            }
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = client.right;
-        info.bmiHeader.biHeight = -client.bottom;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        ::SetDIBitsToDevice(dc, 0, 0, client.right, client.bottom, 0, 0, 0, client.bottom, pixels.data(), &info, DIB_RGB_COLORS);
+        testsupport::PaintPixels(wnd, dc, PatternColor);
         ::EndPaint(wnd, &ps);
         return 0;
     }

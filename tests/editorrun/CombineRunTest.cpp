@@ -2,9 +2,9 @@
 // four pictures in the temporary folder, one a portrait stored on its side.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <functional>
 #include <string>
 #include "EditorAppTestSupport.h"
+#include "ProgramDriver.h"
 #include "TestSupport.h"
 
 // A namespace of its own: the run tests are compiled as one unit.
@@ -16,63 +16,11 @@ using testsupport::BinDir;
 using testsupport::ChildProcess;
 using testsupport::TempFolder;
 
+using testsupport::FindMessageBoxOf;
+using testsupport::FindTitledWindowOf;
+using testsupport::WaitFor;
+
 const DWORD kTimeout = 30000;
-
-bool WaitFor(const std::function<bool()>& done, DWORD milliseconds = kTimeout)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > milliseconds)
-            return false;
-        Sleep(50);
-    }
-    return true;
-}
-
-// The process's visible top-level window with the title, or null.
-HWND FindTitledWindow(DWORD processId, const wchar_t* title)
-{
-    struct Search {
-        DWORD pid;
-        const wchar_t* title;
-        HWND found;
-    } search{processId, title, nullptr};
-    EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(hwnd, &pid);
-        wchar_t text[128] = {};
-        GetWindowTextW(hwnd, text, 128);
-        if (pid == s->pid && IsWindowVisible(hwnd) && wcscmp(text, s->title) == 0) {
-            s->found = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The process's visible dialog window (a message box), or null.
-HWND FindDialog(DWORD processId)
-{
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } search{processId, nullptr};
-    EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(hwnd, &pid);
-        wchar_t cls[64] = {};
-        GetClassNameW(hwnd, cls, 64);
-        if (pid == s->pid && IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0) {
-            s->found = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 // The number of the window's descendants with the text.
 int CountTexts(HWND parent, const wchar_t* text)
@@ -111,7 +59,7 @@ TEST(CombineRunTest, ListOfPicturesOpensTheCombinerAndClosingItEndsTheProgram)
     ChildProcess editor;
     ASSERT_TRUE(editor.Start(BinDir() + L"\\LumivoTools.exe", L"-combine -il \"" + listPath + L"\""));
     HWND frame = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (frame = FindTitledWindow(editor.Id(), L"Combine")) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return (frame = FindTitledWindowOf(editor.Id(), L"Combine")) != nullptr; }));
     EXPECT_TRUE(WaitFor([&] { return !FileExists(listPath); }));
     // Maximised, with its panes.
     EXPECT_TRUE(IsZoomed(frame));
@@ -121,7 +69,7 @@ TEST(CombineRunTest, ListOfPicturesOpensTheCombinerAndClosingItEndsTheProgram)
     // was opened for the command line's pictures.
     PostMessageW(frame, WM_CLOSE, 0, 0);
     HWND box = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (box = FindDialog(editor.Id())) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return (box = FindMessageBoxOf(editor.Id())) != nullptr; }));
     PostMessageW(GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
     EXPECT_EQ(0, editor.WaitForExit(kTimeout));
     DeleteFileW(listPath.c_str());

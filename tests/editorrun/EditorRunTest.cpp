@@ -17,14 +17,28 @@
 #include <webp/encode.h>
 #include "EditorAppTestSupport.h"
 #include "FileDialogDriver.h"
+#include "ProgramDriver.h"
+#include "ProjectFiles.h"
 #include "TestSupport.h"
 
 namespace {
 
 using editorapp::RegValueGuard;
+using testsupport::AttributeValues;
 using testsupport::BinDir;
 using testsupport::ChildProcess;
+using testsupport::FindDescendant;
+using testsupport::FindDialogOf;
+using testsupport::FindTitledWindowOf;
+using testsupport::PictureTitles;
+using testsupport::Pixels;
+using testsupport::ProjectLayer;
+using testsupport::ProjectXml;
+using testsupport::ReadPixels;
 using testsupport::TempFolder;
+using testsupport::TypeControlKey;
+using testsupport::WaitFor;
+using testsupport::WaitForTitledWindow;
 
 const DWORD kTimeout = 30000;
 const wchar_t kFrameClass[] = L"LumivoMainFrame";
@@ -32,39 +46,6 @@ const wchar_t kFrameClass[] = L"LumivoMainFrame";
 std::wstring EditorPath()
 {
     return BinDir() + L"\\LumivoTools.exe";
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD milliseconds = kTimeout)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > milliseconds)
-            return false;
-        Sleep(50);
-    }
-    return true;
-}
-
-// The first dialog window of the process, or null.
-HWND FindDialogOf(DWORD processId)
-{
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } search{processId, nullptr};
-    EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(hwnd, &pid);
-        wchar_t cls[64] = {};
-        GetClassNameW(hwnd, cls, 64);
-        if (pid == s->pid && IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0) {
-            s->found = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 // The process's start page, shown or not; null when it has none within the time.
@@ -222,38 +203,6 @@ TEST_F(EditorRunTest, SeedingKeepsAChangedUserFileAndABrokenSampleIsReported)
 } // namespace
 
 namespace {
-
-// The titles of the picture windows of the process's editor frame (the top-level window with an
-// MDI client), sorted; empty while it has none.
-std::vector<std::wstring> PictureTitles(DWORD processId, HWND* editorOut = nullptr)
-{
-    struct Search {
-        DWORD pid;
-        HWND editor;
-    } search{processId, nullptr};
-    EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(hwnd, &pid);
-        if (pid == s->pid && FindWindowExW(hwnd, nullptr, L"MDIClient", nullptr)) {
-            s->editor = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
-    if (editorOut)
-        *editorOut = search.editor;
-    std::vector<std::wstring> titles;
-    HWND client = search.editor ? FindWindowExW(search.editor, nullptr, L"MDIClient", nullptr) : nullptr;
-    for (HWND child = client ? GetWindow(client, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t title[256] = {};
-        GetWindowTextW(child, title, 256);
-        if (GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_MDICHILD)
-            titles.push_back(title);
-    }
-    std::sort(titles.begin(), titles.end());
-    return titles;
-}
 
 // The copy of the sample picture at the path.
 bool CopySample(const std::wstring& path)
@@ -424,16 +373,6 @@ bool DropFiles(const ChildProcess& process, HWND target, const std::vector<std::
     return put && PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
 }
 
-// Runs the frame's command and saves the active picture through the Save As dialog.
-bool SaveActiveAs(const ChildProcess& editor, HWND frame, const std::wstring& path)
-{
-    PostMessageW(frame, WM_COMMAND, 32923, 0);
-    HWND dialog = testsupport::WaitForFileDialog(editor.Id(), kTimeout);
-    if (!dialog || !testsupport::ChooseFileInDialog(dialog, path))
-        return false;
-    return WaitFor([&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && !IsWindow(dialog); });
-}
-
 // The resize dialog of the process: the one with the width field.
 HWND WaitForResizeDialog(DWORD processId)
 {
@@ -491,7 +430,7 @@ TEST_F(EditorRunTest, TurnedAndResizedPicturesSaveThroughTheDialog)
 
     PostMessageW(frame, WM_COMMAND, 33017, 0);   // Image > Transform > Rotate Left
     const std::wstring turned = folder.At(L"turned.png");
-    ASSERT_TRUE(SaveActiveAs(editor, frame, turned));
+    ASSERT_TRUE(testsupport::SaveAsThroughDialog(editor.Id(), frame, turned));
     PictureFacts left;
     ASSERT_TRUE(WaitFor([&] { return ReadPicture(turned, left); }));
     EXPECT_EQ(427, left.width);
@@ -516,7 +455,7 @@ TEST_F(EditorRunTest, TurnedAndResizedPicturesSaveThroughTheDialog)
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
     const std::wstring resized = folder.At(L"resized.png");
-    ASSERT_TRUE(SaveActiveAs(editor, frame, resized));
+    ASSERT_TRUE(testsupport::SaveAsThroughDialog(editor.Id(), frame, resized));
     PictureFacts small;
     ASSERT_TRUE(WaitFor([&] { return ReadPicture(resized, small); }));
     EXPECT_EQ(320, small.width);
@@ -565,141 +504,13 @@ namespace {
 // The screen as a PNG into build/out/e2e, for a person to look at; nothing is measured on it.
 std::wstring ShotFolder()
 {
-    std::wstring folder = BinDir();
-    folder = folder.substr(0, folder.find_last_of(L'\\')) + L"\\out\\e2e";
-    SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-    return folder;
+    return testsupport::OutFolder(L"e2e");
 }
 
 void SaveScreen(const std::wstring& name)
 {
     Sleep(700);   // the last command's repaint
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    {
-        Gdiplus::Bitmap picture(bitmap, nullptr);
-        UINT count = 0, size = 0;
-        Gdiplus::GetImageEncodersSize(&count, &size);
-        std::vector<BYTE> buffer(size);
-        auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-        Gdiplus::GetImageEncoders(count, size, encoders);
-        for (UINT i = 0; i < count; ++i)
-            if (wcscmp(encoders[i].MimeType, L"image/png") == 0)
-                picture.Save((ShotFolder() + L"\\" + name).c_str(), &encoders[i].Clsid, nullptr);
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-}
-
-// Ctrl with the letter, typed on the keyboard into the window (brought to the front first).
-void TypeControlKey(HWND window, WORD key)
-{
-    SetForegroundWindow(window);
-    WaitFor([&] { return GetForegroundWindow() == window; }, 3000);
-    INPUT keys[4] = {};
-    for (INPUT& k : keys)
-        k.type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = VK_CONTROL;
-    keys[1].ki.wVk = key;
-    keys[2].ki.wVk = key;
-    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    keys[3].ki.wVk = VK_CONTROL;
-    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, keys, sizeof(INPUT));
-}
-
-// A picture as rows of BGRA bytes.
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<BYTE> bgra;
-    BYTE At(int x, int y, int channel) const { return bgra[(size_t(y) * width + x) * 4 + channel]; }
-};
-
-// One entry of a zip archive, read with the archive library; empty when it is missing.
-std::string ZipEntry(const std::wstring& archivePath, const char* name)
-{
-    char path[MAX_PATH * 3] = {};
-    WideCharToMultiByte(CP_ACP, 0, archivePath.c_str(), -1, path, sizeof path, nullptr, nullptr);
-    unzFile archive = unzOpen(path);
-    if (!archive)
-        return std::string();
-    std::string bytes;
-    if (unzLocateFile(archive, name, 0) == UNZ_OK && unzOpenCurrentFile(archive) == UNZ_OK) {
-        char chunk[65536];
-        int read = 0;
-        while ((read = unzReadCurrentFile(archive, chunk, sizeof chunk)) > 0)
-            bytes.append(chunk, size_t(read));
-        unzCloseCurrentFile(archive);
-    }
-    unzClose(archive);
-    return bytes;
-}
-
-// The project's main.xml as text (it is written as UTF-16).
-std::wstring ProjectXml(const std::wstring& project)
-{
-    const std::string bytes = ZipEntry(project, "main.xml");
-    std::wstring text(bytes.size() / 2, L'\0');
-    memcpy(&text[0], bytes.data(), text.size() * 2);
-    if (!text.empty() && text[0] == 0xFEFF)
-        text.erase(0, 1);
-    return text;
-}
-
-// The values of the attribute, element by element, in the document's order.
-std::vector<std::wstring> AttributeValues(const std::wstring& xml, const std::wstring& element, const std::wstring& attribute)
-{
-    std::vector<std::wstring> values;
-    for (size_t at = xml.find(L"<" + element + L" "); at != std::wstring::npos; at = xml.find(L"<" + element + L" ", at + 1)) {
-        const size_t end = xml.find(L'>', at);
-        const size_t name = xml.find(L" " + attribute + L"=\"", at);
-        if (name == std::wstring::npos || name > end)
-            continue;
-        const size_t first = name + attribute.size() + 3;
-        values.push_back(xml.substr(first, xml.find(L'"', first) - first));
-    }
-    return values;
-}
-
-// A layer picture of the project, decoded from its WebP entry.
-bool ProjectLayer(const std::wstring& project, const std::wstring& fileName, Pixels& pixels)
-{
-    const std::string bytes = ZipEntry(project, std::string(fileName.begin(), fileName.end()).c_str());
-    if (bytes.empty())
-        return false;
-    uint8_t* decoded = WebPDecodeBGRA(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &pixels.width, &pixels.height);
-    if (!decoded)
-        return false;
-    pixels.bgra.assign(decoded, decoded + size_t(pixels.width) * pixels.height * 4);
-    WebPFree(decoded);
-    return true;
-}
-
-bool ReadPixels(const std::wstring& path, Pixels& pixels)
-{
-    Gdiplus::Bitmap bitmap(path.c_str());
-    if (bitmap.GetLastStatus() != Gdiplus::Ok)
-        return false;
-    pixels.width = int(bitmap.GetWidth());
-    pixels.height = int(bitmap.GetHeight());
-    pixels.bgra.resize(size_t(pixels.width) * pixels.height * 4);
-    Gdiplus::Color color;
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x) {
-            bitmap.GetPixel(x, y, &color);
-            BYTE* p = &pixels.bgra[(size_t(y) * pixels.width + x) * 4];
-            p[0] = color.GetB();
-            p[1] = color.GetG();
-            p[2] = color.GetR();
-            p[3] = color.GetA();
-        }
-    return true;
+    testsupport::SaveScreen(ShotFolder() + L"\\" + name);
 }
 
 // The relief of the picture: per channel the lower-left neighbour taken from the upper-right
@@ -861,7 +672,7 @@ TEST_F(EditorRunTest, EndToEndEmbossCopyUndoSaveAndReopen)
         ASSERT_EQ(L"out.kqd", OnlyTitle(editor, &frame));
         SaveScreen(L"4-reopened.png");
         const std::wstring again = folder.At(L"again.kqd");
-        ASSERT_TRUE(SaveActiveAs(editor, frame, again));
+        ASSERT_TRUE(testsupport::SaveAsThroughDialog(editor.Id(), frame, again));
         const std::vector<std::wstring> againFiles = AttributeValues(ProjectXml(again), L"Layer", L"FileName");
         ASSERT_EQ(2u, againFiles.size());
         Pixels background2, copy2;
@@ -906,7 +717,7 @@ TEST_F(EditorRunTest, EmbossedPictureSavesAsAGreyRelief)
         HWND frame = nullptr;
         ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"Lakeside.jpg"; }));
         SendMessageW(frame, WM_COMMAND, kEmboss, 0);
-        ASSERT_TRUE(SaveActiveAs(editor, frame, relief));
+        ASSERT_TRUE(testsupport::SaveAsThroughDialog(editor.Id(), frame, relief));
         SaveScreen(L"emboss.png");
         PostMessageW(frame, WM_CLOSE, 0, 0);
         EXPECT_EQ(0, editor.WaitForExit(kTimeout));
@@ -946,20 +757,6 @@ TEST_F(EditorRunTest, ZoomInStepsShowInTheStatusBar)
     EXPECT_TRUE(MoveFileExW(shot.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING));
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, editor.WaitForExit(kTimeout));
-}
-
-// The visible top-level window of the process with the title, or null.
-HWND FindTitledWindowOf(DWORD processId, const wchar_t* title)
-{
-    for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(at, &pid);
-        wchar_t text[128] = {};
-        GetWindowTextW(at, text, 128);
-        if (pid == processId && IsWindowVisible(at) && wcscmp(text, title) == 0)
-            return at;
-    }
-    return nullptr;
 }
 
 TEST_F(EditorRunTest, SaveHotKeyCaptureCompletesIntoTheCaptureFolder)
@@ -1066,7 +863,7 @@ TEST_F(EditorRunTest, EveryLibraryShapeDrawsInTheProgram)
     ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + project + L"\""));
     HWND frame = nullptr;
     ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"shapes.kqd"; }));
-    ASSERT_TRUE(SaveActiveAs(editor, frame, again));
+    ASSERT_TRUE(testsupport::SaveAsThroughDialog(editor.Id(), frame, again));
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, editor.WaitForExit(kTimeout));
 
@@ -1085,26 +882,6 @@ TEST_F(EditorRunTest, EveryLibraryShapeDrawsInTheProgram)
 }
 
 namespace {
-
-// The descendant of the window with the control id whose grandparent has the other id (0: any).
-HWND FindDescendant(HWND root, int id, int grandparentId = 0)
-{
-    struct Search {
-        int id, grandparentId;
-        HWND found;
-    } search{id, grandparentId, nullptr};
-    EnumChildWindows(root, [](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (GetDlgCtrlID(hwnd) != s->id)
-            return TRUE;
-        HWND grandparent = GetParent(GetParent(hwnd));
-        if (s->grandparentId && (!grandparent || GetDlgCtrlID(grandparent) != s->grandparentId))
-            return TRUE;
-        s->found = hwnd;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 double DistanceTo(COLORREF c, int r, int g, int b)
 {
@@ -1163,7 +940,7 @@ TEST_F(EditorRunTest, CosmeticsLipGlossStrokedAcrossTheLipsAndSaved)
         PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(cx + 20, y + row));
     }
     const std::wstring saved = folder.At(L"out.png");
-    ASSERT_TRUE(SaveActiveAs(editor, frame, saved));
+    ASSERT_TRUE(testsupport::SaveAsThroughDialog(editor.Id(), frame, saved));
     COLORREF after = CLR_INVALID;
     ASSERT_TRUE(WaitFor([&] { return (after = PixelOf(saved, lipX, lipY)) != CLR_INVALID; }));
     EXPECT_LT(DistanceTo(after, 255, 20, 147) + 20.0, DistanceTo(before, 255, 20, 147))
@@ -1213,7 +990,7 @@ TEST_F(EditorRunTest, EffectStudioBrightensSavesACopyAndAsksOnClose)
         SendMessageW(edit, WM_CHAR, c, 1);
     // The value applies once the typing has settled; Save is enabled from then on.
     Sleep(2500);
-    ASSERT_TRUE(SaveActiveAs(editor, frame, out));
+    ASSERT_TRUE(testsupport::SaveAsThroughDialog(editor.Id(), frame, out));
 
     Pixels before, after;
     ASSERT_TRUE(ReadPixels(picture, before));
@@ -1233,32 +1010,13 @@ TEST_F(EditorRunTest, EffectStudioBrightensSavesACopyAndAsksOnClose)
 
 namespace {
 
-// The process's visible top-level window with the title, waiting.
-HWND WaitForTitledWindow(DWORD processId, const std::wstring& title)
-{
-    HWND found = nullptr;
-    WaitFor([&] { return (found = FindTitledWindowOf(processId, title.c_str())) != nullptr; });
-    return found;
-}
-
-// The split frame's export dialog filled in and confirmed: the folder, the file type's row, the
-// folder not opened afterwards. The dialog as it came is saved for a person to look at.
+// The split frame's export dialog as it came is saved for a person to look at.
 bool RunSplitExport(const ChildProcess& editor, HWND frame, const std::wstring& folder, int typeRow, const wchar_t* shot)
 {
-    PostMessageW(frame, WM_COMMAND, 32901, 0);   // "Export your pictures"
-    HWND dialog = WaitForTitledWindow(editor.Id(), L"Export");
-    if (!dialog)
-        return false;
-    if (shot)
-        SaveScreen(shot);
-    HWND edit = GetDlgItem(dialog, 1102), type = GetDlgItem(dialog, 1104);
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1102, EN_CHANGE), reinterpret_cast<LPARAM>(edit));
-    SendMessageW(type, CB_SETCURSEL, typeRow, 0);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1104, CBN_SELCHANGE), reinterpret_cast<LPARAM>(type));
-    SendMessageW(GetDlgItem(dialog, 1109), BM_SETCHECK, BST_UNCHECKED, 0);
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    return WaitFor([&] { return !IsWindow(dialog); });
+    return testsupport::ExportSplitPieces(editor.Id(), frame, folder, typeRow, [&] {
+        if (shot)
+            SaveScreen(shot);
+    });
 }
 
 } // namespace
@@ -1387,7 +1145,7 @@ TEST_F(EditorRunTest, ReopenedTextLayerKeepsItsPlaceAtEveryZoom)
         EXPECT_EQ(box, gui.hwndFocus) << "the text box keeps the focus";
         PostMessageW(sheet, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(sheet); }));
-        ASSERT_TRUE(SaveActiveAs(editor, frame, project));
+        ASSERT_TRUE(testsupport::SaveAsThroughDialog(editor.Id(), frame, project));
         PostMessageW(frame, WM_CLOSE, 0, 0);
         EXPECT_EQ(0, editor.WaitForExit(kTimeout));
     }

@@ -12,39 +12,30 @@
 #include <minizip/unzip.h>
 #include "EditorAppTestSupport.h"
 #include "FileDialogDriver.h"
+#include "ProgramDriver.h"
+#include "ProjectFiles.h"
 #include "TestSupport.h"
 
 namespace pagerun {
 
 using testsupport::BinDir;
 using testsupport::ChildProcess;
+using testsupport::ProjectXml;
+using testsupport::SaveScreen;
+using testsupport::WaitFor;
+
+// Waits for the process's next message box, keeps its texts and presses the button.
+bool AnswerBox(const ChildProcess& child, int button, std::wstring& texts)
+{
+    return testsupport::AnswerMessageBox(child.Id(), button, &texts);
+}
+
+std::wstring ShotPath(const std::wstring& name)
+{
+    return testsupport::OutFolder(L"e2e") + L"\\" + name;
+}
 
 const DWORD kTimeout = 30000;
-
-bool WaitFor(const std::function<bool()>& done, DWORD milliseconds = kTimeout)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > milliseconds)
-            return false;
-        Sleep(50);
-    }
-    return true;
-}
-
-// The process's visible top-level window whose title begins with title, or null.
-HWND TitledWindowOf(DWORD processId, const std::wstring& title)
-{
-    for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(at, &pid);
-        wchar_t text[256] = {};
-        GetWindowTextW(at, text, 256);
-        if (pid == processId && IsWindowVisible(at) && std::wstring(text).rfind(title, 0) == 0)
-            return at;
-    }
-    return nullptr;
-}
 
 // The process's largest visible top-level window that is no dialog, or null.
 HWND MainWindowOf(DWORD processId)
@@ -67,41 +58,6 @@ HWND MainWindowOf(DWORD processId)
     return best;
 }
 
-// A visible message box of the process (a dialog without a file name field) and its texts.
-HWND MessageBoxOf(DWORD processId, std::wstring* texts = nullptr)
-{
-    for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(at, &pid);
-        wchar_t cls[64] = {};
-        GetClassNameW(at, cls, 64);
-        if (pid != processId || !IsWindowVisible(at) || wcscmp(cls, L"#32770") != 0 ||
-            testsupport::FindFileDialog(processId) == at)
-            continue;
-        if (texts) {
-            texts->clear();
-            EnumChildWindows(at, [](HWND child, LPARAM out) -> BOOL {
-                wchar_t text[512] = {};
-                GetWindowTextW(child, text, 512);
-                *reinterpret_cast<std::wstring*>(out) += std::wstring(text) + L"|";
-                return TRUE;
-            }, reinterpret_cast<LPARAM>(texts));
-        }
-        return at;
-    }
-    return nullptr;
-}
-
-// Waits for the process's next message box, keeps its texts and presses the button.
-bool AnswerBox(const ChildProcess& child, int button, std::wstring& texts)
-{
-    HWND box = nullptr;
-    if (!WaitFor([&] { return (box = MessageBoxOf(child.Id(), &texts)) != nullptr; }))
-        return false;
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-    return WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); });
-}
-
 // Save as through the dialog: the command, the dialog's title, the name typed and OK.
 void SaveAsThroughDialog(const ChildProcess& child, HWND frame, const std::wstring& path)
 {
@@ -112,34 +68,6 @@ void SaveAsThroughDialog(const ChildProcess& child, HWND frame, const std::wstri
     EXPECT_EQ(0, _wcsicmp(L"Save as", testsupport::FileDialogCaption(dialog).c_str()));
     ASSERT_TRUE(testsupport::ChooseFileInDialog(dialog, path));
     ASSERT_TRUE(WaitFor([&] { return editorapp::FileExists(path); }));
-}
-
-std::wstring ShotPath(const std::wstring& name)
-{
-    std::wstring folder = BinDir();
-    folder = folder.substr(0, folder.find_last_of(L'\\')) + L"\\out\\e2e";
-    SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-    return folder + L"\\" + name;
-}
-
-void SaveScreen(const std::wstring& path)
-{
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    {
-        Gdiplus::Bitmap picture(bitmap, nullptr);
-        CLSID png;
-        CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png);
-        picture.Save(path.c_str(), &png, nullptr);
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
 }
 
 // The mean colour of a 9 x 9 square around (x, y).
@@ -161,56 +89,12 @@ bool Near(const Gdiplus::Color& a, const Gdiplus::Color& b, int tolerance)
            std::abs(a.GetB() - b.GetB()) <= tolerance;
 }
 
-// The project's main.xml, as UTF-16 text.
-std::wstring ProjectXml(const std::wstring& path)
-{
-    const std::string narrow(path.begin(), path.end());
-    unzFile zip = unzOpen64(narrow.c_str());
-    if (!zip)
-        return std::wstring();
-    std::wstring xml;
-    if (unzLocateFile(zip, "main.xml", 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-        std::vector<char> bytes;
-        char buffer[4096];
-        int read = 0;
-        while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-            bytes.insert(bytes.end(), buffer, buffer + read);
-        unzCloseCurrentFile(zip);
-        xml.assign(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
-    }
-    unzClose(zip);
-    return xml;
-}
-
 size_t Count(const std::wstring& text, const std::wstring& part)
 {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1))
         ++count;
     return count;
-}
-
-// The layout list of the shown tab: the frame's visible child with the list's id in its left part.
-HWND LayoutListOf(HWND frame, int tab)
-{
-    struct Search {
-        HWND frame;
-        int id;
-        HWND found;
-    } search{frame, tab, nullptr};
-    EnumChildWindows(frame, [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        RECT frameRect, rect;
-        GetWindowRect(s->frame, &frameRect);
-        GetWindowRect(child, &rect);
-        const bool left = rect.right < frameRect.left + (frameRect.right - frameRect.left) / 2;
-        if (IsWindowVisible(child) && GetDlgCtrlID(child) == s->id && left && rect.bottom - rect.top > 150) {
-            s->found = child;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIsTold)
@@ -237,7 +121,7 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
     ChildProcess editor;
     ASSERT_TRUE(editor.Start(BinDir() + L"\\LumivoTools.exe", L"/page /il \"" + list + L"\""));
     HWND frame = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (frame = TitledWindowOf(editor.Id(), L"Page")) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return (frame = testsupport::FindTitledWindowOf(editor.Id(), L"Page", true)) != nullptr; }));
     Sleep(2000);   // the random layout and the pictures
     // Only the layouts of two slots are listed; the first is chosen.
     PostMessageW(frame, WM_COMMAND, 33146, 0);
@@ -245,7 +129,7 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &answer);
     HWND layouts = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (layouts = LayoutListOf(frame, 2)) != nullptr; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return (layouts = testsupport::FindLeftList(frame, 2)) != nullptr; }, 5000));
     Sleep(500);
     // The first item's place: the window there takes the click (in its own coordinates).
     POINT item = {60, 50};

@@ -1,5 +1,5 @@
 // The shared test support itself: child processes within a time limit, the temporary folder, the
-// file-dialog driver.
+// file-dialog driver, the ending of a folder's programs.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commdlg.h>
 #include "FileDialogDriver.h"
+#include "ProgramDriver.h"
 #include "TestSupport.h"
 
 using testsupport::ChildProcess;
@@ -127,4 +128,21 @@ TEST(FileDialogDriver, ChoosesOrCancelsTheOpenAndSaveDialogsInTurn)
     EXPECT_EQ(RunFileDialog(false, L"One more", folder.Root()), L"");
     EXPECT_EQ(answers.Captions(), (std::vector<std::wstring>{L"Pick one", L"Pick none", L"Keep as", L"One more"}));
     EXPECT_EQ(testsupport::FindFileDialog(::GetCurrentProcessId()), nullptr);
+}
+
+// The programs of one folder are ended, those elsewhere kept: a copy of the child in a folder of
+// its own and the child itself, both waiting.
+TEST(ProgramDriver, EndsTheProgramsOfItsFolderOnly)
+{
+    TempFolder folder;
+    const std::wstring copy = folder.At(L"Waiting.exe");
+    ASSERT_TRUE(::CopyFileW(TestChildPath().c_str(), copy.c_str(), FALSE));
+    ChildProcess inFolder, elsewhere;
+    ASSERT_TRUE(inFolder.Start(copy, L"hang"));
+    ASSERT_TRUE(elsewhere.Start(TestChildPath(), L"hang"));
+    ASSERT_EQ(inFolder.WaitForExit(300), -1);
+    EXPECT_EQ(testsupport::EndProgramsOf(folder.Root()), 1);
+    EXPECT_EQ(inFolder.WaitForExit(5000), 255);
+    EXPECT_EQ(elsewhere.WaitForExit(0), -1) << "a program of another folder runs on";
+    EXPECT_EQ(testsupport::EndProgramsOf(folder.Root()), 0);
 }

@@ -1,0 +1,421 @@
+#include "ProgramDriver.h"
+#include <shlobj.h>
+#include <tlhelp32.h>
+#include <gdiplus.h>
+#include <algorithm>
+#include <cwchar>
+#include "FileDialogDriver.h"
+#include "TestSupport.h"
+
+namespace testsupport {
+
+namespace {
+
+// GDI+ for the whole run, started once.
+void StartGdiplus()
+{
+    static ULONG_PTR token = [] {
+        ULONG_PTR started = 0;
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&started, &input, nullptr);
+        return started;
+    }();
+    (void)token;
+}
+
+bool IsDialog(HWND hwnd)
+{
+    wchar_t cls[16] = {};
+    ::GetClassNameW(hwnd, cls, 16);
+    return wcscmp(cls, L"#32770") == 0;
+}
+
+bool IsFileDialog(HWND hwnd)
+{
+    // The name field: the combo box of the Explorer-style dialogs or the edit of the old ones.
+    return ::GetDlgItem(hwnd, 0x47c) || ::GetDlgItem(hwnd, 0x480);
+}
+
+DWORD ProcessOf(HWND hwnd)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    return pid;
+}
+
+// The first top-level window, front to back, for which the test holds.
+HWND FindTopLevel(const std::function<bool(HWND)>& test)
+{
+    for (HWND at = ::GetTopWindow(nullptr); at; at = ::GetWindow(at, GW_HWNDNEXT))
+        if (test(at))
+            return at;
+    return nullptr;
+}
+
+// A 32-bit bitmap's description, its rows top first.
+BITMAPINFO TopDownBitmap(int width, int height)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    return info;
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& done, DWORD milliseconds)
+{
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    while (!done()) {
+        if (::GetTickCount64() > end)
+            return false;
+        ::Sleep(50);
+    }
+    return true;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[1024] = {};
+    DWORD_PTR length = 0;
+    ::SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &length);
+    return text;
+}
+
+HWND FindTitledWindowOf(DWORD processId, const std::wstring& title, bool prefix)
+{
+    return FindTopLevel([&](HWND at) {
+        if (ProcessOf(at) != processId || !::IsWindowVisible(at))
+            return false;
+        wchar_t text[512] = {};
+        ::GetWindowTextW(at, text, 512);
+        return prefix ? std::wstring(text).rfind(title, 0) == 0 : title == text;
+    });
+}
+
+HWND WaitForTitledWindow(DWORD processId, const std::wstring& title, DWORD milliseconds, bool prefix)
+{
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindTitledWindowOf(processId, title, prefix)) != nullptr; }, milliseconds);
+    return found;
+}
+
+HWND FindDialogOf(DWORD processId)
+{
+    return FindTopLevel([&](HWND at) { return ProcessOf(at) == processId && ::IsWindowVisible(at) && IsDialog(at); });
+}
+
+HWND FindMessageBoxOf(DWORD processId, std::wstring* texts)
+{
+    HWND box = FindTopLevel(
+        [&](HWND at) { return ProcessOf(at) == processId && ::IsWindowVisible(at) && IsDialog(at) && !IsFileDialog(at); });
+    if (box && texts) {
+        texts->clear();
+        ::EnumChildWindows(box, [](HWND child, LPARAM out) -> BOOL {
+            *reinterpret_cast<std::wstring*>(out) += WindowText(child) + L"|";
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(texts));
+    }
+    return box;
+}
+
+bool AnswerMessageBox(DWORD processId, int button, std::wstring* texts, DWORD milliseconds)
+{
+    HWND box = nullptr;
+    if (!WaitFor([&] { return (box = FindMessageBoxOf(processId, texts)) != nullptr; }, milliseconds))
+        return false;
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
+    return WaitFor([&] { return !::IsWindow(box) || !::IsWindowVisible(box); }, milliseconds);
+}
+
+HWND FindDescendant(HWND root, int id, int grandparentId)
+{
+    struct Search {
+        int id, grandparentId;
+        HWND found;
+    } search{id, grandparentId, nullptr};
+    ::EnumChildWindows(root, [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (::GetDlgCtrlID(hwnd) != s->id)
+            return TRUE;
+        HWND grandparent = ::GetParent(::GetParent(hwnd));
+        if (s->grandparentId && (!grandparent || ::GetDlgCtrlID(grandparent) != s->grandparentId))
+            return TRUE;
+        s->found = hwnd;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindLeftList(HWND frame, int id)
+{
+    struct Search {
+        HWND frame;
+        int id;
+        HWND found;
+    } search{frame, id, nullptr};
+    ::EnumChildWindows(frame, [](HWND child, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        RECT frameRect, rect;
+        ::GetWindowRect(s->frame, &frameRect);
+        ::GetWindowRect(child, &rect);
+        const bool left = rect.right < frameRect.left + (frameRect.right - frameRect.left) / 2;
+        if (::IsWindowVisible(child) && ::GetDlgCtrlID(child) == s->id && left && rect.bottom - rect.top > 150) {
+            s->found = child;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindShownText(HWND root, const std::wstring& text)
+{
+    struct Search {
+        const std::wstring* text;
+        HWND found;
+    } search{&text, nullptr};
+    ::EnumChildWindows(root, [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (!::IsWindowVisible(hwnd) || WindowText(hwnd) != *s->text)
+            return TRUE;
+        s->found = hwnd;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<std::wstring> PictureTitles(DWORD processId, HWND* editorOut)
+{
+    HWND editor = FindTopLevel(
+        [&](HWND at) { return ProcessOf(at) == processId && ::FindWindowExW(at, nullptr, L"MDIClient", nullptr) != nullptr; });
+    if (editorOut)
+        *editorOut = editor;
+    std::vector<std::wstring> titles;
+    HWND client = editor ? ::FindWindowExW(editor, nullptr, L"MDIClient", nullptr) : nullptr;
+    for (HWND child = client ? ::GetWindow(client, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t title[256] = {};
+        ::GetWindowTextW(child, title, 256);
+        if (::GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_MDICHILD)
+            titles.push_back(title);
+    }
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+bool SaveAsThroughDialog(DWORD processId, HWND frame, const std::wstring& path)
+{
+    ::PostMessageW(frame, WM_COMMAND, 32923, 0);
+    HWND dialog = WaitForFileDialog(processId, kProgramTimeout);
+    if (!dialog || !ChooseFileInDialog(dialog, path))
+        return false;
+    return WaitFor([&] { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && !::IsWindow(dialog); });
+}
+
+bool ExportSplitPieces(DWORD processId, HWND frame, const std::wstring& folder, int typeRow,
+                       const std::function<void()>& whenOpen)
+{
+    ::PostMessageW(frame, WM_COMMAND, 32901, 0);   // "Export your pictures"
+    HWND dialog = WaitForTitledWindow(processId, L"Export");
+    if (!dialog)
+        return false;
+    if (whenOpen)
+        whenOpen();
+    HWND edit = ::GetDlgItem(dialog, 1102), type = ::GetDlgItem(dialog, 1104);
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1102, EN_CHANGE), reinterpret_cast<LPARAM>(edit));
+    ::SendMessageW(type, CB_SETCURSEL, typeRow, 0);
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1104, CBN_SELCHANGE), reinterpret_cast<LPARAM>(type));
+    ::SendMessageW(::GetDlgItem(dialog, 1109), BM_SETCHECK, BST_UNCHECKED, 0);
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return WaitFor([&] { return !::IsWindow(dialog); });
+}
+
+bool ClickDescendantButton(HWND root, int id)
+{
+    HWND button = FindDescendant(root, id);
+    if (!button)
+        return false;
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutW(::GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button),
+                                 SMTO_NORMAL, kProgramTimeout, &result) != 0;
+}
+
+void TypeControlKey(HWND window, WORD key)
+{
+    ::SetForegroundWindow(window);
+    WaitFor([&] { return ::GetForegroundWindow() == window; }, 3000);
+    INPUT keys[4] = {};
+    for (INPUT& k : keys)
+        k.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_CONTROL;
+    keys[1].ki.wVk = key;
+    keys[2].ki.wVk = key;
+    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    keys[3].ki.wVk = VK_CONTROL;
+    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(4, keys, sizeof(INPUT));
+}
+
+void PostClick(HWND window, int x, int y)
+{
+    const LPARAM at = MAKELPARAM(x, y);
+    ::PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+std::vector<std::wstring> FilesOf(const std::wstring& folder, const wchar_t* extension)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found = {};
+    const HANDLE search = ::FindFirstFileW((folder + L"\\*" + extension).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::wstring OutFolder(const std::wstring& sub)
+{
+    std::wstring folder = BinDir();
+    folder = folder.substr(0, folder.find_last_of(L'\\')) + L"\\out\\" + sub;
+    ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    return folder;
+}
+
+bool SaveScreen(const std::wstring& path)
+{
+    StartGdiplus();
+    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    ::SelectObject(memory, old);
+    bool saved = false;
+    {
+        Gdiplus::Bitmap picture(bitmap, nullptr);
+        CLSID png;
+        ::CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png);
+        saved = picture.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+    }
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return saved;
+}
+
+bool ReadPixels(const std::wstring& path, Pixels& pixels)
+{
+    StartGdiplus();
+    Gdiplus::Bitmap bitmap(path.c_str());
+    if (bitmap.GetLastStatus() != Gdiplus::Ok)
+        return false;
+    pixels.width = int(bitmap.GetWidth());
+    pixels.height = int(bitmap.GetHeight());
+    pixels.bgra.resize(size_t(pixels.width) * pixels.height * 4);
+    Gdiplus::Color color;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            bitmap.GetPixel(x, y, &color);
+            BYTE* p = &pixels.bgra[(size_t(y) * pixels.width + x) * 4];
+            p[0] = color.GetB();
+            p[1] = color.GetG();
+            p[2] = color.GetR();
+            p[3] = color.GetA();
+        }
+    return true;
+}
+
+Pixels ReadScreen(const RECT& area)
+{
+    Pixels pixels;
+    pixels.width = area.right - area.left;
+    pixels.height = area.bottom - area.top;
+    if (pixels.width <= 0 || pixels.height <= 0)
+        return Pixels();
+    BITMAPINFO info = TopDownBitmap(pixels.width, pixels.height);
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dib && bits) {
+        HGDIOBJ old = ::SelectObject(memory, dib);
+        ::BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, area.left, area.top, SRCCOPY);
+        ::GdiFlush();
+        const BYTE* first = static_cast<const BYTE*>(bits);
+        pixels.bgra.assign(first, first + size_t(pixels.width) * pixels.height * 4);
+        ::SelectObject(memory, old);
+    }
+    if (dib)
+        ::DeleteObject(dib);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    if (pixels.bgra.empty())
+        return Pixels();
+    return pixels;
+}
+
+void PaintPixels(HWND window, HDC dc, COLORREF (*colour)(int x, int y))
+{
+    RECT client;
+    ::GetClientRect(window, &client);
+    std::vector<DWORD> pixels(size_t(client.right) * client.bottom);
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) {
+            const COLORREF c = colour(x, y);
+            pixels[size_t(y) * client.right + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        }
+    BITMAPINFO info = TopDownBitmap(client.right, client.bottom);
+    ::SetDIBitsToDevice(dc, 0, 0, client.right, client.bottom, 0, 0, 0, client.bottom, pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+unsigned FrameCount(const std::wstring& path)
+{
+    StartGdiplus();
+    Gdiplus::Bitmap animation(path.c_str());
+    if (animation.GetLastStatus() != Gdiplus::Ok)
+        return 0;
+    GUID dimension = Gdiplus::FrameDimensionTime;
+    return animation.GetFrameCount(&dimension);
+}
+
+int EndProgramsOf(const std::wstring& folder)
+{
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    const std::wstring prefix = folder + L"\\";
+    int ended = 0;
+    PROCESSENTRY32W entry = {sizeof entry};
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == ::GetCurrentProcessId())
+            continue;
+        HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
+                                       entry.th32ProcessID);
+        if (!process)
+            continue;
+        wchar_t image[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        if (::QueryFullProcessImageNameW(process, 0, image, &size) && _wcsnicmp(image, prefix.c_str(), prefix.size()) == 0 &&
+            ::TerminateProcess(process, 255)) {
+            ::WaitForSingleObject(process, 10000);
+            ++ended;
+        }
+        ::CloseHandle(process);
+    }
+    ::CloseHandle(snapshot);
+    return ended;
+}
+
+} // namespace testsupport
