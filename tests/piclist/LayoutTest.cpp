@@ -105,7 +105,7 @@ TEST(PicListLayout, CaptionsStandOutFromTheGround)
         {RGB(255, 255, 255), RGB(184, 184, 184), RGB(0, 0, 0)},       // its window text on the panes' grey
         {RGB(0, 0, 0), RGB(70, 70, 70), RGB(255, 255, 255)},          // black on a dark grey
         {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0)},             // the light skins
-        {RGB(200, 200, 200), RGB(128, 128, 128), RGB(0, 0, 0)},       // grey on grey
+        {RGB(200, 200, 200), RGB(140, 140, 140), RGB(0, 0, 0)},       // grey on grey
         {RGB(30, 60, 160), RGB(236, 236, 236), RGB(30, 60, 160)},     // a coloured text that reads
     };
     for (const auto& c : cases)
