@@ -7,6 +7,9 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 # build/bin is a program folder that runs as it is: programs, DLLs, runtime DLLs, Data\.
 set(LUMIVO_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 set(LUMIVO_TEST_DIR ${CMAKE_BINARY_DIR}/tests)
+# The developers' demo programs (and the loopback resource server's tree) sit beside the program
+# folder, never in it: they find the DLLs and Data\ of ..\bin.
+set(LUMIVO_DEMO_DIR ${CMAKE_BINARY_DIR}/demo)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${LUMIVO_BIN_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${LUMIVO_BIN_DIR})
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)

@@ -30,6 +30,12 @@ const PageCommandText kPageButtonTexts[] = {
     {ID_FILE_SAVE_PICTURE, L"Save"},
     {ID_FILE_SAVE_PICTURE_AS, L"Save as"},
 };
+// The words beside the hand-over buttons of the second row: what each opens.
+const PageCommandText kPageModeTexts[] = {
+    {ID_PAGE_TO_EDITOR, L"Editor"},
+    {ID_PAGE_TO_COSMET, L"Cosmetology"},
+    {ID_PAGE_TO_EFFECT, L"Effect"},
+};
 // The page maker's own tips; the others are every mode frame's.
 const PageCommandText kPageToolTips[] = {
     {ID_PAGE_TO_EDITOR, L"Modify picture"},
@@ -94,8 +100,14 @@ void CMainFramePage::UpdateCommandTexts()
                     toolBar.SetToolBarBtnText(i, TranslateString(t.text), TRUE, TRUE);
         toolBar.AdjustLayout();
     }
-    if (modeBar.m_hWnd)
+    if (modeBar.m_hWnd) {
         modeBar.SetWindowText(TranslateString(L"Modes"));
+        for (int i = 0; i < modeBar.GetCount(); ++i)
+            for (const PageCommandText& t : kPageModeTexts)
+                if (modeBar.GetItemID(i) == t.id)
+                    modeBar.SetToolBarBtnText(i, TranslateString(t.text), TRUE, TRUE);
+        modeBar.AdjustLayout();
+    }
     if (zoomMenu)
         ::ModifyMenuW(zoomMenu, ID_ZOOM_FIT, MF_BYCOMMAND | MF_STRING, ID_ZOOM_FIT, TranslateString(L"Automatic"));
     if (!pageMenu)

@@ -21,9 +21,6 @@ int CMaterialView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     combo.SetCurSel(kDefaultMaterialCategory);
     if (!list.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 2))
         return -1;
-    CRect rect;
-    combo.GetWindowRect(&rect);
-    comboHeight = rect.Height();
     SetComboFont();
     Layout();
     list.UpdateResFolder(MaterialCategoryAt(kDefaultMaterialCategory)->folder, -1);
@@ -38,15 +35,10 @@ void CMaterialView::OnSize(UINT nType, int cx, int cy)
 
 void CMaterialView::SetComboFont()
 {
-    LOGFONTW font = {};
-    globalData.fontRegular.GetLogFont(&font);
-    font.lfHeight = 30;
-    CFont replacement;
-    if (!replacement.CreateFontIndirect(&font))
-        return;
-    combo.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(replacement.GetSafeHandle()), TRUE);
-    comboFont.DeleteObject();
-    comboFont.Attach(replacement.Detach());
+    combo.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(globalData.fontRegular.GetSafeHandle()), TRUE);
+    CRect rect;
+    combo.GetWindowRect(&rect);
+    comboHeight = rect.Height();
 }
 
 void CMaterialView::Layout()

@@ -8,10 +8,10 @@ class CMaterialView : public CWnd {
 public:
     CBCGPComboBox combo;        // the categories, id 1
     int32_t comboHeight = 0;    // the box's window height, measured at creation and every layout
-    CFont comboFont;
     CKQMaterialListView list;   // id 2
 
-    // The combo's font: the visual manager's regular font, 30 units high.
+    // The combo's font: the visual manager's regular font, as the other boxes of the panes (it
+    // follows the screen's scale).
     void SetComboFont();
     // The box across the top and the list below it; nothing while the view has no window or the
     // program's main window is minimised (the client area is empty then).

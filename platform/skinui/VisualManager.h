@@ -122,7 +122,8 @@ public:
     virtual void OnFillTabArea(CDC* pDC, CRect rect, BOOL bTop);
     virtual void OnDrawTab(CDC* pDC, CRect rect, BOOL bActive, BOOL bHighlighted, BOOL bTop);
     // The text over a tab as OnDrawTab filled it: the front tab of a top row sits on the accent
-    // colour, so its text turns white where the bar's text would not show on it.
+    // colour, so its text turns white where the bar's text would not show on it; of a bottom row
+    // on the window colour, where the window's text is taken when the bar's would not show.
     virtual COLORREF GetTabTextColor(BOOL bActive, BOOL bHighlighted, BOOL bTop = FALSE);
     virtual void OnDrawAutoHideButton(CDC* pDC, CRect rect, DWORD dwAlignment, BOOL bHighlighted);
     virtual void OnDrawMiniFrame(CDC* pDC, CRect rectWindow, CRect rectCaption, BOOL bActive);

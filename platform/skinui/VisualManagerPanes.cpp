@@ -78,7 +78,8 @@ void CBCGPVisualManager::OnDrawTab(CDC* pDC, CRect rect, BOOL bActive, BOOL bHig
 COLORREF CBCGPVisualManager::GetTabTextColor(BOOL bActive, BOOL bHighlighted, BOOL bTop)
 {
     if (bActive)
-        return bTop ? skinui::ReadableOn(globalData.clrBarText, GetAccentColor(), RGB(255, 255, 255)) : globalData.clrBarText;
+        return bTop ? skinui::ReadableOn(globalData.clrBarText, GetAccentColor(), RGB(255, 255, 255))
+                    : skinui::ReadableOn(globalData.clrBarText, globalData.clrWindow, globalData.clrWindowText);
     return bHighlighted ? GetAccentColor() : skinui::Mix(globalData.clrBarText, globalData.clrBarFace, 0.3);
 }
 

@@ -269,12 +269,28 @@ void CBCGPWinUITile::OnDraw(CDC* pDC, BOOL bHot, BOOL bPressed)
         if (!m_strHeader.IsEmpty()) {
             CFont font;
             // Set apart by its size: a bold face may lack the glyphs that the linked faces give
-            // the regular one.
-            MakeFont(font, CBCGPTextFormat(), globalData.GetTextHeight() + 6, FW_NORMAL);
+            // the regular one. A header wider than its room (a large scale beside the picture of a
+            // wide tile) takes a smaller size, down to the regular text's, then a second line
+            // where its words allow one, before it is cut.
+            int height = globalData.GetTextHeight() + 6;
+            MakeFont(font, CBCGPTextFormat(), height, FW_NORMAL);
             CFont* old = pDC->SelectObject(&font);
+            while (height > globalData.GetTextHeight() && pDC->GetTextExtent(m_strHeader).cx > room.Width()) {
+                pDC->SelectObject(old);
+                font.DeleteObject();
+                MakeFont(font, CBCGPTextFormat(), --height, FW_NORMAL);
+                pDC->SelectObject(&font);
+            }
+            const int line = pDC->GetTextExtent(L"Ag", 2).cy;
             CRect header = room;
-            pDC->DrawText(m_strHeader, header, DT_SINGLELINE | DT_TOP | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
-            room.top += pDC->GetTextExtent(L"Ag", 2).cy + 6;
+            if (pDC->GetTextExtent(m_strHeader).cx > room.Width()) {
+                header.bottom = std::min(header.bottom, header.top + 2 * line);
+                pDC->DrawText(m_strHeader, header, DT_TOP | DT_LEFT | DT_NOPREFIX | DT_WORDBREAK | DT_END_ELLIPSIS | DT_EDITCONTROL);
+                room.top += 2 * line + 6;
+            } else {
+                pDC->DrawText(m_strHeader, header, DT_SINGLELINE | DT_TOP | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+                room.top += line + 6;
+            }
             pDC->SelectObject(old);
         }
         if (!m_strText.IsEmpty()) {

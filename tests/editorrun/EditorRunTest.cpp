@@ -393,7 +393,7 @@ TEST_F(EditorRunTest, DroppedPictureAndProjectOpenInTwoWindows)
     const std::wstring picture = folder.At(L"Lakeside.jpg"), project = folder.At(L"Scene.kqd");
     ASSERT_TRUE(CopySample(picture));
     ChildProcess maker;
-    ASSERT_TRUE(maker.Start(BinDir() + L"\\demo\\KqdTool.exe", L"make \"" + project + L"\" \"" + picture + L"\""));
+    ASSERT_TRUE(maker.Start(BinDir() + L"\\..\\demo\\KqdTool.exe", L"make \"" + project + L"\" \"" + picture + L"\""));
     ASSERT_EQ(0, maker.WaitForExit(kTimeout));
 
     ChildProcess editor;

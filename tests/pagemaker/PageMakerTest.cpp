@@ -19,6 +19,7 @@
 #include "OpenerCodes.h"
 #include "PageMainBar.h"
 #include "PageViewIds.h"
+#include "PicListLayout.h"
 #include "QueuedBoxAnswers.h"
 #include "StartupTables.h"
 #include "TestSupport.h"
@@ -133,6 +134,10 @@ TEST_F(PageMakerTest, OpensAsTheProgramsPageModeWithItsPanes)
     for (int i = 0; i < CPageMethodBar::kTabCount; ++i)
         EXPECT_EQ(std::wstring(TranslateString(captions[i])), tabs->GetTabLabel(i).GetString()) << i;
     EXPECT_NE(nullptr, frame->statusBar.FindElement(ID_STATUS_CANVAS_LABEL));
+    // The picture strip holds one whole row: nothing of a second row shows under it.
+    CKQSrcListView& strip = frame->sourceBar.m_wndList;
+    EXPECT_GE(strip.m_nClientHeight, kListRowGap + strip.m_nCellHeight);
+    EXPECT_LE(strip.m_nClientHeight, 2 * kListRowGap + strip.m_nCellHeight);
     // The lists take the skin's colour.
     globalData.clrBarFace = RGB(20, 60, 100);
     frame->ApplySkin();
@@ -505,11 +510,12 @@ TEST_F(PageMakerTest, CaptionButtonsPanesAndStatusPanes)
 }
 
 // Every caption of the frame in Chinese, and back; the Material bar's tab group shows its
-// front pane's.
+// front pane's; the hand-over buttons carry words.
 TEST_F(PageMakerTest, UpdateTextsTranslatesEveryCaption)
 {
     CMainFramePage* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(3, frame->modeBar.GetCount());
     const auto captions = [frame] {
         std::vector<std::wstring> texts;
         CString text;
@@ -521,6 +527,9 @@ TEST_F(PageMakerTest, UpdateTextsTranslatesEveryCaption)
         }
         for (UINT id : {33222u, 33003u, 334u})
             texts.push_back(frame->ribbon.FindByID(id)->GetText());
+        // The hand-over buttons say where they lead.
+        for (int i = 0; i < frame->modeBar.GetCount(); ++i)
+            texts.push_back(frame->modeBar.GetButtonText(i).GetString());
         for (int i = 0; i < CPageMethodBar::kTabCount; ++i)
             texts.push_back(frame->methodBar.GetUnderlinedWindow()->GetTabLabel(i).GetString());
         return texts;

@@ -94,6 +94,24 @@ TEST(PicListLayout, CellBoxesInListAndThumbnailModes)
     EXPECT_EQ(176, bare.picture.bottom);
 }
 
+// Captions stand out from the list's ground whatever text colour the skin gave the list: the dark
+// skin's white window text on the panes' mid grey turns black.
+TEST(PicListLayout, CaptionsStandOutFromTheGround)
+{
+    const struct {
+        COLORREF text, ground, shown;
+    } cases[] = {
+        {RGB(255, 255, 255), RGB(50, 50, 50), RGB(255, 255, 255)},    // the dark skin's own list
+        {RGB(255, 255, 255), RGB(184, 184, 184), RGB(0, 0, 0)},       // its window text on the panes' grey
+        {RGB(0, 0, 0), RGB(70, 70, 70), RGB(255, 255, 255)},          // black on a dark grey
+        {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0)},             // the light skins
+        {RGB(200, 200, 200), RGB(140, 140, 140), RGB(0, 0, 0)},       // grey on grey
+        {RGB(30, 60, 160), RGB(236, 236, 236), RGB(30, 60, 160)},     // a coloured text that reads
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, CaptionColorOn(c.text, c.ground)) << std::hex << c.text << " on " << c.ground;
+}
+
 // ChangeIconSize without a window: the cell and picture box sizes.
 TEST(PicListLayout, ListModeCellsWithTheTextsOffAndOn)
 {

@@ -87,16 +87,18 @@ TEST_F(VisualManagerTest, AccentColourReachesTheLookInUse)
 TEST_F(VisualManagerTest, FrontTabTextShowsOnItsFill)
 {
     // The front tab of a top row is filled with the accent, of a bottom row with the window
-    // colour; its text must stand out from either, whatever the accent.
-    auto luma = [](COLORREF c) { return 0.299 * GetRValue(c) + 0.587 * GetGValue(c) + 0.114 * GetBValue(c); };
-    CBCGPVisualManager::SetDefaultManager(RUNTIME_CLASS(CBCGPVisualManager2013));
-    for (COLORREF accent : {RGB(80, 80, 80), RGB(0, 122, 204), RGB(51, 153, 51), RGB(30, 30, 30), RGB(236, 236, 236)}) {
-        CBCGPVisualManagerVS2012::SetAccentColorRGB(accent);
-        CBCGPVisualManager* manager = CBCGPVisualManager::GetInstance();
-        EXPECT_GE(std::abs(luma(manager->GetTabTextColor(TRUE, FALSE, TRUE)) - luma(manager->GetAccentColor())), 85.0)
-            << std::hex << accent;
-        EXPECT_GE(std::abs(luma(manager->GetTabTextColor(TRUE, FALSE, FALSE)) - luma(globalData.clrWindow)), 85.0)
-            << std::hex << accent;
+    // colour; its text must stand out from either, whatever the accent, also where a dark skin
+    // darkened the window colour under light bars.
+    for (CRuntimeClass* look : {RUNTIME_CLASS(CBCGPVisualManager2013), RUNTIME_CLASS(CDarkListManager)}) {
+        CBCGPVisualManager::SetDefaultManager(look);
+        for (COLORREF accent : {RGB(80, 80, 80), RGB(0, 122, 204), RGB(51, 153, 51), RGB(30, 30, 30), RGB(236, 236, 236)}) {
+            CBCGPVisualManagerVS2012::SetAccentColorRGB(accent);
+            CBCGPVisualManager* manager = CBCGPVisualManager::GetInstance();
+            EXPECT_GE(std::abs(Luma(manager->GetTabTextColor(TRUE, FALSE, TRUE)) - Luma(manager->GetAccentColor())), 85.0)
+                << look->m_lpszClassName << std::hex << accent;
+            EXPECT_GE(std::abs(Luma(manager->GetTabTextColor(TRUE, FALSE, FALSE)) - Luma(globalData.clrWindow)), 85.0)
+                << look->m_lpszClassName << std::hex << accent;
+        }
     }
 }
 

@@ -676,13 +676,15 @@ void PaintEntryText(HDC dc, const EntryTextStyle& style, const CRect& box, const
 
 void CKQPicListView::DrawItemText(const CRect& /*picture*/, const CRect& text, KQ_PIC_LIST_VISIBLE* cell)
 {
-    const EntryTextStyle style = {HFONT(m_font.m_hObject), m_clrText, int(m_szLine.cy), m_bShowName, m_bShowSize, m_bShowDate, false};
+    const EntryTextStyle style = {HFONT(m_font.m_hObject), CaptionColorOn(m_clrText, m_clrBackground), int(m_szLine.cy), m_bShowName,
+                                  m_bShowSize, m_bShowDate, false};
     PaintEntryText(m_memDC.m_hDC, style, text, cell->item);
 }
 
 void CKQPicListView::DrawItemHorzText(const CRect& /*picture*/, const CRect& text, KQ_PIC_LIST_VISIBLE* cell)
 {
-    const EntryTextStyle style = {HFONT(m_font.m_hObject), m_clrText, int(m_szLine.cy), m_bShowName, m_bShowSize, m_bShowDate, true};
+    const EntryTextStyle style = {HFONT(m_font.m_hObject), CaptionColorOn(m_clrText, m_clrBackground), int(m_szLine.cy), m_bShowName,
+                                  m_bShowSize, m_bShowDate, true};
     PaintEntryText(m_memDC.m_hDC, style, text, cell->item);
 }
 

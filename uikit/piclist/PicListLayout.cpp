@@ -1,5 +1,6 @@
 #include "PicListLayout.h"
 #include <algorithm>
+#include "DrawManager.h"
 
 int ClampListScroll(int pos, int contentHeight, int clientHeight)
 {
@@ -94,6 +95,12 @@ int ListScrollAfterPitchChange(int pos, int pitch)
     if (pitch <= 0 || pos <= kListRowGap)
         return 0;
     return (pos - kListRowGap) / pitch * pitch;
+}
+
+COLORREF CaptionColorOn(COLORREF text, COLORREF ground)
+{
+    const double groundLuma = 0.299 * GetRValue(ground) + 0.587 * GetGValue(ground) + 0.114 * GetBValue(ground);
+    return skinui::ReadableOn(text, ground, groundLuma >= 128 ? RGB(0, 0, 0) : RGB(255, 255, 255));
 }
 
 KQCellBoxes ComputeCellBoxes(const RECT& cell, bool listMode, bool anyText, int textLines, int lineHeight)

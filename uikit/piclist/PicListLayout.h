@@ -47,6 +47,11 @@ struct KQCellBoxes {
 // listMode: square picture at the left, text beside; else the text lines at the bottom.
 ZVUILIB_API KQCellBoxes ComputeCellBoxes(const RECT& cell, bool listMode, bool anyText, int textLines, int lineHeight);
 
+// The colour of the captions over the list's ground: the text colour the skin gave the list when
+// it stands out from the ground, else black on a light ground and white on a dark one (a skin may
+// give its window text to a list laid on the mid-grey of its panes).
+ZVUILIB_API COLORREF CaptionColorOn(COLORREF text, COLORREF ground);
+
 // Where the tool strip lies.
 enum KQ_LIST_TOOLBAR_TYPE { KQ_TOOLBAR_NONE = 0, KQ_TOOLBAR_TOP = 1, KQ_TOOLBAR_BOTTOM = 2 };
 // How its buttons are placed: 1 from the left, any other value centred.

@@ -94,14 +94,14 @@ const wchar_t* ValueAfter(int argc, wchar_t** argv, const wchar_t* name)
     return nullptr;
 }
 
-// The demonstration lives below the program folder, beside which Data\ is.
+// The demonstration lives beside the program folder, ..\bin, which holds Data\.
 std::wstring DataFile(const wchar_t* name)
 {
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring folder = path;
     folder.resize(folder.rfind(L'\\'));
-    return folder + L"\\..\\Data\\" + name;
+    return folder + L"\\..\\bin\\Data\\" + name;
 }
 
 void ShowTiles()

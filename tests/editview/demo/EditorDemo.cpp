@@ -46,14 +46,14 @@ const DemoTool kTools[] = {{0, L"&Move"},           {1, L"&Shape"},         {4, 
                            {17, L"&Pen"},           {20, L"&Eraser"},       {21, L"&Fill"},
                            {27, L"Li&ghten"},       {30, L"Bl&ur"}};
 
-// The round brushes beside the program: Data\Editor\Brushes\Rounds.png.
+// The round brushes of the program folder beside the demo: ..\bin\Data\Editor\Brushes\Rounds.png.
 CStringW DemoBrushFile()
 {
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     ::PathRemoveFileSpecW(path);
     ::PathRemoveFileSpecW(path);
-    ::PathAppendW(path, L"Data\\Editor\\Brushes\\Rounds.png");
+    ::PathAppendW(path, L"bin\\Data\\Editor\\Brushes\\Rounds.png");
     return path;
 }
 

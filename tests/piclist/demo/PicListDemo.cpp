@@ -211,7 +211,7 @@ public:
     BOOL InitInstance() override
     {
         auto frame = new CDemoFrame;
-        frame->m_folder = CModulePathStr(L"..\\Data\\Sample").GetString();
+        frame->m_folder = CModulePathStr(L"..\\bin\\Data\\Sample").GetString();
         int argc = 0;
         LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
         for (int i = 1; argv && i < argc; ++i) {

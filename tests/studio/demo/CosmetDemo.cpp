@@ -39,7 +39,7 @@ public:
         ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
         std::wstring data(exe);
         data = data.substr(0, data.find_last_of(L'\\'));
-        SeedShippedData((data.substr(0, data.find_last_of(L'\\')) + L"\\Data").c_str());
+        SeedShippedData((data.substr(0, data.find_last_of(L'\\')) + L"\\bin\\Data").c_str());
         ShowCosmetFrame();
         if (!m_pCosmetFrame)
             return FALSE;

@@ -24,7 +24,7 @@ public:
         SetRegistryKey(L"Lumivo");
         InitContextMenuManager();
         RegisterContextMenus();
-        SeedShippedData(CModulePathStr(L"..\\Data").GetString());
+        SeedShippedData(CModulePathStr(L"..\\bin\\Data").GetString());
         CBCGPVisualManager::SetDefaultManager(RUNTIME_CLASS(CBCGPVisualManager2013));
         int count = 0;
         LPWSTR* args = ::CommandLineToArgvW(::GetCommandLineW(), &count);

@@ -84,11 +84,11 @@ bool RunShapeStripSwitch(int argc, wchar_t** argv, int& exitCode)
     if (!out)
         return false;
     exitCode = 1;
-    // The demonstration lives one folder below the program folder and its Data.
+    // The demonstration lives beside the program folder, ..\bin, and its Data.
     wchar_t exe[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring xml(exe);
-    xml = xml.substr(0, xml.find_last_of(L'\\')) + L"\\..\\Data\\Editor\\Shapes\\Basic.xml";
+    xml = xml.substr(0, xml.find_last_of(L'\\')) + L"\\..\\bin\\Data\\Editor\\Shapes\\Basic.xml";
     ShapeLibrary library;
     if (!LoadShapeLibrary(library, xml.c_str()) || library.empty()) {
         fwprintf(stderr, L"ToolsDemo: no shape library\n");
@@ -122,11 +122,11 @@ bool RunToolOptionsSwitch(int argc, wchar_t** argv, int& exitCode)
 
     CBCGPVisualManager::SetDefaultManager(RUNTIME_CLASS(CBCGPVisualManager2013));
     // The brushes and the shape strip are read from the user's data folder, which the program
-    // fills from its Data folder at start; the demonstration lives one folder below.
+    // fills from its Data folder at start; the demonstration lives beside that folder.
     wchar_t exe[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring data(exe);
-    data = data.substr(0, data.find_last_of(L'\\')) + L"\\..\\Data";
+    data = data.substr(0, data.find_last_of(L'\\')) + L"\\..\\bin\\Data";
     SeedShippedData(data.c_str());
     if (const wchar_t* language = OptionAfter(argc, argv, L"/lang")) {
         CString path = CZVUILibApp::GetLanguageFolder().GetString();

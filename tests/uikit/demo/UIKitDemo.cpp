@@ -55,10 +55,10 @@ bool SaveSwatches(const wchar_t* path, int width, int height)
     return dc.SaveToFile(path);
 }
 
-// The sample pictures of the program folder's Data (the gallery lives one folder below it).
+// The sample pictures of the program folder's Data (the gallery lives beside the folder).
 CString SamplePicture(const wchar_t* name)
 {
-    CString relative = L"..\\Data\\Sample\\";
+    CString relative = L"..\\bin\\Data\\Sample\\";
     relative += name;
     return CModulePathStr(relative).GetString();
 }
