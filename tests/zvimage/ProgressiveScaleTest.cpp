@@ -13,8 +13,28 @@
 
 namespace {
 
+// Scan scripts other writers use: the lowest frequency whole in the first scan, then bands of
+// luminance (1-2, 3-9, 10-63) after chroma; and bands that split the coefficients a half-size
+// decode reads (1-5, 6-20, 21-63), each sent in two steps of precision.
+const jpeg_scan_info kWholeDcFirst[] = {
+    {3, {0, 1, 2}, 0, 0, 0, 0}, {1, {1}, 1, 63, 0, 0}, {1, {2}, 1, 63, 0, 0},
+    {1, {0}, 1, 2, 0, 0},       {1, {0}, 3, 9, 0, 0},  {1, {0}, 10, 63, 0, 0},
+};
+const jpeg_scan_info kSplitBands[] = {
+    {3, {0, 1, 2}, 0, 0, 0, 1}, {1, {0}, 1, 5, 0, 1},  {1, {1}, 1, 63, 0, 0}, {1, {2}, 1, 63, 0, 0},
+    {1, {0}, 6, 20, 0, 1},      {3, {0, 1, 2}, 0, 0, 1, 0}, {1, {0}, 1, 5, 1, 0}, {1, {0}, 21, 63, 0, 1},
+    {1, {0}, 6, 20, 1, 0},      {1, {0}, 21, 63, 1, 0},
+};
+
+struct ScanScript {
+    const char* name;
+    const jpeg_scan_info* scans;   // null: the library's own progression
+    int count;
+};
+
 // Noise over gradients at quality 90: every frequency carries something.
-std::vector<BYTE> EncodeScanPattern(int width, int height, bool progressive, bool fullChroma)
+std::vector<BYTE> EncodeScanPattern(int width, int height, bool progressive, bool fullChroma,
+                                    const ScanScript& script = ScanScript{"simple", nullptr, 0})
 {
     std::vector<BYTE> rgb(size_t(width) * height * 3);
     unsigned seed = 12345;
@@ -42,8 +62,12 @@ std::vector<BYTE> EncodeScanPattern(int width, int height, bool progressive, boo
     jpeg_set_quality(&cinfo, 90, TRUE);
     if (fullChroma)
         cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
-    if (progressive)
+    if (progressive && script.scans) {
+        cinfo.scan_info = script.scans;
+        cinfo.num_scans = script.count;
+    } else if (progressive) {
         jpeg_simple_progression(&cinfo);
+    }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * width * 3];
@@ -115,6 +139,36 @@ TEST(Codecs, ScaledProgressiveDecodeMatchesBaselineBitForBit)
             EXPECT_EQ(!c.lastScanNeeded, decoded) << c.box << (fullChroma ? " 4:4:4" : " 4:2:0");
             if (decoded)
                 EXPECT_TRUE(SamePixels(expected, fromCut)) << c.box;
+        }
+    }
+}
+
+// Whatever the order of the scans and the bands they carry, a scaled decode gives the pixels of
+// the whole file's: a lowest frequency sent whole in the first scan is not smoothed as if the
+// others were still to come, and the half- and quarter-size transforms, which read odd
+// frequencies beyond their own size, wait for those.
+TEST(Codecs, ScaledProgressiveDecodeMatchesBaselineWhateverTheScanScript)
+{
+    const int width = 637, height = 479;
+    const ScanScript scripts[] = {
+        {"whole DC first", kWholeDcFirst, int(sizeof kWholeDcFirst / sizeof kWholeDcFirst[0])},
+        {"split bands", kSplitBands, int(sizeof kSplitBands / sizeof kSplitBands[0])},
+    };
+    const struct {
+        DWORD box;
+        bool toCover;
+    } scales[] = {{39, false}, {79, false}, {150, false}, {200, true}, {350, true}, {420, true}, {0, false}};
+    for (bool fullChroma : {false, true}) {
+        const std::vector<BYTE> baseline = EncodeScanPattern(width, height, false, fullChroma);
+        for (const ScanScript& script : scripts) {
+            const std::vector<BYTE> progressive = EncodeScanPattern(width, height, true, fullChroma, script);
+            for (const auto& scale : scales) {
+                CZVImage expected, scaled;
+                ASSERT_TRUE(DecodeScaled(baseline, scale.box, scale.toCover, expected)) << scale.box;
+                ASSERT_TRUE(DecodeScaled(progressive, scale.box, scale.toCover, scaled)) << scale.box;
+                EXPECT_TRUE(SamePixels(expected, scaled))
+                    << script.name << ", box " << scale.box << (fullChroma ? ", 4:4:4" : ", 4:2:0");
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 #include <cwchar>
 #include "KQPicListView.h"
 #include "LocalFileIO.h"
+#include "OpenTimes.h"
 #include "PathFunc.h"
 
 namespace {
@@ -89,7 +90,10 @@ void CFolderBrowser::SearchThread()
     }
     m_bWalkStopped = false;
     m_bMissingKnown = false;
-    Walk(m_strRoot);
+    {
+        open_times::Scope timed("list-scan");
+        Walk(m_strRoot);
+    }
     m_bMissingKnown = m_bRefreshing && !m_bWalkStopped && !m_bStop;
     m_bStop = true;
     if (m_pOwner && !m_pOwner->m_bPreviewStop) {

@@ -7,6 +7,7 @@
 #include <vector>
 #include "CxMemFile.h"
 #include "LocalFileIO.h"
+#include "OpenTimes.h"
 #include "PathFunc.h"
 #include "RecycleBin.h"
 #include "ThumbnailCache.h"
@@ -560,6 +561,7 @@ bool CKQPicListView::LoadEntryThumbnail(int fileIndex, bool force)
     }
     ALT::TList<CKQListFile> holder;
     auto copy = holder.AddTail(snapshot);
+    open_times::Scope timed("list-thumb", fileIndex);
     const bool loaded = LoadImageIcon(copy, path.GetString(), fileIndex);
 
     int listIndex = -1;
@@ -964,17 +966,22 @@ bool CKQPicListView::LoadThumbnail(const wchar_t* path, CZVImage* picture, Strin
             return true;
     }
     ++m_nSourceDecodes;
-    picture->SetShrinkOnLoad(kShrinkBox, kShrinkBox);
-    if (!picture->LoadFile(path))
-        return false;
     IMAGR_FILE_INFO info = entry ? entry->m_info : IMAGR_FILE_INFO{};
-    CKQListFile::GetImageInfo(picture, info);
-    if (entry)
-        entry->m_info = info;
-    picture->RotateExif(0);
-    picture->ResampleIncFrame(kThumbSide, kThumbSide, true);
-    if (!cachePath.IsEmpty())
+    {
+        open_times::Scope timed("thumb-decode");
+        picture->SetShrinkOnLoad(kShrinkBox, kShrinkBox);
+        if (!picture->LoadFile(path))
+            return false;
+        CKQListFile::GetImageInfo(picture, info);
+        if (entry)
+            entry->m_info = info;
+        picture->RotateExif(0);
+        picture->ResampleIncFrame(kThumbSide, kThumbSide, true);
+    }
+    if (!cachePath.IsEmpty()) {
+        open_times::Scope timed("thumb-cache");
         WriteCacheFile(cachePath.GetString(), *picture, info);
+    }
     return true;
 }
 
@@ -1113,6 +1120,7 @@ void CKQPicListView::UpdatePreviewThread()
                         restarted = true;
                 }
             };
+            const double passStart = open_times::Enabled() ? open_times::NowMs() : 0;
             std::vector<std::thread> helpers;
             for (int w = 1; w < std::min(int(m_nPreviewWorkers), count); ++w) {
                 try {
@@ -1128,6 +1136,9 @@ void CKQPicListView::UpdatePreviewThread()
             for (std::thread& helper : helpers)
                 helper.join();
             restart = restarted;
+            // A pass over the range in view made whole: its end is the last thumbnail in view.
+            if (open_times::Enabled() && count > 0 && !restart && !m_bPreviewStop && !IsScanning())
+                open_times::Record("list-pass", count, passStart);
             // Then one row ahead and one row back.
             const int columns = std::max(int(m_nColumns), 1);
             for (int c = 0; c < columns && after >= 0 && !m_bPreviewStop && !restart; ++c) {
