@@ -18,6 +18,8 @@ namespace {
 
 constexpr uint64_t kMaxFrameBytes = uint64_t(512) * 1024 * 1024;
 constexpr size_t kExifHeader = 6;
+// Pictures from this many pixels on are encoded with a second thread.
+constexpr uint64_t kThreadedEncodePixels = 1000000;
 
 // The bytes of the RIFF chunk itself; 0 when the data is shorter than the chunk says.
 size_t RiffSize(const BYTE* data, size_t size)
@@ -198,8 +200,9 @@ bool WebpCodec::Encode(const CxImage& image, CxFile& file, const EncodeRequest& 
         config.quality = std::clamp<float>(request.quality, 0, 100);
         config.method = 4;
     }
-    // A second thread for the analysis pass.
-    config.thread_level = 1;
+    // A second thread for the analysis pass of a large picture; a small one (a thumbnail) is
+    // encoded in a few milliseconds, less than a thread's start and hand-over cost under load.
+    config.thread_level = uint64_t(image.GetWidth()) * image.GetHeight() >= kThreadedEncodePixels ? 1 : 0;
     WebPPicture picture;
     if (!WebPPictureInit(&picture))
         return false;

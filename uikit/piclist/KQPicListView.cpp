@@ -74,6 +74,7 @@ bool WriteCacheFile(const wchar_t* cachePath, CZVImage& picture, const IMAGR_FIL
 {
     picture.DisableEXIF();
     CxMemFile data;
+    open_times::Scope timed("thumb-encode");
     if (!picture.Encode(data, CXIMAGE_FORMAT_WEBP)) {
         CZVImage other(picture);
         const bool changed = other.GetBpp() <= 8 ? other.IncreaseBpp(24) : other.DecreaseBpp(8, false, nullptr, 0);
@@ -142,7 +143,7 @@ bool CKQPicListView::GetItem(int index, KQ_PIC_LIST_ITEM* item)
         item->pImage = &m_imgBroken;
     } else {
         item->pImage = GetLoadingImage();
-        m_bPreviewUpdate = true;
+        WakePreview();
     }
     return true;
 }
@@ -319,9 +320,20 @@ bool CKQPicListView::ItemExchange(int a, int b)
     m_nHover = b;
     if (m_nLastSingleSelected == a)
         m_nLastSingleSelected = b;
-    m_bPreviewUpdate = true;
+    WakePreview();
     PostUpdateView();
     return true;
+}
+
+// The idle preview thread starts on the new work at once instead of at its next look.
+void CKQPicListView::WakePreview()
+{
+    m_bPreviewUpdate = true;
+    {
+        // Taken once so that a thread between its look at the flag and its wait hears this.
+        std::lock_guard<std::mutex> idle(m_previewIdleLock);
+    }
+    m_previewIdle.notify_all();
 }
 
 // The preview thread is told first, so that the end of the scan sorts nothing more.
@@ -896,7 +908,7 @@ bool CKQPicListView::Resort()
             SortFolderList(m_folderBrowser.m_lstFolder);
         SortFileList(m_folderBrowser.m_lstFile);
     }
-    m_bPreviewUpdate = true;
+    WakePreview();
     PostUpdateView();
     return true;
 }
@@ -1063,7 +1075,7 @@ void CKQPicListView::UpdatePreviewImageList(int first, int count, bool fromFirst
     }
     m_nPreviewFirst = first;
     m_nPreviewCount = count;
-    m_bPreviewUpdate = true;
+    WakePreview();
 }
 
 int CKQPicListView::DefaultPreviewWorkers()
@@ -1086,7 +1098,8 @@ void CKQPicListView::UpdatePreviewThread()
     while (!m_bPreviewStop) {
         while (!m_bPreviewUpdate && !m_bPreviewStop) {
             std::unique_lock<std::mutex> idle(m_previewIdleLock);
-            m_previewIdle.wait_for(idle, std::chrono::milliseconds(m_nIdleInterval), [this] { return m_bPreviewStop.load(); });
+            m_previewIdle.wait_for(idle, std::chrono::milliseconds(m_nIdleInterval),
+                                   [this] { return m_bPreviewStop.load() || m_bPreviewUpdate.load(); });
         }
         if (m_bPreviewStop || (!IsScanning() && GetItemCount() == 0))
             break;
@@ -1152,6 +1165,8 @@ void CKQPicListView::UpdatePreviewThread()
                 restart = m_bPreviewUpdate;
             }
         } while (restart && !m_bPreviewStop);
+        // The decoders' memory kept between the pass's decodes goes back while the list idles.
+        CZVImage::ReleaseCodecMemory();
         if (!m_bPreviewStop)
             OnIdleUpdatePreviewThread();
     }
