@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 #include "ZVImageTestSupport.h"
 // jpeglib.h needs size_t and FILE declared first.
@@ -34,10 +35,9 @@ struct ScanScript {
 
 // Noise over gradients at quality 90: every frequency carries something.
 std::vector<BYTE> EncodeScanPattern(int width, int height, bool progressive, bool fullChroma,
-                                    const ScanScript& script = ScanScript{"simple", nullptr, 0})
+                                    const ScanScript& script = ScanScript{"simple", nullptr, 0}, unsigned seed = 12345)
 {
     std::vector<BYTE> rgb(size_t(width) * height * 3);
-    unsigned seed = 12345;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             BYTE* p = &rgb[(size_t(y) * width + x) * 3];
@@ -171,4 +171,44 @@ TEST(Codecs, ScaledProgressiveDecodeMatchesBaselineWhateverTheScanScript)
             }
         }
     }
+}
+
+// The decoders' large buffers are kept for the next decode: pictures decoded one after another
+// (a larger one, then a smaller one in its buffer) and four at once each come out as their own
+// baseline files do, and so after the kept memory was given back.
+TEST(Codecs, ProgressiveDecodesInARowAndAtOnceKeepTheirOwnPixels)
+{
+    const struct {
+        int width, height;
+        unsigned seed;
+    } pictures[] = {{1900, 1400, 1}, {1700, 1300, 2}, {1900, 1400, 3}};
+    std::vector<std::vector<BYTE>> baseline, progressive;
+    for (const auto& p : pictures) {
+        baseline.push_back(EncodeScanPattern(p.width, p.height, false, true, ScanScript{"simple", nullptr, 0}, p.seed));
+        progressive.push_back(EncodeScanPattern(p.width, p.height, true, true, ScanScript{"simple", nullptr, 0}, p.seed));
+    }
+    const DWORD boxes[] = {200, 500, 0};   // 1/8, 1/2 and whole
+    auto decodesMatch = [&](size_t i, DWORD box) {
+        CZVImage expected, scaled;
+        return DecodeScaled(baseline[i], box, false, expected) && DecodeScaled(progressive[i], box, false, scaled) &&
+               SamePixels(expected, scaled);
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (DWORD box : boxes)
+            for (size_t i = 0; i < progressive.size(); ++i)
+                EXPECT_TRUE(decodesMatch(i, box)) << "picture " << i << ", box " << box << ", round " << round;
+        CZVImage::ReleaseCodecMemory();
+    }
+    std::vector<int> matched(4, 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < matched.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (DWORD box : boxes)
+                matched[t] += decodesMatch(t % progressive.size(), box) ? 1 : 0;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t t = 0; t < matched.size(); ++t)
+        EXPECT_EQ(int(sizeof boxes / sizeof boxes[0]), matched[t]) << "thread " << t;
+    CZVImage::ReleaseCodecMemory();
 }
