@@ -190,10 +190,11 @@ bool WebpCodec::Encode(const CxImage& image, CxFile& file, const EncodeRequest& 
         return false;
     if (request.lossless) {
         config.lossless = 1;
-        // The quickest method: on photos the higher ones take two to three times as long for
-        // files a fifth smaller, and a project save waits for its largest layer.
+        // The quickest method and the shortest search for repeats: on photos the higher ones take
+        // two to three times as long for files a fifth smaller (quality 50 instead of 0: a fifth
+        // longer for 3 % less), and a project save waits for its largest layer.
         config.method = 0;
-        config.quality = 50;
+        config.quality = 0;
         // Keep the colour under transparent pixels: a layer's pixels come back as they went.
         config.exact = 1;
     } else {
