@@ -12,6 +12,9 @@
 //                                       system's list view over the second (PicListWindowBench.cpp)
 //   piclist_bench input FOLDER CACHE    selection, band, type-ahead and removal on the window of
 //                                       FOLDER (PicListInputBench.cpp)
+//   piclist_bench shows PROGRAM FOLDER CACHE STEPS [SECONDS]
+//                                       the browser started on FOLDER until its thumbnails in
+//                                       view are made, timed by its step times (ShowsStartProbe.cpp)
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -267,6 +270,7 @@ int ResList(const wchar_t* list, const wchar_t* root)
 
 int WindowBench(const wchar_t* small, const wchar_t* large, const wchar_t* cache, int distinct);
 int InputBench(const wchar_t* folder, const wchar_t* cache);
+int ShowsProbe(const wchar_t* program, const wchar_t* folder, const wchar_t* cache, const wchar_t* steps, int seconds);
 
 int wmain(int argc, wchar_t** argv)
 {
@@ -280,6 +284,8 @@ int wmain(int argc, wchar_t** argv)
         return WindowBench(argv[2], argv[3], argv[4], _wtoi(argv[5]));
     if (argc >= 4 && std::wcscmp(argv[1], L"input") == 0)
         return InputBench(argv[2], argv[3]);
-    std::fprintf(stderr, "piclist_bench thumbs FOLDER CACHE [FIRST] | list FOLDER | reslist LIST ROOT | window FEW MANY CACHE DISTINCT\n");
+    if (argc >= 6 && std::wcscmp(argv[1], L"shows") == 0)
+        return ShowsProbe(argv[2], argv[3], argv[4], argv[5], argc >= 7 ? _wtoi(argv[6]) : 60);
+    std::fprintf(stderr, "piclist_bench thumbs FOLDER CACHE [FIRST] | list FOLDER | reslist LIST ROOT | window FEW MANY CACHE DISTINCT | input FOLDER CACHE | shows PROGRAM FOLDER CACHE STEPS [SECONDS]\n");
     return 2;
 }

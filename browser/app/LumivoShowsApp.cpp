@@ -8,6 +8,7 @@
 #include "KQVisualManager.h"
 #include "LumivoShowsIds.h"
 #include "MainFrame.h"
+#include "OpenTimes.h"
 #include "PicFullScreenFrame.h"
 #include "SheetOption.h"
 #include "ShellService.h"
@@ -148,6 +149,9 @@ CLumivoShowsApp::~CLumivoShowsApp()
 
 BOOL CLumivoShowsApp::InitInstance()
 {
+    // From the process's creation (the system's start of it, the libraries' loading) to here.
+    if (open_times::Enabled())
+        open_times::Record("shows-process", -1, open_times::ProcessStartMs());
     WSADATA wsa;
     m_bWinsock = ::WSAStartup(MAKEWORD(1, 1), &wsa) == 0;
     INITCOMMONCONTROLSEX icc = {sizeof icc, 0xFF};
@@ -157,16 +161,26 @@ BOOL CLumivoShowsApp::InitInstance()
         AfxMessageBox(IDS_OLE_INIT_FAILED);
         return FALSE;
     }
-    if (!Prepare(m_lpCmdLine))
-        return FALSE;
-    if (!CreateMainFrame())
-        return FALSE;
+    {
+        open_times::Scope timed("shows-prepare");
+        if (!Prepare(m_lpCmdLine))
+            return FALSE;
+    }
+    {
+        open_times::Scope timed("shows-frame");
+        if (!CreateMainFrame())
+            return FALSE;
+    }
     // A picture named on the command line opens in the viewer; the main frame stays hidden
     // while its list reads the picture's folder.
     if (!m_cmdInfo.m_path.empty() && CPicFullScreenFrame::OpenOnFile(m_pMainFrame, m_cmdInfo.m_path.c_str()))
         return TRUE;
-    m_pMainFrame->ShowWindow(m_bShowMax ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-    m_pMainFrame->UpdateWindow();
+    {
+        // Its end is the window shown and painted a first time.
+        open_times::Scope timed("shows-window");
+        m_pMainFrame->ShowWindow(m_bShowMax ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+        m_pMainFrame->UpdateWindow();
+    }
     CheckDefaultViewer();
     m_query.CheckUpdateStartup();
     m_query.Statistics();

@@ -5,6 +5,7 @@
 #include "KQPPopupWindow.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
+#include "OpenTimes.h"
 #include "StartupTables.h"
 #include "ZVUILibApp.h"
 
@@ -158,8 +159,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_wndList.CreateEx(0, nullptr, L"", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 10, 10), this, AFX_IDW_PANE_FIRST))
         return -1;
 
-    if (!CreatePane() || !CreateToolBar())
-        return -1;
+    {
+        open_times::Scope timed("frame-pane");
+        if (!CreatePane() || !CreateToolBar())
+            return -1;
+    }
     if (app)
         app->BindFileCommands();
     BindPane();
@@ -220,9 +224,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndList.SetFocus();
     EnableFullScreenMode(ID_FULL_SCREEN);
 
-    if (app)
-        app->SetSkin(ReadStartSkin());
     if (app) {
+        open_times::Scope timed("frame-skin");
+        app->SetSkin(ReadStartSkin());
+    }
+    if (app) {
+        open_times::Scope timed("frame-open");
         // A picture named on the command line is selected once its folder is read.
         m_wndList.SelectWhenListed(app->m_cmdInfo.m_path.c_str());
         m_wndList.OpenFolder(app->m_strStartFolder.c_str());

@@ -5,6 +5,7 @@
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
 #include "MainFrame.h"
+#include "OpenTimes.h"
 #include "PictureListView.h"
 #include "ZVUILibApp.h"
 
@@ -406,10 +407,16 @@ BOOL CPaneView::CreatePages(bool batchTab)
 {
     CBCGPOutlookWnd* tabs = GetUnderlinedWindow();
     tabs->SetImageList(IDB_PANE_TABS, 32, RGB(255, 0, 255));
-    if (!m_mainBar.Create(tabs, IDD_BROWSER_MAINBAR, WS_CHILD | WS_VISIBLE, ID_PANE_FOLDER))
-        return FALSE;
-    if (!m_batchBar.Create(CRect(0, 0, 100, 100), tabs, ID_PANE_BATCH, WS_CHILD | WS_VISIBLE))
-        return FALSE;
+    {
+        open_times::Scope timed("pane-folder");   // the shell tree and the details
+        if (!m_mainBar.Create(tabs, IDD_BROWSER_MAINBAR, WS_CHILD | WS_VISIBLE, ID_PANE_FOLDER))
+            return FALSE;
+    }
+    {
+        open_times::Scope timed("pane-batch");
+        if (!m_batchBar.Create(CRect(0, 0, 100, 100), tabs, ID_PANE_BATCH, WS_CHILD | WS_VISIBLE))
+            return FALSE;
+    }
     tabs->AddTab(&m_batchBar, L"", 0, FALSE);
     tabs->AddTab(&m_mainBar, L"", 1, FALSE);
     UpdateTexts();

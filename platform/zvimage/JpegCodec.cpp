@@ -1,10 +1,12 @@
 // JPEG through libjpeg-turbo: decoding straight into blue-green-red rows, DCT scaling for a
-// shrink on load (a progressive file read only as far as the scaled picture needs), EXIF kept,
+// shrink on load (of a progressive file only the scans the scaled picture needs), EXIF kept,
 // quality estimated from the file's luminance table.
 #include "ImageCodecs.h"
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include "CxMemFile.h"
 #include "ImageLimits.h"
 #include "ImageMath.h"
@@ -86,7 +88,21 @@ const int kNaturalOrder[64] = {
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
 };
 
-// A scaled decode of N x N pixels a block reads only the block's N x N lowest frequencies.
+// Whether the scaled inverse transform of a block to n x n pixels reads the coefficients of row
+// (or column) i: the sizes 2 and 4 are made from the eight-point transform and read its odd
+// frequencies too (2: 0, 1, 3, 5, 7; 4: all but 4); the other sizes their lowest n; 8 all.
+bool ScaledTransformReads(int i, int n)
+{
+    if (n >= DCTSIZE)
+        return true;
+    if (n == 2)
+        return i == 0 || (i & 1) != 0;
+    if (n == 4)
+        return i != 4;
+    return i < n;
+}
+
+// Whether every component's scaled decode leaves some frequencies unread.
 bool ScaledDecodeUsesPart(const jpeg_decompress_struct& cinfo)
 {
     for (int ci = 0; ci < cinfo.num_components; ++ci)
@@ -95,19 +111,128 @@ bool ScaledDecodeUsesPart(const jpeg_decompress_struct& cinfo)
     return true;
 }
 
-// Every coefficient the scaled decode reads has come in whole (its last refinement included),
-// so that what the later scans bring cannot change a pixel of it.
-bool ScaledCoefficientsComplete(const jpeg_decompress_struct& cinfo)
+// Whether a scan carrying the frequencies first..last (in the order scans send them) of the
+// components ids[] brings anything the scaled decode reads.
+bool ScanNeeded(const jpeg_decompress_struct& cinfo, const BYTE* ids, int count, int first, int last)
 {
-    if (!cinfo.coef_bits)
-        return false;
-    for (int ci = 0; ci < cinfo.num_components; ++ci) {
-        const int n = cinfo.comp_info[ci].DCT_scaled_size;
-        for (int k = 0; k < DCTSIZE2; ++k)
-            if (kNaturalOrder[k] / DCTSIZE < n && kNaturalOrder[k] % DCTSIZE < n && cinfo.coef_bits[ci][k] != 0)
-                return false;
+    if (first == 0)
+        return true;   // the lowest frequency: every size reads it
+    for (int c = 0; c < count; ++c) {
+        int n = DCTSIZE;
+        for (int ci = 0; ci < cinfo.num_components; ++ci)
+            if (cinfo.comp_info[ci].component_id == ids[c])
+                n = cinfo.comp_info[ci].DCT_scaled_size;
+        for (int k = first; k <= last && k < DCTSIZE2; ++k)
+            if (ScaledTransformReads(kNaturalOrder[k] / DCTSIZE, n) && ScaledTransformReads(kNaturalOrder[k] % DCTSIZE, n))
+                return true;
     }
-    return true;
+    return false;
+}
+
+// Where the coded data of a scan starting at `from` ends: at the next marker that is not a
+// restart, or at the end of the data.
+size_t ScanDataEnd(const BYTE* data, size_t size, size_t from)
+{
+    for (size_t at = from;;) {
+        const void* found = std::memchr(data + at, 0xFF, size - at);
+        if (!found)
+            return size;
+        at = size_t(static_cast<const BYTE*>(found) - data);
+        if (at + 1 >= size)
+            return size;
+        const BYTE next = data[at + 1];
+        if (next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7))
+            return at;
+        at += next == 0xFF ? 1 : 2;   // a fill byte, a stuffed zero or a restart
+    }
+}
+
+// The file without the scans a scaled decode never reads (a progressive file sends the high
+// frequencies in scans of their own, most of its bytes): every other segment as it stands (the
+// tables between scans among them), the scans read with their data. Empty when the markers do
+// not parse or nothing is left out: the decode then reads the file as it stands. A file that
+// ends inside a scan left out lacks nothing; one that ends inside a scan kept still ends there,
+// for the decoder to find short.
+std::vector<BYTE> WithoutUnreadScans(const BYTE* data, size_t size, const jpeg_decompress_struct& cinfo)
+{
+    std::vector<BYTE> kept;
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return kept;
+    kept.reserve(size / 4);
+    kept.insert(kept.end(), data, data + 2);
+    bool dropped = false, cut = false;
+    int scans = 0;
+    size_t at = 2;
+    while (at < size && !cut) {
+        if (data[at] != 0xFF)
+            return std::vector<BYTE>();
+        while (at < size && data[at] == 0xFF)
+            ++at;   // fill bytes
+        if (at >= size)
+            break;
+        const BYTE marker = data[at++];
+        if (marker == 0xD9)
+            break;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8) || at + 2 > size)
+            return std::vector<BYTE>();
+        const size_t length = (size_t(data[at]) << 8) | data[at + 1];
+        if (length < 2 || at + length > size)
+            return std::vector<BYTE>();
+        const size_t segmentEnd = at + length;
+        if (marker != 0xDA) {
+            kept.push_back(0xFF);
+            kept.push_back(marker);
+            kept.insert(kept.end(), data + at, data + segmentEnd);
+            at = segmentEnd;
+            continue;
+        }
+        // A scan: its header (the components, then the first and last frequency it carries).
+        const int count = length >= 3 ? data[at + 2] : 0;
+        if (++scans > kMaxScans || count < 1 || count > 4 || length != size_t(6 + 2 * count))
+            return std::vector<BYTE>();
+        BYTE ids[4];
+        for (int c = 0; c < count; ++c)
+            ids[c] = data[at + 3 + 2 * c];
+        const size_t end = ScanDataEnd(data, size, segmentEnd);
+        if (ScanNeeded(cinfo, ids, count, data[at + 3 + 2 * count], data[at + 4 + 2 * count])) {
+            kept.push_back(0xFF);
+            kept.push_back(0xDA);
+            kept.insert(kept.end(), data + at, data + end);
+            cut = end == size;
+        } else {
+            dropped = true;
+        }
+        at = end;
+    }
+    if (!dropped)
+        return std::vector<BYTE>();
+    if (!cut)
+        kept.insert(kept.end(), {0xFF, 0xD9});
+    return kept;
+}
+
+// Fills a vector declared before a setjmp through a call, so that it lives in memory, not in a
+// register a longjmp would restore.
+void AssignBytes(std::vector<BYTE>& target, std::vector<BYTE>&& bytes)
+{
+    target = std::move(bytes);
+}
+
+// The output's size and form, set again for each header read.
+void SetOutput(jpeg_decompress_struct& cinfo, const DecodeRequest& request)
+{
+    if (request.shrinkToCover) {
+        cinfo.scale_num = ShrinkEighths(cinfo.image_width, cinfo.image_height, request.shrinkWidth, request.shrinkHeight);
+        cinfo.scale_denom = 8;
+    } else {
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = ShrinkDenominator(cinfo.image_width, cinfo.image_height, request.shrinkWidth, request.shrinkHeight);
+    }
+    const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = gray ? JCS_GRAYSCALE : (cmyk ? JCS_CMYK : JCS_EXT_BGR);
+    cinfo.dct_method = JDCT_ISLOW;
+    jpeg_calc_output_dimensions(&cinfo);
 }
 
 void CmykRowToBgr(const BYTE* cmyk, BYTE* bgr, JDIMENSION width, bool inverted)
@@ -165,6 +290,7 @@ bool JpegCodec::Decode(const BYTE* data, size_t size, const DecodeRequest& reque
     jpeg_decompress_struct cinfo;
     ErrorManager err;
     jpeg_progress_mgr progress;
+    std::vector<BYTE> reduced;   // the file without the scans a scaled decode never reads
     std::memset(&cinfo, 0, sizeof cinfo);
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = OnError;
@@ -192,33 +318,24 @@ bool JpegCodec::Decode(const BYTE* data, size_t size, const DecodeRequest& reque
             result.exif.assign(m->data + kExifHeader, m->data + m->data_length);
             break;
         }
-    if (request.shrinkToCover) {
-        cinfo.scale_num = ShrinkEighths(cinfo.image_width, cinfo.image_height, request.shrinkWidth, request.shrinkHeight);
-        cinfo.scale_denom = 8;
-    } else {
-        cinfo.scale_num = 1;
-        cinfo.scale_denom = ShrinkDenominator(cinfo.image_width, cinfo.image_height, request.shrinkWidth, request.shrinkHeight);
-    }
-    const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = gray ? JCS_GRAYSCALE : (cmyk ? JCS_CMYK : JCS_EXT_BGR);
-    cinfo.dct_method = JDCT_ISLOW;
-    // A progressive file sends the low frequencies first: a scaled decode stops reading once it
-    // has all of those it uses, and skips the scans that refine the rest (most of the file).
-    jpeg_calc_output_dimensions(&cinfo);
-    const bool readPart = jpeg_has_multiple_scans(&cinfo) && ScaledDecodeUsesPart(cinfo);
-    cinfo.buffered_image = readPart ? TRUE : FALSE;
-    jpeg_start_decompress(&cinfo);
-    if (readPart) {
-        for (;;) {
-            const int status = jpeg_consume_input(&cinfo);
-            if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
-                break;
-            if (status == JPEG_SCAN_COMPLETED && ScaledCoefficientsComplete(cinfo))
-                break;
+    SetOutput(cinfo, request);
+    // A scaled decode of a progressive file reads only the scans that bring frequencies it uses:
+    // the others are left out before decoding, unread.
+    if (jpeg_has_multiple_scans(&cinfo) && ScaledDecodeUsesPart(cinfo)) {
+        AssignBytes(reduced, WithoutUnreadScans(data, size, cinfo));
+        if (!reduced.empty()) {
+            jpeg_abort_decompress(&cinfo);
+            jpeg_mem_src(&cinfo, reduced.data(), static_cast<unsigned long>(std::min<size_t>(reduced.size(), ULONG_MAX)));
+            jpeg_read_header(&cinfo, TRUE);
+            SetOutput(cinfo, request);
         }
-        jpeg_start_output(&cinfo, cinfo.input_scan_number);
+        // The frequencies not read are no part of this picture: none is guessed from the
+        // neighbouring blocks, as the library would for a file still coming in.
+        cinfo.do_block_smoothing = FALSE;
     }
+    const bool gray = cinfo.out_color_space == JCS_GRAYSCALE;
+    const bool cmyk = cinfo.out_color_space == JCS_CMYK;
+    jpeg_start_decompress(&cinfo);
     if (!out.Create(cinfo.output_width, cinfo.output_height, gray ? 8 : 24, CXIMAGE_FORMAT_JPG))
         ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
     JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
@@ -244,10 +361,7 @@ bool JpegCodec::Decode(const BYTE* data, size_t size, const DecodeRequest& reque
         out.SetXDPI(static_cast<long>(cinfo.X_density * 2.54 + 0.5));
         out.SetYDPI(static_cast<long>(cinfo.Y_density * 2.54 + 0.5));
     }
-    if (readPart)
-        jpeg_finish_output(&cinfo); // the scans not read are left: no finish, which would read them
-    else
-        jpeg_finish_decompress(&cinfo);
+    jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return true;
 }

@@ -18,6 +18,8 @@ namespace {
 
 constexpr uint64_t kMaxFrameBytes = uint64_t(512) * 1024 * 1024;
 constexpr size_t kExifHeader = 6;
+// Pictures from this many pixels on are encoded with a second thread.
+constexpr uint64_t kThreadedEncodePixels = 1000000;
 
 // The bytes of the RIFF chunk itself; 0 when the data is shorter than the chunk says.
 size_t RiffSize(const BYTE* data, size_t size)
@@ -188,18 +190,20 @@ bool WebpCodec::Encode(const CxImage& image, CxFile& file, const EncodeRequest& 
         return false;
     if (request.lossless) {
         config.lossless = 1;
-        // The quickest method: on photos the higher ones take two to three times as long for
-        // files a fifth smaller, and a project save waits for its largest layer.
+        // The quickest method and the shortest search for repeats: on photos the higher ones take
+        // two to three times as long for files a fifth smaller (quality 50 instead of 0: a fifth
+        // longer for 3 % less), and a project save waits for its largest layer.
         config.method = 0;
-        config.quality = 50;
+        config.quality = 0;
         // Keep the colour under transparent pixels: a layer's pixels come back as they went.
         config.exact = 1;
     } else {
         config.quality = std::clamp<float>(request.quality, 0, 100);
         config.method = 4;
     }
-    // A second thread for the analysis pass.
-    config.thread_level = 1;
+    // A second thread for the analysis pass of a large picture; a small one (a thumbnail) is
+    // encoded in a few milliseconds, less than a thread's start and hand-over cost under load.
+    config.thread_level = uint64_t(image.GetWidth()) * image.GetHeight() >= kThreadedEncodePixels ? 1 : 0;
     WebPPicture picture;
     if (!WebPPictureInit(&picture))
         return false;

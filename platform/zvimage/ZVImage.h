@@ -79,6 +79,9 @@ public:
     // 1 stretches its sides and 2 tiles them, with corners scaled by zoom.
     bool CombineFrame(const CxImage& frame, float zoom, long kind);
     static bool CombineFrame(CZVImage& target, const CxImage& frame, float zoom, long kind);
+    // Gives back the decoders' memory kept for the next decode (JpegMemory.cpp), as a run of
+    // decodes ends.
+    static void ReleaseCodecMemory();
 
     // Brush painting at (x, y), rows counted upward. Within one stroke (until PathClear) a
     // pixel is painted to the strongest cover any stamp gave it, not more.

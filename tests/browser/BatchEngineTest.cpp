@@ -185,6 +185,7 @@ TEST(BrowserBatchEngine, KQBatchAnswersDecideEachPicture)
     // order with their paths and reasons; the refused start was tried twice.
     CBatchEngine engine(host, &starter);
     engine.m_concurrentRuns = 4;
+    starter.gatherAtOnce = 4;
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     ASSERT_TRUE(WaitForEnd(engine));
     Finish(engine);
@@ -333,6 +334,7 @@ TEST(BrowserBatchEngine, RunsAtOnceTellTheirEndsInThePicturesOrder)
     }
     CBatchEngine engine(host, &starter);
     engine.m_concurrentRuns = 3;
+    starter.gatherAtOnce = 3;
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     ASSERT_TRUE(WaitForEnd(engine));
     Finish(engine);
@@ -360,6 +362,7 @@ TEST(BrowserBatchEngine, AStopEndsTheRunsInFlightBeforeTheRunEnds)
         host.selected.push_back(BatchListItem{i, L"C:\\p\\" + std::to_wstring(i) + L".jpg"});
     CBatchEngine engine(host, &starter);
     engine.m_concurrentRuns = 3;
+    starter.gatherAtOnce = 3;
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     ASSERT_TRUE(starter.WaitForStarts(3));
     Sleep(50);

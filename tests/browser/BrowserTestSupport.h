@@ -101,6 +101,9 @@ public:
 
     bool holdUntilStop = false;
     bool toolsInstalled = true;
+    // With N, the first runs wait (10 s at most) until N have been running at once, so that a
+    // loaded machine's slow thread starts cannot let the first run end before the last begins.
+    int gatherAtOnce = 0;
 
     std::wstring MakeFileListTempFile(const std::vector<std::wstring>& paths) override
     {
@@ -118,6 +121,8 @@ public:
             std::lock_guard<std::mutex> lock(m_lock);
             m_mostAtOnce = std::max(m_mostAtOnce, ++m_running);
         }
+        for (DWORD waited = 0; gatherAtOnce > 0 && waited < 10000 && MostAtOnce() < gatherAtOnce; waited += 2)
+            Sleep(2);
         if (pauseMs)
             Sleep(pauseMs);
         if (holdUntilStop && stopEvent)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 #include "ZVImageTestSupport.h"
 // jpeglib.h needs size_t and FILE declared first.
@@ -13,11 +14,30 @@
 
 namespace {
 
+// Scan scripts other writers use: the lowest frequency whole in the first scan, then bands of
+// luminance (1-2, 3-9, 10-63) after chroma; and bands that split the coefficients a half-size
+// decode reads (1-5, 6-20, 21-63), each sent in two steps of precision.
+const jpeg_scan_info kWholeDcFirst[] = {
+    {3, {0, 1, 2}, 0, 0, 0, 0}, {1, {1}, 1, 63, 0, 0}, {1, {2}, 1, 63, 0, 0},
+    {1, {0}, 1, 2, 0, 0},       {1, {0}, 3, 9, 0, 0},  {1, {0}, 10, 63, 0, 0},
+};
+const jpeg_scan_info kSplitBands[] = {
+    {3, {0, 1, 2}, 0, 0, 0, 1}, {1, {0}, 1, 5, 0, 1},  {1, {1}, 1, 63, 0, 0}, {1, {2}, 1, 63, 0, 0},
+    {1, {0}, 6, 20, 0, 1},      {3, {0, 1, 2}, 0, 0, 1, 0}, {1, {0}, 1, 5, 1, 0}, {1, {0}, 21, 63, 0, 1},
+    {1, {0}, 6, 20, 1, 0},      {1, {0}, 21, 63, 1, 0},
+};
+
+struct ScanScript {
+    const char* name;
+    const jpeg_scan_info* scans;   // null: the library's own progression
+    int count;
+};
+
 // Noise over gradients at quality 90: every frequency carries something.
-std::vector<BYTE> EncodeScanPattern(int width, int height, bool progressive, bool fullChroma)
+std::vector<BYTE> EncodeScanPattern(int width, int height, bool progressive, bool fullChroma,
+                                    const ScanScript& script = ScanScript{"simple", nullptr, 0}, unsigned seed = 12345)
 {
     std::vector<BYTE> rgb(size_t(width) * height * 3);
-    unsigned seed = 12345;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             BYTE* p = &rgb[(size_t(y) * width + x) * 3];
@@ -42,8 +62,12 @@ std::vector<BYTE> EncodeScanPattern(int width, int height, bool progressive, boo
     jpeg_set_quality(&cinfo, 90, TRUE);
     if (fullChroma)
         cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
-    if (progressive)
+    if (progressive && script.scans) {
+        cinfo.scan_info = script.scans;
+        cinfo.num_scans = script.count;
+    } else if (progressive) {
         jpeg_simple_progression(&cinfo);
+    }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * width * 3];
@@ -117,4 +141,74 @@ TEST(Codecs, ScaledProgressiveDecodeMatchesBaselineBitForBit)
                 EXPECT_TRUE(SamePixels(expected, fromCut)) << c.box;
         }
     }
+}
+
+// Whatever the order of the scans and the bands they carry, a scaled decode gives the pixels of
+// the whole file's: a lowest frequency sent whole in the first scan is not smoothed as if the
+// others were still to come, and the half- and quarter-size transforms, which read odd
+// frequencies beyond their own size, wait for those.
+TEST(Codecs, ScaledProgressiveDecodeMatchesBaselineWhateverTheScanScript)
+{
+    const int width = 637, height = 479;
+    const ScanScript scripts[] = {
+        {"whole DC first", kWholeDcFirst, int(sizeof kWholeDcFirst / sizeof kWholeDcFirst[0])},
+        {"split bands", kSplitBands, int(sizeof kSplitBands / sizeof kSplitBands[0])},
+    };
+    const struct {
+        DWORD box;
+        bool toCover;
+    } scales[] = {{39, false}, {79, false}, {150, false}, {200, true}, {350, true}, {420, true}, {0, false}};
+    for (bool fullChroma : {false, true}) {
+        const std::vector<BYTE> baseline = EncodeScanPattern(width, height, false, fullChroma);
+        for (const ScanScript& script : scripts) {
+            const std::vector<BYTE> progressive = EncodeScanPattern(width, height, true, fullChroma, script);
+            for (const auto& scale : scales) {
+                CZVImage expected, scaled;
+                ASSERT_TRUE(DecodeScaled(baseline, scale.box, scale.toCover, expected)) << scale.box;
+                ASSERT_TRUE(DecodeScaled(progressive, scale.box, scale.toCover, scaled)) << scale.box;
+                EXPECT_TRUE(SamePixels(expected, scaled))
+                    << script.name << ", box " << scale.box << (fullChroma ? ", 4:4:4" : ", 4:2:0");
+            }
+        }
+    }
+}
+
+// The decoders' large buffers are kept for the next decode: pictures decoded one after another
+// (a larger one, then a smaller one in its buffer) and four at once each come out as their own
+// baseline files do, and so after the kept memory was given back.
+TEST(Codecs, ProgressiveDecodesInARowAndAtOnceKeepTheirOwnPixels)
+{
+    const struct {
+        int width, height;
+        unsigned seed;
+    } pictures[] = {{1900, 1400, 1}, {1700, 1300, 2}, {1900, 1400, 3}};
+    std::vector<std::vector<BYTE>> baseline, progressive;
+    for (const auto& p : pictures) {
+        baseline.push_back(EncodeScanPattern(p.width, p.height, false, true, ScanScript{"simple", nullptr, 0}, p.seed));
+        progressive.push_back(EncodeScanPattern(p.width, p.height, true, true, ScanScript{"simple", nullptr, 0}, p.seed));
+    }
+    const DWORD boxes[] = {200, 500, 0};   // 1/8, 1/2 and whole
+    auto decodesMatch = [&](size_t i, DWORD box) {
+        CZVImage expected, scaled;
+        return DecodeScaled(baseline[i], box, false, expected) && DecodeScaled(progressive[i], box, false, scaled) &&
+               SamePixels(expected, scaled);
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (DWORD box : boxes)
+            for (size_t i = 0; i < progressive.size(); ++i)
+                EXPECT_TRUE(decodesMatch(i, box)) << "picture " << i << ", box " << box << ", round " << round;
+        CZVImage::ReleaseCodecMemory();
+    }
+    std::vector<int> matched(4, 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < matched.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (DWORD box : boxes)
+                matched[t] += decodesMatch(t % progressive.size(), box) ? 1 : 0;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t t = 0; t < matched.size(); ++t)
+        EXPECT_EQ(int(sizeof boxes / sizeof boxes[0]), matched[t]) << "thread " << t;
+    CZVImage::ReleaseCodecMemory();
 }

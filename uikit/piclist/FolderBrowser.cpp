@@ -2,6 +2,7 @@
 #include <cwchar>
 #include "KQPicListView.h"
 #include "LocalFileIO.h"
+#include "OpenTimes.h"
 #include "PathFunc.h"
 
 namespace {
@@ -89,11 +90,14 @@ void CFolderBrowser::SearchThread()
     }
     m_bWalkStopped = false;
     m_bMissingKnown = false;
-    Walk(m_strRoot);
+    {
+        open_times::Scope timed("list-scan");
+        Walk(m_strRoot);
+    }
     m_bMissingKnown = m_bRefreshing && !m_bWalkStopped && !m_bStop;
     m_bStop = true;
     if (m_pOwner && !m_pOwner->m_bPreviewStop) {
-        m_pOwner->m_bPreviewUpdate = true;
+        m_pOwner->WakePreview();
         m_pOwner->OnEndFolderSearch();
     }
 }
@@ -196,7 +200,7 @@ XSCAN_RES CFolderBrowser::TakeEntry(const wchar_t* path, uint64_t size, uint32_t
             count = m_lstFile.GetCount();
         }
         if (count % kEarlyRefreshEvery == 0 && owner && !owner->m_bPreviewStop) {
-            owner->m_bPreviewUpdate = true;
+            owner->WakePreview();
             if (!m_bPosted.exchange(true))
                 owner->PostUpdateView();
         }

@@ -7,6 +7,7 @@
 #include <vector>
 #include "CxMemFile.h"
 #include "LocalFileIO.h"
+#include "OpenTimes.h"
 #include "PathFunc.h"
 #include "RecycleBin.h"
 #include "ThumbnailCache.h"
@@ -73,6 +74,7 @@ bool WriteCacheFile(const wchar_t* cachePath, CZVImage& picture, const IMAGR_FIL
 {
     picture.DisableEXIF();
     CxMemFile data;
+    open_times::Scope timed("thumb-encode");
     if (!picture.Encode(data, CXIMAGE_FORMAT_WEBP)) {
         CZVImage other(picture);
         const bool changed = other.GetBpp() <= 8 ? other.IncreaseBpp(24) : other.DecreaseBpp(8, false, nullptr, 0);
@@ -141,7 +143,7 @@ bool CKQPicListView::GetItem(int index, KQ_PIC_LIST_ITEM* item)
         item->pImage = &m_imgBroken;
     } else {
         item->pImage = GetLoadingImage();
-        m_bPreviewUpdate = true;
+        WakePreview();
     }
     return true;
 }
@@ -318,9 +320,20 @@ bool CKQPicListView::ItemExchange(int a, int b)
     m_nHover = b;
     if (m_nLastSingleSelected == a)
         m_nLastSingleSelected = b;
-    m_bPreviewUpdate = true;
+    WakePreview();
     PostUpdateView();
     return true;
+}
+
+// The idle preview thread starts on the new work at once instead of at its next look.
+void CKQPicListView::WakePreview()
+{
+    m_bPreviewUpdate = true;
+    {
+        // Taken once so that a thread between its look at the flag and its wait hears this.
+        std::lock_guard<std::mutex> idle(m_previewIdleLock);
+    }
+    m_previewIdle.notify_all();
 }
 
 // The preview thread is told first, so that the end of the scan sorts nothing more.
@@ -560,6 +573,7 @@ bool CKQPicListView::LoadEntryThumbnail(int fileIndex, bool force)
     }
     ALT::TList<CKQListFile> holder;
     auto copy = holder.AddTail(snapshot);
+    open_times::Scope timed("list-thumb", fileIndex);
     const bool loaded = LoadImageIcon(copy, path.GetString(), fileIndex);
 
     int listIndex = -1;
@@ -894,7 +908,7 @@ bool CKQPicListView::Resort()
             SortFolderList(m_folderBrowser.m_lstFolder);
         SortFileList(m_folderBrowser.m_lstFile);
     }
-    m_bPreviewUpdate = true;
+    WakePreview();
     PostUpdateView();
     return true;
 }
@@ -964,17 +978,22 @@ bool CKQPicListView::LoadThumbnail(const wchar_t* path, CZVImage* picture, Strin
             return true;
     }
     ++m_nSourceDecodes;
-    picture->SetShrinkOnLoad(kShrinkBox, kShrinkBox);
-    if (!picture->LoadFile(path))
-        return false;
     IMAGR_FILE_INFO info = entry ? entry->m_info : IMAGR_FILE_INFO{};
-    CKQListFile::GetImageInfo(picture, info);
-    if (entry)
-        entry->m_info = info;
-    picture->RotateExif(0);
-    picture->ResampleIncFrame(kThumbSide, kThumbSide, true);
-    if (!cachePath.IsEmpty())
+    {
+        open_times::Scope timed("thumb-decode");
+        picture->SetShrinkOnLoad(kShrinkBox, kShrinkBox);
+        if (!picture->LoadFile(path))
+            return false;
+        CKQListFile::GetImageInfo(picture, info);
+        if (entry)
+            entry->m_info = info;
+        picture->RotateExif(0);
+        picture->ResampleIncFrame(kThumbSide, kThumbSide, true);
+    }
+    if (!cachePath.IsEmpty()) {
+        open_times::Scope timed("thumb-cache");
         WriteCacheFile(cachePath.GetString(), *picture, info);
+    }
     return true;
 }
 
@@ -1056,7 +1075,7 @@ void CKQPicListView::UpdatePreviewImageList(int first, int count, bool fromFirst
     }
     m_nPreviewFirst = first;
     m_nPreviewCount = count;
-    m_bPreviewUpdate = true;
+    WakePreview();
 }
 
 int CKQPicListView::DefaultPreviewWorkers()
@@ -1079,7 +1098,8 @@ void CKQPicListView::UpdatePreviewThread()
     while (!m_bPreviewStop) {
         while (!m_bPreviewUpdate && !m_bPreviewStop) {
             std::unique_lock<std::mutex> idle(m_previewIdleLock);
-            m_previewIdle.wait_for(idle, std::chrono::milliseconds(m_nIdleInterval), [this] { return m_bPreviewStop.load(); });
+            m_previewIdle.wait_for(idle, std::chrono::milliseconds(m_nIdleInterval),
+                                   [this] { return m_bPreviewStop.load() || m_bPreviewUpdate.load(); });
         }
         if (m_bPreviewStop || (!IsScanning() && GetItemCount() == 0))
             break;
@@ -1113,6 +1133,7 @@ void CKQPicListView::UpdatePreviewThread()
                         restarted = true;
                 }
             };
+            const double passStart = open_times::Enabled() ? open_times::NowMs() : 0;
             std::vector<std::thread> helpers;
             for (int w = 1; w < std::min(int(m_nPreviewWorkers), count); ++w) {
                 try {
@@ -1128,6 +1149,9 @@ void CKQPicListView::UpdatePreviewThread()
             for (std::thread& helper : helpers)
                 helper.join();
             restart = restarted;
+            // A pass over the range in view made whole: its end is the last thumbnail in view.
+            if (open_times::Enabled() && count > 0 && !restart && !m_bPreviewStop && !IsScanning())
+                open_times::Record("list-pass", count, passStart);
             // Then one row ahead and one row back.
             const int columns = std::max(int(m_nColumns), 1);
             for (int c = 0; c < columns && after >= 0 && !m_bPreviewStop && !restart; ++c) {
@@ -1141,6 +1165,8 @@ void CKQPicListView::UpdatePreviewThread()
                 restart = m_bPreviewUpdate;
             }
         } while (restart && !m_bPreviewStop);
+        // The decoders' memory kept between the pass's decodes goes back while the list idles.
+        CZVImage::ReleaseCodecMemory();
         if (!m_bPreviewStop)
             OnIdleUpdatePreviewThread();
     }

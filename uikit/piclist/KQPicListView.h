@@ -204,6 +204,8 @@ public:
     void ClearImageCache(int index);
     void UpdatePreviewImageList(int first, int count, bool fromFirstFile);
     void UpdatePreviewThread();
+    // Sets m_bPreviewUpdate and wakes the idle preview thread.
+    void WakePreview();
     // The folder the cache files go to, created when missing.
     String GetThumbnailFolder();
 

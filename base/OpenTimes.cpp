@@ -39,6 +39,14 @@ double NowMs()
     return static_cast<double>((uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime) / 10000.0;
 }
 
+double ProcessStartMs()
+{
+    FILETIME created, exited, kernel, user;
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    return static_cast<double>((uint64_t(created.dwHighDateTime) << 32) | created.dwLowDateTime) / 10000.0;
+}
+
 void Record(const char* step, int picture, double startMs)
 {
     Output& output = TheOutput();
