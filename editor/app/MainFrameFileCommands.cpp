@@ -152,11 +152,11 @@ void CMainFrame::OnImageResize()
     if (!ShowDlgResize(&width, &height, &dpi, 0))
         return;
     doc.SetImageDPI(dpi);
-    view->ResizeLayer(width, height);
-    view->RefitCanvas();
-    doc.CommitCurrentLayer(TRUE);
+    view->ChangeWholeCanvas([&](CLayerInfo&) {
+        view->ResizeLayer(width, height);
+        return true;
+    });
     doc.layers.currentId = saved;
-    view->RequestRedraw();
 }
 
 void CMainFrame::RotatePicture(bool left)
@@ -166,17 +166,12 @@ void CMainFrame::RotatePicture(bool left)
         return;
     CLayerDocument& doc = view->doc;
     doc.layers.currentId = 0;
-    CLayerInfo* background = doc.layers.GetLayer(0);
-    if (!background || !background->displayed.IsValid())
-        return;
-    if (!(left ? background->displayed.RotateLeft() : background->displayed.RotateRight()))
-        return;
-    background->width = static_cast<int32_t>(background->displayed.GetWidth());
-    background->height = static_cast<int32_t>(background->displayed.GetHeight());
-    background->source.Copy(background->displayed);
-    view->RefitCanvas();
-    doc.CommitCurrentLayer(TRUE);
-    view->RequestRedraw();
+    view->ChangeWholeCanvas([left](CLayerInfo& background) {
+        if (!(left ? background.displayed.RotateLeft() : background.displayed.RotateRight()))
+            return false;
+        background.source.Copy(background.displayed);
+        return true;
+    });
 }
 
 void CMainFrame::OnImageRotateLeft()

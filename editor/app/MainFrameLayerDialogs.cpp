@@ -97,31 +97,23 @@ void CLayerDialogCommands::OnCanvasSize()
     record.hasAlpha = doc.layers.GetLayer(0)->ownAlpha != 0;
     if (Dialogs().CanvasSize(AfxGetMainWnd(), record) != DialogResult::Ok)
         return;
-    CLayerInfo* background = doc.layers.GetLayer(0);
-    if (!background)
-        return;
     const CanvasMargins m = record.marginMode == 1
                                 ? AnchorMargins(record.anchor, record.newWidth, record.newHeight, record.width, record.height)
                                 : CanvasMargins{record.left, record.top, record.right, record.bottom};
     const RGBQUAD fill = {GetBValue(record.border), GetGValue(record.border), GetRValue(record.border),
                           static_cast<BYTE>(record.transparent ? 0 : 255)};
-    // The library refuses margins that would leave no picture; the canvas then stays as it was.
-    if (!background->displayed.ExpandFF(m.left, m.top, m.right, m.bottom, fill)) {
-        doc.layers.currentId = savedId;
-        return;
-    }
-    background->width = static_cast<int32_t>(background->displayed.GetWidth());
-    background->height = static_cast<int32_t>(background->displayed.GetHeight());
-    if (record.transparent)
-        background->ownAlpha = 1;
-    if (background->source.IsValid())
-        background->source.Copy(background->displayed);
-    // Upper layers keep their size and place on the grown canvas.
-    doc.rescaleX = doc.rescaleY = 1.0f;
-    view->RefitCanvas();
-    doc.CommitCurrentLayer(TRUE);
+    // Upper layers keep their size and place on the grown canvas. The library refuses margins
+    // that would leave no picture; the canvas then stays as it was.
+    view->ChangeWholeCanvas([&](CLayerInfo& background) {
+        if (!background.displayed.ExpandFF(m.left, m.top, m.right, m.bottom, fill))
+            return false;
+        if (record.transparent)
+            background.ownAlpha = 1;
+        if (background.source.IsValid())
+            background.source.Copy(background.displayed);
+        return true;
+    });
     doc.layers.currentId = savedId;
-    view->RequestRedraw();
 }
 
 void CLayerDialogCommands::OnGridWidth()

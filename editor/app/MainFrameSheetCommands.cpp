@@ -48,8 +48,7 @@ void RotateWithDialog(CPicEditView& view)
     } else {
         doc.layers.currentId = 0;
         EffectRecord record = MakeEffectRecord(EditorDialog::RotatePicture, 0);
-        if (Dialogs().Effect(view, record) == DialogResult::Ok)
-            doc.CommitCurrentLayer(TRUE);
+        view.ChangeWholeCanvas([&](CLayerInfo&) { return Dialogs().Effect(view, record) == DialogResult::Ok; });
     }
     view.RequestRedraw();
 }

@@ -12,6 +12,11 @@ bool IsMergeStep(const CHistoryData& record)
     return record.kind == HISTORY_FLATTEN || record.kind == HISTORY_MERGE;
 }
 
+bool IsCanvasStep(const CHistoryData& record)
+{
+    return record.kind == HISTORY_CANVAS;
+}
+
 bool HoldsLayerState(const CHistoryData& record)
 {
     return record.kind == HISTORY_LAYER && record.action != HISTORY_SWAP;
@@ -79,10 +84,12 @@ int32_t CHistoryData::GetLayerType() const
 
 bool CHistoryData::HasPixels() const
 {
+    const auto listHasPixels = [](const std::shared_ptr<StoredList>& list) {
+        return !list || std::all_of(list->layers.begin(), list->layers.end(),
+                                    [](const StoredLayerPtr& layer) { return layer->HasPixels(); });
+    };
     if (m_list)
-        return std::all_of(m_list->layers.begin(), m_list->layers.end(),
-                           [](const StoredLayerPtr& layer) { return layer->HasPixels(); }) &&
-               (!m_layer || m_layer->HasPixels());
+        return listHasPixels(m_list) && listHasPixels(m_after) && (!m_layer || m_layer->HasPixels());
     return m_layer && m_layer->HasPixels();
 }
 
@@ -96,6 +103,14 @@ BOOL CHistoryData::GetLayerList(CLayeredManage& list) const
     if (!m_list || !HasPixels())
         return FALSE;
     list = m_list->Restore();
+    return TRUE;
+}
+
+BOOL CHistoryData::GetLayerListAfter(CLayeredManage& list) const
+{
+    if (!m_after || !HasPixels())
+        return FALSE;
+    list = m_after->Restore();
     return TRUE;
 }
 
@@ -155,6 +170,30 @@ void CHistoryManage::AddMergeHistory(const CLayeredManage* list)
     Append(std::move(record));
 }
 
+void CHistoryManage::BeginCanvasHistory(const CLayeredManage& before)
+{
+    m_canvasBefore = m_store.StoreList(before, KeepsPixels());
+}
+
+void CHistoryManage::EndCanvasHistory(const CLayeredManage& after)
+{
+    if (!m_canvasBefore)
+        return;
+    DropRedo();
+    CHistoryData record;
+    record.kind = HISTORY_CANVAS;
+    record.action = HISTORY_CANVAS_CHANGE;
+    record.m_list = std::move(m_canvasBefore);
+    record.m_after = m_store.StoreList(after, KeepsPixels());
+    m_canvasBefore.reset();
+    Append(std::move(record));
+}
+
+void CHistoryManage::CancelCanvasHistory()
+{
+    m_canvasBefore.reset();
+}
+
 BOOL CHistoryManage::KeepMergeResult(const CLayerInfo& background)
 {
     if (m_records.empty() || !IsMergeStep(m_records.back()))
@@ -181,6 +220,7 @@ void CHistoryManage::Clear()
     m_records.clear();
     m_bases.clear();
     m_lost.clear();
+    m_canvasBefore.reset();
     position = 0;
     savedPosition = 0;
 }
@@ -251,6 +291,10 @@ void CHistoryManage::DropOldest()
     // The background the step made, after the copy's background that it replaces.
     if (IsMergeStep(oldest) && oldest.m_layer)
         admit(oldest.m_layer, true);
+    // A canvas change leaves every layer as its list after the step holds it.
+    if (IsCanvasStep(oldest) && oldest.m_after)
+        for (const StoredLayerPtr& layer : oldest.m_after->layers)
+            admit(layer, true);
     m_records.pop_front();
     --position;
     --savedPosition;
@@ -266,7 +310,7 @@ void CHistoryManage::ReleaseUnusedBases()
             const CHistoryData& record = m_records[i];
             if (HoldsLayerState(record) && record.GetLayerSerial() == serial)
                 return i >= 1 && record.action == HISTORY_MODIFY;
-            if (IsMergeStep(record) && record.m_list)
+            if ((IsMergeStep(record) || IsCanvasStep(record)) && record.m_list)
                 for (const StoredLayerPtr& layer : record.m_list->layers)
                     if (layer->fields.serial == serial)
                         return false;
@@ -300,6 +344,9 @@ void CHistoryManage::KeepWithinBudget()
     if (newest.m_list)
         for (StoredLayerPtr& layer : newest.m_list->layers)
             strip(layer);
+    if (newest.m_after)
+        for (StoredLayerPtr& layer : newest.m_after->layers)
+            strip(layer);
     for (const auto& base : m_bases)
         m_lost.insert(base.first);
     m_bases.clear();
@@ -330,6 +377,14 @@ BOOL CHistoryManage::FindPreviousLayerState(uint32_t serial, CLayerInfo& state) 
             record.m_layer->RestoreInto(state);
             return TRUE;
         }
+        if (IsCanvasStep(record) && record.m_after)
+            for (const StoredLayerPtr& layer : record.m_after->layers)
+                if (layer->fields.serial == serial) {
+                    if (!layer->HasPixels())
+                        return FALSE;
+                    layer->RestoreInto(state);
+                    return TRUE;
+                }
         if (IsMergeStep(record) && record.m_list)
             for (const StoredLayerPtr& layer : record.m_list->layers)
                 if (layer->fields.serial == serial) {
@@ -395,22 +450,27 @@ void CHistoryManage::RemapHistoryPositions(const RECT& oldCanvas, const RECT& ne
         layer.location = ZVPOINTF{newX, newY};
         layer.frame.Offset(static_cast<int>(newX - x), static_cast<int>(newY - y));
     };
+    // A copy moves exactly as the live list does, so that restoring it after a zoom change puts
+    // every layer where the others are.
+    const auto remapList = [&](StoredList* list) {
+        if (!list)
+            return;
+        CLayeredManage moved;
+        for (const StoredLayerPtr& layer : list->layers)
+            moved.layers.push_back(layer->fields);
+        moved.RemapLayerPositions(oldCanvas, newCanvas, scale);
+        for (size_t i = 0; i < moved.layers.size(); ++i) {
+            list->layers[i]->fields.location = moved.layers[i].location;
+            list->layers[i]->fields.frame = moved.layers[i].frame;
+        }
+    };
     for (CHistoryData& record : m_records) {
         if (record.m_layer)
             remap(record.m_layer->fields);
-        if (record.m_list) {
-            // The copy moves exactly as the live list does, so that restoring it after a zoom
-            // change puts every layer where the others are.
-            CLayeredManage moved;
-            for (const StoredLayerPtr& layer : record.m_list->layers)
-                moved.layers.push_back(layer->fields);
-            moved.RemapLayerPositions(oldCanvas, newCanvas, scale);
-            for (size_t i = 0; i < moved.layers.size(); ++i) {
-                record.m_list->layers[i]->fields.location = moved.layers[i].location;
-                record.m_list->layers[i]->fields.frame = moved.layers[i].frame;
-            }
-        }
+        remapList(record.m_list.get());
+        remapList(record.m_after.get());
     }
+    remapList(m_canvasBefore.get());
     for (auto& base : m_bases)
         remap(base.second->fields);
 }

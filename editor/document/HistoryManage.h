@@ -1,9 +1,11 @@
 #pragma once
 // CHistoryManage: the undo and redo history of one layered picture. Each CHistoryData record
 // holds the state of one layer after a change (found again by the layer's serial, its id kept as
-// the place it had), the two ids of a swap, or its own copy of the whole list taken before a
-// flatten or a merge with the background as the step left it. Pixels live in tiles shared between states (HistoryStore.h); the oldest
-// records are dropped past the step limit and past a byte budget.
+// the place it had), the two ids of a swap, its own copy of the whole list taken before a
+// flatten or a merge with the background as the step left it, or the whole list before and
+// after a change of the whole canvas (crop, canvas size, turn, resize). Pixels live in tiles
+// shared between states (HistoryStore.h); the oldest records are dropped past the step limit and
+// past a byte budget.
 #include <windows.h>
 #include <cstdint>
 #include <deque>
@@ -19,6 +21,8 @@ enum HistoryKind : int32_t {
     HISTORY_LAYER = 2,
     HISTORY_FLATTEN = 3,
     HISTORY_MERGE = 4,
+    // The whole canvas changed: every layer's place went with it, so the step holds them all.
+    HISTORY_CANVAS = 5,
 };
 
 // Values of CHistoryData::action.
@@ -30,6 +34,7 @@ enum HistoryAction : int32_t {
     HISTORY_FLATTEN_ALL = 5,
     HISTORY_MERGE_VISIBLE = 6,
     HISTORY_NEW_DOCUMENT = 7,
+    HISTORY_CANVAS_CHANGE = 8,
 };
 
 // Values of CHistoryData::turn.
@@ -60,6 +65,8 @@ public:
     BOOL GetLayerList(CLayeredManage& list) const;
     // A flatten or a merge that kept the background it made, with its pixels.
     bool HasMergeResult() const;
+    // The list as a canvas change left it; FALSE for other records or without pixels.
+    BOOL GetLayerListAfter(CLayeredManage& list) const;
 
     int32_t swapIdA = 0;
     int32_t swapIdB = 0;
@@ -75,6 +82,7 @@ private:
     friend class CHistoryManage;
     StoredLayerPtr m_layer;
     std::shared_ptr<StoredList> m_list;
+    std::shared_ptr<StoredList> m_after;   // a canvas change's list after the step
 };
 
 class CHistoryManage {
@@ -92,6 +100,13 @@ public:
     void AddSwapHistory(int idA, int idB);
     void AddLayersHistory(const CLayeredManage* list);
     void AddMergeHistory(const CLayeredManage* list);
+    // A change of the whole canvas in two halves: the list is kept as it is before the change,
+    // then the step is recorded with the list as the change left it. A second begin replaces the
+    // first; an end without a begin records nothing.
+    void BeginCanvasHistory(const CLayeredManage& before);
+    void EndCanvasHistory(const CLayeredManage& after);
+    // The change under way did not happen.
+    void CancelCanvasHistory();
     // The newest record, a flatten or a merge, keeps the background as the step left it: what a
     // later change of the background undoes to, and what a redo puts back. FALSE otherwise.
     BOOL KeepMergeResult(const CLayerInfo& background);
@@ -147,5 +162,7 @@ private:
     std::map<uint32_t, StoredLayerPtr> m_bases;
     // Layers whose state before their next step was given up to the byte budget.
     std::set<uint32_t> m_lost;
+    // The list before the canvas change under way (BeginCanvasHistory).
+    std::shared_ptr<StoredList> m_canvasBefore;
     uint64_t m_budget;
 };

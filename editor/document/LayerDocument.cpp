@@ -334,6 +334,16 @@ void CLayerDocument::RefitCanvas()
         RebuildComposite();
 }
 
+void CLayerDocument::ShiftUpperLayers(float dx, float dy)
+{
+    for (size_t i = 1; i < layers.layers.size(); ++i) {
+        CLayerInfo& layer = layers.layers[i];
+        layer.location = ZVPOINTF{layer.location.x + dx, layer.location.y + dy};
+        layer.frame.Offset(static_cast<int>(dx), static_cast<int>(dy));
+        UpdateLayerOrigin(&layer);
+    }
+}
+
 CStringW CLayerDocument::LayerName(const wchar_t* word, int32_t& counter, bool space)
 {
     CStringW name;

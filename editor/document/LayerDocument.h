@@ -73,6 +73,8 @@ public:
     BOOL InsertBackground(const CZVImage& picture, BOOL keepOldAsLayer);
     BOOL SetBackgroundImage(CZVImage& picture);
     void RefitCanvas();
+    // Every layer above the background moves by (dx, dy) window pixels.
+    void ShiftUpperLayers(float dx, float dy);
 
     // Adding layers: each goes on top, becomes current and is recorded as an add step.
     BOOL AddBlankLayer(RGBQUAD colour, int width, int height);

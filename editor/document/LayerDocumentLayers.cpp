@@ -340,6 +340,12 @@ void CLayerDocument::ApplyHistoryRecord(CHistoryData* record)
         layers.currentId = 0;
         return;
     }
+    if (record->kind == HISTORY_CANVAS) {
+        CLayeredManage after;
+        if (record->GetLayerListAfter(after))
+            layers = after;
+        return;
+    }
     if (record->kind != HISTORY_LAYER)
         return;
     if (record->action == HISTORY_SWAP) {

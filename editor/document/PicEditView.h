@@ -121,6 +121,10 @@ public:
     // The picture as the background below the layers, the history kept (redo of a new document).
     BOOL ReopenWithImage(const CZVImage& picture);
     BOOL RefitCanvas();
+    // A change of the whole picture (turn, resize, canvas size) as one undo step: change alters
+    // the background and says whether it did; the canvas is laid out again for the new size, the
+    // upper layers keeping their places from its top left corner.
+    BOOL ChangeWholeCanvas(const std::function<bool(CLayerInfo& background)>& change);
     BOOL CopyToBackgroundSource(const CZVImage& picture);
     // Unsaved changes: the modified flag or a history moved since the last save.
     bool IsModified();

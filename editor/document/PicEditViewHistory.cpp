@@ -1,7 +1,8 @@
 // The picture edit view's undo and redo. Layer records hold the state after their step and are
 // matched to layers by serial, wherever later steps have moved them: undo puts back the state
 // the layer had before (or removes an added layer, or re-inserts a deleted one where it was);
-// redo applies the record again through the document.
+// redo applies the record again through the document. A change of the whole canvas holds every
+// layer before and after it, each in its place over the canvas of that time.
 #include "PicEditView.h"
 
 namespace {
@@ -13,6 +14,20 @@ bool CanvasNeedsRefit(CLayerDocument& doc)
     const CLayerInfo* base = doc.layers.GetLayer(0);
     return base && (static_cast<int>(base->displayed.GetWidth()) != doc.docWidth ||
                     static_cast<int>(base->displayed.GetHeight()) != doc.docHeight);
+}
+
+// The canvas laid out for a list put back whole, whose layers already hold their places.
+void RefitForRestoredList(CPicEditView& view)
+{
+    CLayerDocument& doc = view.doc;
+    const int32_t pending = doc.pendingRescale;
+    const CStringW name = doc.layers.GetLayer(0) ? doc.layers.GetLayer(0)->name : CStringW();
+    doc.pendingRescale = 0;
+    view.RefitCanvas();
+    doc.pendingRescale = pending;
+    // A refit names the background; the list put back keeps the name it had.
+    if (CLayerInfo* base = doc.layers.GetLayer(0))
+        base->name = name;
 }
 
 } // namespace
@@ -84,10 +99,13 @@ void CPicEditView::Undo()
             if (CanvasNeedsRefit(doc))
                 RefitCanvas();
         }
-    } else if (record.kind == HISTORY_FLATTEN || record.kind == HISTORY_MERGE) {
+    } else if (record.kind == HISTORY_FLATTEN || record.kind == HISTORY_MERGE || record.kind == HISTORY_CANVAS) {
         CLayeredManage before;
-        if (record.GetLayerList(before))
+        if (record.GetLayerList(before)) {
             list = before;
+            if (record.kind == HISTORY_CANVAS)
+                RefitForRestoredList(*this);
+        }
     }
     list.GetCurrentLayer();
     --history.position;
@@ -143,7 +161,9 @@ BOOL CPicEditView::Redo()
     } else {
         doc.ApplyHistoryRecord(&record);
         ++history.position;
-        if (layerState && snapshot.id == 0 && CanvasNeedsRefit(doc))
+        if (record.kind == HISTORY_CANVAS)
+            RefitForRestoredList(*this);
+        else if (layerState && snapshot.id == 0 && CanvasNeedsRefit(doc))
             RefitCanvas();
     }
     doc.layers.GetCurrentLayer();

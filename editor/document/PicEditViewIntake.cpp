@@ -128,6 +128,35 @@ BOOL CPicEditView::RefitCanvas()
     return TRUE;
 }
 
+BOOL CPicEditView::ChangeWholeCanvas(const std::function<bool(CLayerInfo& background)>& change)
+{
+    CLayerInfo* background = doc.layers.GetLayer(0);
+    if (!background || !background->displayed.IsValid())
+        return FALSE;
+    if (doc.historyOn)
+        doc.history.BeginCanvasHistory(doc.layers);
+    // The layers move with the canvas's corner here rather than through a pending rescale, which
+    // only the first refit of a document would honour (a dialog may refit while it runs).
+    const RECT oldCanvas = doc.canvasRect;
+    doc.pendingRescale = 0;
+    if (!change(*background)) {
+        doc.history.CancelCanvasHistory();
+        return FALSE;
+    }
+    background = doc.layers.GetLayer(0);
+    background->width = static_cast<int32_t>(background->displayed.GetWidth());
+    background->height = static_cast<int32_t>(background->displayed.GetHeight());
+    RefitCanvas();
+    doc.ShiftUpperLayers(static_cast<float>(doc.canvasRect.left - oldCanvas.left),
+                         static_cast<float>(doc.canvasRect.top - oldCanvas.top));
+    if (CLayerInfo* base = doc.layers.GetLayer(0))
+        doc.BakeTurn(*base);
+    if (doc.historyOn)
+        doc.history.EndCanvasHistory(doc.layers);
+    RequestRedraw();
+    return TRUE;
+}
+
 BOOL CPicEditView::CopyToBackgroundSource(const CZVImage& picture)
 {
     CLayerInfo* background = doc.layers.GetLayer(0);

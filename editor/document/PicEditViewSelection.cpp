@@ -177,12 +177,22 @@ BOOL CPicEditView::CropToTracker()
         crop.bottom = std::clamp<long>(crop.bottom, 0, height);
         if (crop.right <= crop.left || crop.bottom <= crop.top)
             return FALSE;
+        // One step for every layer: the upper layers go with the part of the picture they were on.
+        if (doc.historyOn)
+            doc.history.BeginCanvasHistory(doc.layers);
+        const RECT oldCanvas = doc.canvasRect;
+        const float zoom = doc.zoom;
         picture.SelectionClear();
         CZVImage cropped;
-        if (!picture.Crop(crop, &cropped) || !SetBackgroundImage(cropped))
+        if (!picture.Crop(crop, &cropped) || !SetBackgroundImage(cropped)) {
+            doc.history.CancelCanvasHistory();
             return FALSE;
+        }
+        doc.ShiftUpperLayers(doc.canvasRect.left - oldCanvas.left - crop.left * zoom,
+                             doc.canvasRect.top - oldCanvas.top - crop.top * zoom);
         if (doc.historyOn)
-            doc.history.AddHistory(doc.layers.GetLayer(0), HISTORY_MODIFY);
+            doc.history.EndCanvasHistory(doc.layers);
+        RequestRedraw();
     }
     selectionTracker.m_rect.SetRectEmpty();
     return TRUE;

@@ -1,5 +1,6 @@
 // The undo history: records found by layer serial, states before dropped steps, list copies
-// owned by their records, shared tiles, the byte budget, and the history limit by picture size.
+// owned by their records (flattens, merges, changes of the whole canvas), shared tiles, the byte
+// budget, and the history limit by picture size.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
@@ -150,6 +151,9 @@ bool RedoStep(CHistoryManage& history, CLayeredManage& list)
         break;
     case HISTORY_MERGE_VISIBLE:
         MergeList(list, false);
+        break;
+    case HISTORY_CANVAS_CHANGE:
+        EXPECT_TRUE(record.GetLayerListAfter(list));
         break;
     }
     return true;
@@ -341,6 +345,50 @@ TEST(HistoryManage, DroppedStepsLeaveTheStateBeforeEveryKeptStep)
         EXPECT_TRUE(SamePixels(list.layers[1].source, expected.source)) << "undo " << undone;
     }
     EXPECT_FALSE(UndoStep(history, list));
+}
+
+// A change of the whole canvas holds every layer before and after it: undone and redone whole,
+// it is the state a later step of any layer undoes to, also once it was dropped past the limit.
+TEST(HistoryManage, CanvasStepHoldsEveryLayerBeforeAndAfter)
+{
+    CHistoryManage history(4);
+    CLayeredManage list = OpenedList(history);
+    AddRecorded(history, list, HistoryLayer(RGB(255, 0, 0), 1, 1));
+    std::vector<CLayeredManage> model = {list};
+    history.BeginCanvasHistory(list);
+    ASSERT_TRUE(list.layers[0].displayed.RotateLeft());
+    list.layers[0].source.Copy(list.layers[0].displayed);
+    list.MoveLayerTo(1, ZVPOINTF{5, 3});
+    history.EndCanvasHistory(list);
+    model.push_back(list);
+    PaintRect(list.layers[1], RECT{0, 0, 2, 2}, RGB(0, 255, 0));
+    history.AddHistory(&list.layers[1], HISTORY_MODIFY);
+    model.push_back(list);
+    PaintRect(list.layers[0], RECT{0, 0, 3, 3}, RGB(0, 0, 255));
+    history.AddHistory(&list.layers[0], HISTORY_MODIFY);
+    model.push_back(list);
+    ASSERT_EQ(history.GetCount(), 5);
+    // The model's states are those of records 1 to 4.
+    for (int p = 2; p >= 0; --p) {
+        ASSERT_TRUE(UndoStep(history, list));
+        ExpectSameLayers(list, model[p], "undo to " + std::to_string(p + 1));
+    }
+    for (int p = 1; p <= 3; ++p) {
+        ASSERT_TRUE(RedoStep(history, list));
+        ExpectSameLayers(list, model[p], "redo to " + std::to_string(p + 1));
+    }
+    ASSERT_FALSE(HasFailure());
+
+    // The canvas step and the steps before it go; the background's paint still undoes to the
+    // background the step turned.
+    history.limit = 2;
+    PaintRect(list.layers[1], RECT{1, 1, 3, 3}, RGB(9, 9, 9));
+    history.AddHistory(&list.layers[1], HISTORY_MODIFY);
+    ASSERT_EQ(history.GetCount(), 3);
+    ASSERT_TRUE(UndoStep(history, list));
+    ExpectSameLayers(list, model[3], "the last paint undone");
+    ASSERT_TRUE(UndoStep(history, list));
+    ExpectSameLayers(list, model[2], "the background's paint undone");
 }
 
 // A move or a shadow edit stores no pixels, a stroke only the tiles it touched, a layer whose
@@ -595,9 +643,18 @@ TEST(HistoryManage, RandomStepsMatchFullCopiesWithinTheBudget)
         } else if (kind < 96) {
             history.AddLayersHistory(&list);
             MergeList(list, true);
-        } else {
+        } else if (kind < 98) {
             history.AddMergeHistory(&list);
             MergeList(list, false);
+        } else {
+            // The whole picture turned, the layers moved with its corner.
+            history.BeginCanvasHistory(list);
+            CLayerInfo& base = list.layers[0];
+            ASSERT_TRUE(base.displayed.RotateLeft());
+            base.source.Copy(base.displayed);
+            for (size_t i = 1; i < list.layers.size(); ++i)
+                list.MoveLayerTo(static_cast<int>(i), ZVPOINTF{list.layers[i].location.x + 2, list.layers[i].location.y - 1});
+            history.EndCanvasHistory(list);
         }
         model.push_back(list);
         ASSERT_LE(history.GetStoredBytes(), kBudget) << "step " << step;

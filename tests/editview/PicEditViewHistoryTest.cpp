@@ -1,6 +1,8 @@
 // The picture edit view's undo and redo: the edge cases, a deleted layer coming back in its
 // place, and a long random run of commands undone to the start and redone to the end.
 #include <cstring>
+#include <functional>
+#include <string>
 #include <random>
 #include <vector>
 #include "EditViewCommandsTest.h"
@@ -113,6 +115,112 @@ TEST_F(HistoryTest, NewBackgroundUndoneLeavesTheOldOneBelow)
     view.Undo();
     view.Undo();
     EXPECT_EQ(LayerCount(), 1u);
+}
+
+// The flattened picture, as a save writes it.
+CZVImage Flattened(CLayerDocument& doc)
+{
+    CZVImage picture;
+    EXPECT_TRUE(doc.RenderPreview(picture));
+    return picture;
+}
+
+// A change of the whole canvas under a text layer and a plain layer is one step: undone, every
+// layer and the flattened picture are as before it; redone, as after it; a later move of the
+// text undoes to its place after the change. A crop takes the layers along with the part of the
+// picture they were on.
+TEST_F(HistoryTest, WholeCanvasChangesUndoAndRedoEveryLayer)
+{
+    struct Case {
+        const char* name;
+        std::function<BOOL(CPicEditView&)> change;
+        SIZE size;
+    };
+    const Case cases[] = {
+        {"crop",
+         [](CPicEditView& v) {
+             // Picture pixels (100, 50) - (300, 200).
+             v.selectionTracker.m_rect.SetRect(200, 100, 400, 250);
+             return v.CropToTracker();
+         },
+         {200, 150}},
+        {"canvas size",
+         [](CPicEditView& v) {
+             return v.ChangeWholeCanvas([](CLayerInfo& b) {
+                 return b.displayed.ExpandFF(20, 10, 0, 30, RGBQUAD{0, 0, 0, 255}) != FALSE;
+             });
+         },
+         {420, 340}},
+        {"turn left",
+         [](CPicEditView& v) { return v.ChangeWholeCanvas([](CLayerInfo& b) { return b.displayed.RotateLeft() != FALSE; }); },
+         {300, 400}},
+        {"resize",
+         [](CPicEditView& v) {
+             return v.ChangeWholeCanvas([&v](CLayerInfo&) {
+                 v.ResizeLayer(200, 150);
+                 return true;
+             });
+         },
+         {200, 150}},
+        {"flip",
+         [](CPicEditView& v) {
+             v.FlipLayerVertical();
+             return TRUE;
+         },
+         {400, 300}},
+    };
+    CLayerDocument& doc = view.doc;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(doc.OpenImage(Plain(400, 300, RGB(255, 255, 255))));
+        doc.zoom = 1.0f;
+        view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 400));
+        // A grey stripe tells a turn or a flip of the background from none.
+        doc.layers.GetLayer(0)->displayed.SetRectColor(RECT{0, 0, 400, 40}, RGBQUAD{90, 90, 90, 255});
+        doc.layers.GetLayer(0)->source.Copy(doc.layers.GetLayer(0)->displayed);
+        doc.layers.currentId = 0;
+        doc.CommitCurrentLayer(FALSE);
+        AddLayer(40, 30, 150, 100, RGB(0, 0, 255));
+        CWordArtInfo text;
+        text.m_strText = L"Evening";
+        doc.insertPoint = POINT{doc.canvasRect.left + 120, doc.canvasRect.top + 70};
+        ASSERT_TRUE(doc.AddTextLayer(text));
+        const CLayeredManage before = doc.layers;
+        const CZVImage flatBefore = Flattened(doc);
+
+        doc.layers.currentId = 0;
+        ASSERT_TRUE(c.change(view));
+        ASSERT_EQ(doc.docWidth, c.size.cx);
+        ASSERT_EQ(doc.docHeight, c.size.cy);
+        const CLayeredManage after = doc.layers;
+        const CZVImage flatAfter = Flattened(doc);
+        if (std::string(c.name) == "crop") {
+            // The plain layer was at (150, 100) of the picture, now (50, 50) of the part kept.
+            const RGBQUAD at = flatAfter.GetPixelColor(60, flatAfter.GetHeight() - 1 - 60);
+            EXPECT_EQ(at.rgbBlue, 255);
+            EXPECT_EQ(at.rgbRed, 0);
+        }
+
+        view.Undo();
+        ExpectSameLayers(doc.layers, before, "undone");
+        EXPECT_TRUE(SamePixels(Flattened(doc), flatBefore));
+        view.Redo();
+        ExpectSameLayers(doc.layers, after, "redone");
+        EXPECT_TRUE(SamePixels(Flattened(doc), flatAfter));
+
+        doc.layers.currentId = 2;
+        doc.layers.MoveLayerTo(2, ZVPOINTF{doc.canvasRect.left + 5.0f, doc.canvasRect.top + 5.0f});
+        doc.CommitCurrentLayer(FALSE);
+        const CLayeredManage moved = doc.layers;
+        view.Undo();
+        ExpectSameLayers(doc.layers, after, "move undone");
+        view.Undo();
+        ExpectSameLayers(doc.layers, before, "move and change undone");
+        view.Redo();
+        view.Redo();
+        ExpectSameLayers(doc.layers, moved, "both redone");
+        ASSERT_FALSE(HasFailure());
+    }
 }
 
 bool PutDib(int width, int height, BYTE grey)

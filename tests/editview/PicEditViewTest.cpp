@@ -445,7 +445,7 @@ TEST_F(PicEditViewTest, CropToTracker)
         EXPECT_EQ(view.doc.docWidth, c.result.cx) << c.name;
         EXPECT_TRUE(view.selectionTracker.m_rect.IsRectEmpty()) << c.name;
         ASSERT_EQ(view.doc.history.GetCount(), records + 1) << c.name;
-        EXPECT_EQ(view.doc.history.RecordAt(records).action, HISTORY_MODIFY) << c.name;
+        EXPECT_EQ(view.doc.history.RecordAt(records).kind, HISTORY_CANVAS) << c.name;
     }
 }
 

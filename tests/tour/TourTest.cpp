@@ -438,7 +438,7 @@ TEST_F(Tour, EditorTextCropUndoRedoAndTheProjectReopens)
     ASSERT_TRUE(::CopyFileW(Photo(L"Lakeside.jpg").c_str(), picture.c_str(), FALSE));
     Pixels original;
     ASSERT_TRUE(ReadPixels(picture, original));
-    Pixels cropped, undone, redone;
+    Pixels texted, cropped, undone, redone;
     {
         ChildProcess editor;
         ASSERT_TRUE(editor.Start(ToolsPath(), L"-editor \"" + picture + L"\""));
@@ -452,23 +452,27 @@ TEST_F(Tour, EditorTextCropUndoRedoAndTheProjectReopens)
         ::PostMessageW(sheet, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitFor([&] { return !::IsWindow(sheet); })) << "step: the text sheet closes";
 
+        const std::wstring afterText = folder + L"\\texted.png", afterCrop = folder + L"\\cropped.png",
+                           afterUndo = folder + L"\\undone.png", afterRedo = folder + L"\\redone.png";
+        ASSERT_TRUE(SaveAsThroughDialog(editor.Id(), frame, afterText)) << "step: saved with the text";
         const HWND view = ViewAtTheMiddle(frame);
         ASSERT_NE(view, nullptr) << "step: the picture's view";
         CropInTheMiddle(frame, view);
         Shot(L"3-cropped.png");
-        const std::wstring afterCrop = folder + L"\\cropped.png", afterUndo = folder + L"\\undone.png",
-                           afterRedo = folder + L"\\redone.png";
         ASSERT_TRUE(SaveAsThroughDialog(editor.Id(), frame, afterCrop)) << "step: saved after the crop";
         ::PostMessageW(frame, WM_COMMAND, kUndo, 0);
         ASSERT_TRUE(SaveAsThroughDialog(editor.Id(), frame, afterUndo)) << "step: saved after Undo";
         ::PostMessageW(frame, WM_COMMAND, kRedo, 0);
         ASSERT_TRUE(SaveAsThroughDialog(editor.Id(), frame, afterRedo)) << "step: saved after Redo";
-        ASSERT_TRUE(ReadPixels(afterCrop, cropped) && ReadPixels(afterUndo, undone) && ReadPixels(afterRedo, redone));
+        ASSERT_TRUE(ReadPixels(afterText, texted) && ReadPixels(afterCrop, cropped) && ReadPixels(afterUndo, undone) &&
+                    ReadPixels(afterRedo, redone));
+        EXPECT_GT(MeanDifference(texted, original), 0.5) << "step: the text is on the photo";
         EXPECT_LT(cropped.width, original.width) << "step: the crop made the picture smaller";
         EXPECT_LT(cropped.height, original.height);
         EXPECT_GT(cropped.width, 50);
         EXPECT_EQ(undone.width, original.width) << "step: Undo gives the whole picture back";
         EXPECT_EQ(undone.height, original.height);
+        EXPECT_LT(MeanDifference(undone, texted), 1.0) << "step: Undo keeps the text";
         EXPECT_EQ(redone.width, cropped.width) << "step: Redo crops again";
         EXPECT_EQ(redone.height, cropped.height);
         EXPECT_LT(MeanDifference(redone, cropped), 1.0);
