@@ -295,12 +295,20 @@ public:
             m_folders.push_back({folder, win32::FileHandle(), -1});
     }
 
-    FolderState State()
+    // The state now, as it differs from the last or not. Now and then Wine leaves entries that
+    // are there out of a listing (a handful of times in a million looks, on a busy machine), so
+    // a look that differs from the last is taken again, with the folders opened afresh, until
+    // two looks agree.
+    FolderState State(const FolderState& last)
     {
-        FolderState state;
-        for (Folder& folder : m_folders)
-            AddEntries(state, folder);
-        return state;
+        FolderState now = Look(false);
+        for (int again = 0; now != last && again < 5; ++again) {
+            FolderState next = Look(true);
+            if (next == now || next == last)
+                return next;
+            now = std::move(next);
+        }
+        return now;
     }
 
 private:
@@ -309,6 +317,17 @@ private:
         win32::FileHandle handle;
         LONGLONG written;
     };
+
+    FolderState Look(bool afresh)
+    {
+        FolderState state;
+        for (Folder& folder : m_folders) {
+            if (afresh)
+                folder.handle.Reset();
+            AddEntries(state, folder);
+        }
+        return state;
+    }
 
     static LONGLONG WriteTime(const win32::FileHandle& handle)
     {
@@ -559,7 +578,7 @@ int wmain(int argc, wchar_t** argv)
     // with a look after each, to name the variant that did it.
     const size_t kBatch = 32;
     std::vector<std::pair<size_t, std::string>> batch;
-    FolderState before = outside.State();
+    FolderState before = outside.State({});
     bool timeUp = false;
     while (runs < count && !timeUp) {
         const size_t variant = first + runs++;
@@ -581,7 +600,7 @@ int wmain(int argc, wchar_t** argv)
         timeUp = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds;
         if (batch.size() < kBatch && runs < count && !timeUp)
             continue;
-        FolderState after = outside.State();
+        FolderState after = outside.State(before);
         bool wrote = false;
         if (after != before) {
             const std::wstring change = FirstChange(before, after);
@@ -591,7 +610,7 @@ int wmain(int argc, wchar_t** argv)
                 current.Put(input);
                 double unused = 0;
                 feed(input, again, unused);
-                FolderState now = outside.State();
+                FolderState now = outside.State(before);
                 const std::wstring changed = FirstChange(before, now);
                 before = std::move(now);
                 if (changed.empty())
@@ -625,7 +644,7 @@ int wmain(int argc, wchar_t** argv)
         slowestBytes.clear();
         brokenBytes.clear();
         if (wrote)
-            before = outside.State();
+            before = outside.State(before);
     }
     const size_t failures = broken.size();
     CleanUpMoreReaders();
