@@ -146,7 +146,6 @@ private:
     void PictureShown(bool splitLayout);
     void ShowCaptionMenu(UINT id, HMENU menu);
     CBCGPDockingControlBar* PaneOfCommand(UINT id);
-    bool m_closing = false;
     bool m_cancelExport = false;
     bool m_closeAfterExport = false;   // a close came while the export ran
     std::vector<HICON> m_icons;
