@@ -1,7 +1,8 @@
 // Feeds one reader damaged variants of a corpus of valid inputs, from a fixed seed:
 //   fuzz_driver.exe READER --corpus FILE... [--seed N] [--first N] [--count N] [--seconds N] [--keep DIR]
 // Variants are numbered from --first (0 unless set), so that several processes sweeping one
-// reader with seeds of their own number theirs apart.
+// reader with seeds of their own number theirs apart. With --as-is the corpus files are fed once
+// each, unchanged: a kept input replayed.
 // Readers: picture, exif, xml, ini, packed, project, language, list (see kReaders), and model,
 // online, clipboard, drop, registry, thumbnail (FuzzReaders.cpp). Before each
 // variant the input is written to KEEP\current.bin, so that a crash or a hang (which the caller's
@@ -295,17 +296,29 @@ public:
             m_folders.push_back({folder, win32::FileHandle(), -1});
     }
 
-    // The state now, as it differs from the last or not. Now and then Wine leaves entries that
-    // are there out of a listing (a handful of times in a million looks, on a busy machine), so
-    // a look that differs from the last is taken again, with the folders opened afresh, until
-    // two looks agree.
+    // The state now. Now and then Wine leaves entries of the drive's root out of listings for a
+    // while (a handful of times in a million looks, on a busy machine, even from handles opened
+    // afresh), so a look that differs from the last is taken again, with the folders opened
+    // afresh, for about a second: a change is one that no look in that time undoes.
     FolderState State(const FolderState& last)
     {
         FolderState now = Look(false);
-        for (int again = 0; now != last && again < 5; ++again) {
+        for (DWORD pause : {0, 10, 50, 100, 200, 300, 400}) {
+            if (now == last)
+                break;
+            ::Sleep(pause);
+            now = Look(true);
+        }
+        return now;
+    }
+    // The state once two looks agree, after the driver itself changed the folders.
+    FolderState Settled()
+    {
+        FolderState now = Look(true);
+        for (int again = 0; again < 5; ++again) {
             FolderState next = Look(true);
-            if (next == now || next == last)
-                return next;
+            if (next == now)
+                break;
             now = std::move(next);
         }
         return now;
@@ -487,7 +500,7 @@ int wmain(int argc, wchar_t** argv)
     if (argc < 2) {
         fprintf(stderr, "usage: fuzz_driver READER --corpus FILE... [--seed N] [--first N] [--count N] [--seconds N] "
                         "[--keep DIR] "
-                        "[--memory MB] [--prepared DIR]\n");
+                        "[--memory MB] [--prepared DIR] [--as-is]\n");
         return 2;
     }
     std::vector<ReaderEntry> readers(std::begin(kReaders), std::end(kReaders));
@@ -507,6 +520,7 @@ int wmain(int argc, wchar_t** argv)
     std::wstring keep = L".";
     uint64_t memoryCap = uint64_t(256) << 20;
     std::wstring prepared;
+    bool asIs = false;   // the corpus files are fed once each, as they are (kept inputs replayed)
     std::vector<std::string> corpus;
     for (int i = 2; i < argc; ++i) {
         const std::wstring arg = argv[i];
@@ -524,11 +538,13 @@ int wmain(int argc, wchar_t** argv)
             prepared = argv[++i];
         else if (arg == L"--memory" && i + 1 < argc)
             memoryCap = uint64_t(wcstoull(argv[++i], nullptr, 10)) << 20;
+        else if (arg == L"--as-is")
+            asIs = true;
         else if (arg == L"--corpus")
             continue;
         else {
             std::string bytes = ReadAll(arg);
-            if (reader->prepare)
+            if (reader->prepare && !asIs)
                 bytes = reader->prepare(bytes);
             if (!bytes.empty())
                 corpus.push_back(bytes);
@@ -538,6 +554,8 @@ int wmain(int argc, wchar_t** argv)
         fprintf(stderr, "no corpus\n");
         return 2;
     }
+    if (asIs)
+        count = std::min(count, corpus.size());
     lzo_init();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     // With --prepared the inputs made of the corpus are written there (projects as .kqd files,
@@ -578,11 +596,11 @@ int wmain(int argc, wchar_t** argv)
     // with a look after each, to name the variant that did it.
     const size_t kBatch = 32;
     std::vector<std::pair<size_t, std::string>> batch;
-    FolderState before = outside.State({});
+    FolderState before = outside.Settled();
     bool timeUp = false;
     while (runs < count && !timeUp) {
         const size_t variant = first + runs++;
-        std::string bytes = mutation::MutateAny(corpus, variant, random);
+        std::string bytes = asIs ? corpus[variant % corpus.size()] : mutation::MutateAny(corpus, variant, random);
         current.Put(bytes);
         double took = 0;
         std::string promise = feed(bytes, variant, took);
@@ -644,7 +662,7 @@ int wmain(int argc, wchar_t** argv)
         slowestBytes.clear();
         brokenBytes.clear();
         if (wrote)
-            before = outside.State(before);
+            before = outside.Settled();
     }
     const size_t failures = broken.size();
     CleanUpMoreReaders();

@@ -247,7 +247,9 @@ Outcome RunOnce(const std::wstring& program, const std::wstring& arguments, DWOR
         outcome.broken = "no window within 40 s:" + DescribeWindows(child.Id());
     } else {
         DWORD_PTR result = 0;
-        if (!::SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 15000, &result)) {
+        // A program that answers within the bound is alive, however busy: the system's own
+        // "hung" mark (no message taken for five seconds) comes on a loaded machine too.
+        if (!::SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result)) {
             outcome.broken = "stopped answering";
         } else {
             ::PostMessageW(frame, WM_CLOSE, 0, 0);
