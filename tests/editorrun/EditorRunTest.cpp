@@ -45,26 +45,34 @@ bool WaitFor(const std::function<bool()>& done, DWORD milliseconds = kTimeout)
     return true;
 }
 
-// The first dialog window of the process, or null.
-HWND FindDialogOf(DWORD processId)
+// The first visible top-level window of the process that the test takes (given the window and
+// its class), or null.
+HWND FirstWindowOf(DWORD processId, const std::function<bool(HWND, const wchar_t*)>& takes)
 {
     struct Search {
         DWORD pid;
+        const std::function<bool(HWND, const wchar_t*)>* takes;
         HWND found;
-    } search{processId, nullptr};
+    } search{processId, &takes, nullptr};
     EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
         auto* s = reinterpret_cast<Search*>(lp);
         DWORD pid = 0;
         GetWindowThreadProcessId(hwnd, &pid);
         wchar_t cls[64] = {};
         GetClassNameW(hwnd, cls, 64);
-        if (pid == s->pid && IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0) {
+        if (pid == s->pid && IsWindowVisible(hwnd) && (*s->takes)(hwnd, cls)) {
             s->found = hwnd;
             return FALSE;
         }
         return TRUE;
     }, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The first dialog window of the process, or null.
+HWND FindDialogOf(DWORD processId)
+{
+    return FirstWindowOf(processId, [](HWND, const wchar_t* cls) { return wcscmp(cls, L"#32770") == 0; });
 }
 
 // The process's start page, shown or not; null when it has none within the time.
@@ -1465,23 +1473,10 @@ namespace {
 // The process's visible top-level window that is neither a dialog nor the start page, or null.
 HWND FindModeFrameOf(DWORD processId)
 {
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } search{processId, nullptr};
-    EnumWindows([](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(hwnd, &pid);
-        wchar_t cls[64] = {};
-        GetClassNameW(hwnd, cls, 64);
-        if (pid != s->pid || !IsWindowVisible(hwnd) || GetWindow(hwnd, GW_OWNER) || wcscmp(cls, L"#32770") == 0 ||
-            wcscmp(cls, kFrameClass) == 0 || !(GetWindowLongW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_SYSMENU)))
-            return TRUE;
-        s->found = hwnd;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FirstWindowOf(processId, [](HWND hwnd, const wchar_t* cls) {
+        return !GetWindow(hwnd, GW_OWNER) && wcscmp(cls, L"#32770") != 0 && wcscmp(cls, kFrameClass) != 0 &&
+               (GetWindowLongW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_SYSMENU)) != 0;
+    });
 }
 
 // Clicks No, else OK, in each of the process's boxes.
