@@ -1,11 +1,14 @@
 // Feeds one reader damaged variants of a corpus of valid inputs, from a fixed seed:
-//   fuzz_driver.exe READER --corpus FILE... [--seed N] [--count N] [--seconds N] [--keep DIR]
+//   fuzz_driver.exe READER --corpus FILE... [--seed N] [--first N] [--count N] [--seconds N] [--keep DIR]
+// Variants are numbered from --first (0 unless set), so that several processes sweeping one
+// reader with seeds of their own number theirs apart. With --as-is the corpus files are fed once
+// each, unchanged: a kept input replayed.
 // Readers: picture, exif, xml, ini, packed, project, language, list (see kReaders), and model,
 // online, clipboard, drop, registry, thumbnail (FuzzReaders.cpp). Before each
 // variant the input is written to KEEP\current.bin, so that a crash or a hang (which the caller's
 // time bound ends) leaves the input that caused it. A variant that breaks a reader's promise without crashing is
 // kept as KEEP\failure-N.bin, and so is one that takes more memory than the cap (--memory, 256 MB
-// unless set) or changes a file or folder outside the driver's working folder (see OutsideState).
+// unless set) or changes a file or folder outside the driver's working folder (see OutsideFolders).
 // The last line reports runs, failures and the slowest input.
 #include <windows.h>
 #include <lzo/lzo1x.h>
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +33,7 @@
 #include "LocalFileIO.h"
 #include "MemoryWatch.h"
 #include "Mutator.h"
+#include "Win32Owners.h"
 #include "XmlDocument.h"
 #include "ZVImage.h"
 #include "ZipArchive.h"
@@ -276,33 +281,144 @@ const ReaderEntry kReaders[] = {
 // shows too.
 using FolderState = std::set<std::wstring>;
 
-void AddEntries(FolderState& state, const std::wstring& folder)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        std::wstring entry = folder + L"\\" + name;
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            entry += L" " + std::to_wstring(found.nFileSizeLow) + L" " + std::to_wstring(found.ftLastWriteTime.dwLowDateTime);
-        state.insert(entry);
-    } while (::FindNextFileW(find, &found));
-    ::FindClose(find);
-}
+// The folders stay open and are listed again from their start at each look: opening a folder by
+// its path costs Wine far more than listing it, and the look runs twice a variant. Wine lists an
+// open folder's names as they were at its first listing (only sizes and times are read again),
+// so a folder whose own time moved (an entry came or went) is opened afresh.
+class OutsideFolders {
+public:
+    // OWN: the driver's own file among them, which it writes at every variant.
+    OutsideFolders(const std::wstring& keep, const std::wstring& own) : m_own(own)
+    {
+        wchar_t current[MAX_PATH + 1] = {};
+        ::GetCurrentDirectoryW(MAX_PATH, current);
+        for (const std::wstring& folder : {DriverFolder(), WorkFolder(), std::wstring(L"C:"), std::wstring(current), keep})
+            m_folders.push_back({folder, win32::FileHandle(), -1});
+    }
 
-FolderState OutsideState(const std::wstring& keep)
-{
-    wchar_t current[MAX_PATH + 1] = {};
-    ::GetCurrentDirectoryW(MAX_PATH, current);
-    FolderState state;
-    for (const std::wstring& folder : {DriverFolder(), WorkFolder(), std::wstring(L"C:"), std::wstring(current), keep})
-        AddEntries(state, folder);
-    return state;
-}
+    // The state now. Now and then Wine leaves entries of the drive's root out of listings for a
+    // while (a handful of times in a million looks, on a busy machine, even from handles opened
+    // afresh), so a look that differs from the last is taken again, with the folders opened
+    // afresh, for about a second: a change is one that no look in that time undoes.
+    FolderState State(const FolderState& last)
+    {
+        FolderState now = Look(false);
+        for (DWORD pause : {0, 10, 50, 100, 200, 300, 400}) {
+            if (now == last)
+                break;
+            ::Sleep(pause);
+            now = Look(true);
+        }
+        return now;
+    }
+    // The state once two looks agree, after the driver itself changed the folders.
+    FolderState Settled()
+    {
+        FolderState now = Look(true);
+        for (int again = 0; again < 5; ++again) {
+            FolderState next = Look(true);
+            if (next == now)
+                break;
+            now = std::move(next);
+        }
+        return now;
+    }
+
+private:
+    struct Folder {
+        std::wstring path;
+        win32::FileHandle handle;
+        LONGLONG written;
+    };
+
+    FolderState Look(bool afresh)
+    {
+        FolderState state;
+        for (Folder& folder : m_folders) {
+            if (afresh)
+                folder.handle.Reset();
+            AddEntries(state, folder);
+        }
+        return state;
+    }
+
+    static LONGLONG WriteTime(const win32::FileHandle& handle)
+    {
+        FILE_BASIC_INFO info = {};
+        if (!handle.IsValid() || !::GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &info, sizeof info))
+            return -1;
+        return info.LastWriteTime.QuadPart;
+    }
+
+    void AddEntries(FolderState& state, Folder& folder) const
+    {
+        const LONGLONG written = WriteTime(folder.handle);
+        if (written < 0 || written != folder.written) {
+            folder.handle.Reset(::CreateFileW((folder.path + L"\\").c_str(), FILE_LIST_DIRECTORY,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            folder.written = WriteTime(folder.handle);
+        }
+        if (!folder.handle.IsValid())
+            return;
+        alignas(8) BYTE buffer[64 * 1024];
+        for (auto kind = FileFullDirectoryRestartInfo;
+             ::GetFileInformationByHandleEx(folder.handle.Get(), kind, buffer, sizeof buffer);
+             kind = FileFullDirectoryInfo) {
+            for (const BYTE* at = buffer;;) {
+                const auto* found = reinterpret_cast<const FILE_FULL_DIR_INFO*>(at);
+                const std::wstring name(found->FileName, found->FileNameLength / sizeof(wchar_t));
+                std::wstring entry = folder.path + L"\\" + name;
+                if (name != L"." && name != L".." && entry != m_own) {
+                    if (!(found->FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                        entry += L" " + std::to_wstring(found->EndOfFile.QuadPart) + L" " +
+                                 std::to_wstring(found->LastWriteTime.QuadPart);
+                    state.insert(entry);
+                }
+                if (!found->NextEntryOffset)
+                    break;
+                at += found->NextEntryOffset;
+            }
+        }
+    }
+
+    std::wstring m_own;
+    std::vector<Folder> m_folders;
+};
+
+// The input of the running variant, in KEEP\current.bin, so that a crash or a hang leaves it:
+// written in place through a handle kept open, as creating the file again costs Wine a few
+// milliseconds; removed when the sweep ends.
+class CurrentInput {
+public:
+    explicit CurrentInput(const std::wstring& keep)
+        : m_path(keep + L"\\current.bin"),
+          m_file(::CreateFileW(m_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~CurrentInput()
+    {
+        m_file.Reset();
+        ::DeleteFileW(m_path.c_str());
+    }
+
+    const std::wstring& Path() const { return m_path; }
+    void Put(const std::string& bytes)
+    {
+        OVERLAPPED start = {};
+        DWORD written = 0;
+        ::WriteFile(m_file.Get(), bytes.data(), DWORD(bytes.size()), &written, &start);
+        LARGE_INTEGER end;
+        end.QuadPart = LONGLONG(bytes.size());
+        ::SetFilePointerEx(m_file.Get(), end, nullptr, FILE_BEGIN);
+        ::SetEndOfFile(m_file.Get());
+    }
+
+private:
+    std::wstring m_path;
+    win32::FileHandle m_file;
+};
 
 // The first entry that one state has and the other has not.
 std::wstring FirstChange(const FolderState& before, const FolderState& after)
@@ -382,8 +498,9 @@ void WriteAll(const std::wstring& path, const std::string& bytes)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: fuzz_driver READER --corpus FILE... [--seed N] [--count N] [--seconds N] [--keep DIR] "
-                        "[--memory MB] [--prepared DIR]\n");
+        fprintf(stderr, "usage: fuzz_driver READER --corpus FILE... [--seed N] [--first N] [--count N] [--seconds N] "
+                        "[--keep DIR] "
+                        "[--memory MB] [--prepared DIR] [--as-is]\n");
         return 2;
     }
     std::vector<ReaderEntry> readers(std::begin(kReaders), std::end(kReaders));
@@ -398,16 +515,19 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     }
     unsigned seed = 1;
-    size_t count = 100000;
+    size_t count = 100000, first = 0;
     double seconds = 600;
     std::wstring keep = L".";
     uint64_t memoryCap = uint64_t(256) << 20;
     std::wstring prepared;
+    bool asIs = false;   // the corpus files are fed once each, as they are (kept inputs replayed)
     std::vector<std::string> corpus;
     for (int i = 2; i < argc; ++i) {
         const std::wstring arg = argv[i];
         if (arg == L"--seed" && i + 1 < argc)
             seed = unsigned(wcstoul(argv[++i], nullptr, 10));
+        else if (arg == L"--first" && i + 1 < argc)
+            first = size_t(wcstoull(argv[++i], nullptr, 10));
         else if (arg == L"--count" && i + 1 < argc)
             count = size_t(wcstoull(argv[++i], nullptr, 10));
         else if (arg == L"--seconds" && i + 1 < argc)
@@ -418,11 +538,13 @@ int wmain(int argc, wchar_t** argv)
             prepared = argv[++i];
         else if (arg == L"--memory" && i + 1 < argc)
             memoryCap = uint64_t(wcstoull(argv[++i], nullptr, 10)) << 20;
+        else if (arg == L"--as-is")
+            asIs = true;
         else if (arg == L"--corpus")
             continue;
         else {
             std::string bytes = ReadAll(arg);
-            if (reader->prepare)
+            if (reader->prepare && !asIs)
                 bytes = reader->prepare(bytes);
             if (!bytes.empty())
                 corpus.push_back(bytes);
@@ -432,6 +554,8 @@ int wmain(int argc, wchar_t** argv)
         fprintf(stderr, "no corpus\n");
         return 2;
     }
+    if (asIs)
+        count = std::min(count, corpus.size());
     lzo_init();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     // With --prepared the inputs made of the corpus are written there (projects as .kqd files,
@@ -446,41 +570,101 @@ int wmain(int argc, wchar_t** argv)
 
     // The working folder is made before the first variant, so that it is no change of one.
     WorkFolder();
+    CurrentInput current(keep);
+    OutsideFolders outside(keep, current.Path());
     MemoryWatch memory;
-    std::mt19937 random(seed);
-    const auto start = std::chrono::steady_clock::now();
-    size_t runs = 0, failures = 0, slowestRun = 0;
-    double slowest = 0;
-    for (; runs < count; ++runs) {
-        const std::string bytes = mutation::MutateAny(corpus, runs, random);
-        WriteAll(keep + L"\\current.bin", bytes);
-        const FolderState before = OutsideState(keep);
+    // One variant through the reader, with its time and the memory cap.
+    auto feed = [&](const std::string& bytes, size_t variant, double& took) {
         memory.Begin();
         const auto t0 = std::chrono::steady_clock::now();
-        std::string broken = reader->read(bytes, runs);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::string broken = reader->read(bytes, variant);
+        took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const uint64_t grown = memory.Growth();
         if (broken.empty() && grown > memoryCap)
             broken = "took " + std::to_string(grown >> 20) + " MB, more than the cap";
-        const std::wstring changed = FirstChange(before, OutsideState(keep));
-        if (broken.empty() && !changed.empty())
-            broken = "wrote outside its folder: " + Narrow(changed);
+        return broken;
+    };
+    std::mt19937 random(seed);
+    const auto start = std::chrono::steady_clock::now();
+    size_t runs = 0, slowestRun = 0;
+    double slowest = 0;
+    std::string slowestBytes;
+    std::map<size_t, std::string> broken;  // variant -> the promise it broke
+    std::map<size_t, std::string> brokenBytes;
+    // The outside folders are looked at once a batch of variants, as a look costs Wine far more
+    // than most readers take; a batch that changed them is fed again one variant at a time,
+    // with a look after each, to name the variant that did it.
+    const size_t kBatch = 32;
+    std::vector<std::pair<size_t, std::string>> batch;
+    FolderState before = outside.Settled();
+    bool timeUp = false;
+    while (runs < count && !timeUp) {
+        const size_t variant = first + runs++;
+        std::string bytes = asIs ? corpus[variant % corpus.size()] : mutation::MutateAny(corpus, variant, random);
+        current.Put(bytes);
+        double took = 0;
+        std::string promise = feed(bytes, variant, took);
+        if (!promise.empty()) {
+            broken[variant] = promise;
+            brokenBytes[variant] = bytes;
+            printf("variant %zu: %s\n", variant, promise.c_str());
+        }
         if (took > slowest) {
             slowest = took;
-            slowestRun = runs;
-            WriteAll(keep + L"\\slowest.bin", bytes);
+            slowestRun = variant;
+            slowestBytes = bytes;
         }
-        if (!broken.empty()) {
-            ++failures;
-            WriteAll(keep + L"\\failure-" + std::to_wstring(runs) + L".bin", bytes);
-            printf("variant %zu: %s\n", runs, broken.c_str());
+        batch.emplace_back(variant, std::move(bytes));
+        timeUp = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds;
+        if (batch.size() < kBatch && runs < count && !timeUp)
+            continue;
+        FolderState after = outside.State(before);
+        bool wrote = false;
+        if (after != before) {
+            const std::wstring change = FirstChange(before, after);
+            before = std::move(after);
+            bool named = false;
+            for (const auto& [again, input] : batch) {
+                current.Put(input);
+                double unused = 0;
+                feed(input, again, unused);
+                FolderState now = outside.State(before);
+                const std::wstring changed = FirstChange(before, now);
+                before = std::move(now);
+                if (changed.empty())
+                    continue;
+                named = true;
+                if (!broken.count(again)) {
+                    broken[again] = "wrote outside its folder: " + Narrow(changed);
+                    brokenBytes[again] = input;
+                    printf("variant %zu: %s\n", again, broken[again].c_str());
+                }
+            }
+            // A change that the batch does not make again counts once, on its last variant, and
+            // every input of the batch is kept as batch-N.bin.
+            if (!named) {
+                const size_t last = batch.back().first;
+                broken[last] = "variants " + std::to_string(batch.front().first) + " to " + std::to_string(last) +
+                               " wrote outside their folder, and fed again did not: " + Narrow(change);
+                printf("variant %zu: %s\n", last, broken[last].c_str());
+                for (const auto& [again, input] : batch)
+                    WriteAll(keep + L"\\batch-" + std::to_wstring(again) + L".bin", input);
+                wrote = true;
+            }
         }
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds) {
-            ++runs;
-            break;
-        }
+        batch.clear();
+        // What the batch leaves is written now, between two looks.
+        wrote = wrote || !slowestBytes.empty() || !brokenBytes.empty();
+        if (!slowestBytes.empty())
+            WriteAll(keep + L"\\slowest.bin", slowestBytes);
+        for (const auto& [variant, input] : brokenBytes)
+            WriteAll(keep + L"\\failure-" + std::to_wstring(variant) + L".bin", input);
+        slowestBytes.clear();
+        brokenBytes.clear();
+        if (wrote)
+            before = outside.Settled();
     }
-    DeleteFileW((keep + L"\\current.bin").c_str());
+    const size_t failures = broken.size();
     CleanUpMoreReaders();
     GetLocalFileIO().DeleteTree(DriverFolder().c_str(), false);
     printf("reader %s runs %zu failures %zu slowest %.4f s (variant %zu)\n", reader->name, runs, failures,

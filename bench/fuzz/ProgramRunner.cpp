@@ -5,7 +5,11 @@
 //            files are damaged before each run;
 //   editor   LumivoTools -editor on a damaged picture or project;
 //   pages    LumivoTools -page with the page maker's description lists (templates, scenes,
-//            free scenes) damaged in the user's data folder (restored at the end).
+//            free scenes) damaged in the user's data folder (restored at the end);
+//   combine  LumivoTools -combine -il LIST, the list naming whole and damaged pictures, written
+//            in the temporary folder as the browser writes it, and now and then damaged itself.
+// Runs are numbered from --first (0 unless set), so that several runners of one mode with seeds
+// of their own number theirs apart.
 // A run fails when the program crashes, stops answering (a hang), ends without its window,
 // shows a message box without a text, or changes or removes a file of the user's. Message
 // boxes are answered (No to a question about saving, else Cancel or OK); the program is then
@@ -133,7 +137,10 @@ std::string AnswerBoxes(DWORD processId)
         },
         reinterpret_cast<LPARAM>(&notes));
     for (HWND note : notes.found) {
-        if (::GetWindowTextLengthW(note) == 0)
+        // The caption as the system keeps it (no message to the note's thread); a note that
+        // closed itself meanwhile (they go after two seconds) has no text to read and is none.
+        wchar_t text[8] = {};
+        if (::InternalGetWindowText(note, text, 8) == 0 && ::IsWindow(note) && ::IsWindowVisible(note))
             broken = "a note without a text";
         ::PostMessageW(note, WM_CLOSE, 0, 0);
     }
@@ -240,7 +247,9 @@ Outcome RunOnce(const std::wstring& program, const std::wstring& arguments, DWOR
         outcome.broken = "no window within 40 s:" + DescribeWindows(child.Id());
     } else {
         DWORD_PTR result = 0;
-        if (!::SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 15000, &result)) {
+        // A program that answers within the bound is alive, however busy: the system's own
+        // "hung" mark (no message taken for five seconds) comes on a loaded machine too.
+        if (!::SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result)) {
             outcome.broken = "stopped answering";
         } else {
             ::PostMessageW(frame, WM_CLOSE, 0, 0);
@@ -299,12 +308,13 @@ void CopyFolder(const std::wstring& from, const std::wstring& to)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: program_runner shows|editor|pages --corpus FILE... [--seed N] [--runs N] [--seconds N] [--keep DIR] [--as-is]\n");
+        fprintf(stderr, "usage: program_runner shows|editor|pages|combine --corpus FILE... [--seed N] [--first N] [--runs N] "
+                        "[--seconds N] [--keep DIR] [--as-is]\n");
         return 2;
     }
     const std::wstring mode = argv[1];
     unsigned seed = 1;
-    size_t runs = 2000;
+    size_t runs = 2000, first = 0;
     double seconds = 3600;
     DWORD settle = 1500, closeWait = 30000;
     bool control = false;       // pages: the runs keep the descriptions whole
@@ -317,6 +327,8 @@ int wmain(int argc, wchar_t** argv)
         const std::wstring arg = argv[i];
         if (arg == L"--seed" && i + 1 < argc)
             seed = unsigned(wcstoul(argv[++i], nullptr, 10));
+        else if (arg == L"--first" && i + 1 < argc)
+            first = size_t(wcstoull(argv[++i], nullptr, 10));
         else if (arg == L"--runs" && i + 1 < argc)
             runs = size_t(wcstoull(argv[++i], nullptr, 10));
         else if (arg == L"--seconds" && i + 1 < argc)
@@ -343,7 +355,7 @@ int wmain(int argc, wchar_t** argv)
             }
         }
     }
-    if (corpus.empty() || (mode != L"shows" && mode != L"editor" && mode != L"pages")) {
+    if (corpus.empty() || (mode != L"shows" && mode != L"editor" && mode != L"pages" && mode != L"combine")) {
         fprintf(stderr, "no corpus or unknown mode\n");
         return 2;
     }
@@ -369,11 +381,17 @@ int wmain(int argc, wchar_t** argv)
     const auto start = std::chrono::steady_clock::now();
     size_t done = 0, failures = 0, slowestRun = 0;
     double slowest = 0;
+    // The combiner's list: where the browser writes it, which the editor empties once read.
+    wchar_t temp[MAX_PATH + 1] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring listPath = std::wstring(temp) + L"LumivoFileList_combine_fuzz.txt";
     for (; done < runs; ++done) {
+        const size_t run = first + done;
         const std::wstring folder = work.At(L"run");
         testsupport::RemoveTree(folder);
         ::CreateDirectoryW(folder.c_str(), nullptr);
         std::wstring program = tools, arguments;
+        std::string list;   // combine: the list file's bytes
         if (mode == L"shows") {
             // Whole pictures, whose cache files are damaged, beside damaged ones.
             for (size_t i = 0; i < corpus.size() && i < 4; ++i)
@@ -395,16 +413,31 @@ int wmain(int argc, wchar_t** argv)
             program = shows;
             arguments = L"\"" + folder + L"\"";
         } else if (mode == L"editor") {
-            const size_t pick = done % corpus.size();
+            const size_t pick = run % corpus.size();
             const std::wstring file = folder + L"\\damaged" + Extension(corpusNames[pick]);
             WriteFile(file, asIs ? corpus[pick] : mutation::MutateAny(corpus, pick, random));
             arguments = L"-editor \"" + file + L"\"";
+        } else if (mode == L"combine") {
+            // One to six pictures, whole and damaged; now and then the list itself damaged.
+            std::wstring names;
+            for (int i = 1 + int(random() % 6); i > 0; --i) {
+                const size_t pick = random() % corpus.size();
+                const std::wstring file = folder + L"\\picture" + std::to_wstring(i) + Extension(corpusNames[pick]);
+                WriteFile(file, random() % 3 ? mutation::MutateAny(corpus, pick, random) : corpus[pick]);
+                names += file + L"\r\n";
+            }
+            list.assign("\xFF\xFE", 2);
+            list.append(reinterpret_cast<const char*>(names.data()), names.size() * sizeof(wchar_t));
+            if (random() % 4 == 0)
+                list = mutation::Mutate(list, random);
+            WriteFile(listPath, list);
+            arguments = L"-combine -il \"" + listPath + L"\"";
         } else {
             // One description list or description of the three, damaged; the others whole.
             for (auto& kept : saved)
                 for (auto& file : kept.second)
                     WriteFile(kept.first + L"\\" + file.first, file.second);
-            const std::wstring& target = described[done % described.size()];
+            const std::wstring& target = described[run % described.size()];
             std::vector<std::wstring> xml;
             for (auto& file : saved[target])
                 if (Extension(file.first) == L".xml")
@@ -424,12 +457,15 @@ int wmain(int argc, wchar_t** argv)
             broken = Compare(before, folder);
         if (outcome.seconds > slowest) {
             slowest = outcome.seconds;
-            slowestRun = done;
+            slowestRun = run;
         }
         if (!broken.empty()) {
             ++failures;
-            CopyFolder(folder, keep + L"\\run-" + std::to_wstring(done));
-            printf("run %zu: %s\n", done, broken.c_str());
+            const std::wstring kept = keep + L"\\run-" + std::to_wstring(run);
+            CopyFolder(folder, kept);
+            if (mode == L"combine")
+                WriteFile(kept + L"\\list.txt", list);
+            printf("run %zu: %s\n", run, broken.c_str());
             fflush(stdout);
         }
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds) {
@@ -440,6 +476,7 @@ int wmain(int argc, wchar_t** argv)
     for (auto& kept : saved)
         for (auto& file : kept.second)
             WriteFile(kept.first + L"\\" + file.first, file.second);
+    ::DeleteFileW(listPath.c_str());
     printf("program %ls runs %zu failures %zu slowest %.1f s (run %zu)\n", mode.c_str(), done, failures, slowest,
            slowestRun);
     fflush(stdout);

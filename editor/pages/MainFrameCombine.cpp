@@ -775,7 +775,7 @@ void CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int 
 
 bool CMainFrameCombine::AskSaveBeforeClose()
 {
-    if (m_closing || !CombineAsksBeforeClose(modified != 0, HasRealPicture()))
+    if (IsClosing() || !CombineAsksBeforeClose(modified != 0, HasRealPicture()))
         return true;
     const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
     if (answer == IDCANCEL)
@@ -796,13 +796,9 @@ void CMainFrameCombine::StopWorkers()
 
 void CMainFrameCombine::OnClose()
 {
-    if (!AskSaveBeforeClose())
+    if (!StartClose())
         return;
-    m_closing = true;
-    ShowWindow(SW_HIDE);
-    HandBackByOpener(nullptr);
-    OnModeClosed();
-    CBCGPFrameWnd::OnClose();
+    FinishClose(nullptr);
 }
 
 void CMainFrameCombine::OnModeClosed()

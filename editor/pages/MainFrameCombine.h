@@ -227,7 +227,6 @@ private:
     void ShowPointer(POINT at);
     void ShowStatus(UINT pane, const CStringW& text, CStringW& shown);
     CStringW m_shownPosition, m_shownRect;
-    bool m_closing = false;
     ModeKind m_handedTo = ModeKind::Count;
     std::vector<HICON> m_icons;
 };

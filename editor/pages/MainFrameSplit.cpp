@@ -520,7 +520,7 @@ void CMainFrameSplit::ExportToCombine()
 bool CMainFrameSplit::AskSaveBeforeClose()
 {
     // Pieces not yet written are the work a close would lose, whoever opened the frame.
-    if (m_closing || exported || !HasPicture())
+    if (IsClosing() || exported || !HasPicture())
         return true;
     const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
     if (answer == IDCANCEL)
@@ -539,12 +539,8 @@ void CMainFrameSplit::OnClose()
         m_closeAfterExport = true;
         return;
     }
-    if (!AskSaveBeforeClose())
+    if (!StartClose())
         return;
-    m_closing = true;
-    ShowWindow(SW_HIDE);
     // The frame that opened this one comes back as it was: no picture goes back.
-    HandBackByOpener(nullptr);
-    OnModeClosed();
-    CBCGPFrameWnd::OnClose();
+    FinishClose(nullptr);
 }

@@ -144,7 +144,6 @@ private:
     void PictureShown(bool splitLayout);
     void ShowCaptionMenu(UINT id, HMENU menu);
     CBCGPDockingControlBar* PaneOfCommand(UINT id) override;
-    bool m_closing = false;
     bool m_cancelExport = false;
     bool m_closeAfterExport = false;   // a close came while the export ran
     std::vector<HICON> m_icons;

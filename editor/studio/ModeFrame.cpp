@@ -561,14 +561,35 @@ void CModeFrame::HandBackByOpener(const CZVImage* picture)
 
 void CModeFrame::OnClose()
 {
-    if (!AskSaveBeforeClose())
+    if (!StartClose())
         return;
+    CZVImage picture;
+    const bool flattened = m_view && m_view->m_hWnd && modeframe::FlattenedPicture(*m_view, picture);
+    FinishClose(flattened ? &picture : nullptr);
+}
+
+bool CModeFrame::StartClose()
+{
+    if (m_closing || m_asking)
+        return false;
+    m_asking = true;
+    const HWND window = m_hWnd;
+    const bool go = AskSaveBeforeClose();
+    if (!::IsWindow(window))
+        return false;
+    m_asking = false;
+    return go;
+}
+
+void CModeFrame::FinishClose(const CZVImage* picture)
+{
     // The program's own question at the main window's close was answered here already.
     m_closing = true;
     ShowWindow(SW_HIDE);
-    CZVImage picture;
-    const bool flattened = m_view && m_view->m_hWnd && modeframe::FlattenedPicture(*m_view, picture);
-    HandBackByOpener(flattened ? &picture : nullptr);
+    const HWND window = m_hWnd;
+    HandBackByOpener(picture);
+    if (!::IsWindow(window))
+        return;
     OnModeClosed();
     CBCGPFrameWnd::OnClose();
 }

@@ -180,9 +180,16 @@ public:
     int32_t openerCode;
 
 protected:
-    // Closing: asks about unsaved work (a kept frame ends here), hides, hands the picture back
-    // by the opener code, runs OnModeClosed and ends the window.
+    // Closing: StartClose, then FinishClose.
     afx_msg void OnClose();
+    // Asks about unsaved work; false when the frame stays. A close that arrives while one is
+    // under way (from the question's own message loop, or from the program's end that the
+    // hand-back starts) is the same close and gets false at once.
+    bool StartClose();
+    // The close once asked about: hides, hands the picture back by the opener code, runs
+    // OnModeClosed and ends the window; nothing of the frame is touched once its window is gone.
+    void FinishClose(const CZVImage* picture);
+    bool IsClosing() const { return m_closing; }
     // The mode's own clean-up once its picture is handed back: its application pointer, its
     // lists' workers, its settings section.
     virtual void OnModeClosed() {}
@@ -211,6 +218,7 @@ private:
     ModeKind m_kind;
     CPicEditView* m_view = nullptr;
     bool m_closing = false;
+    bool m_asking = false;   // the close's question is up
     ShapeSettings m_shape;
     ShapeSettings m_line = DefaultLineSettings();
     std::vector<HICON> m_statusIcons;

@@ -581,6 +581,29 @@ TEST_F(CombineFrameTest, CloseTableByOpenerWorkAndAnswer)
     }
 }
 
+// A close that arrives while the close's question is up (dispatched by the box's own message
+// loop, as a program's end or a second click sends it) is the same close: one question, and the
+// frame goes once, after the answer. Both closes used to ask and end the frame, the outer one
+// then running on a deleted frame.
+TEST_F(CombineFrameTest, ACloseDuringTheCloseQuestionIsTheSameClose)
+{
+    theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Lakeside.jpg").c_str());
+    CMainFrameCombine* frame = OpenFrame();
+    theApp.m_cmdInfo.m_fileList.RemoveAll();
+    ASSERT_NE(nullptr, frame);
+    const HWND hwnd = frame->m_hWnd;
+    frame->openerCode = kStartPageToCombine;
+    frame->modified = 1;
+    g_boxTexts.clear();
+    g_answers = {IDNO, IDNO};
+    frame->PostMessage(WM_CLOSE);
+    frame->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_EQ(1u, g_boxTexts.size());
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(nullptr, theApp.m_pCombineFrame);
+}
+
 // Closing with a pass running: the workers are stopped and joined before the model is emptied.
 TEST_F(CombineFrameTest, ClosingJoinsTheWorkersBeforeClearingTheModel)
 {

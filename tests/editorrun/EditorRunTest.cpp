@@ -30,6 +30,7 @@ using testsupport::ChildProcess;
 using testsupport::FindDescendant;
 using testsupport::FindDialogOf;
 using testsupport::FindTitledWindowOf;
+using testsupport::FirstWindowOf;
 using testsupport::PictureTitles;
 using testsupport::Pixels;
 using testsupport::ProjectLayer;
@@ -1216,4 +1217,89 @@ TEST_F(EditorRunTest, EffectDialogOpensAtTheTopOfThePictureView)
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, editor.WaitForExit(kTimeout));
     Gdiplus::GdiplusShutdown(gdiplus);
+}
+
+namespace {
+
+// The process's visible top-level window that is neither a dialog nor the start page, or null.
+HWND FindModeFrameOf(DWORD processId)
+{
+    return FirstWindowOf(processId, [](HWND hwnd, const wchar_t* cls) {
+        return !GetWindow(hwnd, GW_OWNER) && wcscmp(cls, L"#32770") != 0 && wcscmp(cls, kFrameClass) != 0 &&
+               (GetWindowLongW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_SYSMENU)) != 0;
+    });
+}
+
+// Clicks No, else OK, in each of the process's boxes.
+void AnswerBoxesOf(DWORD processId)
+{
+    while (HWND box = FindDialogOf(processId)) {
+        HWND button = GetDlgItem(box, IDNO);
+        if (!button)
+            button = GetDlgItem(box, IDOK);
+        if (!button)
+            button = GetDlgItem(box, IDCANCEL);
+        if (!button)
+            return;
+        SendMessageW(button, BM_CLICK, 0, 0);
+        WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
+    }
+}
+
+} // namespace
+
+// Each mode's switch without a picture, or with a file that does not decode: closing the mode's
+// window leaves no process behind without a window. Without a picture the start page comes back
+// (as for the editor), with one the program ends.
+TEST_F(EditorRunTest, ModeSwitchesWithoutAReadablePictureEndWithTheirWindow)
+{
+    TempFolder folder;
+    const std::wstring broken = folder.At(L"broken.jpg");
+    {
+        HANDLE file = CreateFileW(broken.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        const char bytes[] = "\xFF\xD8\xFF\xE0 this is no picture";
+        DWORD written = 0;
+        WriteFile(file, bytes, sizeof bytes - 1, &written, nullptr);
+        CloseHandle(file);
+    }
+    for (const wchar_t* mode : {L"-effect", L"-cosmet", L"-split", L"-crop", L"-combine"}) {
+        for (bool withFile : {false, true}) {
+            SCOPED_TRACE(testing::Message() << std::wstring(mode) << (withFile ? L" broken.jpg" : L""));
+            ChildProcess editor;
+            ASSERT_TRUE(editor.Start(EditorPath(), std::wstring(mode) + (withFile ? L" \"" + broken + L"\"" : L"")));
+            HWND frame = nullptr;
+            ASSERT_TRUE(WaitFor([&] {
+                AnswerBoxesOf(editor.Id());
+                return (frame = FindModeFrameOf(editor.Id())) != nullptr;
+            }));
+            // The note about the file, if it comes late.
+            Sleep(500);
+            AnswerBoxesOf(editor.Id());
+            PostMessageW(frame, WM_CLOSE, 0, 0);
+            HWND page = nullptr;
+            const bool settled = WaitFor([&] {
+                AnswerBoxesOf(editor.Id());
+                if (editor.WaitForExit(0) != -1)
+                    return true;
+                page = FindWindowExW(nullptr, nullptr, kFrameClass, nullptr);
+                for (; page; page = FindWindowExW(nullptr, page, kFrameClass, nullptr)) {
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(page, &pid);
+                    if (pid == editor.Id() && IsWindowVisible(page))
+                        return true;
+                }
+                return false;
+            });
+            EXPECT_TRUE(settled) << "the process stayed on without a window";
+            if (page) {
+                EXPECT_FALSE(withFile) << "a picture named on the command line ends the program";
+                PostMessageW(page, 0x500, 0, 0);
+            } else {
+                EXPECT_TRUE(withFile) << "without a picture the start page comes back";
+            }
+            EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+            EXPECT_EQ(nullptr, FindModeFrameOf(editor.Id()));
+        }
+    }
 }

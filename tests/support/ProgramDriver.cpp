@@ -103,6 +103,17 @@ HWND WaitForTitledWindow(DWORD processId, const std::wstring& title, DWORD milli
     return found;
 }
 
+HWND FirstWindowOf(DWORD processId, const std::function<bool(HWND, const wchar_t*)>& takes)
+{
+    return FindTopLevel([&](HWND at) {
+        if (ProcessOf(at) != processId || !::IsWindowVisible(at))
+            return false;
+        wchar_t cls[64] = {};
+        ::GetClassNameW(at, cls, 64);
+        return takes(at, cls);
+    });
+}
+
 HWND FindDialogOf(DWORD processId)
 {
     return FindTopLevel([&](HWND at) { return ProcessOf(at) == processId && ::IsWindowVisible(at) && IsDialog(at); });

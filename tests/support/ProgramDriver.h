@@ -21,6 +21,9 @@ std::wstring WindowText(HWND window);
 HWND FindTitledWindowOf(DWORD processId, const std::wstring& title, bool prefix = false);
 HWND WaitForTitledWindow(DWORD processId, const std::wstring& title, DWORD milliseconds = kProgramTimeout,
                          bool prefix = false);
+// The process's first visible top-level window that the test takes (given the window and its
+// class), or null.
+HWND FirstWindowOf(DWORD processId, const std::function<bool(HWND, const wchar_t*)>& takes);
 // The process's first visible dialog window (#32770), file dialogs included, or null.
 HWND FindDialogOf(DWORD processId);
 // The process's visible dialog that is no file dialog (a message box, a note), with the texts of
