@@ -779,8 +779,9 @@ TEST_F(SourcePaneTest, ItemAddButtonFillsTheCurrentOrFirstEmptyCell)
         frame->model.SetCurrentIndex(c.current);
         EXPECT_TRUE(List().ItemAddBTClicked(0));
         EXPECT_EQ(c.after, Kinds(frame->model));
-        if (c.currentAfter >= 0)
+        if (c.currentAfter >= 0) {
             EXPECT_EQ(c.currentAfter, frame->model.GetCurrentIndex());
+        }
         frame->model.CancelRendering();
     }
 }
