@@ -10,7 +10,9 @@ start_display() {
 start_xvfb() {
   local fifo; fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$fifo" >/dev/null 2>&1 &
+  # Not holding the build folder's run lock (fd 8): a display left behind by a killed run would
+  # keep every later run waiting.
+  Xvfb -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$fifo" 8>&- >/dev/null 2>&1 &
   xvfb_pid=$!
   local number; read -r -t 20 number <"$fifo" || true
   rm -f "$fifo"
