@@ -667,8 +667,12 @@ int wmain(int argc, wchar_t** argv)
     const size_t failures = broken.size();
     CleanUpMoreReaders();
     GetLocalFileIO().DeleteTree(DriverFolder().c_str(), false);
-    printf("reader %s runs %zu failures %zu slowest %.4f s (variant %zu)\n", reader->name, runs, failures,
-           slowest, slowestRun);
+    char summary[256];
+    snprintf(summary, sizeof summary, "reader %s runs %zu failures %zu slowest %.4f s (variant %zu)\n", reader->name,
+             runs, failures, slowest, slowestRun);
+    printf("%s", summary);
     fflush(stdout);
+    // Also in the keep folder: the console's last line may come out only after Wine's clean-up.
+    WriteAll(keep + L"\\summary.txt", summary);
     return failures ? 1 : 0;
 }
