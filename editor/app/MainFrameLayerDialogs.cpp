@@ -195,7 +195,7 @@ void CLayerDialogCommands::OnLayerRotate()
     } else if (current->angle != angle) {
         // The dialog turned the layer while it was up.
         current->SetAngle(angle);
-        view->doc.CalcLayerTracker(current);
+        view->doc.UpdateLayerOrigin(current);
         view->RequestRedraw();
     }
 }

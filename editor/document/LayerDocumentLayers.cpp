@@ -135,7 +135,7 @@ void CLayerDocument::RecordRestyle(CLayerInfo& layer, const std::function<void(C
     }
     CLayerInfo snapshot = history.RecordAt(added).GetLayer();
     restyle(snapshot);
-    CalcLayerTracker(&snapshot);
+    UpdateLayerOrigin(&snapshot);
     history.ReplaceSnapshot(added, snapshot);
     m_styledAddSerial = layer.serial;
 }
@@ -147,7 +147,7 @@ BOOL CLayerDocument::UpdateTextLayer(CWordArtInfo settings)
         return FALSE;
     layer->wordArt = settings;
     layer->RenderText();
-    CalcLayerTracker(layer);
+    UpdateLayerOrigin(layer);
     layers.currentType = LAYER_TEXT;
     RecordRestyle(*layer, [&](CLayerInfo& added) {
         added.wordArt = settings;
@@ -166,7 +166,7 @@ BOOL CLayerDocument::UpdateShapeLayer(ShapeSettings settings, BOOL moveToInsertP
     if (moveToInsertPoint)
         layer->location = layer->drawOrigin = placed;
     layer->RenderShape();
-    CalcLayerTracker(layer);
+    UpdateLayerOrigin(layer);
     layers.currentType = LAYER_SHAPE;
     // The add step puts the shape where it is being drawn, whether or not it moved now.
     RecordRestyle(*layer, [&](CLayerInfo& added) {

@@ -119,7 +119,12 @@ BOOL CLayeredManage::MoveLayerTo(int id, ZVPOINTF point, int)
     const float oldX = std::trunc(layer->location.x), oldY = std::trunc(layer->location.y);
     const int dx = static_cast<int>(point.x - oldX), dy = static_cast<int>(point.y - oldY);
     layer->location = point;
-    layer->drawOrigin = point;
+    // A turned layer is drawn from its frame's corner, not from its location: the picture moves
+    // with the frame.
+    if (layer->angle != 0.0f)
+        layer->drawOrigin = ZVPOINTF{layer->drawOrigin.x + dx, layer->drawOrigin.y + dy};
+    else
+        layer->drawOrigin = point;
     layer->frame.Offset(dx, dy);
     return TRUE;
 }

@@ -28,7 +28,7 @@ public:
     BOOL DeleteLayer(int id);
     // The two positions exchange contents; each keeps its own id and order.
     BOOL SwapLayers(int idA, int idB);
-    // The third argument is not used.
+    // A turned layer's drawn picture moves by as much as its frame. The third argument is not used.
     BOOL MoveLayerTo(int id, ZVPOINTF point, int unused = 0);
     CLayerInfo* GetLayer(int id);
     // The layer with that serial, wherever renumbering has put it; null for 0 or none.

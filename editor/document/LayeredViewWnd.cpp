@@ -723,7 +723,8 @@ BOOL CLayeredViewWnd::SetSelectedLayerAlpha(int alpha, int width, int height)
     }
     if (width >= 0 && (width != layer->width || height != layer->height))
         layer->SetSize(width, height);
-    doc.CalcLayerTracker(layer);
+    // A turned layer of another size is drawn from another corner.
+    doc.UpdateLayerOrigin(layer);
     RequestRedraw();
     return TRUE;
 }

@@ -271,16 +271,9 @@ void CPicEditView::SetLayerOptions(int alpha, int width, int height)
         resizeRatioX = static_cast<float>(layer->width) / width;
         resizeRatioY = static_cast<float>(layer->height) / height;
     }
-    if (layer->alpha != (alpha & 0xFF)) {
-        layer->alpha = alpha & 0xFF;
-        layer->ClearShadowCache();
-    }
-    if (width >= 0 && (width != layer->width || height != layer->height))
-        layer->SetSize(width, height);
+    SetSelectedLayerAlpha(alpha, width, height);
     if (layer->type == LAYER_SHAPE)
         SetHostShapeSettings(layer->shape);
-    doc.CalcLayerTracker(layer);
-    RequestRedraw();
 }
 
 // ---- deleting ----

@@ -163,6 +163,6 @@ void PreviewLayerOptions(CPicEditView& view, const CDlgEditorLayerOptions& dialo
         current->SetAngle(DegreesToRadians(dialog.m_angle));
     else if (opened && current->angle != opened->angle)
         current->SetAngle(opened->angle);
-    doc.CalcLayerTracker(current);
+    doc.UpdateLayerOrigin(current);
     view.RequestRedraw();
 }

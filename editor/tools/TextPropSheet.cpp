@@ -135,7 +135,7 @@ void CTextSheetTarget::Restore(CWordArtInfo& style)
             if (CLayerInfo* layer = view->doc.layers.GetLayerBySerial(m_editedSerial)) {
                 layer->wordArt = m_editedStyle;
                 layer->RenderText();
-                view->doc.CalcLayerTracker(layer);
+                view->doc.UpdateLayerOrigin(layer);
             }
         }
     }

@@ -115,6 +115,16 @@ TEST(LayeredManage, EdgeCases)
              EXPECT_FLOAT_EQ(20.2f, list.layers[1].drawOrigin.x);
              EXPECT_FALSE(list.MoveLayerTo(9, ZVPOINTF{0, 0}));
          }},
+        {"a turned layer's picture moves with its frame",
+         [](CLayeredManage& list) {
+             list.layers[1].angle = 0.5f;
+             list.layers[1].location = ZVPOINTF{10.0f, 10.0f};
+             list.layers[1].drawOrigin = ZVPOINTF{7.0f, 4.0f};
+             EXPECT_TRUE(list.MoveLayerTo(1, ZVPOINTF{30.0f, 5.0f}));
+             EXPECT_FLOAT_EQ(27.0f, list.layers[1].drawOrigin.x);
+             EXPECT_FLOAT_EQ(-1.0f, list.layers[1].drawOrigin.y);
+             EXPECT_FLOAT_EQ(30.0f, list.layers[1].location.x);
+         }},
         {"a swap exchanges contents, not places",
          [](CLayeredManage& list) {
              const uint32_t serial1 = list.layers[1].serial, serial2 = list.layers[2].serial;

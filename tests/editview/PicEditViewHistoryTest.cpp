@@ -223,6 +223,44 @@ TEST_F(HistoryTest, WholeCanvasChangesUndoAndRedoEveryLayer)
     }
 }
 
+// A turned layer is drawn from the corner of its turned frame. Moved or resized, it is drawn,
+// undone and redone at the place the canvas works out before it paints.
+TEST_F(HistoryTest, TurnedLayerMovedOrResizedKeepsItsDrawnPlace)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CPicEditView&, int id)> change;
+    };
+    const Case cases[] = {
+        {"moved", [](CPicEditView& v, int id) { v.doc.layers.MoveLayerTo(id, ZVPOINTF{250.0f, 180.0f}); }},
+        {"moved up and left", [](CPicEditView& v, int id) { v.doc.layers.MoveLayerTo(id, ZVPOINTF{120.0f, 60.0f}); }},
+        {"resized by its options", [](CPicEditView& v, int) { v.SetLayerOptions(255, 47, 23); }},
+    };
+    CLayerDocument& doc = view.doc;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = AddLayer(40, 20, 150, 100);
+        doc.layers.currentId = id;
+        ASSERT_TRUE(view.SetSelectedLayerAngle(30));
+        doc.CommitCurrentLayer(FALSE);
+        const CLayeredManage turned = doc.layers;
+        c.change(view, id);
+        doc.CommitCurrentLayer(FALSE);
+        const CLayeredManage after = doc.layers;
+        CLayerInfo painted = *doc.layers.GetLayer(id);
+        doc.UpdateLayerOrigin(&painted);
+        EXPECT_FLOAT_EQ(Layer(id).drawOrigin.x, painted.drawOrigin.x);
+        EXPECT_FLOAT_EQ(Layer(id).drawOrigin.y, painted.drawOrigin.y);
+        Flattened(doc);
+        ExpectSameLayers(doc.layers, after, "painted");
+        view.Undo();
+        ExpectSameLayers(doc.layers, turned, "undone");
+        view.Redo();
+        ExpectSameLayers(doc.layers, after, "redone");
+        ASSERT_FALSE(HasFailure());
+    }
+}
+
 bool PutDib(int width, int height, BYTE grey)
 {
     const size_t stride = static_cast<size_t>((width * 24 + 31) / 32 * 4);
@@ -248,13 +286,15 @@ bool PutDib(int width, int height, BYTE grey)
 // Random commands, each one step (or none), then every step undone and redone against the
 // layers as they were after each command: adds, pastes, text, moves, turns, flips, effects kept
 // with Ok, gradients, options, deletes, reordering, flattens and merges, and edits of the
-// background between them.
-TEST_F(HistoryTest, RandomCommandsUndoToTheStartAndRedoToTheEnd)
+// background between them. Each seed is another run of commands.
+class RandomHistoryTest : public EditViewTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(RandomHistoryTest, RandomCommandsUndoToTheStartAndRedoToTheEnd)
 {
     view.doc.history.limit = 1000;
     CLayerDocument& doc = view.doc;
     std::vector<CLayeredManage> model = {doc.layers};
-    std::mt19937 random(42);
+    std::mt19937 random(GetParam());
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const char* const names[] = {"add",   "paste",  "move",    "flip",  "gradient", "options", "delete", "forward",
                                  "back",  "flatten", "merge",  "text",  "turn",     "effect",  "background"};
@@ -362,5 +402,7 @@ TEST_F(HistoryTest, RandomCommandsUndoToTheStartAndRedoToTheEnd)
         ASSERT_FALSE(HasFailure());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomHistoryTest, ::testing::Values(42u, 1234u, 4u, 12u));
 
 } // namespace
