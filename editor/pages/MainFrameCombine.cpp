@@ -137,8 +137,6 @@ CMainFrameCombine::~CMainFrameCombine()
     model.SetOwner(nullptr);
     if (mainMenu)
         ::DestroyMenu(mainMenu);
-    for (HICON icon : m_icons)
-        ::DestroyIcon(icon);
 }
 
 // ---- creation ----

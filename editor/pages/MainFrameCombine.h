@@ -220,7 +220,6 @@ private:
     void StopWorkers();
     bool CommandEnabled(UINT id);
     bool SaveCombination(bool saveAs);
-    void ShowCaptionMenu(UINT id, HMENU menu);
     CBCGPDockingControlBar* PaneOfCommand(UINT id) override;
     // The status panes: the pointer in canvas pixels (none off the canvas) and the current
     // cell's rectangle (none without one); written only when they change.
@@ -228,5 +227,4 @@ private:
     void ShowStatus(UINT pane, const CStringW& text, CStringW& shown);
     CStringW m_shownPosition, m_shownRect;
     ModeKind m_handedTo = ModeKind::Count;
-    std::vector<HICON> m_icons;
 };

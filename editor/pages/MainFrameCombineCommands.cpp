@@ -126,31 +126,14 @@ void CMainFrameCombine::OnUpdateByRule(CCmdUI* cmdUI)
 
 // ---- caption ----
 
-void CMainFrameCombine::ShowCaptionMenu(UINT id, HMENU menu)
-{
-    CBCGPBaseRibbonElement* button = ribbon.FindByID(id);
-    CBCGPContextMenuManager* menus = g_pContextMenuManager;
-    if (!button || !menus || !menu)
-        return;
-    CRect r = button->GetRect();
-    ribbon.ClientToScreen(&r);
-    menus->ShowPopupMenu(menu, r.left, r.bottom + 2, this, FALSE, FALSE);
-    SendMessage(WM_NCPAINT);
-}
-
 void CMainFrameCombine::OnCaptionMenu()
 {
-    if (mainMenu)
-        ShowCaptionMenu(ID_COMBINE_CAPTION_MENU, ::GetSubMenu(mainMenu, 0));
+    modeframe::ShowCaptionMenu(ribbon, ID_COMBINE_CAPTION_MENU, mainMenu, this);
 }
 
 void CMainFrameCombine::OnCaptionSkin()
 {
-    HMENU skins = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MENU_SKIN));
-    if (!skins)
-        return;
-    ShowCaptionMenu(ID_COMBINE_CAPTION_SKIN, ::GetSubMenu(skins, 0));
-    ::DestroyMenu(skins);
+    modeframe::ShowSkinMenu(ribbon, ID_COMBINE_CAPTION_SKIN, this);
 }
 
 // ---- hand-offs ----

@@ -60,16 +60,11 @@ CMainFramePage::CMainFramePage() : CModeFrame(ModeKind::Page, kStartPageToPage)
     view.SetHost(this);
     pages.SetOwner(this);
     methodBar.setPageKind = [this](int32_t kind) { pageKind = kind; };
-    skinMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MENU_SKIN));
 }
 
 CMainFramePage::~CMainFramePage()
 {
     pages.SetOwner(nullptr);
-    if (skinMenu)
-        ::DestroyMenu(skinMenu);
-    for (HICON icon : m_icons)
-        ::DestroyIcon(icon);
 }
 
 // ---- creation ----
@@ -197,7 +192,7 @@ void CMainFramePage::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 
 void CMainFramePage::OnSkinButton()
 {
-    modeframe::ShowCaptionMenu(ribbon, ID_CAPTION_EFFECT_SKIN, skinMenu, this);
+    modeframe::ShowSkinMenu(ribbon, ID_CAPTION_EFFECT_SKIN, this);
 }
 
 void CMainFramePage::FocusView()

@@ -132,7 +132,6 @@ public:
     CBCGPToolBar modeBar;
     HMENU pageMenu = nullptr;
     CKQRibbonBar ribbon;
-    HMENU skinMenu = nullptr;
     std::wstring documentPath;
     std::wstring lastFile;
     bool randomStart = true;
@@ -157,5 +156,4 @@ private:
     // The texts of the tool bars and of the frame's menus (with the page's commands).
     void UpdateCommandTexts();
     void ShowBackgroundMenu();
-    std::vector<HICON> m_icons;
 };

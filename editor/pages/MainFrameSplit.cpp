@@ -94,8 +94,6 @@ CMainFrameSplit::~CMainFrameSplit()
 {
     if (mainMenu)
         ::DestroyMenu(mainMenu);
-    for (HICON icon : m_icons)
-        ::DestroyIcon(icon);
 }
 
 // ---- creation ----

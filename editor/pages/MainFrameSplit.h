@@ -142,9 +142,7 @@ private:
     BOOL CreateSplitStatusBar();
     // The view's new picture into the bar and the preview; the layout by the view's mode or split.
     void PictureShown(bool splitLayout);
-    void ShowCaptionMenu(UINT id, HMENU menu);
     CBCGPDockingControlBar* PaneOfCommand(UINT id) override;
     bool m_cancelExport = false;
     bool m_closeAfterExport = false;   // a close came while the export ran
-    std::vector<HICON> m_icons;
 };

@@ -49,30 +49,14 @@ END_MESSAGE_MAP()
 
 // ---- caption ----
 
-void CMainFrameSplit::ShowCaptionMenu(UINT id, HMENU menu)
-{
-    CBCGPBaseRibbonElement* button = ribbon.FindByID(id);
-    CBCGPContextMenuManager* menus = g_pContextMenuManager;
-    if (!button || !menus || !menu)
-        return;
-    CRect r = button->GetRect();
-    ribbon.ClientToScreen(&r);
-    menus->ShowPopupMenu(menu, r.left, r.bottom, this, FALSE, FALSE);
-}
-
 void CMainFrameSplit::OnCaptionMenu()
 {
-    if (mainMenu)
-        ShowCaptionMenu(ID_SPLIT_CAPTION_MENU, ::GetSubMenu(mainMenu, 0));
+    modeframe::ShowCaptionMenu(ribbon, ID_SPLIT_CAPTION_MENU, mainMenu, this);
 }
 
 void CMainFrameSplit::OnCaptionSkin()
 {
-    HMENU skins = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MENU_SKIN));
-    if (!skins)
-        return;
-    ShowCaptionMenu(ID_SPLIT_CAPTION_SKIN, ::GetSubMenu(skins, 0));
-    ::DestroyMenu(skins);
+    modeframe::ShowSkinMenu(ribbon, ID_SPLIT_CAPTION_SKIN, this);
 }
 
 // ---- enable rules ----

@@ -140,17 +140,12 @@ CMainFrameEffect::CMainFrameEffect() : CModeFrame(ModeKind::Effect, kStartPageTo
     view.askBeforeOverwrite = 1;
     parameterBar.SetStudio(this);
     m_mainMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_EFFECT_MENU));
-    m_skinMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MENU_SKIN));
 }
 
 CMainFrameEffect::~CMainFrameEffect()
 {
-    for (HMENU menu : {m_mainMenu, m_skinMenu})
-        if (menu)
-            ::DestroyMenu(menu);
-    for (HICON icon : m_captionIcons)
-        if (icon)
-            ::DestroyIcon(icon);
+    if (m_mainMenu)
+        ::DestroyMenu(m_mainMenu);
 }
 
 int CMainFrameEffect::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -185,7 +180,7 @@ int CMainFrameEffect::OnCreate(LPCREATESTRUCT lpCreateStruct)
 BOOL CMainFrameEffect::CreateCaptionButtons()
 {
     return modeframe::CreateCaptionButtons(ribbonBar, this, AFX_IDW_RIBBON_BAR, kCaptionButtons, std::size(kCaptionButtons),
-                                           m_captionIcons);
+                                           m_icons);
 }
 
 BOOL CMainFrameEffect::CreateToolBar()
@@ -465,7 +460,7 @@ void CMainFrameEffect::OnMenuButton()
 
 void CMainFrameEffect::OnSkinButton()
 {
-    modeframe::ShowCaptionMenu(ribbonBar, ID_CAPTION_EFFECT_SKIN, m_skinMenu, this);
+    modeframe::ShowSkinMenu(ribbonBar, ID_CAPTION_EFFECT_SKIN, this);
 }
 
 void CMainFrameEffect::OnUpdateNeedsPicture(CCmdUI* cmdUI)

@@ -82,6 +82,4 @@ private:
     bool IsMainWindow() const;
 
     HMENU m_mainMenu = nullptr;
-    HMENU m_skinMenu = nullptr;
-    std::vector<HICON> m_captionIcons;
 };

@@ -8,10 +8,12 @@
 #include "FrameCommandMath.h"
 #include "CanvasViewMath.h"
 #include "LumivoToolsApp.h"
+#include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "MessageBox.h"
 #include "PicEditView.h"
+#include "Win32Owners.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -221,6 +223,12 @@ void ShowCaptionMenu(CKQRibbonBar& ribbon, UINT buttonId, HMENU menu, CWnd* owne
     owner->SendMessage(WM_NCPAINT);
 }
 
+void ShowSkinMenu(CKQRibbonBar& ribbon, UINT buttonId, CWnd* owner)
+{
+    const win32::Menu skins(::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MENU_SKIN)));
+    ShowCaptionMenu(ribbon, buttonId, skins.Get(), owner);
+}
+
 void SetStatusText(CBCGPRibbonStatusBar& bar, UINT element, const wchar_t* text)
 {
     if (!bar.m_hWnd)
@@ -395,8 +403,9 @@ CModeFrame::~CModeFrame()
         m_view->host = nullptr;
     if (zoomMenu)
         ::DestroyMenu(zoomMenu);
-    for (HICON icon : m_statusIcons)
-        ::DestroyIcon(icon);
+    for (HICON icon : m_icons)
+        if (icon)
+            ::DestroyIcon(icon);
 }
 
 void CModeFrame::SetView(CPicEditView* view)
@@ -521,7 +530,7 @@ BOOL CModeFrame::CreateStatusBar(bool withHistogram)
     // The histogram comes first when it is there.
     const size_t skipped = withHistogram ? 0 : 1;
     return modeframe::CreateStatusBar(statusBar, this, kModeButtonPanesWithHistogram + skipped,
-                                      std::size(kModeButtonPanesWithHistogram) - skipped, m_statusIcons, zoom);
+                                      std::size(kModeButtonPanesWithHistogram) - skipped, m_icons, zoom);
 }
 
 bool CModeFrame::AskSaveBeforeClose()

@@ -73,6 +73,8 @@ BOOL CreateCaptionButtons(CKQRibbonBar& ribbon, CWnd* frame, UINT ribbonId, cons
 void UpdateCaptionTexts(CKQRibbonBar& ribbon, const CaptionButtonDef* buttons, size_t count);
 // The menu's first pop-up under the caption button, 2 pixels lower.
 void ShowCaptionMenu(CKQRibbonBar& ribbon, UINT buttonId, HMENU menu, CWnd* owner);
+// The skin menu (522) under the caption button, as ShowCaptionMenu shows a menu.
+void ShowSkinMenu(CKQRibbonBar& ribbon, UINT buttonId, CWnd* owner);
 // Sets a status pane's text and shows it at once.
 void SetStatusText(CBCGPRibbonStatusBar& bar, UINT element, const wchar_t* text);
 // The zoom menu (its first sub-menu) under the zoom pane's top-left corner.
@@ -214,6 +216,9 @@ protected:
     afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
+    // The icons made for the frame's caption buttons and status panes; destroyed with the frame.
+    std::vector<HICON> m_icons;
+
 private:
     ModeKind m_kind;
     CPicEditView* m_view = nullptr;
@@ -221,5 +226,4 @@ private:
     bool m_asking = false;   // the close's question is up
     ShapeSettings m_shape;
     ShapeSettings m_line = DefaultLineSettings();
-    std::vector<HICON> m_statusIcons;
 };

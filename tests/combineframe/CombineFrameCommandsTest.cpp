@@ -10,6 +10,7 @@
 #include "CombineFrameIds.h"
 #include "CommandState.h"
 #include "FakeMapi.h"
+#include "FakePrinting.h"
 #include "FileDialogDriver.h"
 #include "LumivoToolsApp.h"
 #include "MailClient.h"
@@ -212,43 +213,23 @@ TEST_F(CombineCommandFrameTest, PrintCopyAndTheBackground)
     // The composition at its own size on the clipboard, whatever the zoom.
     Command(33197);   // 200 %
     Command(ID_STATUS_CLIPBOARD);
-    ASSERT_TRUE(::OpenClipboard(frame->m_hWnd));
-    HANDLE dib = ::GetClipboardData(CF_DIB);
-    ASSERT_NE(nullptr, dib);
-    const auto* header = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(dib));
-    EXPECT_EQ(1040, header->biWidth);
-    EXPECT_EQ(800, std::abs(header->biHeight));
-    ::GlobalUnlock(dib);
-    ::CloseClipboard();
+    const SIZE copied = testsupport::ClipboardPictureSize();
+    EXPECT_EQ(1040, copied.cx);
+    EXPECT_EQ(800, copied.cy);
 
     // Print on the memory printer: one page holding the composition.
-    struct Dialog : IPrintLayoutDialog {
-        bool Run(CWnd*, const CZVImage& picture, PrintChoice& out) override
-        {
-            width = long(std::max(picture.GetWidth(), picture.GetHeight()));
-            height = long(std::min(picture.GetWidth(), picture.GetHeight()));
-            out = PrintChoice();
-            out.unit = 1;
-            out.pictureDpi = out.printerDpi = 300;
-            out.width = out.height = 5;
-            out.copies = 1;
-            return true;
-        }
-        long width = 0, height = 0;
-    } dialog;
-    appframe::MemoryPrinterService printer{1000, 1400, 300};
-    appframe::PrinterService* previousPrinter = appframe::SetPrinterService(&printer);
-    IPrintLayoutDialog* previousDialog = SetPrintLayoutDialog(&dialog);
-    EXPECT_TRUE(Update(ID_FILE_PRINT_PICTURE).enabled);
-    Command(ID_FILE_PRINT_PICTURE);
-    SetPrintLayoutDialog(previousDialog);
-    appframe::SetPrinterService(previousPrinter);
-    EXPECT_EQ(1040, dialog.width);
-    EXPECT_EQ(800, dialog.height);
-    size_t pages = 0;
-    for (size_t at = printer.calls.find(L"StartPage"); at != std::wstring::npos; at = printer.calls.find(L"StartPage", at + 1))
-        ++pages;
-    EXPECT_EQ(1u, pages);
+    {
+        testsupport::FakePrinting printing;
+        EXPECT_TRUE(Update(ID_FILE_PRINT_PICTURE).enabled);
+        Command(ID_FILE_PRINT_PICTURE);
+        EXPECT_EQ(1040, printing.dialog.longSide);
+        EXPECT_EQ(800, printing.dialog.shortSide);
+        size_t pages = 0;
+        const std::wstring& calls = printing.printer.calls;
+        for (size_t at = calls.find(L"StartPage"); at != std::wstring::npos; at = calls.find(L"StartPage", at + 1))
+            ++pages;
+        EXPECT_EQ(1u, pages);
+    }
 
     // "Color...": the canvas in the chosen colour; the flag follows.
     frame->modified = 0;

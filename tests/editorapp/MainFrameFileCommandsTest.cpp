@@ -32,6 +32,7 @@
 namespace {
 
 using testsupport::BinDir;
+using testsupport::ClipboardPictureSize;
 using testsupport::TempFolder;
 
 class CFileCommandsTestApp : public CWindowTestApp<CLumivoToolsApp> {
@@ -812,15 +813,9 @@ TEST_F(FrameCommandsTest, CopyFlattenedPutsTheWholePictureOnTheClipboard)
 
     Command(ID_STATUS_CLIPBOARD);
     EXPECT_TRUE(g_texts.empty());
-    ASSERT_TRUE(::OpenClipboard(nullptr));
-    HANDLE dib = ::GetClipboardData(CF_DIB);
-    ASSERT_NE(nullptr, dib);
-    const auto* header = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(dib));
-    ASSERT_NE(nullptr, header);
-    EXPECT_EQ(static_cast<LONG>(background.GetWidth()), header->biWidth);
-    EXPECT_EQ(static_cast<LONG>(background.GetHeight()), std::labs(header->biHeight));
-    ::GlobalUnlock(dib);
-    ::CloseClipboard();
+    const SIZE copied = ClipboardPictureSize();
+    EXPECT_EQ(static_cast<LONG>(background.GetWidth()), copied.cx);
+    EXPECT_EQ(static_cast<LONG>(background.GetHeight()), copied.cy);
 
     // Another window holds the clipboard: the user is told.
     ASSERT_TRUE(::OpenClipboard(view->m_hWnd));

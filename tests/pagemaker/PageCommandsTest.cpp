@@ -11,6 +11,7 @@
 #include <vector>
 #include "CanvasPrint.h"
 #include "FakeMapiClient.h"
+#include "FakePrinting.h"
 #include "FileDialogDriver.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
@@ -29,6 +30,8 @@
 namespace pagecommands {
 
 using testsupport::BinDir;
+using testsupport::ClipboardPictureSize;
+using testsupport::FakePrinting;
 
 std::wstring Sample(const wchar_t* name)
 {
@@ -78,33 +81,6 @@ std::string Head(const std::wstring& path, size_t bytes)
     fclose(file);
     return head;
 }
-
-// The print dialog answered with a 5 x 5 inch print, and a printer in memory, for one test.
-struct FakePrinting {
-    struct Layout : IPrintLayoutDialog {
-        bool Run(CWnd*, const CZVImage& picture, PrintChoice& out) override
-        {
-            ++runs;
-            width = static_cast<int>(std::max(picture.GetWidth(), picture.GetHeight()));
-            out = PrintChoice();
-            out.unit = 1;
-            out.pictureDpi = out.printerDpi = 300;
-            out.width = out.height = 5;
-            out.copies = 1;
-            return true;
-        }
-        int runs = 0;
-        int width = 0;
-    } dialog;
-    appframe::MemoryPrinterService printer{1000, 1400, 300};
-    appframe::PrinterService* previousPrinter = appframe::SetPrinterService(&printer);
-    IPrintLayoutDialog* previousDialog = SetPrintLayoutDialog(&dialog);
-    ~FakePrinting()
-    {
-        SetPrintLayoutDialog(previousDialog);
-        appframe::SetPrinterService(previousPrinter);
-    }
-};
 
 class PageCommandsTest : public testing::Test {
 protected:
@@ -651,16 +627,10 @@ TEST_F(PageCommandsTest, CopyToClipboardGivesTheWholePage)
     ASSERT_NE(nullptr, frame);
     frame->view.doc.zoom = 0.3f;
     frame->SendMessage(WM_COMMAND, ID_STATUS_CLIPBOARD);
-    ASSERT_TRUE(::OpenClipboard(nullptr));
-    HANDLE data = ::GetClipboardData(CF_DIB);
-    ASSERT_NE(nullptr, data);
-    const auto* header = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(data));
-    ASSERT_NE(nullptr, header);
+    const SIZE copied = ClipboardPictureSize();
     const SIZE page = frame->view.GetCanvasSize();
-    EXPECT_EQ(page.cx, header->biWidth);
-    EXPECT_EQ(page.cy, std::abs(header->biHeight));
-    ::GlobalUnlock(data);
-    ::CloseClipboard();
+    EXPECT_EQ(page.cx, copied.cx);
+    EXPECT_EQ(page.cy, copied.cy);
 }
 
 // Added files that cannot be read are left out; the others join the page.
@@ -800,7 +770,7 @@ TEST_F(PageCommandsTest, MailSendsTheSavedFileAndPrintTakesThePage)
     FakePrinting printing;
     app->m_pMainWnd = frame;
     frame->SendMessage(WM_COMMAND, ID_STATUS_PRINT);
-    EXPECT_EQ(1200, printing.dialog.width);
+    EXPECT_EQ(1200, printing.dialog.longSide);
     EXPECT_NE(std::wstring::npos, printing.printer.calls.find(L"StartPage"));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 #include "DlgSplitExport.h"
 #include "FakeMapi.h"
+#include "FakePrinting.h"
 #include "LumivoToolsApp.h"
 #include "MailClient.h"
 #include "MainFrame.h"
@@ -28,6 +29,8 @@ namespace {
 
 using testsupport::AnswerBoxes;
 using testsupport::BinDir;
+using testsupport::ClipboardPictureSize;
+using testsupport::FakePrinting;
 using testsupport::g_answers;
 using testsupport::g_boxTexts;
 using testsupport::TempFolder;
@@ -716,41 +719,18 @@ TEST_F(SplitFrameTest, MailSendsOnlyWrittenFilesAndCopyAndPrintTakeThePicture)
     // The picture at its own size on the clipboard, whatever the zoom.
     frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
     frame->SendMessage(WM_COMMAND, ID_STATUS_CLIPBOARD);
-    ASSERT_TRUE(::OpenClipboard(frame->m_hWnd));
-    HANDLE dib = ::GetClipboardData(CF_DIB);
-    ASSERT_NE(nullptr, dib);
-    const auto* header = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(dib));
-    EXPECT_EQ(640, header->biWidth);
-    EXPECT_EQ(427, std::abs(header->biHeight));
-    ::GlobalUnlock(dib);
-    ::CloseClipboard();
+    const SIZE copied = ClipboardPictureSize();
+    EXPECT_EQ(640, copied.cx);
+    EXPECT_EQ(427, copied.cy);
 
     // Print on the memory printer: one page with the picture on it.
-    struct Dialog : IPrintLayoutDialog {
-        bool Run(CWnd*, const CZVImage& picture, PrintChoice& out) override
-        {
-            width = static_cast<int>(std::max(picture.GetWidth(), picture.GetHeight()));
-            height = static_cast<int>(std::min(picture.GetWidth(), picture.GetHeight()));
-            out = PrintChoice();
-            out.unit = 1;
-            out.pictureDpi = out.printerDpi = 300;
-            out.width = out.height = 5;
-            out.copies = 1;
-            return true;
-        }
-        int width = 0, height = 0;   // the picture may come turned to the page
-    } dialog;
-    appframe::MemoryPrinterService printer{1000, 1400, 300};
-    appframe::PrinterService* previousPrinter = appframe::SetPrinterService(&printer);
-    IPrintLayoutDialog* previousDialog = SetPrintLayoutDialog(&dialog);
+    FakePrinting printing;
     theApp.m_pMainWnd = frame;
     EXPECT_TRUE(Update(*frame, ID_FILE_PRINT_PICTURE).enabled);
     frame->SendMessage(WM_COMMAND, ID_STATUS_PRINT);
-    SetPrintLayoutDialog(previousDialog);
-    appframe::SetPrinterService(previousPrinter);
-    EXPECT_EQ(640, dialog.width);
-    EXPECT_EQ(427, dialog.height);
-    EXPECT_NE(std::wstring::npos, printer.calls.find(L"StartPage"));
+    EXPECT_EQ(640, printing.dialog.longSide);
+    EXPECT_EQ(427, printing.dialog.shortSide);
+    EXPECT_NE(std::wstring::npos, printing.printer.calls.find(L"StartPage"));
 }
 
 TEST_F(SplitFrameTest, PiecesGoToThePageMakerAndTheCombinerWhichComeBackHere)

@@ -272,4 +272,19 @@ bool AddExif(const std::wstring& path, int orientation, const char* dateTime)
     return WriteBytes(path, jpeg);
 }
 
+SIZE ClipboardPictureSize()
+{
+    SIZE size = {0, 0};
+    if (!::OpenClipboard(nullptr))
+        return size;
+    if (HANDLE dib = ::GetClipboardData(CF_DIB)) {
+        if (const auto* header = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(dib))) {
+            size = SIZE{header->biWidth, header->biHeight < 0 ? -header->biHeight : header->biHeight};
+            ::GlobalUnlock(dib);
+        }
+    }
+    ::CloseClipboard();
+    return size;
+}
+
 } // namespace testsupport

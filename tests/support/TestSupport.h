@@ -77,4 +77,8 @@ bool WriteBytes(const std::wstring& path, const std::vector<BYTE>& bytes);
 // read or written.
 bool AddExif(const std::wstring& path, int orientation, const char* dateTime);
 
+// The size of the picture on the clipboard (its CF_DIB, the height as a positive number); {0, 0}
+// when there is none or the clipboard cannot be opened.
+SIZE ClipboardPictureSize();
+
 } // namespace testsupport
