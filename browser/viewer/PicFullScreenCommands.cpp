@@ -155,37 +155,35 @@ void CPicFullScreenFrame::RenameShownPicture()
     UpdateTitle();
 }
 
+std::wstring CPicFullScreenFrame::ShownPathForTools()
+{
+    const std::wstring path = m_wndView.GetPath();
+    if (path.empty() || IsLumivoToolsInstalled())
+        return path;
+    CPictureListView* list = m_pMain ? &m_pMain->m_wndList : nullptr;
+    if (list && list->m_showInstallDialog)
+        list->m_showInstallDialog();
+    else
+        ShowInstallToolsDialog();
+    return std::wstring();
+}
+
 void CPicFullScreenFrame::HandOff(HandOffMode mode)
 {
-    CPictureListView* list = m_pMain ? &m_pMain->m_wndList : nullptr;
-    const std::wstring path = m_wndView.GetPath();
+    const std::wstring path = ShownPathForTools();
     if (path.empty())
         return;
-    if (!IsLumivoToolsInstalled()) {
-        if (list && list->m_showInstallDialog)
-            list->m_showInstallDialog();
-        else
-            ShowInstallToolsDialog();
-        return;
-    }
-    if (list)
-        list->SetHandedOver(path.c_str());
+    if (m_pMain)
+        m_pMain->m_wndList.SetHandedOver(path.c_str());
     StartEditorHandOff(PlanEditorHandOff(mode, {HandOffItem{path, false}}));
 }
 
 void CPicFullScreenFrame::ResizeShownPicture()
 {
     CPictureListView* list = m_pMain ? &m_pMain->m_wndList : nullptr;
-    const std::wstring path = m_wndView.GetPath();
+    const std::wstring path = ShownPathForTools();
     if (path.empty())
         return;
-    if (!IsLumivoToolsInstalled()) {
-        if (list && list->m_showInstallDialog)
-            list->m_showInstallDialog();
-        else
-            ShowInstallToolsDialog();
-        return;
-    }
     if (!ResizePictureFile(path.c_str()))
         return;
     const int index = m_wndView.GetCurrent();

@@ -145,6 +145,9 @@ protected:
 
 private:
     bool CreateOver(CMainFrame* main);
+    // The shown picture's file for the editor program; empty without one, and when that program
+    // is not installed (its install dialog is shown then).
+    std::wstring ShownPathForTools();
     void Rotate(int degrees);
     void ShowMain();
     // Opens and plays tune n of the list at the set volume; a failure gives its note once a

@@ -775,13 +775,8 @@ bool CMainFrameCombine::AskSaveBeforeClose()
 {
     if (IsClosing() || !CombineAsksBeforeClose(modified != 0, HasRealPicture()))
         return true;
-    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
-    if (answer == IDCANCEL)
-        return false;
-    if (answer != IDYES)
-        return true;
     // Only a combination that was written lets the frame go.
-    return OnFileSave();
+    return modeframe::AskToSave([this] { return OnFileSave(); });
 }
 
 void CMainFrameCombine::StopWorkers()

@@ -328,10 +328,7 @@ bool CMainFramePage::AskSaveBeforeClose()
     // Placeholders alone are no work to lose.
     if (!modified || !pages.HasAnyPicture() || !view.m_hWnd || view.GetLayerCount() == 0)
         return true;
-    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
-    if (answer == IDCANCEL)
-        return false;
-    return answer != IDYES || SavePage(false);
+    return modeframe::AskToSave([this] { return SavePage(false); });
 }
 
 // ---- pictures ----

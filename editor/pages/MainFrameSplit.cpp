@@ -520,13 +520,8 @@ bool CMainFrameSplit::AskSaveBeforeClose()
     // Pieces not yet written are the work a close would lose, whoever opened the frame.
     if (IsClosing() || exported || !HasPicture())
         return true;
-    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
-    if (answer == IDCANCEL)
-        return false;
-    if (answer != IDYES)
-        return true;
     // Only an export that wrote its files lets the frame go.
-    return SavePieces();
+    return modeframe::AskToSave([this] { return SavePieces(); });
 }
 
 void CMainFrameSplit::OnClose()

@@ -223,6 +223,14 @@ void ShowCaptionMenu(CKQRibbonBar& ribbon, UINT buttonId, HMENU menu, CWnd* owne
     owner->SendMessage(WM_NCPAINT);
 }
 
+bool AskToSave(const std::function<bool()>& save)
+{
+    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
+    if (answer == IDCANCEL)
+        return false;
+    return answer != IDYES || save();
+}
+
 void ShowSkinMenu(CKQRibbonBar& ribbon, UINT buttonId, CWnd* owner)
 {
     const win32::Menu skins(::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MENU_SKIN)));
@@ -537,13 +545,9 @@ bool CModeFrame::AskSaveBeforeClose()
 {
     if (m_closing || !m_view || !m_view->m_hWnd || m_view->doc.layers.layers.empty() || !m_view->IsModified())
         return true;
-    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
-    if (answer == IDCANCEL)
-        return false;
-    if (answer != IDYES)
-        return true;
     // The view names a failed write; a failed or cancelled save keeps the frame and its picture.
-    return (m_view->filePath.IsEmpty() ? m_view->SaveAs(L"Save") : m_view->Save()) != FALSE;
+    return modeframe::AskToSave(
+        [this] { return (m_view->filePath.IsEmpty() ? m_view->SaveAs(L"Save") : m_view->Save()) != FALSE; });
 }
 
 bool CModeFrame::HandOverTo(ModeKind kind, const CZVImage* picture)

@@ -7,6 +7,7 @@
 //
 // The status bar's zoom, the flattened copy, the mail and the print are the same routines the
 // editor frame uses on its active picture (ZoomControls and the modeframe functions below).
+#include <functional>
 #include <string>
 #include <vector>
 #include "EditorHost.h"
@@ -109,6 +110,9 @@ struct ToolTip {
 // The translated tool tip of a mode frame's tool bar button; null for a button that keeps its
 // text.
 const wchar_t* ToolTipText(UINT id);
+// Asks "Save changes before continuing ?": Yes runs save, whose result says whether to go on; No
+// goes on; Cancel stays. True: go on.
+bool AskToSave(const std::function<bool()>& save);
 } // namespace modeframe
 
 class CModeFrame : public CBCGPFrameWnd, public IEditorHost, public IModeTarget {
