@@ -204,17 +204,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pProgress->SetVisible(FALSE);
 
     UpdateTexts();
-    // Start in the tree's item for the start folder, when it has one.
-    if (app) {
-        CKQShellTree& tree = m_wndPane.m_mainBar.m_tree;
-        const CString start = app->m_strStartFolder.c_str();
-        if (!tree.PicturesPath().IsEmpty() && start.CompareNoCase(tree.PicturesPath()) == 0)
-            tree.SelectItem(tree.GetPicturesItem());
-        else if (!tree.DocumentsPath().IsEmpty() && start.CompareNoCase(tree.DocumentsPath()) == 0)
-            tree.SelectItem(tree.GetDocumentsItem());
-        else if (!tree.OnlinePath().IsEmpty() && start.CompareNoCase(tree.OnlinePath()) == 0)
-            tree.SelectItem(tree.GetOnlineItem());
-    }
     if (app && app->m_bHideTree) {
         m_wndPane.ShowControlBar(FALSE, FALSE, FALSE);
         m_wndToolBar.ShowTreeState(false);
@@ -308,10 +297,38 @@ bool CMainFrame::CreatePane()
     return m_wndPane.CreatePages(app && app->m_cmdInfo.m_bBatch) != FALSE;
 }
 
+// The tree's item for the start folder, when it has one, selected as the tree is filled.
+void CMainFrame::SelectStartItem()
+{
+    CLumivoShowsApp* app = GetLumivoShowsApp();
+    CKQShellTree& tree = m_wndPane.m_mainBar.m_tree;
+    if (!app || tree.GetSelectedItem())
+        return;
+    const CString start = app->m_strStartFolder.c_str();
+    HTREEITEM item = nullptr;
+    if (!tree.PicturesPath().IsEmpty() && start.CompareNoCase(tree.PicturesPath()) == 0)
+        item = tree.GetPicturesItem();
+    else if (!tree.DocumentsPath().IsEmpty() && start.CompareNoCase(tree.DocumentsPath()) == 0)
+        item = tree.GetDocumentsItem();
+    else if (!tree.OnlinePath().IsEmpty() && start.CompareNoCase(tree.OnlinePath()) == 0)
+        item = tree.GetOnlineItem();
+    if (!item)
+        return;
+    // The list opened the start folder already: the selection only shows it.
+    const bool created = m_wndPane.m_mainBar.m_bFrameCreated;
+    m_wndPane.m_mainBar.m_bFrameCreated = false;
+    tree.SelectItem(item);
+    m_wndPane.m_mainBar.m_bFrameCreated = created;
+}
+
 // The tool bar, the tree, the list and the file commands reach one another through the frame.
 void CMainFrame::BindPane()
 {
     CKQShellTree& tree = m_wndPane.m_mainBar.m_tree;
+    // The tree is read once the list has read its first folder (or a second after the frame was
+    // made, or when a command needs it): the window shows and the thumbnails start without it.
+    tree.m_filled = [this] { SelectStartItem(); };
+    m_wndList.m_scanEnded = [&tree] { tree.PostFill(); };
     tree.m_batchRunning = [this] { return m_wndList.IsBatchRunning(); };
     tree.m_enter = [this] { ToggleFullScreen(); };
     tree.m_mouseOver = [this] {
@@ -321,10 +338,14 @@ void CMainFrame::BindPane()
     m_wndToolBar.m_paneVisible = [this] { return (m_wndPane.GetStyle() & WS_VISIBLE) != 0; };
     m_wndToolBar.m_showPane = [this](bool show) { m_wndPane.ShowPane(show); };
     m_wndToolBar.m_specialFolders = [&tree] {
+        tree.EnsureFilled();
         return std::vector<std::wstring>{tree.PicturesPath().GetString(), tree.DocumentsPath().GetString(),
                                          tree.OnlinePath().GetString()};
     };
-    m_wndToolBar.m_showComputer = [&tree] { tree.SelectItem(tree.GetComputerItem()); };
+    m_wndToolBar.m_showComputer = [&tree] {
+        tree.EnsureFilled();
+        tree.SelectItem(tree.GetComputerItem());
+    };
     m_wndList.m_hovered = [this](const KQ_PIC_LIST_ITEM* item) {
         PicDetails d;
         d.fileName = item->strText.GetString() ? item->strText.GetString() : L"";
@@ -341,11 +362,19 @@ void CMainFrame::BindPane()
         FileCommandPlaces& places = app->m_fileCommands.places;
         places.favorites = &tree.GetFavorites();
         places.treeFolder = [&tree] {
+            tree.EnsureFilled();
             CString path;
             return tree.GetItemPath(path) ? std::wstring(path.GetString()) : std::wstring();
         };
-        places.picturesFolder = [&tree] { return std::wstring(tree.PicturesPath().GetString()); };
-        places.showFavorite = [&tree](ST_FavFolder* favorite) { tree.AddFavoriteItemToTree(favorite, FALSE); };
+        places.picturesFolder = [&tree] {
+            tree.EnsureFilled();
+            return std::wstring(tree.PicturesPath().GetString());
+        };
+        places.showFavorite = [&tree](ST_FavFolder* favorite) {
+            // A fill still to come lists the favourite with the others.
+            if (tree.IsFilled())
+                tree.AddFavoriteItemToTree(favorite, FALSE);
+        };
         places.afterMove = [this] {
             m_wndToolBar.UpdateEditButtons();
             m_wndPane.m_mainBar.m_details.SetInfo(nullptr);
@@ -374,6 +403,7 @@ void CMainFrame::BindPane()
     m_wndList.m_onlineUpdated = [this] { m_wndPane.m_mainBar.OnOnlineUpdated(); };
     // Computer or Network chosen in the breadcrumb: the tree's item shows it.
     m_wndToolBar.m_breadcrumb.m_showVirtual = [this, &tree](LPCITEMIDLIST pidl) {
+        tree.EnsureFilled();
         HTREEITEM item = tree.FindShellItem(pidl);
         if (!item)
             return false;

@@ -84,6 +84,7 @@ private:
     bool CreateToolBar();
     bool CreatePane();
     void BindPane();
+    void SelectStartItem();
     void PopupStatusMenu(const wchar_t* menu, CBCGPBaseRibbonElement* pane);
     HICON m_hSmallIcon = nullptr;
     HICON m_captionIcons[3] = {};

@@ -203,7 +203,8 @@ BOOL CBrowserMainBar::OnInitDialog()
     }
     m_tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, place, this,
                   IDC_MAINBAR_TREE);
-    m_tree.InitStyle();
+    // Filled once the frame is shown and its list has read the folder (CMainFrame::BindPane).
+    m_tree.InitStyle(true);
     m_details.SubclassDlgItem(IDC_MAINBAR_DETAILS, this);
     m_details.Init(IDB_DETAIL_PLACEHOLDER);
     const struct {
@@ -297,6 +298,7 @@ void CBrowserMainBar::OnOnlineUpdated()
 
 void CBrowserMainBar::OnAddFavorite()
 {
+    m_tree.EnsureFilled();
     // Folders selected in the list become favourites at once.
     int added = 0;
     if (m_pList && !m_pList->IsOnline()) {

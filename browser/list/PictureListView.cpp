@@ -237,6 +237,8 @@ void CPictureListView::OnEndFolderSearch()
 // its place from this scan or from none: a folder read later may list the file elsewhere.
 LRESULT CPictureListView::OnFolderScanEnded(WPARAM, LPARAM)
 {
+    if (m_scanEnded)
+        m_scanEnded();
     if (IsScanning() || m_bOnline || m_hShellItem)
         return 0;
     if (g_pPicFullWnd && g_pPicFullWnd->GetSafeHwnd()) {

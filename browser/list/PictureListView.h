@@ -217,6 +217,8 @@ public:
     // before its open), so that the tree keeps its selection; treeItem is the folder tree's item
     // that the list shows (Computer, Network), else null and path the folder.
     std::function<void(bool fromTree, HTREEITEM treeItem, const wchar_t* path)> m_folderChanged;
+    // A scan of a folder has ended and its items are laid out.
+    std::function<void()> m_scanEnded;
     void MarkTreeSetsFolder() { m_bTreeSetsFolder = true; }
     void StopAll() override;
     int GetItemCount() override;

@@ -260,6 +260,40 @@ TEST(ThumbnailCache, ThumbnailsShowWithTheCacheOffOrUnwritable)
     }
 }
 
+// A pass's threads write the cache files of its thumbnails after the thumbnails: each file as a
+// thumbnail made alone writes it, and the next visit decodes no source.
+TEST(ThumbnailCache, APassWritesTheCacheFileOfEveryThumbnail)
+{
+    TempFolder dir, cache, alone;
+    const int count = 6;
+    std::vector<std::wstring> sources;
+    for (int i = 0; i < count; ++i)
+        sources.push_back(LargePicture(dir, (L"big" + std::to_wstring(i) + L".bmp").c_str(), 300 + 10 * i, 240));
+    TestView reference(alone.Root());
+    for (const std::wstring& source : sources) {
+        CZVImage picture;
+        CKQListFile entry;
+        CKQListFile::String cachePath;
+        ASSERT_TRUE(reference.LoadThumbnail(source.c_str(), &picture, cachePath, &entry));
+    }
+    const std::vector<std::wstring> names = alone.List();
+    ASSERT_EQ(names.size(), size_t(count));
+
+    TestView view(cache.Root());
+    view.m_nPreviewWorkers = 3;
+    ASSERT_TRUE(view.Scan(dir.Root()));
+    ASSERT_TRUE(view.LoadAll());
+    EXPECT_TRUE(pltest::WaitFor([&] { return cache.List().size() == size_t(count); }));
+    for (const std::wstring& name : names)
+        EXPECT_EQ(TempFolder::Get(cache.At(name.c_str())), TempFolder::Get(alone.At(name.c_str())));
+    view.StopAll();
+
+    TestView again(cache.Root());
+    ASSERT_TRUE(again.Scan(dir.Root()));
+    ASSERT_TRUE(again.LoadAll());
+    EXPECT_EQ(again.m_nSourceDecodes, 0);
+}
+
 TEST(ThumbnailCache, ACorruptPictureIsTriedOnce)
 {
     TempFolder dir, cache;

@@ -30,6 +30,9 @@ const int kAttachesPerWalk = 256;
 
 // Set by LoadFolderThumbnail for its walk: a folder's previews take pictures of any size.
 thread_local bool t_ignoreMinimum = false;
+// Set on the threads of a preview pass while they make the thumbnails in view: their cache
+// files wait until the last of them is made, so that the encodes do not hold up the ones after.
+thread_local bool t_deferCacheFiles = false;
 
 typedef ALT::TString<wchar_t, 0, 8> String;
 
@@ -990,11 +993,32 @@ bool CKQPicListView::LoadThumbnail(const wchar_t* path, CZVImage* picture, Strin
         picture->RotateExif(0);
         picture->ResampleIncFrame(kThumbSide, kThumbSide, true);
     }
-    if (!cachePath.IsEmpty()) {
+    if (!cachePath.IsEmpty() && t_deferCacheFiles) {
+        picture->DisableEXIF();   // as the written copy
+        PendingCacheFile pending{cachePath, std::unique_ptr<CZVImage>(new CZVImage(*picture)), info};
+        std::lock_guard<std::mutex> hold(m_cacheFilesLock);
+        m_cacheFiles.push_back(std::move(pending));
+    } else if (!cachePath.IsEmpty()) {
         open_times::Scope timed("thumb-cache");
         WriteCacheFile(cachePath.GetString(), *picture, info);
     }
     return true;
+}
+
+void CKQPicListView::WritePendingCacheFiles()
+{
+    while (!m_bPreviewStop && !m_bPreviewUpdate) {
+        PendingCacheFile pending;
+        {
+            std::lock_guard<std::mutex> hold(m_cacheFilesLock);
+            if (m_cacheFiles.empty())
+                return;
+            pending = std::move(m_cacheFiles.back());
+            m_cacheFiles.pop_back();
+        }
+        open_times::Scope timed("thumb-cache");
+        WriteCacheFile(pending.path.GetString(), *pending.picture, pending.info);
+    }
 }
 
 // A second visit reads the cache file once: the picture decodes from the bytes and the source's
@@ -1117,9 +1141,12 @@ void CKQPicListView::UpdatePreviewThread()
                     after = last - folders + 1;
             }
             // The range is shared out among the workers; each position is loaded once a pass.
-            std::atomic<int> next{0};
+            // Then the workers write the pass's cache files.
+            std::atomic<int> next{0}, loading{1};
             std::atomic<bool> restarted{false};
+            const double passStart = open_times::Enabled() ? open_times::NowMs() : 0;
             auto work = [&]() {
+                t_deferCacheFiles = true;
                 for (int k; !m_bPreviewStop && !restarted && (k = next++) < count;) {
                     const int index = first + k, folders = folderCount();
                     if (index < folders) {
@@ -1129,19 +1156,28 @@ void CKQPicListView::UpdatePreviewThread()
                         if (!m_bPreviewStop)
                             m_bRepaintNeeded = true;
                     }
-                    if (m_bPreviewUpdate)
+                    // A new range cuts the pass short; the same range asked for again (a
+                    // layout, the scan's end) is another pass after this one, without stopping
+                    // the workers on their way.
+                    if (m_bPreviewUpdate && (m_nPreviewFirst != first || m_nPreviewCount != count))
                         restarted = true;
                 }
+                t_deferCacheFiles = false;
+                // The last worker out of a pass made whole: the last thumbnail in view is made.
+                if (--loading == 0 && open_times::Enabled() && count > 0 && !restarted && !m_bPreviewStop && !IsScanning())
+                    open_times::Record("list-pass", count, passStart);
+                WritePendingCacheFiles();
             };
-            const double passStart = open_times::Enabled() ? open_times::NowMs() : 0;
             std::vector<std::thread> helpers;
             for (int w = 1; w < std::min(int(m_nPreviewWorkers), count); ++w) {
+                ++loading;
                 try {
                     helpers.emplace_back([&work]() {
                         ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
                         work();
                     });
                 } catch (...) {
+                    --loading;
                     break;
                 }
             }
@@ -1149,9 +1185,6 @@ void CKQPicListView::UpdatePreviewThread()
             for (std::thread& helper : helpers)
                 helper.join();
             restart = restarted;
-            // A pass over the range in view made whole: its end is the last thumbnail in view.
-            if (open_times::Enabled() && count > 0 && !restart && !m_bPreviewStop && !IsScanning())
-                open_times::Record("list-pass", count, passStart);
             // Then one row ahead and one row back.
             const int columns = std::max(int(m_nColumns), 1);
             for (int c = 0; c < columns && after >= 0 && !m_bPreviewStop && !restart; ++c) {
@@ -1165,6 +1198,8 @@ void CKQPicListView::UpdatePreviewThread()
                 restart = m_bPreviewUpdate;
             }
         } while (restart && !m_bPreviewStop);
+        // What a pass cut short left (the row ahead writes its own at once).
+        WritePendingCacheFiles();
         // The decoders' memory kept between the pass's decodes goes back while the list idles.
         CZVImage::ReleaseCodecMemory();
         if (!m_bPreviewStop)

@@ -261,6 +261,17 @@ public:
     // a subclass whose loading is not thread-safe sets 1.
     int m_nPreviewWorkers = DefaultPreviewWorkers();
     static int DefaultPreviewWorkers();
+    // The cache files of a pass's thumbnails, written once the last thumbnail in view is made
+    // (by the pass's threads, then by the passes after a stop or a new range).
+    struct PendingCacheFile {
+        String path;
+        std::unique_ptr<CZVImage> picture;
+        IMAGR_FILE_INFO info;
+    };
+    std::mutex m_cacheFilesLock;
+    std::vector<PendingCacheFile> m_cacheFiles;
+    // Writes them until none is left, the list stops or the range changes.
+    void WritePendingCacheFiles();
 
     // Window and looks
     int m_nClientWidth = 0, m_nClientHeight = 0; // the height without the tool strip

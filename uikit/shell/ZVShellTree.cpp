@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <shlwapi.h>
 #include "KQPPopupWindow.h"
+#include "OpenTimes.h"
 #include "UIKitIds.h"
 #include "ZVUILibApp.h"
 #include "ZVUILibAppIds.h"
@@ -51,6 +52,17 @@ CString DisplayName(LPCITEMIDLIST pidl)
     if (!::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_DISPLAYNAME))
         return CString();
     return info.szDisplayName;
+}
+
+// A fill left for later is done at the latest after this long.
+const UINT_PTR kFillTimer = 0x5A17;
+const UINT kLatestFillMs = 1000;
+
+// Posted to a tree whose fill was left for later.
+UINT FillMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"ZVShellTreeFill");
+    return message;
 }
 
 // Whether the drive or network share of a path is reachable now.
@@ -101,12 +113,17 @@ int CZVShellTree::TreeImage(int nSystemIndex)
     return image;
 }
 
-void CZVShellTree::InitStyle()
+void CZVShellTree::InitStyle(bool fillLater)
 {
     RegisterDeviceNotify();
     if (!g_pShellManager)
         return;
-    InitTree();
+    // The shell's answers for the roots take half a second under Wine: a window that holds the
+    // tree is shown and painted, and starts its own work, first.
+    if (fillLater && SetTimer(kFillTimer, kLatestFillMs, nullptr))
+        m_bFillPending = true;
+    else
+        InitTree();
     NONCLIENTMETRICSW metrics = {sizeof(metrics)};
     LOGFONTW lf = {};
     if (::SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0))
@@ -130,11 +147,15 @@ void CZVShellTree::RegisterDeviceNotify()
 
 void CZVShellTree::InitTree()
 {
-    wchar_t windows[MAX_PATH] = {};
-    ::GetWindowsDirectoryW(windows, MAX_PATH);
-    SHFILEINFOW info = {};
-    m_hSysImageList = reinterpret_cast<HIMAGELIST>(
-        ::SHGetFileInfoW(windows, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    open_times::Scope timed("tree-fill");
+    {
+        open_times::Scope timedImages("tree-images");
+        wchar_t windows[MAX_PATH] = {};
+        ::GetWindowsDirectoryW(windows, MAX_PATH);
+        SHFILEINFOW info = {};
+        m_hSysImageList = reinterpret_cast<HIMAGELIST>(
+            ::SHGetFileInfoW(windows, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    }
     if (m_hSysImageList && !m_hTreeImages) {
         m_hTreeImages = ImageList_Create(16, 16, ILC_COLOR32, 32, 32);
         m_nFirstOwnIcon = 0;
@@ -148,6 +169,23 @@ void CZVShellTree::InitTree()
         SendMessage(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(m_hTreeImages));
     }
     Refresh();
+}
+
+void CZVShellTree::PostFill()
+{
+    if (m_bFillPending && FillMessage())
+        PostMessage(FillMessage());
+}
+
+void CZVShellTree::EnsureFilled()
+{
+    if (!m_bFillPending)
+        return;
+    m_bFillPending = false;
+    KillTimer(kFillTimer);
+    InitTree();
+    if (m_filled)
+        m_filled();
 }
 
 void CZVShellTree::Refresh()
@@ -197,6 +235,7 @@ HTREEITEM CZVShellTree::InsertShellItem(HTREEITEM hParent, ZVTreeItemData* pData
 
 HTREEITEM CZVShellTree::AddRootItem(int nFolder)
 {
+    open_times::Scope timed("tree-root", nFolder);
     IShellFolder* desktop = nullptr;
     if (FAILED(::SHGetDesktopFolder(&desktop)))
         return nullptr;
@@ -232,6 +271,7 @@ HTREEITEM CZVShellTree::AddDesktopItems()
 
 void CZVShellTree::AddAllFavorite()
 {
+    open_times::Scope timed("tree-favorites");
     CFavoriteFolder::FolderMap& folders = m_favorites.GetFolders();
     for (CFavoriteFolder::FolderMap::Iter it = folders.Begin(); !it.IsEnd();) {
         ST_FavFolder& fav = it.GetValue();
@@ -514,6 +554,8 @@ void CZVShellTree::OnDeleteitem(NMHDR* pNMHDR, LRESULT* pResult)
 
 void CZVShellTree::OnDestroy()
 {
+    KillTimer(kFillTimer);
+    m_bFillPending = false;
     // While the parent still hears the deletions, so that every record is freed.
     DeleteAllItems();
     if (m_hDevNotify) {
@@ -605,6 +647,10 @@ LRESULT CZVShellTree::OnDeviceChangeMessage(WPARAM, LPARAM)
 
 LRESULT CZVShellTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if ((message == FillMessage() && message) || (message == WM_TIMER && wParam == kFillTimer)) {
+        EnsureFilled();
+        return 0;
+    }
     if (m_pContextMenu2 && (message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_INITMENUPOPUP)) {
         m_pContextMenu2->HandleMenuMsg(message, wParam, lParam);
         return 0;

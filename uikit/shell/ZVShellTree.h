@@ -4,6 +4,7 @@
 // children are read from the shell when a folder opens. Each item holds a ZVTreeItemData
 // (allocated with GlobalAlloc) that is released when the item goes.
 #include <shlobj.h>
+#include <functional>
 #include <map>
 #include "FavoriteFolder.h"
 #include "SkinUI.h"
@@ -24,8 +25,16 @@ public:
     explicit CZVShellTree(const wchar_t* favoriteRoot = kZVFavoriteRegRoot);
     ~CZVShellTree() override;
 
-    void InitStyle();
+    // With fillLater the items are read later: on PostFill's message, when the owner's window
+    // has been shown and its thread is free, by EnsureFilled, or a second after at the latest.
+    void InitStyle(bool fillLater = false);
     void InitTree();
+    void PostFill();
+    // Reads the items now when they are still to come; whatever needs them calls it first.
+    void EnsureFilled();
+    bool IsFilled() const { return !m_bFillPending; }
+    // Called when a later fill has read the items.
+    std::function<void()> m_filled;
     void Refresh();
     void SetFlags(DWORD dwFlags, BOOL bRefresh);
     DWORD GetFlags() const { return m_dwFlags; }
@@ -106,4 +115,7 @@ protected:
     DWORD m_dwFlags = SHCONTF_FOLDERS;
     HDEVNOTIFY m_hDevNotify = nullptr;
     BOOL m_bCollapsing = FALSE;
+
+private:
+    bool m_bFillPending = false;
 };

@@ -122,6 +122,63 @@ TEST_F(ShellTreeTest, RootsInOrderThenFavourites)
     EXPECT_EQ(Tree().GetItemText(Tree().GetNetworkItem()), expected[3]);
 }
 
+// The roots with their images, as one line each.
+static std::vector<CString> RootRows(CZVShellTree& tree)
+{
+    std::vector<CString> rows;
+    for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item)) {
+        int image = -1, selected = -1;
+        tree.GetItemImage(item, image, selected);
+        CString row;
+        row.Format(L"%s %d %d", tree.GetItemText(item).GetString(), image, selected);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A tree whose fill is left for later is empty until its posted fill, a caller that needs it or
+// the latest-fill timer, then holds what a tree filled at once holds, and is filled only once.
+TEST_F(ShellTreeTest, ATreeFilledLaterEndsAsATreeFilledAtOnce)
+{
+    AddFavorite(m_temp.Root(), L"Holiday");
+    const std::vector<CString> expected = RootRows(Tree());
+    ASSERT_EQ(expected.size(), 6u);
+    enum How { kPosted, kAsked, kTimer };
+    std::vector<std::unique_ptr<CZVShellTree>> trees;
+    std::vector<int> fills;
+    fills.reserve(3);
+    for (How how : {kPosted, kAsked, kTimer}) {
+        SCOPED_TRACE(how);
+        trees.push_back(std::make_unique<CZVShellTree>(kFavRoot));
+        CZVShellTree& tree = *trees.back();
+        ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, CRect(0, 0, 380, 560), m_frame, 2 + int(how)));
+        fills.push_back(0);
+        int& filled = fills.back();
+        tree.m_filled = [&filled] { ++filled; };
+        tree.InitStyle(true);
+        PumpPending();
+        EXPECT_FALSE(tree.IsFilled());
+        EXPECT_EQ(tree.GetCount(), 0u);
+        if (how == kPosted) {
+            tree.PostFill();
+            PumpPending();
+        } else if (how == kAsked) {
+            tree.EnsureFilled();
+        } else {
+            EXPECT_TRUE(PumpUntil([&] { return tree.IsFilled(); }, 5000));
+        }
+        EXPECT_TRUE(tree.IsFilled());
+        EXPECT_EQ(RootRows(tree), expected);
+    }
+    // Past the latest-fill time, with a fill asked for once more: none fills twice.
+    for (auto& tree : trees) {
+        tree->PostFill();
+        tree->EnsureFilled();
+    }
+    PumpFor(1300);
+    EXPECT_EQ(fills, std::vector<int>(3, 1));
+}
+
 TEST_F(ShellTreeTest, ExpandingReadsSortedSubFoldersAndCollapsingMovesTheSelectionUp)
 {
     for (const wchar_t* name : {L"pears", L"apples", L"cherries"})
