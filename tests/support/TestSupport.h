@@ -77,4 +77,8 @@ bool WriteBytes(const std::wstring& path, const std::vector<BYTE>& bytes);
 // read or written.
 bool AddExif(const std::wstring& path, int orientation, const char* dateTime);
 
+// The handles open in this process, counted by asking each possible value (Wine counts none in
+// GetProcessHandleCount).
+int CountOpenHandles();
+
 } // namespace testsupport
