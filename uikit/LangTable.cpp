@@ -1,6 +1,7 @@
 #include "LangTable.h"
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 #include "BaseUtil.h"
@@ -103,7 +104,7 @@ bool SameFormatConversions(const wchar_t* english, const wchar_t* translated)
 bool CLangTable::LoadLanguageFile(const wchar_t* path)
 {
     {
-        std::unique_lock<std::shared_mutex> hold(m_lock);
+        std::unique_lock<win32::SlimLock> hold(m_lock);
         m_translations.RemoveAll();
     }
     CImageFile file(&GetLocalFileIO());
@@ -119,7 +120,7 @@ bool CLangTable::LoadLanguageFile(const wchar_t* path)
 // would misread the caller's arguments, so the English text stands in for it.
 bool CLangTable::ParseLanguageFile(const void* data, size_t bytes)
 {
-    std::unique_lock<std::shared_mutex> hold(m_lock);
+    std::unique_lock<win32::SlimLock> hold(m_lock);
     m_translations.RemoveAll();
     const uint8_t* p = static_cast<const uint8_t*>(data);
     if (!p || bytes < 2 || p[0] != 0xFF || p[1] != 0xFE)
@@ -182,7 +183,7 @@ bool CLangTable::LoadLanguageList(const wchar_t* path)
 
 const wchar_t* CLangTable::Lookup(const wchar_t* text) const
 {
-    std::shared_lock<std::shared_mutex> hold(m_lock);
+    std::shared_lock<win32::SlimLock> hold(m_lock);
     Key key;
     key.Attach(text ? text : L"");
     Translations::Iter found = m_translations.Find(key);

@@ -4,8 +4,8 @@
 // translation). Keys are looked up without letter case; the first pair of a text wins.
 #include <windows.h>
 #include <memory>
-#include <shared_mutex>
 #include <vector>
+#include "SlimLock.h"
 #include "TMap.h"
 #include "TString.h"
 #include "ZVUILibDef.h"
@@ -44,7 +44,7 @@ private:
     // thread may load another language: the map is locked, and its translations borrow from the
     // language files' texts, kept until the table goes, so that a text handed out before a
     // reload stays readable.
-    mutable std::shared_mutex m_lock;
+    mutable win32::SlimLock m_lock;
     std::vector<std::unique_ptr<wchar_t[]>> m_texts;
 };
 

@@ -9,18 +9,22 @@
 //   combine  LumivoTools -combine -il LIST, the list naming whole and damaged pictures, written
 //            in the temporary folder as the browser writes it, and now and then damaged itself.
 // Runs are numbered from --first (0 unless set), so that several runners of one mode with seeds
-// of their own number theirs apart.
+// of their own number theirs apart. With --only N[,N...] the other runs' inputs are drawn (so
+// that the named runs get the same inputs as in the whole series) but not run, and the named
+// runs' inputs are kept whether they fail or not.
 // A run fails when the program crashes, stops answering (a hang), ends without its window,
 // shows a message box without a text, or changes or removes a file of the user's. Message
 // boxes are answered (No to a question about saving, else Cancel or OK); the program is then
 // closed. The input of a failed run is kept as KEEP\run-N\. The last line reports runs,
 // failures and the slowest run.
 #include <windows.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 #include "Mutator.h"
@@ -32,6 +36,8 @@ using testsupport::ChildProcess;
 namespace {
 
 const wchar_t kFrameClass[] = L"LumivoMainFrame";
+// The start page's tray menu: Exit.
+const WORD kTrayExit = 33262;
 
 std::string ReadFile(const std::wstring& path)
 {
@@ -59,10 +65,29 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder, const wchar_t* pat
     return names;
 }
 
+std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator)
+{
+    std::vector<std::wstring> parts;
+    for (size_t from = 0; from <= text.size();) {
+        const size_t end = std::min(text.find(separator, from), text.size());
+        if (end > from)
+            parts.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return parts;
+}
+
 std::wstring Extension(const std::wstring& name)
 {
     const size_t dot = name.find_last_of(L'.');
     return dot == std::wstring::npos ? L"" : name.substr(dot);
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return name;
 }
 
 // The visible windows of the process of a class ("#32770" for message boxes and dialogs).
@@ -252,19 +277,37 @@ Outcome RunOnce(const std::wstring& program, const std::wstring& arguments, DWOR
         if (!::SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result)) {
             outcome.broken = "stopped answering";
         } else {
+            HWND startPage = nullptr;
+            // Whether the program went into the tray: its start page closed, and no window left.
+            auto inTray = [&] {
+                return startPage && !::IsWindowVisible(startPage) && DescribeWindows(child.Id()).empty();
+            };
+            auto waitForEnd = [&](DWORD from) {
+                while ((code = child.WaitForExit(200)) == -1 && elapsed() - from < closeWait && !inTray()) {
+                    const std::string box = AnswerBoxes(child.Id());
+                    if (!box.empty() && outcome.broken.empty())
+                        outcome.broken = box;
+                    // Closing a mode's frame may lead back to the start page: that is closed too.
+                    if (HWND now = FrameOf(child.Id())) {
+                        if (now != frame && ClassOf(now) == kFrameClass)
+                            startPage = now;
+                        ::PostMessageW(now, WM_CLOSE, 0, 0);
+                    }
+                }
+            };
             ::PostMessageW(frame, WM_CLOSE, 0, 0);
-            const DWORD closing = elapsed();
-            while ((code = child.WaitForExit(200)) == -1 && elapsed() - closing < closeWait) {
-                const std::string box = AnswerBoxes(child.Id());
-                if (!box.empty() && outcome.broken.empty())
-                    outcome.broken = box;
-                // Closing a mode's frame may lead back to the start page: that is closed too.
-                if (HWND now = FrameOf(child.Id()))
-                    ::PostMessageW(now, WM_CLOSE, 0, 0);
+            waitForEnd(elapsed());
+            // A closed start page goes into the tray, and the program stays on there, as it
+            // should: it is ended as a user ends it, by the tray menu's Exit.
+            const bool tray = code == -1 && inTray();
+            if (tray) {
+                ::PostMessageW(startPage, WM_COMMAND, kTrayExit, 0);
+                startPage = nullptr;
+                waitForEnd(elapsed());
             }
             if (code == -1 && !(lingerAllowed && DescribeWindows(child.Id()).empty()))
-                outcome.broken = "did not end within " + std::to_string(closeWait / 1000) + " s of its closing:" +
-                                 DescribeWindows(child.Id());
+                outcome.broken = "did not end within " + std::to_string(closeWait / 1000) + " s of its closing" +
+                                 (tray ? " (and the tray's Exit)" : "") + ":" + DescribeWindows(child.Id());
             else if (code != -1 && DWORD(code) >= 0xC0000000u)
                 outcome.broken = "crashed while closing, exit code " + std::to_string(DWORD(code));
         }
@@ -309,7 +352,7 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
         fprintf(stderr, "usage: program_runner shows|editor|pages|combine --corpus FILE... [--seed N] [--first N] [--runs N] "
-                        "[--seconds N] [--keep DIR] [--as-is]\n");
+                        "[--seconds N] [--keep DIR] [--as-is] [--only N[,N...]]\n");
         return 2;
     }
     const std::wstring mode = argv[1];
@@ -321,6 +364,7 @@ int wmain(int argc, wchar_t** argv)
     bool lingerAllowed = false; // see RunOnce
     bool asIs = false;          // editor: the corpus files are opened as they are (replaying kept failures)
     std::wstring keep = L".";
+    std::set<size_t> only;      // the runs to run; empty: all
     std::vector<std::string> corpus;
     std::vector<std::wstring> corpusNames;
     for (int i = 2; i < argc; ++i) {
@@ -337,6 +381,9 @@ int wmain(int argc, wchar_t** argv)
             settle = DWORD(wcstoul(argv[++i], nullptr, 10));
         else if (arg == L"--keep" && i + 1 < argc)
             keep = argv[++i];
+        else if (arg == L"--only" && i + 1 < argc)
+            for (const std::wstring& number : Split(argv[++i], L','))
+                only.insert(size_t(wcstoull(number.c_str(), nullptr, 10)));
         else if (arg == L"--linger-allowed")
             lingerAllowed = true;
         else if (arg == L"--control")
@@ -450,6 +497,8 @@ int wmain(int argc, wchar_t** argv)
             }
             arguments = L"-page";
         }
+        if (!only.empty() && !only.count(run))
+            continue;
         const Snapshot before = Take(folder);
         const Outcome outcome = RunOnce(program, arguments, settle, closeWait, lingerAllowed);
         std::string broken = outcome.broken;
@@ -459,13 +508,13 @@ int wmain(int argc, wchar_t** argv)
             slowest = outcome.seconds;
             slowestRun = run;
         }
-        if (!broken.empty()) {
-            ++failures;
+        if (!broken.empty() || !only.empty()) {
+            failures += !broken.empty();
             const std::wstring kept = keep + L"\\run-" + std::to_wstring(run);
             CopyFolder(folder, kept);
             if (mode == L"combine")
                 WriteFile(kept + L"\\list.txt", list);
-            printf("run %zu: %s\n", run, broken.c_str());
+            printf("run %zu: %s\n", run, broken.empty() ? "passed" : broken.c_str());
             fflush(stdout);
         }
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds) {

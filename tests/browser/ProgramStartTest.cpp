@@ -13,6 +13,7 @@
 
 namespace {
 
+using testsupport::CountOpenHandles;
 using testsupport::TempFolder;
 
 std::wstring EchoProgram()
@@ -95,19 +96,6 @@ TEST(BrowserProgramStart, AStoppedProgramIsEndedAfterTheGraceTime)
     const CaptureResult quick = RunProgramCapture(EchoProgram().c_str(), L" exit 0", stop.Get(), 20000);
     EXPECT_FALSE(quick.terminated);
     EXPECT_EQ(0u, quick.exitCode);
-}
-
-// The handles open in this process, counted by asking each possible value (Wine counts none in
-// GetProcessHandleCount).
-int CountOpenHandles()
-{
-    int count = 0;
-    for (ULONG_PTR value = 4; value < 0x40000; value += 4) {
-        DWORD flags = 0;
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
-            ++count;
-    }
-    return count;
 }
 
 // Wine opens a handle or two of its own now and then (its thread pool, its console); a handle

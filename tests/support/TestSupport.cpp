@@ -220,6 +220,17 @@ HWND ChildProcess::WaitForWindow(const wchar_t* className, DWORD milliseconds) c
     return nullptr;
 }
 
+int CountOpenHandles()
+{
+    int count = 0;
+    for (ULONG_PTR value = 4; value < 0x40000; value += 4) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
+            ++count;
+    }
+    return count;
+}
+
 std::vector<BYTE> ReadBytes(const std::wstring& path)
 {
     std::vector<BYTE> bytes;

@@ -81,4 +81,8 @@ bool AddExif(const std::wstring& path, int orientation, const char* dateTime);
 // when there is none or the clipboard cannot be opened.
 SIZE ClipboardPictureSize();
 
+// The handles open in this process, counted by asking each possible value (Wine counts none in
+// GetProcessHandleCount).
+int CountOpenHandles();
+
 } // namespace testsupport

@@ -219,4 +219,20 @@ TEST(LanguageFile, LookupsWhileAnotherLanguageLoads)
     EXPECT_STREQ(table.Lookup(L"Text 7"), L"Deutsch 7");
 }
 
+// Tables made and dropped, one per file read, leave no handles behind: each gives back what its
+// lock took.
+TEST(LanguageFile, TablesLeaveNoHandlesBehind)
+{
+    const std::wstring text = L"Open\r\n\u00D6ffnen\r\n";
+    const std::string file = "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    const int before = testsupport::CountOpenHandles();
+    for (int i = 0; i < 50; ++i) {
+        CLangTable table;
+        ASSERT_TRUE(table.ParseLanguageFile(file.data(), file.size()));
+        EXPECT_STREQ(table.Lookup(L"open"), L"\u00D6ffnen");
+    }
+    // Wine opens a handle or two of its own now and then.
+    EXPECT_LE(testsupport::CountOpenHandles(), before + 4);
+}
+
 } // namespace
