@@ -769,9 +769,12 @@ BOOL CLayerDocument::ReadProjectTree(XmlDocument& document,
     std::atomic<uint64_t> pixels{0};
     RunOnWorkers(decodes.size(), CoreCount(), [&](size_t i) {
         PendingLayer& layer = *decodes[i];
-        open_times::Scope timed("open-decode", int(i));
-        if (pixels.load() > kMaxProjectPixels || !decode(layer.file, layer.picture))
-            return;
+        {
+            open_times::Scope timed("open-decode", int(i));
+            if (pixels.load() > kMaxProjectPixels || !decode(layer.file, layer.picture))
+                return;
+        }
+        open_times::Scope timed("open-prepare", int(i));
         const uint64_t size = uint64_t(layer.picture.GetWidth()) * layer.picture.GetHeight();
         if ((pixels += size) > kMaxProjectPixels) {
             layer.picture.Destroy();
