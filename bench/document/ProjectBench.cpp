@@ -101,29 +101,25 @@ int wmain(int argc, wchar_t** argv)
     }
 
     const std::wstring ours = folder + L"\\ours.kqd", plain = folder + L"\\plain.kqd";
-    std::vector<double> flatten, save, unzip, load, plainSave, plainLoad;
+    std::vector<double> flatten, save, load, plainSave, plainLoad;
     for (int run = 0; run < runs; ++run) {
         flatten.push_back(TimeMs([&] {
             CZVImage preview;
             doc.RenderPreview(preview);
         }));
         save.push_back(TimeMs([&] { doc.SaveProject(ours.c_str()); }));
-        const std::wstring open = folder + L"\\open";
-        unzip.push_back(TimeMs([&] { UnzipToFolder(ours.c_str(), open.c_str()); }));
         load.push_back(TimeMs([&] {
             CLayerDocument read;
             read.viewRect = RECT{0, 0, 1600, 1200};
-            read.LoadProject((open + L"\\main.xml").c_str());
+            read.LoadProjectArchive(ours.c_str());
         }));
-        GetLocalFileIO().DeleteTree(open.c_str(), false);
         plainSave.push_back(TimeMs([&] { PlainSave(doc, folder + L"\\plainwork", plain); }));
         plainLoad.push_back(TimeMs([&] { PlainLoad(plain, folder + L"\\plainopen", doc.layers.layers.size()); }));
     }
     PROCESS_MEMORY_COUNTERS memory = {};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
     std::printf("layers %d\nmegapixels %.1f\nruns %d\n", int(doc.layers.layers.size()), pixels / 1e6, runs);
-    std::printf("flatten_ms %.0f\nsave_ms %.0f\nunzip_ms %.0f\nload_ms %.0f\n", Median(flatten), Median(save),
-                Median(unzip), Median(load));
+    std::printf("flatten_ms %.0f\nsave_ms %.0f\nload_ms %.0f\n", Median(flatten), Median(save), Median(load));
     std::printf("plain_save_ms %.0f\nplain_load_ms %.0f\n", Median(plainSave), Median(plainLoad));
     std::printf("ours_bytes %llu\nplain_bytes %llu\npeak_mb %.0f\n", (unsigned long long)FileBytes(ours),
                 (unsigned long long)FileBytes(plain), memory.PeakWorkingSetSize / 1048576.0);

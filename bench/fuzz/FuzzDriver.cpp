@@ -136,34 +136,26 @@ std::string ReadPacked(const std::string& bytes, size_t variant)
     return image.GetMemory() == nullptr ? "" : "a failed load kept memory";
 }
 
-// Projects (.kqd), opened as the editor opens them: unpacked into a fresh folder, then read.
-// A project loads whole or not at all, a failed unpack leaves no folder, and a loaded project
-// saves again.
+// Projects (.kqd), opened as the editor opens them: read straight from the archive. A project
+// loads whole or not at all, and a loaded project saves again.
 std::string ReadProject(const std::string& bytes, size_t)
 {
-    const std::wstring archive = WorkFolder() + L"\\in.kqd", folder = WorkFolder() + L"\\open",
-                       saved = WorkFolder() + L"\\out.kqd";
+    const std::wstring archive = WorkFolder() + L"\\in.kqd", saved = WorkFolder() + L"\\out.kqd";
     WriteAll(archive, bytes);
     UnzipLimits limits;
     limits.maxEntryBytes = 64u << 20;
     limits.maxTotalBytes = 256u << 20;
     std::string broken;
-    if (!UnzipToFolder(archive.c_str(), folder.c_str(), limits)) {
-        if (Exists(folder))
-            broken = "a failed unpack left its folder";
-    } else {
-        CLayerDocument doc;
-        doc.viewRect = RECT{0, 0, 800, 600};
-        if (!doc.LoadProject((folder + L"\\main.xml").c_str())) {
-            if (!doc.layers.layers.empty())
-                broken = "a failed load left layers";
-        } else if (doc.layers.layers.empty()) {
-            broken = "a loaded project has no layers";
-        } else if (!doc.SaveProject(saved.c_str())) {
-            broken = "a loaded project does not save again";
-        }
+    CLayerDocument doc;
+    doc.viewRect = RECT{0, 0, 800, 600};
+    if (!doc.LoadProjectArchive(archive.c_str(), limits)) {
+        if (!doc.layers.layers.empty())
+            broken = "a failed load left layers";
+    } else if (doc.layers.layers.empty()) {
+        broken = "a loaded project has no layers";
+    } else if (!doc.SaveProject(saved.c_str())) {
+        broken = "a loaded project does not save again";
     }
-    GetLocalFileIO().DeleteTree(folder.c_str(), false);
     ::DeleteFileW(saved.c_str());
     ::DeleteFileW(archive.c_str());
     return broken;

@@ -16,6 +16,3 @@ std::wstring TimeStampedPath(const std::wstring& path, const SYSTEMTIME& time);
 std::wstring FilterExtension(const std::wstring& filter, int index);
 // The path as it is when it has an extension, else with the filter entry's extension added.
 std::wstring WithFilterExtension(const std::wstring& path, const std::wstring& filter, int index);
-// A folder in the temporary folder for unpacking the project of that title that does not
-// exist yet: ~title-<process>-<counter>.
-std::wstring FreshProjectFolder(const std::wstring& tempFolder, const std::wstring& title);

@@ -18,6 +18,8 @@
 #include "WordArtInfo.h"
 #include "ZVImage.h"
 
+struct UnzipLimits;
+class XmlDocument;
 class XmlNode;
 
 // The critical section that the canvas code holds around its reads and writes of a document.
@@ -170,6 +172,10 @@ public:
     // as it was, for an unreadable file, a missing root or layer list, another version or a
     // missing background. A layer whose values the editor could not have made is dropped.
     BOOL LoadProject(const wchar_t* xmlPath);
+    // Reads a project file as it is, its entries straight from the archive: what the editor
+    // opens. The same outcomes as LoadProject, and FALSE for an archive an unpack refuses.
+    BOOL LoadProjectArchive(const wchar_t* archivePath);
+    BOOL LoadProjectArchive(const wchar_t* archivePath, const UnzipLimits& limits);
     // The visible layers flattened, in the format of the path's extension.
     BOOL ExportImage(const wchar_t* path);
     // The background and the visible layers at the picture's full size, as the preview and the
@@ -282,6 +288,9 @@ private:
     // Project reading: a layer built from its element and decoded picture (with its alpha plane
     // and, when sources are kept, its source copy already made), placed and added.
     bool ReadUpperLayer(XmlNode* element, int kind, CZVImage& picture, CZVImage& source, bool ownAlpha);
+    // The document read from main.xml's tree; decode(name, picture) gives the picture of an
+    // entry and is called from several threads at once.
+    BOOL ReadProjectTree(XmlDocument& tree, const std::function<bool(const std::wstring&, CZVImage&)>& decode);
     // The picture-pixel place read from the element as a canvas location at the current zoom.
     ZVPOINTF ReadLocation(XmlNode* element);
     // The "Slot" element with its record, box and outline text.

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cwchar>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include "CxMemFile.h"
 #include "ImageLimits.h"
 #include "LocalFileIO.h"
 #include "OpenTimes.h"
@@ -188,34 +190,33 @@ unsigned CoreCount()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// A fresh folder of our own in the temporary folder; empty when none could be made.
-std::wstring MakeWorkFolder()
-{
-    wchar_t temp[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-    if (length == 0 || length > MAX_PATH)
-        return std::wstring();
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        wchar_t name[64];
-        std::swprintf(name, 64, L"kqd-%lx-%lx-%x", GetCurrentProcessId(), GetTickCount(), serial++);
-        std::wstring folder = std::wstring(temp) + name;
-        if (folder.size() + 32 >= MAX_PATH)
-            return std::wstring();
-        if (CreateDirectoryW(folder.c_str(), nullptr))
-            return folder + L"\\";
-        if (GetLastError() != ERROR_ALREADY_EXISTS)
-            return std::wstring();
-    }
-    return std::wstring();
-}
-
+// A picture of the project encoded into memory as its entry.
 struct EncodeJob {
     CZVImage* picture = nullptr;
-    std::wstring path;
+    std::wstring name;
     bool lossy = false;
     bool ok = false;
+    std::unique_ptr<CxMemFile> bytes = std::make_unique<CxMemFile>();
 };
+
+// The archive of main.xml and the encoded pictures, written straight from memory; FALSE
+// deletes it.
+bool WriteProjectArchive(const std::wstring& path, const std::wstring& xml, const std::vector<EncodeJob>& jobs)
+{
+    zlib_filefunc64_def io;
+    fill_win32_filefunc64W(&io);
+    zipFile archive = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &io);
+    if (!archive)
+        return false;
+    bool ok = ZipAddBytes(archive, L"main.xml", xml.data(), xml.size() * sizeof(wchar_t), true, kProjectZipLevel);
+    for (const EncodeJob& job : jobs)
+        ok = ok && ZipAddBytes(archive, job.name.c_str(), job.bytes->GetBuffer(), size_t(job.bytes->Size()), true,
+                               kProjectZipLevel);
+    ok = zipClose(archive, nullptr) == ZIP_OK && ok;
+    if (!ok)
+        DeleteFileW(path.c_str());
+    return ok;
+}
 
 const BYTE kPreviewQuality = 90;
 
@@ -399,14 +400,6 @@ BOOL CLayerDocument::SaveProject(const wchar_t* path)
     PutText(root, L"Version", L"1");
     XmlNode* list = root->AddChild(L"Layers", XML_NODE_ELEMENT);
 
-    const std::wstring work = MakeWorkFolder();
-    if (work.empty())
-        return FALSE;
-    struct RemoveWork {
-        std::wstring folder;
-        ~RemoveWork() { GetLocalFileIO().DeleteTree(folder.c_str(), false); }
-    } removeWork{work.substr(0, work.size() - 1)};
-
     std::vector<EncodeJob> jobs;
     jobs.reserve(layers.layers.size() + 1);
     for (CLayerInfo& layer : layers.layers) {
@@ -419,17 +412,17 @@ BOOL CLayerDocument::SaveProject(const wchar_t* path)
         job.picture = unturned ? &layer.displayed : &layer.source;
         wchar_t name[32];
         std::swprintf(name, 32, L"Image%d.webp", layer.id);
-        job.path = work + name;
-        jobs.push_back(job);
+        job.name = name;
+        jobs.push_back(std::move(job));
     }
     // The preview is only ever shown (a thumbnail, a picture viewer): a lossy WebP of good
     // quality, which takes a fraction of the layers' lossless time and room.
     EncodeJob previewJob;
     previewJob.picture = &preview;
-    previewJob.path = work + L"~preview.webp";
+    previewJob.name = L"~preview.webp";
     previewJob.lossy = true;
     preview.SetJpegQuality(kPreviewQuality);
-    jobs.push_back(previewJob);
+    jobs.push_back(std::move(previewJob));
 
     // The largest first, so that a big picture does not start last and finish alone; as many at
     // once as the cores permit and the largest ones together fit the allowance (any others
@@ -460,18 +453,16 @@ BOOL CLayerDocument::SaveProject(const wchar_t* path)
                 return;
             dot.AlphaSet(0);
         }
-        job.ok = (job.picture->IsValid() ? *job.picture : dot).Save(job.path.c_str(), job.lossy ? CXIMAGE_FORMAT_WEBP : 0);
+        job.ok = (job.picture->IsValid() ? *job.picture : dot).Encode(*job.bytes, CXIMAGE_FORMAT_WEBP, !job.lossy);
     });
     for (const EncodeJob& job : jobs)
         if (!job.ok)
             return FALSE;
-    if (!XmlSaveFile(&tree, (work + L"main.xml").c_str()))
-        return FALSE;
 
     // The archive is written beside the target, on its volume, and replaces it in one step.
     const std::wstring temp = GetLocalFileIO().TempNameBeside(target.c_str()).GetBuffer();
     open_times::Scope timed("save-archive");
-    if (!ZipFolder((work + L"*.*").c_str(), temp.c_str(), kProjectZipLevel))
+    if (!WriteProjectArchive(temp, XmlFileText(&tree), jobs))
         return FALSE;
     if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(temp.c_str());
@@ -494,7 +485,7 @@ namespace {
 struct PendingLayer {
     XmlNode* element = nullptr;
     int kind = 0;
-    std::wstring file;   // empty: no picture to decode, or a name refused
+    std::wstring file;   // the picture's entry; empty: no picture to decode, or a name refused
     BYTE alphaFill = 255;   // the opacity of the alpha plane made for a picture without one
     CZVImage picture;
     CZVImage source;   // a copy made beside the decode when the document keeps sources
@@ -687,6 +678,49 @@ BOOL CLayerDocument::LoadProject(const wchar_t* xmlPath)
     XmlDocument document;
     if (!XmlLoadFile(&document, xmlPath))
         return FALSE;
+    std::wstring folder = FolderOf(xmlPath);
+    if (!folder.empty())
+        folder += L"\\";
+    return ReadProjectTree(document, [&](const std::wstring& name, CZVImage& picture) {
+        return picture.LoadFile((folder + name).c_str());
+    });
+}
+
+BOOL CLayerDocument::LoadProjectArchive(const wchar_t* archivePath)
+{
+    return LoadProjectArchive(archivePath, UnzipLimits());
+}
+
+BOOL CLayerDocument::LoadProjectArchive(const wchar_t* archivePath, const UnzipLimits& limits)
+{
+    CZipReader archive;
+    if (!archivePath || !archive.Open(archivePath, limits))
+        return FALSE;
+    XmlDocument document;
+    {
+        open_times::Scope timed("open-xml");
+        std::vector<BYTE> xml;
+        if (!archive.Read(L"main.xml", xml, XML_MAX_FILE_SIZE) || !XmlParseBuffer(&document, xml.data(), xml.size()))
+            return FALSE;
+    }
+    // The archive reads one entry at a time; the decodes run side by side, each holding only
+    // its own entry's bytes.
+    std::mutex reading;
+    return ReadProjectTree(document, [&](const std::wstring& name, CZVImage& picture) {
+        std::vector<BYTE> bytes;
+        {
+            std::lock_guard<std::mutex> lock(reading);
+            open_times::Scope timed("open-read");
+            if (!archive.Read(name, bytes, limits.maxEntryBytes))
+                return false;
+        }
+        return bytes.size() <= MAXDWORD && picture.Decode(bytes.data(), DWORD(bytes.size()), CXIMAGE_FORMAT_UNKNOWN);
+    });
+}
+
+BOOL CLayerDocument::ReadProjectTree(XmlDocument& document,
+                                     const std::function<bool(const std::wstring&, CZVImage&)>& decode)
+{
     XmlNode* root = document.FindChild(L"KQEditor");
     if (!root)
         return FALSE;
@@ -696,9 +730,6 @@ BOOL CLayerDocument::LoadProject(const wchar_t* xmlPath)
     XmlNode* list = root->FindChild(L"Layers");
     if (!list)
         return FALSE;
-    std::wstring folder = FolderOf(xmlPath);
-    if (!folder.empty())
-        folder += L"\\";
 
     // The elements first, with the kind that a "Layer" without "Type" inherits: the one read
     // before it, and a shape for the first.
@@ -717,7 +748,7 @@ BOOL CLayerDocument::LoadProject(const wchar_t* xmlPath)
         layer->kind = kind;
         const wchar_t* file = Value(e, L"FileName");
         if (IsPictureKind(kind) && IsPlainFileName(file))
-            layer->file = folder + file;
+            layer->file = file;
         int alpha = 255;
         if (kind == LAYER_BACKGROUND && ReadInt(e, L"Alpha", alpha))
             layer->alphaFill = BYTE(std::clamp(alpha, 0, 255));
@@ -738,8 +769,12 @@ BOOL CLayerDocument::LoadProject(const wchar_t* xmlPath)
     std::atomic<uint64_t> pixels{0};
     RunOnWorkers(decodes.size(), CoreCount(), [&](size_t i) {
         PendingLayer& layer = *decodes[i];
-        if (pixels.load() > kMaxProjectPixels || !layer.picture.LoadFile(layer.file.c_str()))
-            return;
+        {
+            open_times::Scope timed("open-decode", int(i));
+            if (pixels.load() > kMaxProjectPixels || !decode(layer.file, layer.picture))
+                return;
+        }
+        open_times::Scope timed("open-prepare", int(i));
         const uint64_t size = uint64_t(layer.picture.GetWidth()) * layer.picture.GetHeight();
         if ((pixels += size) > kMaxProjectPixels) {
             layer.picture.Destroy();
@@ -760,6 +795,7 @@ BOOL CLayerDocument::LoadProject(const wchar_t* xmlPath)
         return FALSE;
 
     // The layers are built in document order; each background starts the document over.
+    open_times::Scope timed("open-build");
     uint64_t drawnPixels = pixels.load();
     for (auto it = background; it != pending.end(); ++it) {
         PendingLayer& layer = **it;

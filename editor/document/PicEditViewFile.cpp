@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <commdlg.h>
 #include <algorithm>
-#include <atomic>
 #include <vector>
 #include "ChildFrame.h"
 #include "ClipboardPicture.h"
@@ -16,7 +15,6 @@
 #include "MessageBox.h"
 #include "PicEditView.h"
 #include "ZVUILibApp.h"
-#include "ZipArchive.h"
 
 // ---- path arithmetic ----
 
@@ -85,53 +83,16 @@ std::wstring WithFilterExtension(const std::wstring& path, const std::wstring& f
     return path + FilterExtension(filter, index);
 }
 
-std::wstring FreshProjectFolder(const std::wstring& tempFolder, const std::wstring& title)
-{
-    static std::atomic<unsigned> counter{0};
-    std::wstring base = tempFolder;
-    if (!base.empty() && base.back() != L'\\')
-        base += L'\\';
-    base += L"~" + title + L"-" + std::to_wstring(::GetCurrentProcessId()) + L"-";
-    for (;;) {
-        const std::wstring folder = base + std::to_wstring(++counter);
-        if (::GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
-            return folder;
-    }
-}
-
 // ---- opening ----
-
-namespace {
-
-void RemoveFolder(std::wstring folder)
-{
-    if (::GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
-        GetLocalFileIO().DeleteTree(folder.c_str(), false);
-}
-
-} // namespace
 
 BOOL CPicEditView::OpenProject(const wchar_t* path)
 {
     if (!path || !*path)
         return FALSE;
-    wchar_t temp[MAX_PATH + 1] = {};
-    const DWORD length = ::GetTempPathW(MAX_PATH, temp);
-    if (length == 0 || length > MAX_PATH)
-        return FALSE;
-    // A folder of this open alone: another project of the same title may be open beside it,
-    // and nothing the user keeps in the temporary folder is touched.
-    const std::wstring folder = FreshProjectFolder(temp, FileTitleOf(path));
-    ScopeGuard remove(RemoveFolder, folder);
-    if (!UnzipToFolder(path, folder.c_str()))
-        return FALSE;
-    const std::wstring xml = folder + L"\\main.xml";
-    if (::GetFileAttributesW(xml.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return FALSE;
     BeginIntake();
     // The reader fills the document only once the project has read whole; a failure leaves the
     // open picture as it was.
-    if (!doc.LoadProject(xml.c_str()))
+    if (!doc.LoadProjectArchive(path))
         return FALSE;
     filePath = path;
     doc.suggestedSaveName.Empty();

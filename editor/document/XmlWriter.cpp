@@ -98,12 +98,18 @@ void XmlWriteNode(const XmlNode* node, std::wstring& out, int depth)
     out += L">\r\n";
 }
 
+std::wstring XmlFileText(const XmlDocument* document)
+{
+    std::wstring out = L"\xFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n";
+    XmlWriteNode(document, out, -1);
+    return out;
+}
+
 bool XmlSaveFile(XmlDocument* document, const wchar_t* path)
 {
     if (!document || !path)
         return false;
-    std::wstring out = L"\xFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n";
-    XmlWriteNode(document, out, -1);
+    const std::wstring out = XmlFileText(document);
     static_assert(sizeof(wchar_t) == 2, "the file is UTF-16 LE, as wchar_t on Windows");
     if (out.size() > UINT32_MAX / sizeof(wchar_t))
         return false;

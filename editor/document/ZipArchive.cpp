@@ -1,4 +1,6 @@
 #include "ZipArchive.h"
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cwctype>
 #include "LocalFileIO.h"
@@ -67,6 +69,51 @@ std::wstring MultiByteToWide(const std::string& text, UINT codePage)
     return out;
 }
 
+namespace {
+
+BOOL OpenEntry(zipFile archive, const wchar_t* entryName, uLong dosDate, uLong attributes, bool utf8, int level)
+{
+    zip_fileinfo info = {};
+    info.dosDate = dosDate;
+    info.external_fa = attributes;
+    const std::string name = WideToMultiByte(entryName, utf8 ? CP_UTF8 : CP_ACP);
+    if (name.empty())
+        return FALSE;
+    // Level 9 makes minizip set the general-purpose bit that marks maximum compression; level 0
+    // stores the entry.
+    const int method = level == 0 ? 0 : Z_DEFLATED;
+    return zipOpenNewFileInZip4_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method, level, 0,
+                                   -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, utf8 ? kUtf8Flag : 0,
+                                   0) == ZIP_OK
+               ? TRUE
+               : FALSE;
+}
+
+} // namespace
+
+BOOL ZipAddBytes(zipFile archive, const wchar_t* entryName, const void* bytes, size_t count, bool utf8, int level)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    FILETIME local;
+    WORD date = 0, time = 0;
+    if (!SystemTimeToFileTime(&now, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+        date = time = 0;
+    if (!OpenEntry(archive, entryName, (uLong(date) << 16) | time, FILE_ATTRIBUTE_ARCHIVE, utf8, level))
+        return FALSE;
+    ScopeGuard closeEntry(zipCloseFileInZip, archive);
+    const char* at = static_cast<const char*>(bytes);
+    for (size_t left = count; left > 0;) {
+        const unsigned part = unsigned(left < (1u << 20) ? left : (1u << 20));
+        if (zipWriteInFileInZip(archive, at, part) < 0)
+            return FALSE;
+        at += part;
+        left -= part;
+    }
+    closeEntry.Dismiss();
+    return zipCloseFileInZip(archive) == ZIP_OK;
+}
+
 BOOL ZipAddFile(zipFile archive, const wchar_t* entryName, const wchar_t* filePath, bool utf8, int level)
 {
     const DWORD attributes = GetFileAttributesW(filePath);
@@ -79,18 +126,7 @@ BOOL ZipAddFile(zipFile archive, const wchar_t* entryName, const wchar_t* filePa
         return FALSE;
     ScopeGuard closeFile(CloseHandle, file);
 
-    zip_fileinfo info = {};
-    info.dosDate = DosTimeOf(file);
-    info.external_fa = attributes;
-    const std::string name = WideToMultiByte(entryName, utf8 ? CP_UTF8 : CP_ACP);
-    if (name.empty())
-        return FALSE;
-    // Level 9 makes minizip set the general-purpose bit that marks maximum compression; level 0
-    // stores the entry.
-    const int method = level == 0 ? 0 : Z_DEFLATED;
-    if (zipOpenNewFileInZip4_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method, level, 0,
-                                -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, utf8 ? kUtf8Flag : 0,
-                                0) != ZIP_OK)
+    if (!OpenEntry(archive, entryName, DosTimeOf(file), attributes, utf8, level))
         return FALSE;
     ScopeGuard closeEntry(zipCloseFileInZip, archive);
     if (folder)
@@ -197,18 +233,25 @@ struct UnzipBudget {
     uint64_t leftTotal;
 };
 
-BOOL UnzipCurrentEntry(unzFile archive, const std::wstring& folder, UnzipBudget& budget)
+// The current entry's name when it is a safe one, with its facts; empty otherwise.
+std::wstring CurrentEntryName(unzFile archive, unz_file_info64& info)
 {
-    unz_file_info64 info;
     if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         info.size_filename == 0 || info.size_filename > kMaxNameBytes)
-        return FALSE;
+        return std::wstring();
     char rawName[kMaxNameBytes + 1] = {};
     if (unzGetCurrentFileInfo64(archive, &info, rawName, sizeof(rawName), nullptr, 0, nullptr, 0) != UNZ_OK ||
         std::strlen(rawName) != info.size_filename)
-        return FALSE;
-    const std::wstring name = MultiByteToWide(rawName, (info.flag & kUtf8Flag) ? CP_UTF8 : CP_ACP);
-    if (!IsSafeEntryName(name) || folder.size() + name.size() > kMaxPathChars)
+        return std::wstring();
+    std::wstring name = MultiByteToWide(rawName, (info.flag & kUtf8Flag) ? CP_UTF8 : CP_ACP);
+    return IsSafeEntryName(name) ? name : std::wstring();
+}
+
+BOOL UnzipCurrentEntry(unzFile archive, const std::wstring& folder, UnzipBudget& budget)
+{
+    unz_file_info64 info;
+    const std::wstring name = CurrentEntryName(archive, info);
+    if (name.empty() || folder.size() + name.size() > kMaxPathChars)
         return FALSE;
     // A stated size is only a first check; the bytes are counted as they come.
     if (info.uncompressed_size > budget.maxEntryBytes || info.uncompressed_size > budget.leftTotal)
@@ -324,4 +367,87 @@ BOOL UnzipToFolder(const wchar_t* archivePath, const wchar_t* folder, const Unzi
         return TRUE;
     GetLocalFileIO().DeleteTree(folder, false);
     return FALSE;
+}
+
+CZipReader::~CZipReader()
+{
+    if (m_archive)
+        unzClose(m_archive);
+}
+
+BOOL CZipReader::Open(const wchar_t* archivePath, const UnzipLimits& limits)
+{
+    if (m_archive || !archivePath)
+        return FALSE;
+    zlib_filefunc64_def io;
+    fill_win32_filefunc64W(&io);
+    m_archive = unzOpen2_64(archivePath, &io);
+    if (!m_archive)
+        return IsEmptyArchive(archivePath) ? TRUE : FALSE;
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(m_archive, &global) != UNZ_OK || global.number_entry > limits.maxEntries)
+        return FALSE;
+    uint64_t total = 0;
+    try {
+        m_entries.reserve(size_t(global.number_entry));
+        int step = global.number_entry > 0 ? unzGoToFirstFile(m_archive) : UNZ_END_OF_LIST_OF_FILE;
+        for (; step == UNZ_OK; step = unzGoToNextFile(m_archive)) {
+            unz_file_info64 info;
+            Place place;
+            place.name = CurrentEntryName(m_archive, info);
+            if (place.name.empty() || m_entries.size() >= global.number_entry ||
+                info.uncompressed_size > limits.maxEntryBytes || info.uncompressed_size > limits.maxTotalBytes - total ||
+                unzGetFilePos64(m_archive, &place.position) != UNZ_OK)
+                return FALSE;
+            total += info.uncompressed_size;
+            place.size = info.uncompressed_size;
+            place.packed = info.compressed_size;
+            m_entries.push_back(std::move(place));
+        }
+        if (step != UNZ_END_OF_LIST_OF_FILE || m_entries.size() != global.number_entry)
+            return FALSE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CZipReader::Read(const std::wstring& name, std::vector<BYTE>& bytes, uint64_t maxBytes)
+{
+    bytes.clear();
+    const Place* found = nullptr;
+    for (const Place& place : m_entries)
+        if (CompareStringOrdinal(place.name.c_str(), int(place.name.size()), name.c_str(), int(name.size()), TRUE) ==
+            CSTR_EQUAL)
+            found = &place;
+    if (!found || found->size > maxBytes || found->size > SIZE_MAX ||
+        unzGoToFilePos64(m_archive, &found->position) != UNZ_OK || unzOpenCurrentFile(m_archive) != UNZ_OK)
+        return FALSE;
+    // Exactly the stated bytes: a longer entry fails at the byte after them, a shorter one
+    // before, and closing checks the CRC. The buffer starts at what the packed bytes can
+    // plausibly give and grows as more arrives, so that a small damaged entry stating a huge
+    // size does not get that memory before its bytes come.
+    const size_t size = size_t(found->size);
+    bool ok = true;
+    try {
+        bytes.resize(size_t(std::min<uint64_t>(found->size, found->packed + (uint64_t(1) << 20))));
+        for (size_t done = 0; ok && done < size;) {
+            if (done == bytes.size())
+                bytes.resize(size_t(std::min<uint64_t>(size, uint64_t(done) * 2)));
+            const unsigned ask = unsigned(std::min<size_t>(bytes.size() - done, size_t(1) << 20));
+            const int got = unzReadCurrentFile(m_archive, bytes.data() + done, ask);
+            ok = got > 0;
+            done += ok ? size_t(got) : 0;
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    BYTE extra;
+    ok = ok && unzReadCurrentFile(m_archive, &extra, 1) == 0;
+    ok = unzCloseCurrentFile(m_archive) == UNZ_OK && ok;
+    if (!ok) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+    }
+    return ok ? TRUE : FALSE;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <vector>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
@@ -55,12 +56,43 @@ BOOL ZipFolder(const wchar_t* pattern, const wchar_t* archivePath, int level = 9
 BOOL ZipAddFolder(zipFile archive, const wchar_t* prefix, const wchar_t* pattern, bool utf8, int level = 9);
 // A folder entry when filePath is a folder (entryName then ends in "/").
 BOOL ZipAddFile(zipFile archive, const wchar_t* entryName, const wchar_t* filePath, bool utf8, int level = 9);
+// An entry of bytes in memory, stamped with the present time as a file written now would be.
+BOOL ZipAddBytes(zipFile archive, const wchar_t* entryName, const void* bytes, size_t count, bool utf8, int level = 9);
 
 // folder must not exist: it is created. FALSE for an unsafe or damaged archive, with folder and
 // everything written removed.
 BOOL UnzipToFolder(const wchar_t* archivePath, const wchar_t* folder, const UnzipLimits& limits = UnzipLimits());
 // The current entry under folder (ending in "\"); a partly written file is deleted.
 BOOL UnzipEntry(unzFile archive, const wchar_t* folder);
+
+// The entries of an archive read into memory by name, for a reader that wants a few of them
+// and no folder (a project's pictures). Opening checks what UnzipToFolder checks before it
+// writes: the names, the count and the stated sizes; reading checks the bytes against their
+// stated size and CRC. One thread at a time.
+class CZipReader {
+public:
+    CZipReader() = default;
+    ~CZipReader();
+    CZipReader(const CZipReader&) = delete;
+    CZipReader& operator=(const CZipReader&) = delete;
+
+    // FALSE for a missing, damaged or unsafe archive.
+    BOOL Open(const wchar_t* archivePath, const UnzipLimits& limits = UnzipLimits());
+    // The bytes of the entry of that name, compared without case (of two, the later, as an
+    // unpack into a folder leaves them). FALSE when there is none, it states more than maxBytes
+    // or its bytes are not the ones stated.
+    BOOL Read(const std::wstring& name, std::vector<BYTE>& bytes, uint64_t maxBytes);
+
+private:
+    struct Place {
+        std::wstring name;
+        unz64_file_pos position;
+        uint64_t size;
+        uint64_t packed;
+    };
+    unzFile m_archive = nullptr;
+    std::vector<Place> m_entries;
+};
 
 // True for an entry name that stays inside the folder it is joined to and is a plain Windows
 // name: no ".." or empty segment, no leading separator, ":", control character, reserved

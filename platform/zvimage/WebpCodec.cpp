@@ -163,15 +163,14 @@ bool WebpCodec::Decode(const BYTE* data, size_t size, const DecodeRequest& reque
         if (status == VP8_STATUS_OK && !FromBgra(bgra.get(), target.cx * 4, target.cx, target.cy, out))
             status = VP8_STATUS_OUT_OF_MEMORY;
     } else {
-        // Straight into the picture's rows, top-down, then turned bottom-up.
+        // Straight into the picture's rows, which the decoder fills bottom-up.
         config.output.colorspace = MODE_BGR;
         config.output.is_external_memory = 1;
         config.output.u.RGBA.rgba = out.GetBits(0);
         config.output.u.RGBA.stride = static_cast<int>(out.GetEffWidth());
         config.output.u.RGBA.size = static_cast<size_t>(out.GetEffWidth()) * target.cy;
+        config.options.flip = 1;
         status = WebPDecode(data, size, &config);
-        if (status == VP8_STATUS_OK)
-            out.Flip(false, false);
     }
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK) {
@@ -216,6 +215,17 @@ bool WebpCodec::Encode(const CxImage& image, CxFile& file, const EncodeRequest& 
     if (image.GetBpp() == 24 && !alpha) {
         // Rows are stored bottom-up: start at the top row and step backwards.
         ok = WebPPictureImportBGR(&picture, image.GetBits(h - 1), -static_cast<int>(image.GetEffWidth()));
+    } else if (image.GetBpp() == 24 && request.lossless) {
+        // The lossless encoder works on packed ARGB: made straight from the rows and the alpha
+        // plane, the words WebPPictureImportBGRA would make, without a BGRA copy between.
+        ok = WebPPictureAlloc(&picture);
+        for (int y = 0; ok && y < h; ++y) {
+            const BYTE* s = image.GetBits(h - 1 - y);
+            const BYTE* a = image.AlphaGetPointer(0, h - 1 - y);
+            uint32_t* d = picture.argb + static_cast<size_t>(y) * picture.argb_stride;
+            for (int x = 0; x < w; ++x, s += 3)
+                d[x] = uint32_t(a[x]) << 24 | uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];
+        }
     } else {
         std::vector<BYTE> bgra(static_cast<size_t>(w) * h * 4);
         for (int y = 0; y < h; ++y) {

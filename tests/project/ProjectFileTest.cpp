@@ -44,8 +44,8 @@ ZVPOINTF PicturePlace(CLayerDocument& doc, const CLayerInfo& layer)
     return ZVPOINTF{(layer.location.x - doc.canvasRect.left) / doc.zoom, (layer.location.y - doc.canvasRect.top) / doc.zoom};
 }
 
-// Unpacks the archive into folder\open and reads it into doc.
-BOOL OpenArchive(CLayerDocument& doc, const std::wstring& archive, const std::wstring& folder)
+// Unpacks the archive into folder\open and reads it into doc, as earlier builds opened projects.
+BOOL OpenUnpacked(CLayerDocument& doc, const std::wstring& archive, const std::wstring& folder)
 {
     const std::wstring open = folder + L"\\open";
     if (!UnzipToFolder(archive.c_str(), open.c_str()))
@@ -238,7 +238,7 @@ TEST(ProjectFile, RoundTripKeepsEveryLayer)
     CLayerDocument read;
     read.viewRect = kView;
     read.zoom = 1.3f;
-    ASSERT_TRUE(OpenArchive(read, folder.At(L"round.kqd"), folder.Root()));
+    ASSERT_TRUE(read.LoadProjectArchive(folder.At(L"round.kqd").c_str()));
 
     ASSERT_EQ(read.layers.layers.size(), doc.layers.layers.size());
     for (size_t i = 0; i < doc.layers.layers.size(); ++i) {
@@ -371,6 +371,84 @@ TEST(ProjectFile, ArchiveEntries)
     EXPECT_EQ(list->FindNextChild(L"Layer", position), nullptr);
 }
 
+// A project read straight from its archive is the project unpacked and read from its folder,
+// whether its entries are stored (as saved now) or deflated (as earlier builds saved them);
+// an archive that is damaged or lacks an entry leaves the document as it was.
+TEST(ProjectFile, ArchiveOpensAsItsUnpackedFolder)
+{
+    TempFolder folder;
+    CLayerDocument doc;
+    StartDocument(doc, 1.0f, 300, 200);
+    CZVImage seeThrough = Quadrants(60, 40);
+    seeThrough.AlphaSetMax(90);
+    ASSERT_TRUE(doc.AddImageLayer(seeThrough, FALSE));
+    PlaceCurrent(doc, 20, 30);
+    ASSERT_TRUE(doc.AddImageLayer(Quadrants(50, 50), FALSE));
+    doc.layers.GetCurrentLayer()->SetAngle(0.6f);
+    PlaceCurrent(doc, 150, 60);
+    ASSERT_TRUE(doc.AddTextLayer(EveryWordArtAttribute()));
+    PlaceCurrent(doc, 10, 120);
+    ASSERT_TRUE(doc.SaveProject(folder.At(L"stored.kqd").c_str()));
+    ASSERT_TRUE(UnzipToFolder(folder.At(L"stored.kqd").c_str(), folder.At(L"entries").c_str()));
+    ASSERT_TRUE(ZipFolder(folder.At(L"entries\\*.*").c_str(), folder.At(L"deflated.kqd").c_str(), 9));
+
+    CLayerDocument unpacked;
+    unpacked.viewRect = kView;
+    ASSERT_TRUE(OpenUnpacked(unpacked, folder.At(L"stored.kqd"), folder.Root()));
+    for (const wchar_t* name : {L"stored.kqd", L"deflated.kqd"}) {
+        SCOPED_TRACE(std::string(name, name + wcslen(name)));
+        CLayerDocument read;
+        read.viewRect = kView;
+        ASSERT_TRUE(read.LoadProjectArchive(folder.At(name).c_str()));
+        ASSERT_EQ(read.layers.layers.size(), 4u);
+        ASSERT_EQ(read.layers.layers.size(), unpacked.layers.layers.size());
+        for (size_t i = 0; i < read.layers.layers.size(); ++i) {
+            const CLayerInfo& a = unpacked.layers.layers[i];
+            const CLayerInfo& b = read.layers.layers[i];
+            EXPECT_EQ(a.type, b.type) << i;
+            EXPECT_EQ(a.angle, b.angle) << i;
+            EXPECT_EQ(a.location.x, b.location.x) << i;
+            EXPECT_EQ(a.location.y, b.location.y) << i;
+            EXPECT_TRUE(SamePixels(a.displayed, b.displayed)) << i;
+            if (a.source.IsValid() || b.source.IsValid()) {
+                EXPECT_TRUE(SamePixels(a.source, b.source)) << i;
+            }
+        }
+        EXPECT_TRUE(SamePixels(read.layers.layers[0].displayed, Quadrants(300, 200)));
+        EXPECT_TRUE(SamePixels(read.layers.layers[1].displayed, doc.layers.layers[1].displayed));
+    }
+
+    // Archives written by hand from the unpacked entries, each missing or spoiling one thing.
+    const std::string webp = TempFolder::Get(folder.At(L"entries\\Image0.webp"));
+    const std::string xml = TempFolder::Get(folder.At(L"entries\\main.xml"));
+    std::string damagedWebp = webp;
+    damagedWebp[damagedWebp.size() / 2] ^= 0x55;
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::wstring, std::string>> entries;
+    } refused[] = {
+        {"no main.xml", {{L"Image0.webp", webp}}},
+        {"no background picture", {{L"main.xml", xml}}},
+        {"a background that does not decode", {{L"main.xml", xml}, {L"Image0.webp", damagedWebp}}},
+        {"main.xml that is not xml", {{L"main.xml", "not xml <<<"}, {L"Image0.webp", webp}}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        TempFolder entries;
+        for (const auto& entry : c.entries)
+            ASSERT_TRUE(TempFolder::Put(entries.At(entry.first), entry.second));
+        ASSERT_TRUE(ZipFolder(entries.At(L"*.*").c_str(), folder.At(L"refused.kqd").c_str(), 0));
+        CLayerDocument read;
+        StartDocument(read, 1.0f, 7, 9);
+        EXPECT_FALSE(read.LoadProjectArchive(folder.At(L"refused.kqd").c_str()));
+        ASSERT_EQ(read.layers.layers.size(), 1u);
+        EXPECT_EQ(read.layers.layers[0].width, 7);
+    }
+    CLayerDocument read;
+    EXPECT_FALSE(read.LoadProjectArchive(folder.At(L"missing.kqd").c_str()));
+    EXPECT_FALSE(read.LoadProjectArchive(folder.At(L"entries\\main.xml").c_str()));
+}
+
 // A turned layer without a source (the page and combine views keep none) is stored as shown.
 TEST(ProjectFile, TurnedLayerWithoutSourceIsStoredAsShown)
 {
@@ -392,7 +470,7 @@ TEST(ProjectFile, TurnedLayerWithoutSourceIsStoredAsShown)
     CLayerDocument read;
     read.viewRect = kView;
     read.keepSource = 0;
-    ASSERT_TRUE(OpenArchive(read, folder.At(L"p.kqd"), folder.Root()));
+    ASSERT_TRUE(read.LoadProjectArchive(folder.At(L"p.kqd").c_str()));
     ASSERT_EQ(read.layers.layers.size(), 2u);
     const CLayerInfo& back = read.layers.layers[1];
     EXPECT_EQ(back.angle, 0.0f);

@@ -302,10 +302,13 @@ TEST(ZipArchive, HostileArchivesAreRefusedWhole)
     UnzipLimits small;
     small.maxEntryBytes = 1 << 20;
     small.maxTotalBytes = 3 << 20;
+    // How the reader into memory takes the same archive: it has no folder to join names to.
+    enum Reader { kOpenRefuses, kReadRefuses, kFolderOnly };
     const struct {
         const char* what;
         std::vector<Entry> entries;
         UnzipLimits limits;
+        Reader reader = kOpenRefuses;
     } cases[] = {
         {"parent", {{"../evil.txt", "x"}}, {}},
         {"parent inside", {{"a/../../evil.txt", "x"}}, {}},
@@ -328,12 +331,12 @@ TEST(ZipArchive, HostileArchivesAreRefusedWhole)
         {"segment ending in a blank", {{"dir /evil.txt", "x"}}, {}},
         {"empty segment", {{"a//evil.txt", "x"}}, {}},
         {"name of 300 bytes", {{std::string(300, 'n'), "x"}}, {}},
-        {"joined path too long", {{std::string(120, 'n') + "/" + std::string(120, 'n') + "/" + std::string(15, 'n'), "x"}}, {}},
+        {"joined path too long", {{std::string(120, 'n') + "/" + std::string(120, 'n') + "/" + std::string(15, 'n'), "x"}}, {}, kFolderOnly},
         {"invalid UTF-8", {{"bad\xC3(.txt", "x"}}, {}},
         {"deflate bomb", {{"bomb.bin", bomb}}, small},
         {"total beyond the cap", {{"1.bin", std::string(900 << 10, 'z')}, {"2.bin", std::string(900 << 10, 'z')}, {"3.bin", std::string(900 << 10, 'z')}, {"4.bin", std::string(900 << 10, 'z')}}, small},
-        {"understated size", {raw("short.txt", RawDeflate(text), Z_DEFLATED, 100, Crc(text))}, {}},
-        {"bad CRC", {raw("crc.txt", "stored", 0, 6, Crc("stored") ^ 1)}, {}},
+        {"understated size", {raw("short.txt", RawDeflate(text), Z_DEFLATED, 100, Crc(text))}, {}, kReadRefuses},
+        {"bad CRC", {raw("crc.txt", "stored", 0, 6, Crc("stored") ^ 1)}, {}, kReadRefuses},
     };
     for (const auto& c : cases) {
         TempFolder temp;
@@ -343,7 +346,56 @@ TEST(ZipArchive, HostileArchivesAreRefusedWhole)
         ASSERT_TRUE(WriteArchive(archive, entries)) << c.what;
         EXPECT_FALSE(UnzipToFolder(archive.c_str(), temp.At(L"target").c_str(), c.limits)) << c.what;
         EXPECT_EQ(List(temp.Root()), std::vector<std::wstring>{L"hostile.zip"}) << c.what;
+        CZipReader reader;
+        const bool opened = reader.Open(archive.c_str(), c.limits) != FALSE;
+        EXPECT_EQ(opened, c.reader != kOpenRefuses) << c.what;
+        std::vector<BYTE> bytes;
+        if (opened) {
+            EXPECT_EQ(reader.Read(MultiByteToWide(c.entries.back().name, CP_UTF8), bytes, UINT64_MAX) != FALSE,
+                      c.reader == kFolderOnly) << c.what;
+        }
     }
+}
+
+// Entries into memory: by name without case, the later of two, within the caller's size, stored
+// or deflated, and no entry from an archive without entries.
+TEST(ZipArchive, ReaderGivesEntriesByName)
+{
+    TempFolder temp;
+    const std::wstring archive = temp.At(L"entries.zip");
+    Entry stored{"Image0.webp", std::string(70000, 'w')};
+    stored.method = 0;
+    ASSERT_TRUE(WriteArchive(archive, {{"main.xml", std::string(5000, 'x') + "<end/>"}, stored, {"sub/", ""},
+                                        {"IMAGE0.webp", "later"}}));
+    CZipReader reader;
+    ASSERT_TRUE(reader.Open(archive.c_str()));
+    const struct {
+        const wchar_t* name;
+        uint64_t maxBytes;
+        bool found;
+        std::string bytes;
+    } cases[] = {
+        {L"main.xml", 5006, true, std::string(5000, 'x') + "<end/>"},
+        {L"MAIN.XML", UINT64_MAX, true, std::string(5000, 'x') + "<end/>"},
+        {L"main.xml", 5005, false, ""},
+        {L"image0.webp", UINT64_MAX, true, "later"},
+        {L"sub/", UINT64_MAX, true, ""},
+        {L"Image1.webp", UINT64_MAX, false, ""},
+        {L"", UINT64_MAX, false, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<BYTE> bytes = {1, 2, 3};
+        EXPECT_EQ(reader.Read(c.name, bytes, c.maxBytes) != FALSE, c.found) << std::string(c.name, c.name + wcslen(c.name));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes);
+    }
+
+    ASSERT_TRUE(WriteArchive(temp.At(L"empty.zip"), {}));
+    CZipReader empty;
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(empty.Open(temp.At(L"empty.zip").c_str()));
+    EXPECT_FALSE(empty.Read(L"main.xml", bytes, UINT64_MAX));
+    CZipReader missing;
+    EXPECT_FALSE(missing.Open(temp.At(L"missing.zip").c_str()));
 }
 
 TEST(ZipArchive, TooManyEntries)
@@ -379,6 +431,9 @@ TEST(ZipArchive, DamagedArchives)
         ASSERT_TRUE(TempFolder::Put(archive, bytes));
         EXPECT_FALSE(UnzipToFolder(archive.c_str(), temp.At(L"target").c_str())) << bytes.size();
         EXPECT_EQ(List(temp.Root()), std::vector<std::wstring>{L"damaged.zip"}) << bytes.size();
+        CZipReader reader;
+        std::vector<BYTE> entry;
+        EXPECT_FALSE(reader.Open(archive.c_str()) && reader.Read(L"a.txt", entry, UINT64_MAX)) << bytes.size();
     }
     EXPECT_FALSE(UnzipToFolder(temp.At(L"missing.zip").c_str(), temp.At(L"target").c_str()));
 }

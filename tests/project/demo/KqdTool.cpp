@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <string>
 #include "LayerDocument.h"
-#include "LocalFileIO.h"
-#include "ZipArchive.h"
 
 namespace {
 
@@ -27,19 +25,6 @@ void PrepareDocument(CLayerDocument& doc)
     doc.viewRect = RECT{0, 0, 1600, 1200};
 }
 
-// Unpacks the project into a fresh folder and reads it; the folder is removed again.
-bool OpenProject(CLayerDocument& doc, const wchar_t* path)
-{
-    wchar_t temp[MAX_PATH + 1];
-    if (!GetTempPathW(MAX_PATH + 1, temp))
-        return false;
-    wchar_t name[64];
-    std::swprintf(name, 64, L"KqdTool-%lx-%lx", GetCurrentProcessId(), GetTickCount());
-    const std::wstring folder = std::wstring(temp) + name;
-    bool ok = UnzipToFolder(path, folder.c_str()) && doc.LoadProject((folder + L"\\main.xml").c_str());
-    GetLocalFileIO().DeleteTree(folder.c_str(), false);
-    return ok;
-}
 
 int Make(int argc, wchar_t** argv)
 {
@@ -96,7 +81,7 @@ int Info(int argc, wchar_t** argv)
         return Fail(L"usage", L"info FILE.kqd");
     CLayerDocument doc;
     PrepareDocument(doc);
-    if (!OpenProject(doc, argv[2]))
+    if (!doc.LoadProjectArchive(argv[2]))
         return Fail(L"cannot read", argv[2]);
     for (CLayerInfo& layer : doc.layers.layers) {
         const bool named = layer.type >= 0 && layer.type < int(sizeof(kTypeNames) / sizeof(kTypeNames[0]));
@@ -115,7 +100,7 @@ int Export(int argc, wchar_t** argv)
         return Fail(L"usage", L"export FILE.kqd OUT.png");
     CLayerDocument doc;
     PrepareDocument(doc);
-    if (!OpenProject(doc, argv[2]))
+    if (!doc.LoadProjectArchive(argv[2]))
         return Fail(L"cannot read", argv[2]);
     if (!doc.ExportImage(argv[3]))
         return Fail(L"cannot write", argv[3]);
