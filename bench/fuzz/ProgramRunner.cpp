@@ -126,6 +126,24 @@ std::wstring BoxText(HWND box)
     return text;
 }
 
+// The box's caption and its controls (class, id, text), to name the box in a report.
+std::string DescribeBox(HWND box)
+{
+    wchar_t title[128] = {};
+    ::GetWindowTextW(box, title, 128);
+    char line[400];
+    snprintf(line, sizeof line, " \"%ls\"", title);
+    std::string text = line;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = {}, caption[128] = {};
+        ::GetClassNameW(child, name, 32);
+        ::GetWindowTextW(child, caption, 128);
+        snprintf(line, sizeof line, " [%ls %d \"%ls\"]", name, ::GetDlgCtrlID(child), caption);
+        text += line;
+    }
+    return text;
+}
+
 // Answers the process's boxes (No to a question, else Cancel, else OK) and closes its notes. A
 // message box or a note without any text is reported.
 std::string AnswerBoxes(DWORD processId)
@@ -137,8 +155,13 @@ std::string AnswerBoxes(DWORD processId)
             if ((button = ::GetDlgItem(box, id)) != nullptr)
                 break;
         const bool message = ::GetDlgItem(box, 0xFFFF) != nullptr || ::GetDlgItem(box, 0xFFFF - 1) != nullptr;
-        if (message && BoxText(box).empty())
-            broken = "a message box without a text";
+        if (message && BoxText(box).empty()) {
+            // A box caught while it is built or torn down (answered a pass ago) has no text for a
+            // moment: only one still up, still without a text a little later, is a fault.
+            ::Sleep(300);
+            if (::IsWindow(box) && ::IsWindowVisible(box) && BoxText(box).empty())
+                broken = "a message box without a text:" + DescribeBox(box);
+        }
         if (button)
             ::PostMessageW(button, BM_CLICK, 0, 0);
         else
