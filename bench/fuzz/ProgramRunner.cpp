@@ -264,8 +264,15 @@ Outcome RunOnce(const std::wstring& program, const std::wstring& arguments, DWOR
     Outcome outcome;
     const auto start = std::chrono::steady_clock::now();
     ChildProcess child;
-    if (!child.Start(program, arguments)) {
-        outcome.broken = "the program does not start";
+    // Wine refuses a start now and then on a loaded machine (as the batch runner knows): one more
+    // try a moment later before the run counts as failed.
+    bool started = child.Start(program, arguments);
+    if (!started) {
+        ::Sleep(1000);
+        started = child.Start(program, arguments);
+    }
+    if (!started) {
+        outcome.broken = "the program does not start, error " + std::to_string(::GetLastError());
         return outcome;
     }
     auto elapsed = [&] {
