@@ -6,6 +6,7 @@
 #include "LumivoShowsIds.h"
 #include "MainFrame.h"
 #include "OpenTimes.h"
+#include "PicDetailLayout.h"
 #include "PictureListView.h"
 #include "ZVUILibApp.h"
 
@@ -138,6 +139,7 @@ bool CKQShellTree::IsOnlineItem(HTREEITEM item)
 
 void CKQShellTree::UpdateTexts()
 {
+    UpdateRootTexts();
     if (m_hOnline)
         SetItemText(m_hOnline, TranslateString(L"Online Materials"));
 }
@@ -388,7 +390,37 @@ BOOL CBrowserMainBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     }
     if (message == WM_CONTEXTMENU)
         return TRUE;
-    return CBCGPDialogBar::OnWndMsg(message, wParam, lParam, pResult);
+    const BOOL handled = CBCGPDialogBar::OnWndMsg(message, wParam, lParam, pResult);
+    if (message == WM_SIZE)
+        GiveTheTreeRoom();
+    return handled;
+}
+
+// After the layout's anchors: on a short page the details give way, and the favourite row and
+// the tree's bottom move down with them.
+void CBrowserMainBar::GiveTheTreeRoom()
+{
+    CWnd* details = GetDlgItem(IDC_MAINBAR_DETAILS);
+    if (!details || !m_tree.m_hWnd)
+        return;
+    CRect client, panel;
+    GetClientRect(&client);
+    details->GetWindowRect(&panel);
+    ScreenToClient(&panel);
+    const int shrink = DetailsPanelShrink(client.Height(), panel.Height());
+    if (shrink <= 0)
+        return;
+    const auto move = [this](HWND control, int top, int bottom) {
+        CRect r;
+        ::GetWindowRect(control, &r);
+        ScreenToClient(&r);
+        ::SetWindowPos(control, nullptr, r.left, r.top + top, r.Width(), r.Height() - top + bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    move(details->m_hWnd, shrink, 0);
+    for (UINT id : {IDC_MAINBAR_ADD, IDC_MAINBAR_NAME, IDC_MAINBAR_EDIT, IDC_MAINBAR_DELETE})
+        if (CWnd* control = GetDlgItem(id))
+            move(control->m_hWnd, shrink, shrink);
+    move(m_tree.m_hWnd, 0, shrink);
 }
 
 // ---- the pane ----

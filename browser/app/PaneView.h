@@ -86,6 +86,7 @@ protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
+    void GiveTheTreeRoom();
     void OnSelChanged(HTREEITEM item);
     ST_FavFolder* SelectedFavorite();
     void ShowFavoriteControls(HTREEITEM item);

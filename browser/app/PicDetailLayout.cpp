@@ -1,4 +1,5 @@
 #include "PicDetailLayout.h"
+#include <algorithm>
 #include "BrowserUtil.h"
 #include "PhotoDate.h"
 
@@ -36,4 +37,9 @@ std::vector<DetailLine> DetailLines(const PicDetails& d, int lineHeight, int mar
     if (d.modifyTime)
         add(L"Last Modified Time", TimeText(d.modifyTime));
     return lines;
+}
+
+int DetailsPanelShrink(int pageHeight, int detailsHeight)
+{
+    return std::max(0, detailsHeight - std::max(0, pageHeight) / 3);
 }

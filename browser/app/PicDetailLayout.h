@@ -29,3 +29,7 @@ struct DetailLine {
 };
 
 std::vector<DetailLine> DetailLines(const PicDetails& details, int lineHeight, int margin);
+
+// How far the details panel at the bottom of the Folder page gives way to the folder tree above
+// it: the panel takes at most a third of the page (a short page, a large scale).
+int DetailsPanelShrink(int pageHeight, int detailsHeight);

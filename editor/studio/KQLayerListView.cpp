@@ -203,9 +203,12 @@ void CKQLayerListView::Measure()
     CClientDC dc(this);
     CFont* old = dc.SelectObject(&m_font);
     const CSize text = dc.GetTextExtent(CStringW(L"O"));
+    const CSize background = dc.GetTextExtent(CStringW(TranslateString(L"Background")));
     dc.SelectObject(old);
     m_band = text.cy + Scaled(18);
-    layout = LayerListLayout(m_band + Scaled(64), m_band + Scaled(48));
+    // Wide enough for the first layer's name beside the current layer's mark (see NameRect).
+    layout = LayerListLayout(LayerListLayout::CellWidthForName(m_band + Scaled(64), background.cx, Scaled(3) + 3),
+                             m_band + Scaled(48));
     m_corner.cx = layout.cellWidth / 4;
     m_corner.cy = m_corner.cx * 21 / 24;
     m_hiddenSide = Scaled(16);
@@ -317,13 +320,7 @@ void CKQLayerListView::DrawCell(CDC& dc, const Item& item, bool hovered)
     const CRect cell = item.rect;
     const bool current = (item.state & STATE_CURRENT) != 0;
     const bool locked = (item.state & STATE_LOCKED) != 0;
-    // The name in the band at the bottom.
-    CRect band(cell.left + Scaled(3), cell.bottom - m_band, cell.right - Scaled(3), cell.bottom);
-    // The corner mark sits in the band: the name keeps clear of it, and of the hidden mark.
-    if (current || locked)
-        band.right = std::min(band.right, CornerMarkRect(cell).left - 1);
-    if (!(item.state & STATE_VISIBLE))
-        band.left = std::max(band.left, HiddenMarkRect(cell).right + 1);
+    CRect band = NameRect(item);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(30, 30, 30));
     CFont* oldFont = dc.SelectObject(&m_font);
@@ -372,6 +369,18 @@ CRect CKQLayerListView::CornerMarkRect(const CRect& cell) const
 CRect CKQLayerListView::HiddenMarkRect(const CRect& cell) const
 {
     return CRect(cell.left + 2, cell.bottom - m_hiddenSide, cell.left + 2 + m_hiddenSide, cell.bottom);
+}
+
+CRect CKQLayerListView::NameRect(const Item& item) const
+{
+    const CRect cell = item.rect;
+    CRect band(cell.left + Scaled(3), cell.bottom - m_band, cell.right - Scaled(3), cell.bottom);
+    // The corner mark sits in the band: the name keeps clear of it, and of the hidden mark.
+    if (item.state & (STATE_CURRENT | STATE_LOCKED))
+        band.right = std::min(band.right, CornerMarkRect(cell).left - 1);
+    if (!(item.state & STATE_VISIBLE))
+        band.left = std::max(band.left, HiddenMarkRect(cell).right + 1);
+    return band;
 }
 
 COLORREF CKQLayerListView::PaintedPixel(int x, int y) const

@@ -62,6 +62,10 @@ public:
     // the hidden layer's bottom-left one.
     CRect CornerMarkRect(const CRect& cell) const;
     CRect HiddenMarkRect(const CRect& cell) const;
+    // The band at the bottom of a cell that its name is written in, clear of the marks, and the
+    // names' font.
+    CRect NameRect(const Item& item) const;
+    HFONT NameFont() const { return HFONT(m_font.m_hObject); }
     // A pixel of the last paint, as the window shows it.
     COLORREF PaintedPixel(int x, int y) const;
 

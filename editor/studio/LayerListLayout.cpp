@@ -87,3 +87,10 @@ int LayerListLayout::HitTest(const std::vector<LayerListCell>& cells, POINT poin
             return cell.index;
     return -1;
 }
+
+int LayerListLayout::CellWidthForName(int width, int nameWidth, int inset)
+{
+    while (width - width / 4 - inset < nameWidth)
+        ++width;
+    return width;
+}

@@ -18,6 +18,10 @@ public:
 
     LayerListLayout(int cellWidth, int cellHeight) : cellWidth(cellWidth), cellHeight(cellHeight) {}
 
+    // The cell width, at least `width`, whose name band holds a name `nameWidth` wide beside the
+    // corner mark (a quarter of the cell) and `inset` pixels of margins.
+    static int CellWidthForName(int width, int nameWidth, int inset);
+
     // Columns, gap, rows and the total height for a window of width x height holding count cells.
     void Arrange(int width, int height, int count);
     // A position brought within 0 .. total height - window height (0 when everything fits).

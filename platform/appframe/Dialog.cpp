@@ -167,6 +167,8 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     const LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_STYLE);
     if (!(style & (WS_CHILD | WS_VISIBLE)) && now.left == made.left && now.top == made.top && (!owner || !::IsWindowEnabled(owner)))
         CenterWindow();
+    else if (!(style & WS_CHILD))
+        appframe::KeepOnWorkArea(hwnd);   // placed by its own code: still wholly on the screen
     return result;
 }
 

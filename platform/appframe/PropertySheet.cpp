@@ -266,6 +266,8 @@ BOOL CPropertySheet::CreateSheet(HWND hwndParent, bool modeless)
     if (!m_hWnd && !SubclassWindow(reinterpret_cast<HWND>(made)))
         return FALSE;
     m_nFlags |= kOwnsWindow;
+    // Wherever the system put it, a sheet starts wholly on the screen.
+    appframe::KeepOnWorkArea(m_hWnd);
     return TRUE;
 }
 

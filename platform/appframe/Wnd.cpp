@@ -757,14 +757,35 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     RECT self;
     ::GetWindowRect(m_hWnd, &self);
     const int width = self.right - self.left, height = self.bottom - self.top;
-    int x = (centerOn.left + centerOn.right) / 2 - width / 2;
-    int y = (centerOn.top + centerOn.bottom) / 2 - height / 2;
-    // Keep it inside the area, the top-left corner first.
+    const int x = (centerOn.left + centerOn.right) / 2 - width / 2;
+    const int y = (centerOn.top + centerOn.bottom) / 2 - height / 2;
+    const RECT placed = appframe::KeepRectInArea(RECT{x, y, x + width, y + height}, area);
+    ::SetWindowPos(m_hWnd, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT appframe::KeepRectInArea(const RECT& window, const RECT& area)
+{
+    const LONG width = window.right - window.left, height = window.bottom - window.top;
+    LONG x = window.left, y = window.top;
+    // The right and bottom edges first, so that the top-left corner wins when both cannot.
     x = x + width > area.right ? area.right - width : x;
     x = x < area.left ? area.left : x;
     y = y + height > area.bottom ? area.bottom - height : y;
     y = y < area.top ? area.top : y;
-    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return RECT{x, y, x + width, y + height};
+}
+
+void appframe::KeepOnWorkArea(HWND hWnd)
+{
+    if (!::IsWindow(hWnd) || (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD))
+        return;
+    MONITORINFO monitor = {sizeof monitor};
+    RECT self;
+    if (!::GetWindowRect(hWnd, &self) || !::GetMonitorInfoW(::MonitorFromRect(&self, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT placed = KeepRectInArea(self, monitor.rcWork);
+    if (placed.left != self.left || placed.top != self.top)
+        ::SetWindowPos(hWnd, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)

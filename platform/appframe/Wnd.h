@@ -375,6 +375,11 @@ APPFRAME_API CScrollBar* ScrollBarFromHandle(HWND hWnd);
 // Messages after which the loop's idle processing runs again: not paints, timers of the
 // system, or mouse moves that did not move.
 APPFRAME_API BOOL IsActivityMessage(const MSG& msg);
+// The window's rectangle moved (never resized) to lie within the area: a window larger than the
+// area keeps its top-left corner on it, so that its caption stays within reach.
+APPFRAME_API RECT KeepRectInArea(const RECT& window, const RECT& area);
+// Moves a top-level window wholly onto the work area of the monitor it is (mostly) on.
+APPFRAME_API void KeepOnWorkArea(HWND hWnd);
 } // namespace appframe
 
 #include "WndMessages.h"

@@ -132,6 +132,8 @@ void CBCGPPropertySheet::ArrangeLook()
         // Grown right and down, a sheet over its owner would no longer sit centred on it.
         if (::GetWindow(m_hWnd, GW_OWNER))
             CenterWindow();
+        else
+            appframe::KeepOnWorkArea(m_hWnd);
     }
     if (list) {
         CWnd* tab = GetTabControl();

@@ -1,5 +1,6 @@
 #include "WinUITiles.h"
 #include <algorithm>
+#include <cstdlib>
 #include "DrawManager.h"
 #include "GlobalData.h"
 #include "GraphicsManager.h"
@@ -263,7 +264,8 @@ void CBCGPWinUITile::OnDraw(CDC* pDC, BOOL bHot, BOOL bPressed)
     if (!m_strHeader.IsEmpty() || !m_strText.IsEmpty()) {
         pDC->SetBkMode(TRANSPARENT);
         pDC->SetTextColor(text);
-        CRect room(rect.left + 12, rect.top + 10, rect.right - 12, rect.bottom - nameHeight);
+        // The name's line is kept free only on a tile that has a name.
+        CRect room(rect.left + 12, rect.top + 10, rect.right - 12, rect.bottom - (m_strName.IsEmpty() ? 8 : nameHeight));
         if (m_type == BCGP_TILE_WIDE && !m_strText.IsEmpty() && !m_image.IsEmpty())
             room.right = rect.left + rect.Width() * 11 / 20;
         if (!m_strHeader.IsEmpty()) {
@@ -294,8 +296,26 @@ void CBCGPWinUITile::OnDraw(CDC* pDC, BOOL bHot, BOOL bPressed)
             pDC->SelectObject(old);
         }
         if (!m_strText.IsEmpty()) {
+            // Words that take more lines than the room holds (a large scale) take a smaller size,
+            // down to two thirds of the regular one, before their last lines are left off.
+            const UINT flags = DT_TOP | DT_LEFT | DT_NOPREFIX | DT_WORDBREAK;
+            CFont smaller;
             CFont* old = pDC->SelectObject(&globalData.fontRegular);
-            pDC->DrawText(m_strText, room, DT_TOP | DT_LEFT | DT_NOPREFIX | DT_WORDBREAK | DT_END_ELLIPSIS);
+            const auto fits = [&] {
+                CRect need(0, 0, room.Width(), 0);
+                pDC->DrawText(m_strText, need, flags | DT_CALCRECT);
+                return need.Height() <= room.Height();
+            };
+            LOGFONTW lf = {};
+            globalData.fontRegular.GetLogFont(&lf);
+            const int regular = lf.lfHeight ? std::abs(static_cast<int>(lf.lfHeight)) : globalData.GetTextHeight();
+            for (int height = regular - 1; height >= regular * 2 / 3 && !fits(); --height) {
+                pDC->SelectObject(&globalData.fontRegular);
+                smaller.DeleteObject();
+                MakeFont(smaller, CBCGPTextFormat(), height, FW_NORMAL);
+                pDC->SelectObject(&smaller);
+            }
+            pDC->DrawText(m_strText, room, flags | DT_END_ELLIPSIS);
             pDC->SelectObject(old);
         }
     }

@@ -297,16 +297,19 @@ namespace {
 
 const UINT WM_NOTE_PLACE = WM_APP + 1;
 
-// Notes where it stands once its loop runs, then closes.
+// Notes where it stands once its loop runs, then closes; with moveTo, it places itself there first.
 class CPlacedDialog : public CDialog {
 public:
     explicit CPlacedDialog(CWnd* owner) : CDialog(IDD_EXCHANGE, owner) {}
     CRect placed;
+    const POINT* moveTo = nullptr;
 
 protected:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
+        if (moveTo)
+            SetWindowPos(nullptr, moveTo->x, moveTo->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         PostMessage(WM_NOTE_PLACE);
         return TRUE;
     }
@@ -342,7 +345,70 @@ protected:
     }
 };
 
+// A page that moves its sheet to a place while the sheet is being made.
+class CMovingPage : public CPropertyPage {
+public:
+    explicit CMovingPage(POINT to) : CPropertyPage(IDD_PAGE_TWO), m_to(to) {}
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        ::SetWindowPos(::GetParent(m_hWnd), nullptr, m_to.x, m_to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        return CPropertyPage::OnInitDialog();
+    }
+    POINT m_to;
+};
+
+bool Within(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
 } // namespace
+
+TEST(Dialog, KeepRectInAreaMovesOnlyAsFarAsNeeded)
+{
+    const RECT area = {0, 0, 1280, 1000};
+    struct Case {
+        RECT window, expected;
+    } cases[] = {
+        {{100, 100, 500, 400}, {100, 100, 500, 400}},        // inside: stays
+        {{1000, 800, 1400, 1100}, {880, 700, 1280, 1000}},   // over the right and bottom edges
+        {{-50, -300, 350, 100}, {0, 0, 400, 400}},           // over the left and top edges
+        {{200, -60, 1800, 1200}, {0, 0, 1600, 1260}},        // larger than the area: its top-left on it
+        {{700, 500, 1000, 1600}, {700, 0, 1000, 1100}},      // taller only: top on the area, x kept
+    };
+    for (const Case& c : cases) {
+        const RECT got = appframe::KeepRectInArea(c.window, area);
+        EXPECT_TRUE(EqualRect(&got, &c.expected)) << c.window.left << "," << c.window.top << " -> " << got.left << ","
+                                                  << got.top;
+    }
+}
+
+// A dialog that places itself partly off the screen, and a sheet that the system or its page
+// puts there, still open wholly on the work area.
+TEST(Dialog, DialogsAndSheetsPlacedOffTheScreenOpenOnTheWorkArea)
+{
+    MONITORINFO monitor = {sizeof monitor};
+    ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    const POINT places[] = {{work.right - 40, work.bottom - 30}, {work.left - 200, work.top - 500}};
+    for (const POINT& to : places) {
+        CPlacedDialog dialog(nullptr);
+        dialog.moveTo = &to;
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_TRUE(Within(dialog.placed, work)) << to.x << "," << to.y;
+
+        CMovingPage page(to);
+        CPropertySheet sheet(L"Moved");
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Create());
+        CRect placed;
+        sheet.GetWindowRect(&placed);
+        EXPECT_TRUE(Within(placed, work)) << to.x << "," << to.y;
+        sheet.DestroyWindow();
+    }
+}
 
 // A modal dialog and a modal sheet open centred over their owner, not where the system puts
 // new windows.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
+#include <iterator>
+#include <vector>
 #include "BoxAnswer.h"
 #include "CommandState.h"
 #include "EditorAppTestSupport.h"
@@ -111,17 +113,33 @@ protected:
 };
 
 // A language chosen in the running program reaches every text at once: the tabs, the tiles, the
-// tool bar's captions and the caption bar, whose buttons take the width of their new texts.
+// tool bar's captions, the caption bar, whose buttons take the width of their new texts, and the
+// folder tree's top folders (ours in Chinese, the shell's in English).
 TEST_F(FrameTest, LanguageSwitchReachesEveryText)
 {
     editorapp::RegValueGuard language{HKEY_CURRENT_USER, L"Software\\Lumivo", L"Language"};
     struct Step {
         const wchar_t* language;
         std::wstring batch, tile, exportText;
+        bool ownFolderNames;
     } const steps[] = {
-        {L"Simplified Chinese", L"\u6279\u5904\u7406", L"\u91cd\u547d\u540d", L"\u5bfc\u51fa"},
-        {L"English", L"Batch", L"Rename", L"Export"},
+        {L"Simplified Chinese", L"\u6279\u5904\u7406", L"\u91cd\u547d\u540d", L"\u5bfc\u51fa", true},
+        {L"English", L"Batch", L"Rename", L"Export", false},
     };
+    CKQShellTree& tree = frame->m_wndPane.m_mainBar.m_tree;
+    const struct {
+        HTREEITEM item;
+        const wchar_t* chinese;
+    } folders[] = {
+        {tree.GetComputerItem(), L"\u6211\u7684\u7535\u8111"},
+        {tree.GetDesktopItem(), L"\u684c\u9762"},
+        {tree.GetPicturesItem(), L"\u6211\u7684\u56fe\u7247"},
+    };
+    std::vector<std::wstring> shellNames;
+    for (const auto& folder : folders) {
+        ASSERT_NE(folder.item, nullptr);
+        shellNames.push_back(tree.GetItemText(folder.item).GetString());
+    }
     for (const Step& step : steps) {
         SCOPED_TRACE(wcscmp(step.language, L"English") == 0 ? "English" : "Chinese");
         if (wcscmp(step.language, L"English") == 0) {
@@ -144,6 +162,9 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
         ASSERT_NE(full, nullptr);
         CClientDC dc(&frame->m_wndRibbonBar);
         EXPECT_GE(full->GetRect().Width(), full->GetRegularSize(&dc).cx) << "the button's text is cut";
+        for (size_t i = 0; i < std::size(folders); ++i)
+            EXPECT_EQ(std::wstring(tree.GetItemText(folders[i].item).GetString()),
+                      step.ownFolderNames ? std::wstring(folders[i].chinese) : shellNames[i]);
     }
 }
 

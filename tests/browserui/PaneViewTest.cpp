@@ -8,6 +8,7 @@
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
 #include "MainFrame.h"
+#include "PicDetailLayout.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 
@@ -92,6 +93,38 @@ TEST_F(PaneViewTest, WithoutTheSwitchTheFolderTabWithItsTree)
     EXPECT_EQ(frame->m_wndPane.GetUnderlinedWindow()->GetTabLabel(1), L"Folder");
     EXPECT_NE(Tree().GetPicturesItem(), nullptr);
     EXPECT_NE(Tree().GetComputerItem(), nullptr);
+}
+
+// On a short Folder page (a large scale) the details give way to the tree: they take a third of
+// the page at most, the favourite row stays between them, and on a tall page nothing moves.
+TEST_F(PaneViewTest, OnAShortPageTheDetailsGiveWayToTheTree)
+{
+    Start();
+    CBrowserMainBar& bar = Bar();
+    const auto place = [&](UINT id) {
+        CRect r;
+        bar.GetDlgItem(id)->GetWindowRect(&r);
+        bar.ScreenToClient(&r);
+        return r;
+    };
+    CRect tallDetails;
+    for (int height : {900, 300}) {
+        bar.SetWindowPos(nullptr, 0, 0, 250, height, SWP_NOMOVE | SWP_NOZORDER);
+        PumpPending();
+        const CRect tree = place(IDC_MAINBAR_TREE), add = place(IDC_MAINBAR_ADD), details = place(IDC_MAINBAR_DETAILS);
+        if (height == 900) {
+            tallDetails = details;
+        } else {
+            EXPECT_LE(details.Height(), height / 3 + 1);
+            EXPECT_LT(details.Height(), tallDetails.Height());
+        }
+        EXPECT_NEAR(details.bottom, height, 1);
+        EXPECT_LE(tree.bottom, add.top);
+        EXPECT_LE(add.bottom, details.top);
+        EXPECT_GT(tree.Height(), details.Height()) << height;
+    }
+    EXPECT_EQ(0, DetailsPanelShrink(900, 185));
+    EXPECT_EQ(85, DetailsPanelShrink(300, 185));
 }
 
 TEST_F(PaneViewTest, HidingSlidesOutInTenStepsAtMostAndShowingRestoresTheWidth)

@@ -112,6 +112,44 @@ TEST(PicListLayout, CaptionsStandOutFromTheGround)
         EXPECT_EQ(c.shown, CaptionColorOn(c.text, c.ground)) << std::hex << c.text << " on " << c.ground;
 }
 
+// Captions break between words, where a word's parts meet when no word boundary is on the line,
+// and inside a word only when nothing better is there; what does not fit ends with an ellipsis.
+// Every character is 10 wide here and the ellipsis 30; "|" parts the lines.
+TEST(PicListLayout, CaptionsBreakBetweenWordsAndEndWithAnEllipsis)
+{
+    const struct {
+        const wchar_t* text;
+        int width, lines;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"Lakeside.jpg", 200, 2, L"Lakeside.jpg"},
+        {L"Effect.webp", 80, 2, L"Effect|.webp"},                  // was "Effect.web|p"
+        {L"WoodenTable.webp", 80, 2, L"Wooden|Table..."},          // was "WoodenTa|ble"
+        {L"WoodenTable.webp", 80, 3, L"Wooden|Table|.webp"},
+        {L"My holiday photo.jpg", 100, 2, L"My holiday|photo.jpg"},
+        {L"summer-trip_2024.png", 120, 2, L"summer-trip_|2024.png"},
+        {L"IMG.2024.01.05.jpg", 100, 2, L"IMG.2024|.01.05.jpg"},
+        {L"\u6211\u7684\u5047\u671F\u7167\u7247.jpg", 40, 3, L"\u6211\u7684\u5047\u671F|\u7167\u7247|.jpg"},
+        {L"Averyverylongname.jpg", 80, 2, L"Averyver|ylong..."},    // no better place on the line
+        {L"A long caption on one line", 100, 1, L"A long..."},
+        {L"abc", 5, 2, L"a|..."},                                  // narrower than a character
+    };
+    for (const auto& c : cases) {
+        const std::wstring text = c.text;
+        std::vector<int> extents;
+        for (size_t i = 0; i < text.size(); ++i)
+            extents.push_back(10 * int(i + 1));
+        std::wstring shown;
+        for (const KQCaptionLine& line : BreakCaption(text.c_str(), int(text.size()), extents.data(), 30, c.width, c.lines)) {
+            if (c.width >= 30)
+                EXPECT_LE(10 * (line.end - line.begin) + (line.ellipsis ? 30 : 0), c.width) << c.text;
+            shown += (shown.empty() ? L"" : L"|") + text.substr(size_t(line.begin), size_t(line.end - line.begin)) +
+                     (line.ellipsis ? L"..." : L"");
+        }
+        EXPECT_EQ(std::wstring(c.shown), shown) << c.text << " in " << c.width;
+    }
+}
+
 // ChangeIconSize without a window: the cell and picture box sizes.
 TEST(PicListLayout, ListModeCellsWithTheTextsOffAndOn)
 {

@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 #include "WordArtInfo.h"
+#include "ZVUILibApp.h"
 
 namespace {
 
@@ -238,6 +239,25 @@ TEST_F(EditorPanelsTest, FrameDialogOkKeepsOneStepCancelNone)
     testsupport::g_boxTexts.clear();
     list.ApplyFrame(classic, false);
     EXPECT_TRUE(testsupport::g_boxTexts.empty());
+}
+
+// The first layer's name shows whole beside the current layer's mark at the panel's cell width.
+TEST_F(EditorPanelsTest, TheBackgroundsNameShowsWholeInItsCell)
+{
+    CPicEditView* view = Open();
+    ASSERT_NE(view, nullptr);
+    frame->RefreshLayerList();
+    const CKQLayerListView::Item* background = Cell(0);
+    ASSERT_TRUE(background);
+    ASSERT_TRUE(background->state & CKQLayerListView::STATE_CURRENT);
+    EXPECT_EQ(CStringW(TranslateString(L"Background")), background->name);
+    HDC dc = ::GetDC(Panel().m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, Panel().NameFont());
+    SIZE name = {};
+    ::GetTextExtentPoint32W(dc, background->name, background->name.GetLength(), &name);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(Panel().m_hWnd, dc);
+    EXPECT_LE(name.cx, Panel().NameRect(*background).Width());
 }
 
 TEST_F(EditorPanelsTest, CellsShowBordersAndMarks)

@@ -116,3 +116,22 @@ TEST(LayerListLayout, ScrollingStopsAndResizeClamp)
 }
 
 } // namespace
+
+// A cell widens only as far as its name band, less a quarter for the corner mark and the margins,
+// holds the name.
+TEST(LayerListLayout, CellWidthForName)
+{
+    const struct {
+        int width, name, inset, expected;
+    } cases[] = {
+        {98, 40, 6, 98},     // a short name keeps the width
+        {98, 80, 6, 114},    // "Background" in the panel's font: 114 - 28 - 6 = 80
+        {98, 0, 6, 98},
+        {120, 200, 12, 282},
+    };
+    for (const auto& c : cases) {
+        const int width = LayerListLayout::CellWidthForName(c.width, c.name, c.inset);
+        EXPECT_EQ(c.expected, width) << c.name;
+        EXPECT_GE(width - width / 4 - c.inset, c.name);
+    }
+}

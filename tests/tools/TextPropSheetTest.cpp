@@ -144,6 +144,23 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // The editor as host
 
+// The sheet opens wholly on the work area, its buttons included (tools_tests_192dpi runs this on
+// a screen of 200 %).
+TEST_F(TextPropSheetTest, TheSheetOpensWhollyOnTheWorkArea)
+{
+    Open(true);
+    CRect sheet;
+    m_sheet->GetWindowRect(&sheet);
+    MONITORINFO monitor = {sizeof monitor};
+    ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromWindow(m_sheet->m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor));
+    const CRect work(monitor.rcWork);
+    EXPECT_LE(sheet.Height(), work.Height());
+    CRect inside;
+    inside.IntersectRect(sheet, work);
+    EXPECT_EQ(inside, sheet) << sheet.left << "," << sheet.top << " " << sheet.Width() << "x" << sheet.Height() << " on "
+                             << work.Width() << "x" << work.Height();
+}
+
 TEST_F(TextPropSheetTest, TypingWithNoTextLayerAddsOneAndMoreTypingUpdatesIt)
 {
     Open(true);

@@ -1,6 +1,8 @@
 // The window of the picture list: layout, painting, scrolling, timers and the private messages.
 // Everything runs on the window's thread; the scan and preview threads reach it by posting.
 #include <algorithm>
+#include <string>
+#include <vector>
 #include "FileIO.h"
 #include "KQPicListView.h"
 #include "PhotoDate.h"
@@ -597,19 +599,29 @@ void CKQPicListView::DrawBadge(Badge badge, const CRect& /*picture*/, const CRec
 }
 
 namespace {
-// Draws a name in the box: on one line when it fits, else wrapped with an ellipsis at the end
-// (and within words when it is very long).
-void DrawName(HDC dc, const wchar_t* text, int length, CRect box, int wrapFactor)
+// Draws a name centred in the box: on one line in the middle when it fits, else on as many lines
+// as the box holds from its top, broken between words, with an ellipsis when it does not end.
+void DrawName(HDC dc, const wchar_t* text, int length, const CRect& box)
 {
-    SIZE extent = {0, 0};
-    ::GetTextExtentPoint32W(dc, text, length, &extent);
-    const UINT common = DT_CENTER | DT_NOPREFIX;
-    if (extent.cx <= box.Width()) {
-        ::DrawTextW(dc, text, length, &box, common | DT_VCENTER | DT_SINGLELINE);
-    } else if (extent.cx < wrapFactor * box.Width()) {
-        ::DrawTextW(dc, text, length, &box, common | DT_WORDBREAK | DT_END_ELLIPSIS | DT_EDITCONTROL);
-    } else {
-        ::DrawTextW(dc, text, length, &box, common | DT_WORDBREAK | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_EDITCONTROL);
+    if (length <= 0 || box.Width() <= 0)
+        return;
+    TEXTMETRICW metrics = {};
+    ::GetTextMetricsW(dc, &metrics);
+    const int lineHeight = std::max<int>(1, metrics.tmHeight);
+    std::vector<int> extents(size_t(length), 0);
+    SIZE whole = {}, dots = {};
+    ::GetTextExtentExPointW(dc, text, length, 0, nullptr, extents.data(), &whole);
+    ::GetTextExtentPoint32W(dc, L"...", 3, &dots);
+    const std::vector<KQCaptionLine> lines =
+        BreakCaption(text, length, extents.data(), dots.cx, box.Width(), std::max(1, box.Height() / lineHeight));
+    int y = lines.size() == 1 ? box.top + (box.Height() - lineHeight) / 2 : box.top;
+    for (const KQCaptionLine& line : lines) {
+        std::wstring shown(text + line.begin, text + line.end);
+        if (line.ellipsis)
+            shown += L"...";
+        CRect row(box.left, y, box.right, y + lineHeight);
+        ::DrawTextW(dc, shown.c_str(), int(shown.size()), &row, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        y += lineHeight;
     }
 }
 
@@ -662,7 +674,7 @@ void PaintEntryText(HDC dc, const EntryTextStyle& style, const CRect& box, const
     name.DeflateRect(style.listMode ? 3 : 5, 0);
     if (style.name) {
         ::SetTextColor(dc, style.text);
-        DrawName(dc, item.strText.GetString(), item.strText.GetLength(), name, style.listMode ? 3 : 2);
+        DrawName(dc, item.strText.GetString(), item.strText.GetLength(), name);
     }
     if (fileLine && isFile && item.pInfo) {
         const auto line = FileLine(*item.pInfo, style.size, style.date, style.listMode);
@@ -704,13 +716,7 @@ void CKQPicListView::DrawFolderItemText(const CRect& area, KQ_PIC_LIST_VISIBLE* 
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, RGB(0, 0, 0));
     const auto& name = cell->item.strText;
-    SIZE extent = {0, 0};
-    ::GetTextExtentPoint32W(dc, name.GetString(), name.GetLength(), &extent);
-    if (extent.cx <= text.Width())
-        ::DrawTextW(dc, name.GetString(), name.GetLength(), &text, DT_CENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS | DT_NOPREFIX);
-    else
-        ::DrawTextW(dc, name.GetString(), name.GetLength(), &text,
-                    DT_CENTER | DT_WORDBREAK | DT_WORD_ELLIPSIS | DT_END_ELLIPSIS | DT_NOPREFIX);
+    DrawName(dc, name.GetString(), name.GetLength(), text);
     ::SelectObject(dc, old);
 }
 

@@ -1,5 +1,6 @@
 #include "PicListLayout.h"
 #include <algorithm>
+#include <cwctype>
 #include "DrawManager.h"
 
 int ClampListScroll(int pos, int contentHeight, int clientHeight)
@@ -101,6 +102,76 @@ COLORREF CaptionColorOn(COLORREF text, COLORREF ground)
 {
     const double groundLuma = 0.299 * GetRValue(ground) + 0.587 * GetGValue(ground) + 0.114 * GetBValue(ground);
     return skinui::ReadableOn(text, ground, groundLuma >= 128 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+}
+
+namespace {
+bool IsSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+
+bool IsIdeograph(wchar_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// How good a line break before text[i] is: 2 at a word boundary, 1 where a word's parts meet,
+// 0 inside a part. A dot starts the next line, so that an extension stays whole.
+int BreakQuality(const wchar_t* text, int i)
+{
+    const wchar_t before = text[i - 1], at = text[i];
+    if (IsSpace(before) || IsSpace(at) || before == L'-' || before == L'_' || (at == L'.' && before != L'.') ||
+        IsIdeograph(before) || IsIdeograph(at))
+        return 2;
+    if ((iswlower(before) && iswupper(at)) || (iswalpha(before) && iswdigit(at)) || (iswdigit(before) && iswalpha(at)))
+        return 1;
+    return 0;
+}
+} // namespace
+
+std::vector<KQCaptionLine> BreakCaption(const wchar_t* text, int length, const int* extents, int ellipsisWidth, int maxWidth,
+                                        int maxLines)
+{
+    std::vector<KQCaptionLine> lines;
+    const auto width = [extents](int from, int to) { return to > from ? extents[to - 1] - (from > 0 ? extents[from - 1] : 0) : 0; };
+    const auto trimmed = [text](int from, int to) {
+        while (to > from && IsSpace(text[to - 1]))
+            --to;
+        return to;
+    };
+    const size_t most = size_t(std::max(1, maxLines));
+    int start = 0;
+    while (start < length && lines.size() < most) {
+        if (!lines.empty())
+            while (start < length && IsSpace(text[start]))
+                ++start;
+        int fit = start;
+        while (fit < length && width(start, fit + 1) <= maxWidth)
+            ++fit;
+        if (fit == length) {
+            lines.push_back({start, trimmed(start, length), false});
+            break;
+        }
+        if (lines.size() + 1 == most) {
+            int end = start;
+            while (end < length && width(start, end + 1) + ellipsisWidth <= maxWidth)
+                ++end;
+            lines.push_back({start, trimmed(start, end), true});
+            break;
+        }
+        // The latest of the best breaks on the line; a line takes at least one character.
+        int end = std::max(fit, start + 1), best = 0;
+        for (int i = fit; i > start && best < 2; --i) {
+            const int quality = BreakQuality(text, i);
+            if (quality > best) {
+                best = quality;
+                end = i;
+            }
+        }
+        lines.push_back({start, trimmed(start, end), false});
+        start = end;
+    }
+    return lines;
 }
 
 KQCellBoxes ComputeCellBoxes(const RECT& cell, bool listMode, bool anyText, int textLines, int lineHeight)

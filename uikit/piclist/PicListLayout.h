@@ -52,6 +52,21 @@ ZVUILIB_API KQCellBoxes ComputeCellBoxes(const RECT& cell, bool listMode, bool a
 // give its window text to a list laid on the mid-grey of its panes).
 ZVUILIB_API COLORREF CaptionColorOn(COLORREF text, COLORREF ground);
 
+// One line of a caption: the characters [begin, end), followed by an ellipsis when the caption
+// goes on beyond the last line.
+struct KQCaptionLine {
+    int begin = 0, end = 0;
+    bool ellipsis = false;
+};
+// A caption broken into at most maxLines lines of maxWidth: at word boundaries (spaces, after a
+// dash or underscore, before a dot, beside a Chinese character), else where a word's parts meet
+// (a capital after a small letter, letters and digits), and inside a word only when the line
+// holds no such place. The last line ends with an ellipsis when the rest does not fit. extents[i]
+// is the width of the first i + 1 characters (GetTextExtentExPoint's), ellipsisWidth that of the
+// ellipsis.
+ZVUILIB_API std::vector<KQCaptionLine> BreakCaption(const wchar_t* text, int length, const int* extents, int ellipsisWidth,
+                                                    int maxWidth, int maxLines);
+
 // Where the tool strip lies.
 enum KQ_LIST_TOOLBAR_TYPE { KQ_TOOLBAR_NONE = 0, KQ_TOOLBAR_TOP = 1, KQ_TOOLBAR_BOTTOM = 2 };
 // How its buttons are placed: 1 from the left, any other value centred.

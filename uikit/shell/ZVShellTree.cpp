@@ -210,9 +210,29 @@ BOOL CZVShellTree::GetRootItems()
     m_hComputer = AddRootItem(CSIDL_DRIVES);
     m_hNetwork = AddRootItem(CSIDL_NETWORK);
     m_hDesktop = AddDesktopItems();
+    UpdateRootTexts();
     if (m_bShowFavorites)
         AddAllFavorite();
     return TRUE;
+}
+
+void CZVShellTree::UpdateRootTexts()
+{
+    const wchar_t* language = GetLanguageName(false);
+    const bool english = !language || _wcsicmp(language, L"English") == 0;
+    const struct {
+        HTREEITEM item;
+        const wchar_t* text;
+    } roots[] = {
+        {m_hPictures, L"My Pictures"}, {m_hDocuments, L"My Documents"}, {m_hComputer, L"My Computer"},
+        {m_hNetwork, L"Network"},      {m_hDesktop, L"Desktop"},
+    };
+    for (const auto& root : roots) {
+        const auto* data = root.item ? reinterpret_cast<ZVTreeItemData*>(GetItemData(root.item)) : nullptr;
+        if (!data)
+            continue;
+        SetItemText(root.item, english ? OnGetItemText(data->pidlFQ) : CString(TranslateString(root.text)));
+    }
 }
 
 HTREEITEM CZVShellTree::InsertShellItem(HTREEITEM hParent, ZVTreeItemData* pData, const CString& strText, int nImage, int nSelected,

@@ -65,6 +65,10 @@ public:
     void OnShowContextMenu(CPoint point);
     void RegisterDeviceNotify();
 
+    // The names of the top folders placed by GetRootItems: the shell's own in English, ours
+    // translated in another language (the shell names them in the system's language).
+    void UpdateRootTexts();
+
     HTREEITEM GetPicturesItem() const { return m_hPictures; }
     HTREEITEM GetDocumentsItem() const { return m_hDocuments; }
     HTREEITEM GetNetworkItem() const { return m_hNetwork; }

@@ -40,6 +40,8 @@ void Act(CTextPropSheet& sheet, int argc, wchar_t** argv)
         sheet.GetWindowRect(&sheetRect);
         sheet.SetWindowPos(nullptr, frameRect.right - sheetRect.Width() - 8, frameRect.bottom - sheetRect.Height() - 8, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER);
+        // A sheet taller than the frame (at a high scale) still shows whole.
+        appframe::KeepOnWorkArea(sheet.m_hWnd);
     }
     CDlgTextFuncMain& main = sheet.m_pageMain;
     if (const wchar_t* text = SwitchValue(argc, argv, L"/text")) {
