@@ -283,7 +283,13 @@ TEST(ThumbnailCache, APassWritesTheCacheFileOfEveryThumbnail)
     view.m_nPreviewWorkers = 3;
     ASSERT_TRUE(view.Scan(dir.Root()));
     ASSERT_TRUE(view.LoadAll());
-    EXPECT_TRUE(pltest::WaitFor([&] { return cache.List().size() == size_t(count); }));
+    // A file is listed as soon as its writer creates it, and cannot be read while it writes.
+    EXPECT_TRUE(pltest::WaitFor([&] {
+        for (const std::wstring& name : names)
+            if (TempFolder::Get(cache.At(name.c_str())) != TempFolder::Get(alone.At(name.c_str())))
+                return false;
+        return cache.List().size() == size_t(count);
+    }));
     for (const std::wstring& name : names)
         EXPECT_EQ(TempFolder::Get(cache.At(name.c_str())), TempFolder::Get(alone.At(name.c_str())));
     view.StopAll();
