@@ -547,6 +547,11 @@ int wmain(int argc, wchar_t** argv)
             printf("run %zu: %s\n", run, broken.empty() ? "passed" : broken.c_str());
             fflush(stdout);
         }
+        // A line now and then, so that a long sweep can be followed from its log.
+        if ((done + 1) % 50 == 0) {
+            printf("after %zu runs: %zu failures, slowest %.1f s\n", done + 1, failures, slowest);
+            fflush(stdout);
+        }
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds) {
             ++done;
             break;
