@@ -525,16 +525,21 @@ TEST_F(Tour, PageFromATemplate)
     const HWND frame = WaitForTitledWindow(editor.Id(), L"Page", kLong);
     ASSERT_NE(frame, nullptr) << "step: the page maker opens";
     const std::wstring flat = folder + L"\\page.jpg", project = folder + L"\\page.kqd";
-    // The template and its pictures come in on the page model's worker: the save waits for them.
-    ASSERT_TRUE(WaitFor([&] {
-        Pixels page;
-        return SaveAsThroughDialog(editor.Id(), frame, flat) && ReadPixels(flat, page) && Spread(page) > 20.0;
-    }, kLong)) << "step: the page saved with its photos";
+    // The template and its photos come in one by one on the page model's worker: the project
+    // saved again until it holds the page and both photos, then the page saved flat.
+    std::wstring xml;
+    size_t layers = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        if (!SaveAsThroughDialog(editor.Id(), frame, project))
+            return false;
+        xml = testsupport::ProjectXml(project);
+        layers = testsupport::AttributeValues(xml, L"Layer", L"Type").size();
+        return layers >= 3u;
+    }, kLong)) << "step: the page and its two photos; " << layers << " layers; " << Printable(xml.substr(0, 300));
+    Pixels page;
+    ASSERT_TRUE(SaveAsThroughDialog(editor.Id(), frame, flat) && ReadPixels(flat, page)) << "step: the page saved flat";
+    EXPECT_GT(Spread(page), 20.0) << "step: the flat page shows its photos";
     Shot(L"4-page.png");
-    ASSERT_TRUE(SaveAsThroughDialog(editor.Id(), frame, project)) << "step: the page saved as a project";
-    const std::wstring xml = testsupport::ProjectXml(project);
-    const size_t layers = testsupport::AttributeValues(xml, L"Layer", L"Type").size();
-    EXPECT_GE(layers, 3u) << "step: the page and its two photos; " << Printable(xml.substr(0, 300));
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(editor.WaitForExit(kLong), 0) << "step: the page maker ends";
 }
