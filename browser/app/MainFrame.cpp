@@ -304,14 +304,18 @@ void CMainFrame::SelectStartItem()
     CKQShellTree& tree = m_wndPane.m_mainBar.m_tree;
     if (!app || tree.GetSelectedItem())
         return;
-    const CString start = app->m_strStartFolder.c_str();
+    // The items' folders on disk: the tree's own paths of them are the shell's display names.
+    CString start = app->m_strStartFolder.c_str();
+    start.TrimRight(L'\\');
     HTREEITEM item = nullptr;
-    if (!tree.PicturesPath().IsEmpty() && start.CompareNoCase(tree.PicturesPath()) == 0)
-        item = tree.GetPicturesItem();
-    else if (!tree.DocumentsPath().IsEmpty() && start.CompareNoCase(tree.DocumentsPath()) == 0)
-        item = tree.GetDocumentsItem();
-    else if (!tree.OnlinePath().IsEmpty() && start.CompareNoCase(tree.OnlinePath()) == 0)
-        item = tree.GetOnlineItem();
+    for (HTREEITEM candidate : {tree.GetPicturesItem(), tree.GetDocumentsItem(), tree.GetOnlineItem()}) {
+        CString path;
+        if (candidate && tree.GetItemPath(path, candidate) && !path.IsEmpty() &&
+            start.CompareNoCase(path.TrimRight(L'\\')) == 0) {
+            item = candidate;
+            break;
+        }
+    }
     if (!item)
         return;
     // The list opened the start folder already: the selection only shows it.

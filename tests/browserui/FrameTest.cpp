@@ -449,6 +449,26 @@ TEST_F(FrameTest, APictureArgumentOpensItsFolderWithThePictureSelected)
     theApp.m_bViewerOnly = false;
 }
 
+// Started on the Pictures folder, the tree, filled after the window shows, selects its item.
+TEST_F(FrameTest, TheTreeSelectsTheStartFoldersItemOnceFilled)
+{
+    Close();
+    ASSERT_EQ(frame, nullptr);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kProfileKey);   // no folder of a last run
+    ASSERT_TRUE(theApp.Prepare(L""));
+    ASSERT_TRUE(theApp.CreateMainFrame());
+    frame = theApp.m_pMainFrame;
+    m_hwnd = nullptr;
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CKQShellTree& tree = frame->m_wndPane.m_mainBar.m_tree;
+    ASSERT_TRUE(PumpUntil([&] { return tree.IsFilled(); }));
+    PumpPending();
+    CString pictures;
+    ASSERT_TRUE(tree.GetItemPath(pictures, tree.GetPicturesItem()));
+    EXPECT_EQ(std::wstring(pictures.GetString()), theApp.m_strStartFolder);
+    EXPECT_EQ(tree.GetSelectedItem(), tree.GetPicturesItem());
+}
+
 // The frame's pop-up menus carry the logo band at their left, with the items beside it.
 TEST_F(FrameTest, PopupMenusCarryTheLogo)
 {
