@@ -210,6 +210,8 @@ void CBrowserToolBar::UpdateTexts()
     ShowFolderMode();
     ShowTreeState(m_paneVisible ? m_paneVisible() : true);
     UpdateMenuTexts();
+    if (m_breadcrumb.GetSafeHwnd())
+        m_breadcrumb.UpdateTexts();
 }
 
 void CBrowserToolBar::ShowTreeState(bool paneVisible)

@@ -94,6 +94,11 @@ CString CBCGPBreadcrumb::GetItemText(HBREADCRUMBITEM hItem) const
     return hItem ? hItem->text : CString();
 }
 
+CString CBCGPBreadcrumb::GetItemLabel(HBREADCRUMBITEM hItem) const
+{
+    return GetItemText(hItem);
+}
+
 LPARAM CBCGPBreadcrumb::GetItemData(HBREADCRUMBITEM hItem) const
 {
     return hItem ? hItem->data : 0;
@@ -269,7 +274,8 @@ void CBCGPBreadcrumb::Layout()
     std::vector<int> widths;
     int total = 0;
     for (BreadcrumbItem* item : path) {
-        const int width = (item->text.IsEmpty() ? 0 : dc.GetTextExtent(item->text).cx + 2 * kPadding);
+        const CString label = GetItemLabel(item);
+        const int width = (label.IsEmpty() ? 0 : dc.GetTextExtent(label).cx + 2 * kPadding);
         widths.push_back(width);
         total += width + kArrowWidth;
     }
@@ -351,7 +357,7 @@ void CBCGPBreadcrumb::ShowSubItemsMenu(HBREADCRUMBITEM hItem)
     // Long lists are cut: a folder with thousands of sub-folders is reached by typing its path.
     const int shown = std::min(count, 500);
     for (int i = 0; i < shown; ++i)
-        menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(i) + 1, hItem->children[static_cast<size_t>(i)]->text);
+        menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(i) + 1, GetItemLabel(hItem->children[static_cast<size_t>(i)].get()));
     CRect rect = GetItemRect(hItem);
     ClientToScreen(&rect);
     // Steps may change while the menu is open (a reload): the choice is looked up again after.
@@ -382,7 +388,7 @@ void CBCGPBreadcrumb::Paint(CDC* pDC)
         }
         pDC->SetTextColor(globalData.clrWindowText);
         CRect text = step.text;
-        pDC->DrawText(step.item->text, text, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+        pDC->DrawText(GetItemLabel(step.item), text, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
         // The arrow: right-pointing, or down while its list could open.
         const CPoint c = step.arrow.CenterPoint();
         const COLORREF color = globalData.clrBarDkShadow;

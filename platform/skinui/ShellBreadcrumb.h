@@ -27,6 +27,9 @@ public:
     HBREADCRUMBITEM GetRootItem() const;
     void SetItemText(HBREADCRUMBITEM hItem, const CString& strText);
     CString GetItemText(HBREADCRUMBITEM hItem) const;
+    // What the step and the sub-item menus show of the item: its text unless a derived
+    // breadcrumb names it otherwise (paths and look-ups keep to the texts).
+    virtual CString GetItemLabel(HBREADCRUMBITEM hItem) const;
     LPARAM GetItemData(HBREADCRUMBITEM hItem) const;
     void SetItemData(HBREADCRUMBITEM hItem, LPARAM lParam);
     HBREADCRUMBITEM GetItemParent(HBREADCRUMBITEM hItem) const;

@@ -114,7 +114,7 @@ protected:
 
 // A language chosen in the running program reaches every text at once: the tabs, the tiles, the
 // tool bar's captions, the caption bar, whose buttons take the width of their new texts, and the
-// folder tree's top folders (ours in Chinese, the shell's in English).
+// folder tree's top folders and the address bar's (ours in Chinese, the shell's in English).
 TEST_F(FrameTest, LanguageSwitchReachesEveryText)
 {
     editorapp::RegValueGuard language{HKEY_CURRENT_USER, L"Software\\Lumivo", L"Language"};
@@ -165,6 +165,14 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
         for (size_t i = 0; i < std::size(folders); ++i)
             EXPECT_EQ(std::wstring(tree.GetItemText(folders[i].item).GetString()),
                       step.ownFolderNames ? std::wstring(folders[i].chinese) : shellNames[i]);
+        // The address bar's steps up to the folder name the desktop and the computer as the tree does.
+        CLumivoShowsShellBreadcrumb& address = frame->m_wndToolBar.m_breadcrumb;
+        std::vector<std::wstring> labels;
+        for (HBREADCRUMBITEM item = address.GetSelectedItem(); item; item = address.GetItemParent(item))
+            labels.insert(labels.begin(), address.GetItemLabel(item).GetString());
+        ASSERT_GE(labels.size(), 3u);
+        EXPECT_EQ(labels[0], std::wstring(tree.GetItemText(tree.GetDesktopItem()).GetString()));
+        EXPECT_EQ(labels[1], std::wstring(tree.GetItemText(tree.GetComputerItem()).GetString()));
     }
 }
 

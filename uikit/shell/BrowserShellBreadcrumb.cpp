@@ -1,4 +1,6 @@
 #include "BrowserShellBreadcrumb.h"
+#include "ZVShellTree.h"
+#include "ZVUILibApp.h"
 
 CBrowserShellBreadcrumb::CBrowserShellBreadcrumb() = default;
 CBrowserShellBreadcrumb::~CBrowserShellBreadcrumb() = default;
@@ -14,6 +16,14 @@ void CBrowserShellBreadcrumb::OnSelectionChanged(HBREADCRUMBITEM hSelectedItem)
             m_pListView->UpdateFolder(path, false);
     }
     CBCGPShellBreadcrumb::OnSelectionChanged(hSelectedItem);
+}
+
+CString CBrowserShellBreadcrumb::GetItemLabel(HBREADCRUMBITEM hItem) const
+{
+    if (UseOwnTopFolderNames())
+        if (const wchar_t* name = TopFolderName(GetShellItem(hItem)))
+            return TranslateString(name);
+    return CBCGPShellBreadcrumb::GetItemLabel(hItem);
 }
 
 void CBrowserShellBreadcrumb::RenameChildItem(const CString& strOld, const CString& strNew)

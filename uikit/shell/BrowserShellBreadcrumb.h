@@ -25,6 +25,10 @@ public:
     void RenameChildItem(const CString& strOld, const CString& strNew);
     // Reads the selected item's children again (after a folder was made in it).
     void UpdateNewFolder();
+    // After a language switch: the top folders' names follow it.
+    void UpdateTexts() { Layout(); }
+    // The shell's top folders in our names, as the folder tree shows them.
+    CString GetItemLabel(HBREADCRUMBITEM hItem) const override;
 
     IKQFolderListTarget* m_pListView = nullptr;   // set by the owner; not owned
 

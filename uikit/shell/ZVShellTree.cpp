@@ -216,10 +216,36 @@ BOOL CZVShellTree::GetRootItems()
     return TRUE;
 }
 
-void CZVShellTree::UpdateRootTexts()
+bool UseOwnTopFolderNames()
 {
     const wchar_t* language = GetLanguageName(false);
-    const bool english = !language || _wcsicmp(language, L"English") == 0;
+    return language && _wcsicmp(language, L"English") != 0;
+}
+
+const wchar_t* TopFolderName(LPCITEMIDLIST pidl)
+{
+    if (!pidl)
+        return nullptr;
+    static const struct {
+        int folder;
+        const wchar_t* name;
+    } kFolders[] = {{CSIDL_DESKTOP, L"Desktop"},           {CSIDL_DRIVES, L"My Computer"}, {CSIDL_NETWORK, L"Network"},
+                    {CSIDL_MYPICTURES, L"My Pictures"}, {CSIDL_PERSONAL, L"My Documents"}};
+    for (const auto& f : kFolders) {
+        LPITEMIDLIST special = nullptr;
+        if (FAILED(::SHGetSpecialFolderLocation(nullptr, f.folder, &special)) || !special)
+            continue;
+        const bool same = ::ILIsEqual(special, pidl) != FALSE;
+        ::CoTaskMemFree(special);
+        if (same)
+            return f.name;
+    }
+    return nullptr;
+}
+
+void CZVShellTree::UpdateRootTexts()
+{
+    const bool english = !UseOwnTopFolderNames();
     const struct {
         HTREEITEM item;
         const wchar_t* text;

@@ -17,6 +17,12 @@ struct ZVTreeItemData {
     LPITEMIDLIST pidlRel;          // relative to the parent folder
 };
 
+// In every language but English the tree and the address bar name the shell's top folders
+// (Desktop, Computer, Network, Pictures, Documents) themselves, as Wine's shell keeps English
+// names: whether they do now, and the untranslated name of such a folder (null for others).
+ZVUILIB_API bool UseOwnTopFolderNames();
+ZVUILIB_API const wchar_t* TopFolderName(LPCITEMIDLIST pidl);
+
 // Where the favourites live below HKEY_CURRENT_USER unless a tree is given another root.
 ZVUILIB_API extern const wchar_t kZVFavoriteRegRoot[];
 
