@@ -167,3 +167,15 @@ function(lumivo_test name)
     PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
     FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 endfunction()
+
+# A Windows test program once more on a screen of DPI dots per inch, the tests of FILTER only,
+# as the test NAME_DPIdpi.
+function(lumivo_test_at_dpi name dpi filter)
+  add_test(NAME ${name}_${dpi}dpi
+           COMMAND ${CMAKE_COMMAND} -E env LUMIVO_DPI=${dpi} ${CMAKE_BINARY_DIR}/wine-run --isolated
+                   $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=${filter}
+           WORKING_DIRECTORY ${LUMIVO_TEST_DIR})
+  set_tests_properties(${name}_${dpi}dpi PROPERTIES
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
+    FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+endfunction()

@@ -267,7 +267,9 @@ BOOL CMainFrame::CreatePanes()
     m_paneIconHandles[0] = paneIcons.ExtractIcon(0);
     m_paneIconHandles[1] = paneIcons.ExtractIcon(2);
 
-    if (!layerBar.Create(L"Layer List View", this, CRect(0, 0, 150, 150), TRUE, ID_LAYER_BAR,
+    // A row of layer cells high, the cells (and the caption) growing with the display's scale.
+    const int layerBarSide = static_cast<int>(150 * std::max(1.0, globalData.m_dblImageScale) + 0.5);
+    if (!layerBar.Create(L"Layer List View", this, CRect(0, 0, layerBarSide, layerBarSide), TRUE, ID_LAYER_BAR,
                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_BOTTOM | CBRS_FLOAT_MULTI, 0x20, 0xF))
         return FALSE;
     layerBar.list.SetViewSource([] { return ActiveEditView(); });

@@ -94,6 +94,31 @@ TEST(PicListLayout, CellBoxesInListAndThumbnailModes)
     EXPECT_EQ(176, bare.picture.bottom);
 }
 
+// A caption beside the add button in the cell's corner keeps clear of it, centred while half its
+// box is left, else beside the button only; a button above the text, or none, leaves the box as
+// it is; a button as wide as the box leaves nothing.
+TEST(PicListLayout, CaptionsKeepClearOfTheCornerButton)
+{
+    const RECT cell = {100, 0, 260, 200}, text = {104, 160, 256, 200};
+    const struct {
+        SIZE button;
+        RECT expected;
+    } cases[] = {
+        {{24, 24}, {126, 160, 234, 200}},
+        {{40, 40}, {142, 160, 218, 200}},
+        {{48, 48}, {150, 160, 256, 200}},
+        {{24, 30}, {126, 160, 234, 200}},
+        {{24, 0}, text},
+        {{0, 0}, text},
+        {{160, 90}, {104, 160, 104, 160}},
+    };
+    for (const auto& c : cases) {
+        const RECT box = TextBoxClearOfCornerButton(text, cell, c.button);
+        EXPECT_TRUE(EqualRect(&box, &c.expected)) << c.button.cx << " x " << c.button.cy << ": " << box.left << ".."
+                                                  << box.right;
+    }
+}
+
 // Captions stand out from the list's ground whatever text colour the skin gave the list: the dark
 // skin's white window text on the panes' mid grey turns black.
 TEST(PicListLayout, CaptionsStandOutFromTheGround)
@@ -292,6 +317,19 @@ TEST(PicListStrip, ThreeButtonsCentredIn400AndAnAbsentIdRemovesNothing)
     EXPECT_EQ(108, withText[0].left);
     EXPECT_EQ(108 + 62 + 40, withText[1].left);
     EXPECT_EQ(292, withText[1].right);
+    // Four buttons of 48 with gaps of 40 (312) in a strip of 270: the gaps close to 20 (4 x 48 +
+    // 3 x 20 = 252 within the margins of 8), the row centred; narrower still, they close to 4 and
+    // the row starts at the left edge.
+    g.buttonWidth = 48;
+    g.stripWidth = 270;
+    const std::vector<RECT> narrow = LayoutStripButtons(g, 4, {});
+    EXPECT_EQ(9, narrow[0].left);
+    EXPECT_EQ(48 + 20, narrow[1].left - narrow[0].left);
+    EXPECT_EQ(261, narrow[3].right);
+    g.stripWidth = 150;
+    const std::vector<RECT> tight = LayoutStripButtons(g, 4, {});
+    EXPECT_EQ(0, tight[0].left);
+    EXPECT_EQ(48 + 4, tight[1].left - tight[0].left);
     // From the left: after the margin.
     strip.m_nAlign = KQ_BT_ALIGN_LEFT;
     strip.Recalclayout();

@@ -260,6 +260,17 @@ TEST_F(EditorPanelsTest, TheBackgroundsNameShowsWholeInItsCell)
     EXPECT_LE(name.cx, Panel().NameRect(*background).Width());
 }
 
+// The layer bar opens a whole row of cells high, the name bands in view, at every scale.
+TEST_F(EditorPanelsTest, TheLayerBarHoldsAWholeRowOfCells)
+{
+    ASSERT_NE(Open(), nullptr);
+    frame->RefreshLayerList();
+    CRect client;
+    Panel().GetClientRect(&client);
+    EXPECT_GE(client.Height(), LayerListLayout::kTopMargin + Panel().layout.cellHeight) << "at "
+        << globalData.m_dblImageScale << " times";
+}
+
 TEST_F(EditorPanelsTest, CellsShowBordersAndMarks)
 {
     CPicEditView* view = ThreeLayers();

@@ -1,4 +1,5 @@
 #include "KQPLVToolBar.h"
+#include <algorithm>
 #include <vector>
 #include "SkinUI.h"
 #include "ZVUILibApp.h"
@@ -101,7 +102,7 @@ void CKQPLVToolBar::Recalclayout()
     if (m_nType == KQ_TOOLBAR_NONE)
         return;
     KQStripGeometry g;
-    g.stripWidth = m_dcToolBar.GetWidth();
+    g.stripWidth = m_nStripRoom > 0 ? std::min(m_nStripRoom, m_dcToolBar.GetWidth()) : m_dcToolBar.GetWidth();
     g.buttonWidth = m_nBtWidth;
     g.buttonHeight = m_nBtHeight;
     g.margin = m_nMargin;

@@ -60,6 +60,9 @@ public:
     int m_nAlign = 0;
     bool m_bShowText = false;
     int m_nBtWidth = 24, m_nBtHeight = 24;
+    // The width the buttons are laid out in (a scroll bar beside the list covers the rest of
+    // the strip); 0: the strip's whole width.
+    int m_nStripRoom = 0;
     CKQMemDC m_dcToolBar;
     int m_nType = KQ_TOOLBAR_NONE;
     ALT::TList<CPLVToolBarButton> m_listButton;

@@ -286,8 +286,10 @@ void CKQPicListView::Recalclayout()
             m_bScrollBarShown = false;
         }
     }
-    if (m_nType != KQ_TOOLBAR_NONE)
+    if (m_nType != KQ_TOOLBAR_NONE) {
+        m_nStripRoom = m_bScrollBarShown ? m_layout.width : 0;
         CKQPLVToolBar::Recalclayout();
+    }
 }
 
 void CKQPicListView::RecalclayoutIcon(bool lock)
@@ -512,7 +514,10 @@ void CKQPicListView::DrawListIcon(KQ_PIC_LIST_VISIBLE* cell)
     const bool fileLine = m_bShowSize || m_bShowDate;
     const int lines = (m_bShowName ? m_nNameLines : 0) + (fileLine ? 1 : 0);
     const KQCellBoxes boxes = ComputeCellBoxes(cell->rect, m_bListMode, anyText, lines, m_szLine.cy);
-    const CRect picture(boxes.picture), text(boxes.text);
+    const CRect picture(boxes.picture);
+    // The caption keeps clear of the add button in the cell's corner.
+    const CRect text((cell->item.nState & KQLS_ADD_BUTTON) ? TextBoxClearOfCornerButton(boxes.text, cell->rect, m_szBadge[BADGE_ADD])
+                                                             : boxes.text);
     CKQImageFile* image = cell->item.pImage;
     CBCGPDrawManager dm(m_memDC);
     CRect drawn(picture);

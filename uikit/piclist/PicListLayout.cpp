@@ -192,20 +192,41 @@ KQCellBoxes ComputeCellBoxes(const RECT& cell, bool listMode, bool anyText, int 
     return boxes;
 }
 
+RECT TextBoxClearOfCornerButton(const RECT& text, const RECT& cell, SIZE button)
+{
+    RECT box = text;
+    if (button.cx <= 0 || text.bottom <= cell.bottom - button.cy)
+        return box;
+    const int inset = std::max(0, int(cell.left) + int(button.cx) + 2 - int(text.left));
+    // Centred while that leaves half the box; else beside the button only.
+    box.left += inset;
+    if (box.right - inset - box.left >= (text.right - text.left) / 2)
+        box.right -= inset;
+    if (box.right <= box.left)
+        box = RECT{text.left, text.top, text.left, text.top};
+    return box;
+}
+
 std::vector<RECT> LayoutStripButtons(const KQStripGeometry& g, int count, const std::vector<int>& textWidths)
 {
     std::vector<RECT> rects;
     // Centred, the texts count too: a row with texts would otherwise run off the right edge.
-    int row = (g.buttonWidth + g.space) * count - g.space;
+    int row = g.buttonWidth * count;
     for (int i = 0; i < count && size_t(i) < textWidths.size(); ++i)
         row += g.margin + textWidths[size_t(i)];
-    int x = g.align == KQ_BT_ALIGN_LEFT ? g.margin : (g.stripWidth - row) / 2;
+    // A narrow strip (large buttons of a high-resolution screen) closes the gaps before a button
+    // runs off the edge, down to a few pixels.
+    int space = g.space;
+    if (count > 1 && row + space * (count - 1) > g.stripWidth - 2 * g.margin)
+        space = std::max(std::min(g.space, 4), (g.stripWidth - 2 * g.margin - row) / (count - 1));
+    row += space * (count - 1);
+    int x = g.align == KQ_BT_ALIGN_LEFT ? g.margin : std::max(0, (g.stripWidth - row) / 2);
     for (int i = 0; i < count; ++i) {
         RECT r = {x, g.margin, x + g.buttonWidth, g.margin + g.buttonHeight};
         if (size_t(i) < textWidths.size())
             r.right += g.margin + textWidths[size_t(i)];
         rects.push_back(r);
-        x = r.right + g.space;
+        x = r.right + space;
     }
     return rects;
 }

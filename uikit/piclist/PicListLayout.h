@@ -46,6 +46,10 @@ struct KQCellBoxes {
 };
 // listMode: square picture at the left, text beside; else the text lines at the bottom.
 ZVUILIB_API KQCellBoxes ComputeCellBoxes(const RECT& cell, bool listMode, bool anyText, int textLines, int lineHeight);
+// The text box kept clear of a button of `button` size at the cell's bottom-left corner, as far
+// in from the right too while half the box is left (the caption stays centred), else only
+// beside the button; empty when nothing is left.
+ZVUILIB_API RECT TextBoxClearOfCornerButton(const RECT& text, const RECT& cell, SIZE button);
 
 // The colour of the captions over the list's ground: the text colour the skin gave the list when
 // it stands out from the ground, else black on a light ground and white on a dark one (a skin may
