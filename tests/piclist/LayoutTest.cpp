@@ -94,6 +94,24 @@ TEST(PicListLayout, CellBoxesInListAndThumbnailModes)
     EXPECT_EQ(176, bare.picture.bottom);
 }
 
+// The widest run that has no better break than inside it, from the extents' running sums (every
+// character 10 wide).
+TEST(PicListLayout, WidestWordOfACaption)
+{
+    const struct {
+        const wchar_t* text;
+        int widest;
+    } cases[] = {{L"Watercolour", 110}, {L"Wooden Table", 60}, {L"WoodenTable", 60}, {L"Effect.webp", 60},
+                 {L"photo_2024-05", 60}, {L"\u6c34\u5f69\u753b", 10}, {L"a  bb", 20}, {L" ", 0}, {L"", 0}};
+    for (const auto& c : cases) {
+        const int length = int(wcslen(c.text));
+        std::vector<int> extents;
+        for (int i = 0; i < length; ++i)
+            extents.push_back(10 * (i + 1));
+        EXPECT_EQ(c.widest, WidestWord(c.text, length, extents.data())) << testing::PrintToString(std::wstring(c.text));
+    }
+}
+
 // A caption beside the add button in the cell's corner keeps clear of it, centred while half its
 // box is left, else beside the button only; a button above the text, or none, leaves the box as
 // it is; a button as wide as the box leaves nothing.

@@ -605,17 +605,33 @@ void CKQPicListView::DrawBadge(Badge badge, const CRect& /*picture*/, const CRec
 
 namespace {
 // Draws a name centred in the box: on one line in the middle when it fits, else on as many lines
-// as the box holds from its top, broken between words, with an ellipsis when it does not end.
-void DrawName(HDC dc, const wchar_t* text, int length, const CRect& box)
+// as the box holds from its top, broken between words, with an ellipsis when it does not end. A
+// word wider than the box (large type of a high-resolution screen in a narrow cell) is drawn in
+// a smaller type, down to seven tenths, before it is broken.
+void DrawName(HDC dc, const wchar_t* text, int length, const CRect& box, bool mayShrink = true)
 {
     if (length <= 0 || box.Width() <= 0)
         return;
-    TEXTMETRICW metrics = {};
-    ::GetTextMetricsW(dc, &metrics);
-    const int lineHeight = std::max<int>(1, metrics.tmHeight);
     std::vector<int> extents(size_t(length), 0);
     SIZE whole = {}, dots = {};
     ::GetTextExtentExPointW(dc, text, length, 0, nullptr, extents.data(), &whole);
+    const int widest = WidestWord(text, length, extents.data());
+    LOGFONTW type = {};
+    if (mayShrink && widest > box.Width() && ::GetObjectW(::GetCurrentObject(dc, OBJ_FONT), sizeof type, &type)) {
+        const double scale = std::max(0.7, double(box.Width()) / widest);
+        type.lfHeight = type.lfHeight < 0 ? std::min(-1, int(type.lfHeight * scale)) : std::max(1, int(type.lfHeight * scale));
+        type.lfWidth = 0;
+        if (HFONT smaller = ::CreateFontIndirectW(&type)) {
+            HGDIOBJ old = ::SelectObject(dc, smaller);
+            DrawName(dc, text, length, box, false);
+            ::SelectObject(dc, old);
+            ::DeleteObject(smaller);
+            return;
+        }
+    }
+    TEXTMETRICW metrics = {};
+    ::GetTextMetricsW(dc, &metrics);
+    const int lineHeight = std::max<int>(1, metrics.tmHeight);
     ::GetTextExtentPoint32W(dc, L"...", 3, &dots);
     const std::vector<KQCaptionLine> lines =
         BreakCaption(text, length, extents.data(), dots.cx, box.Width(), std::max(1, box.Height() / lineHeight));

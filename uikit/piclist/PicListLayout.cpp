@@ -192,6 +192,21 @@ KQCellBoxes ComputeCellBoxes(const RECT& cell, bool listMode, bool anyText, int 
     return boxes;
 }
 
+int WidestWord(const wchar_t* text, int length, const int* extents)
+{
+    int widest = 0, start = 0;   // the run's left edge
+    for (int i = 0; i < length; ++i) {
+        if (IsSpace(text[i])) {
+            start = extents[i];
+            continue;
+        }
+        if (i > 0 && BreakQuality(text, i) > 0)
+            start = extents[i - 1];
+        widest = std::max(widest, extents[i] - start);
+    }
+    return widest;
+}
+
 RECT TextBoxClearOfCornerButton(const RECT& text, const RECT& cell, SIZE button)
 {
     RECT box = text;

@@ -70,6 +70,9 @@ struct KQCaptionLine {
 // ellipsis.
 ZVUILIB_API std::vector<KQCaptionLine> BreakCaption(const wchar_t* text, int length, const int* extents, int ellipsisWidth,
                                                     int maxWidth, int maxLines);
+// The width of the caption's widest run that BreakCaption can only break inside (between
+// spaces and the places where words or their parts meet; extents as for BreakCaption).
+ZVUILIB_API int WidestWord(const wchar_t* text, int length, const int* extents);
 
 // Where the tool strip lies.
 enum KQ_LIST_TOOLBAR_TYPE { KQ_TOOLBAR_NONE = 0, KQ_TOOLBAR_TOP = 1, KQ_TOOLBAR_BOTTOM = 2 };
