@@ -103,6 +103,9 @@ void CPicDetailWnd::Paint()
                 return x + extent.cx + valueExtent.cx;
             };
             for (const DetailLine& line : DetailLines(details, charHeight, margin)) {
+                // A panel made short for the tree above shows whole lines only.
+                if (line.top + charHeight > clientHeight && line.top > margin)
+                    break;
                 const int end = pair(margin, line.top, line.label, line.value);
                 if (line.label2)
                     pair(end + margin, line.top, line.label2, line.value2);

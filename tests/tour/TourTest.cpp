@@ -670,7 +670,9 @@ TEST_F(Tour, CaptureAWindow)
     SetNumber(autoSave, 1);
     PatternWindow pattern;
     ASSERT_NE(pattern.Window(), nullptr);
-    ASSERT_EQ(PatternWindow::Mismatches(testsupport::ReadScreen(PatternWindow::kPlace)), 0) << "step: the window to capture shows";
+    // Painted by its own thread: under load a moment after it was made.
+    ASSERT_TRUE(WaitFor([] { return PatternWindow::Mismatches(testsupport::ReadScreen(PatternWindow::kPlace)) == 0; }))
+        << "step: the window to capture shows; " << PatternWindow::Mismatches(testsupport::ReadScreen(PatternWindow::kPlace));
 
     ChildProcess tools;
     ASSERT_TRUE(tools.Start(ToolsPath()));
