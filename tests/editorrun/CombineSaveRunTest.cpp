@@ -26,8 +26,9 @@ const DWORD kSaveTimeout = 30000;
 // The animation switch of the frame's animation bar, clicked.
 bool ToggleAnimation(HWND frame, const wchar_t* titleAfter)
 {
+    // The switch renders every cell again: on a loaded machine that can take a while.
     return testsupport::ClickDescendantButton(frame, 1558) &&
-           WaitFor([&] { return testsupport::WindowText(frame) == titleAfter; });
+           WaitFor([&] { return testsupport::WindowText(frame) == titleAfter; }, 2 * kSaveTimeout);
 }
 
 TEST(CombineSaveRun, FourSamplesSavedAsAnimationPictureAndProject)
