@@ -246,18 +246,12 @@ const wchar_t* TopFolderName(LPCITEMIDLIST pidl)
 void CZVShellTree::UpdateRootTexts()
 {
     const bool english = !UseOwnTopFolderNames();
-    const struct {
-        HTREEITEM item;
-        const wchar_t* text;
-    } roots[] = {
-        {m_hPictures, L"My Pictures"}, {m_hDocuments, L"My Documents"}, {m_hComputer, L"My Computer"},
-        {m_hNetwork, L"Network"},      {m_hDesktop, L"Desktop"},
-    };
-    for (const auto& root : roots) {
-        const auto* data = root.item ? reinterpret_cast<ZVTreeItemData*>(GetItemData(root.item)) : nullptr;
-        if (!data)
+    for (HTREEITEM item : {m_hPictures, m_hDocuments, m_hComputer, m_hNetwork, m_hDesktop}) {
+        const auto* data = item ? reinterpret_cast<ZVTreeItemData*>(GetItemData(item)) : nullptr;
+        const wchar_t* name = data ? TopFolderName(data->pidlFQ) : nullptr;
+        if (!name)
             continue;
-        SetItemText(root.item, english ? OnGetItemText(data->pidlFQ) : CString(TranslateString(root.text)));
+        SetItemText(item, english ? OnGetItemText(data->pidlFQ) : CString(TranslateString(name)));
     }
 }
 
