@@ -241,11 +241,15 @@ BOOL WalkPreTranslateTree(MSG* pMsg)
             break;
         hwnd = GetParent(hwnd);
     }
-    // The main window's keys (accelerators) also work in its other top-level windows, but not
-    // while it is disabled by a modal window.
+    // The main window's keys (accelerators) also work in the top-level windows it owns (its
+    // floating panes and modeless boxes), but not while it is disabled by a modal window. Another
+    // frame's keys stay that frame's: a frame over the main window must not delete its layers.
     CWnd* main = AfxGetMainWnd();
-    if (main && main->m_hWnd && main->m_hWnd != top && IsWindowEnabled(main->m_hWnd))
-        return main->PreTranslateMessage(pMsg);
+    if (!main || !main->m_hWnd || main->m_hWnd == top || !IsWindowEnabled(main->m_hWnd))
+        return FALSE;
+    for (HWND owner = top ? GetWindow(top, GW_OWNER) : nullptr; owner; owner = GetWindow(owner, GW_OWNER))
+        if (owner == main->m_hWnd)
+            return main->PreTranslateMessage(pMsg);
     return FALSE;
 }
 

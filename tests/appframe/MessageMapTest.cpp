@@ -404,10 +404,11 @@ struct MainWindowScope {
 
 TEST(MessageMap, PreTranslateMessageWalksUpToTheTopLevelWindowThenTheMainWindow)
 {
-    CTranslating frame(L"frame"), panel(L"panel"), field(L"field"), other(L"other");
+    CTranslating frame(L"frame"), panel(L"panel"), field(L"field"), owned(L"owned"), other(L"other");
     ASSERT_TRUE(CreatePopup(frame));
     ASSERT_TRUE(panel.Create(nullptr, L"", WS_VISIBLE, CRect(0, 0, 100, 100), &frame, 1));
     ASSERT_TRUE(field.Create(nullptr, L"", WS_VISIBLE, CRect(0, 0, 50, 50), &panel, 2));
+    ASSERT_TRUE(CreatePopup(owned, CRect(20, 20, 120, 120), frame.m_hWnd));
     ASSERT_TRUE(CreatePopup(other));
     MainWindowScope main(&frame);
     PumpPending();
@@ -421,13 +422,16 @@ TEST(MessageMap, PreTranslateMessageWalksUpToTheTopLevelWindowThenTheMainWindow)
     const Case cases[] = {
         { &field, nullptr, true, { L"field", L"panel", L"frame", L"field got the key" } },
         { &field, &panel, true, { L"field", L"panel" } },
-        { &other, nullptr, true, { L"other", L"frame", L"other got the key" } },
+        // A window the main window owns (a floating pane, a modeless box) reaches its keys; a
+        // top-level window of its own does not.
+        { &owned, nullptr, true, { L"owned", L"frame", L"owned got the key" } },
+        { &other, nullptr, true, { L"other", L"other got the key" } },
         // A disabled main window (under a modal dialog) is left out.
-        { &other, nullptr, false, { L"other", L"other got the key" } },
+        { &owned, nullptr, false, { L"owned", L"owned got the key" } },
     };
     for (const Case& c : cases) {
         frame.EnableWindow(c.mainEnabled);
-        for (CTranslating* w : { &frame, &panel, &field, &other })
+        for (CTranslating* w : { &frame, &panel, &field, &owned, &other })
             w->m_consume = w == c.consumer;
         g_calls.clear();
         ASSERT_TRUE(c.target->PostMessage(WM_KEYDOWN, 'A', 1));

@@ -10,6 +10,7 @@
 #include "EditorAppTestSupport.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
+#include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "MiniFrameWnd.h"
 #include "ProgramDriver.h"
@@ -528,6 +529,47 @@ TEST_F(CaptureWindowTest, HandOversGiveTheRegionToTheEditorAndTheSplitter)
     CZVImage shown;
     ASSERT_TRUE(editChild->view.doc.RenderPreview(shown));
     EXPECT_EQ(PatternMismatches(shown), 0);
+}
+
+// The hot key pressed over the editor leaves it the main window: the keys typed in the capture
+// stay the capture's, and delete, cut or paste nothing in the editor's picture behind it.
+TEST_F(CaptureWindowTest, KeysInTheCaptureLeaveTheEditorBehindItAlone)
+{
+    auto* editor = new CMainFrame;
+    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    theApp.m_pEditorFrame = editor;
+    editor->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(editor->OpenFileInEditor((testsupport::BinDir() + L"\\Data\\Sample\\Lakeside.jpg").c_str()));
+    auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    CLayerDocument& doc = child->view.doc;
+    ASSERT_TRUE(doc.AddBlankLayer(RGBQUAD{0, 0, 255, 255}, 40, 40));
+    doc.layers.currentId = static_cast<int>(doc.layers.layers.size()) - 1;
+    const size_t layers = doc.layers.layers.size();
+    const int steps = doc.history.GetCount();
+    theApp.m_pMainWnd = editor;
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    theApp.m_pMainWnd = editor;
+
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    const BYTE control = keys[VK_CONTROL];
+    const struct {
+        UINT key;
+        bool control;
+    } presses[] = {{VK_DELETE, false}, {'X', true}, {'V', true}};
+    for (const auto& press : presses) {
+        keys[VK_CONTROL] = press.control ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        frame->view.PostMessage(WM_KEYDOWN, press.key, 1);
+        frame->view.PostMessage(WM_KEYUP, press.key, 0xC0000001);
+        PumpPending();
+        EXPECT_EQ(doc.layers.layers.size(), layers) << press.key;
+        EXPECT_EQ(doc.history.GetCount(), steps) << press.key;
+    }
+    keys[VK_CONTROL] = control;
+    ::SetKeyboardState(keys);
 }
 
 } // namespace
