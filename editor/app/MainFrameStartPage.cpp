@@ -3,6 +3,7 @@
 #include "EditorUtils.h"
 #include "LumivoToolsApp.h"
 #include "LumivoToolsIds.h"
+#include "MainFrameCombine.h"
 #include "SheetOption.h"
 #include "ShellService.h"
 #include "ZVUILibApp.h"
@@ -488,6 +489,15 @@ void CMainFrameStartPage::OnTrayExit()
     App()->QuitProgram();
 }
 
+void CMainFrameStartPage::HideBehindMode(const IModeTarget* opened)
+{
+    // A mode that failed to open leaves the page as the way on; one that opened takes its place
+    // on screen and in the task bar until it closes and shows the page again.
+    if (!opened || !m_hWnd)
+        return;
+    ShowStartPage(SW_HIDE);
+}
+
 void CMainFrameStartPage::OnTileClick(CBCGPWinUITile* pTile)
 {
     const StartTileInfo* info = pTile ? FindStartTile(static_cast<unsigned>(pTile->GetUserData())) : nullptr;
@@ -497,17 +507,33 @@ void CMainFrameStartPage::OnTileClick(CBCGPWinUITile* pTile)
     switch (info->tile) {
     case StartTile::Browse:
     case StartTile::Batch: {
+        // One wait at a time: a second would show the page while the first browser still runs.
+        if (m_bWaitingForBrowser)
+            return;
+        m_bWaitingForBrowser = true;
+        const HWND window = m_hWnd;
         ShowStartPage(SW_HIDE);
         const CModulePathStr browser(L"LumivoShows.exe");
         RunAndWait(browser.GetString(), info->tile == StartTile::Batch ? L"/batch" : nullptr);
+        // The wait handles messages: an Exit meanwhile ends the page, and its object with it.
+        if (!::IsWindow(window) || CWnd::FromHandlePermanent(window) != this)
+            return;
+        m_bWaitingForBrowser = false;
         ShowStartPage(SW_SHOW);
         break;
     }
-    case StartTile::Editor: app->ShowEditorFrame(); break;
-    case StartTile::Page: app->ShowPagesFrame(); break;
-    case StartTile::Effect: app->ShowEffectFrame(); break;
-    case StartTile::Split: app->ShowSplitFrame(); break;
-    case StartTile::Combine: app->ShowCombineFrame(); break;
+    case StartTile::Editor: HideBehindMode(app->OpenModeTarget(ModeKind::Editor)); break;
+    case StartTile::Page: HideBehindMode(app->OpenModeTarget(ModeKind::Page)); break;
+    case StartTile::Effect: HideBehindMode(app->OpenModeTarget(ModeKind::Effect)); break;
+    case StartTile::Split: HideBehindMode(app->OpenModeTarget(ModeKind::Split)); break;
+    case StartTile::Combine: {
+        IModeTarget* combiner = app->OpenModeTarget(ModeKind::Combine);
+        // An open combiner shows its current layout afresh.
+        if (combiner && app->m_pCombineFrame)
+            app->m_pCombineFrame->ApplyLayout();
+        HideBehindMode(combiner);
+        break;
+    }
     case StartTile::Capture:
         HideForCapture();
         app->ShowScreenCapture();

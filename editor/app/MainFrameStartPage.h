@@ -7,6 +7,8 @@
 #include "KQTileUI.h"
 #include "StartupTables.h"
 
+class IModeTarget;
+
 class CMainFrameStartPage : public CBCGPFrameWnd {
     DECLARE_DYNAMIC(CMainFrameStartPage)
 public:
@@ -35,6 +37,9 @@ public:
     CPoint CaptionMenuPoint(UINT buttonId) const;
     // Hides the page for the screen capture, noting in m_bShown whether it was on screen.
     void HideForCapture();
+    // After a mode tile: the page hides once the mode's frame is open (null: the mode failed and
+    // the page stays).
+    void HideBehindMode(const IModeTarget* opened);
     // Registers both capture hot keys from the application's settings; unregisters them.
     void RegisterCaptureHotKeys();
     void UnregisterCaptureHotKeys();
@@ -59,6 +64,8 @@ public:
     CString m_strTrayTip = L"Lumivo";
     bool m_bTrayIconAdded = false;
     bool m_bShown = false;
+    // The browser or the batch runs and the page waits for it.
+    bool m_bWaitingForBrowser = false;
 
 protected:
     void OnAnimationTick();

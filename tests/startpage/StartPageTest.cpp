@@ -3,11 +3,13 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <string>
+#include <vector>
 #include "AboutDlg.h"
 #include "EditorAppTestSupport.h"
 #include "LumivoToolsApp.h"
 #include "LumivoToolsIds.h"
 #include "MainFrameStartPage.h"
+#include "ModeFrame.h"
 #include "PopupMenu.h"
 #include "SheetOption.h"
 #include "ShellService.h"
@@ -18,6 +20,16 @@ namespace {
 
 using editorapp::RegValueGuard;
 
+// A mode that opens without a frame of its own: it only says it is there.
+struct CStandInMode : IModeTarget {
+    void SetOpenerCode(int32_t c) override { code = c; }
+    int32_t GetOpenerCode() const override { return code; }
+    void TakeHandedOver(const CZVImage*) override {}
+    void TakeHandedBack(const CZVImage&) override {}
+    void ComeToFront() override {}
+    int32_t code = -1;
+};
+
 class CStartPageTestApp : public CWindowTestApp<CLumivoToolsApp> {
 public:
     CStartPageTestApp() : CWindowTestApp(L"LumivoToolsTests")
@@ -26,6 +38,18 @@ public:
         InitContextMenuManager();
         RegisterContextMenus();
     }
+    // While a test sets modes, the tiles open those stand-ins (null: the mode fails to open).
+    IModeTarget* OpenModeTarget(ModeKind kind) override
+    {
+        if (!standIns)
+            return CLumivoToolsApp::OpenModeTarget(kind);
+        opened.push_back(kind);
+        return modeOpens ? &mode : nullptr;
+    }
+    bool standIns = false;
+    bool modeOpens = true;
+    CStandInMode mode;
+    std::vector<ModeKind> opened;
 };
 CStartPageTestApp theApp;
 
@@ -366,7 +390,65 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
         EXPECT_EQ(shell.started.substr(shell.started.size() - 16), L"\\LumivoShows.exe");
         EXPECT_EQ(shell.arguments, c.arguments);
     }
+
+    // Exit while the browser runs ends the program and the page with it: once its window is gone
+    // nothing touches the page, and the end waits in the queue.
+    static CMainFrameStartPage* s_quitting;
+    s_quitting = page;
+    const UINT_PTR exitTimer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        s_quitting->SendMessage(WM_START_PAGE_QUIT);
+        HANDLE browser = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"StartPageTest.Browser");
+        SetEvent(browser);
+        CloseHandle(browser);
+    });
+    ASSERT_NE(exitTimer, 0u);
+    const HWND pageWindow = page->m_hWnd;
+    page->GetTileControl().ClickTile(page->GetTile(StartTile::Browse));
+    EXPECT_FALSE(::IsWindow(pageWindow));
+    EXPECT_EQ(theApp.m_pStartPage, nullptr);
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    page = nullptr;
     zvui::SetShellService(before);
+}
+
+// A mode tile hides the page, its animation stopped, once the mode's frame is open; the mode's
+// close brings the page back. A mode that fails to open leaves the page as the way on.
+TEST_F(StartPageTest, ModeTilesHideThePageWhileTheModeWorks)
+{
+    const struct {
+        StartTile tile;
+        ModeKind kind;
+        int32_t code;
+    } tiles[] = {{StartTile::Editor, ModeKind::Editor, kStartPageToEditor},
+                 {StartTile::Page, ModeKind::Page, kStartPageToPage},
+                 {StartTile::Effect, ModeKind::Effect, kStartPageToEffect},
+                 {StartTile::Split, ModeKind::Split, kCaptureToSplit},
+                 {StartTile::Combine, ModeKind::Combine, kStartPageToCombine}};
+    theApp.standIns = true;
+    for (const auto& t : tiles)
+        for (bool opens : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(t.kind) << (opens ? " opens" : " fails"));
+            ASSERT_NE(page->GetTile(t.tile), nullptr);
+            page->ShowStartPage(SW_SHOW);
+            theApp.modeOpens = opens;
+            theApp.opened.clear();
+            page->GetTileControl().ClickTile(page->GetTile(t.tile));
+            PumpPending();
+            EXPECT_EQ(theApp.opened, std::vector<ModeKind>{t.kind});
+            EXPECT_EQ(page->IsWindowVisible() != FALSE, !opens);
+            // The animation runs only while the page shows.
+            EXPECT_EQ(::KillTimer(page->m_hWnd, CMainFrameStartPage::kAnimationTimer) != FALSE, !opens);
+            if (opens) {
+                // A hot-key capture over the mode finds the page hidden: its way out leaves it so.
+                page->HideForCapture();
+                EXPECT_FALSE(page->m_bShown);
+                modeframe::HandBack(t.kind, t.code, nullptr, nullptr);
+                EXPECT_TRUE(page->IsWindowVisible());
+            }
+        }
+    theApp.standIns = false;
 }
 
 // The options pages without their sheet: what they read and write.
