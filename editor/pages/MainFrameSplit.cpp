@@ -306,15 +306,27 @@ void CMainFrameSplit::EnterCropMode()
 void CMainFrameSplit::TakeHandedOver(const CZVImage* picture)
 {
     if (picture)
-        SetImage(*picture);
+        ShowHandedPicture(*picture);
     exported = 0;
     ComeToFront();
 }
 
 void CMainFrameSplit::TakeHandedBack(const CZVImage& picture)
 {
-    SetImage(picture);
+    ShowHandedPicture(picture);
     exported = 0;
+}
+
+void CMainFrameSplit::ShowHandedPicture(const CZVImage& picture)
+{
+    const CString before = view.picturePath;
+    if (!SetImage(picture) || before.IsEmpty() || !listBar.m_wndList.m_hWnd)
+        return;
+    // The picture on screen has no file any more: the row of the file it replaced stands for it
+    // as shown (no path), so that the export cuts what the user sees, not the file on disk.
+    for (int row = 0; row < listBar.m_wndList.GetItemCount(); ++row)
+        if (listBar.m_wndList.GetItemText(row, 1).CompareNoCase(before) == 0)
+            listBar.m_wndList.SetItemText(row, 1, L"");
 }
 
 // ---- the view's host ----

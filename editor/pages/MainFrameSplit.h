@@ -50,6 +50,9 @@ public:
     bool OpenPicture(const wchar_t* path) override;
     // A picture from another mode: no file, the split layout.
     bool SetImage(const CZVImage& image);
+    // A picture handed over or back: shown without a file, in place of the listed file it
+    // replaces.
+    void ShowHandedPicture(const CZVImage& picture);
     // A listed file shown: its path kept, the layout the view is in.
     void ShowListedPicture(const wchar_t* path) override;
     // The export of every listed picture (the shown one when the list is empty). True when files

@@ -536,6 +536,29 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
     EXPECT_EQ(200, frame->splitBar.m_pictureWidth);
 
+    // b handed back changed from another mode: its row stands for the picture as shown, and the
+    // export cuts that, not the file on disk.
+    CZVImage changed;
+    changed.Create(160, 80, 24);
+    frame->TakeHandedBack(changed);
+    EXPECT_TRUE(frame->view.picturePath.IsEmpty());
+    EXPECT_EQ((std::vector<std::wstring>{a, L""}), frame->listBar.Files());
+    const std::wstring out = temp.At(L"out");
+    ExportInto(*frame, out);
+    ASSERT_TRUE(frame->SavePieces());
+    // The shown picture's pieces were written; nothing was cut from b's file.
+    EXPECT_FALSE(frame->writtenFiles.empty());
+    for (const std::wstring& written : frame->writtenFiles)
+        EXPECT_EQ(std::wstring::npos, written.find(L"\\b_")) << "the file on disk was cut";
+    WIN32_FIND_DATAW found;
+    const HANDLE fromB = ::FindFirstFileW((out + L"\\b_*").c_str(), &found);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, fromB);
+    if (fromB != INVALID_HANDLE_VALUE)
+        ::FindClose(fromB);
+    frame->listBar.m_wndList.SetItemText(1, 1, b.c_str());
+    frame->ShowListedPicture(b.c_str());
+    EXPECT_EQ(200, frame->splitBar.m_pictureWidth);
+
     // A crop, then "Reset image" with Yes: the listed file as it is on disk.
     frame->splitBar.EnterCropMode();
     const CRect& canvas = frame->view.doc.canvasRect;
