@@ -737,7 +737,9 @@ void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
     if (!picture.IsValid())
         return;
     if (from == ModeKind::Effect) {
+        // The finished picture is the combiner's unsaved work, as any other picture handed back.
         view.SetSelectedLayerImage(picture);
+        modified = 1;
         return;
     }
     const int index = model.GetCurrentIndex();

@@ -690,11 +690,13 @@ TEST_F(CombineFrameTest, HandOffRoundTrips)
     EXPECT_TRUE(effect.given.IsValid());
     CZVImage effected;
     effected.Create(48, 48, 24);
+    frame->modified = 0;
     modeframe::HandBack(ModeKind::Effect, kCombineToEffect, &effected, nullptr);
     Settle(*frame);
     PagePicture second;
     frame->model.GetPicture(1, second);
     EXPECT_EQ(48, long(second.image->GetWidth()));
+    EXPECT_EQ(1, frame->modified) << "the finished picture is unsaved work";
 }
 
 // The splitter's pieces become the combination in their own grid.
