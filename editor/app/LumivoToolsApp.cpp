@@ -161,6 +161,8 @@ BOOL CLumivoToolsApp::InitInstance()
     timed.reset();
     if (m_bDirectMode) {
         OpenMode(first);
+        // The pictures were the first frame's; one that failed to open leaves them to nobody.
+        m_cmdInfo.m_fileList.RemoveAll();
         // A page maker the command line opened ends the program when it closes, with pictures
         // named or without: the start page was never shown and nothing would end the process.
         if (first == StartMode::Page && m_pPageFrame && m_pPageFrame->m_hWnd)
@@ -195,16 +197,23 @@ int CLumivoToolsApp::ExitInstance()
 
 BOOL CLumivoToolsApp::SaveAllModified()
 {
+    if (!AskAboutUnsavedWork(nullptr))
+        return FALSE;
+    CBCGPWinApp::SaveAllModified();
+    return TRUE;
+}
+
+bool CLumivoToolsApp::AskAboutUnsavedWork(const CWnd* except)
+{
     // Each unsaved picture of the editor, then each mode frame with unsaved work, is asked about
     // (Yes, No, Cancel); a Cancel, or a save that did not happen, stops there and keeps the
     // program, or the session, going.
-    if (m_pEditorFrame && m_pEditorFrame->m_hWnd && !m_pEditorFrame->SaveModifiedPictures())
-        return FALSE;
+    if (m_pEditorFrame && m_pEditorFrame->m_hWnd && m_pEditorFrame != except && !m_pEditorFrame->SaveModifiedPictures())
+        return false;
     for (CFrameWnd* frame : GetModeFrames())
-        if (auto* mode = DYNAMIC_DOWNCAST(CModeFrame, frame); mode && !mode->AskSaveBeforeClose())
-            return FALSE;
-    CBCGPWinApp::SaveAllModified();
-    return TRUE;
+        if (auto* mode = DYNAMIC_DOWNCAST(CModeFrame, frame); mode && mode != except && !mode->AskSaveBeforeClose())
+            return false;
+    return true;
 }
 
 void CLumivoToolsApp::LoadSettings()
@@ -292,6 +301,26 @@ bool CLumivoToolsApp::CreateStartPage()
     return true;
 }
 
+namespace {
+// An opener finding its frame open: shown, raised, and the main window at once (idle updates
+// reach only the main window).
+void RaiseOpenFrame(CLumivoToolsApp& app, CFrameWnd* frame)
+{
+    frame->ShowWindow(SW_SHOW);
+    frame->BringWindowToTop();
+    app.m_pMainWnd = frame;
+}
+} // namespace
+
+std::vector<std::wstring> CLumivoToolsApp::TakeCommandLineFiles()
+{
+    std::vector<std::wstring> files;
+    for (auto it = m_cmdInfo.m_fileList.Begin(); it != m_cmdInfo.m_fileList.End(); it.Next())
+        files.emplace_back(it.Get().GetString());
+    m_cmdInfo.m_fileList.RemoveAll();
+    return files;
+}
+
 // The mode frames join the program with their own work; until then their openers say so. Each
 // opener raises a frame that is open already, and releases a frame whose window fails to load.
 // The page maker starts with a random layout unless the editor's shape export opened it; the
@@ -299,8 +328,7 @@ bool CLumivoToolsApp::CreateStartPage()
 void CLumivoToolsApp::ShowPagesFrame()
 {
     if (m_pPageFrame && m_pPageFrame->m_hWnd) {
-        m_pPageFrame->ShowWindow(SW_SHOW);
-        m_pPageFrame->BringWindowToTop();
+        RaiseOpenFrame(*this, m_pPageFrame);
         return;
     }
     auto* frame = new CMainFramePage;
@@ -317,15 +345,17 @@ void CLumivoToolsApp::ShowPagesFrame()
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
     frame->ApplySkin();
+    // The random layout's start takes the command line's pictures onto the page; they are
+    // this frame's either way, never a later one's.
     frame->StartPage();
+    m_cmdInfo.m_fileList.RemoveAll();
 }
 
 // The combiner opens on the command line's pictures, at most as many as the browser hands over.
 void CLumivoToolsApp::ShowCombineFrame()
 {
     if (m_pCombineFrame && m_pCombineFrame->m_hWnd) {
-        m_pCombineFrame->ShowWindow(SW_SHOW);
-        m_pCombineFrame->BringWindowToTop();
+        RaiseOpenFrame(*this, m_pCombineFrame);
         return;
     }
     auto* frame = new CMainFrameCombine;
@@ -340,12 +370,12 @@ void CLumivoToolsApp::ShowCombineFrame()
     frame->UpdateWindow();
     frame->UpdateTexts();
     frame->ApplySkin();
-    if (m_cmdInfo.m_fileList.GetCount() == 0)
+    std::vector<std::wstring> paths = TakeCommandLineFiles();
+    if (paths.empty())
         return;
     frame->openerCode = kCommandLineToCombine;
-    std::vector<std::wstring> paths;
-    for (auto it = m_cmdInfo.m_fileList.Begin(); it != m_cmdInfo.m_fileList.End() && paths.size() < kMostCombinePictures; it.Next())
-        paths.emplace_back(it.Get().GetString());
+    if (paths.size() > kMostCombinePictures)
+        paths.resize(kMostCombinePictures);
     frame->AddPictureFiles(paths);
 }
 
@@ -356,8 +386,7 @@ template <class Frame>
 void ShowPictureFrame(CLumivoToolsApp& app, Frame*& slot, const wchar_t* caption, int32_t commandLineCode)
 {
     if (slot && slot->m_hWnd) {
-        slot->ShowWindow(SW_SHOW);
-        slot->BringWindowToTop();
+        RaiseOpenFrame(app, slot);
         return;
     }
     auto* frame = new Frame;
@@ -371,10 +400,11 @@ void ShowPictureFrame(CLumivoToolsApp& app, Frame*& slot, const wchar_t* caption
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
     frame->UpdateTexts();
-    if (app.m_cmdInfo.m_fileList.GetCount() == 0)
+    const std::vector<std::wstring> files = app.TakeCommandLineFiles();
+    if (files.empty())
         return;
     frame->openerCode = commandLineCode;
-    if (frame->OpenPicture(app.m_cmdInfo.m_fileList.Begin().Get().GetString()))
+    if (frame->OpenPicture(files.front().c_str()))
         frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
 }
 } // namespace
@@ -393,8 +423,7 @@ void CLumivoToolsApp::ShowEffectFrame()
 static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
 {
     if (app.m_pSplitFrame && app.m_pSplitFrame->m_hWnd) {
-        app.m_pSplitFrame->ShowWindow(SW_SHOW);
-        app.m_pSplitFrame->BringWindowToTop();
+        RaiseOpenFrame(app, app.m_pSplitFrame);
         if (crop)
             app.m_pSplitFrame->EnterCropMode();
         return;
@@ -411,10 +440,11 @@ static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
     frame->UpdateWindow();
     if (crop)
         frame->EnterCropMode();
-    if (app.m_cmdInfo.m_fileList.GetCount() == 0)
+    const std::vector<std::wstring> files = app.TakeCommandLineFiles();
+    if (files.empty())
         return;
     frame->openerCode = kCommandLineToSplit;
-    const CString path = app.m_cmdInfo.m_fileList.Begin().Get().GetString();
+    const CString path = files.front().c_str();
     frame->listBar.AddFile(path);
     if (frame->OpenPicture(path))
         frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
@@ -433,8 +463,7 @@ void CLumivoToolsApp::ShowCropFrame()
 void CLumivoToolsApp::ShowEditorFrame()
 {
     if (m_pEditorFrame && m_pEditorFrame->m_hWnd) {
-        m_pEditorFrame->ShowWindow(SW_SHOW);
-        m_pEditorFrame->BringWindowToTop();
+        RaiseOpenFrame(*this, m_pEditorFrame);
         return;
     }
     std::optional<open_times::Scope> timed(std::in_place, "frame");
@@ -445,18 +474,20 @@ void CLumivoToolsApp::ShowEditorFrame()
         m_pEditorFrame = nullptr;
         return;
     }
+    m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
     frame->UpdateMenuCaptions();
     // The side lists take the current skin's colour from the start.
     frame->ApplySkin();
     timed.reset();
-    if (m_cmdInfo.m_fileList.GetCount() == 0)
+    const std::vector<std::wstring> files = TakeCommandLineFiles();
+    if (files.empty())
         return;
     frame->openerCode = kCommandLineToEditor;
     std::vector<CString> paths;
-    for (auto it = m_cmdInfo.m_fileList.Begin(); it != m_cmdInfo.m_fileList.End(); it.Next())
-        paths.emplace_back(it.Get().GetString());
+    for (const std::wstring& file : files)
+        paths.emplace_back(file.c_str());
     frame->OpenFilesInEditor(paths);
 }
 
@@ -545,6 +576,20 @@ IModeTarget* CLumivoToolsApp::OpenModeTarget(ModeKind kind)
     case ModeKind::Count: break;
     }
     return GetModeTarget(kind);
+}
+
+IModeTarget* CLumivoToolsApp::OpenForHandOver(ModeKind from, ModeKind to)
+{
+    const bool open = GetModeTarget(to) != nullptr;
+    IModeTarget* target = OpenModeTarget(to);
+    if (!target)
+        return nullptr;
+    const int32_t code = HandOverCode(from, to);
+    if (open)
+        target->SetGiverCode(code);
+    else
+        target->SetOpenerCode(code);
+    return target;
 }
 
 void CLumivoToolsApp::SetSkin(unsigned skin)

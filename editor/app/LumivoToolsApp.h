@@ -3,6 +3,8 @@
 // (frame pointers, the command line, the capture settings, the skin), starts the program on its
 // start page or on the mode a switch names, and answers the program-wide commands (about box,
 // help, home page, bug report, language, skins).
+#include <string>
+#include <vector>
 #include "SkinUI.h"
 #include "KQCmdUI.h"
 #include "ModeTarget.h"
@@ -44,6 +46,9 @@ public:
     // unsaved changes and the unsaved work of the open mode frames (Yes, No, Cancel, as closing
     // does); FALSE when the user kept it.
     BOOL SaveAllModified() override;
+    // The questions of SaveAllModified for every open frame but except (the one whose close
+    // asked about its own already); false when the user kept something.
+    bool AskAboutUnsavedWork(const CWnd* except);
     BOOL LoadState(CFrameWnd*, LPCTSTR = nullptr) override { return TRUE; }
     BOOL SaveState(CFrameWnd*, LPCTSTR = nullptr) override { return TRUE; }
 
@@ -57,11 +62,19 @@ public:
     void ShowCombineFrame();
     void ShowScreenCapture(bool saveDirectly = false);
     void OpenMode(StartMode mode);
+    // The pictures the command line named, handed once: the frame that takes them opens them
+    // under the command line's code, and every frame opened later opens none (a later editor
+    // tab, or cosmetics saving over the file, would treat the user's photo as new work).
+    std::vector<std::wstring> TakeCommandLineFiles();
     // The open frame of a mode as a target for pictures; null while it is closed (and for the
     // modes not part of this build).
     virtual IModeTarget* GetModeTarget(ModeKind kind);
     // Opens or raises the mode's frame by its opener; its target, or null when it did not open.
     virtual IModeTarget* OpenModeTarget(ModeKind kind);
+    // Opens or raises the frame of kind to for a picture from a frame of kind from, and writes
+    // the transition's code into it: as its opener when it opens for the picture, as the
+    // picture's giver when it was open already (its own opener stays). Null when it did not open.
+    IModeTarget* OpenForHandOver(ModeKind from, ModeKind to);
 
     bool CreateStartPage();
     void LoadSettings();

@@ -2,6 +2,7 @@
 #include "MainFramePage.h"
 #include <shlwapi.h>
 #include <optional>
+#include <vector>
 #include "EditFilePaths.h"
 #include "EditorRules.h"
 #include "EditorUtils.h"
@@ -226,6 +227,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     EnableWindowsDialog(ID_WINDOW_MANAGER, IDS_WINDOWS_MANAGER, TRUE, FALSE, FALSE);
     SetEditorHost(this);
     SelectPointerTool();
+    // Until a picture opens, "Basic" and "Filter" show their presets on the sample picture.
+    for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
+        if (list->m_hWnd)
+            list->StartPreviewThreadFrom(&list->m_defaultImage);
     return 0;
 }
 
@@ -487,18 +492,17 @@ void CMainFrame::OpenFilesInEditor(const std::vector<CString>& paths)
 
 bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture>* read)
 {
-    CWnd* main = AfxGetMainWnd();
-    if (!main || !main->m_hWnd)
+    if (!m_hWnd)
         return false;
     CLumivoToolsApp* app = GetLumivoToolsApp();
     PresetPreviewHold hold(*this);
     CMDIChildWnd* before = MDIGetActive();
     const HWND beforeWindow = before ? before->m_hWnd : nullptr;
     std::optional<open_times::Scope> timed(std::in_place, "create-child");
-    CreateNewChild(RUNTIME_CLASS(CChildFrame), IDR_EDITOR_CHILD, app ? app->m_hMainMenu : nullptr, app ? app->m_hAccel : nullptr);
-    auto* mainFrame = DYNAMIC_DOWNCAST(CFrameWnd, main);
-    CFrameWnd* active = mainFrame ? mainFrame->GetActiveFrame() : nullptr;
-    auto* child = active && active != mainFrame ? DYNAMIC_DOWNCAST(CChildFrame, active->GetActiveFrame()) : nullptr;
+    // The window made here, whichever frame is the program's main window just now (files dropped
+    // on the editor while another frame is).
+    auto* child = DYNAMIC_DOWNCAST(CChildFrame, CreateNewChild(RUNTIME_CLASS(CChildFrame), IDR_EDITOR_CHILD,
+                                                                app ? app->m_hMainMenu : nullptr, app ? app->m_hAccel : nullptr));
     if (!child)
         return false;
     child->SetDocumentTitle(::PathFindFileNameW(path));
@@ -538,6 +542,11 @@ bool CMainFrame::IsClipboardImageAvailable()
 
 void CMainFrame::SelectPointerTool()
 {
+    PointerTool(true);
+}
+
+void CMainFrame::PointerTool(bool asCommand)
+{
     toolSettings.toolCommand = ID_TOOL_POINT;
     toolSettings.toolKind = kPointerTool;
     if (toolPalette.m_hWnd)
@@ -547,6 +556,12 @@ void CMainFrame::SelectPointerTool()
     if (CPicEditView* view = ActiveEditView()) {
         view->SetTool(EditTool::Pointer);
         view->SetToolCursor();
+        // As the pointer command: no selection outline left from the tool before, and the layers'
+        // frames and handles that a brush or selection tool had turned off shown again.
+        if (asCommand) {
+            view->ClearSelection();
+            ShowFrames(*view, true);
+        }
     }
 }
 
@@ -647,19 +662,30 @@ void CMainFrame::OpenPageMaker(const wchar_t* templatePath)
 
 // ---- closing and activation ----
 
-bool CMainFrame::CloseAllChildren()
+bool CMainFrame::CloseAllChildren(HWND spared)
 {
-    for (;;) {
-        CMDIChildWnd* child = MDIGetActive();
+    if (!m_hWndMDIClient)
+        return true;
+    // Every picture, not only the active one: the tab layout hides the others, which would never
+    // become active and would go with the frame unasked. Collected first: closing changes the
+    // order of the windows.
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(m_hWndMDIClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (child != spared && DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(child)))
+            children.push_back(child);
+    for (HWND window : children) {
+        auto* child = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(window));
         if (!child)
-            return true;
-        HWND before = child->m_hWnd;
+            continue;
+        // The picture asked about is the one on screen.
+        if (MDIGetActive() != child)
+            MDIActivate(child);
         child->SendMessage(WM_CLOSE);
-        // A child whose user kept it open is still the active one.
-        CMDIChildWnd* after = MDIGetActive();
-        if (after && after->m_hWnd == before && ::IsWindow(before))
+        // The user kept it open: the editor stays with it and the pictures not yet asked about.
+        if (::IsWindow(window))
             return false;
     }
+    return true;
 }
 
 bool CMainFrame::SaveModifiedPictures()
@@ -690,6 +716,13 @@ void CMainFrame::CloseIfAskedWhileOpening()
     }
 }
 
+int32_t CMainFrame::HandBackCode() const
+{
+    // A program that ends with the editor takes nothing back: every picture is asked about.
+    const bool quits = HandBackOf(ModeKind::Editor, openerCode).action == HandBack::Quit;
+    return giverCode >= 0 && !quits ? giverCode : openerCode;
+}
+
 void CMainFrame::OnClose()
 {
     if (presetPreviewHolds > 0) {
@@ -697,19 +730,31 @@ void CMainFrame::OnClose()
         return;
     }
     CLumivoToolsApp* app = GetLumivoToolsApp();
-    // The frame that handed its picture over gets it back finished; taken before the windows
-    // close, which takes the pictures with them.
+    const int32_t back = HandBackCode();
+    // The frame that handed its picture over gets it back finished: the window it was handed in
+    // (the active one when none was recorded), taken before the windows close, which takes the
+    // pictures with them. That picture stays unsaved work of its giver, so it is not asked about.
+    CChildFrame* giving = nullptr;
+    if (modeframe::PictureGoesBack(ModeKind::Editor, back)) {
+        giving = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(handedChild));
+        if (!giving)
+            giving = DYNAMIC_DOWNCAST(CChildFrame, MDIGetActive());
+    }
     CZVImage handBack;
-    bool picture = false;
-    if (HandBackOf(ModeKind::Editor, openerCode).action == HandBack::Target)
-        if (auto* child = DYNAMIC_DOWNCAST(CChildFrame, MDIGetActive()); child && ::IsWindow(child->view.m_hWnd))
-            picture = modeframe::FlattenedPicture(child->view, handBack);
-    // Every opener's editor asks about each unsaved picture first; one kept open keeps the editor.
-    if (!CloseAllChildren())
+    const bool picture = giving && ::IsWindow(giving->view.m_hWnd) && modeframe::FlattenedPicture(giving->view, handBack);
+    // Every opener's editor asks about each unsaved picture that stays behind first; one kept
+    // open keeps the editor.
+    if (!CloseAllChildren(giving ? giving->m_hWnd : nullptr))
+        return;
+    // Ending the program asks about the other frames' unsaved work while it still runs.
+    if (HandBackOf(ModeKind::Editor, openerCode).action == HandBack::Quit && app && !app->AskAboutUnsavedWork(this))
         return;
     for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
         list->StopAll();
-    modeframe::HandBack(ModeKind::Editor, openerCode, picture ? &handBack : nullptr, this);
+    // The picture goes back to its giver, then the editor's own opener acts.
+    modeframe::HandBack(ModeKind::Editor, back, picture ? &handBack : nullptr, this);
+    if (back != openerCode)
+        modeframe::HandBack(ModeKind::Editor, openerCode, nullptr, this);
     if (app) {
         if (app->m_pEditorFrame == this)
             app->m_pEditorFrame = nullptr;
@@ -744,9 +789,27 @@ void CMainFrame::TakeHandedOver(const CZVImage* picture)
         return;
     }
     ShowPictureWindow(*view);
-    if (CWnd* child = view->GetParent())
+    CWnd* child = view->GetParent();
+    if (child)
         child->ShowWindow(SW_SHOW);
+    // A picture that goes back to its giver is that frame's unsaved work, not a new picture of
+    // the editor's; one nobody takes back (a capture's) counts as unsaved until it is saved.
+    if (modeframe::PictureGoesBack(ModeKind::Editor, HandBackCode())) {
+        view->modified = 0;
+        handedChild = child ? child->m_hWnd : nullptr;
+    }
     SelectPointerTool();
+    MakeMainWindow();
+}
+
+void CMainFrame::SetGiverCode(int32_t code)
+{
+    // A picture an earlier giver handed over and that no longer goes back to it is the editor's
+    // own unsaved work from now on.
+    if (auto* earlier = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(handedChild)))
+        earlier->view.modified = 1;
+    handedChild = nullptr;
+    giverCode = code;
 }
 
 void CMainFrame::OnSendToCosmet()
@@ -762,12 +825,11 @@ void CMainFrame::OnSendToCosmet()
             background.Copy(layer->displayed);
     }
     ShowWindow(SW_HIDE);
-    IModeTarget* target = app->OpenModeTarget(ModeKind::Cosmet);
+    IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Cosmet);
     if (!target) {
         ShowWindow(SW_SHOW);
         return;
     }
-    target->SetOpenerCode(HandOverCode(ModeKind::Editor, ModeKind::Cosmet));
     target->TakeHandedOver(background.IsValid() ? &background : nullptr);
 }
 
@@ -780,12 +842,11 @@ void CMainFrame::OnSendToPage()
     if (!app || !view || !modeframe::FlattenedPicture(*view, picture))
         return;
     ShowWindow(SW_HIDE);
-    IModeTarget* target = app->OpenModeTarget(ModeKind::Page);
+    IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Page);
     if (!target) {
         ShowWindow(SW_SHOW);
         return;
     }
-    target->SetOpenerCode(HandOverCode(ModeKind::Editor, ModeKind::Page));
     target->TakeHandedOver(&picture);
 }
 
@@ -813,6 +874,16 @@ void CMainFrame::ComeToFront()
     ShowWindow(SW_SHOW);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     BringWindowToTop();
+    MakeMainWindow();
+}
+
+void CMainFrame::MakeMainWindow()
+{
+    // Idle updates reach only the main window: the tool bar and the zoom pane would go on
+    // showing the hidden giver's state until the first input.
+    if (CLumivoToolsApp* app = GetLumivoToolsApp())
+        app->m_pMainWnd = this;
+    zoom.Sync(ActiveEditView());
 }
 
 BOOL CMainFrame::OnShowPopupMenu(CBCGPPopupMenu* menu)

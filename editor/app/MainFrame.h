@@ -86,7 +86,8 @@ public:
     void SetShapeSettings(const ShapeSettings& settings) override { toolSettings.shape = settings; }
     ShapeSettings GetLineSettings() override { return toolSettings.line; }
     void SetShapeSize(int width, int height) override;
-    void SelectDefaultTool() override { SelectPointerTool(); }
+    // The pointer once a shape is drawn: the selection and the frames stay as they are.
+    void SelectDefaultTool() override { PointerTool(false); }
     void ShowShapeOptions() override { ShowShapeToolOptions(); }
     CStringW GetBrushFile() override { return contextBar.GetBrushFile(); }
     HWND GetColourTarget() override { return m_hWnd; }
@@ -100,6 +101,7 @@ public:
     // replaces the active picture's background.
     void SetOpenerCode(int32_t code) override { openerCode = code; }
     int32_t GetOpenerCode() const override { return openerCode; }
+    void SetGiverCode(int32_t code) override;
     void TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     void ComeToFront() override;
@@ -117,6 +119,10 @@ public:
     int32_t viewCommand = 0;
     HMENU zoomMenu = nullptr;
     int32_t openerCode = kStartPageToEditor;
+    // The transition of a picture handed over while the editor was open already (its own opener
+    // stays); -1: none. The picture's window, which goes back to the giver on close.
+    int32_t giverCode = -1;
+    HWND handedChild = nullptr;
     // Asks about each picture with unsaved changes, as closing it does, and keeps them all open;
     // false when the user cancelled or a picture was not saved.
     bool SaveModifiedPictures();
@@ -239,9 +245,17 @@ private:
     BOOL CreateDockToolbar();
     BOOL CreateStatusBar();
     BOOL CreatePanes();
-    // Sends WM_CLOSE to the active child until none is left; false when one stays open (its
-    // user kept it).
-    bool CloseAllChildren();
+    // Sends WM_CLOSE to every child but spared, each shown as it is asked about; false when one
+    // stays open (its user kept it).
+    bool CloseAllChildren(HWND spared);
+    // The pointer tool marked and set in the active view; asCommand: as its command, the selection
+    // cleared and the frames shown.
+    void PointerTool(bool asCommand);
+    // The code the handed picture goes back by: the giver's, unless the program ends with the
+    // editor.
+    int32_t HandBackCode() const;
+    // The frame becomes the program's main window and its zoom pane shows the active picture's.
+    void MakeMainWindow();
     // A tool command of the table (all but the text tool) on the active view.
     void RunToolCommand(const ToolCommand& command);
     // The Adjust and Filters commands and "Transparent color...": true for an id of theirs whose

@@ -347,12 +347,11 @@ void CMainFrame::OnSendToSplit()
     if (!app)
         return;
     ShowWindow(SW_HIDE);
-    IModeTarget* target = app->OpenModeTarget(ModeKind::Split);
+    IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Split);
     if (!target) {
         // Nothing took the picture: the editor stays the frame the user works in.
         ShowWindow(SW_SHOW);
         return;
     }
-    target->SetOpenerCode(HandOverCode(ModeKind::Editor, ModeKind::Split));
     target->TakeHandedOver(&picture);
 }

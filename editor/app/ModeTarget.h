@@ -4,8 +4,8 @@
 // GetModeTarget) and opens one on request (OpenModeTarget).
 //
 // A hand-over, from the frame that gives the picture away:
-//   hide itself; target = app->OpenModeTarget(kind); target->SetOpenerCode(HandOverCode(mine,
-//   kind)); target->TakeHandedOver(picture);
+//   hide itself; target = app->OpenForHandOver(mine, kind) (opens the target and writes the
+//   transition's code into it); target->TakeHandedOver(picture);
 // A hand-back, when that target closes: the opener's TakeHandedBack(picture), then ComeToFront().
 #include "OpenerCodes.h"
 
@@ -17,6 +17,10 @@ public:
     // The transition that opened the frame; its close handler acts on it.
     virtual void SetOpenerCode(int32_t code) = 0;
     virtual int32_t GetOpenerCode() const = 0;
+    // The transition of a picture handed to the frame while it was open already, under an opener
+    // of its own: a frame that keeps the two apart gives that picture back to its giver when it
+    // closes and then acts on its opener; one that does not takes the code as its opener.
+    virtual void SetGiverCode(int32_t code) { SetOpenerCode(code); }
     // A picture handed over by another mode, to work on as a new picture; null opens nothing.
     virtual void TakeHandedOver(const CZVImage* picture) = 0;
     // The picture a mode this frame handed over to gives back, finished, in place of its own.

@@ -115,11 +115,8 @@ bool CChildFrame::SaveChangesFirst()
     // The view's own test as well: a change not yet noticed by a routed command counts.
     if (!titleMarked && !view.IsModified())
         return true;
-    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
-    if (answer == IDCANCEL)
-        return false;
     // A cancelled save dialog or a failed write keeps the picture and its changes.
-    return answer != IDYES || (view.filePath.IsEmpty() ? view.SaveAs(L"Save") : view.Save());
+    return AskToSaveChanges([this] { return (view.filePath.IsEmpty() ? view.SaveAs(L"Save") : view.Save()) != FALSE; });
 }
 
 void CChildFrame::OnClose()

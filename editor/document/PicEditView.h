@@ -53,6 +53,12 @@ void NormalizeRect(RECT* rect);
 CStringW PositionText(int x, int y);
 CStringW RectText(int left, int top, int width, int height);
 
+// The one question before unsaved work goes, "Save changes before continuing ?" with Yes, No and
+// Cancel: Yes runs save, whose result says whether to go on; No goes on. Any other end of the box
+// (Cancel, Escape, a box the program's end broke off) stays, so work is only ever dropped by a No.
+// True: go on.
+bool AskToSaveChanges(const std::function<bool()>& save);
+
 class CBCGPPopupMenu;
 struct ReadPicture;
 

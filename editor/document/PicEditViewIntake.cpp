@@ -166,17 +166,20 @@ BOOL CPicEditView::CopyToBackgroundSource(const CZVImage& picture)
     return TRUE;
 }
 
+bool AskToSaveChanges(const std::function<bool()>& save)
+{
+    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
+    if (answer == IDNO)
+        return true;
+    return answer == IDYES && save();
+}
+
 void CPicEditView::OnDropFile(const wchar_t* path)
 {
     if (m_hWnd)
         SetFocus();
-    if (IsModified()) {
-        const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
-        if (answer == IDCANCEL)
-            return;
-        if (answer == IDYES && !SaveBeforeReplace())
-            return;
-    }
+    if (IsModified() && !AskToSaveChanges([this] { return SaveBeforeReplace() != FALSE; }))
+        return;
     OpenDropped(path);
 }
 

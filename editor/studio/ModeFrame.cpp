@@ -1,4 +1,5 @@
 #include "ModeFrame.h"
+#include <cstring>
 #include <iterator>
 #include "ClipboardPicture.h"
 #include "EditorUtils.h"
@@ -225,10 +226,7 @@ void ShowCaptionMenu(CKQRibbonBar& ribbon, UINT buttonId, HMENU menu, CWnd* owne
 
 bool AskToSave(const std::function<bool()>& save)
 {
-    const int answer = BCGPMessageBox(TranslateString(L"Save changes before continuing ?"), MB_YESNOCANCEL);
-    if (answer == IDCANCEL)
-        return false;
-    return answer != IDYES || save();
+    return AskToSaveChanges(save);
 }
 
 void ShowSkinMenu(CKQRibbonBar& ribbon, UINT buttonId, CWnd* owner)
@@ -330,6 +328,31 @@ void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closin
             target->ComeToFront();
         }
     }
+}
+
+bool PictureGoesBack(ModeKind self, int32_t code)
+{
+    const HandBackStep step = HandBackOf(self, code);
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    return step.action == HandBack::Target && step.givesPicture && app && app->GetModeTarget(step.target);
+}
+
+bool SamePicture(const CZVImage& a, const CZVImage& b)
+{
+    if (!a.IsValid() || !b.IsValid())
+        return a.IsValid() == b.IsValid();
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.GetBpp() != b.GetBpp() ||
+        a.AlphaIsValid() != b.AlphaIsValid())
+        return false;
+    const size_t rowBytes = (size_t(a.GetWidth()) * a.GetBpp() + 7) / 8;
+    for (DWORD y = 0; y < a.GetHeight(); ++y)
+        if (memcmp(a.GetBits(y), b.GetBits(y), rowBytes) != 0)
+            return false;
+    if (a.AlphaIsValid())
+        for (DWORD y = 0; y < a.GetHeight(); ++y)
+            if (memcmp(a.AlphaGetPointer(0, y), b.AlphaGetPointer(0, y), a.GetWidth()) != 0)
+                return false;
+    return true;
 }
 
 bool FlattenedPicture(CLayeredViewWnd& view, CZVImage& picture)
@@ -527,6 +550,10 @@ void CModeFrame::OnUpdateTogglePane(CCmdUI* cmdUI)
 
 void CModeFrame::ActivateMode(const wchar_t* section)
 {
+    // A frame that handed its picture on is hidden: an activation that still reaches it must not
+    // take the main window from the frame the user works in.
+    if (!IsWindowVisible())
+        return;
     if (CLumivoToolsApp* app = GetLumivoToolsApp()) {
         app->SetRegistryBase(section);
         app->m_pMainWnd = this;
@@ -545,6 +572,10 @@ bool CModeFrame::AskSaveBeforeClose()
 {
     if (m_closing || !m_view || !m_view->m_hWnd || m_view->doc.layers.layers.empty() || !m_view->IsModified())
         return true;
+    // The frame's own close gives the picture back to the frame that handed it over, which keeps
+    // it as unsaved work: nothing is lost, so nothing is asked. The program's end asks.
+    if (m_asking && modeframe::PictureGoesBack(m_kind, HandBackCode()))
+        return true;
     // The view names a failed write; a failed or cancelled save keeps the frame and its picture.
     return modeframe::AskToSave(
         [this] { return (m_view->filePath.IsEmpty() ? m_view->SaveAs(L"Save") : m_view->Save()) != FALSE; });
@@ -556,20 +587,35 @@ bool CModeFrame::HandOverTo(ModeKind kind, const CZVImage* picture)
     if (!app)
         return false;
     ShowWindow(SW_HIDE);
-    IModeTarget* target = app->OpenModeTarget(kind);
+    IModeTarget* target = app->OpenForHandOver(m_kind, kind);
     if (!target) {
         // Nothing took the picture: this frame stays the one the user works in.
         ShowWindow(SW_SHOW);
         return false;
     }
-    target->SetOpenerCode(HandOverCode(m_kind, kind));
     target->TakeHandedOver(picture);
     return true;
 }
 
+int32_t CModeFrame::HandBackCode() const
+{
+    // A program that ends with this frame takes nothing back.
+    const bool quits = HandBackOf(m_kind, openerCode).action == HandBack::Quit;
+    return m_giverCode >= 0 && !quits ? m_giverCode : openerCode;
+}
+
 void CModeFrame::HandBackByOpener(const CZVImage* picture)
 {
-    modeframe::HandBack(m_kind, openerCode, picture, this);
+    const int32_t back = HandBackCode();
+    if (back == openerCode) {
+        modeframe::HandBack(m_kind, openerCode, picture, this);
+        return;
+    }
+    // The picture goes back to the frame that handed it over; then the frame's own opener.
+    const HWND window = m_hWnd;
+    modeframe::HandBack(m_kind, back, picture, this);
+    if (::IsWindow(window))
+        modeframe::HandBack(m_kind, openerCode, nullptr, this);
 }
 
 void CModeFrame::OnClose()
@@ -587,7 +633,12 @@ bool CModeFrame::StartClose()
         return false;
     m_asking = true;
     const HWND window = m_hWnd;
-    const bool go = AskSaveBeforeClose();
+    bool go = AskSaveBeforeClose();
+    // A close that ends the program asks about every other frame's unsaved pictures while the
+    // program still runs: once the end is posted no question could be answered.
+    if (go && HandBackOf(m_kind, openerCode).action == HandBack::Quit && ::IsWindow(window))
+        if (CLumivoToolsApp* app = GetLumivoToolsApp())
+            go = app->AskAboutUnsavedWork(this);
     if (!::IsWindow(window))
         return false;
     m_asking = false;
@@ -612,6 +663,9 @@ void CModeFrame::TakeHandedOver(const CZVImage* picture)
     if (!m_view || !m_view->m_hWnd || !picture)
         return;
     m_view->OpenImage(*picture);
+    // Another mode's picture has no file here: Save asks for one rather than writing it over
+    // the file this frame opened before.
+    m_view->filePath.Empty();
     zoom.Sync(m_view);
 }
 
@@ -619,7 +673,15 @@ void CModeFrame::TakeHandedBack(const CZVImage& picture)
 {
     if (!m_view || !m_view->m_hWnd)
         return;
+    // The history that counted the work goes with the picture it was done on; the picture that
+    // comes back stays unsaved when it left so or comes back changed.
+    CZVImage before;
+    const bool had = modeframe::FlattenedPicture(*m_view, before);
+    const bool unsaved = m_view->IsModified() || !had || !modeframe::SamePicture(before, picture);
     m_view->OpenImage(picture);
+    m_view->filePath.Empty();
+    if (unsaved)
+        m_view->modified = 1;
     zoom.Sync(m_view);
 }
 
@@ -630,6 +692,9 @@ void CModeFrame::ComeToFront()
     ShowWindow(SW_SHOW);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     BringWindowToTop();
+    // The frame the user works in is the main window at once: idle updates reach only that one.
+    if (CLumivoToolsApp* app = GetLumivoToolsApp())
+        app->m_pMainWnd = this;
 }
 
 void CModeFrame::SetStatusText(UINT element, const wchar_t* text)

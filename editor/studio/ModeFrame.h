@@ -96,6 +96,11 @@ EditorViewState ViewStateOf(CPicEditView* view);
 // over and that frame comes to the front (nothing when it is gone), or the program ends
 // (WM_QUIT, and the start page is closed).
 void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closing);
+// Whether a frame of kind self opened with code gives its picture back when it closes: the
+// transition names a giver that takes the picture and that frame is still open.
+bool PictureGoesBack(ModeKind self, int32_t code);
+// Same size, depth, pixels and transparency; two empty pictures are the same.
+bool SamePicture(const CZVImage& a, const CZVImage& b);
 // The file into the view as its document, with its path: an unreadable one is told and leaves the
 // view as it was. False then, and for a null or empty path or a view without a window.
 bool OpenPictureFile(CPicEditView& view, const wchar_t* path);
@@ -110,8 +115,8 @@ struct ToolTip {
 // The translated tool tip of a mode frame's tool bar button; null for a button that keeps its
 // text.
 const wchar_t* ToolTipText(UINT id);
-// Asks "Save changes before continuing ?": Yes runs save, whose result says whether to go on; No
-// goes on; Cancel stays. True: go on.
+// Asks "Save changes before continuing ?" (AskToSaveChanges): Yes runs save, whose result says
+// whether to go on; No goes on; anything else stays. True: go on.
 bool AskToSave(const std::function<bool()>& save);
 } // namespace modeframe
 
@@ -147,19 +152,25 @@ public:
     BOOL CreateStatusBar(bool withHistogram = false);
     // With unsaved work, asks "Save changes before continuing ?": Yes saves (a failed or
     // cancelled save keeps the frame), No goes on without. False: the frame stays. Once the
-    // frame is closing it asks no more.
+    // frame is closing it asks no more; its own close asks nothing when the picture goes back
+    // to the frame that handed it over.
     virtual bool AskSaveBeforeClose();
     // Hides this frame, opens or raises the target, writes the transition's code into it and
     // hands it the picture (null: none). False when the target could not be opened; this frame
     // is then shown again.
     bool HandOverTo(ModeKind kind, const CZVImage* picture);
     // What closing does by the opener code: the start page comes back, the picture goes to the
-    // frame that handed it over (skipped when that frame is gone), or the program ends.
+    // frame that handed it over (skipped when that frame is gone), or the program ends. A picture
+    // handed over while the frame was open already goes back to its giver first.
     void HandBackByOpener(const CZVImage* picture);
+    // The code the picture goes back by: the giver's, unless the program ends with the frame.
+    int32_t HandBackCode() const;
 
-    // IModeTarget
+    // IModeTarget: a picture handed over or back has no file here (Save asks for one); one handed
+    // back counts as unsaved when it left so or comes back changed.
     void SetOpenerCode(int32_t code) override { openerCode = code; }
     int32_t GetOpenerCode() const override { return openerCode; }
+    void SetGiverCode(int32_t code) override { m_giverCode = code; }
     void TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     void ComeToFront() override;
@@ -188,8 +199,8 @@ public:
 protected:
     // Closing: StartClose, then FinishClose.
     afx_msg void OnClose();
-    // Asks about unsaved work; false when the frame stays. A close that arrives while one is
-    // under way (from the question's own message loop, or from the program's end that the
+    // Asks about unsaved work, and when the close ends the program about every other frame's as
+    // well; false when the frame stays. A close that arrives while one is under way (from the question's own message loop, or from the program's end that the
     // hand-back starts) is the same close and gets false at once.
     bool StartClose();
     // The close once asked about: hides, hands the picture back by the opener code, runs
@@ -228,6 +239,7 @@ private:
     CPicEditView* m_view = nullptr;
     bool m_closing = false;
     bool m_asking = false;   // the close's question is up
+    int32_t m_giverCode = -1;   // the transition of a picture handed over while open; -1: none
     ShapeSettings m_shape;
     ShapeSettings m_line = DefaultLineSettings();
 };

@@ -318,9 +318,10 @@ TEST_F(MainFrameTest, OpensPicturesAndProjectsAndReportsDamagedFiles)
     EXPECT_EQ(2, ChildCount());   // the empty child is gone
     EXPECT_EQ(reopened, frame->MDIGetActive()) << "the picture in front before comes back";
 
+    // The editor opens into itself whichever frame is the main window, none included.
     theApp.m_pMainWnd = nullptr;
-    EXPECT_FALSE(frame->OpenFileInEditor(SamplePicture().c_str()));
-    EXPECT_EQ(2, ChildCount());
+    EXPECT_TRUE(frame->OpenFileInEditor(SamplePicture().c_str()));
+    EXPECT_EQ(3, ChildCount());
 }
 
 TEST_F(MainFrameTest, ClipboardPictureFormats)
@@ -472,6 +473,68 @@ TEST_F(MainFrameTest, CloseByOpenerAndUnsavedPictures)
         }
         PumpPending();
     }
+
+    // Every picture is asked about, the ones hidden behind the active tab too; a Cancel keeps
+    // the editor with the pictures not yet let go.
+    const struct {
+        std::vector<bool> modified;   // the pictures in the order they open; the last is in front
+        std::vector<int> answers;
+        size_t boxes;
+        int left;                     // pictures left open; -1: the editor closed
+    } pictures[] = {
+        {{true, true}, {IDNO, IDNO}, 2, -1},
+        {{true, true}, {IDNO, IDCANCEL}, 2, 1},
+        {{true, false}, {IDNO}, 1, -1},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(testing::Message() << "pictures " << p.modified.size() << " answers " << p.answers.size() << " left " << p.left);
+        if (!theApp.m_pEditorFrame) {
+            frame = new CMainFrame;
+            ASSERT_TRUE(frame->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+            theApp.m_pEditorFrame = frame;
+            frame->ShowWindow(SW_SHOW);
+        }
+        theApp.m_pMainWnd = frame;
+        frame->openerCode = kStartPageToEditor;
+        for (bool modified : p.modified) {
+            CChildFrame* child = Open(SamplePicture());
+            ASSERT_NE(nullptr, child);
+            child->view.modified = modified ? 1 : 0;
+        }
+        g_answers.assign(p.answers.begin(), p.answers.end());
+        g_boxTexts.clear();
+        const HWND editor = frame->m_hWnd;
+        frame->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_EQ(p.boxes, g_boxTexts.size());
+        EXPECT_EQ(p.left >= 0, ::IsWindow(editor) != FALSE);
+        if (p.left >= 0) {
+            EXPECT_EQ(p.left, ChildCount());
+            for (HWND at = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); at;) {
+                const HWND next = ::GetWindow(at, GW_HWNDNEXT);
+                if (DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(at)))
+                    ::DestroyWindow(at);
+                at = next;
+            }
+            theApp.m_pMainWnd = nullptr;
+            frame->DestroyWindow();
+            theApp.m_pEditorFrame = nullptr;
+        }
+        PumpPending();
+    }
+}
+
+// Files dropped on the editor while another frame is the program's main window open as in front.
+TEST_F(MainFrameTest, PicturesOpenWhileAnotherFrameIsTheMainWindow)
+{
+    ASSERT_TRUE(theApp.CreateStartPage());
+    theApp.m_pStartPage->ShowStartPage(SW_SHOW);
+    theApp.m_pMainWnd = theApp.m_pStartPage;
+    CChildFrame* child = Open(SamplePicture());
+    ASSERT_NE(nullptr, child);
+    EXPECT_EQ(1, ChildCount());
+    ASSERT_NE(nullptr, child->view.doc.GetBackgroundImage());
+    theApp.m_pMainWnd = frame;
 }
 
 // The end of the session asks about each unsaved picture as closing does: Cancel vetoes it and
@@ -654,6 +717,17 @@ TEST_F(MainFrameTest, ToolCommandsSetTheViewAndTheContextBar)
     // The shape tool works on the background.
     frame->SendMessage(WM_COMMAND, ID_TOOL_SHAPE);
     EXPECT_EQ(0, view.doc.layers.currentId);
+
+    // A command that ends on the pointer is the pointer command: the frames and handles a brush
+    // turned off come back.
+    ASSERT_TRUE(view.doc.AddBlankLayer(RGBQUAD{0, 0, 255, 255}, 40, 40));
+    view.doc.layers.currentId = static_cast<int>(view.doc.layers.layers.size()) - 1;
+    frame->SendMessage(WM_COMMAND, ID_TOOL_BRUSH);
+    ASSERT_EQ(0, view.framesShown);
+    frame->SendMessage(WM_COMMAND, ID_LAYER_CROP);
+    EXPECT_EQ(EditTool::Pointer, view.CurrentTool());
+    EXPECT_EQ(1, view.framesShown);
+    EXPECT_TRUE(view.doc.pathPoints.empty());
 }
 
 // The colour messages of the palette's button and of the view: the pending echoes of the button.

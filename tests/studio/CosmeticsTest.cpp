@@ -510,8 +510,9 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
         {kCommandLineToCosmet, true, IDNO, false, false, true, ModeKind::Count},
         {kCommandLineToCosmet, true, IDYES, true, true, false, ModeKind::Count},
         {kStartPageToCosmet, true, IDYES, false, false, false, ModeKind::Count},
-        {kEffectToCosmet, true, IDNO, false, false, false, ModeKind::Effect},
-        {kEffectToCosmet, true, IDYES, true, true, false, ModeKind::Count},
+        // Going back to the studio that waits for it, the picture is asked about nowhere.
+        {kEffectToCosmet, true, 0, false, false, false, ModeKind::Effect},
+        {kEffectToCosmet, true, 0, true, false, false, ModeKind::Effect},
         {kPageToCosmet, false, 0, false, false, false, ModeKind::Page},
     };
     for (const auto& c : cases) {
@@ -549,6 +550,8 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
         EXPECT_EQ(c.stays, ::IsWindow(hwnd) != FALSE);
         EXPECT_EQ(c.stays, theApp.m_pCosmetFrame == frame);
         EXPECT_EQ(c.quits, DrainQuit());
+        // The question, and the failed write's own box after a Yes.
+        EXPECT_EQ(c.answer ? (c.answer == IDYES && c.readOnly ? 2u : 1u) : 0u, g_boxTexts.size());
         for (ModeKind kind : {ModeKind::Effect, ModeKind::Page}) {
             RecordingTarget& target = *theApp.targets[static_cast<size_t>(kind)];
             EXPECT_EQ(kind == c.handedTo, target.handedBack) << static_cast<int>(kind);
@@ -637,6 +640,20 @@ TEST_F(CosmeticsTest, HandOverGivesTheFlattenedPictureWithItsOrnaments)
                            CxImage::RGBQUADtoRGB(target.received.GetPixelColor(x, y, false));
         EXPECT_GT(differs, 100);
     }
+
+    // Back from the editor as it left, the work done before is still unsaved: closing asks.
+    const CZVImage sent(theApp.targets[static_cast<size_t>(ModeKind::Editor)]->received);
+    frame->ShowWindow(SW_SHOW);
+    theApp.m_pMainWnd = frame;
+    frame->TakeHandedBack(sent);
+    EXPECT_TRUE(frame->view.IsModified());
+    EXPECT_TRUE(UpdateOf(*frame, ID_FILE_SAVE_PICTURE).enabled);
+    g_answers.assign({IDCANCEL});
+    g_boxTexts.clear();
+    frame->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_EQ(1u, g_boxTexts.size());
+    EXPECT_TRUE(::IsWindow(frame->m_hWnd));
 }
 
 // The editor hands its background over and takes the finished picture back under its text.

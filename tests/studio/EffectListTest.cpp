@@ -383,6 +383,10 @@ protected:
         before = SetEditorDialogs(&dialogs);
         // The panes read their presets from the user's data folder, which the program fills.
         SeedShippedData((BinDir() + L"\\Data").c_str());
+        // As the program loads it at start: the picture the presets show before any is open.
+        if (!theApp.m_sampleImage.IsValid()) {
+            ASSERT_TRUE(theApp.m_sampleImage.LoadFile((BinDir() + L"\\Data\\Sample\\Effect.webp").c_str()));
+        }
         frame = new CMainFrame;
         ASSERT_TRUE(frame->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
         theApp.m_pEditorFrame = frame;
@@ -443,6 +447,12 @@ TEST_F(EditorPresetTest, WithoutAPictureOrAnIndexNothingOpens)
 
 TEST_F(EditorPresetTest, OpeningAPictureStartsItsPreviews)
 {
+    // Before any picture: a preview of the sample picture per preset, in both panes.
+    for (CKQEffectListView* pane : {&frame->mainBar.list, &frame->filterBar.list}) {
+        ASSERT_FALSE(pane->m_presets.empty());
+        EXPECT_TRUE(PumpUntil([&] { return !pane->m_bPreviewRunning && pane->GetItemCount() == int(pane->m_presets.size()); }, 30000));
+        EXPECT_EQ(pane->m_previewSource.GetWidth(), DWORD(pane->m_nThumbWidth));
+    }
     CPicEditView* view = Open();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(PreviewsDone());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "ChildFrame.h"
+#include "EditorToolTable.h"
 #include "CommandState.h"
 #include "EffectStudioIds.h"
 #include "FileDialogDriver.h"
@@ -16,6 +17,7 @@
 #include "MainFrameCosmet.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
+#include "MainFrameSplit.h"
 #include "MainFrameStartPage.h"
 #include "QueuedBoxAnswers.h"
 #include "TestSupport.h"
@@ -119,11 +121,12 @@ protected:
         }
         app.m_pEditorFrame = nullptr;
         for (CWnd* frame : {static_cast<CWnd*>(app.m_pCosmetFrame), static_cast<CWnd*>(app.m_pEffectFrame),
-                            static_cast<CWnd*>(app.m_pStartPage)})
+                            static_cast<CWnd*>(app.m_pSplitFrame), static_cast<CWnd*>(app.m_pStartPage)})
             if (frame && frame->m_hWnd)
                 frame->DestroyWindow();
         app.m_pCosmetFrame = nullptr;
         app.m_pEffectFrame = nullptr;
+        app.m_pSplitFrame = nullptr;
         app.m_pStartPage = nullptr;
         app.m_pMainWnd = nullptr;
         app.m_cmdInfo.m_fileList.RemoveAll();
@@ -286,54 +289,141 @@ TEST_F(EffectStudioRoundsTest, ClosingAStudioTheCommandLineOpenedEndsTheProgram)
         EXPECT_EQ(::IsWindow(page) && ::IsWindowVisible(page), !c.commandLine);
         TearDown();
     }
+
+    // A modified picture in the editor beside it is asked about before the program ends: Cancel
+    // keeps both frames and the program; a question that an end already waiting breaks off is a
+    // Cancel too.
+    for (bool quitWaiting : {false, true}) {
+        SCOPED_TRACE(quitWaiting ? "WM_QUIT waiting" : "answered Cancel");
+        ASSERT_TRUE(app.CreateStartPage());
+        app.m_pStartPage->ShowStartPage(SW_HIDE);
+        app.m_cmdInfo.m_fileList.AddTail(Sample().c_str());
+        app.ShowEffectFrame();
+        PumpPending();
+        CMainFrameEffect* studio = app.m_pEffectFrame;
+        ASSERT_NE(studio, nullptr);
+        ASSERT_EQ(studio->GetOpenerCode(), kCommandLineToEffect);
+        app.ShowEditorFrame();
+        PumpPending();
+        CMainFrame* editor = app.m_pEditorFrame;
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->OpenFileInEditor(Sample().c_str()));
+        auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+        ASSERT_NE(child, nullptr);
+        child->view.modified = 1;
+        studio->ShowWindow(SW_SHOW);
+        app.m_pMainWnd = studio;
+        testsupport::g_answers.assign({IDCANCEL});
+        testsupport::g_boxTexts.clear();
+        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        if (quitWaiting)
+            ::PostQuitMessage(0);
+        const HWND studioWindow = studio->m_hWnd;
+        const HWND childWindow = child->m_hWnd;
+        studio->SendMessage(WM_CLOSE);
+        if (!quitWaiting)
+            PumpPending();
+        ::KillTimer(nullptr, answering);
+        // A box that ended by itself left no text.
+        EXPECT_EQ(testsupport::g_boxTexts.size(), quitWaiting ? 0u : 1u);
+        EXPECT_TRUE(::IsWindow(studioWindow));
+        EXPECT_TRUE(::IsWindow(childWindow));
+        EXPECT_TRUE(child->view.IsModified());
+        EXPECT_EQ(DrainQuit(), quitWaiting);
+        TearDown();
+    }
 }
 
 TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHandItBack)
 {
-    // To the editor: a new picture window with the adjusted picture, under the editor's code.
-    CMainFrameEffect* studio = OpenStudio(Sample());
-    ASSERT_NE(studio, nullptr);
-    studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
-    CZVImage shown;
-    shown.Copy(studio->view.doc.layers.GetLayer(0)->displayed);
-    ASSERT_FALSE(SamePixels(shown, studio->view.original));
-    studio->SendMessage(WM_COMMAND, ID_SEND_TO_EDITOR);
+    // The command line's picture is the first frame's only: no frame opened later opens it again
+    // (an unedited editor tab, cosmetics saving over the photo).
+    TempFolder temp;
+    const std::wstring photo = temp.At(L"photo.jpg");
+    ASSERT_TRUE(::CopyFileW(Sample().c_str(), photo.c_str(), FALSE));
+    const std::string photoBytes = TempFolder::Get(photo);
+    for (bool commandLine : {false, true}) {
+        SCOPED_TRACE(commandLine ? "studio from the command line" : "studio from the start page");
+        // To the editor: a new picture window with the adjusted picture, under the editor's code.
+        if (commandLine)
+            app.m_cmdInfo.m_fileList.AddTail(photo.c_str());
+        CMainFrameEffect* studio = OpenStudio(Sample());
+        ASSERT_NE(studio, nullptr);
+        EXPECT_EQ(app.m_cmdInfo.m_fileList.GetCount(), 0);
+        studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
+        CZVImage shown;
+        shown.Copy(studio->view.doc.layers.GetLayer(0)->displayed);
+        ASSERT_FALSE(SamePixels(shown, studio->view.original));
+        studio->SendMessage(WM_COMMAND, ID_SEND_TO_EDITOR);
+        PumpPending();
+        CMainFrame* editor = app.m_pEditorFrame;
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->GetOpenerCode(), kEffectToEditor);
+        EXPECT_FALSE(studio->IsWindowVisible());
+        int pictures = 0;
+        for (HWND at = ::GetWindow(editor->m_hWndMDIClient, GW_CHILD); at; at = ::GetWindow(at, GW_HWNDNEXT))
+            if (DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(at)))
+                ++pictures;
+        EXPECT_EQ(pictures, 1);
+        auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+        ASSERT_NE(child, nullptr);
+        ASSERT_NE(child->view.doc.GetBackgroundImage(), nullptr);
+        EXPECT_TRUE(SamePixels(*child->view.doc.GetBackgroundImage(), shown));
+        // The frame the user works in is the main window at once, its zoom pane on the picture.
+        app.OnIdle(0);
+        EXPECT_EQ(app.m_pMainWnd, static_cast<CWnd*>(editor));
+        ASSERT_NE(editor->zoom.pane, nullptr);
+        EXPECT_EQ(std::wstring(editor->zoom.pane->GetText()), ZoomPaneText(child->view.doc.zoom));
+        TearDown();
+
+        // To the cosmetics frame and back: the studio takes the finished picture as its own original.
+        if (commandLine)
+            app.m_cmdInfo.m_fileList.AddTail(photo.c_str());
+        studio = OpenStudio(Sample());
+        ASSERT_NE(studio, nullptr);
+        studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
+        shown.Copy(studio->view.doc.layers.GetLayer(0)->displayed);
+        studio->SendMessage(WM_COMMAND, ID_SEND_TO_COSMET);
+        PumpPending();
+        CMainFrameCosmet* cosmet = app.m_pCosmetFrame;
+        ASSERT_NE(cosmet, nullptr);
+        EXPECT_EQ(cosmet->GetOpenerCode(), kEffectToCosmet);
+        EXPECT_TRUE(cosmet->view.filePath.IsEmpty()) << "Save would write over the file";
+        ASSERT_NE(cosmet->view.doc.GetBackgroundImage(), nullptr);
+        EXPECT_TRUE(SamePixels(*cosmet->view.doc.GetBackgroundImage(), shown));
+        cosmet->view.FlipLayerVertical();
+        const CZVImage finished = Turned(shown, false);
+        // Going back to the studio that waits for it, the picture is not asked about.
+        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        cosmet->SendMessage(WM_CLOSE);
+        PumpPending();
+        ::KillTimer(nullptr, answering);
+        EXPECT_TRUE(testsupport::g_boxTexts.empty());
+        EXPECT_EQ(app.m_pCosmetFrame, nullptr);
+        EXPECT_TRUE(studio->IsWindowVisible());
+        EXPECT_TRUE(SamePixels(studio->view.doc.layers.GetLayer(0)->displayed, finished));
+        EXPECT_TRUE(SamePixels(studio->view.original, finished));
+        EXPECT_TRUE(SamePixels(studio->view.baseCopy, finished));
+        EXPECT_EQ(studio->parameterBar.Value(CDialogBarEffect::Brightness), 0);
+        EXPECT_EQ(TempFolder::Get(photo), photoBytes);
+        TearDown();
+    }
+
+    // The editor the command line opened, then View > Split: the splitter lists nothing of the
+    // command line's, and cuts only the picture it was handed.
+    app.m_cmdInfo.m_fileList.AddTail(photo.c_str());
+    app.ShowEditorFrame();
     PumpPending();
     CMainFrame* editor = app.m_pEditorFrame;
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->GetOpenerCode(), kEffectToEditor);
-    EXPECT_FALSE(studio->IsWindowVisible());
-    auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
-    ASSERT_NE(child, nullptr);
-    ASSERT_NE(child->view.doc.GetBackgroundImage(), nullptr);
-    EXPECT_TRUE(SamePixels(*child->view.doc.GetBackgroundImage(), shown));
-    TearDown();
-
-    // To the cosmetics frame and back: the studio takes the finished picture as its own original.
-    studio = OpenStudio(Sample());
-    ASSERT_NE(studio, nullptr);
-    studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
-    shown.Copy(studio->view.doc.layers.GetLayer(0)->displayed);
-    studio->SendMessage(WM_COMMAND, ID_SEND_TO_COSMET);
+    EXPECT_EQ(editor->GetOpenerCode(), kCommandLineToEditor);
+    EXPECT_EQ(app.m_cmdInfo.m_fileList.GetCount(), 0);
+    ASSERT_NE(editor->MDIGetActive(), nullptr);
+    ASSERT_TRUE(testsupport::UpdateOf(*editor, ID_SEND_TO_SPLIT).enabled);
+    editor->SendMessage(WM_COMMAND, ID_SEND_TO_SPLIT);
     PumpPending();
-    CMainFrameCosmet* cosmet = app.m_pCosmetFrame;
-    ASSERT_NE(cosmet, nullptr);
-    EXPECT_EQ(cosmet->GetOpenerCode(), kEffectToCosmet);
-    ASSERT_NE(cosmet->view.doc.GetBackgroundImage(), nullptr);
-    EXPECT_TRUE(SamePixels(*cosmet->view.doc.GetBackgroundImage(), shown));
-    cosmet->view.FlipLayerVertical();
-    const CZVImage finished = Turned(shown, false);
-    testsupport::g_answers.assign({IDNO});
-    const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
-    cosmet->SendMessage(WM_CLOSE);
-    PumpPending();
-    ::KillTimer(nullptr, answering);
-    EXPECT_EQ(app.m_pCosmetFrame, nullptr);
-    EXPECT_TRUE(studio->IsWindowVisible());
-    EXPECT_TRUE(SamePixels(studio->view.doc.layers.GetLayer(0)->displayed, finished));
-    EXPECT_TRUE(SamePixels(studio->view.original, finished));
-    EXPECT_TRUE(SamePixels(studio->view.baseCopy, finished));
-    EXPECT_EQ(studio->parameterBar.Value(CDialogBarEffect::Brightness), 0);
+    ASSERT_NE(app.m_pSplitFrame, nullptr);
+    EXPECT_TRUE(app.m_pSplitFrame->listBar.Files().empty());
 }
 
 } // namespace studiorounds

@@ -443,7 +443,9 @@ TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
     ASSERT_NE(nullptr, frame);
     const CZVImage picture(*frame->view.doc.GetBackgroundImage());
     ASSERT_TRUE(frame->HandOverTo(ModeKind::Editor, &picture));
-    EXPECT_EQ(kCosmetToEditor, editor->openerCode);
+    // The editor was open already: the code names the picture's giver, its own opener stays.
+    EXPECT_EQ(kCosmetToEditor, editor->giverCode);
+    EXPECT_EQ(kStartPageToEditor, editor->openerCode);
     auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
     ASSERT_NE(nullptr, child);
     ASSERT_NE(nullptr, child->view.doc.GetBackgroundImage());
@@ -456,6 +458,99 @@ TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
     editor->TakeHandedBack(smaller);
     EXPECT_EQ(smaller.GetWidth(), child->view.doc.GetBackgroundImage()->GetWidth());
     EXPECT_EQ(smaller.GetHeight(), child->view.doc.GetBackgroundImage()->GetHeight());
+    testsupport::CloseEditorAndStartPage(theApp);
+    PumpPending();
+
+    // With its giver waiting the picture is the giver's work: it arrives unmarked, the editor is
+    // the main window at once, and the close asks only about the editor's own other picture; the
+    // giver gets back the picture it handed over, not the one in front.
+    RecordingTarget& giver = Target(ModeKind::Cosmet);
+    editor = new CMainFrame;
+    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    theApp.m_pEditorFrame = editor;
+    frame->ShowWindow(SW_SHOW);
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(frame->HandOverTo(ModeKind::Editor, &smaller));
+    EXPECT_EQ(static_cast<CWnd*>(editor), theApp.m_pMainWnd);
+    auto* handed = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+    ASSERT_NE(nullptr, handed);
+    EXPECT_FALSE(handed->view.IsModified());
+    handed->view.modified = 1;   // worked on in the editor
+    ASSERT_TRUE(editor->OpenFileInEditor(SamplePicture().c_str()));
+    auto* own = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+    ASSERT_NE(handed, own);
+    own->view.modified = 1;
+    g_answers.assign({IDNO});
+    g_boxTexts.clear();
+    const HWND editorWindow = editor->m_hWnd;
+    editor->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_EQ(1u, g_boxTexts.size());
+    EXPECT_FALSE(::IsWindow(editorWindow));
+    ASSERT_TRUE(giver.handedBack);
+    EXPECT_EQ(smaller.GetWidth(), giver.received.GetWidth());
+    EXPECT_EQ(smaller.GetHeight(), giver.received.GetHeight());
+}
+
+// A picture handed over or back has no file in the frame that takes it, so that Save asks for
+// one; one handed back is unsaved work when it left unsaved or comes back changed.
+TEST_F(ModeFrameTest, PicturesTakenOverOrBackHaveNoPathAndCountAsUnsaved)
+{
+    TempFolder folder;
+    const std::wstring path = folder.At(L"photo.jpg");
+    ASSERT_TRUE(::CopyFileW(SamplePicture().c_str(), path.c_str(), FALSE));
+    CTestModeFrame* frame = MakeFrame(path);
+    ASSERT_NE(nullptr, frame);
+    ASSERT_FALSE(frame->view.filePath.IsEmpty());
+    CZVImage other(*frame->view.doc.GetBackgroundImage());
+    ASSERT_TRUE(other.Resample(other.GetWidth() / 2, other.GetHeight() / 2));
+    frame->TakeHandedOver(&other);
+    EXPECT_TRUE(frame->view.filePath.IsEmpty());
+
+    const struct {
+        bool leftUnsaved;
+        bool changed;
+    } cases[] = {{false, false}, {false, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "left unsaved " << c.leftUnsaved << " changed " << c.changed);
+        ASSERT_TRUE(frame->view.OpenFile(path.c_str()));
+        frame->view.filePath = path.c_str();
+        frame->view.modified = c.leftUnsaved ? 1 : 0;
+        frame->view.doc.history.savedPosition = frame->view.doc.history.position;
+        CZVImage back;
+        ASSERT_TRUE(modeframe::FlattenedPicture(frame->view, back));
+        if (c.changed)
+            back.Flip();
+        frame->TakeHandedBack(back);
+        EXPECT_EQ(c.leftUnsaved || c.changed, frame->view.IsModified());
+        EXPECT_TRUE(frame->view.filePath.IsEmpty());
+    }
+}
+
+// The frame's own close asks nothing about a picture that goes back to the frame that handed it
+// over (that frame keeps it as unsaved work); with the giver gone it asks as any close does.
+TEST_F(ModeFrameTest, APictureGoingBackToItsGiverIsNotAskedAbout)
+{
+    for (bool giverOpen : {true, false}) {
+        SCOPED_TRACE(giverOpen ? "giver open" : "giver gone");
+        for (auto& target : theApp.targets)
+            target.reset();
+        RecordingTarget* giver = giverOpen ? &Target(ModeKind::Effect) : nullptr;
+        CTestModeFrame* frame = MakeFrame(SamplePicture(), ModeKind::Cosmet, kEffectToCosmet);
+        ASSERT_NE(nullptr, frame);
+        frame->view.modified = 1;
+        g_answers.assign({IDNO});
+        g_boxTexts.clear();
+        const HWND hwnd = frame->m_hWnd;
+        frame->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_FALSE(::IsWindow(hwnd));
+        EXPECT_EQ(giverOpen ? 0u : 1u, g_boxTexts.size());
+        if (giver) {
+            EXPECT_TRUE(giver->handedBack);
+        }
+        theApp.m_pMainWnd = nullptr;
+    }
 }
 
 // Closing with unsaved work: the answer, whether the save could write (a read-only file cannot)
