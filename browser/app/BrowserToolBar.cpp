@@ -379,13 +379,10 @@ void CBrowserToolBar::OnExport()
         m_note(TranslateString(L"Please select a picture file"));
         return;
     }
-    CLumivoShowsApp* app = GetLumivoShowsApp();
-    if (app)
-        app->SetExportMenuMode(false);
     CRect r;
     Button(IDC_BAR_EXPORT).GetWindowRect(&r);
-    if (CBCGPContextMenuManager* menus = g_pContextMenuManager)
-        menus->ShowPopupMenu(IDR_MENU_EXPORT, r.left, r.bottom, GetParentFrame());
+    if (CLumivoShowsApp* app = GetLumivoShowsApp())
+        app->ShowExportMenu(GetParentFrame(), CPoint(r.left, r.bottom), false);
 }
 
 // ---- one row or two ----

@@ -127,6 +127,7 @@ BEGIN_MESSAGE_MAP(CLumivoShowsApp, CBCGPWinApp)
     ON_UPDATE_COMMAND_UI(ID_BATCH_ROTATE, OnUpdateBatch)
     // The file commands of the Export menu (LumivoShowsAppFiles.cpp).
     ON_COMMAND_RANGE(ID_COPY_FAVORITE, ID_MOVE_FAVORITE_LAST, OnCopyMoveFavorite)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_COPY_FAVORITE, ID_MOVE_FAVORITE_LAST, OnUpdateCopyMoveFavorite)
     ON_COMMAND(ID_COPY_SELECT, OnCopyToFolder)
     ON_COMMAND(ID_MOVE_SELECT, OnMoveToFolder)
     ON_COMMAND(ID_EXPORT_LAST, OnLastOperate)

@@ -99,6 +99,8 @@ void CPictureListView::AfterFileChange()
     DrawListView();
     if (CWnd* frame = GetParent())
         frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    if (m_editStateChanged)
+        m_editStateChanged();
 }
 
 void CPictureListView::CopyOrCut(bool cut)
@@ -112,13 +114,20 @@ void CPictureListView::CopyOrCut(bool cut)
         const int index = CKQPicListView::GetHoverItem(false, false);
         if (index < 0) {
             UpdateItemCopyCutState();
+            if (m_editStateChanged)
+                m_editStateChanged();
             Note(TranslateString(L"Please select a picture file"));
             return;
         }
-        held.Insert(GetItemFullFileName(index), true);
+        const String path = GetCommandFileName(index);
+        if (!path.IsEmpty())
+            held.Insert(path, true);
     } else {
-        for (int i = GetNextSelectItem(-1); i >= 0; i = GetNextSelectItem(i))
-            held.Insert(GetItemFullFileName(i), true);
+        for (int i = GetNextSelectItem(-1); i >= 0; i = GetNextSelectItem(i)) {
+            const String path = GetCommandFileName(i);
+            if (!path.IsEmpty())
+                held.Insert(path, true);
+        }
     }
     for (auto it = held.Begin(); !it.IsEnd(); it.Next())
         clip.Insert(BrowserString(it.GetKey().GetString()));
@@ -191,6 +200,7 @@ void CPictureListView::DeleteFiles()
             DeleteItem(i, false, false);
     }
     Unlock();
+    ForgetDetails();
     AfterFileChange();
 }
 
@@ -246,6 +256,8 @@ void CPictureListView::RenameItem()
     m_folderBrowser.Rename(index, typed.c_str());
     if (m_handedOver == path.GetString())
         m_handedOver = target;
+    if (folder && m_subFoldersChanged)
+        m_subFoldersChanged(namePart, typed.c_str());
     PostUpdateView();
 }
 
@@ -284,4 +296,6 @@ void CPictureListView::NewFolder()
     RecalclayoutIcon(true);
     EnsureVisible(last, true);
     PostUpdateView();
+    if (m_subFoldersChanged)
+        m_subFoldersChanged(nullptr, nullptr);
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
+#include "DragDataSource.h"
 #include "LoopbackHttpServer.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
@@ -257,6 +259,136 @@ TEST_F(OnlineListTest, OnlineFoldersTakeNoPaste)
     };
     for (const Case& c : cases)
         EXPECT_EQ(list().GetFolderAttr(c.path.c_str()), c.attr) << c.path;
+}
+
+// Every file and folder below root, by its path below it.
+std::vector<std::wstring> Tree(const std::wstring& root, const std::wstring& below = L"")
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE find = ::FindFirstFileW((root + L"\\" + below + L"*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        names.push_back(below + name);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            for (const std::wstring& inner : Tree(root, below + name + L"\\"))
+                names.push_back(inner);
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void PutFilesOnClipboard(const std::wstring& path, DWORD effect)
+{
+    KQPathSet set;
+    set.Insert(ALT::TString<wchar_t, 0, 8>(path.c_str()));
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ASSERT_NE(::SetClipboardData(CF_HDROP, dragdrop::MakeDropFilesBlock(set)), nullptr);
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(DWORD));
+    *static_cast<DWORD*>(::GlobalLock(block)) = effect;
+    ::GlobalUnlock(block);
+    ::SetClipboardData(::RegisterClipboardFormatW(CFSTR_PREFERREDDROPEFFECT), block);
+    ::CloseClipboard();
+}
+
+void PressControl(CWnd& window, UINT key)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    window.SendMessage(WM_KEYDOWN, key);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+}
+
+// An online folder is the client's cache, which a refresh clears of what the server does not
+// list: nothing is put there, renamed or deleted by the user's file commands, whatever the route.
+TEST_F(OnlineListTest, OnlineFoldersTakeNoFileCommands)
+{
+    ASSERT_TRUE(Open(Dir(L"Textures"), 5));
+    TempFolder source;
+    ASSERT_TRUE(TempFolder::Put(source.At(L"mine.png"), "mine"));
+    std::vector<std::wstring> notes;
+    int asked = 0, recycled = 0;
+    list().m_popupNote = [&](const wchar_t* text) { notes.push_back(text); };
+    list().m_inputText = [](wchar_t* text, const wchar_t*, const wchar_t*) {
+        wcscpy(text, L"typed");
+        return true;
+    };
+    list().m_messageBox = [&](const wchar_t*, UINT) {
+        ++asked;
+        return IDYES;
+    };
+    list().m_recycle = [&](const KQPathSet&) {
+        ++recycled;
+        return true;
+    };
+    const CPictureListView::String mine(source.At(L"mine.png").c_str());
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Ctrl+V of a cut set", [&] {
+             list().m_cutPaths.Insert(mine, true);
+             PressControl(list(), 'V');
+         }},
+        {"Ctrl+V of files another program cut", [&] {
+             PutFilesOnClipboard(source.At(L"mine.png"), DROPEFFECT_MOVE);
+             PressControl(list(), 'V');
+         }},
+        {"menu Paste", [&] {
+             PutFilesOnClipboard(source.At(L"mine.png"), DROPEFFECT_COPY);
+             frame->SendMessage(WM_COMMAND, ID_LIST_PASTE);
+         }},
+        {"New Folder", [&] { frame->SendMessage(WM_COMMAND, ID_LIST_NEW_FOLDER); }},
+        {"Rename", [&] {
+             list().SetItemState(0, KQLS_SELECTED, 0);
+             frame->SendMessage(WM_COMMAND, ID_LIST_RENAME);
+         }},
+        {"Delete", [&] {
+             list().SetItemState(0, KQLS_SELECTED, 0);
+             list().SendMessage(WM_KEYDOWN, VK_DELETE);
+         }},
+        {"Cut", [&] {
+             list().SetItemState(0, KQLS_SELECTED, 0);
+             PressControl(list(), 'X');
+         }},
+        {"a drop", [&] {
+             KQPathSet set;
+             set.Insert(ALT::TString<wchar_t, 0, 8>(mine.GetString()));
+             list().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(dragdrop::MakeDropFilesBlock(set)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::wstring> before = Tree(cache.Root());
+        notes.clear();
+        c.act();
+        PumpPending();
+        EXPECT_EQ(notes, std::vector<std::wstring>({L"Only support local files"}));
+        EXPECT_EQ(Tree(cache.Root()), before);
+        EXPECT_EQ(TempFolder::Get(source.At(L"mine.png")), "mine");
+        EXPECT_EQ(list().GetItemCount(), 5);
+        EXPECT_EQ(list().m_cutPaths.GetCount(), c.name == std::string("Ctrl+V of a cut set") ? 1 : 0);
+        list().m_cutPaths.RemoveAll();
+        list().DeselectItems();
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(recycled, 0);
+    ::OpenClipboard(nullptr);
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    list().SendMessage(WM_KEYDOWN, VK_F5);
+    ASSERT_TRUE(PumpUntil([&] { return server.CountRequests("/PicDir.xml") == 2 && list().GetItemCount() == 5; }, 20000));
+    EXPECT_EQ(TempFolder::Get(source.At(L"mine.png")), "mine");
 }
 
 // The folder tree's online root stands for the client's Dir folder. Opening it the first time
