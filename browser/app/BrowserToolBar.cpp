@@ -473,7 +473,10 @@ BOOL CBrowserToolBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLER
         }
         break;
     default:
-        if (button->listCommand && m_pList)
+        // A command the list greys here (a file change in an online folder) would go unheard:
+        // the button says why instead.
+        if (button->listCommand && m_pList &&
+            (!CPictureListView::ChangesFolderFiles(button->listCommand) || m_pList->TakesFileCommands()))
             m_pList->SendMessage(WM_COMMAND, button->listCommand);
         break;
     }

@@ -5,6 +5,7 @@
 #include "KQPPopupWindow.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
+#include "MiniFrameWnd.h"
 #include "OpenTimes.h"
 #include "PicFullScreenFrame.h"
 #include "StartupTables.h"
@@ -419,6 +420,11 @@ void CMainFrame::BindPane()
         m_wndToolBar.UpdateEditButtons();
     };
     m_wndList.m_onlineUpdated = [this] { m_wndPane.m_mainBar.OnOnlineUpdated(); };
+    // A drive came or went while Computer is listed: the list reads it again.
+    tree.m_computerRebuilt = [this, &tree] {
+        if (m_wndList.GetShellItem() && m_wndList.GetShellItem() == tree.GetComputerItem())
+            m_wndList.ShowShellItem(tree, tree.GetComputerItem());
+    };
     // Computer or Network chosen in the breadcrumb: the tree's item shows it.
     m_wndToolBar.m_breadcrumb.m_showVirtual = [this, &tree](LPCITEMIDLIST pidl) {
         tree.EnsureFilled();
@@ -447,6 +453,12 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_BACK && pMsg->hwnd == m_wndList.GetSafeHwnd() &&
         m_wndToolBar.GetSafeHwnd()) {
         m_wndToolBar.GoParent();
+        return TRUE;
+    }
+    // Escape leaves full screen, as the bar's button says; a menu open takes it first.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && IsFullScreen() &&
+        (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+        ToggleFullScreen();
         return TRUE;
     }
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_F6 || pMsg->wParam == VK_TAB) &&
@@ -638,6 +650,25 @@ void CMainFrame::ApplySkin()
 void CMainFrame::ToggleFullScreen()
 {
     ShowFullScreen();
+    CBCGPFullScreenBar* bar = IsFullScreen() ? GetFullScreenBar() : nullptr;
+    if (!bar || !bar->GetSafeHwnd())
+        return;
+    // The bar: at the top right of the work area, slightly see-through, naming both keys.
+    CString text;
+    text.Format(L"%s [ Enter , ESC ]", TranslateString(L"Exit"));
+    bar->SetButtonText(text);
+    CWnd* floating = bar->GetParentMiniFrame();
+    if (!floating || !floating->GetSafeHwnd())
+        return;
+    floating->SetWindowText(TranslateString(L"Full Screen"));
+    MONITORINFO monitor = {sizeof monitor};
+    ::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    CRect r;
+    floating->GetWindowRect(&r);
+    floating->SetWindowPos(nullptr, monitor.rcWork.right - 10 - r.Width(), monitor.rcWork.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    floating->ModifyStyleEx(0, WS_EX_LAYERED);
+    ::SetLayeredWindowAttributes(floating->GetSafeHwnd(), 0, 230, LWA_ALPHA);
 }
 
 void CMainFrame::OnFullScreen()

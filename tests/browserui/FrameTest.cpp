@@ -11,6 +11,7 @@
 #include "EditorAppTestSupport.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
+#include "MiniFrameWnd.h"
 #include "KQPPopupWindow.h"
 #include "MainFrame.h"
 #include "ShowsSettings.h"
@@ -315,6 +316,29 @@ TEST_F(FrameTest, ClosingInFullScreenStoresTheFrameAsItWasBefore)
             EXPECT_EQ(ReadNumber(L"MainFrameHeight", 0), 500u);
         }
     }
+}
+
+// In full screen the bar to leave it sits at the top right of the work area, and Escape leaves
+// it as the bar's Exit does.
+TEST_F(FrameTest, FullScreenBarSitsTopRightAndEscapeLeaves)
+{
+    frame->ToggleFullScreen();
+    PumpPending();
+    ASSERT_TRUE(frame->IsFullScreen());
+    CBCGPFullScreenBar* bar = frame->GetFullScreenBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(std::wstring(bar->GetButtonText().GetString()), L"Exit [ Enter , ESC ]");
+    ASSERT_NE(bar->GetParentMiniFrame(), nullptr);
+    CRect placed;
+    bar->GetParentMiniFrame()->GetWindowRect(&placed);
+    MONITORINFO monitor = {sizeof monitor};
+    ::GetMonitorInfoW(::MonitorFromWindow(frameWnd(), MONITOR_DEFAULTTONEAREST), &monitor);
+    EXPECT_EQ(placed.right, monitor.rcWork.right - 10);
+    EXPECT_EQ(placed.top, monitor.rcWork.top);
+    frame->m_wndList.SetFocus();
+    ::PostMessageW(frame->m_wndList.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+    PumpPending();
+    EXPECT_FALSE(frame->IsFullScreen());
 }
 
 // The program's quit message ends it through the close: the settings are written as on Exit.

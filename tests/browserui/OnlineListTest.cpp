@@ -8,7 +8,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "CommandState.h"
 #include "DragDataSource.h"
+#include "EditorHandOff.h"
+#include "FileCommands.h"
 #include "LoopbackHttpServer.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
@@ -331,6 +334,11 @@ TEST_F(OnlineListTest, OnlineFoldersTakeNoFileCommands)
         return true;
     };
     const CPictureListView::String mine(source.At(L"mine.png").c_str());
+    const std::vector<std::wstring> dirBefore = Tree(Dir());
+    const auto ToolBarClick = [&](UINT id) {
+        CBrowserToolBar& bar = frame->m_wndToolBar;
+        bar.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(bar.Button(id).GetSafeHwnd()));
+    };
     struct Case {
         const char* name;
         std::function<void()> act;
@@ -344,14 +352,14 @@ TEST_F(OnlineListTest, OnlineFoldersTakeNoFileCommands)
              PutFilesOnClipboard(source.At(L"mine.png"), DROPEFFECT_MOVE);
              PressControl(list(), 'V');
          }},
-        {"menu Paste", [&] {
+        {"the tool bar's Paste", [&] {
              PutFilesOnClipboard(source.At(L"mine.png"), DROPEFFECT_COPY);
-             frame->SendMessage(WM_COMMAND, ID_LIST_PASTE);
+             ToolBarClick(IDC_BAR_PASTE);
          }},
-        {"New Folder", [&] { frame->SendMessage(WM_COMMAND, ID_LIST_NEW_FOLDER); }},
+        {"New Folder", [&] { ToolBarClick(IDC_BAR_NEW_FOLDER); }},
         {"Rename", [&] {
              list().SetItemState(0, KQLS_SELECTED, 0);
-             frame->SendMessage(WM_COMMAND, ID_LIST_RENAME);
+             ToolBarClick(IDC_BAR_RENAME);
          }},
         {"Delete", [&] {
              list().SetItemState(0, KQLS_SELECTED, 0);
@@ -369,12 +377,12 @@ TEST_F(OnlineListTest, OnlineFoldersTakeNoFileCommands)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::wstring> before = Tree(cache.Root());
         notes.clear();
         c.act();
         PumpPending();
         EXPECT_EQ(notes, std::vector<std::wstring>({L"Only support local files"}));
-        EXPECT_EQ(Tree(cache.Root()), before);
+        // The list's folder in the cache; the cache's pictures come meanwhile, by themselves.
+        EXPECT_EQ(Tree(Dir()), dirBefore);
         EXPECT_EQ(TempFolder::Get(source.At(L"mine.png")), "mine");
         EXPECT_EQ(list().GetItemCount(), 5);
         EXPECT_EQ(list().m_cutPaths.GetCount(), c.name == std::string("Ctrl+V of a cut set") ? 1 : 0);
@@ -383,12 +391,84 @@ TEST_F(OnlineListTest, OnlineFoldersTakeNoFileCommands)
     }
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(recycled, 0);
+    // The list's menu greys them: a menu command sent anyway does nothing.
+    PutFilesOnClipboard(source.At(L"mine.png"), DROPEFFECT_COPY);
+    list().SetItemState(0, KQLS_SELECTED, 0);
+    for (UINT id : {ID_LIST_PASTE, ID_LIST_NEW_FOLDER, ID_LIST_RENAME, ID_LIST_DELETE, ID_LIST_CUT}) {
+        EXPECT_FALSE(testsupport::UpdateOf(*frame, id).enabled) << id;
+        frame->SendMessage(WM_COMMAND, id);
+    }
+    EXPECT_EQ(Tree(Dir()), dirBefore);
+    EXPECT_EQ(TempFolder::Get(source.At(L"mine.png")), "mine");
+    list().DeselectItems();
     ::OpenClipboard(nullptr);
     ::EmptyClipboard();
     ::CloseClipboard();
     list().SendMessage(WM_KEYDOWN, VK_F5);
     ASSERT_TRUE(PumpUntil([&] { return server.CountRequests("/PicDir.xml") == 2 && list().GetItemCount() == 5; }, 20000));
     EXPECT_EQ(TempFolder::Get(source.At(L"mine.png")), "mine");
+}
+
+// Commands act on files of the disk: an online picture is its cached copy, and one not cached
+// yet is fetched, with a note, instead of a server path handed on.
+TEST_F(OnlineListTest, CommandsOnAnOnlinePictureTakeItsCachedFile)
+{
+    ::CreateDirectoryW(cache.At(L"File\\F").c_str(), nullptr);
+    const std::wstring cached = cache.At(L"File\\F\\Textures002.png");
+    ASSERT_TRUE(TempFolder::Put(cached, "x"));
+    // The first picture stays uncached until the end.
+    HoldBack("/Textures/M/Textures001.png");
+    ASSERT_TRUE(Open(Dir(L"Textures"), 5));
+    int second = -1, first = -1;
+    for (int i = 0; i < 5; ++i) {
+        const std::wstring server = list().GetItemFullFileName(i).GetString();
+        if (server == L"Textures\\Textures002.png")
+            second = i;
+        if (server == L"Textures\\Textures001.png")
+            first = i;
+    }
+    ASSERT_GE(second, 0);
+    ASSERT_GE(first, 0);
+    std::vector<std::wstring> notes, dragged;
+    list().m_popupNote = [&](const wchar_t* text) { notes.push_back(text); };
+    list().m_dragDrop = [&](const KQPathSet& files) {
+        dragged.clear();
+        for (auto it = files.Begin(); !it.IsEnd(); it.Next())
+            dragged.push_back(it.GetKey().GetString());
+    };
+    list().SetItemState(second, KQLS_SELECTED, 0);
+    list().m_nHover = second;
+
+    const std::vector<HandOffItem> handed = list().HandOffItems();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].path, cached);
+    list().BeginDrag();
+    EXPECT_EQ(dragged, std::vector<std::wstring>{cached});
+    frame->SendMessage(WM_COMMAND, ID_LIST_COPY);
+    ASSERT_EQ(list().m_copyPaths.GetCount(), 1);
+    EXPECT_EQ(std::wstring(list().m_copyPaths.Begin().GetKey().GetString()), cached);
+    list().m_copyPaths.RemoveAll();
+    // Export's copy to a folder picked.
+    TempFolder target;
+    FileCommands& commands = theOnlineApp.m_fileCommands;
+    commands.pickFolder = [&](std::wstring& folder) {
+        folder = target.Root();
+        return true;
+    };
+    commands.note = [](const wchar_t*, int) {};
+    commands.ToPickedFolder(CopyOrMove::Copy);
+    EXPECT_EQ(TempFolder::Get(target.At(L"Textures002.png")), "x");
+    commands.pickFolder = nullptr;
+    EXPECT_TRUE(notes.empty());
+
+    // Not cached: nothing is handed on, the picture is fetched and the note says so.
+    list().DeselectItems();
+    list().SetItemState(first, KQLS_SELECTED, 0);
+    list().m_nHover = first;
+    EXPECT_TRUE(list().HandOffItems().empty());
+    PumpPending();
+    EXPECT_EQ(notes, std::vector<std::wstring>{L"Downloading"});
+    released = true;
 }
 
 // The folder tree's online root stands for the client's Dir folder. Opening it the first time

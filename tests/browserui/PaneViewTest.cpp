@@ -234,6 +234,24 @@ TEST_F(PaneViewTest, EditingAFavouriteNeverLosesOne)
     EXPECT_EQ(stored.GetFolders().GetCount(), 2);
 }
 
+// A drive that comes or goes while the list shows Computer: the list reads Computer again.
+TEST_F(PaneViewTest, ADriveChangeReadsComputerAgainInTheList)
+{
+    Start();
+    const HTREEITEM computer = Tree().GetComputerItem();
+    ASSERT_NE(computer, nullptr);
+    Tree().SelectItem(computer);
+    ASSERT_TRUE(PumpUntil([&] { return List().GetShellItem() == computer && List().GetItemCount() > 0; }));
+    PumpPending();
+    const int count = List().GetItemCount();
+    List().SetItemState(0, KQLS_SELECTED, 0);
+    Tree().SendMessage(WM_DEVICECHANGE, 0x0007, 0);
+    PumpPending();
+    EXPECT_EQ(List().GetShellItem(), computer);
+    EXPECT_EQ(List().GetItemCount(), count);
+    EXPECT_EQ(List().GetNextSelectItem(-1), -1) << "the drives were not read again";
+}
+
 // A folder the tree chose keeps its item selected; one the list opened by itself leaves the
 // tree without a selection.
 TEST_F(PaneViewTest, TheTreeKeepsItsSelectionOnlyForTheFoldersItOpened)
