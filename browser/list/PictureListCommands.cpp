@@ -90,6 +90,11 @@ void CPictureListView::ViewCurrentItem()
     const int index = GetCurrentItem(true);
     if (index < 0)
         return;
+    // "Download More" is no picture: viewing it reads the next page, as a click on it does.
+    if (m_bOnline && index == m_nDownloadMore) {
+        OnItemClicked(index);
+        return;
+    }
     if (GetItemState(index) & KQLS_FOLDER)
         OpenFolder(GetItemFullFileName(index).GetString());
     else
@@ -209,6 +214,12 @@ bool CPictureListView::ChangesFolderFiles(UINT id)
 
 bool CPictureListView::TakesFileCommands()
 {
+    // Computer's and Network's items are drives and the shell's own folders, not the user's
+    // pictures: a Delete would hand a whole drive to the recycle bin.
+    if (m_hShellItem) {
+        ::MessageBeep(MB_ICONWARNING);
+        return false;
+    }
     if (!(GetFolderAttr(m_strFolder.GetString()) & 0x20))
         return true;
     Note(TranslateString(L"Only support local files"));
@@ -253,7 +264,7 @@ void CPictureListView::OnListCommand(UINT id)
 void CPictureListView::OnUpdateListCommand(CCmdUI* pCmdUI)
 {
     bool enable = true;
-    if (ChangesFolderFiles(pCmdUI->m_nID) && (GetFolderAttr(m_strFolder.GetString()) & 0x20)) {
+    if (ChangesFolderFiles(pCmdUI->m_nID) && (m_hShellItem || (GetFolderAttr(m_strFolder.GetString()) & 0x20))) {
         pCmdUI->Enable(false);
         return;
     }

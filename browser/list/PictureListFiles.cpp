@@ -167,7 +167,15 @@ void CPictureListView::Paste()
     SHFILEOPSTRUCTW op;
     InitShellFileOp(op);
     op.hwnd = GetSafeHwnd();
-    ShellFileOperation(op, folder.GetString(), sources, move, _wcsicmp(sourceFolder.GetString(), folder.GetString()) == 0);
+    const bool done =
+        ShellFileOperation(op, folder.GetString(), sources, move, _wcsicmp(sourceFolder.GetString(), folder.GetString()) == 0);
+    // Moved files are gone from where the clipboard names them: a second paste would fail.
+    if (move && ::OpenClipboard(GetSafeHwnd())) {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+    if (!done)
+        Note(TranslateString(L"The operation failed"));
     m_copyPaths.RemoveAll();
     m_cutPaths.RemoveAll();
     UpdateItemCopyCutState();

@@ -471,7 +471,7 @@ CPictureListView::String CPictureListView::GetCommandFileName(int index)
     if (!m_bOnline || path.IsEmpty() || (GetItemState(index) & KQLS_FOLDER) ||
         ::GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES)
         return path;
-    // Posted once for the pictures one command asks for: one note.
+    // Each missing picture is fetched; the command's note comes once (OnFetchForCommand).
     ::PostMessageW(m_hWnd, WM_SHOWS_FETCH_FOR_COMMAND, WPARAM(index), 0);
     return String();
 }

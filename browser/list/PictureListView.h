@@ -131,7 +131,8 @@ public:
     // Files (PictureListFiles.cpp)
     // New Folder, Rename, Delete, Cut and Paste (and drops) change the shown folder's files.
     static bool ChangesFolderFiles(UINT id);
-    // False, with the note, where the shown folder takes no file changes (an online folder).
+    // False, with the note, where the shown folder takes no file changes (an online folder; a
+    // shell item such as Computer, with a beep).
     bool TakesFileCommands();
     // The held copy or cut set or the folder's files changed: the tool bar's buttons follow.
     std::function<void()> m_editStateChanged;

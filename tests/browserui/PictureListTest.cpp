@@ -434,6 +434,9 @@ TEST_F(PictureListTest, CutThenPasteElsewhereMoves)
     EXPECT_FALSE(Exists(temp.At(L"a.bmp")));
     EXPECT_TRUE(Exists(temp.At(L"c.bmp")));
     EXPECT_EQ(List().m_cutPaths.GetCount(), 0);
+    // The moved files' old places are no longer offered for a paste.
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CF_HDROP));
+    EXPECT_TRUE(notes.empty());
 }
 
 TEST_F(PictureListTest, PasteTakesFilesThatAnotherProgramCopied)
@@ -1011,6 +1014,21 @@ TEST_F(PictureListTest, ComputerListsItsDrivesAsFoldersWithSystemIcons)
     List().SendMessage(WM_KEYDOWN, VK_F5);
     EXPECT_EQ(List().GetItemCount(), count);
     EXPECT_EQ(List().GetShellItem(), tree.GetComputerItem());
+
+    // Its items are drives and the shell's folders: Delete and Rename leave them alone.
+    int recycled = 0;
+    List().m_recycle = [&](const KQPathSet&) {
+        ++recycled;
+        return false;
+    };
+    List().SetItemState(drive, KQLS_SELECTED, 0);
+    typed = L"renamed";
+    for (UINT key : {VK_DELETE, VK_F2})
+        List().SendMessage(WM_KEYDOWN, key);
+    EXPECT_EQ(recycled, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(prompts.empty());
+    List().DeselectItems();
 
     // A folder of the disk: the shell item is forgotten, the cells are the list's again.
     Reopen(temp.Root(), 4);
