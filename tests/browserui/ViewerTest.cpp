@@ -142,6 +142,22 @@ TEST_F(ViewerTest, OpensOverTheMainFrameAndGivesItBackAsItWas)
     }
 }
 
+// From a frame in full screen the list's viewer opens in full screen too, not as a window with
+// the frame behind it.
+TEST_F(ViewerTest, AFullScreenFrameOpensAFullScreenViewer)
+{
+    main->ToggleFullScreen();
+    PumpPending();
+    ASSERT_TRUE(main->IsFullScreen());
+    main->m_wndList.ShowFullPicture(0);
+    CPicFullScreenFrame* frame = g_pPicFullScreenFrame;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsViewerFullScreen());
+    CloseViewer(frame);
+    main->ToggleFullScreen();
+    PumpPending();
+}
+
 TEST_F(ViewerTest, ShowMaxFullPicIsWrittenOnlyWhenItChanged)
 {
     auto stored = [] {
