@@ -533,6 +533,21 @@ TEST_F(OnlineListTest, TheOnlineRootReadsTheDirectoryOnceAndListsTheMirroredFold
 
 // A directory that cannot be fetched leaves the root without folders but still with its button;
 // the list shows the root, empty.
+// The root the client showed once it had read the directory is a step of the history: Back
+// from a folder below it reaches it.
+TEST_F(OnlineListTest, BackReachesTheFolderTheClientShowed)
+{
+    tree().Refresh();
+    const HTREEITEM root = tree().GetOnlineItem();
+    ASSERT_NE(root, nullptr);
+    tree().Expand(root, TVE_EXPAND);
+    ASSERT_TRUE(PumpUntil([&] { return Children(root).size() == 3; }, 20000));
+    ASSERT_TRUE(Shows(Dir(), 3));
+    ASSERT_TRUE(Open(Dir(L"Textures"), 5));
+    frame->m_wndToolBar.GoBack();
+    EXPECT_TRUE(Shows(Dir(), 3));
+}
+
 TEST_F(OnlineListTest, TheOnlineRootKeepsItsButtonWhenTheDirectoryCannotBeRead)
 {
     const std::string url = server.Url("/absent/");
