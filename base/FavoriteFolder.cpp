@@ -98,6 +98,29 @@ ST_FavFolder* CFavoriteFolder::Add(const wchar_t* path, const wchar_t* name, int
     return added;
 }
 
+ST_FavFolder* CFavoriteFolder::Replace(void* item, const wchar_t* path, const wchar_t* name, int icon)
+{
+    FolderMap::Iter it = FindByItem(item);
+    if (it.IsEnd() || WStrLen(path) == 0)
+        return nullptr;
+    const WString digest = DigestOf(WString(path));
+    for (FolderMap::Iter other = m_folders.Begin(); !other.IsEnd(); other.Next())
+        if (&other.GetValue() != &it.GetValue() && DigestOf(other.GetValue().path) == digest)
+            return nullptr;
+    // The map is ordered by name: the record is stored again rather than changed in place.
+    const ST_FavFolder before = it.GetValue();
+    if (!Remove(it))
+        return nullptr;
+    if (ST_FavFolder* replaced = Add(path, name, icon)) {
+        replaced->item = before.item;
+        return replaced;
+    }
+    // The new one could not be stored: the old one comes back.
+    if (ST_FavFolder* restored = Add(before.path.GetString(), before.name.GetString(), before.icon))
+        restored->item = before.item;
+    return nullptr;
+}
+
 bool CFavoriteFolder::Remove(void* item)
 {
     FolderMap::Iter it = FindByItem(item);

@@ -30,6 +30,9 @@ public:
     bool SaveKey(const wchar_t* digest);
     // Null when the path is a favourite already.
     ST_FavFolder* Add(const wchar_t* path, const wchar_t* name, int icon);
+    // The favourite of item takes the new path, name and icon, and keeps its item; null, with
+    // the favourite as it was, when another favourite holds the path or it cannot be stored.
+    ST_FavFolder* Replace(void* item, const wchar_t* path, const wchar_t* name, int icon);
     bool Remove(void* item);
     bool Remove(FolderMap::Iter& position);
     ST_FavFolder* GetFavFolder(void* item);

@@ -379,13 +379,10 @@ void CBrowserToolBar::OnExport()
         m_note(TranslateString(L"Please select a picture file"));
         return;
     }
-    CLumivoShowsApp* app = GetLumivoShowsApp();
-    if (app)
-        app->SetExportMenuMode(false);
     CRect r;
     Button(IDC_BAR_EXPORT).GetWindowRect(&r);
-    if (CBCGPContextMenuManager* menus = g_pContextMenuManager)
-        menus->ShowPopupMenu(IDR_MENU_EXPORT, r.left, r.bottom, GetParentFrame());
+    if (CLumivoShowsApp* app = GetLumivoShowsApp())
+        app->ShowExportMenu(GetParentFrame(), CPoint(r.left, r.bottom), false);
 }
 
 // ---- one row or two ----
@@ -476,7 +473,10 @@ BOOL CBrowserToolBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLER
         }
         break;
     default:
-        if (button->listCommand && m_pList)
+        // A command the list greys here (a file change in an online folder) would go unheard:
+        // the button says why instead.
+        if (button->listCommand && m_pList &&
+            (!CPictureListView::ChangesFolderFiles(button->listCommand) || m_pList->TakesFileCommands()))
             m_pList->SendMessage(WM_COMMAND, button->listCommand);
         break;
     }

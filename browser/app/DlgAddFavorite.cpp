@@ -64,7 +64,9 @@ BOOL CDlgAddFavorite::OnInitDialog()
         item.mask = CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_TEXT;
         item.iItem = i;
         item.iImage = item.iSelectedImage = first + i;
-        item.pszText = const_cast<wchar_t*>(L"");
+        // A blank, not an empty text: the control keeps no text for an empty one, and its
+        // end-of-edit notice after a click in the list reads the entry's text.
+        item.pszText = const_cast<wchar_t*>(L" ");
         m_comboIcon.InsertItem(&item);
     }
     int height = m_tree.GetItemHeight() * 5 / 3;

@@ -65,26 +65,47 @@ FileCommands::FileCommands()
 
 // ---- choosing the target ----
 
-bool FileCommands::ChooseFavorite(UINT id)
+std::wstring FileCommands::EntryFolder(UINT id, std::wstring* name) const
 {
     const bool move = id >= ID_MOVE_FAVORITE && id <= ID_MOVE_FAVORITE_LAST;
     if (!move && (id < ID_COPY_FAVORITE || id > ID_COPY_FAVORITE_LAST))
-        return false;
+        return std::wstring();
     const UINT first = move ? ID_MOVE_FAVORITE : ID_COPY_FAVORITE;
-    std::wstring folder, name;
     if (id == first) {
-        folder = places.treeFolder ? places.treeFolder() : std::wstring();
-        name = TargetFolderName(folder);
-    } else {
-        // Checked against the favourites as they are now: the menu may predate a removal.
-        const int count = places.favorites ? places.favorites->GetFolders().GetCount() : 0;
-        const int index = FavoriteIndexForCommand(id, first + 1, count);
-        const ST_FavFolder* favorite = index >= 0 ? FavoriteAt(*places.favorites, index) : nullptr;
-        if (!favorite)
-            return false;
-        folder = favorite->path.GetString();
-        name = favorite->name.GetString();
+        const std::wstring folder = places.treeFolder ? places.treeFolder() : std::wstring();
+        if (name)
+            *name = TargetFolderName(folder);
+        return folder;
     }
+    if (!places.favorites)
+        return std::wstring();
+    // The favourites are ordered by name: an entry stands for the folder it was built for, and
+    // for nothing once that folder is no favourite any more.
+    const int count = places.favorites->GetFolders().GetCount();
+    const int index = FavoriteIndexForCommand(id, first + 1, m_menuBuilt ? int(m_menuFavorites.size()) : count);
+    if (index < 0)
+        return std::wstring();
+    if (!m_menuBuilt) {
+        const ST_FavFolder* favorite = FavoriteAt(*places.favorites, index);
+        if (favorite && name)
+            *name = favorite->name.GetString();
+        return favorite ? std::wstring(favorite->path.GetString()) : std::wstring();
+    }
+    const std::wstring& folder = m_menuFavorites[size_t(index)];
+    for (auto it = places.favorites->GetFolders().Begin(); !it.IsEnd(); it.Next())
+        if (_wcsicmp(it.GetValue().path.GetString(), folder.c_str()) == 0) {
+            if (name)
+                *name = it.GetValue().name.GetString();
+            return folder;
+        }
+    return std::wstring();
+}
+
+bool FileCommands::ChooseFavorite(UINT id)
+{
+    const bool move = id >= ID_MOVE_FAVORITE && id <= ID_MOVE_FAVORITE_LAST;
+    std::wstring name;
+    const std::wstring folder = EntryFolder(id, &name);
     if (folder.empty())
         return false;
     if (move && confirmMove && !confirmMove())
@@ -204,14 +225,14 @@ std::vector<std::wstring> FileCommands::TakeFromList()
         return taken;
     list->Lock();
     for (int i = list->GetNextSelectItem(-1); i >= 0; i = list->GetNextSelectItem(i)) {
-        taken.push_back(list->GetItemFullFileName(i).GetString());
+        taken.push_back(list->GetCommandFileName(i).GetString());
         if (lastOperation == CopyOrMove::Copy)
             list->SetItemState(i, 0, KQLS_SELECTED);
     }
     if (taken.empty()) {
         const int hovered = list->GetHoverItem(false, true);
         if (hovered >= 0)
-            taken.push_back(list->GetItemFullFileName(hovered).GetString());
+            taken.push_back(list->GetCommandFileName(hovered).GetString());
     }
     list->Unlock();
     taken.erase(std::remove(taken.begin(), taken.end(), std::wstring()), taken.end());
@@ -279,7 +300,7 @@ bool FileCommands::Print()
 {
     CPictureListView* list = places.list;
     const int item = list && list->GetSafeHwnd() ? list->GetHoverItem(true, false) : -1;
-    return Print(item >= 0 ? std::wstring(list->GetItemFullFileName(item).GetString()) : std::wstring());
+    return Print(item >= 0 ? std::wstring(list->GetCommandFileName(item).GetString()) : std::wstring());
 }
 
 bool FileCommands::Print(const std::wstring& path)
@@ -301,10 +322,10 @@ bool FileCommands::EMail()
     if (list && list->GetSafeHwnd()) {
         int item = list->GetHoverItem(true, false);
         if (item >= 0) {
-            paths.push_back(list->GetItemFullFileName(item).GetString());
+            paths.push_back(list->GetCommandFileName(item).GetString());
             for (item = list->GetNextSelectItem(item); item >= 0; item = list->GetNextSelectItem(item))
                 if (!(list->GetItemState(item) & KQLS_FOLDER))
-                    paths.push_back(list->GetItemFullFileName(item).GetString());
+                    paths.push_back(list->GetCommandFileName(item).GetString());
         }
     }
     return EMail(paths);
@@ -333,10 +354,16 @@ void FileCommands::UpdateMenus()
     }
     CopyMoveMenuFolders folders;
     folders.treeFolder = places.treeFolder ? places.treeFolder() : std::wstring();
+    // Without a folder selected in the tree the first entry reads the last target; it is
+    // greyed then (EntryFolder), since it copies to the tree's folder only.
     if (folders.treeFolder.empty())
         folders.treeFolder = lastTarget;
+    m_menuFavorites.clear();
     if (places.favorites)
-        for (auto it = places.favorites->GetFolders().Begin(); !it.IsEnd(); it.Next())
+        for (auto it = places.favorites->GetFolders().Begin(); !it.IsEnd(); it.Next()) {
             folders.favorites.push_back(it.GetValue().name.GetString());
+            m_menuFavorites.push_back(it.GetValue().path.GetString());
+        }
+    m_menuBuilt = true;
     UpdateCopyMoveMenus(menu, folders);
 }

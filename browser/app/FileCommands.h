@@ -69,12 +69,21 @@ public:
     bool EMail(const std::vector<std::wstring>& paths);
 
     // The Export menu's copy and move lists, the first target named when there is none yet.
+    // Each entry keeps the folder its text names, whatever the favourites do until the menu is
+    // built again.
     void UpdateMenus();
+    // The folder of a "Copy to" or "Move to" entry; empty when it has none (no folder selected
+    // in the tree, a favourite removed since).
+    std::wstring EntryFolder(UINT id, std::wstring* name = nullptr) const;
 
     CopyOrMove lastOperation = CopyOrMove::Copy;
     std::wstring lastTarget;
 
 private:
+    // The folders the menu's entries name as it was built last: the tree's, then the favourites'.
+    std::wstring m_menuTreeFolder;
+    std::vector<std::wstring> m_menuFavorites;
+    bool m_menuBuilt = false;
     bool ChooseFavorite(UINT id);
     bool ChoosePickedFolder(CopyOrMove operation);
     void SetTarget(CopyOrMove operation, const std::wstring& folder, const std::wstring& name);

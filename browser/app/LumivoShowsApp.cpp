@@ -127,6 +127,7 @@ BEGIN_MESSAGE_MAP(CLumivoShowsApp, CBCGPWinApp)
     ON_UPDATE_COMMAND_UI(ID_BATCH_ROTATE, OnUpdateBatch)
     // The file commands of the Export menu (LumivoShowsAppFiles.cpp).
     ON_COMMAND_RANGE(ID_COPY_FAVORITE, ID_MOVE_FAVORITE_LAST, OnCopyMoveFavorite)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_COPY_FAVORITE, ID_MOVE_FAVORITE_LAST, OnUpdateCopyMoveFavorite)
     ON_COMMAND(ID_COPY_SELECT, OnCopyToFolder)
     ON_COMMAND(ID_MOVE_SELECT, OnMoveToFolder)
     ON_COMMAND(ID_EXPORT_LAST, OnLastOperate)
@@ -172,10 +173,8 @@ BOOL CLumivoShowsApp::InitInstance()
             return FALSE;
     }
     // A picture named on the command line opens in the viewer; the main frame stays hidden
-    // while its list reads the picture's folder.
-    if (!m_cmdInfo.m_path.empty() && CPicFullScreenFrame::OpenOnFile(m_pMainFrame, m_cmdInfo.m_path.c_str()))
-        return TRUE;
-    {
+    // while its list reads the picture's folder. The checks below run either way.
+    if (m_cmdInfo.m_path.empty() || !CPicFullScreenFrame::OpenOnFile(m_pMainFrame, m_cmdInfo.m_path.c_str())) {
         // Its end is the window shown and painted a first time.
         open_times::Scope timed("shows-window");
         m_pMainFrame->ShowWindow(m_bShowMax ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);

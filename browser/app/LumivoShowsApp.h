@@ -86,7 +86,9 @@ public:
     // note over the viewer; after a move the viewer shows the neighbour. Its Export menu pops
     // up over it with Print and EMail, which then take its picture.
     void RunViewerFileCommand(UINT id);
-    void PopupViewerExportMenu(CWnd* owner, CPoint at);
+    // The Export menu at the screen point, its commands going to owner: Add Favorite for a
+    // folder (favorites), else Print and EMail; its copy and move lists built as things are now.
+    void ShowExportMenu(CWnd* owner, CPoint at, bool favorites);
 
 protected:
     afx_msg void OnAppAbout();
@@ -117,6 +119,8 @@ protected:
     afx_msg void OnBatchRotate();
     afx_msg void OnUpdateBatch(CCmdUI* pCmdUI);
     afx_msg void OnCopyMoveFavorite(UINT nID);
+    // An entry without a folder (none selected in the tree, a favourite gone) is greyed.
+    afx_msg void OnUpdateCopyMoveFavorite(CCmdUI* pCmdUI);
     afx_msg void OnCopyToFolder();
     afx_msg void OnMoveToFolder();
     afx_msg void OnLastOperate();

@@ -29,7 +29,7 @@ void ViewerFileCommand(UINT id)
 void ViewerExportMenu(CWnd* owner, CPoint at)
 {
     if (CLumivoShowsApp* app = GetLumivoShowsApp())
-        app->PopupViewerExportMenu(owner, at);
+        app->ShowExportMenu(owner, at, false);
 }
 
 // The viewer when it is up and shown: the print and mail commands then take its picture.
@@ -101,6 +101,11 @@ void CLumivoShowsApp::OnCopyMoveFavorite(UINT nID)
     m_fileCommands.ToFavorite(nID);
 }
 
+void CLumivoShowsApp::OnUpdateCopyMoveFavorite(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_fileCommands.EntryFolder(pCmdUI->m_nID).empty());
+}
+
 void CLumivoShowsApp::OnCopyToFolder()
 {
     m_fileCommands.ToPickedFolder(CopyOrMove::Copy);
@@ -166,9 +171,10 @@ void CLumivoShowsApp::RunViewerFileCommand(UINT id)
         viewer->DropShownPicture();
 }
 
-void CLumivoShowsApp::PopupViewerExportMenu(CWnd* owner, CPoint at)
+void CLumivoShowsApp::ShowExportMenu(CWnd* owner, CPoint at, bool favorites)
 {
-    SetExportMenuMode(false);
+    // Built afresh each time: the favourites, the tree's folder and the language may have changed.
+    SetExportMenuMode(favorites);
     UpdateCopyMoveMenus();
     if (CBCGPContextMenuManager* menus = GetContextMenuManager())
         menus->ShowPopupMenu(IDR_MENU_EXPORT, at.x, at.y, owner);

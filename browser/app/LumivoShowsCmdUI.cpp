@@ -16,7 +16,16 @@ bool CLumivoShowsCmdUI::OnArguments(const wchar_t** argv, int argc)
 {
     if (argc <= 0)
         return true;
-    const std::wstring first = argv[0];
+    std::wstring first = argv[0];
+    // A path relative to the current folder (".", "a.jpg") is kept whole: the start folder is
+    // stored as the last one viewed and read again from another folder.
+    const bool absolute = first.size() >= 2 && (first[1] == L':' || (first[0] == L'\\' && first[1] == L'\\'));
+    if (!first.empty() && !absolute) {
+        wchar_t full[MAX_PATH] = {};
+        const DWORD length = ::GetFullPathNameW(first.c_str(), MAX_PATH, full, nullptr);
+        if (length > 0 && length < MAX_PATH)
+            first = full;
+    }
     if (NamesExistingFolder(first.c_str())) {
         m_startFolder = first;
         m_path.clear();

@@ -5,7 +5,9 @@
 #include "KQPPopupWindow.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
+#include "MiniFrameWnd.h"
 #include "OpenTimes.h"
+#include "PicFullScreenFrame.h"
 #include "StartupTables.h"
 #include "ZVUILibApp.h"
 
@@ -236,6 +238,10 @@ void CMainFrame::OnClose()
             return;
         m_wndList.StopBatchTask();
     }
+    // The settings are those of the frame as the user keeps it: full screen is left first, which
+    // brings back its size, its maximized state and the pane.
+    if (IsFullScreen())
+        ShowFullScreen();
     m_bCreated = false;
     if (CLumivoShowsApp* app = GetLumivoShowsApp()) {
         app->SaveFrameSettings(this);
@@ -272,6 +278,13 @@ bool CMainFrame::CreateToolBar()
             tabs->SetActiveTab(1);
         m_wndToolBar.PushHistory(path);
         m_wndToolBar.UpdateEditButtons();
+    };
+    m_wndList.m_editStateChanged = [this] { m_wndToolBar.UpdateEditButtons(); };
+    m_wndList.m_subFoldersChanged = [this](const wchar_t* oldName, const wchar_t* newName) {
+        if (oldName && newName)
+            m_wndToolBar.m_breadcrumb.RenameChildItem(oldName, newName);
+        else
+            m_wndToolBar.m_breadcrumb.UpdateNewFolder();
     };
     m_wndToolBar.EnableDocking(CBRS_ALIGN_TOP);
     EnableDocking(CBRS_ALIGN_ANY);
@@ -351,6 +364,10 @@ void CMainFrame::BindPane()
         tree.SelectItem(tree.GetComputerItem());
     };
     m_wndList.m_hovered = [this](const KQ_PIC_LIST_ITEM* item) {
+        if (!item) {
+            m_wndPane.m_mainBar.m_details.SetInfo(nullptr);
+            return;
+        }
         PicDetails d;
         d.fileName = item->strText.GetString() ? item->strText.GetString() : L"";
         d.width = int(item->pInfo->nWidth);
@@ -370,10 +387,8 @@ void CMainFrame::BindPane()
             CString path;
             return tree.GetItemPath(path) ? std::wstring(path.GetString()) : std::wstring();
         };
-        places.picturesFolder = [&tree] {
-            tree.EnsureFilled();
-            return std::wstring(tree.PicturesPath().GetString());
-        };
+        // The first copy target stays the application's: the real Pictures folder, not the path
+        // the tree shows it by.
         places.showFavorite = [&tree](ST_FavFolder* favorite) {
             // A fill still to come lists the favourite with the others.
             if (tree.IsFilled())
@@ -405,6 +420,11 @@ void CMainFrame::BindPane()
         m_wndToolBar.UpdateEditButtons();
     };
     m_wndList.m_onlineUpdated = [this] { m_wndPane.m_mainBar.OnOnlineUpdated(); };
+    // A drive came or went while Computer is listed: the list reads it again.
+    tree.m_computerRebuilt = [this, &tree] {
+        if (m_wndList.GetShellItem() && m_wndList.GetShellItem() == tree.GetComputerItem())
+            m_wndList.ShowShellItem(tree, tree.GetComputerItem());
+    };
     // Computer or Network chosen in the breadcrumb: the tree's item shows it.
     m_wndToolBar.m_breadcrumb.m_showVirtual = [this, &tree](LPCITEMIDLIST pidl) {
         tree.EnsureFilled();
@@ -433,6 +453,12 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_BACK && pMsg->hwnd == m_wndList.GetSafeHwnd() &&
         m_wndToolBar.GetSafeHwnd()) {
         m_wndToolBar.GoParent();
+        return TRUE;
+    }
+    // Escape leaves full screen, as the bar's button says; a menu open takes it first.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && IsFullScreen() &&
+        (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+        ToggleFullScreen();
         return TRUE;
     }
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_F6 || pMsg->wParam == VK_TAB) &&
@@ -485,6 +511,14 @@ LRESULT CMainFrame::OnNewVersion(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnEditorEnded(WPARAM, LPARAM)
 {
+    // The viewer shows what the editor may have rewritten: it reads its picture again.
+    CPicFullScreenFrame* viewer = g_pPicFullScreenFrame;
+    if (viewer && viewer->GetSafeHwnd() && viewer->IsWindowVisible()) {
+        const std::wstring shown = viewer->m_wndView.GetPath();
+        if (!shown.empty())
+            viewer->m_wndView.OpenFile(shown.c_str());
+        return 0;
+    }
     m_wndList.ReloadHandedOver();
     return 0;
 }
@@ -579,8 +613,10 @@ void CMainFrame::UpdateTexts()
     m_pIconContent->SetText(Translated(L"Icon Content"));
     m_pIconSize->SetText(Translated(L"Icon Size"));
     m_pCancel->SetText(Translated(L"Cancel"));
-    if (CLumivoShowsApp* app = GetLumivoShowsApp())
+    if (CLumivoShowsApp* app = GetLumivoShowsApp()) {
         app->TranslateMenus();
+        app->UpdateCopyMoveMenus();
+    }
     m_wndPane.UpdateTexts();
     if (m_wndToolBar.GetSafeHwnd())
         m_wndToolBar.UpdateTexts();
@@ -609,11 +645,30 @@ void CMainFrame::ApplySkin()
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
+// A maximized frame is restored by the switch itself, which keeps the maximized placement to
+// come back to.
 void CMainFrame::ToggleFullScreen()
 {
-    if (IsZoomed())
-        ShowWindow(SW_RESTORE);
     ShowFullScreen();
+    CBCGPFullScreenBar* bar = IsFullScreen() ? GetFullScreenBar() : nullptr;
+    if (!bar || !bar->GetSafeHwnd())
+        return;
+    // The bar: at the top right of the work area, slightly see-through, naming both keys.
+    CString text;
+    text.Format(L"%s [ Enter , ESC ]", TranslateString(L"Exit"));
+    bar->SetButtonText(text);
+    CWnd* floating = bar->GetParentMiniFrame();
+    if (!floating || !floating->GetSafeHwnd())
+        return;
+    floating->SetWindowText(TranslateString(L"Full Screen"));
+    MONITORINFO monitor = {sizeof monitor};
+    ::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    CRect r;
+    floating->GetWindowRect(&r);
+    floating->SetWindowPos(nullptr, monitor.rcWork.right - 10 - r.Width(), monitor.rcWork.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    floating->ModifyStyleEx(0, WS_EX_LAYERED);
+    ::SetLayeredWindowAttributes(floating->GetSafeHwnd(), 0, 230, LWA_ALPHA);
 }
 
 void CMainFrame::OnFullScreen()

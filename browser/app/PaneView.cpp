@@ -341,11 +341,15 @@ void CBrowserMainBar::OnEditFavorite()
     if (!m_favoriteDialog(folder, name, icon))
         return;
     HTREEITEM item = static_cast<HTREEITEM>(favorite->item);
-    if (!m_tree.GetFavorites().Remove(item))
+    // An edit never costs a favourite: one onto another favourite's folder is refused.
+    ST_FavFolder* edited = m_tree.GetFavorites().Replace(item, folder.c_str(), name.c_str(), icon);
+    if (!edited) {
+        m_messageBox(TranslateString(L"This folder is a favorite already"), TranslateString(L"Favorite"), MB_OK | MB_ICONWARNING);
         return;
+    }
+    edited->item = nullptr;
     m_tree.DeleteItem(item);
-    if (ST_FavFolder* edited = m_tree.GetFavorites().Add(folder.c_str(), name.c_str(), icon))
-        m_tree.AddFavoriteItemToTree(edited, FALSE);
+    m_tree.AddFavoriteItemToTree(edited, FALSE);
 }
 
 void CBrowserMainBar::OnDeleteFavorite()

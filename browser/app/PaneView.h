@@ -23,6 +23,8 @@ public:
     std::function<bool()> m_batchRunning;
     std::function<void()> m_enter;
     std::function<void()> m_mouseOver;
+    // Computer was made again after a drive came or went (it is the selection then).
+    std::function<void()> m_computerRebuilt;
     // The client whose Dir cache folder the online root shows; set before the tree is made.
     CLumivoShowsClient* m_pOnlineClient = nullptr;
     const CString& PicturesPath() const { return m_strPicturesPath; }
@@ -43,6 +45,11 @@ public:
 
 protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void OnDeviceChange() override
+    {
+        if (m_computerRebuilt)
+            m_computerRebuilt();
+    }
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()

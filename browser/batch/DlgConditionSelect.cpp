@@ -1,11 +1,15 @@
 #include "DlgConditionSelect.h"
 #include <cwchar>
+#include <string>
+#include <utility>
+#include <vector>
 #include "BatchDialogIds.h"
 #include "DlgControls.h"
 #include "LumivoShowsIds.h"
 #include "BatchSettings.h"
 #include "KQNumEdit.h"
 #include "KQPicListView.h"
+#include "ZVImage.h"
 #include "ZVUILibApp.h"
 
 BEGIN_MESSAGE_MAP(CDlgConditionSelect, CKQDialog)
@@ -14,8 +18,46 @@ BEGIN_MESSAGE_MAP(CDlgConditionSelect, CKQDialog)
     ON_BN_CLICKED(IDC_CS_PICTURE, OnCondition)
 END_MESSAGE_MAP()
 
+namespace {
+
+// A picture's size is known once its thumbnail was made or read from the cache; the others
+// (those never scrolled into view) get theirs from their files, and the list keeps it.
+void ReadMissingPictureSizes(CKQPicListView& list)
+{
+    std::vector<std::pair<int, std::wstring>> missing;
+    list.Lock();
+    const int count = list.GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        KQ_PIC_LIST_ITEM item = {};
+        if (list.GetItem(i, &item) && !(item.nState & KQLS_FOLDER) && item.pInfo &&
+            (!item.pInfo->nWidth || !item.pInfo->nHeight))
+            missing.emplace_back(i, list.GetItemFullFileName(i).GetString());
+    }
+    list.Unlock();
+    for (const auto& [index, path] : missing) {
+        // Decoded at the smallest scale the format allows: only the file's size is wanted.
+        CZVImage picture;
+        picture.SetShrinkOnLoad(1, 1, true);
+        IMAGR_FILE_INFO read = {};
+        if (!picture.LoadFile(path.c_str()) || !CKQListFile::GetImageInfo(&picture, read))
+            continue;
+        list.Lock();
+        KQ_PIC_LIST_ITEM item = {};
+        // The folder may have been read again meanwhile: the size goes to the same file only.
+        if (list.GetItem(index, &item) && item.pInfo && list.GetItemFullFileName(index).GetString() == path) {
+            item.pInfo->nWidth = read.nWidth;
+            item.pInfo->nHeight = read.nHeight;
+        }
+        list.Unlock();
+    }
+}
+
+} // namespace
+
 int ApplyConditionSelect(CKQPicListView& list, const ConditionSelect& condition)
 {
+    if (condition.byPictureSize)
+        ReadMissingPictureSizes(list);
     int changed = 0;
     list.Lock();
     const int count = list.GetItemCount();

@@ -62,11 +62,17 @@ std::vector<HandOffItem> CPictureListView::HandOffItems()
     const int current = CurrentPicture();
     if (current < 0)
         return items;
-    items.push_back(HandOffItem{GetItemFullFileName(current).GetString(), false});
+    const String first = GetCommandFileName(current);
+    if (first.IsEmpty())
+        return items;
+    items.push_back(HandOffItem{first.GetString(), false});
     if (!(GetItemState(current) & KQLS_SELECTED))
         return items;
-    for (int i = GetNextSelectItem(current); i >= 0; i = GetNextSelectItem(i))
-        items.push_back(HandOffItem{GetItemFullFileName(i).GetString(), (GetItemState(i) & KQLS_FOLDER) != 0});
+    for (int i = GetNextSelectItem(current); i >= 0; i = GetNextSelectItem(i)) {
+        const String path = GetCommandFileName(i);
+        if (!path.IsEmpty())
+            items.push_back(HandOffItem{path.GetString(), (GetItemState(i) & KQLS_FOLDER) != 0});
+    }
     return items;
 }
 
@@ -84,6 +90,11 @@ void CPictureListView::ViewCurrentItem()
     const int index = GetCurrentItem(true);
     if (index < 0)
         return;
+    // "Download More" is no picture: viewing it reads the next page, as a click on it does.
+    if (m_bOnline && index == m_nDownloadMore) {
+        OnItemClicked(index);
+        return;
+    }
     if (GetItemState(index) & KQLS_FOLDER)
         OpenFolder(GetItemFullFileName(index).GetString());
     else
@@ -186,6 +197,35 @@ bool CPictureListView::HasPicture()
     return false;
 }
 
+// The commands that change the shown folder's files. In an online folder the files are the
+// client's cache, which the next refresh clears of what the server does not list: what a user
+// put there would be lost.
+bool CPictureListView::ChangesFolderFiles(UINT id)
+{
+    switch (id) {
+    case ID_LIST_NEW_FOLDER:
+    case ID_LIST_RENAME:
+    case ID_LIST_DELETE:
+    case ID_LIST_CUT:
+    case ID_LIST_PASTE: return true;
+    default: return false;
+    }
+}
+
+bool CPictureListView::TakesFileCommands()
+{
+    // Computer's and Network's items are drives and the shell's own folders, not the user's
+    // pictures: a Delete would hand a whole drive to the recycle bin.
+    if (m_hShellItem) {
+        ::MessageBeep(MB_ICONWARNING);
+        return false;
+    }
+    if (!(GetFolderAttr(m_strFolder.GetString()) & 0x20))
+        return true;
+    Note(TranslateString(L"Only support local files"));
+    return false;
+}
+
 // Commands that change files or the selection say why they do nothing during a batch.
 void CPictureListView::OnListCommand(UINT id)
 {
@@ -203,6 +243,8 @@ void CPictureListView::OnListCommand(UINT id)
     default: break;
     }
     if (IsOperateDisabled(1))
+        return;
+    if (ChangesFolderFiles(id) && !TakesFileCommands())
         return;
     switch (id) {
     case ID_PROCESS_RESIZE: ResizeCurrentPicture(); break;
@@ -222,6 +264,10 @@ void CPictureListView::OnListCommand(UINT id)
 void CPictureListView::OnUpdateListCommand(CCmdUI* pCmdUI)
 {
     bool enable = true;
+    if (ChangesFolderFiles(pCmdUI->m_nID) && (m_hShellItem || (GetFolderAttr(m_strFolder.GetString()) & 0x20))) {
+        pCmdUI->Enable(false);
+        return;
+    }
     switch (pCmdUI->m_nID) {
     case ID_LIST_VIEW:
     case ID_LIST_VIEW_FULL:

@@ -40,12 +40,12 @@ bool CPictureListView::BeginDrag()
         return true;
     if (GetItemState(hovered) & KQLS_SELECTED) {
         for (int i = GetNextSelectItem(-1); i >= 0; i = GetNextSelectItem(i)) {
-            const String path = GetItemFullFileName(i);
+            const String path = GetCommandFileName(i);
             if (!path.IsEmpty())
                 m_dragFiles.Insert(BrowserString(path.GetString()));
         }
     } else {
-        const String path = GetItemFullFileName(hovered);
+        const String path = GetCommandFileName(hovered);
         if (!path.IsEmpty())
             m_dragFiles.Insert(BrowserString(path.GetString()));
     }
@@ -69,6 +69,8 @@ bool CPictureListView::DropFiles(const std::vector<std::wstring>& paths, const C
 {
     const std::wstring listFolder = m_strFolder.GetString();
     if (paths.empty() || listFolder.empty())
+        return false;
+    if (IsOperateDisabled(1) || !TakesFileCommands())
         return false;
     const int index = GetItemOnPoint(point, nullptr);
     const wchar_t* filter = m_strFilter.GetString();

@@ -99,6 +99,8 @@ void CPictureListView::AfterFileChange()
     DrawListView();
     if (CWnd* frame = GetParent())
         frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    if (m_editStateChanged)
+        m_editStateChanged();
 }
 
 void CPictureListView::CopyOrCut(bool cut)
@@ -112,13 +114,20 @@ void CPictureListView::CopyOrCut(bool cut)
         const int index = CKQPicListView::GetHoverItem(false, false);
         if (index < 0) {
             UpdateItemCopyCutState();
+            if (m_editStateChanged)
+                m_editStateChanged();
             Note(TranslateString(L"Please select a picture file"));
             return;
         }
-        held.Insert(GetItemFullFileName(index), true);
+        const String path = GetCommandFileName(index);
+        if (!path.IsEmpty())
+            held.Insert(path, true);
     } else {
-        for (int i = GetNextSelectItem(-1); i >= 0; i = GetNextSelectItem(i))
-            held.Insert(GetItemFullFileName(i), true);
+        for (int i = GetNextSelectItem(-1); i >= 0; i = GetNextSelectItem(i)) {
+            const String path = GetCommandFileName(i);
+            if (!path.IsEmpty())
+                held.Insert(path, true);
+        }
     }
     for (auto it = held.Begin(); !it.IsEnd(); it.Next())
         clip.Insert(BrowserString(it.GetKey().GetString()));
@@ -158,7 +167,15 @@ void CPictureListView::Paste()
     SHFILEOPSTRUCTW op;
     InitShellFileOp(op);
     op.hwnd = GetSafeHwnd();
-    ShellFileOperation(op, folder.GetString(), sources, move, _wcsicmp(sourceFolder.GetString(), folder.GetString()) == 0);
+    const bool done =
+        ShellFileOperation(op, folder.GetString(), sources, move, _wcsicmp(sourceFolder.GetString(), folder.GetString()) == 0);
+    // Moved files are gone from where the clipboard names them: a second paste would fail.
+    if (move && ::OpenClipboard(GetSafeHwnd())) {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+    if (!done)
+        Note(TranslateString(L"The operation failed"));
     m_copyPaths.RemoveAll();
     m_cutPaths.RemoveAll();
     UpdateItemCopyCutState();
@@ -191,6 +208,7 @@ void CPictureListView::DeleteFiles()
             DeleteItem(i, false, false);
     }
     Unlock();
+    ForgetDetails();
     AfterFileChange();
 }
 
@@ -246,6 +264,8 @@ void CPictureListView::RenameItem()
     m_folderBrowser.Rename(index, typed.c_str());
     if (m_handedOver == path.GetString())
         m_handedOver = target;
+    if (folder && m_subFoldersChanged)
+        m_subFoldersChanged(namePart, typed.c_str());
     PostUpdateView();
 }
 
@@ -284,4 +304,6 @@ void CPictureListView::NewFolder()
     RecalclayoutIcon(true);
     EnsureVisible(last, true);
     PostUpdateView();
+    if (m_subFoldersChanged)
+        m_subFoldersChanged(nullptr, nullptr);
 }

@@ -233,8 +233,11 @@ void CPictureListView::OnHoverItem(KQ_PIC_LIST_ITEM* item)
         CKQPicListView::OnHoverItem(item);
         return;
     }
-    if (m_hovered)
+    if (m_hovered) {
+        m_strDetailsName = item->strText.GetString() ? item->strText.GetString() : L"";
+        m_bDetailsShown = true;
         m_hovered(item);
+    }
     if (item->strText.GetLength() > 0 && m_pToolTipCtrl && m_pToolTipCtrl->GetSafeHwnd()) {
         std::wstring tip = HoverTipText(item->strText.GetString(), int(item->pInfo->nWidth), int(item->pInfo->nHeight),
                                         item->pInfo->nFileSize);

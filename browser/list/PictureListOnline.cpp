@@ -279,8 +279,12 @@ void CPictureListView::OnlineLoaderThread(std::wstring path, int pages, int flag
 LRESULT CPictureListView::OnShowOnlineFolder(WPARAM, LPARAM)
 {
     std::wstring path;
-    if (m_clientUI.TakeFolder(path))
+    if (m_clientUI.TakeFolder(path)) {
         UpdateOnlineFolder(path.c_str());
+        // Like every other open: Back and Forward reach it.
+        if (m_folderOpened)
+            m_folderOpened(path.c_str());
+    }
     return 0;
 }
 
@@ -459,6 +463,35 @@ CPictureListView::String CPictureListView::GetItemFullFileName(int index)
             return String();
     }
     return CKQPicListView::GetItemFullFileName(index);
+}
+
+CPictureListView::String CPictureListView::GetCommandFileName(int index)
+{
+    const String path = GetRelatedFileName(index);
+    if (!m_bOnline || path.IsEmpty() || (GetItemState(index) & KQLS_FOLDER) ||
+        ::GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES)
+        return path;
+    // Each missing picture is fetched; the command's note comes once (OnFetchForCommand).
+    ::PostMessageW(m_hWnd, WM_SHOWS_FETCH_FOR_COMMAND, WPARAM(index), 0);
+    return String();
+}
+
+LRESULT CPictureListView::OnFetchForCommand(WPARAM index, LPARAM reset)
+{
+    if (reset) {
+        m_bFetchNotePosted = false;
+        return 0;
+    }
+    if (!m_bOnline)
+        return 0;
+    m_downloads.StartDownloadPicFile(int(index), int(index));
+    if (!m_bFetchNotePosted) {
+        m_bFetchNotePosted = true;
+        Note(TranslateString(L"Downloading"));
+        // Behind the other pictures of the same command: the next command gets its own note.
+        ::PostMessageW(m_hWnd, WM_SHOWS_FETCH_FOR_COMMAND, 0, 1);
+    }
+    return 0;
 }
 
 CPictureListView::String CPictureListView::GetRelatedFileName(int index)

@@ -14,7 +14,7 @@
 
 namespace {
 // The list window's own messages are WM_APP + 0x54 to 0x59 here; the online mode uses 0x5A to
-// 0x5D (LumivoShowsClientUI.h, PictureListView.h, PictureListOnline.cpp).
+// 0x5E (LumivoShowsClientUI.h, PictureListView.h, PictureListOnline.cpp), the details pane 0x5F.
 // Opens the folder last asked for; several requests before it is handled open it once each.
 const UINT WM_OPEN_PENDING_FOLDER = WM_APP + 0x54;
 // From the batch worker: lParam an owned BatchItemDone, applied on this thread.
@@ -116,6 +116,8 @@ BEGIN_MESSAGE_MAP(CPictureListView, CKQPicListView)
     ON_MESSAGE(WM_SHOWS_ONLINE_FOLDER, OnShowOnlineFolder)
     ON_MESSAGE(WM_SHOWS_ONLINE_LOADED, OnOnlineLoaded)
     ON_MESSAGE(WM_SHOWS_FREE_RETIRED, OnFreeRetiredRecords)
+    ON_MESSAGE(WM_SHOWS_FETCH_FOR_COMMAND, OnFetchForCommand)
+    ON_MESSAGE(WM_SHOWS_DETAILS_REREAD, OnDetailsReread)
     ON_MESSAGE(WM_SHOWS_ONLINE_UPDATED, OnOnlineUpdated)
 END_MESSAGE_MAP()
 
@@ -143,11 +145,8 @@ CPictureListView::CPictureListView()
         // The copy and move menu goes to the frame, like the tool bar's; the picture's menu is the
         // list's own, like menu 422.
         if (menuId == IDR_MENU_EXPORT) {
-            if (CLumivoShowsApp* app = GetLumivoShowsApp()) {
-                app->SetExportMenuMode(folder);
-                app->UpdateCopyMoveMenus();
-            }
-            menus->ShowPopupMenu(menuId, at.x, at.y, GetParentFrame() ? GetParentFrame() : GetParent());
+            if (CLumivoShowsApp* app = GetLumivoShowsApp())
+                app->ShowExportMenu(GetParentFrame() ? GetParentFrame() : GetParent(), at, folder);
         } else {
             menus->ShowPopupMenu(menuId, at.x, at.y, this);
         }
@@ -307,6 +306,7 @@ LRESULT CPictureListView::OnFolderChangedMessage(WPARAM wParam, LPARAM lParam)
 {
     const bool fromTree = m_bTreeSetsFolder;
     m_bTreeSetsFolder = false;
+    ForgetDetails();
     if (m_folderChanged) {
         if (wParam == 1)
             m_folderChanged(fromTree, reinterpret_cast<HTREEITEM>(lParam), nullptr);
@@ -320,14 +320,39 @@ void CPictureListView::ShowFullPicture(int fileIndex)
 {
     auto* frame = dynamic_cast<CMainFrame*>(GetParent());
     if (frame && fileIndex >= 0)
-        CPicFullScreenFrame::OpenOnItem(frame, fileIndex, false);
+        CPicFullScreenFrame::OpenOnItem(frame, fileIndex, frame->IsFullScreen() != FALSE);
 }
 
 void CPictureListView::OnIconLoadedUpdate(int index)
 {
     if (g_pPicFullWnd && g_pPicFullWnd->GetSafeHwnd() && g_pPicFullWnd->ShowsInStrip(index))
         g_pPicFullWnd->PostMessage(KQLV_MSG_UPDATE_VIEW);
+    // Thumbnails load on a worker: the window's thread looks whether the picture whose details
+    // are shown was read again (the editor rewrote it).
+    if (m_bDetailsShown)
+        PostMessage(WM_SHOWS_DETAILS_REREAD, WPARAM(index));
     CKQPicListView::OnIconLoadedUpdate(index);
+}
+
+LRESULT CPictureListView::OnDetailsReread(WPARAM index, LPARAM)
+{
+    if (!m_hovered || m_strDetailsName.empty())
+        return 0;
+    Lock();
+    KQ_PIC_LIST_ITEM item = {};
+    if (GetItem(int(index), &item) && item.pInfo && !(item.nState & KQLS_FOLDER) && item.strText.GetString() &&
+        m_strDetailsName == item.strText.GetString())
+        m_hovered(&item);
+    Unlock();
+    return 0;
+}
+
+void CPictureListView::ForgetDetails()
+{
+    m_strDetailsName.clear();
+    m_bDetailsShown = false;
+    if (m_hovered)
+        m_hovered(nullptr);
 }
 
 CPictureListView::FolderCounts CPictureListView::CountItems()
@@ -384,9 +409,20 @@ bool CPictureListView::ReloadHandedOver()
     const int index = FindItemByPath(m_handedOver.c_str());
     if (index < 0)
         return false;
-    // The editor may have changed the picture's size and content: the folder is read again and
-    // the picture keeps its selection.
-    OpenFolder(m_strFolder.GetString());
+    // The editor may have changed the picture's size, content and file size: that item is read
+    // again, and the list keeps the others and its selection.
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (::GetFileAttributesExW(m_handedOver.c_str(), GetFileExInfoStandard, &data)) {
+        Lock();
+        KQ_PIC_LIST_ITEM item = {};
+        if (GetItem(index, &item) && item.pInfo) {
+            item.pInfo->nFileSize = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+            item.pInfo->tLastWrite = FileTimeToUnixSeconds(data.ftLastWriteTime);
+        }
+        Unlock();
+    }
+    UpdateItemIcon(index);
+    PostUpdateView();
     return true;
 }
 

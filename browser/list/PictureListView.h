@@ -33,6 +33,10 @@ bool IsValidItemName(const wchar_t* name);
 const UINT WM_SHOWS_ONLINE_LOADED = WM_APP + 0x5B;
 // Posted to itself: free the records of the online folder shown before.
 const UINT WM_SHOWS_FREE_RETIRED = WM_APP + 0x5D;
+// Posted to itself: a command wanted the online picture at wParam, not cached yet.
+const UINT WM_SHOWS_FETCH_FOR_COMMAND = WM_APP + 0x5E;
+// Posted to itself: the thumbnail at wParam was read (again).
+const UINT WM_SHOWS_DETAILS_REREAD = WM_APP + 0x5F;
 
 class CPictureListView : public CKQPicListView {
 public:
@@ -46,7 +50,13 @@ public:
     // A picture under the pointer shows its details (m_hovered) and its tip (HoverTipText);
     // folders keep the base's tip (PictureListInput.cpp).
     void OnHoverItem(KQ_PIC_LIST_ITEM* item) override;
+    // Null: no picture (another folder opened, the picture deleted).
     std::function<void(const KQ_PIC_LIST_ITEM* item)> m_hovered;
+    // The details shown go: on every open and after a Delete.
+    void ForgetDetails();
+    std::wstring m_strDetailsName; // the picture whose details are shown, by its name
+    std::atomic<bool> m_bDetailsShown{false};
+    afx_msg LRESULT OnDetailsReread(WPARAM index, LPARAM);
     // "name", then "width x height  size" on the next line.
     static std::wstring HoverTipText(const wchar_t* name, int width, int height, uint64_t size);
     std::wstring m_strHoverTip; // the tip given last
@@ -119,11 +129,21 @@ public:
     bool m_bSelectAllFolders = false; // the next Select All takes folders too
 
     // Files (PictureListFiles.cpp)
+    // New Folder, Rename, Delete, Cut and Paste (and drops) change the shown folder's files.
+    static bool ChangesFolderFiles(UINT id);
+    // False, with the note, where the shown folder takes no file changes (an online folder; a
+    // shell item such as Computer, with a beep).
+    bool TakesFileCommands();
+    // The held copy or cut set or the folder's files changed: the tool bar's buttons follow.
+    std::function<void()> m_editStateChanged;
     void CopyOrCut(bool cut);
     void Paste();
     void DeleteFiles();
     void RenameItem();
     void NewFolder();
+    // A sub-folder of the shown folder was renamed (old and new name) or made (both null): the
+    // address bar's list of sub-folders follows.
+    std::function<void(const wchar_t* oldName, const wchar_t* newName)> m_subFoldersChanged;
     String m_strSourceFolder; // where the held copy and cut sets came from
 
     // Wallpaper (PictureListWallpaper.cpp): style 0 centre, 1 tile, 2 stretch, 3 keep aspect,
@@ -183,6 +203,7 @@ public:
     static std::vector<ShellChild> ReadShellChildren(CZVShellTree& tree, HTREEITEM item);
     void ShowShellItem(CZVShellTree& tree, HTREEITEM item);
     HTREEITEM GetShellItem() const { return m_hShellItem; }
+    bool ShowsShellItem() const override { return m_hShellItem != nullptr; }
     // Folders with system icons take them at the new size.
     using CKQPicListView::ChangeIconSize;
     void ChangeIconSize(int width, int height, bool redraw) override;
@@ -230,6 +251,10 @@ public:
     String GetItemFullFileName(int index) override;
     // The file that stands for the item on disk: the cached picture of an online item.
     virtual String GetRelatedFileName(int index);
+    // The file a command (hand-off, wallpaper, copy, drag, export, print, mail) acts on: the
+    // item's own file, for an online picture its cached copy. One not cached yet gives an empty
+    // path: it is fetched, and a note says so (posted: callers may hold the list's lock).
+    String GetCommandFileName(int index);
     // A copy of the file entry at fileIndex taken under the lock, without its thumbnail; false
     // when the index is out of range.
     bool FileSnapshot(int fileIndex, CKQListFile& snapshot);
@@ -290,6 +315,8 @@ protected:
     afx_msg LRESULT OnShowOnlineFolder(WPARAM, LPARAM);
     afx_msg LRESULT OnOnlineLoaded(WPARAM generation, LPARAM path);
     afx_msg LRESULT OnFreeRetiredRecords(WPARAM, LPARAM);
+    afx_msg LRESULT OnFetchForCommand(WPARAM index, LPARAM reset);
+    bool m_bFetchNotePosted = false;
     // Takes records no entry borrows any more, to be freed once the window is idle; when others
     // wait already, they stay with the caller, who frees them.
     void RetireOnlineRecords(std::vector<PicDirFile>& records);

@@ -28,7 +28,8 @@ bool CPictureListView::SetWallpaper(int style)
         Note(TranslateString(L"Please select a picture file"));
         return false;
     }
-    return SetWallpaperFile(GetItemFullFileName(index).GetString(), style);
+    const String path = GetCommandFileName(index);
+    return !path.IsEmpty() && SetWallpaperFile(path.GetString(), style);
 }
 
 bool CPictureListView::SetWallpaperFile(const wchar_t* picture, int style)
@@ -75,8 +76,11 @@ void CPictureListView::CopyToWallpaperFolder()
             items.push_back(i);
     if (items.empty() && CurrentPicture() >= 0)
         items.push_back(CurrentPicture());
-    for (int index : items)
-        CopyFileToWallpaperFolder(GetItemFullFileName(index).GetString());
+    for (int index : items) {
+        const String path = GetCommandFileName(index);
+        if (!path.IsEmpty())
+            CopyFileToWallpaperFolder(path.GetString());
+    }
 }
 
 bool CPictureListView::CopyFileToWallpaperFolder(const wchar_t* picture)

@@ -22,6 +22,9 @@ namespace {
 const int kArrowWidth = 16;
 const int kPadding = 8;
 const UINT kEditId = 1;
+// The edit's own notices to the breadcrumb: Enter and Escape.
+const WORD kEditAccept = 0x7E01;
+const WORD kEditCancel = 0x7E02;
 
 // The shell's display name of an absolute list.
 CString DisplayName(LPCITEMIDLIST pidl)
@@ -308,9 +311,38 @@ CRect CBCGPBreadcrumb::GetInplaceEditRect() const
     return client;
 }
 
+namespace {
+
+// The edit box for a typed path: Enter takes the path, Escape drops the edit.
+class CBreadcrumbEdit : public CEdit {
+public:
+    explicit CBreadcrumbEdit(CBCGPBreadcrumb& owner) : m_owner(owner) {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_GETDLGCODE)
+            return CEdit::WindowProc(message, wParam, lParam) | DLGC_WANTALLKEYS;
+        if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+            // The breadcrumb ends the edit once this window is no longer busy: it goes then.
+            m_owner.PostMessage(WM_COMMAND, MAKEWPARAM(kEditId, wParam == VK_RETURN ? kEditAccept : kEditCancel),
+                                LPARAM(m_hWnd));
+            return 0;
+        }
+        if (message == WM_CHAR && (wParam == L'\r' || wParam == 27))
+            return 0; // no beep for the keys taken above
+        return CEdit::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    CBCGPBreadcrumb& m_owner;
+};
+
+} // namespace
+
 CEdit* CBCGPBreadcrumb::CreateInplaceEdit(CWnd* pParent, const CRect& rect, UINT uiControlID)
 {
-    auto* edit = new CEdit;
+    auto* edit = new CBreadcrumbEdit(*this);
     if (!edit->Create(WS_CHILD | ES_AUTOHSCROLL, rect, pParent, uiControlID)) {
         delete edit;
         return nullptr;
@@ -342,8 +374,15 @@ void CBCGPBreadcrumb::EndEdit(BOOL bAccept)
     // Destroyed first: selecting may lay the bar out again.
     std::unique_ptr<CEdit> edit = std::move(m_pEdit);
     edit->DestroyWindow();
-    if (bAccept && !text.IsEmpty() && !SelectPath(text, L'\\'))
+    if (bAccept && !text.IsEmpty() && !SelectPath(text, L'\\')) {
+        // A path that leads nowhere stays in a new edit box, for the user to mend.
         ::MessageBeep(MB_ICONWARNING);
+        StartEdit();
+        if (m_pEdit) {
+            m_pEdit->SetWindowText(text);
+            m_pEdit->SendMessage(EM_SETSEL, 0, -1);
+        }
+    }
     Invalidate(FALSE);
 }
 
@@ -447,6 +486,12 @@ LRESULT CBCGPBreadcrumb::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_KILLFOCUS && m_pEdit) {
             EndEdit(FALSE);
+            return 0;
+        }
+        // Only for the edit still open: a notice posted before it went is stale.
+        if (LOWORD(wParam) == kEditId && (HIWORD(wParam) == kEditAccept || HIWORD(wParam) == kEditCancel)) {
+            if (m_pEdit && reinterpret_cast<HWND>(lParam) == m_pEdit->GetSafeHwnd())
+                EndEdit(HIWORD(wParam) == kEditAccept);
             return 0;
         }
         break;

@@ -8,6 +8,7 @@
 #include "ListBatchCommandHost.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
+#include "ZVImage.h"
 
 namespace {
 
@@ -108,6 +109,42 @@ TEST_F(BatchListTest, ConditionSelectPicksFilesOnly)
     condition.maxSizeK = 2;
     EXPECT_EQ(2, ApplyConditionSelect(list, condition));
     EXPECT_EQ((std::set<std::wstring>{L"c.JPG", L"d.gif"}), list.Selected());
+}
+
+// No picture of this list was drawn, and there is no thumbnail cache: the sizes come from the
+// files, and the list keeps them.
+TEST_F(BatchListTest, ConditionSelectByPictureSizeReadsTheSizesNotKnownYet)
+{
+    TempFolder photos;
+    const struct {
+        const wchar_t* name;
+        int width, height;
+        DWORD type;
+    } pictures[] = {{L"w1.jpg", 48, 16, CXIMAGE_FORMAT_JPG}, {L"n1.jpg", 20, 16, CXIMAGE_FORMAT_JPG},
+                    {L"w2.png", 40, 40, CXIMAGE_FORMAT_PNG}, {L"n2.png", 39, 60, CXIMAGE_FORMAT_PNG},
+                    {L"w3.jpg", 64, 8, CXIMAGE_FORMAT_JPG},  {L"n3.gif", 8, 64, CXIMAGE_FORMAT_GIF}};
+    for (const auto& p : pictures) {
+        CZVImage picture;
+        ASSERT_TRUE(picture.Create(DWORD(p.width), DWORD(p.height), 24, p.type));
+        if (p.type == CXIMAGE_FORMAT_GIF)
+            ASSERT_TRUE(picture.DecreaseBpp(8, false));
+        ASSERT_TRUE(picture.Save(photos.At(p.name).c_str(), p.type)) << p.name;
+    }
+    FixtureList fresh{cache.Root()};
+    ASSERT_TRUE(fresh.Scan(photos.Root()));
+    ASSERT_EQ(6, fresh.GetItemCount());
+    ConditionSelect condition;
+    condition.byName = false;
+    condition.byPictureSize = true;
+    condition.minWidth = 40;
+    EXPECT_EQ(3, ApplyConditionSelect(fresh, condition));
+    EXPECT_EQ((std::set<std::wstring>{L"w1.jpg", L"w2.png", L"w3.jpg"}), fresh.Selected());
+    KQ_PIC_LIST_ITEM item = {};
+    fresh.Lock();
+    ASSERT_TRUE(fresh.GetItem(fresh.Find(L"n2.png"), &item) && item.pInfo);
+    EXPECT_EQ(39u, item.pInfo->nWidth);
+    EXPECT_EQ(60u, item.pInfo->nHeight);
+    fresh.Unlock();
 }
 
 TEST_F(BatchListTest, TheOutputFolderIsDeselectedAndTheFirstSelectedFileIsTheSample)

@@ -8,6 +8,7 @@
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
 #include "MainFrame.h"
+#include "PopupMenu.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 
@@ -51,7 +52,9 @@ protected:
     std::wstring Folder() { return std::wstring(List().GetCurrentFolder().GetString()); }
     void Wait(const std::wstring& folder)
     {
-        ASSERT_TRUE(PumpUntil([&] { return Folder() == folder && !List().IsScanning(); })) << std::string(Folder().begin(), Folder().end());
+        const bool shown = PumpUntil([&] { return Folder() == folder && !List().IsScanning(); });
+        const std::wstring now = Folder();
+        ASSERT_TRUE(shown) << std::string(now.begin(), now.end());
         PumpPending();
     }
     void Open(const std::wstring& folder)
@@ -130,6 +133,83 @@ TEST_F(BrowserToolBarTest, ExportOverAFolderWithNothingSelectedGivesTheNote)
     ASSERT_GE(List().m_nHover, 0);
     Click(IDC_BAR_EXPORT);
     EXPECT_EQ(notes, std::vector<std::wstring>{L"Please select a picture file"});
+}
+
+// The address bar's edit, opened by a click on its empty part: Enter opens a folder that
+// exists, keeps the edit for one that does not, and Escape drops it.
+TEST_F(BrowserToolBarTest, AFolderTypedInTheAddressBarOpensOnEnter)
+{
+    CLumivoShowsShellBreadcrumb& crumb = Bar().m_breadcrumb;
+    const auto type = [&](const std::wstring& text, WPARAM key) -> CEdit* {
+        CRect client;
+        crumb.GetClientRect(&client);
+        const LPARAM at = MAKELPARAM(client.right - 4, client.Height() / 2);
+        ::PostMessageW(crumb.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageW(crumb.GetSafeHwnd(), WM_LBUTTONUP, 0, at);
+        PumpPending();
+        CEdit* edit = crumb.GetInplaceEdit();
+        if (!edit)
+            return nullptr;
+        edit->SetWindowText(text.c_str());
+        ::PostMessageW(edit->GetSafeHwnd(), WM_KEYDOWN, key, 1);
+        ::PostMessageW(edit->GetSafeHwnd(), WM_KEYUP, key, 0xC0000001);
+        PumpPending();
+        return edit;
+    };
+    ASSERT_NE(type(temp.At(L"one\\inner"), VK_RETURN), nullptr);
+    Wait(temp.At(L"one\\inner"));
+    EXPECT_EQ(crumb.GetInplaceEdit(), nullptr);
+
+    const std::wstring missing = temp.At(L"missing");
+    ASSERT_NE(type(missing, VK_RETURN), nullptr);
+    PumpFor(200);
+    EXPECT_EQ(Folder(), temp.At(L"one\\inner"));
+    ASSERT_NE(crumb.GetInplaceEdit(), nullptr) << "the typed path was dropped";
+    CString kept;
+    crumb.GetInplaceEdit()->GetWindowText(kept);
+    EXPECT_EQ(std::wstring(kept.GetString()), missing);
+    crumb.EndEdit(FALSE);
+
+    ASSERT_NE(type(temp.At(L"two"), VK_ESCAPE), nullptr);
+    PumpFor(200);
+    EXPECT_EQ(Folder(), temp.At(L"one\\inner"));
+    EXPECT_EQ(crumb.GetInplaceEdit(), nullptr);
+}
+
+// A click on Export as the mouse gives it opens the menu, its copy and move lists built.
+TEST_F(BrowserToolBarTest, ExportClickedOverAPictureOpensTheMenu)
+{
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"p.bmp"), std::string("BM") + std::string(60, '\0')));
+    Open(temp.At(L"one"));
+    Open(temp.Root());
+    const int picture = List().FindItemByPath(temp.At(L"p.bmp").c_str());
+    ASSERT_GE(picture, 0);
+    List().SetItemState(picture, KQLS_SELECTED, 0);
+    CWnd& button = Bar().Button(IDC_BAR_EXPORT);
+    CRect r;
+    button.GetClientRect(&r);
+    const LPARAM at = MAKELPARAM(r.Width() / 2, r.Height() / 2);
+    ::PostMessageW(button.GetSafeHwnd(), WM_MOUSEMOVE, 0, at);
+    ::PostMessageW(button.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(button.GetSafeHwnd(), WM_LBUTTONUP, 0, at);
+    ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetTopMenu() != nullptr; }, 3000)) << "no menu";
+    CBCGPPopupMenu* menu = CBCGPPopupMenu::GetTopMenu();
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+        texts.push_back(menu->GetMenuItemText(i).GetString());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Copy to"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Print"), texts.end());
+    // "Copy to" lists the tree's folder first: none is selected in the tree, so it is greyed.
+    const auto copyTo = std::find(texts.begin(), texts.end(), L"Copy to") - texts.begin();
+    menu->ChooseItem(int(copyTo));
+    PumpPending();
+    CBCGPPopupMenu* list = CBCGPPopupMenu::GetActiveMenu();
+    ASSERT_NE(list, menu);
+    EXPECT_EQ(list->GetMenuItemID(0), UINT(ID_COPY_FAVORITE));
+    EXPECT_FALSE(list->IsItemEnabled(0));
+    menu->CloseMenu();
+    PumpPending();
+    EXPECT_TRUE(notes.empty());
 }
 
 TEST_F(BrowserToolBarTest, MoreDoublesTheHeightAndOnlyHideUndoesIt)

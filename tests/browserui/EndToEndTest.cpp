@@ -235,4 +235,22 @@ TEST(ShowsProgram, EditHandsThePictureToTheEditorAndReadsItAgainWhenItCloses)
     EXPECT_EQ(shows.WaitForExit(20000), 0);
 }
 
+// A picture named at the start opens in the viewer, and the start's checks still run: the
+// default-viewer question comes up as after a start on a folder.
+TEST(ShowsProgram, APictureStartStillAsksAboutTheDefaultViewer)
+{
+    RegValueGuard askValue(HKEY_CURRENT_USER, kShowsSystemKey, L"iCheckDefaultOnStartup");
+    const DWORD ask = 1;
+    ASSERT_TRUE(askValue.Set(REG_DWORD, &ask, sizeof ask));
+    TempFolder temp;
+    const std::wstring samples = testsupport::BinDir() + L"\\Data\\Sample\\";
+    ASSERT_TRUE(::CopyFileW((samples + L"Lakeside.jpg").c_str(), temp.At(L"Lakeside.jpg").c_str(), FALSE));
+    ChildProcess shows;
+    ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.At(L"Lakeside.jpg") + L"\""));
+    const HWND question = WaitForTitle(L"isn't the default viewer", 0, 30000);
+    EXPECT_NE(question, nullptr) << "the start's checks were skipped";
+    if (question)
+        ::PostMessageW(question, WM_COMMAND, IDNO, 0);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -311,6 +312,22 @@ TEST_F(FileCommandsTest, AStaleFavouriteIdDoesNothing)
     EXPECT_TRUE(Selected(L"a.bmp"));
 }
 
+// Favourites are ordered by name: one added after the menu was built moves the others down, yet
+// every entry of that menu still copies to the folder it names.
+TEST_F(FileCommandsTest, AnEntryCopiesToTheFavouriteItNamesAfterAnotherIsAdded)
+{
+    TempFolder alpha, beta, aardvark;
+    AddFavorite(alpha.Root(), L"Alpha");
+    AddFavorite(beta.Root(), L"Beta");
+    ASSERT_EQ(MenuText(Menu(), ID_COPY_FAVORITE + 2), L"Beta");
+    ASSERT_NE(Favorites().Add(aardvark.Root().c_str(), L"Aardvark", 0), nullptr);
+    Select({L"a.bmp"});
+    Command(ID_COPY_FAVORITE + 2);
+    EXPECT_TRUE(Exists(beta.At(L"a.bmp")));
+    EXPECT_FALSE(Exists(alpha.At(L"a.bmp")));
+    EXPECT_EQ(MenuText(Menu(), ID_EXPORT_LAST), L"Copy to Beta");
+}
+
 TEST_F(FileCommandsTest, AFailedMoveKeepsTheItemsAndSaysSo)
 {
     AddFavorite(target.Root(), L"Target");
@@ -340,6 +357,23 @@ TEST_F(FileCommandsTest, AMissingTargetIsMadeWhenTheUserSaysYes)
     answer = IDYES;
     Command(ID_EXPORT_LAST);
     EXPECT_TRUE(Exists(folder + L"\\a.bmp"));
+}
+
+// At start the last target is the real Pictures folder, which exists: nothing is asked or made.
+// The first "Copy to" entry copies to the tree's folder only: without one it does nothing.
+TEST_F(FileCommandsTest, TheFirstTargetsAreRealFolders)
+{
+    wchar_t pictures[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_MYPICTURES, nullptr, 0, pictures)));
+    app->UpdateCopyMoveMenus();
+    EXPECT_EQ(app->m_fileCommands.lastTarget, pictures);
+    frame->m_wndPane.m_mainBar.m_tree.SelectItem(nullptr);
+    PumpPending();
+    EXPECT_TRUE(app->m_fileCommands.EntryFolder(ID_COPY_FAVORITE).empty());
+    Select({L"a.bmp"});
+    Command(ID_COPY_FAVORITE);
+    EXPECT_EQ(shell.operations, 0);
+    EXPECT_TRUE(boxes.empty());
 }
 
 // The viewer's way in: its own paths, no list involved.
@@ -710,6 +744,39 @@ TEST_F(FavoriteDialogTest, TheFolderBoxNamesTheFavourite)
     });
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(names[i], cases[i].name) << cases[i].typed;
+}
+
+// An icon is chosen as a user does: the list dropped and an entry clicked, through the loop.
+TEST_F(FavoriteDialogTest, ClickingAnIconKeepsTheDialogAndTheChoice)
+{
+    // The second entry, then the first from the second.
+    for (int entry : {1, 0}) {
+        SCOPED_TRACE(entry);
+        CDlgAddFavorite chooser(nullptr, kFavoriteRoot);
+        chooser.m_strFolder = temp.Root();
+        chooser.m_strName = L"Start";
+        chooser.m_nIcon = 1 - entry;
+        bool clicked = false;
+        ActOnDialog([&](HWND window) {
+            const HWND combo = reinterpret_cast<HWND>(::SendDlgItemMessageW(window, IDC_FAVORITE_ICON, CBEM_GETCOMBOCONTROL, 0, 0));
+            ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+            COMBOBOXINFO info = {};
+            info.cbSize = sizeof info;
+            ::GetComboBoxInfo(combo, &info);
+            RECT cell = {};
+            ::SendMessageW(info.hwndList, LB_GETITEMRECT, WPARAM(entry), LPARAM(&cell));
+            clicked = info.hwndList && cell.bottom > cell.top;
+            const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+            ::PostMessageW(info.hwndList, WM_MOUSEMOVE, 0, at);
+            ::PostMessageW(info.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            ::PostMessageW(info.hwndList, WM_LBUTTONUP, 0, at);
+            // Once the click is handled: OK.
+            ActOnDialog([](HWND again) { Click(again, IDOK); });
+        });
+        EXPECT_EQ(chooser.DoModal(), IDOK);
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(chooser.m_nIcon, entry);
+    }
 }
 
 TEST_F(FavoriteDialogTest, OKMakesAMissingFolderAndAFailureKeepsTheDialog)

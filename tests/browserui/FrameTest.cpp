@@ -4,12 +4,14 @@
 #include <windows.h>
 #include <string>
 #include <iterator>
+#include <utility>
 #include <vector>
 #include "BoxAnswer.h"
 #include "CommandState.h"
 #include "EditorAppTestSupport.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
+#include "MiniFrameWnd.h"
 #include "KQPPopupWindow.h"
 #include "MainFrame.h"
 #include "ShowsSettings.h"
@@ -227,6 +229,43 @@ TEST_F(FrameTest, EditorEndedWithoutAHandOverChangesNothing)
     EXPECT_EQ(frame->m_wndList.FindItemByPath(temp.At(L"b.bmp").c_str()) >= 0, true);
 }
 
+// The editor rewrote the picture handed to it: the item is read again, with its new size, and
+// the selection stays.
+TEST_F(FrameTest, EditorEndedReadsTheRewrittenPictureAndKeepsTheSelection)
+{
+    CPictureListView& list = frame->m_wndList;
+    const int b = list.FindItemByPath(temp.At(L"b.bmp").c_str());
+    ASSERT_GE(b, 0);
+    list.SetItemState(b, KQLS_SELECTED, 0);
+    list.SetHandedOver(temp.At(L"b.bmp").c_str());
+    const auto size = [&] {
+        KQ_PIC_LIST_ITEM item = {};
+        list.Lock();
+        const int index = list.FindItemByPath(temp.At(L"b.bmp").c_str());
+        const bool got = list.GetItem(index, &item) && item.pInfo;
+        const std::pair<uint64_t, uint32_t> found = got ? std::make_pair(item.pInfo->nFileSize, item.pInfo->nWidth)
+                                                        : std::make_pair(uint64_t(0), 0u);
+        list.Unlock();
+        return found;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return size().second == 2; }));
+    // Six pixels wide now, and larger.
+    std::string wider = Bitmap();
+    auto* info = reinterpret_cast<BITMAPINFOHEADER*>(&wider[sizeof(BITMAPFILEHEADER)]);
+    info->biWidth = 6;
+    info->biSizeImage = 2 * 20;
+    wider.resize(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER));
+    wider.append(40, '\x40');
+    reinterpret_cast<BITMAPFILEHEADER*>(&wider[0])->bfSize = DWORD(wider.size());
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"b.bmp"), wider));
+    frame->SendMessage(WM_SHOWS_EDITOR_ENDED);
+    EXPECT_TRUE(PumpUntil([&] { return size() == std::make_pair(uint64_t(wider.size()), 6u); }))
+        << size().first << " bytes, " << size().second << " wide";
+    PumpPending();
+    EXPECT_NE(list.GetItemState(list.FindItemByPath(temp.At(L"b.bmp").c_str())) & KQLS_SELECTED, 0u)
+        << "the selection went";
+}
+
 TEST_F(FrameTest, ClosingWhileMaximizedWritesShowMaxOnly)
 {
     frame->ShowWindow(SW_SHOWMAXIMIZED);
@@ -236,6 +275,70 @@ TEST_F(FrameTest, ClosingWhileMaximizedWritesShowMaxOnly)
     EXPECT_TRUE(HasValue(L"", L"ShowMax"));
     EXPECT_FALSE(HasValue(L"", L"MainFrameWidth"));
     EXPECT_FALSE(HasValue(L"", L"MainFrameHeight"));
+}
+
+// Full screen is left before the settings are written: they are those of the frame before it,
+// whether the user closes it or the program is told to quit.
+TEST_F(FrameTest, ClosingInFullScreenStoresTheFrameAsItWasBefore)
+{
+    const struct {
+        const char* name;
+        bool maximized;
+        UINT message;
+    } cases[] = {{"normal, closed", false, WM_CLOSE},
+                 {"maximized, closed", true, WM_CLOSE},
+                 {"normal, told to quit", false, WM_SHOWS_EXIT},
+                 {"maximized, told to quit", true, WM_SHOWS_EXIT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!frame) {
+            ::RegDeleteTreeW(HKEY_CURRENT_USER, kProfileKey);
+            ASSERT_TRUE(theApp.Prepare((L"\"" + temp.Root() + L"\"").c_str()));
+            ASSERT_TRUE(theApp.CreateMainFrame());
+            frame = theApp.m_pMainFrame;
+            m_hwnd = nullptr;
+            frame->ShowWindow(SW_SHOWNORMAL);
+            ASSERT_TRUE(PumpUntil([&] { return frame->m_wndList.GetItemCount() == 2; }));
+        }
+        frame->ShowWindow(c.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+        if (!c.maximized)
+            frame->SetWindowPos(nullptr, 10, 10, 700, 500, SWP_NOZORDER);
+        PumpPending();
+        frame->ToggleFullScreen();
+        PumpPending();
+        ASSERT_TRUE(frame->IsFullScreen());
+        Close(c.message);
+        ASSERT_EQ(frame, nullptr) << "the frame stayed open";
+        EXPECT_EQ(ReadNumber(L"ShowMax", 0), c.maximized ? 1u : 0u);
+        EXPECT_EQ(ReadNumber(L"HideTree", 0), 0u) << "the pane hidden for full screen was stored as hidden";
+        if (!c.maximized) {
+            EXPECT_EQ(ReadNumber(L"MainFrameWidth", 0), 700u);
+            EXPECT_EQ(ReadNumber(L"MainFrameHeight", 0), 500u);
+        }
+    }
+}
+
+// In full screen the bar to leave it sits at the top right of the work area, and Escape leaves
+// it as the bar's Exit does.
+TEST_F(FrameTest, FullScreenBarSitsTopRightAndEscapeLeaves)
+{
+    frame->ToggleFullScreen();
+    PumpPending();
+    ASSERT_TRUE(frame->IsFullScreen());
+    CBCGPFullScreenBar* bar = frame->GetFullScreenBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(std::wstring(bar->GetButtonText().GetString()), L"Exit [ Enter , ESC ]");
+    ASSERT_NE(bar->GetParentMiniFrame(), nullptr);
+    CRect placed;
+    bar->GetParentMiniFrame()->GetWindowRect(&placed);
+    MONITORINFO monitor = {sizeof monitor};
+    ::GetMonitorInfoW(::MonitorFromWindow(frameWnd(), MONITOR_DEFAULTTONEAREST), &monitor);
+    EXPECT_EQ(placed.right, monitor.rcWork.right - 10);
+    EXPECT_EQ(placed.top, monitor.rcWork.top);
+    frame->m_wndList.SetFocus();
+    ::PostMessageW(frame->m_wndList.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+    PumpPending();
+    EXPECT_FALSE(frame->IsFullScreen());
 }
 
 // The program's quit message ends it through the close: the settings are written as on Exit.

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
+#include "CommandState.h"
+#include "DragDataSource.h"
+#include "EditorHandOff.h"
+#include "FileCommands.h"
 #include "LoopbackHttpServer.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
@@ -259,6 +264,213 @@ TEST_F(OnlineListTest, OnlineFoldersTakeNoPaste)
         EXPECT_EQ(list().GetFolderAttr(c.path.c_str()), c.attr) << c.path;
 }
 
+// Every file and folder below root, by its path below it.
+std::vector<std::wstring> Tree(const std::wstring& root, const std::wstring& below = L"")
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE find = ::FindFirstFileW((root + L"\\" + below + L"*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        names.push_back(below + name);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            for (const std::wstring& inner : Tree(root, below + name + L"\\"))
+                names.push_back(inner);
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void PutFilesOnClipboard(const std::wstring& path, DWORD effect)
+{
+    KQPathSet set;
+    set.Insert(ALT::TString<wchar_t, 0, 8>(path.c_str()));
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ASSERT_NE(::SetClipboardData(CF_HDROP, dragdrop::MakeDropFilesBlock(set)), nullptr);
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(DWORD));
+    *static_cast<DWORD*>(::GlobalLock(block)) = effect;
+    ::GlobalUnlock(block);
+    ::SetClipboardData(::RegisterClipboardFormatW(CFSTR_PREFERREDDROPEFFECT), block);
+    ::CloseClipboard();
+}
+
+void PressControl(CWnd& window, UINT key)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    window.SendMessage(WM_KEYDOWN, key);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+}
+
+// An online folder is the client's cache, which a refresh clears of what the server does not
+// list: nothing is put there, renamed or deleted by the user's file commands, whatever the route.
+TEST_F(OnlineListTest, OnlineFoldersTakeNoFileCommands)
+{
+    ASSERT_TRUE(Open(Dir(L"Textures"), 5));
+    TempFolder source;
+    ASSERT_TRUE(TempFolder::Put(source.At(L"mine.png"), "mine"));
+    std::vector<std::wstring> notes;
+    int asked = 0, recycled = 0;
+    list().m_popupNote = [&](const wchar_t* text) { notes.push_back(text); };
+    list().m_inputText = [](wchar_t* text, const wchar_t*, const wchar_t*) {
+        wcscpy(text, L"typed");
+        return true;
+    };
+    list().m_messageBox = [&](const wchar_t*, UINT) {
+        ++asked;
+        return IDYES;
+    };
+    list().m_recycle = [&](const KQPathSet&) {
+        ++recycled;
+        return true;
+    };
+    const CPictureListView::String mine(source.At(L"mine.png").c_str());
+    const std::vector<std::wstring> dirBefore = Tree(Dir());
+    const auto ToolBarClick = [&](UINT id) {
+        CBrowserToolBar& bar = frame->m_wndToolBar;
+        bar.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(bar.Button(id).GetSafeHwnd()));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Ctrl+V of a cut set", [&] {
+             list().m_cutPaths.Insert(mine, true);
+             PressControl(list(), 'V');
+         }},
+        {"Ctrl+V of files another program cut", [&] {
+             PutFilesOnClipboard(source.At(L"mine.png"), DROPEFFECT_MOVE);
+             PressControl(list(), 'V');
+         }},
+        {"the tool bar's Paste", [&] {
+             PutFilesOnClipboard(source.At(L"mine.png"), DROPEFFECT_COPY);
+             ToolBarClick(IDC_BAR_PASTE);
+         }},
+        {"New Folder", [&] { ToolBarClick(IDC_BAR_NEW_FOLDER); }},
+        {"Rename", [&] {
+             list().SetItemState(0, KQLS_SELECTED, 0);
+             ToolBarClick(IDC_BAR_RENAME);
+         }},
+        {"Delete", [&] {
+             list().SetItemState(0, KQLS_SELECTED, 0);
+             list().SendMessage(WM_KEYDOWN, VK_DELETE);
+         }},
+        {"Cut", [&] {
+             list().SetItemState(0, KQLS_SELECTED, 0);
+             PressControl(list(), 'X');
+         }},
+        {"a drop", [&] {
+             KQPathSet set;
+             set.Insert(ALT::TString<wchar_t, 0, 8>(mine.GetString()));
+             list().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(dragdrop::MakeDropFilesBlock(set)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notes.clear();
+        c.act();
+        PumpPending();
+        EXPECT_EQ(notes, std::vector<std::wstring>({L"Only support local files"}));
+        // The list's folder in the cache; the cache's pictures come meanwhile, by themselves.
+        EXPECT_EQ(Tree(Dir()), dirBefore);
+        EXPECT_EQ(TempFolder::Get(source.At(L"mine.png")), "mine");
+        EXPECT_EQ(list().GetItemCount(), 5);
+        EXPECT_EQ(list().m_cutPaths.GetCount(), c.name == std::string("Ctrl+V of a cut set") ? 1 : 0);
+        list().m_cutPaths.RemoveAll();
+        list().DeselectItems();
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(recycled, 0);
+    // The list's menu greys them: a menu command sent anyway does nothing.
+    PutFilesOnClipboard(source.At(L"mine.png"), DROPEFFECT_COPY);
+    list().SetItemState(0, KQLS_SELECTED, 0);
+    for (UINT id : {ID_LIST_PASTE, ID_LIST_NEW_FOLDER, ID_LIST_RENAME, ID_LIST_DELETE, ID_LIST_CUT}) {
+        EXPECT_FALSE(testsupport::UpdateOf(*frame, id).enabled) << id;
+        frame->SendMessage(WM_COMMAND, id);
+    }
+    EXPECT_EQ(Tree(Dir()), dirBefore);
+    EXPECT_EQ(TempFolder::Get(source.At(L"mine.png")), "mine");
+    list().DeselectItems();
+    ::OpenClipboard(nullptr);
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    list().SendMessage(WM_KEYDOWN, VK_F5);
+    ASSERT_TRUE(PumpUntil([&] { return server.CountRequests("/PicDir.xml") == 2 && list().GetItemCount() == 5; }, 20000));
+    EXPECT_EQ(TempFolder::Get(source.At(L"mine.png")), "mine");
+}
+
+// Commands act on files of the disk: an online picture is its cached copy, and one not cached
+// yet is fetched, with a note, instead of a server path handed on.
+TEST_F(OnlineListTest, CommandsOnAnOnlinePictureTakeItsCachedFile)
+{
+    ::CreateDirectoryW(cache.At(L"File\\F").c_str(), nullptr);
+    const std::wstring cached = cache.At(L"File\\F\\Textures002.png");
+    ASSERT_TRUE(TempFolder::Put(cached, "x"));
+    // The first picture stays uncached until the end.
+    HoldBack("/Textures/M/Textures001.png");
+    ASSERT_TRUE(Open(Dir(L"Textures"), 5));
+    int second = -1, first = -1;
+    for (int i = 0; i < 5; ++i) {
+        const std::wstring server = list().GetItemFullFileName(i).GetString();
+        if (server == L"Textures\\Textures002.png")
+            second = i;
+        if (server == L"Textures\\Textures001.png")
+            first = i;
+    }
+    ASSERT_GE(second, 0);
+    ASSERT_GE(first, 0);
+    std::vector<std::wstring> notes, dragged;
+    list().m_popupNote = [&](const wchar_t* text) { notes.push_back(text); };
+    list().m_dragDrop = [&](const KQPathSet& files) {
+        dragged.clear();
+        for (auto it = files.Begin(); !it.IsEnd(); it.Next())
+            dragged.push_back(it.GetKey().GetString());
+    };
+    list().SetItemState(second, KQLS_SELECTED, 0);
+    list().m_nHover = second;
+
+    const std::vector<HandOffItem> handed = list().HandOffItems();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].path, cached);
+    list().BeginDrag();
+    EXPECT_EQ(dragged, std::vector<std::wstring>{cached});
+    frame->SendMessage(WM_COMMAND, ID_LIST_COPY);
+    ASSERT_EQ(list().m_copyPaths.GetCount(), 1);
+    EXPECT_EQ(std::wstring(list().m_copyPaths.Begin().GetKey().GetString()), cached);
+    list().m_copyPaths.RemoveAll();
+    // Export's copy to a folder picked.
+    TempFolder target;
+    FileCommands& commands = theOnlineApp.m_fileCommands;
+    commands.pickFolder = [&](std::wstring& folder) {
+        folder = target.Root();
+        return true;
+    };
+    commands.note = [](const wchar_t*, int) {};
+    commands.ToPickedFolder(CopyOrMove::Copy);
+    EXPECT_EQ(TempFolder::Get(target.At(L"Textures002.png")), "x");
+    commands.pickFolder = nullptr;
+    EXPECT_TRUE(notes.empty());
+
+    // Not cached: nothing is handed on, the picture is fetched and the note says so.
+    list().DeselectItems();
+    list().SetItemState(first, KQLS_SELECTED, 0);
+    list().m_nHover = first;
+    EXPECT_TRUE(list().HandOffItems().empty());
+    PumpPending();
+    EXPECT_EQ(notes, std::vector<std::wstring>{L"Downloading"});
+    released = true;
+}
+
 // The folder tree's online root stands for the client's Dir folder. Opening it the first time
 // fetches the directory once and then lists the cache folders mirrored from it; it is refused
 // during a batch; the root and the folders below it open online in the list.
@@ -321,6 +533,21 @@ TEST_F(OnlineListTest, TheOnlineRootReadsTheDirectoryOnceAndListsTheMirroredFold
 
 // A directory that cannot be fetched leaves the root without folders but still with its button;
 // the list shows the root, empty.
+// The root the client showed once it had read the directory is a step of the history: Back
+// from a folder below it reaches it.
+TEST_F(OnlineListTest, BackReachesTheFolderTheClientShowed)
+{
+    tree().Refresh();
+    const HTREEITEM root = tree().GetOnlineItem();
+    ASSERT_NE(root, nullptr);
+    tree().Expand(root, TVE_EXPAND);
+    ASSERT_TRUE(PumpUntil([&] { return Children(root).size() == 3; }, 20000));
+    ASSERT_TRUE(Shows(Dir(), 3));
+    ASSERT_TRUE(Open(Dir(L"Textures"), 5));
+    frame->m_wndToolBar.GoBack();
+    EXPECT_TRUE(Shows(Dir(), 3));
+}
+
 TEST_F(OnlineListTest, TheOnlineRootKeepsItsButtonWhenTheDirectoryCannotBeRead)
 {
     const std::string url = server.Url("/absent/");

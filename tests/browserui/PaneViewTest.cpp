@@ -187,6 +187,71 @@ TEST_F(PaneViewTest, DeletingAFavouriteLeavesItsFolder)
     EXPECT_TRUE(::GetFileAttributesW(temp.At(L"one\\inner").c_str()) != INVALID_FILE_ATTRIBUTES);
 }
 
+// An edit never leaves fewer favourites: onto another favourite's folder it is refused, and a
+// new name or icon keeps the favourite on its folder.
+TEST_F(PaneViewTest, EditingAFavouriteNeverLosesOne)
+{
+    Start();
+    ASSERT_NE(AddFavorite(temp.At(L"one"), L"A"), nullptr);
+    HTREEITEM b = AddFavorite(temp.At(L"two"), L"B");
+    ASSERT_NE(b, nullptr);
+    std::wstring typedFolder = temp.At(L"one"), typedName = L"B";
+    int typedIcon = 0;
+    Bar().m_favoriteDialog = [&](std::wstring& folder, std::wstring& name, int& icon) {
+        folder = typedFolder;
+        name = typedName;
+        icon = typedIcon;
+        return true;
+    };
+    const auto edit = [&](HTREEITEM item) {
+        Tree().SelectItem(item);
+        Bar().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MAINBAR_EDIT, BN_CLICKED), LPARAM(Bar().m_btnEdit.GetSafeHwnd()));
+    };
+    const auto favorites = [&] {
+        std::vector<std::wstring> all;
+        auto& folders = Tree().GetFavorites().GetFolders();
+        for (auto it = folders.Begin(); !it.IsEnd(); it.Next())
+            all.push_back(std::wstring(it.GetValue().name.GetString()) + L"=" + it.GetValue().path.GetString() + L"#" +
+                          std::to_wstring(it.GetValue().icon));
+        return all;
+    };
+    edit(b);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], L"This folder is a favorite already");
+    const std::vector<std::wstring> both = {L"A=" + temp.At(L"one") + L"#0", L"B=" + temp.At(L"two") + L"#0"};
+    EXPECT_EQ(favorites(), both);
+
+    typedFolder = temp.At(L"two");
+    typedName = L"Bee";
+    typedIcon = 2;
+    edit(b);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(favorites(), std::vector<std::wstring>({L"A=" + temp.At(L"one") + L"#0", L"Bee=" + temp.At(L"two") + L"#2"}));
+    // Stored so: the next start reads the same.
+    CFavoriteFolder stored;
+    stored.SetRootRegPath(kFavoriteRoot);
+    stored.LoadSetting();
+    EXPECT_EQ(stored.GetFolders().GetCount(), 2);
+}
+
+// A drive that comes or goes while the list shows Computer: the list reads Computer again.
+TEST_F(PaneViewTest, ADriveChangeReadsComputerAgainInTheList)
+{
+    Start();
+    const HTREEITEM computer = Tree().GetComputerItem();
+    ASSERT_NE(computer, nullptr);
+    Tree().SelectItem(computer);
+    ASSERT_TRUE(PumpUntil([&] { return List().GetShellItem() == computer && List().GetItemCount() > 0; }));
+    PumpPending();
+    const int count = List().GetItemCount();
+    List().SetItemState(0, KQLS_SELECTED, 0);
+    Tree().SendMessage(WM_DEVICECHANGE, 0x0007, 0);
+    PumpPending();
+    EXPECT_EQ(List().GetShellItem(), computer);
+    EXPECT_EQ(List().GetItemCount(), count);
+    EXPECT_EQ(List().GetNextSelectItem(-1), -1) << "the drives were not read again";
+}
+
 // A folder the tree chose keeps its item selected; one the list opened by itself leaves the
 // tree without a selection.
 TEST_F(PaneViewTest, TheTreeKeepsItsSelectionOnlyForTheFoldersItOpened)

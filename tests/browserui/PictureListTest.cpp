@@ -420,9 +420,13 @@ TEST_F(PictureListTest, CutThenPasteElsewhereMoves)
     for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(TempFolder::Put(other.At(L"o" + std::to_wstring(i) + L".bmp"), Bitmap(640, 480)));
     Select({L"a.bmp", L"b.bmp"});
+    CWnd& pasteButton = frame->m_wndToolBar.Button(IDC_BAR_PASTE);
+    EXPECT_FALSE(pasteButton.IsWindowEnabled());
     Command(ID_LIST_CUT);
     EXPECT_NE(List().GetItemState(Index(L"a.bmp")) & KQLS_CUT, 0u);
+    EXPECT_TRUE(pasteButton.IsWindowEnabled()) << "the held set cannot be pasted from the tool bar";
     Reopen(other.Root(), 12);
+    EXPECT_TRUE(pasteButton.IsWindowEnabled());
     Command(ID_LIST_PASTE);
     EXPECT_TRUE(PumpUntil([&] { return List().GetItemCount() == 14 && !List().IsScanning(); })) << List().GetItemCount() << " scanning " << List().IsScanning();
     EXPECT_TRUE(Exists(other.At(L"a.bmp")));
@@ -430,6 +434,9 @@ TEST_F(PictureListTest, CutThenPasteElsewhereMoves)
     EXPECT_FALSE(Exists(temp.At(L"a.bmp")));
     EXPECT_TRUE(Exists(temp.At(L"c.bmp")));
     EXPECT_EQ(List().m_cutPaths.GetCount(), 0);
+    // The moved files' old places are no longer offered for a paste.
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CF_HDROP));
+    EXPECT_TRUE(notes.empty());
 }
 
 TEST_F(PictureListTest, PasteTakesFilesThatAnotherProgramCopied)
@@ -500,12 +507,41 @@ TEST_F(PictureListTest, RenameKeepsTheExtensionAndRefusesBadNames)
     EXPECT_FALSE(Exists(temp.Root() + L"\\..\\x.bmp"));
 }
 
+// Listing the sub-folders' pictures too, an item is named by its path below the folder: a rename
+// keeps it at its own file, and a Delete after it never reaches a file of the same name above.
+TEST_F(PictureListTest, RenameInASubFolderListingKeepsTheItemOnItsFile)
+{
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"sub\\b.bmp"), Bitmap(8, 8)));
+    List().m_folderBrowser.StopSearch();
+    List().m_folderBrowser.m_bRecursive = true;
+    List().OpenFolder(temp.Root().c_str());
+    ASSERT_TRUE(PumpUntil([&] { return Index(L"sub\\b.bmp") >= 0 && !List().IsScanning(); }));
+    const int inSub = Index(L"sub\\b.bmp");
+    List().SetItemState(inSub, KQLS_SELECTED, 0);
+    typed = L"c";
+    Command(ID_LIST_RENAME);
+    EXPECT_TRUE(Exists(temp.At(L"sub\\c.bmp")));
+    const int renamed = List().GetNextSelectItem(-1);
+    EXPECT_EQ(std::wstring(List().GetItemFullFileName(renamed).GetString()), temp.At(L"sub\\c.bmp"));
+    Command(ID_LIST_DELETE);
+    EXPECT_FALSE(Exists(temp.At(L"sub\\c.bmp")));
+    EXPECT_TRUE(Exists(temp.At(L"c.bmp"))) << "the folder's own c.bmp was deleted";
+    List().m_folderBrowser.StopSearch();
+    List().m_folderBrowser.m_bRecursive = false;
+}
+
 TEST_F(PictureListTest, NewFolderTakesAFreeName)
 {
     ASSERT_TRUE(::CreateDirectoryW(temp.At(L"New Folder").c_str(), nullptr));
     Reopen(temp.Root(), 5);
+    PumpPending();
+    // The address bar has listed the sub-folders once already.
+    CLumivoShowsShellBreadcrumb& crumb = frame->m_wndToolBar.m_breadcrumb;
+    ASSERT_EQ(_wcsicmp(crumb.GetSelectedPath().GetString(), temp.Root().c_str()), 0);
+    ASSERT_GE(crumb.GetSubItemsCount(crumb.GetSelectedItem()), 2);
     typed = L"New Folder";
     Command(ID_LIST_NEW_FOLDER);
+    EXPECT_NE(crumb.GetSubItemByName(crumb.GetSelectedItem(), L"New Folder~1"), nullptr) << "the address bar missed it";
     EXPECT_EQ(prompts[0], L"New folder name|New Folder");
     EXPECT_TRUE(Exists(temp.At(L"New Folder~1")));
     EXPECT_GE(Index(L"New Folder~1"), 0);
@@ -553,6 +589,14 @@ TEST_F(PictureListTest, DuringABatchFileCommandsAndKeysDoNothing)
     for (UINT key : {VK_DELETE, VK_F2})
         list.SendMessage(WM_KEYDOWN, key);
     EXPECT_TRUE(notes.empty());
+    // A drop says why it copies nothing.
+    TempFolder other;
+    ASSERT_TRUE(TempFolder::Put(other.At(L"x.bmp"), Bitmap()));
+    Drop({other.At(L"x.bmp")}, EmptyPoint());
+    Drop({other.At(L"x.bmp")}, PointOn(Index(L"sub")));
+    EXPECT_EQ(notes, std::vector<std::wstring>(2, L"Batch task is running"));
+    EXPECT_FALSE(Exists(temp.At(L"x.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"sub\\x.bmp")));
     EXPECT_TRUE(prompts.empty());
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(list.m_copyPaths.GetCount(), 1);
@@ -927,6 +971,16 @@ TEST_F(PictureListTest, HoveredPictureShowsInTheDetailsPanel)
     }
     EXPECT_EQ(panel.details.width, 64);
     EXPECT_EQ(panel.details.height, 48);
+
+    // Deleted, the picture's details go; so do they when another folder opens.
+    List().DeselectItems();
+    List().m_nHover = Index(L"b.bmp");
+    Command(ID_LIST_DELETE);
+    EXPECT_EQ(panel.details.fileName, L"");
+    hover(Index(L"a.bmp"));
+    ASSERT_EQ(panel.details.fileName, L"a.bmp");
+    Reopen(temp.At(L"sub"), 0);
+    EXPECT_EQ(panel.details.fileName, L"");
 }
 
 // The tree's Computer has no path: the list shows its drives, folders with the system's icons
@@ -960,6 +1014,21 @@ TEST_F(PictureListTest, ComputerListsItsDrivesAsFoldersWithSystemIcons)
     List().SendMessage(WM_KEYDOWN, VK_F5);
     EXPECT_EQ(List().GetItemCount(), count);
     EXPECT_EQ(List().GetShellItem(), tree.GetComputerItem());
+
+    // Its items are drives and the shell's folders: Delete and Rename leave them alone.
+    int recycled = 0;
+    List().m_recycle = [&](const KQPathSet&) {
+        ++recycled;
+        return false;
+    };
+    List().SetItemState(drive, KQLS_SELECTED, 0);
+    typed = L"renamed";
+    for (UINT key : {VK_DELETE, VK_F2})
+        List().SendMessage(WM_KEYDOWN, key);
+    EXPECT_EQ(recycled, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(prompts.empty());
+    List().DeselectItems();
 
     // A folder of the disk: the shell item is forgotten, the cells are the list's again.
     Reopen(temp.Root(), 4);

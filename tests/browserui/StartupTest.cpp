@@ -48,7 +48,13 @@ TEST(ShowsCmdUI, LineTable)
         {L"-batch {T}\\a.jpg", true, L"{T}", L"{T}\\a.jpg", true, true, L""},
         {L"{T} {T}\\a.jpg", true, L"{T}", L"", false, false, L""},
         {L"/slideshow {T}", false, L"", L"", false, false, L"Invalid switch \"slideshow\""},
+        // Relative to the current folder, the test's folder here: made whole.
+        {L".", true, L"{T}", L"", false, false, L""},
+        {L"a.jpg", true, L"{T}", L"{T}\\a.jpg", true, false, L""},
     };
+    wchar_t before[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(::SetCurrentDirectoryW(temp.Root().c_str()));
     for (const auto& c : cases) {
         CLumivoShowsCmdUI cmd;
         EXPECT_EQ(cmd.Parse(Expand(c.line, temp.Root()).c_str()), c.parsed) << c.line;
@@ -58,6 +64,7 @@ TEST(ShowsCmdUI, LineTable)
         EXPECT_EQ(cmd.m_bBatch, c.batch) << c.line;
         EXPECT_STREQ(cmd.GetError(), c.error) << c.line;
     }
+    ::SetCurrentDirectoryW(before);
 }
 
 TEST(ShowsSettings, FrameSizeTable)

@@ -142,6 +142,22 @@ TEST_F(ViewerTest, OpensOverTheMainFrameAndGivesItBackAsItWas)
     }
 }
 
+// From a frame in full screen the list's viewer opens in full screen too, not as a window with
+// the frame behind it.
+TEST_F(ViewerTest, AFullScreenFrameOpensAFullScreenViewer)
+{
+    main->ToggleFullScreen();
+    PumpPending();
+    ASSERT_TRUE(main->IsFullScreen());
+    main->m_wndList.ShowFullPicture(0);
+    CPicFullScreenFrame* frame = g_pPicFullScreenFrame;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsViewerFullScreen());
+    CloseViewer(frame);
+    main->ToggleFullScreen();
+    PumpPending();
+}
+
 TEST_F(ViewerTest, ShowMaxFullPicIsWrittenOnlyWhenItChanged)
 {
     auto stored = [] {
@@ -1049,6 +1065,19 @@ TEST_F(ViewerCommandTest, CopyAndMoveGoToTheApplicationMarkedAsFromTheViewer)
 {
     CPicFullScreenFrame* frame = Open(0);
     ASSERT_NE(frame, nullptr);
+    // Every entry of the lists names a folder (an entry without one is greyed and does nothing):
+    // the tree's folder, and nineteen favourites.
+    const wchar_t favoriteRoot[] = L"Software\\Lumivo\\LumivoShowsTests\\ViewerFavorites\\";
+    CFavoriteFolder favorites;
+    favorites.SetRootRegPath(favoriteRoot);
+    for (int i = 0; i < 19; ++i) {
+        const std::wstring name = (i < 10 ? L"f0" : L"f") + std::to_wstring(i);
+        ASSERT_NE(favorites.Add(temp.At(name).c_str(), name.c_str(), 0), nullptr);
+    }
+    const FileCommandPlaces places = app->m_fileCommands.places;
+    app->m_fileCommands.places.favorites = &favorites;
+    app->m_fileCommands.places.treeFolder = [this] { return temp.Root(); };
+    app->UpdateCopyMoveMenus();
     static std::vector<std::pair<UINT, bool>> seen;
     seen.clear();
     CPicFullScreenFrame::s_pFileCommand = [](UINT id) {
@@ -1057,6 +1086,9 @@ TEST_F(ViewerCommandTest, CopyAndMoveGoToTheApplicationMarkedAsFromTheViewer)
     for (UINT id : {32970u, 32991u, 33010u, 33011u, 33030u, 33033u, 33034u})
         frame->SendMessage(WM_COMMAND, id);
     CPicFullScreenFrame::s_pFileCommand = nullptr;
+    app->m_fileCommands.places = places;
+    app->UpdateCopyMoveMenus();
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, favoriteRoot);
     ASSERT_EQ(7u, seen.size());
     for (const auto& s : seen)
         EXPECT_TRUE(s.second) << s.first;

@@ -65,10 +65,13 @@ bool CFolderBrowser::Rename(int index, const wchar_t* name)
     const int folders = m_lstFolder.GetCount();
     if (index < 0 || index >= folders + m_lstFile.GetCount())
         return false;
-    if (index < folders)
-        m_lstFolder.GetAt(index)->m_strName = name ? name : L"";
-    else
-        m_lstFile.GetAt(index - folders)->m_strName = name ? name : L"";
+    auto& stored = index < folders ? m_lstFolder.GetAt(index)->m_strName : m_lstFile.GetAt(index - folders)->m_strName;
+    // In the recursive mode an entry is named by its path below the root ("sub\\a.jpg"): the
+    // rename changes the last part only, or the entry would stand for a file of the root.
+    std::wstring renamed = stored.GetString();
+    const size_t slash = renamed.rfind(L'\\');
+    renamed = (slash == std::wstring::npos ? std::wstring() : renamed.substr(0, slash + 1)) + (name ? name : L"");
+    stored = renamed.c_str();
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
     void StopSearch();
     // Frees every entry's pictures and empties both lists; the caller holds the lock.
     void ClearList();
-    // index runs over the folders, then the files.
+    // index runs over the folders, then the files; name is the entry's own name, without the
+    // sub-folder part a recursive listing puts before it.
     bool Rename(int index, const wchar_t* name);
     void SearchThread();
     static XSCAN_RES XScanCallback(CFileIO* io, const wchar_t* path, unsigned long size, CFolderBrowser* browser);

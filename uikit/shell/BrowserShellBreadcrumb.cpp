@@ -11,8 +11,10 @@ void CBrowserShellBreadcrumb::OnSelectionChanged(HBREADCRUMBITEM hSelectedItem)
     if (path.GetLength() > 0 && path[path.GetLength() - 1] == L'\\')
         path.Delete(path.GetLength() - 1);
     if (m_pListView) {
+        // A list not opened yet is left alone; one showing Computer or Network has no folder
+        // either, and opens the pick.
         const CString current = m_pListView->GetCurrentFolder();
-        if (!current.IsEmpty() && current != path)
+        if ((!current.IsEmpty() || m_pListView->ShowsShellItem()) && current != path)
             m_pListView->UpdateFolder(path, false);
     }
     CBCGPShellBreadcrumb::OnSelectionChanged(hSelectedItem);

@@ -11,6 +11,8 @@ public:
     virtual ~IKQFolderListTarget() = default;
     // The folder the list shows; empty while it shows none.
     virtual CString GetCurrentFolder() const = 0;
+    // Whether it shows a shell item without a folder of its own (Computer, Network).
+    virtual bool ShowsShellItem() const { return false; }
     // Opens the folder in the list.
     virtual void UpdateFolder(const CString& strPath, bool bKeepEntries) = 0;
 };

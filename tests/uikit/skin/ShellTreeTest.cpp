@@ -298,8 +298,10 @@ namespace {
 class FakeList : public IKQFolderListTarget {
 public:
     CString folder;
+    bool shellItem = false; // Computer or Network shown: no folder either
     std::vector<CString> opened;
     CString GetCurrentFolder() const override { return folder; }
+    bool ShowsShellItem() const override { return shellItem; }
     void UpdateFolder(const CString& strPath, bool) override
     {
         opened.push_back(strPath);
@@ -332,6 +334,13 @@ TEST_F(ShellTreeTest, BreadcrumbOpensTheFolderWithoutItsBackslashWhenTheListShow
     list.folder = L"C:";
     ASSERT_TRUE(crumb.SelectPath(L"C:\\"));
     EXPECT_EQ(list.opened.size(), 2u);
+    // A list showing Computer opens the pick.
+    list.folder = L"";
+    list.shellItem = true;
+    ASSERT_TRUE(crumb.SelectPath(temp));
+    ASSERT_TRUE(crumb.SelectPath(L"C:\\"));
+    ASSERT_EQ(list.opened.size(), 4u);
+    EXPECT_EQ(list.opened[3], CString(L"C:"));
     crumb.DestroyWindow();
 }
 
