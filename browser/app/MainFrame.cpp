@@ -614,6 +614,10 @@ void CMainFrame::ToggleFullScreen()
     if (IsZoomed())
         ShowWindow(SW_RESTORE);
     ShowFullScreen();
+    // The framework's bar that leaves full screen, made as the mode starts.
+    if (CBCGPFullScreenBar* bar = GetFullScreenBar())
+        if (bar->GetSafeHwnd())
+            bar->SetButtonText(TranslateString(L"Close Full Screen"));
 }
 
 void CMainFrame::OnFullScreen()

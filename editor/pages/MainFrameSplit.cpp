@@ -174,6 +174,7 @@ BOOL CMainFrameSplit::CreateSplitStatusBar()
 void CMainFrameSplit::UpdateTexts()
 {
     splitBar.UpdateTexts();
+    modeframe::UpdateStatusTips(statusBar, kStatusButtons, std::size(kStatusButtons));
     previewBar.SetWindowText(TranslateString(L"Image"));
     listBar.SetWindowText(TranslateString(L"File list"));
     listBar.UpdateTexts();

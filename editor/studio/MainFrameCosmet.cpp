@@ -139,6 +139,7 @@ void CMainFrameCosmet::UpdateTexts()
 {
     SetWindowText(TranslateString(L"Cosmetology"));
     methodBar.UpdateTexts();
+    UpdateStatusTips();
     if (!toolBar.m_hWnd)
         return;
     toolBar.SetWindowText(TranslateString(L"Toolbar"));
