@@ -171,6 +171,14 @@ BOOL CMainFrameSplit::CreateSplitStatusBar()
     return TRUE;
 }
 
+void CMainFrameSplit::ApplySkin()
+{
+    if (view.m_hWnd)
+        view.Invalidate(FALSE);
+    if (m_hWnd)
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
 void CMainFrameSplit::UpdateTexts()
 {
     splitBar.UpdateTexts();
