@@ -252,7 +252,12 @@ const wchar_t* ShowSelectLanguage()
     CWnd* owner = AfxGetMainWnd();
     appframe::ModuleScope scope(GetZVUILibModule());
     CDlgLangList dialog(owner);
-    return dialog.DoModal() == IDOK ? theApp.m_strLanguage.GetString() : nullptr;
+    // A double-click stores and loads its language before the dialog ends: Cancel after one still
+    // leaves a new language in effect, which the programs must show everywhere.
+    const std::wstring before = theApp.m_strLanguage.GetString(), settingBefore = theApp.m_strLanguageSetting.GetString();
+    const bool ok = dialog.DoModal() == IDOK;
+    const bool changed = before != theApp.m_strLanguage.GetString() || settingBefore != theApp.m_strLanguageSetting.GetString();
+    return ok || changed ? theApp.m_strLanguage.GetString() : nullptr;
 }
 
 const wchar_t* GetLanguageName(bool setting)

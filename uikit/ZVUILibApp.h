@@ -64,7 +64,8 @@ ZVUILIB_API std::wstring MenuCaptionWithMnemonic(const std::wstring& translated,
 // A menu item's caption (without its shortcut) in the user's language, looked up by its own text
 // without '&' and a closing "...", which the result keeps; a caption with no entry stays as it is.
 ZVUILIB_API CString TranslateMenuItemText(const CString& text);
-// The language chooser; the language in effect after OK, null after Cancel.
+// The language chooser; the language in effect after OK or once the choice changed (a double-click
+// applies at once), null after a Cancel that changed nothing.
 ZVUILIB_API const wchar_t* ShowSelectLanguage();
 // The choice as stored ("Auto", ...) when setting is true, else the language in effect.
 ZVUILIB_API const wchar_t* GetLanguageName(bool setting);
