@@ -1,4 +1,5 @@
 #include "TextTag.h"
+#include "ZVUILibApp.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ CString MonthTag(int month)
 {
     if (month < 1 || month > 12)
         return CString();
-    return CString(kMonths[month - 1]);
+    // In the user's language: the tag goes into the picture as the user reads it.
+    return CString(LookupLangString(kMonths[month - 1]));
 }
 
 CString ExpandTextTags(const CString& text, const CString& date, const CString& month)

@@ -1,4 +1,5 @@
 #include "ZVUILibApp.h"
+#include <cwctype>
 #include <shlobj.h>
 #include <cstdlib>
 #include "BaseUtil.h"
@@ -161,6 +162,64 @@ const wchar_t* LookupLangString(const wchar_t* text)
     return theApp.m_langTable.Lookup(text);
 }
 
+namespace {
+
+// The keyboard letter of a caption: the character after its first single '&'.
+wchar_t MnemonicOf(const std::wstring& caption)
+{
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != L'&')
+            continue;
+        if (caption[i + 1] != L'&')
+            return caption[i + 1];
+        ++i;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::wstring MenuCaptionWithMnemonic(const std::wstring& translated, const std::wstring& before)
+{
+    const size_t tab = before.find(L'\t');
+    const std::wstring shortcut = tab == std::wstring::npos ? std::wstring() : before.substr(tab);
+    const wchar_t letter = MnemonicOf(before.substr(0, tab));
+    std::wstring caption = translated;
+    if (letter && caption.find(L'&') == std::wstring::npos) {
+        size_t at = std::wstring::npos;
+        for (size_t i = 0; i < caption.size() && at == std::wstring::npos; ++i)
+            if (std::towlower(caption[i]) == std::towlower(letter))
+                at = i;
+        if (at != std::wstring::npos)
+            caption.insert(at, 1, L'&');
+        else
+            caption += std::wstring(L"(&") + static_cast<wchar_t>(std::towupper(letter)) + L")";
+    }
+    return caption + shortcut;
+}
+
+CString TranslateMenuItemText(const CString& text)
+{
+    std::wstring key;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.GetLength() && text[i + 1] != L'&')
+            continue;
+        key += text[i];
+        if (text[i] == L'&')
+            ++i;   // "&&" is one '&'
+    }
+    const bool dots = key.size() > 3 && key.compare(key.size() - 3, 3, L"...") == 0;
+    if (dots)
+        key.erase(key.size() - 3);
+    const wchar_t* translated = TranslateString(key.c_str());
+    if (wcscmp(translated, key.c_str()) == 0)
+        return text;   // no entry, or the same words: the caption keeps its letter as it is
+    std::wstring caption = translated;
+    if (dots)
+        caption += L"...";
+    return CString(MenuCaptionWithMnemonic(caption, static_cast<const wchar_t*>(text)).c_str());
+}
+
 bool LoadLanguageFile(const wchar_t* path)
 {
     return theApp.m_langTable.LoadLanguageFile(path);
@@ -193,7 +252,12 @@ const wchar_t* ShowSelectLanguage()
     CWnd* owner = AfxGetMainWnd();
     appframe::ModuleScope scope(GetZVUILibModule());
     CDlgLangList dialog(owner);
-    return dialog.DoModal() == IDOK ? theApp.m_strLanguage.GetString() : nullptr;
+    // A double-click stores and loads its language before the dialog ends: Cancel after one still
+    // leaves a new language in effect, which the programs must show everywhere.
+    const std::wstring before = theApp.m_strLanguage.GetString(), settingBefore = theApp.m_strLanguageSetting.GetString();
+    const bool ok = dialog.DoModal() == IDOK;
+    const bool changed = before != theApp.m_strLanguage.GetString() || settingBefore != theApp.m_strLanguageSetting.GetString();
+    return ok || changed ? theApp.m_strLanguage.GetString() : nullptr;
 }
 
 const wchar_t* GetLanguageName(bool setting)

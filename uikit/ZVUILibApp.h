@@ -2,6 +2,7 @@
 // CZVUILibApp: the library's application object (user-folder settings, icons, language state)
 // and the exported functions around it: translation and the language choice, the suite's user
 // folders, temporary names, the library's module and named resources, mail.
+#include <string>
 #include "AppFrame.h"
 #include "LangTable.h"
 #include "TList.h"
@@ -56,7 +57,15 @@ ZVUILIB_API void LoadCurrentLanguage();
 // Stores the choice in HKCU\Software\Lumivo\Language and reloads the table; the caller
 // refreshes its own window texts.
 ZVUILIB_API void SelectLanguage(const wchar_t* name);
-// The language chooser; the language in effect after OK, null after Cancel.
+// A translated menu caption that keeps the keyboard letter of the caption it replaces: a
+// translation with its own '&' stands; otherwise the letter is marked where the translation has
+// it (ignoring case) or appended as "(&X)". The old caption's tab part (its shortcut) is kept.
+ZVUILIB_API std::wstring MenuCaptionWithMnemonic(const std::wstring& translated, const std::wstring& before);
+// A menu item's caption (without its shortcut) in the user's language, looked up by its own text
+// without '&' and a closing "...", which the result keeps; a caption with no entry stays as it is.
+ZVUILIB_API CString TranslateMenuItemText(const CString& text);
+// The language chooser; the language in effect after OK or once the choice changed (a double-click
+// applies at once), null after a Cancel that changed nothing.
 ZVUILIB_API const wchar_t* ShowSelectLanguage();
 // The choice as stored ("Auto", ...) when setting is true, else the language in effect.
 ZVUILIB_API const wchar_t* GetLanguageName(bool setting);

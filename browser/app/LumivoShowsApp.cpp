@@ -10,6 +10,7 @@
 #include "MainFrame.h"
 #include "OpenTimes.h"
 #include "PicFullScreenFrame.h"
+#include "PopupMenu.h"
 #include "SheetOption.h"
 #include "ShellService.h"
 #include "StartupTables.h"
@@ -191,6 +192,9 @@ bool CLumivoShowsApp::Prepare(const wchar_t* commandLine)
     SetRegistryKey(L"Lumivo");
     SetRegistryBase(L"Settings");
     InitContextMenuManager();
+    // Every menu the program pops up shows in the language in effect when it opens: the menus
+    // are registered once, in English, and a language switch needs no walk over them.
+    CBCGPPopupMenu::SetItemTextFilter(&TranslateMenuItemText);
     InitShellManager(); // the folder trees read the shell through it
     // As an installer would have: the shipped data (the slide show's tune among it) where the
     // program reads it, a user's own files left alone. Before the settings, which name the tune.

@@ -79,6 +79,11 @@ CBatchRenameMethod::CBatchRenameMethod() : m_clock([] { return CTime::GetCurrent
     m_pattern = m_tags[RENAME_TAG_FILE_NAME] + m_tags[RENAME_TAG_NUMBER];
 }
 
+const wchar_t* CBatchRenameMethod::EnglishTagWord(RENAME_TAG tag)
+{
+    return tag >= 0 && tag < RENAME_TAG_COUNT ? kEnglishTags[tag] : L"";
+}
+
 void CBatchRenameMethod::SetTagWord(RENAME_TAG tag, const std::wstring& word)
 {
     m_tags[tag] = L"[" + word + L"]";
@@ -157,6 +162,9 @@ bool CBatchRenameMethod::BuildNewName(const wchar_t* source, std::wstring& targe
     const std::wstring extension = dot == std::wstring::npos ? std::wstring() : fileName.substr(dot + 1);
 
     std::wstring name = m_pattern.substr(0, 1023);
+    // English tags typed or kept from another language stand for the tags shown.
+    for (int tag = 0; tag < RENAME_TAG_COUNT; ++tag)
+        ReplaceNoCase(name, L"[" + std::wstring(kEnglishTags[tag]) + L"]", m_tags[tag]);
     if (m_ignoreDateTimeChars && !title.empty())
         title = TrimDateTimeChars(title);
     ReplaceNoCase(name, m_tags[RENAME_TAG_FILE_NAME], title + m_delimiter);

@@ -25,8 +25,11 @@ public:
     virtual void LoadSetting(ProfileStore& profile);
     virtual void SaveSetting(ProfileStore& profile);
 
-    // The tag words as the user reads them, "[File Name]" and so on; English until set.
+    // The tag words as the user reads them, "[File Name]" and so on; English until set. A pattern
+    // may hold the English tags too, whatever the words.
     void SetTagWord(RENAME_TAG tag, const std::wstring& word);
+    // A tag's English word, which the dialog translates.
+    static const wchar_t* EnglishTagWord(RENAME_TAG tag);
     const std::wstring& TagText(RENAME_TAG tag) const { return m_tags[tag]; }
 
     // The next number back to the start number and the run's date and time texts from the clock.

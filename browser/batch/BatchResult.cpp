@@ -1,5 +1,6 @@
 #include "BatchResult.h"
 #include <cstdio>
+#include <cstring>
 #include <vector>
 #include "ZVUILibApp.h"
 
@@ -37,6 +38,43 @@ std::wstring FromConsole(const std::string& text)
     return wide;
 }
 
+// KQBatch's reasons as it prints them (in English: it has no language table) and the text the
+// report shows for each; "%s" takes what follows a reason that names a file.
+const struct {
+    const char* printed;
+    bool takesRest;
+    const wchar_t* shown;
+} kKQBatchReasons[] = {
+    {"Fail to load input file", false, L"The picture could not be read"},
+    {"Fail to load Watermark file", false, L"The watermark picture could not be read"},
+    {"incorrect Pos", false, L"The watermark position is not valid"},
+    {"incorrect size", false, L"The size is not valid"},
+    {"Not enough parameters", false, L"Not enough parameters"},
+    {"The picture has several frames and was left as it is", false,
+     L"The picture has several frames and was left as it is"},
+    {"fail to load ", true, L"Could not read %s"},
+    {"fail to save ", true, L"Could not save %s"},
+    {"fail to apply ", true, L"Could not apply %s"},
+    {"fail to place ", true, L"Could not place %s"},
+};
+
+// A reason of KQBatch's in the user's language; a reason it does not know is shown as it came.
+std::wstring ShownReason(const std::string& printed)
+{
+    for (const auto& reason : kKQBatchReasons) {
+        const size_t length = strlen(reason.printed);
+        if (reason.takesRest ? printed.compare(0, length, reason.printed) == 0 && printed.size() > length
+                             : printed == reason.printed) {
+            std::wstring shown = TranslateString(reason.shown);
+            const size_t at = shown.find(L"%s");
+            if (at != std::wstring::npos)
+                shown.replace(at, 2, reason.takesRest ? FromConsole(printed.substr(length)) : std::wstring());
+            return shown;
+        }
+    }
+    return FromConsole(printed);
+}
+
 std::wstring WithNumber(const wchar_t* format, unsigned long number)
 {
     wchar_t text[256];
@@ -67,7 +105,7 @@ BatchItemResult JudgeKQBatchRun(const CaptureResult& run)
     if (complete && run.exitCode == 0)
         return BatchItemResult::Done();
     if (!error.empty())
-        return BatchItemResult::Failed(FromConsole(error));
+        return BatchItemResult::Failed(ShownReason(error));
     if (run.exitCode != 0)
         return BatchItemResult::Failed(WithNumber(L"KQBatch ended with code %lu", run.exitCode));
     if (run.output.empty())

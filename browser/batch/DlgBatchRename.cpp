@@ -103,6 +103,9 @@ BOOL CDlgBatchRename::OnInitDialog()
     for (const auto& t : texts)
         SetDlgItemText(t.id, TranslateString(t.text));
 
+    // The tags in the user's language; the pattern and the variables show them.
+    for (int tag = 0; tag < RENAME_TAG_COUNT; ++tag)
+        m_method.SetTagWord(RENAME_TAG(tag), TranslateString(CBatchRenameMethod::EnglishTagWord(RENAME_TAG(tag))));
     CComboBox* patterns = static_cast<CComboBox*>(GetDlgItem(IDC_RN_PATTERN));
     for (int i = 0; i < kRenamePatternCount; ++i)
         patterns->AddString(RenamePatternText(m_method, i).c_str());

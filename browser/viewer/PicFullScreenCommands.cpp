@@ -47,7 +47,7 @@ void TranslateMenuTexts(HMENU menu)
         if (!::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info))
             continue;
         if (text[0]) {
-            const CString translated = TranslateString(text);
+            const CString translated = TranslateMenuItemText(text);
             MENUITEMINFOW change = {sizeof change};
             change.fMask = MIIM_STRING;
             change.dwTypeData = const_cast<LPWSTR>(static_cast<LPCWSTR>(translated));

@@ -630,6 +630,12 @@ void CLumivoToolsApp::SetSkin(unsigned skin)
         m_pEffectFrame->ApplySkin();
     if (m_pCombineFrame && m_pCombineFrame->m_hWnd)
         m_pCombineFrame->ApplySkin();
+    if (m_pPageFrame && m_pPageFrame->m_hWnd)
+        m_pPageFrame->ApplySkin();
+    if (m_pCosmetFrame && m_pCosmetFrame->m_hWnd)
+        m_pCosmetFrame->ApplySkin();
+    if (m_pSplitFrame && m_pSplitFrame->m_hWnd)
+        m_pSplitFrame->ApplySkin();
     if (m_pMainWnd && m_pMainWnd->m_hWnd) {
         if (m_pStartPage && m_pStartPage->m_hWnd)
             m_pStartPage->SetSkinBackground();
@@ -728,8 +734,12 @@ void CLumivoToolsApp::OnHelp()
 
 void CLumivoToolsApp::OnChangeLanguage()
 {
-    if (!ShowSelectLanguage())
-        return;
+    if (ShowSelectLanguage())
+        UpdateTexts();
+}
+
+void CLumivoToolsApp::UpdateTexts()
+{
     if (m_pStartPage && m_pStartPage->m_hWnd)
         m_pStartPage->SetTileTexts();
     if (m_pEditorFrame && m_pEditorFrame->m_hWnd)
@@ -742,7 +752,8 @@ void CLumivoToolsApp::OnChangeLanguage()
         m_pSplitFrame->UpdateTexts();
     if (m_pCombineFrame && m_pCombineFrame->m_hWnd)
         m_pCombineFrame->UpdateTexts();
-    // The other mode frames refresh their texts here as they join.
+    if (m_pPageFrame && m_pPageFrame->m_hWnd)
+        m_pPageFrame->UpdateTexts();
 }
 
 void CLumivoToolsApp::OnBugReport()

@@ -129,6 +129,8 @@ public:
     explicit CLumivoToolsApp(LPCTSTR testAppName);
     // The start page's and the modes' pop-up menus, by name and id.
     void RegisterContextMenus();
+    // Every open frame's texts in the language in effect.
+    void UpdateTexts();
 
 protected:
     afx_msg void OnHomePage();

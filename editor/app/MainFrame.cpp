@@ -305,6 +305,7 @@ void CMainFrame::UpdateMenuCaptions()
     m_strTitle = TranslateString(L"Editor");
     SetWindowText(m_strTitle);
     OnUpdateFrameTitle(TRUE);
+    modeframe::UpdateStatusTips(statusBar, kButtonPanes, std::size(kButtonPanes));
     filterBar.SetWindowText(TranslateString(L"Filter"));
     mainBar.SetWindowText(TranslateString(L"Basic"));
     layerBar.SetWindowText(TranslateString(L"Layer List View"));

@@ -1,5 +1,5 @@
 #include "MenuCaptions.h"
-#include <cwctype>
+#include "ZVUILibApp.h"
 #include <iterator>
 
 namespace editorcaptions {
@@ -67,19 +67,6 @@ const SubMenuCaption kSubMenus[] = {
     {6, 6, L"Window"},
 };
 
-// The keyboard letter of a caption: the character after its first single '&'.
-wchar_t MnemonicOf(const std::wstring& caption)
-{
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != L'&')
-            continue;
-        if (caption[i + 1] != L'&')
-            return caption[i + 1];
-        ++i;
-    }
-    return 0;
-}
-
 std::wstring CaptionOf(HMENU menu, int place)
 {
     wchar_t text[256] = {};
@@ -118,21 +105,7 @@ const wchar_t* SubMenuCaptionKey(int top, int place)
 
 std::wstring WithMnemonic(const std::wstring& translated, const std::wstring& before)
 {
-    const size_t tab = before.find(L'\t');
-    const std::wstring shortcut = tab == std::wstring::npos ? std::wstring() : before.substr(tab);
-    const wchar_t letter = MnemonicOf(before.substr(0, tab));
-    std::wstring caption = translated;
-    if (letter && caption.find(L'&') == std::wstring::npos) {
-        size_t at = std::wstring::npos;
-        for (size_t i = 0; i < caption.size() && at == std::wstring::npos; ++i)
-            if (std::towlower(caption[i]) == std::towlower(letter))
-                at = i;
-        if (at != std::wstring::npos)
-            caption.insert(at, 1, L'&');
-        else
-            caption += std::wstring(L"(&") + static_cast<wchar_t>(std::towupper(letter)) + L")";
-    }
-    return caption + shortcut;
+    return MenuCaptionWithMnemonic(translated, before);
 }
 
 void ApplyMenuCaptions(HMENU menu, int top, const Translator& translate)

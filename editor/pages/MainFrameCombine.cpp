@@ -237,6 +237,7 @@ void CMainFrameCombine::UpdateTexts()
 {
     imageBar.SetWindowText(TranslateString(L"Image"));
     listBar.SetWindowText(TranslateString(L"Image List View"));
+    modeframe::UpdateStatusTips(statusBar, kCombineStatusButtons, std::size(kCombineStatusButtons));
     sourceBar.SetWindowText(TranslateString(L"Source Pictures"));
     toolBar.SetWindowText(TranslateString(L"Toolbar"));
     basicBar.SetWindowText(TranslateString(L"Basic"));

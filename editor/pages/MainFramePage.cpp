@@ -153,6 +153,7 @@ void CMainFramePage::UpdateTexts()
 {
     methodBar.UpdateTexts();
     modeframe::UpdateCaptionTexts(ribbon, kPageCaptionButtons, std::size(kPageCaptionButtons));
+    modeframe::UpdateStatusTips(statusBar, kPageStatusButtons, std::size(kPageStatusButtons));
     const struct {
         CWnd* bar;
         const wchar_t* title;

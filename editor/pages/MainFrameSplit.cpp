@@ -171,9 +171,18 @@ BOOL CMainFrameSplit::CreateSplitStatusBar()
     return TRUE;
 }
 
+void CMainFrameSplit::ApplySkin()
+{
+    if (view.m_hWnd)
+        view.Invalidate(FALSE);
+    if (m_hWnd)
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
 void CMainFrameSplit::UpdateTexts()
 {
     splitBar.UpdateTexts();
+    modeframe::UpdateStatusTips(statusBar, kStatusButtons, std::size(kStatusButtons));
     previewBar.SetWindowText(TranslateString(L"Image"));
     listBar.SetWindowText(TranslateString(L"File list"));
     listBar.UpdateTexts();

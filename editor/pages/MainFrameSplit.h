@@ -59,6 +59,8 @@ public:
     // were written.
     bool SavePieces();
     void UpdateTexts();
+    // The bars and the list in the look in effect.
+    void ApplySkin();
     // Enters crop mode (the "/crop" switch).
     void EnterCropMode();
 

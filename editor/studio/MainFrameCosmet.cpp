@@ -2,6 +2,8 @@
 // the hand-overs to the other modes.
 #include "MainFrameCosmet.h"
 #include "ChildFrame.h"
+#include "DlgEditorBrush.h"
+#include "KQImageListView.h"
 #include "CosmetIds.h"
 #include "EditorDialogs.h"
 #include "EditorRules.h"
@@ -135,10 +137,27 @@ int CMainFrameCosmet::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+void CMainFrameCosmet::ApplySkin()
+{
+    for (CKQPicListView* list : {static_cast<CKQPicListView*>(&methodBar.methods), static_cast<CKQPicListView*>(&methodBar.ornaments)}) {
+        list->m_clrBackground = SideListBackground();
+        if (list->m_hWnd)
+            list->DrawListView();
+    }
+    if (view.m_hWnd)
+        view.RequestRedraw();
+    if (m_hWnd)
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
 void CMainFrameCosmet::UpdateTexts()
 {
     SetWindowText(TranslateString(L"Cosmetology"));
     methodBar.UpdateTexts();
+    UpdateStatusTips();
+    if (CDlgEditorBrush* brush = Brush())
+        if (brush->m_hWnd)
+            brush->UpdateTexts();
     if (!toolBar.m_hWnd)
         return;
     toolBar.SetWindowText(TranslateString(L"Toolbar"));

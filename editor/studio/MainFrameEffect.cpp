@@ -230,6 +230,7 @@ void CMainFrameEffect::UpdateTexts()
 {
     SetWindowText(TranslateString(L"Effect"));
     modeframe::UpdateCaptionTexts(ribbonBar, kCaptionButtons, std::size(kCaptionButtons));
+    UpdateStatusTips();
     if (toolBar.m_hWnd) {
         toolBar.SetWindowText(TranslateString(L"Toolbar"));
         for (const ToolText& t : kToolTexts) {

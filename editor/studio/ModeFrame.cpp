@@ -39,7 +39,7 @@ const modeframe::ToolTip kToolTips[] = {
     {31012, L"Zoom out"},       {31013, L"Flip vertical"}, {31014, L"Flip horizontal"},
     {31015, L"Rotate"},         {32857, L"Delete"},       {32901, L"Save"},
     {32923, L"Save the active image with a new name"},    {32925, L"Add picture"},
-    {32980, L"Add text"},
+    {32980, L"Add text"},       {33218, L"Email"},        {33219, L"Print"},
 };
 
 CString Translated(const wchar_t* text)
@@ -176,7 +176,22 @@ BOOL CreateStatusBar(CBCGPRibbonStatusBar& bar, CWnd* frame, const StatusPaneDef
     bar.AddExtendedElement(slider, L"Zoom Slider");
     zoom.slider = slider;
     zoom.pane = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBarPane, bar.FindElement(ID_STATUS_ZOOM));
+    UpdateStatusTips(bar, buttons, buttonCount);
     return TRUE;
+}
+
+void UpdateStatusTips(CBCGPRibbonStatusBar& bar, const StatusPaneDef* buttons, size_t buttonCount)
+{
+    // A button's tip is its label; the bar would show the label itself, in English.
+    for (size_t i = 0; i < buttonCount; ++i)
+        if (CBCGPBaseRibbonElement* button = bar.FindElement(buttons[i].id))
+            button->SetToolTipText(Translated(buttons[i].label));
+    if (CBCGPBaseRibbonElement* pane = bar.FindElement(ID_STATUS_ZOOM))
+        pane->SetToolTipText(Translated(L"Zoom"));
+    if (CBCGPBaseRibbonElement* slider = bar.FindElement(ID_STATUS_ZOOM_SLIDER))
+        slider->SetToolTipText(Translated(L"Zoom Slider"));
+    if (bar.GetSafeHwnd())
+        bar.RecalcLayout();
 }
 
 BOOL CreateCaptionButtons(CKQRibbonBar& ribbon, CWnd* frame, UINT ribbonId, const CaptionButtonDef* buttons,
@@ -566,6 +581,12 @@ BOOL CModeFrame::CreateStatusBar(bool withHistogram)
     const size_t skipped = withHistogram ? 0 : 1;
     return modeframe::CreateStatusBar(statusBar, this, kModeButtonPanesWithHistogram + skipped,
                                       std::size(kModeButtonPanesWithHistogram) - skipped, m_icons, zoom);
+}
+
+void CModeFrame::UpdateStatusTips()
+{
+    // Panes the frame's bar lacks (the histogram) are passed over.
+    modeframe::UpdateStatusTips(statusBar, kModeButtonPanesWithHistogram, std::size(kModeButtonPanesWithHistogram));
 }
 
 bool CModeFrame::AskSaveBeforeClose()

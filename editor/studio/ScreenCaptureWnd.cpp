@@ -568,7 +568,7 @@ void CScreenCaptureWnd::SetMosaicCursor(int width, int height)
     const BOOL masks = GetMaskBitmaps(picture.Get(), andMask, xorMask);
     win32::GdiObject<HBITMAP> ownedAnd(andMask), ownedXor(xorMask);
     if (!masks || !andMask || !xorMask) {
-        BCGPMessageBox(L"Cannot create And and Xor masks...!", MB_OK | MB_ICONWARNING);
+        BCGPMessageBox(TranslateString(L"Cannot create And and Xor masks...!"), MB_OK | MB_ICONWARNING);
         return;
     }
     m_mosaicCursor.Reset(CreateCursorFromBitmap(picture.Get(), penWidth / 2, penWidth / 2));

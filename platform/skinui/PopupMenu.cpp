@@ -103,6 +103,15 @@ IMPLEMENT_DYNAMIC(CBCGPPopupMenu, CWnd)
 
 BOOL CBCGPPopupMenu::m_bForceMenuFocus = TRUE;
 
+namespace {
+CBCGPPopupMenu::ItemTextFilter g_itemTextFilter = nullptr;
+}
+
+void CBCGPPopupMenu::SetItemTextFilter(ItemTextFilter filter)
+{
+    g_itemTextFilter = filter;
+}
+
 CBCGPPopupMenu::CBCGPPopupMenu() = default;
 
 CBCGPPopupMenu::~CBCGPPopupMenu()
@@ -157,6 +166,8 @@ void CBCGPPopupMenu::ReadItems()
         const int tab = value.Find(L'\t');
         item.text = tab >= 0 ? value.Left(tab) : value;
         item.accel = tab >= 0 ? value.Mid(tab + 1) : CString();
+        if (g_itemTextFilter && !item.separator && !item.text.IsEmpty())
+            item.text = g_itemTextFilter(item.text);
         m_items.push_back(item);
     }
 }

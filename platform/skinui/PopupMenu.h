@@ -52,6 +52,12 @@ public:
     // to the message window).
     void ChooseItem(int nIndex);
 
+    // Turns an item's text (without its shortcut) into the text shown. A program installs one to
+    // show every menu in the user's language each time it opens, so that a language switch
+    // reaches menus registered once; null shows the texts as they are.
+    typedef CString (*ItemTextFilter)(const CString& text);
+    static void SetItemTextFilter(ItemTextFilter filter);
+
     // The menu bar a menu-bar item's menu came from; moving over its other items switches menus.
     CBCGPToolBar* m_pParentBar = nullptr;
     // Keeps the chosen command instead of sending it (TrackPopupMenu with a returned command).

@@ -141,6 +141,26 @@ TEST(BrowserBatchEngine, CommandLinesOfPathsWithBlanks)
     }
 }
 
+TEST(BrowserBatchEngine, KQBatchReasonsInTheUsersWords)
+{
+    const struct {
+        const char* printed;
+        const wchar_t* shown;
+    } rows[] = {
+        {"Error : fail to load C:\\p\\a.jpg\r\n", L"Could not read C:\\p\\a.jpg"},
+        {"Error : incorrect Pos\r\n", L"The watermark position is not valid"},
+        {"Error : Fail to load Watermark file\r\n", L"The watermark picture could not be read"},
+        // A reason that names no file, and one KQBatch does not print today, come as they are.
+        {"Error : fail to load \r\n", L"fail to load "},
+        {"Error : the disk is full\r\n", L"the disk is full"},
+    };
+    for (const auto& row : rows) {
+        const BatchItemResult judged = JudgeKQBatchRun(FakeProgramStarter::Answer(row.printed, 1));
+        EXPECT_EQ(BATCH_ITEM_FAILED, judged.result) << row.printed;
+        EXPECT_EQ(row.shown, judged.reason) << row.printed;
+    }
+}
+
 TEST(BrowserBatchEngine, KQBatchAnswersDecideEachPicture)
 {
     struct Row {
@@ -159,8 +179,9 @@ TEST(BrowserBatchEngine, KQBatchAnswersDecideEachPicture)
         {"complete", FakeProgramStarter::Complete(), BATCH_ITEM_DONE, L""},
         {"complete, doubled carriage returns", FakeProgramStarter::Answer("Loading\r\r\nGrayScale\r\r\nComplete\r\r\n"),
          BATCH_ITEM_DONE, L""},
+        // KQBatch's reasons (English: it has no language table) as the user's language says them.
         {"error line", FakeProgramStarter::Answer("Loading\r\nError : fail to save C:\\p\\a.jpg\n"), BATCH_ITEM_FAILED,
-         L"fail to save C:\\p\\a.jpg"},
+         L"Could not save C:\\p\\a.jpg"},
         {"nothing printed", FakeProgramStarter::Answer(""), BATCH_ITEM_FAILED, L"KQBatch printed nothing"},
         {"exit 3", FakeProgramStarter::Answer("Loading\r\nGrayScale\r\nComplete\r\n", 3), BATCH_ITEM_FAILED,
          L"KQBatch ended with code 3"},

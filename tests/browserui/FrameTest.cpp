@@ -14,6 +14,7 @@
 #include "MiniFrameWnd.h"
 #include "KQPPopupWindow.h"
 #include "MainFrame.h"
+#include "PopupMenu.h"
 #include "ShowsSettings.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
@@ -175,6 +176,32 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
         ASSERT_GE(labels.size(), 3u);
         EXPECT_EQ(labels[0], std::wstring(tree.GetItemText(tree.GetDesktopItem()).GetString()));
         EXPECT_EQ(labels[1], std::wstring(tree.GetItemText(tree.GetComputerItem()).GetString()));
+        // The context menus, registered once in English, as they show.
+        const struct {
+            UINT menu, item;   // item 0: the sub-menu at `place`
+            int place;
+            const wchar_t *chinese, *english;
+        } items[] = {
+            {IDR_MENU_LIST, ID_LIST_INVERT, 0, L"\u53cd\u5411\u9009\u62e9", L"Invert Selection"},
+            {IDR_MENU_LIST, ID_LIST_VIEW_FULL, 0, L"\u67e5\u770b\uff08\u5168\u5c4f\uff09", L"View (Full Screen)"},
+            {IDR_MENU_LIST, 0, 3, L"\u5904\u7406", L"Process"},
+            {IDR_MENU_SORT, ID_SORT_NONE, 0, L"\u4e0d\u6392\u5e8f", L"No Sort"},
+            {IDR_MENU_SORT, ID_SORT_ASCEND, 0, L"\u5347\u5e8f", L"Ascend"},
+            {IDR_MENU_ICON_CONTENT, ID_ICON_FULL_EXTENT, 0, L"\u5b8c\u6574\u663e\u793a", L"Full Extent"},
+            {IDR_MENU_ICON_SIZE, ID_ICON_SIZE_4, 0, L"\u7279\u5927", L"Extra Large"},
+            {IDR_MENU_EXPORT, ID_EXPORT_LAST, 0, L"\u4e0a\u6b21\u64cd\u4f5c", L"Last operate"},
+        };
+        for (const auto& probe : items) {
+            CBCGPPopupMenu* menu = theApp.GetContextMenuManager()->ShowPopupMenu(probe.menu, 10, 10, frame);
+            ASSERT_NE(menu, nullptr);
+            std::wstring shown;
+            for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+                if (probe.item ? menu->GetMenuItemID(i) == probe.item : i == probe.place)
+                    shown = menu->GetMenuItemText(i).GetString();
+            EXPECT_EQ(shown, step.ownFolderNames ? probe.chinese : probe.english);
+            menu->CloseMenu();
+            PumpPending();
+        }
     }
 }
 

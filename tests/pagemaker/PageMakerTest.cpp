@@ -464,6 +464,30 @@ namespace {
 
 // The caption's buttons, the four panes with their ids, the layout tabs' pictures and the
 // status panes the page writes: the info pane is wide enough for the page's size.
+TEST_F(PageMakerTest, ALanguageOrLookChosenReachesAnOpenPage)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    const auto shown = [frame] {
+        CString title;
+        frame->GetWindowText(title);
+        const CBCGPBaseRibbonElement* print = frame->statusBar.FindElement(ID_STATUS_PRINT);
+        return std::wstring(title) + L"|" + (print ? print->GetToolTipText() : L"?");
+    };
+    ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
+    theApp.UpdateTexts();
+    EXPECT_EQ(L"\u9875\u9762|\u6253\u5370\u9884\u89c8", shown());   // "Page", "Print Preview"
+    LoadCurrentLanguage();
+    theApp.UpdateTexts();
+    EXPECT_EQ(L"Page|Print Preview", shown());
+
+    // Black, then the default white look (the test program's prefix is its own).
+    for (unsigned skin : {1u, 0u}) {
+        theApp.SetSkin(skin);
+        EXPECT_EQ(SkinListColor(globalData.clrBarFace), frame->sourceBar.m_wndList.m_clrBackground) << skin;
+    }
+}
+
 TEST_F(PageMakerTest, CaptionButtonsPanesAndStatusPanes)
 {
     CMainFramePage* frame = OpenFrame();

@@ -8,6 +8,7 @@
 #include "WordArtInfo.h"
 #include "ZVImage.h"
 #include "Win32Owners.h"
+#include "ZVUILibApp.h"
 
 using namespace Gdiplus;
 
@@ -71,6 +72,12 @@ TEST(TextTagTest, DateAndMonthOnAFixedDay)
     EXPECT_EQ(MonthTag(9), L"Sept.");
     EXPECT_TRUE(MonthTag(0).IsEmpty());
     EXPECT_TRUE(MonthTag(13).IsEmpty());
+    // The month goes into the picture in the user's language.
+    ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
+    EXPECT_EQ(MonthTag(12), L"\u5341\u4e8c\u6708");
+    EXPECT_EQ(MonthTag(5), L"\u4e94\u6708");
+    LoadCurrentLanguage();
+    EXPECT_EQ(MonthTag(12), L"Dec.");
 
     struct Case {
         const wchar_t* text;

@@ -70,6 +70,7 @@ BOOL CDlgLoading::OnInitDialog()
         std::lock_guard<std::mutex> lock(m_textLock);
         message = m_strMessage;
     }
+    SetWindowText(TranslateString(L"Loading"));
     SetDlgItemText(IDC_KQ_LOADING_TEXT, TranslateString(message));
     if (m_bHideCancel)
         GetDlgItem(IDCANCEL)->ShowWindow(SW_HIDE);

@@ -106,4 +106,60 @@ TEST_F(LanguageChooser, ShippedLanguagesAndTheButtons)
     EXPECT_STREQ(GetLanguageName(true), L"Auto");
 }
 
+// The language chooser shown by this thread, or null.
+HWND ShownChooser()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM lp) -> BOOL {
+        if (IsWindowVisible(hwnd) && GetDlgItem(hwnd, IDC_LANG_LIST)) {
+            *reinterpret_cast<HWND*>(lp) = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The chooser run as the programs run it: a row double-clicked (which applies it at once), then
+// Cancel. The programs refresh their texts when a language comes back, so one must.
+TEST_F(LanguageChooser, CancelAfterADoubleClickStillReportsTheLanguageInEffect)
+{
+    SelectLanguage(L"English");
+    static bool s_clicked;
+    s_clicked = false;
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        HWND found = ShownChooser();
+        auto* dialog = dynamic_cast<CDlgLangList*>(CWnd::FromHandlePermanent(found));
+        if (!dialog)
+            return;
+        KillTimer(nullptr, id);
+        for (int i = 0; i < dialog->m_wndList.GetItemCount(); ++i)
+            if (dialog->m_wndList.GetItemText(i, 0) == CString(L"Simplified Chinese")) {
+                dialog->m_wndList.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+                NMITEMACTIVATE click = {};
+                click.hdr = {dialog->m_wndList.m_hWnd, IDC_LANG_LIST, UINT(NM_DBLCLK)};
+                click.iItem = i;
+                dialog->SendMessage(WM_NOTIFY, IDC_LANG_LIST, reinterpret_cast<LPARAM>(&click));
+                s_clicked = true;
+            }
+        dialog->PostMessage(WM_COMMAND, IDCANCEL);
+    });
+    const wchar_t* shown = ShowSelectLanguage();
+    ASSERT_TRUE(s_clicked);
+    ASSERT_NE(shown, nullptr) << "the double-click's language is in effect";
+    EXPECT_STREQ(shown, GetLanguageName(false));
+    EXPECT_STREQ(GetLanguageName(true), L"Simplified Chinese");
+
+    // Cancel alone changes nothing and says so.
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        HWND found = ShownChooser();
+        if (!found)
+            return;
+        KillTimer(nullptr, id);
+        PostMessageW(found, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(ShowSelectLanguage(), nullptr);
+    EXPECT_STREQ(GetLanguageName(true), L"Simplified Chinese");
+}
+
 } // namespace
