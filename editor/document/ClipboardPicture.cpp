@@ -162,6 +162,9 @@ bool MetafileHeaderSize(const BYTE* header, size_t size, int& width, int& height
     // The frame is in hundredths of a millimetre, inclusive at both ends; the reference device's
     // pixels per millimetre turn it into the pixels it was drawn at (96 dpi without them).
     const auto pixels = [](LONG low, LONG high, LONG devicePixels, LONG deviceMillimetres) {
+        // A frame of no extent (or turned inside out) has no size to draw at.
+        if (high <= low)
+            return 0;
         const double perMillimetre =
             devicePixels > 0 && deviceMillimetres > 0 ? double(devicePixels) / deviceMillimetres : 96.0 / 25.4;
         const double across = (double(high) - low) / 100.0 * perMillimetre + 1.0;
