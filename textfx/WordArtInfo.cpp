@@ -1,4 +1,5 @@
 #include "WordArtInfo.h"
+#include <algorithm>
 
 #include "IOutlineText.h"
 
@@ -95,8 +96,10 @@ void CWordArtInfo::SetTextAngle(int degrees)
 
 void CWordArtInfo::SetLogFont(LOGFONTW* logFont)
 {
-    if (logFont)
+    if (logFont) {
         m_LogFont = *logFont;
+        m_LogFont.lfHeight = std::clamp(m_LogFont.lfHeight, -kMaxFontHeight, kMaxFontHeight);
+    }
     m_bChanged = true;
 }
 

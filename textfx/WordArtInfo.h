@@ -97,7 +97,10 @@ public:
     int GetTextAngle() const { return m_nTextAngle; }
     void SetTextAngle(int degrees);
     LOGFONTW* GetLogFont() { return &m_LogFont; }
+    // The font's height is held within kMaxFontHeight either way: the text sheet, a frame drag
+    // and a project's reader all keep to the one bound, so that what is saved reads back.
     void SetLogFont(LOGFONTW* logFont);
+    static constexpr LONG kMaxFontHeight = 2000;   // pixels
 
     Gdiplus::Color GetBkgdColor() const { return m_clrBkgd; }
     void SetBkgdColor(Gdiplus::Color colour);

@@ -643,6 +643,21 @@ bool CMainFrame::GetToolState(EditorToolState& state)
     state.tool = toolSettings.toolKind < 0 ? EditTool::Pointer : ToolOfNumber(toolSettings.toolKind);
     state.cropAspect = toolSettings.cropAspect;
     state.penSize = toolSettings.pen.size;
+    int count = 0;
+    const ToolCommand* commands = ToolCommands(count);
+    for (int i = 0; i < count; ++i) {
+        const ToolCommand& c = commands[i];
+        if (c.tool != state.tool || c.source != BrushSource::Entry || !IsBrushCommand(c))
+            continue;
+        const BrushPick pick = PickBrush(c, toolSettings, 0);
+        state.brushType = c.brushType;
+        state.brushSize = pick.size;
+        state.stampIndex = pick.stampIndex;
+        state.opacity = pick.opacity;
+        state.autoStep = pick.autoStep;
+        state.step = pick.step;
+        break;
+    }
     return true;
 }
 

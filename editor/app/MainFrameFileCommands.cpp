@@ -285,7 +285,7 @@ void CMainFrame::ShowAllLayers(bool show)
     CPicEditView* view = ActiveEditView();
     if (!view)
         return;
-    view->doc.layers.ShowAllLayers(show);
+    view->doc.ShowAllLayers(show);
     view->RequestRedraw();
     view->NotifyLayersChanged();
 }

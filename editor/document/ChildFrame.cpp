@@ -144,14 +144,21 @@ void CChildFrame::HandOverTools()
         view.SetTool(state.tool);
         view.selectionTracker.SetAspect(state.cropAspect);
         const int kind = BrushKindForTool(state.tool);
-        // The paint tools paint with their tool's brush type; its brush picture is made again.
-        if (kind != 0 && kind != view.brushType) {
+        if (state.brushType != 0) {
+            // The brush, the pen and the eraser take the frame's records, as choosing the tool
+            // gives them.
+            view.SetBrushOptions(state.brushType, state.brushSize, state.stampIndex, state.opacity, state.autoStep,
+                                 state.step, 0);
+            view.brushHotSpot = BrushCursorRadius(view.brushSize, view.doc.zoom);
+            view.PrepareBrushImage();
+        } else if (kind != 0 && kind != view.brushType) {
+            // The paint tools paint with their tool's brush type; its brush picture is made again.
             view.brushType = kind;
             view.brushStale = 1;
         }
-        // The brush and the pen keep settings of their own; the others draw at the pen option
-        // dialog's size.
-        if (kind != 0 && state.tool != EditTool::Brush && state.tool != EditTool::Pen) {
+        // The other paint tools draw at the pen option dialog's size; without the frame's
+        // records the brush and the pen keep their own.
+        if (kind != 0 && state.brushType == 0 && state.tool != EditTool::Brush && state.tool != EditTool::Pen) {
             view.brushSize = state.penSize;
             view.paintColour.rgbReserved = 255;
             view.brushHotSpot = BrushCursorRadius(state.penSize, view.doc.zoom);

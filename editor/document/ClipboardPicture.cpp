@@ -1,4 +1,5 @@
 #include "ClipboardPicture.h"
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -158,7 +159,18 @@ bool MetafileHeaderSize(const BYTE* header, size_t size, int& width, int& height
     std::memcpy(&h, header, size < sizeof h ? size : sizeof h);
     if (h.iType != EMR_HEADER || h.dSignature != ENHMETA_SIGNATURE)
         return false;
-    width = int((double(h.rclBounds.right) - h.rclBounds.left) / 2.54);
-    height = int((double(h.rclBounds.bottom) - h.rclBounds.top) / 2.54);
+    // The frame is in hundredths of a millimetre, inclusive at both ends; the reference device's
+    // pixels per millimetre turn it into the pixels it was drawn at (96 dpi without them).
+    const auto pixels = [](LONG low, LONG high, LONG devicePixels, LONG deviceMillimetres) {
+        // A frame of no extent (or turned inside out) has no size to draw at.
+        if (high <= low)
+            return 0;
+        const double perMillimetre =
+            devicePixels > 0 && deviceMillimetres > 0 ? double(devicePixels) / deviceMillimetres : 96.0 / 25.4;
+        const double across = (double(high) - low) / 100.0 * perMillimetre + 1.0;
+        return across >= 1.0 && across < double(INT32_MAX) ? int(std::lround(across)) : 0;
+    };
+    width = pixels(h.rclFrame.left, h.rclFrame.right, h.szlDevice.cx, h.szlMillimeters.cx);
+    height = pixels(h.rclFrame.top, h.rclFrame.bottom, h.szlDevice.cy, h.szlMillimeters.cy);
     return true;
 }

@@ -18,6 +18,10 @@ struct EditorToolState {
     EditTool tool = EditTool::None;
     float cropAspect = 0;   // height / width of the crop tool, 0 when free
     int penSize = 50;       // the pen option dialog's size, for the brush tools
+    // The brush, the pen and the eraser paint with records of their own, which the frame keeps
+    // (brushType 0 for the other tools): what the view takes when it is activated.
+    int brushType = 0;
+    int brushSize = 0, stampIndex = 0, opacity = 255, autoStep = 1, step = 0;
 };
 
 class IEditorHost {

@@ -29,6 +29,27 @@ bool UnchangedByMerge(int32_t kind, const CLayerInfo& layer)
     return kind == HISTORY_MERGE && layer.id != 0 && !layer.visible;
 }
 
+// A saved position whose record went (a step after an undo dropped it): no position is the
+// saved one again. Far enough below zero that dropping the oldest records never reaches it.
+const int32_t kSavedRecordGone = INT32_MIN / 2;
+
+// Copies of a record's stored states that later in-place changes (ids shifted, places
+// remapped) leave alone; the pictures stay shared.
+StoredLayerPtr CloneLayer(const StoredLayerPtr& layer)
+{
+    return layer ? std::make_shared<StoredLayer>(*layer) : nullptr;
+}
+
+std::shared_ptr<StoredList> CloneList(const std::shared_ptr<StoredList>& list)
+{
+    if (!list)
+        return nullptr;
+    auto copy = std::make_shared<StoredList>(*list);
+    for (StoredLayerPtr& layer : copy->layers)
+        layer = CloneLayer(layer);
+    return copy;
+}
+
 // A copy without pixels: the record still counts as a step.
 StoredLayerPtr WithoutPixels(const StoredLayerPtr& layer)
 {
@@ -203,6 +224,69 @@ BOOL CHistoryManage::KeepMergeResult(const CLayerInfo& background)
     return TRUE;
 }
 
+void CHistoryManage::KeepBaseState(const CLayerInfo& layer)
+{
+    if (layer.serial == 0 || !KeepsPixels())
+        return;
+    m_bases[layer.serial] = m_store.StoreLayer(layer, true);
+    ReleaseUnusedBases();
+    KeepWithinBudget();
+}
+
+void CHistoryManage::StepBack()
+{
+    --position;
+    ++m_changes;
+}
+
+void CHistoryManage::StepForward()
+{
+    ++position;
+    ++m_changes;
+}
+
+void CHistoryManage::MarkSaved()
+{
+    savedPosition = position;
+    ++m_changes;
+}
+
+std::shared_ptr<const CHistoryManage::Checkpoint> CHistoryManage::TakeCheckpoint() const
+{
+    auto checkpoint = std::make_shared<Checkpoint>();
+    checkpoint->records = m_records;
+    checkpoint->bases = m_bases;
+    DetachStates(checkpoint->records, checkpoint->bases);
+    checkpoint->lost = m_lost;
+    checkpoint->position = position;
+    checkpoint->savedPosition = savedPosition;
+    return checkpoint;
+}
+
+void CHistoryManage::RestoreCheckpoint(const Checkpoint& checkpoint)
+{
+    // Copied again, so that the checkpoint stays as taken if it is restored twice.
+    m_records = checkpoint.records;
+    m_bases = checkpoint.bases;
+    DetachStates(m_records, m_bases);
+    m_lost = checkpoint.lost;
+    m_canvasBefore.reset();
+    position = checkpoint.position;
+    savedPosition = checkpoint.savedPosition;
+    ++m_changes;
+}
+
+void CHistoryManage::DetachStates(std::deque<CHistoryData>& records, std::map<uint32_t, StoredLayerPtr>& bases)
+{
+    for (CHistoryData& record : records) {
+        record.m_layer = CloneLayer(record.m_layer);
+        record.m_list = CloneList(record.m_list);
+        record.m_after = CloneList(record.m_after);
+    }
+    for (auto& base : bases)
+        base.second = CloneLayer(base.second);
+}
+
 void CHistoryManage::MarkNewestTurn(int32_t turn)
 {
     if (!m_records.empty())
@@ -223,15 +307,20 @@ void CHistoryManage::Clear()
     m_canvasBefore.reset();
     position = 0;
     savedPosition = 0;
+    ++m_changes;
 }
 
-BOOL CHistoryManage::ReplaceSnapshot(int index, const CLayerInfo& layer)
+BOOL CHistoryManage::ReplaceSnapshot(int index, const CLayerInfo& layer, int action)
 {
-    if (index < 0 || index >= GetCount() || m_records[index].kind != HISTORY_LAYER || !m_records[index].m_layer)
+    if (index < 0 || index >= GetCount() || index == savedPosition)
+        return FALSE;
+    const CHistoryData& record = m_records[index];
+    if (record.kind != HISTORY_LAYER || record.action != action || !record.m_layer || layer.serial == 0 ||
+        record.GetLayerSerial() != layer.serial)
         return FALSE;
     SetCount(index + 1);
-    position = std::min(position, GetCount() - 1);
     m_records[index].m_layer = m_store.StoreLayer(layer, KeepsPixels());
+    ++m_changes;
     KeepWithinBudget();
     return TRUE;
 }
@@ -244,6 +333,10 @@ void CHistoryManage::SetCount(int count)
     // A dropped copy goes with its record, so no other record's copy moves.
     while (GetCount() > count)
         m_records.pop_back();
+    position = std::min(position, std::max(GetCount() - 1, 0));
+    if (savedPosition >= GetCount())
+        savedPosition = kSavedRecordGone;
+    ++m_changes;
     ReleaseUnusedBases();
 }
 
@@ -256,6 +349,7 @@ void CHistoryManage::Append(CHistoryData record)
         DropOldest();
     m_records.push_back(std::move(record));
     position = GetCount() - 1;
+    ++m_changes;
     // A modify step of a layer whose earlier state was given up cannot be undone: the steps
     // before it are out of reach and go, so that no undo lands on a state never recorded.
     const CHistoryData& added = m_records.back();
@@ -298,6 +392,7 @@ void CHistoryManage::DropOldest()
     m_records.pop_front();
     --position;
     --savedPosition;
+    ++m_changes;
     ReleaseUnusedBases();
 }
 
@@ -443,26 +538,15 @@ void CHistoryManage::ShiftIdsDown()
 
 void CHistoryManage::RemapHistoryPositions(const RECT& oldCanvas, const RECT& newCanvas, float scale)
 {
+    // Every copy moves exactly as the live list does, through the same routine, so that
+    // restoring it after zoom changes puts every layer where the others are.
     const auto remap = [&](CLayerInfo& layer) {
-        const float x = std::trunc(layer.location.x), y = std::trunc(layer.location.y);
-        const float newX = (x - oldCanvas.left) * scale + newCanvas.left;
-        const float newY = (y - oldCanvas.top) * scale + newCanvas.top;
-        layer.location = ZVPOINTF{newX, newY};
-        layer.frame.Offset(static_cast<int>(newX - x), static_cast<int>(newY - y));
+        CLayeredManage::RemapLayerPosition(layer, oldCanvas, newCanvas, scale, scale);
     };
-    // A copy moves exactly as the live list does, so that restoring it after a zoom change puts
-    // every layer where the others are.
     const auto remapList = [&](StoredList* list) {
-        if (!list)
-            return;
-        CLayeredManage moved;
-        for (const StoredLayerPtr& layer : list->layers)
-            moved.layers.push_back(layer->fields);
-        moved.RemapLayerPositions(oldCanvas, newCanvas, scale);
-        for (size_t i = 0; i < moved.layers.size(); ++i) {
-            list->layers[i]->fields.location = moved.layers[i].location;
-            list->layers[i]->fields.frame = moved.layers[i].frame;
-        }
+        if (list)
+            for (const StoredLayerPtr& layer : list->layers)
+                remap(layer->fields);
     };
     for (CHistoryData& record : m_records) {
         if (record.m_layer)

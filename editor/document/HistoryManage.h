@@ -116,11 +116,27 @@ public:
     // No records, no kept states; the limit and the budget stay.
     void Clear();
     // The layer step at index holds this state instead, its action kept (a restyle folded into
-    // the step that added the layer); the redo tail after it goes. FALSE for another kind.
-    BOOL ReplaceSnapshot(int index, const CLayerInfo& layer);
+    // the step that added the layer, a nudge into the nudges before it); the redo tail after it
+    // goes. FALSE, with nothing changed, for a record of another kind, action or layer, and for
+    // the record at the saved position, which must stay what the saved file holds.
+    BOOL ReplaceSnapshot(int index, const CLayerInfo& layer, int action);
+    // The state an upper layer had when the picture was opened: what its first step undoes to.
+    void KeepBaseState(const CLayerInfo& layer);
+    // Undo and redo move the position one record; a save takes the position as saved.
+    void StepBack();
+    void StepForward();
+    void MarkSaved();
+    // Counts every change of the records, the position or the saved position: a run of changes
+    // folded into one step goes on only while the count is the one its last change left.
+    uint64_t GetChangeCount() const { return m_changes; }
+    // The whole history, records and kept states, to be put back as it was (a dialog cancelled
+    // after its live changes recorded steps). Tiles stay shared.
+    struct Checkpoint;
+    std::shared_ptr<const Checkpoint> TakeCheckpoint() const;
+    void RestoreCheckpoint(const Checkpoint& checkpoint);
 
     int GetCount() const { return static_cast<int>(m_records.size()); }
-    // Fewer records: the newest go.
+    // Fewer records: the newest go, and the position stays on a kept record.
     void SetCount(int count);
     // Callers check 0 <= index < count.
     const CHistoryData& RecordAt(int index) const { return m_records[index]; }
@@ -153,6 +169,9 @@ private:
     void DropOldest();
     void ReleaseUnusedBases();
     void KeepWithinBudget();
+    // The records' and bases' stored states copied, so that in-place changes of one history
+    // (ids shifted, places remapped) leave a checkpoint's alone; the pictures stay shared.
+    static void DetachStates(std::deque<CHistoryData>& records, std::map<uint32_t, StoredLayerPtr>& bases);
     bool KeepsPixels() const { return limit > 0; }
 
     CHistoryStore m_store;
@@ -165,4 +184,13 @@ private:
     // The list before the canvas change under way (BeginCanvasHistory).
     std::shared_ptr<StoredList> m_canvasBefore;
     uint64_t m_budget;
+    uint64_t m_changes = 0;
+};
+
+struct CHistoryManage::Checkpoint {
+    std::deque<CHistoryData> records;
+    std::map<uint32_t, StoredLayerPtr> bases;
+    std::set<uint32_t> lost;
+    int32_t position = 0;
+    int32_t savedPosition = 0;
 };

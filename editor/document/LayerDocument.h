@@ -102,6 +102,8 @@ public:
     void EdgeCurrentLayer();
     void FilterCurrentLayer(long kernel[9]);
     BOOL DeleteCurrentLayer();
+    // Every upper layer shown or hidden, as one step of the whole list.
+    void ShowAllLayers(bool show);
     void FlattenImage();
     void MergeVisibleLayers();
     void ApplyHistoryRecord(CHistoryData* record);
@@ -297,6 +299,8 @@ private:
     void WriteSlot(XmlNode* slots, CLayerInfo* layer, const std::wstring& outline);
 
     uint32_t m_styledAddSerial = 0;   // the layer whose add step took its first style
-    uint32_t m_nudgeSerial = 0;   // the layer whose nudges the step at m_nudgeStep holds
-    int m_nudgeStep = -1;
+    uint32_t m_nudgeSerial = 0;   // the layer whose nudges the newest step holds
+    // The history's change count as the last nudge left it: the run goes on only while nothing
+    // else (a step, an undo, a redo, a save, a dropped record) changed the history since.
+    uint64_t m_nudgeMark = 0;
 };

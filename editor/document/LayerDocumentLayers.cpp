@@ -136,7 +136,11 @@ void CLayerDocument::RecordRestyle(CLayerInfo& layer, const std::function<void(C
     CLayerInfo snapshot = history.RecordAt(added).GetLayer();
     restyle(snapshot);
     UpdateLayerOrigin(&snapshot);
-    history.ReplaceSnapshot(added, snapshot);
+    // The add step at the saved position stays as saved: the restyle is a step of its own.
+    if (!history.ReplaceSnapshot(added, snapshot, HISTORY_ADD)) {
+        history.AddHistory(&layer, HISTORY_MODIFY);
+        return;
+    }
     m_styledAddSerial = layer.serial;
 }
 
@@ -194,6 +198,10 @@ void CLayerDocument::BakeTurn(CLayerInfo& layer)
     // The shown picture becomes the layer's own, unturned, where its frame shows it: the frame's
     // corner is in window coordinates, so the scroll offset brings it back onto the canvas.
     const POINT corner = layer.GetFrameTopLeft();
+    // What the shown picture would be at full opacity, measured before the fields change: the
+    // new source takes the shown pixels without the opacity cap.
+    const bool capped = keepSource && layer.alpha < 255 && IsRasterLayerKind(layer.type);
+    const CZVImage uncapped = capped ? layer.RenderUncapped() : CZVImage();
     layer.width = static_cast<int32_t>(layer.displayed.GetWidth());
     layer.height = static_cast<int32_t>(layer.displayed.GetHeight());
     layer.angle = 0.0f;
@@ -207,6 +215,21 @@ void CLayerDocument::BakeTurn(CLayerInfo& layer)
     layer.ClearShadowCache();
     CalcLayerTracker(&layer);
     KeepOrDropSource(layer);
+    if (capped)
+        LiftOpacityCap(layer.displayed, static_cast<BYTE>(std::max(layer.alpha, 0)), &uncapped, layer.source,
+                       RECT{0, 0, layer.width, layer.height});
+}
+
+void CLayerDocument::ShowAllLayers(bool show)
+{
+    const auto differs = [show](const CLayerInfo& layer) { return (layer.visible != 0) != show; };
+    if (layers.layers.size() < 2 || std::none_of(layers.layers.begin() + 1, layers.layers.end(), differs))
+        return;
+    if (historyOn)
+        history.BeginCanvasHistory(layers);
+    layers.ShowAllLayers(show);
+    if (historyOn)
+        history.EndCanvasHistory(layers);
 }
 
 BOOL CLayerDocument::NudgeCurrentLayer(int dx, int dy)
@@ -227,14 +250,14 @@ BOOL CLayerDocument::NudgeCurrentLayer(int dx, int dy)
     }
     if (!historyOn)
         return TRUE;
-    // Nudges one after another, with no other step between them, undo as one step.
-    const int newest = history.GetCount() - 1;
-    if (m_nudgeSerial == layer->serial && m_nudgeStep == newest && history.position == newest &&
-        history.ReplaceSnapshot(newest, *layer))
-        return TRUE;
-    history.AddHistory(layer, HISTORY_MODIFY);
+    // Nudges one after another, with nothing else between them, undo as one step.
+    const bool goesOn = m_nudgeSerial == layer->serial && m_nudgeMark == history.GetChangeCount() &&
+                        history.position == history.GetCount() - 1 &&
+                        history.ReplaceSnapshot(history.position, *layer, HISTORY_MODIFY);
+    if (!goesOn)
+        history.AddHistory(layer, HISTORY_MODIFY);
     m_nudgeSerial = layer->serial;
-    m_nudgeStep = history.position;
+    m_nudgeMark = history.GetChangeCount();
     return TRUE;
 }
 
@@ -304,6 +327,8 @@ BOOL CLayerDocument::DeleteCurrentLayer()
 
 void CLayerDocument::FlattenImage()
 {
+    if (layers.layers.empty())
+        return;
     if (historyOn)
         history.AddLayersHistory(&layers);
     MergeIntoBackground(true);
@@ -313,6 +338,8 @@ void CLayerDocument::FlattenImage()
 
 void CLayerDocument::MergeVisibleLayers()
 {
+    if (layers.layers.empty())
+        return;
     if (historyOn)
         history.AddMergeHistory(&layers);
     MergeIntoBackground(false);

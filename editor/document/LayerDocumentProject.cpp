@@ -25,7 +25,7 @@ namespace {
 // address space.
 const size_t kMaxProjectLayers = 1000;
 const uint64_t kMaxProjectPixels = uint64_t(1) << 28;
-const int kMaxFontHeight = 2000;   // pixels, either sign
+const int kMaxFontHeight = CWordArtInfo::kMaxFontHeight;   // pixels, either sign
 const int kMaxThickness = 1000;    // outlines, shadows, borders
 const int kMaxShadowOffset = 10000;
 const size_t kMaxOutlineChars = 1 << 20;
@@ -150,6 +150,14 @@ double ReadReal(XmlNode* element, const wchar_t* name, double fallback)
         return fallback;
     const double number = _wtof(text);
     return std::isfinite(number) && std::fabs(number) < 1e7 ? number : fallback;
+}
+
+// An upper picture layer is stored from its own picture at its own size, with what renders the
+// shown one: its resolution and its opacity stay settings. The background, and a layer of a
+// view that keeps no sources, are stored as shown.
+bool StoredFromSource(const CLayerInfo& layer)
+{
+    return IsRasterLayerKind(layer.type) && layer.type != LAYER_BACKGROUND && layer.source.IsValid();
 }
 
 // A picture's name must stay in the project's folder: no separator, drive or parent.
@@ -336,6 +344,8 @@ void CLayerDocument::WriteShapeXml(XmlNode* layerElement, ShapeSettings* shape)
     PutColour(e, L"clrBorder", shape->outlineColour);
     PutColour(e, L"clr1", shape->fillColour);
     PutColour(e, L"clr2", shape->secondColour);
+    if (shape->cornerRadius != ShapeSettings().cornerRadius)
+        PutInt(e, L"CornerRadius", shape->cornerRadius);
     if (shape->shape == SHAPE_POLYGON)
         PutText(e, L"d", PolygonOutlineText(shape->points).c_str());
 }
@@ -350,6 +360,7 @@ void CLayerDocument::WriteLayerXml(XmlNode* layersElement, CLayerInfo* layer)
     // A turned picture layer is stored unturned and turned again on reading; without its source
     // (the page and combine views keep none) it is stored as shown, unturned at its drawn place.
     const bool asShown = IsRasterLayerKind(layer->type) && layer->angle != 0.0f && !layer->source.IsValid();
+    const bool fromSource = StoredFromSource(*layer);
     const ZVPOINTF place = asShown ? layer->drawOrigin : layer->location;
     const int width = asShown ? int(layer->displayed.GetWidth()) : layer->width;
     const int height = asShown ? int(layer->displayed.GetHeight()) : layer->height;
@@ -369,6 +380,48 @@ void CLayerDocument::WriteLayerXml(XmlNode* layersElement, CLayerInfo* layer)
     PutReal(e, L"AngleX", (layer->drawOrigin.x - canvasRect.left) / zoom);
     PutReal(e, L"AngleY", (layer->drawOrigin.y - canvasRect.top) / zoom);
     PutReal(e, L"Angle", asShown ? 0.0 : double(layer->angle));
+    // What the user set beside the pixels, where it differs from a new layer's: older files
+    // lack them and read as before.
+    const CLayerInfo fresh;
+    const auto putIntIf = [e](const wchar_t* name, int value, int usual) {
+        if (value != usual)
+            PutInt(e, name, value);
+    };
+    const auto colourOf = [](RGBQUAD c) { return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue); };
+    if (layer->locked)
+        PutBool(e, L"Locked", true);
+    if (layer->keepAspect)
+        PutBool(e, L"KeepAspect", true);
+    if (layer->shadowOn)
+        PutBool(e, L"ShadowOn", true);
+    putIntIf(L"ShadowAngle", layer->shadowAngle, fresh.shadowAngle);
+    putIntIf(L"ShadowDistance", layer->shadowDistance, fresh.shadowDistance);
+    putIntIf(L"ShadowOffsetX", layer->shadowOffsetX, fresh.shadowOffsetX);
+    putIntIf(L"ShadowOffsetY", layer->shadowOffsetY, fresh.shadowOffsetY);
+    if (colourOf(layer->shadowColour) != colourOf(fresh.shadowColour))
+        PutColour(e, L"ShadowColor", colourOf(layer->shadowColour));
+    putIntIf(L"ShadowAlpha", layer->shadowColour.rgbReserved, fresh.shadowColour.rgbReserved);
+    if (layer->type == LAYER_BACKGROUND && layer->displayed.IsValid())
+        PutInt(e, L"DPI", int(layer->displayed.GetXDPI()));
+    if (fromSource) {
+        // The picture stored is the layer's own: what renders the shown one goes beside it.
+        PutBool(e, L"FromSource", true);
+        putIntIf(L"Brightness", layer->brightness, fresh.brightness);
+        putIntIf(L"Contrast", layer->contrast, fresh.contrast);
+        putIntIf(L"Saturation", layer->saturation, fresh.saturation);
+        putIntIf(L"SaturationSpace", layer->saturationSpace, fresh.saturationSpace);
+        putIntIf(L"ColorizeHue", layer->colorizeHue, fresh.colorizeHue);
+        if (layer->colorizeBlend != fresh.colorizeBlend)
+            PutReal(e, L"ColorizeBlend", layer->colorizeBlend);
+        if (layer->borderOn)
+            PutBool(e, L"BorderOn", true);
+        putIntIf(L"BorderShape", layer->borderShape, fresh.borderShape);
+        putIntIf(L"BorderStyle", layer->borderStyle, fresh.borderStyle);
+        if (colourOf(layer->borderColour) != colourOf(fresh.borderColour))
+            PutColour(e, L"BorderColor", colourOf(layer->borderColour));
+        putIntIf(L"BorderWidth", layer->borderWidth, fresh.borderWidth);
+        putIntIf(L"BorderCorner", layer->cornerRadius, fresh.cornerRadius);
+    }
     if (layer->type == LAYER_TEXT)
         WriteTextXml(e, &layer->wordArt);
     else if (layer->type == LAYER_SHAPE)
@@ -409,7 +462,7 @@ BOOL CLayerDocument::SaveProject(const wchar_t* path)
         WriteLayerXml(list, &layer);
         const bool unturned = layer.angle == 0.0f || !layer.source.IsValid();
         EncodeJob job;
-        job.picture = unturned ? &layer.displayed : &layer.source;
+        job.picture = unturned && !StoredFromSource(layer) ? &layer.displayed : &layer.source;
         wchar_t name[32];
         std::swprintf(name, 32, L"Image%d.webp", layer.id);
         job.name = name;
@@ -562,7 +615,8 @@ bool ReadShape(XmlNode* e, ShapeSettings& shape)
         !ReadIntIn(e, L"Height", shape.height, 1, int(zvimage::kMaxSide)) ||
         !ReadIntIn(e, L"Border", shape.outlineWidth, 0, kMaxThickness) ||
         !ReadIntIn(e, L"Alpha1", shape.reserved1, 0, 255) || !ReadIntIn(e, L"Alpha2", shape.reserved2, 0, 255) ||
-        !ReadIntIn(e, L"BorderAlpha", shape.fillAlpha, 0, 255))
+        !ReadIntIn(e, L"BorderAlpha", shape.fillAlpha, 0, 255) ||
+        !ReadIntIn(e, L"CornerRadius", shape.cornerRadius, 0, int(zvimage::kMaxSide)))
         return false;
     if (!zvimage::SizeAllowed(uint64_t(std::max(shape.width, 0)), uint64_t(std::max(shape.height, 0))))
         return false;
@@ -591,6 +645,58 @@ bool ReadShape(XmlNode* e, ShapeSettings& shape)
     return true;
 }
 
+// The flags and the shadow the user set beside the pixels; absent in older files, which keep
+// the defaults. False for a value the editor could not have made.
+bool ReadUserSettings(XmlNode* e, CLayerInfo& layer)
+{
+    layer.locked = ReadFlag(e, L"Locked", layer.locked != 0) ? 1 : 0;
+    layer.keepAspect = ReadFlag(e, L"KeepAspect", layer.keepAspect != 0) ? 1 : 0;
+    layer.shadowOn = ReadFlag(e, L"ShadowOn", layer.shadowOn != 0) ? 1 : 0;
+    int shadowAlpha = layer.shadowColour.rgbReserved;
+    if (!ReadIntIn(e, L"ShadowAngle", layer.shadowAngle, -3600, 3600) ||
+        !ReadIntIn(e, L"ShadowDistance", layer.shadowDistance, -kMaxShadowOffset, kMaxShadowOffset) ||
+        !ReadIntIn(e, L"ShadowOffsetX", layer.shadowOffsetX, -kMaxShadowOffset, kMaxShadowOffset) ||
+        !ReadIntIn(e, L"ShadowOffsetY", layer.shadowOffsetY, -kMaxShadowOffset, kMaxShadowOffset) ||
+        !ReadIntIn(e, L"ShadowAlpha", shadowAlpha, 0, 255))
+        return false;
+    COLORREF colour;
+    if (ReadColour(e, L"ShadowColor", colour))
+        layer.shadowColour = RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
+    layer.shadowColour.rgbReserved = BYTE(shadowAlpha);
+    return true;
+}
+
+// What renders a layer stored from its own picture: adjustments and border.
+bool ReadRenderSettings(XmlNode* e, CLayerInfo& layer)
+{
+    int hue = layer.colorizeHue;
+    if (!ReadIntIn(e, L"Brightness", layer.brightness, -1000, 1000) ||
+        !ReadIntIn(e, L"Contrast", layer.contrast, -1000, 1000) ||
+        !ReadIntIn(e, L"Saturation", layer.saturation, -1000, 1000) ||
+        !ReadIntIn(e, L"SaturationSpace", layer.saturationSpace, 0, 16) || !ReadIntIn(e, L"ColorizeHue", hue, 0, 255) ||
+        !ReadIntIn(e, L"BorderShape", layer.borderShape, 0, 1000) ||
+        !ReadIntIn(e, L"BorderStyle", layer.borderStyle, 0, 16) ||
+        !ReadIntIn(e, L"BorderWidth", layer.borderWidth, 0, kMaxThickness) ||
+        !ReadIntIn(e, L"BorderCorner", layer.cornerRadius, 0, int(zvimage::kMaxSide)))
+        return false;
+    layer.colorizeHue = BYTE(hue);
+    const double blend = ReadReal(e, L"ColorizeBlend", layer.colorizeBlend);
+    if (blend < 0 || blend > 1000)
+        return false;
+    layer.colorizeBlend = float(blend);
+    layer.borderOn = ReadFlag(e, L"BorderOn", layer.borderOn != 0) ? 1 : 0;
+    COLORREF colour;
+    if (ReadColour(e, L"BorderColor", colour))
+        layer.borderColour = RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 255};
+    return true;
+}
+
+bool NeedsRender(const CLayerInfo& layer)
+{
+    return layer.brightness != 0 || layer.contrast != 0 || layer.saturation != 0 || layer.colorizeBlend != 0 ||
+           layer.borderOn != 0;
+}
+
 } // namespace
 
 bool CLayerDocument::ReadUpperLayer(XmlNode* element, int kind, CZVImage& picture, CZVImage& source, bool ownAlpha)
@@ -612,10 +718,11 @@ bool CLayerDocument::ReadUpperLayer(XmlNode* element, int kind, CZVImage& pictur
         layer.ownAlpha = ownAlpha ? 1 : 0;
         layer.width = int32_t(layer.displayed.GetWidth());
         layer.height = int32_t(layer.displayed.GetHeight());
-        // A turned layer is stored unturned at its own size, which a resize may have set apart
-        // from the stored picture's.
+        // A turned layer, and one stored from its own picture, is stored unturned at its own
+        // size, which a resize may have set apart from the stored picture's.
+        const bool fromSource = ReadFlag(element, L"FromSource", false);
         int width = layer.width, height = layer.height;
-        if (angle != 0.0f && ReadInt(element, L"Width", width) && ReadInt(element, L"Height", height) &&
+        if ((angle != 0.0f || fromSource) && ReadInt(element, L"Width", width) && ReadInt(element, L"Height", height) &&
             width >= 1 && height >= 1 && zvimage::SizeAllowed(uint64_t(width), uint64_t(height))) {
             layer.width = width;
             layer.height = height;
@@ -623,14 +730,19 @@ bool CLayerDocument::ReadUpperLayer(XmlNode* element, int kind, CZVImage& pictur
         // The flips are in the picture already: only the flags come back.
         layer.flipVertical = ReadFlag(element, L"flipv", false) ? 1 : 0;
         layer.flipHorizontal = ReadFlag(element, L"fliph", false) ? 1 : 0;
-        if (layer.alpha < 255)
-            layer.displayed.AlphaSetMax(BYTE(layer.alpha));
+        if (fromSource && !ReadRenderSettings(element, layer))
+            return false;
         layer.angle = angle;
-        if (angle != 0.0f) {
-            // A view that keeps no sources still turns a stored layer from its picture.
+        const bool sized = layer.width != int32_t(layer.displayed.GetWidth()) ||
+                           layer.height != int32_t(layer.displayed.GetHeight());
+        if (angle != 0.0f || fromSource) {
+            // A view that keeps no sources still renders a stored layer from its picture.
             if (!layer.source.IsValid())
                 layer.source.Copy(layer.displayed);
-            layer.SetAngle(angle);
+            if (angle != 0.0f || sized || layer.alpha < 255 || NeedsRender(layer))
+                layer.SetAngle(angle);
+        } else if (layer.alpha < 255) {
+            layer.displayed.AlphaSetMax(BYTE(layer.alpha));
         }
     } else if (kind == LAYER_TEXT) {
         CWordArtInfo art;
@@ -660,7 +772,7 @@ bool CLayerDocument::ReadUpperLayer(XmlNode* element, int kind, CZVImage& pictur
         layer.RenderShape();
         layers.currentType = LAYER_SHAPE;
     }
-    if (!layer.displayed.IsValid())
+    if (!layer.displayed.IsValid() || !ReadUserSettings(element, layer))
         return false;
     layer.location = ReadLocation(element);
     layer.drawOrigin = layer.location;
@@ -668,7 +780,11 @@ bool CLayerDocument::ReadUpperLayer(XmlNode* element, int kind, CZVImage& pictur
     layer.picked = 0;
     layer.id = int32_t(layers.layers.size());
     UpdateLayerOrigin(&layer);
-    return PutLayer(layer, false) != nullptr;
+    const CLayerInfo* put = PutLayer(layer, false);
+    // The layer as read is what undoing its first change gives back.
+    if (put && historyOn)
+        history.KeepBaseState(*put);
+    return put != nullptr;
 }
 
 BOOL CLayerDocument::LoadProject(const wchar_t* xmlPath)
@@ -833,6 +949,14 @@ BOOL CLayerDocument::ReadProjectTree(XmlDocument& document,
         SetHistoryLimitFor(base.width, base.height);
         // The canvas is laid at the zoom of the moment, which the upper layers' places use; the
         // view fits it to its window afterwards.
+        // The resolution the picture is printed and exported at; older files leave the decoder's.
+        int dpi = 0;
+        if (ReadIntIn(layer.element, L"DPI", dpi, 1, 100000) && dpi > 0)
+            for (CZVImage* p : {&base.displayed, &base.source})
+                if (p->IsValid()) {
+                    p->SetXDPI(dpi);
+                    p->SetYDPI(dpi);
+                }
         StartWithBackground(base, true, false);
         layers.GetLayer(0)->visible = ReadFlag(layer.element, L"Visible", true) ? 1 : 0;
     }

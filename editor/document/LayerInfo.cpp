@@ -1,5 +1,17 @@
 #include "LayerInfo.h"
+#include <cstring>
+#include <vector>
+#include "BrushStroke.h"
 #include <algorithm>
+
+namespace {
+
+BYTE OpacityCap(int32_t alpha)
+{
+    return static_cast<BYTE>(std::clamp<int32_t>(alpha, 0, 255));
+}
+
+} // namespace
 
 bool IsRasterLayerKind(int32_t type)
 {
@@ -61,7 +73,64 @@ void CLayerInfo::RestoreImage()
 
 void CLayerInfo::CommitImage()
 {
+    CZVImage before;
+    before.Transfer(source);
     source.Copy(displayed);
+    const long w = static_cast<long>(source.GetWidth()), h = static_cast<long>(source.GetHeight());
+    LiftOpacityCap(displayed, OpacityCap(alpha), &before, source, RECT{0, 0, w, h});
+}
+
+bool CopyPixelRect(const CxImage& from, CxImage& to, RECT rect)
+{
+    if (!from.IsValid() || !to.IsValid() || from.GetWidth() != to.GetWidth() ||
+        from.GetHeight() != to.GetHeight() || from.GetBpp() != to.GetBpp() ||
+        from.AlphaIsValid() != to.AlphaIsValid() || from.GetBpp() < 24)
+        return false;
+    const long w = static_cast<long>(from.GetWidth()), h = static_cast<long>(from.GetHeight());
+    rect.left = std::clamp<long>(rect.left, 0, w);
+    rect.right = std::clamp<long>(rect.right, 0, w);
+    rect.top = std::clamp<long>(rect.top, 0, h);
+    rect.bottom = std::clamp<long>(rect.bottom, 0, h);
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return true;
+    const size_t pixelBytes = from.GetBpp() / 8;
+    const size_t bytes = static_cast<size_t>(rect.right - rect.left) * pixelBytes;
+    for (long row = rect.top; row < rect.bottom; ++row) {
+        std::memcpy(to.GetBits(row) + rect.left * pixelBytes, from.GetBits(row) + rect.left * pixelBytes, bytes);
+        if (from.AlphaIsValid())
+            std::memcpy(to.AlphaGetPointer(rect.left, row), from.AlphaGetPointer(rect.left, row),
+                        static_cast<size_t>(rect.right - rect.left));
+    }
+    return true;
+}
+
+bool CLayerInfo::CommitImageArea(RECT area)
+{
+    const long w = static_cast<long>(source.GetWidth()), h = static_cast<long>(source.GetHeight());
+    const RECT clipped = {std::clamp<long>(area.left, 0, w), std::clamp<long>(area.top, 0, h),
+                          std::clamp<long>(area.right, 0, w), std::clamp<long>(area.bottom, 0, h)};
+    const long across = clipped.right - clipped.left;
+    // The source's alpha there before it takes the shown pixels: what the lifted cap gives back.
+    const BYTE cap = OpacityCap(alpha);
+    const bool lift = cap < 255 && source.AlphaIsValid() && displayed.AlphaIsValid() && across > 0;
+    std::vector<BYTE> before;
+    if (lift)
+        for (long row = clipped.top; row < clipped.bottom; ++row) {
+            const BYTE* old = source.AlphaGetPointer(clipped.left, row);
+            before.insert(before.end(), old, old + across);
+        }
+    if (!CopyPixelRect(displayed, source, area))
+        return false;
+    if (lift)
+        for (long row = clipped.top; row < clipped.bottom; ++row) {
+            const BYTE* shown = displayed.AlphaGetPointer(clipped.left, row);
+            BYTE* to = source.AlphaGetPointer(clipped.left, row);
+            const BYTE* old = before.data() + (row - clipped.top) * across;
+            for (long x = 0; x < across; ++x)
+                if (shown[x] == cap)
+                    to[x] = std::max(cap, old[x]);
+        }
+    return true;
 }
 
 void CLayerInfo::ClearSourceImage()

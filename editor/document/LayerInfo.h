@@ -38,6 +38,11 @@ void OutlineFigure(CZVImage& picture, CZVGraphicsPath figure, const CZVPen& pen,
 // A layer's drop shadow: the picture's shape in the colour, blurred, its opacity capped at the
 // colour's reserved byte. Drawn at the layer's place moved by the shadow's offsets.
 void MakeLayerShadow(const CZVImage& picture, RGBQUAD colour, CZVImage& shadow);
+// The shown picture's alpha is the layer's own, capped at its opacity. A source taken from it
+// must not keep the cap, or the opacity could never be raised again: in area (memory rows) of
+// target, which holds shown's pixels there, wherever shown's alpha is the cap the alpha of
+// before (the uncapped picture of the same size, or opaque without one) comes back.
+void LiftOpacityCap(const CZVImage& shown, BYTE cap, const CZVImage* before, CZVImage& target, RECT area);
 
 // A layer's word-art settings. Settings given from outside keep the layer's own name and text
 // angle (CWordArtInfo's assignment); one layer assigned or moved to another takes them too.
@@ -85,7 +90,16 @@ public:
     void FlipHorizontal();
     void ResetSizeFromImage();
     void RestoreImage();
+    // The source takes the shown picture, the opacity cap lifted (LiftOpacityCap).
     void CommitImage();
+    // The same for the pixels of area only (memory rows), source and shown of one size; FALSE,
+    // with nothing copied, when they differ.
+    bool CommitImageArea(RECT area);
+    // The shown picture made again from the source by the layer's kind, at its opacity.
+    void Render();
+    // The shown picture as the fields make it from the source, at full opacity: what a change
+    // of the shown pixels is measured against when the source takes them.
+    CZVImage RenderUncapped() const;
     void ClearSourceImage();
     void ClearShadowCache();
     void ClearWorkingCopy();

@@ -108,6 +108,73 @@ void CLayerInfo::RenderImage()
     ClearZoomedCopy();
 }
 
+void LiftOpacityCap(const CZVImage& shown, BYTE cap, const CZVImage* before, CZVImage& target, RECT area)
+{
+    if (cap == 255 || !shown.AlphaIsValid() || !target.AlphaIsValid() || shown.GetWidth() != target.GetWidth() ||
+        shown.GetHeight() != target.GetHeight())
+        return;
+    const long w = static_cast<long>(target.GetWidth()), h = static_cast<long>(target.GetHeight());
+    const bool reference = before && before->IsValid() && before->GetWidth() == target.GetWidth() &&
+                           before->GetHeight() == target.GetHeight();
+    const bool referenceAlpha = reference && before->AlphaIsValid();
+    for (long row = std::max<long>(area.top, 0); row < std::min<long>(area.bottom, h); ++row) {
+        const long left = std::max<long>(area.left, 0), right = std::min<long>(area.right, w);
+        if (right <= left)
+            break;
+        const BYTE* from = shown.AlphaGetPointer(left, row);
+        BYTE* to = target.AlphaGetPointer(left, row);
+        const BYTE* old = referenceAlpha ? before->AlphaGetPointer(left, row) : nullptr;
+        for (long x = 0; x < right - left; ++x)
+            if (from[x] == cap)
+                to[x] = std::max<BYTE>(cap, old ? old[x] : BYTE(255));
+    }
+}
+
+void CLayerInfo::Render()
+{
+    if (type == LAYER_TEXT)
+        RenderText();
+    else if (type == LAYER_SHAPE)
+        RenderShape();
+    else if (source.IsValid())
+        RenderImage();
+    else if (displayed.IsValid()) {
+        // Without a source the cap can only come down.
+        if (!displayed.AlphaIsValid())
+            displayed.AlphaCreate();
+        displayed.AlphaSetMax(ClampAlpha(alpha));
+    }
+    ClearShadowCache();
+}
+
+CZVImage CLayerInfo::RenderUncapped() const
+{
+    CLayerInfo plain;
+    plain.source = source;
+    plain.width = width;
+    plain.height = height;
+    plain.angle = angle;
+    plain.brightness = brightness;
+    plain.contrast = contrast;
+    plain.saturation = saturation;
+    plain.saturationSpace = saturationSpace;
+    plain.colorizeHue = colorizeHue;
+    plain.colorizeBlend = colorizeBlend;
+    plain.borderOn = borderOn;
+    plain.borderShape = borderShape;
+    plain.borderStyle = borderStyle;
+    plain.borderColour = borderColour;
+    plain.borderWidth = borderWidth;
+    plain.cornerRadius = cornerRadius;
+    plain.alpha = 255;
+    CZVImage shown;
+    if (plain.source.IsValid()) {
+        plain.RenderImage();
+        shown.Transfer(plain.displayed);
+    }
+    return shown;
+}
+
 void CLayerInfo::RenderImageFast()
 {
     double zoomX = 1.0, zoomY = 1.0;

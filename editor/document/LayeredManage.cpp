@@ -249,12 +249,16 @@ void CLayeredManage::RemapLayerPositions(const RECT& oldCanvas, const RECT& newC
 
 void CLayeredManage::RemapLayerPositionsXY(const RECT& oldCanvas, const RECT& newCanvas, float scaleX, float scaleY)
 {
-    for (CLayerInfo& layer : layers) {
-        const float x = MapX(layer.location.x, oldCanvas, newCanvas, scaleX);
-        const float y = MapY(layer.location.y, oldCanvas, newCanvas, scaleY);
-        layer.frame.Offset(static_cast<int>(x - layer.location.x), static_cast<int>(y - layer.location.y));
-        layer.location = ZVPOINTF{x, y};
-    }
+    for (CLayerInfo& layer : layers)
+        RemapLayerPosition(layer, oldCanvas, newCanvas, scaleX, scaleY);
+}
+
+void CLayeredManage::RemapLayerPosition(CLayerInfo& layer, const RECT& oldCanvas, const RECT& newCanvas, float scaleX, float scaleY)
+{
+    const float x = MapX(layer.location.x, oldCanvas, newCanvas, scaleX);
+    const float y = MapY(layer.location.y, oldCanvas, newCanvas, scaleY);
+    layer.frame.Offset(static_cast<int>(x - layer.location.x), static_cast<int>(y - layer.location.y));
+    layer.location = ZVPOINTF{x, y};
 }
 
 void CLayeredManage::DropMergedLayers(bool everyLayer)

@@ -53,6 +53,8 @@ public:
     // new / old); only the left and top of the rectangles count.
     void RemapLayerPositions(const RECT& oldCanvas, const RECT& newCanvas, float scale);
     void RemapLayerPositionsXY(const RECT& oldCanvas, const RECT& newCanvas, float scaleX, float scaleY);
+    // The same for one layer: every copy of a layer (the history's too) moves through it.
+    static void RemapLayerPosition(CLayerInfo& layer, const RECT& oldCanvas, const RECT& newCanvas, float scaleX, float scaleY);
 
     // After a flatten (every layer) or a merge (the visible ones) was composed into the
     // background: the layers it took in go and the rest are renumbered.

@@ -717,12 +717,17 @@ BOOL CLayeredViewWnd::SetSelectedLayerAlpha(int alpha, int width, int height)
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (!layer || layer->locked)
         return FALSE;
-    if (layer->alpha != (alpha & 0xFF)) {
+    const bool opacityChanged = layer->alpha != (alpha & 0xFF);
+    if (opacityChanged) {
         layer->alpha = alpha & 0xFF;
         layer->ClearShadowCache();
     }
+    // The opacity is a cap on the shown picture's alpha: it shows only once the picture is made
+    // again from the source (a resize makes it anyway).
     if (width >= 0 && (width != layer->width || height != layer->height))
         layer->SetSize(width, height);
+    else if (opacityChanged)
+        layer->Render();
     // A turned layer of another size is drawn from another corner.
     doc.UpdateLayerOrigin(layer);
     RequestRedraw();

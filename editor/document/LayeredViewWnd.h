@@ -278,4 +278,12 @@ private:
         bool SameAs(const CLayerInfo& layer) const;
     };
     PressedLayer pressedLayer;
+    // The visibility the dragged layer had at the press: a move hides it while the drag draws
+    // it, and the release gives back what it was (a hidden layer stays hidden).
+    struct ShownAtPress {
+        uint32_t serial = 0;
+        BYTE visible = 1;
+    };
+    ShownAtPress shownAtPress;
+    BYTE VisibleAfterDrag(const CLayerInfo& layer) const;
 };

@@ -48,8 +48,14 @@ void CLayeredViewWnd::FitHandlesToDpi()
     frame.UpdateHandleRects();
 }
 
+BYTE CLayeredViewWnd::VisibleAfterDrag(const CLayerInfo& layer) const
+{
+    return layer.serial == shownAtPress.serial ? shownAtPress.visible : 1;
+}
+
 void CLayeredViewWnd::StartInPlaceEdit(CLayerInfo& layer, CPoint point)
 {
+    shownAtPress = ShownAtPress{layer.serial, layer.visible};
     if (layer.movable && layer.type != LAYER_SLOT_PICTURE) {
         layer.dragAnchor = point;
         layer.dragging = 1;
@@ -93,6 +99,7 @@ void CLayeredViewWnd::OnLButtonDown(UINT nFlags, CPoint point)
     // The current layer keeps the press when it is under the mouse, even below another layer.
     CLayerInfo* picked = nullptr;
     CLayerInfo* current = doc.layers.GetCurrentLayer();
+    shownAtPress = current ? ShownAtPress{current->serial, current->visible} : ShownAtPress{};
     if (current && current->type != LAYER_BACKGROUND && current->frame.PtInFrame(point.x, point.y) && !current->locked &&
         current->type != LAYER_PAGE_OVERLAY)
         picked = current;
@@ -248,7 +255,7 @@ void CLayeredViewWnd::OnLButtonUp(UINT nFlags, CPoint point)
         if (layer.type == LAYER_PAGE_OVERLAY)
             continue;
         if (layer.dragging) {
-            layer.visible = 1;
+            layer.visible = VisibleAfterDrag(layer);
             layer.dragging = 0;
         }
         layer.picked = 0;
@@ -268,7 +275,7 @@ void CLayeredViewWnd::OnLButtonUp(UINT nFlags, CPoint point)
     }
     CLayerInfo* current = doc.layers.GetCurrentLayer();
     if (current && current->dragging) {
-        current->visible = 1;
+        current->visible = VisibleAfterDrag(*current);
         current->dragging = 0;
     }
     dragging = 0;

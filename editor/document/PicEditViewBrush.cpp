@@ -110,30 +110,6 @@ RECT UnionPixelRect(const RECT& a, const RECT& b)
                 std::max(a.bottom, b.bottom)};
 }
 
-bool CopyPixelRect(const CxImage& from, CxImage& to, RECT rect)
-{
-    if (!from.IsValid() || !to.IsValid() || from.GetWidth() != to.GetWidth() ||
-        from.GetHeight() != to.GetHeight() || from.GetBpp() != to.GetBpp() ||
-        from.AlphaIsValid() != to.AlphaIsValid() || from.GetBpp() < 24)
-        return false;
-    const long w = static_cast<long>(from.GetWidth()), h = static_cast<long>(from.GetHeight());
-    rect.left = std::clamp<long>(rect.left, 0, w);
-    rect.right = std::clamp<long>(rect.right, 0, w);
-    rect.top = std::clamp<long>(rect.top, 0, h);
-    rect.bottom = std::clamp<long>(rect.bottom, 0, h);
-    if (rect.right <= rect.left || rect.bottom <= rect.top)
-        return true;
-    const size_t pixelBytes = from.GetBpp() / 8;
-    const size_t bytes = static_cast<size_t>(rect.right - rect.left) * pixelBytes;
-    for (long row = rect.top; row < rect.bottom; ++row) {
-        std::memcpy(to.GetBits(row) + rect.left * pixelBytes, from.GetBits(row) + rect.left * pixelBytes, bytes);
-        if (from.AlphaIsValid())
-            std::memcpy(to.AlphaGetPointer(rect.left, row), from.AlphaGetPointer(rect.left, row),
-                        static_cast<size_t>(rect.right - rect.left));
-    }
-    return true;
-}
-
 // ---- the view ----
 
 namespace {
@@ -361,8 +337,8 @@ void CPicEditView::Dab(CPoint point)
     }
     // Only what the dab touched goes to the source: a whole copy per move would make a large
     // layer unpaintable.
-    if (touched.right > touched.left && !CopyPixelRect(picture, layer->source, touched))
-        layer->source.Copy(picture);
+    if (touched.right > touched.left && !layer->CommitImageArea(touched))
+        layer->CommitImage();
 }
 
 void CPicEditView::BakeRotation(CLayerInfo& layer)

@@ -212,7 +212,7 @@ BOOL CPicEditView::WriteDocument(const wchar_t* path)
     if (!WriteFileOnly(path))
         return FALSE;
     if (doc.historyOn)
-        doc.history.savedPosition = doc.history.position;
+        doc.history.MarkSaved();
     modified = 0;
     CWnd* parent = m_hWnd ? GetParent() : nullptr;
     if (parent && parent->IsKindOf(RUNTIME_CLASS(CChildFrame)))

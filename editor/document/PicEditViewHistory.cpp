@@ -108,7 +108,7 @@ void CPicEditView::Undo()
         }
     }
     list.GetCurrentLayer();
-    --history.position;
+    history.StepBack();
     if (record.kind == HISTORY_LAYER && record.turn != HISTORY_TURN_NONE)
         OnHistoryTurn(record.turn, record.GetLayerId());
     OnHistoryApplied();
@@ -148,7 +148,7 @@ BOOL CPicEditView::Redo()
     if (m_hWnd)
         GetClientRect(&doc.viewRect);
     if (record.action == HISTORY_NEW_DOCUMENT) {
-        ++history.position;
+        history.StepForward();
         history.ShiftIdsUp();
         // The new background goes back under the layers; the old one becomes a picture layer.
         doc.layers.InsertLayerAt(0, history.RecordAt(history.position).GetLayer());
@@ -160,7 +160,7 @@ BOOL CPicEditView::Redo()
         RefitCanvas();
     } else {
         doc.ApplyHistoryRecord(&record);
-        ++history.position;
+        history.StepForward();
         if (record.kind == HISTORY_CANVAS)
             RefitForRestoredList(*this);
         else if (layerState && snapshot.id == 0 && CanvasNeedsRefit(doc))

@@ -2,7 +2,9 @@
 // view rectangle, runs the document operation and, only when it succeeded, resets the scrolling,
 // re-lays out the canvas and tells the layer list; a failure leaves the document and the view
 // as they were.
+#include "ChildFrame.h"
 #include "DocumentFiles.h"
+#include "EditFilePaths.h"
 #include "MessageBox.h"
 #include "OpenTimes.h"
 #include "PicEditView.h"
@@ -40,8 +42,12 @@ bool CPicEditView::IsModified()
 
 BOOL CPicEditView::OpenFile(const wchar_t* path)
 {
-    filePath = path ? path : L"";
-    return OpenImageFile(path);
+    // The path becomes the document's only once its picture is in: a failed open must not
+    // point the next Save at a file the user never saw here.
+    if (!OpenImageFile(path))
+        return FALSE;
+    filePath = path;
+    return TRUE;
 }
 
 BOOL CPicEditView::OpenImage(const CZVImage& picture)
@@ -55,8 +61,10 @@ BOOL CPicEditView::OpenImage(const CZVImage& picture)
 
 BOOL CPicEditView::OpenReadFile(const wchar_t* path, std::unique_ptr<ReadPicture> picture)
 {
-    filePath = path ? path : L"";
-    return picture && path && *path && OpenReadLayer(picture->layer, std::move(picture->undoStart));
+    if (!picture || !path || !*path || !OpenReadLayer(picture->layer, std::move(picture->undoStart)))
+        return FALSE;
+    filePath = path;
+    return TRUE;
 }
 
 BOOL CPicEditView::OpenImageFile(const wchar_t* path)
@@ -185,6 +193,18 @@ void CPicEditView::OnDropFile(const wchar_t* path)
 
 void CPicEditView::OpenDropped(const wchar_t* path)
 {
-    filePath = path ? path : L"";
-    OpenImageFile(path);
+    // A project opens whole, as the frame opens it, not as its preview.
+    const bool opened = path && (IsProjectPath(path) ? OpenProject(path) : OpenFile(path));
+    if (!opened) {
+        BCGPMessageBox(TranslateString(L"Fail to load !"), MB_OK);
+        return;
+    }
+    modified = 0;
+    CWnd* parent = m_hWnd ? GetParent() : nullptr;
+    if (parent && parent->IsKindOf(RUNTIME_CLASS(CChildFrame))) {
+        auto* child = static_cast<CChildFrame*>(parent);
+        const std::wstring opened = path;
+        child->SetDocumentTitle(opened.substr(opened.find_last_of(L"\\/") + 1).c_str());
+        child->ClearTitleMark();
+    }
 }

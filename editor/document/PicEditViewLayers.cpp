@@ -322,6 +322,7 @@ void CPicEditView::OnLayerVisible()
     if (!layer)
         return;
     layer->visible = layer->visible ? 0 : 1;
+    doc.CommitCurrentLayer(FALSE);
     RequestRedraw();
     NotifyLayersChanged();
 }
@@ -333,6 +334,7 @@ void CPicEditView::OnLayerLocked()
         return;
     layer->locked = layer->locked ? 0 : 1;
     doc.layers.currentLocked = layer->locked;
+    doc.CommitCurrentLayer(FALSE);
     RequestRedraw();
     NotifyLayersChanged();
 }

@@ -1,4 +1,6 @@
 #include "CanvasLayerDialogs.h"
+#include <algorithm>
+#include <cstring>
 #include "CanvasDialogRules.h"
 #include "CanvasDialogs.h"
 #include "DlgEditorLayerOptions.h"
@@ -28,8 +30,10 @@ void RenameLayer(CPicEditView& view)
     if (dialog.DoModal() != IDOK)
         return;
     // The dialog may have let messages through: look the layer up again.
-    if (CLayerInfo* renamed = doc.layers.GetCurrentLayer()) {
+    CLayerInfo* renamed = doc.layers.GetCurrentLayer();
+    if (renamed && renamed->name != dialog.m_name) {
         renamed->name = dialog.m_name;
+        doc.CommitCurrentLayer(FALSE);
         view.NotifyLayersChanged();
     }
 }
@@ -92,6 +96,10 @@ void LayerShadow(CPicEditView& view)
         layer->shadowOffsetX = dialog.m_offsetX;
         layer->shadowOffsetY = dialog.m_offsetY;
         layer->shadowColour = dialog.m_colour;
+        const int chosen[5] = {layer->shadowOn, layer->shadowAngle, layer->shadowDistance, layer->shadowOffsetX,
+                               layer->shadowOffsetY};
+        if (!std::equal(chosen, chosen + 5, opened) || memcmp(&openedColour, &layer->shadowColour, sizeof(RGBQUAD)) != 0)
+            doc.CommitCurrentLayer(FALSE);
     } else {
         layer->shadowOn = opened[0];
         layer->shadowAngle = opened[1];

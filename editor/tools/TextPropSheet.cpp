@@ -52,13 +52,6 @@ CLayerInfo* SelectedTextLayer(CPicEditView& view)
     return layer && layer->type == LAYER_TEXT ? layer : nullptr;
 }
 
-// Live changes leave undo steps behind; Cancel takes the history back to its length at open.
-void CutHistory(CPicEditView& view, int count)
-{
-    if (view.doc.history.GetCount() > count)
-        view.doc.history.SetCount(count);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -74,10 +67,11 @@ void CTextSheetTarget::Begin(const CWordArtInfo& style)
     m_added = false;
     m_addedSerial = 0;
     m_hadTextLayer = false;
+    m_historyAtOpen.reset();
     CPicEditView* view = TargetView(m_host);
     if (!view)
         return;
-    m_historyAtOpen = view->doc.history.GetCount();
+    m_historyAtOpen = view->doc.history.TakeCheckpoint();
     if (CLayerInfo* layer = SelectedTextLayer(*view)) {
         m_hadTextLayer = true;
         m_editedSerial = layer->serial;
@@ -139,7 +133,10 @@ void CTextSheetTarget::Restore(CWordArtInfo& style)
             }
         }
     }
-    CutHistory(*view, m_historyAtOpen);
+    // Live changes left steps behind, or folded into the layer's add step: the history goes
+    // back to what it was at open, records and all.
+    if (m_historyAtOpen)
+        view->doc.history.RestoreCheckpoint(*m_historyAtOpen);
     view->RequestRedraw();
     if (m_addedSerial)
         view->NotifyLayersChanged();

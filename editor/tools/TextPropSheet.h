@@ -4,6 +4,8 @@
 // selected text layer of the mode it runs for (a text change with none selected adds one), so
 // that the canvas is the preview. Cancel gives back the style and the layer as they were.
 #include <cstdint>
+#include <memory>
+#include "HistoryManage.h"
 #include "KQDlgTextFuncAdvanced.h"
 #include "KQDlgTextFuncMain.h"
 #include "KQTextPropSheet.h"
@@ -17,7 +19,7 @@ public:
     explicit CTextSheetTarget(const CToolHost& host);
 
     // Remembers what Cancel gives back: the style, the selected text layer's style and the
-    // history's length.
+    // history.
     void Begin(const CWordArtInfo& style);
     // The selected text layer takes the style; false when none is selected (or no target).
     bool Update(const CWordArtInfo& style);
@@ -36,7 +38,7 @@ private:
     bool m_hadTextLayer = false;
     uint32_t m_editedSerial = 0;
     LayerWordArt m_editedStyle;
-    int m_historyAtOpen = 0;
+    std::shared_ptr<const CHistoryManage::Checkpoint> m_historyAtOpen;
     bool m_added = false;
     uint32_t m_addedSerial = 0;
 };

@@ -161,6 +161,34 @@ TEST_F(EffectCommandsTest, DialogCommandsOpenTheirDialogAndCommitOneStepAfterOkO
     EXPECT_EQ(Layer()->displayed.GetPixelColor(0, 0, false).rgbRed, last - 1);
 }
 
+// A layer's opacity stays a setting through the steps that make its shown picture its own: a
+// 50 % layer given an effect or a quarter turn, then set back to 100 %, is opaque again.
+TEST_F(EffectCommandsTest, OpacityStaysASettingThroughEffectsAndTurns)
+{
+    const struct {
+        const char* name;
+        UINT id;
+    } cases[] = {{"effect ok", 33063}, {"turn left", ID_LAYER_TURN_LEFT}, {"turn right", ID_LAYER_TURN_RIGHT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZVImage red;
+        red.Create(40, 30, 24);
+        red.SetRectColor(RECT{0, 0, 40, 30}, RGBQUAD{0, 0, 255, 0});
+        ASSERT_TRUE(view->doc.AddImageLayer(red, FALSE));
+        view->SetLayerOptions(128, 40, 30);
+        ASSERT_EQ(Layer()->alpha, 128);
+        dialogs.answer = DialogResult::Ok;
+        Send(c.id);
+        view->SetLayerOptions(255, Layer()->width, Layer()->height);
+        const CZVImage& shown = Layer()->displayed;
+        ASSERT_TRUE(shown.IsValid());
+        EXPECT_EQ(shown.AlphaIsValid() ? int(shown.AlphaGet(10, 10)) : 255, 255) << "shown";
+        const CZVImage& own = Layer()->source;
+        if (own.IsValid())
+            EXPECT_EQ(own.AlphaIsValid() ? int(own.AlphaGet(10, 10)) : 255, 255) << "the layer's own picture";
+    }
+}
+
 TEST_F(EffectCommandsTest, EdgeAndEmbossRunAtOnceAsOneStepEach)
 {
     for (UINT id : {33083u, 33084u}) {

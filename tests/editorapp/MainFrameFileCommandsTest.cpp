@@ -627,15 +627,28 @@ TEST_F(FrameCommandsTest, HideAndShowAllRepaintAndMergesFlatten)
     ASSERT_NE(nullptr, view);
     ASSERT_TRUE(view->doc.AddImageFileLayer(SamplePicture().c_str()));
     ASSERT_TRUE(view->doc.AddImageFileLayer(SamplePicture().c_str()));
+    view->doc.history.MarkSaved();
+    const int steps = view->doc.history.GetCount();
     view->redrawPending.exchange(0);
     Command(ID_LAYER_HIDE_ALL);
     EXPECT_FALSE(view->doc.layers.layers[1].visible);
     EXPECT_FALSE(view->doc.layers.layers[2].visible);
     EXPECT_EQ(1, view->redrawPending.load()) << "the canvas shows the change";
+    // One step of the whole list, which marks the picture and undoes whole.
+    EXPECT_EQ(view->doc.history.GetCount(), steps + 1);
+    EXPECT_TRUE(view->IsModified());
+    view->Undo();
+    EXPECT_TRUE(view->doc.layers.layers[1].visible);
+    EXPECT_TRUE(view->doc.layers.layers[2].visible);
+    EXPECT_FALSE(view->IsModified());
+    view->Redo();
+    EXPECT_FALSE(view->doc.layers.layers[1].visible);
+    EXPECT_FALSE(view->doc.layers.layers[2].visible);
     view->redrawPending.exchange(0);
     Command(ID_LAYER_SHOW_ALL);
     EXPECT_TRUE(view->doc.layers.layers[2].visible);
     EXPECT_EQ(1, view->redrawPending.load());
+    EXPECT_EQ(view->doc.history.GetCount(), steps + 2);
 
     view->doc.layers.layers[2].visible = 0;
     Command(ID_LAYER_MERGE_VISIBLE);

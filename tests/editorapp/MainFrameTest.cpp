@@ -537,6 +537,41 @@ TEST_F(MainFrameTest, PicturesOpenWhileAnotherFrameIsTheMainWindow)
     theApp.m_pMainWnd = frame;
 }
 
+// An arrow-key nudge after a save is a change of its own: closing the picture asks about it.
+TEST_F(MainFrameTest, ANudgeAfterASaveIsAskedAboutAtClose)
+{
+    CChildFrame* child = Open(SamplePicture());
+    ASSERT_NE(nullptr, child);
+    CPicEditView& view = child->view;
+    CZVImage square;
+    ASSERT_TRUE(square.Create(20, 20, 24));
+    ASSERT_TRUE(view.doc.AddImageLayer(square, FALSE));
+    const auto nudge = [&] {
+        view.SetFocus();
+        view.PostMessage(WM_KEYDOWN, VK_RIGHT, 0);
+        view.PostMessage(WM_KEYUP, VK_RIGHT, 0);
+        PumpPending();
+    };
+    nudge();
+    // As a save leaves it.
+    view.doc.history.MarkSaved();
+    view.modified = 0;
+    child->ClearTitleMark();
+    const float saved = view.doc.layers.GetCurrentLayer()->location.x;
+    nudge();
+    ASSERT_GT(view.doc.layers.GetCurrentLayer()->location.x, saved);
+    g_answers.clear();
+    g_answers.push_back(IDCANCEL);
+    g_boxTexts.clear();
+    child->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_TRUE(::IsWindow(child->m_hWnd)) << "Cancel keeps the picture";
+    // Leaving without a question for the fixture.
+    view.doc.history.MarkSaved();
+    child->ClearTitleMark();
+}
+
 // The end of the session asks about each unsaved picture as closing does: Cancel vetoes it and
 // keeps every picture; No lets it end; saved pictures are not asked about.
 TEST_F(MainFrameTest, TheEndOfTheSessionAsksAboutEachUnsavedPicture)

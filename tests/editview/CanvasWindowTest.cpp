@@ -315,6 +315,18 @@ TEST_F(CanvasWindow, PressInsideTheCurrentFrameKeepsTheCurrentLayer)
     Press(POINT{380, 280});
     EXPECT_EQ(canvas.doc.layers.currentId, upper);
     Release(POINT{380, 280});
+    // A hidden current layer keeps the press and stays hidden after it, a click or a drag.
+    canvas.doc.layers.currentId = lower;
+    canvas.doc.layers.GetLayer(lower)->visible = 0;
+    Paint();
+    for (const POINT to : {POINT{250, 200}, POINT{260, 210}}) {
+        Press(POINT{250, 200});
+        EXPECT_EQ(canvas.doc.layers.currentId, lower);
+        Drag(to);
+        Release(to);
+        EXPECT_EQ(canvas.doc.layers.GetLayer(lower)->visible, 0) << to.x;
+        EXPECT_EQ(canvas.doc.layers.GetLayer(upper)->visible, 1) << to.x;
+    }
 }
 
 TEST_F(CanvasWindow, PressOnEmptyCanvasClearsToTheBackground)

@@ -10,6 +10,7 @@
 #include "EditFilePaths.h"
 #include "EditorAppState.h"
 #include "LayerBar.h"
+#include "SameLayer.h"
 #include "TestSupport.h"
 #include "ZipArchive.h"
 
@@ -317,23 +318,37 @@ TEST_F(EditFilesTest, CloseQuestionAnswers)
 
 TEST_F(EditFilesTest, ActivationHandsOverTheTools)
 {
+    // The frame's own records of the brush, the pen and the eraser (type 0: none given).
+    struct Record {
+        int type, size, step;
+    };
     const struct {
         EditTool tool;
         int penSize;
+        Record record;
         int brushSize, brushStep;
         int brushType;
-    } cases[] = {{EditTool::EyeEnlarge, 40, 50, 16, 1},   // no brush: only the tool and the crop ratio
-                 {EditTool::Brush, 40, 50, 16, 1},        // the brush keeps its own settings
-                 {EditTool::Lighten, 40, 40, 10, 9},
-                 {EditTool::Mosaic, 6, 6, 1, 4},
-                 {EditTool::Eraser, 12, 12, 3, 3}};
+    } cases[] = {{EditTool::EyeEnlarge, 40, {0, 0, 0}, 50, 16, 1},   // no brush: only the tool and the crop ratio
+                 {EditTool::Brush, 40, {0, 0, 0}, 50, 16, 1},        // no record: the brush keeps its own settings
+                 {EditTool::Lighten, 40, {0, 0, 0}, 40, 10, 9},
+                 {EditTool::Mosaic, 6, {0, 0, 0}, 6, 1, 4},
+                 {EditTool::Eraser, 12, {0, 0, 0}, 12, 3, 3},
+                 // With the frame's records, each takes its own.
+                 {EditTool::Brush, 40, {1, 33, 7}, 33, 7, 1},
+                 {EditTool::Pen, 40, {2, 21, 5}, 21, 5, 2},
+                 {EditTool::Eraser, 12, {3, 18, 4}, 18, 4, 3}};
     CChildFrame* first = NewChild(L"one.png");
     CChildFrame* second = NewChild(L"two.png");
     for (const auto& c : cases) {
         SCOPED_TRACE(ToolNumber(c.tool));
+        host.state = EditorToolState();
         host.state.tool = c.tool;
         host.state.cropAspect = 1.5f;
         host.state.penSize = c.penSize;
+        host.state.brushType = c.record.type;
+        host.state.brushSize = c.record.size;
+        host.state.autoStep = 0;
+        host.state.step = c.record.step;
         first->view.brushSize = 50;
         first->view.brushStep = 16;
         first->view.brushType = 1;
@@ -709,6 +724,51 @@ TEST_F(ProjectOpenTest, ReopenedProjectDrawsAsTheOriginal)
     child->view.GetClientRect(&client);
     EXPECT_LT(ShareApart(shot(child, 0), fitBefore, client.Width(), client.Height()), 0.002) << "at the fit zoom";
     EXPECT_LT(ShareApart(shot(child, 2.0f), zoomedBefore, client.Width(), client.Height()), 0.002) << "at 200 %";
+}
+
+// The layers a project brings are where their first change undoes to: each opened upper layer,
+// changed once and undone, is as it was opened, and the picture is unmarked again.
+TEST_F(ProjectOpenTest, EachOpenedLayersFirstChangeUndoesToItsOpenedState)
+{
+    const std::wstring project = folder.At(L"three.kqd");
+    {
+        CChildFrame* child = NewChild(L"three", 400, 300);
+        CLayerDocument& doc = child->view.doc;
+        ASSERT_TRUE(doc.AddImageLayer(FilesPicture(60, 40, RGB(230, 60, 40)), FALSE));
+        CWordArtInfo text;
+        text.SetText(L"Opened");
+        ASSERT_TRUE(doc.AddTextLayer(text));
+        ShapeSettings shape;
+        shape.shape = SHAPE_ELLIPSE;
+        shape.width = 50;
+        shape.height = 30;
+        shape.fillOn = 1;
+        ASSERT_TRUE(doc.AddShapeLayer(shape));
+        ASSERT_TRUE(doc.SaveProject(project.c_str()));
+        doc.history.MarkSaved();
+        child->DestroyWindow();
+        PumpPending();
+    }
+    CChildFrame* child = NewChild(L"three.kqd");
+    CPicEditView& view = child->view;
+    ASSERT_TRUE(view.OpenProject(project.c_str()));
+    CLayerDocument& doc = view.doc;
+    ASSERT_EQ(doc.layers.layers.size(), 4u);
+    const CLayeredManage opened = doc.layers;
+    for (int id = 1; id <= 3; ++id) {
+        doc.layers.currentId = id;
+        CLayerInfo& layer = *doc.layers.GetLayer(id);
+        layer.location.x += 9;
+        layer.visible = 0;
+        doc.UpdateLayerOrigin(&layer);
+        doc.CommitCurrentLayer(FALSE);
+        ASSERT_TRUE(view.IsModified());
+        view.Undo();
+        for (size_t i = 0; i < opened.layers.size(); ++i)
+            layertest::ExpectSameLayer(doc.layers.layers[i], opened.layers[i],
+                                       "layer " + std::to_string(id) + " changed and undone, layer " + std::to_string(i));
+        EXPECT_FALSE(view.IsModified()) << id;
+    }
 }
 
 // ---- pictures as layers ----

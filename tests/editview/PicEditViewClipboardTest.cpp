@@ -204,6 +204,8 @@ HENHMETAFILE MetafileWithBounds(RECTL bounds)
     ENHMETAHEADER header;
     std::memcpy(&header, bits.data(), sizeof header);
     header.rclBounds = bounds;
+    // The frame, in hundredths of a millimetre, is what gives the size.
+    header.rclFrame = RECTL{bounds.left * 100, bounds.top * 100, bounds.right * 100, bounds.bottom * 100};
     std::memcpy(bits.data(), &header, sizeof header);
     return ::SetEnhMetaFileBits(static_cast<UINT>(bits.size()), bits.data());
 }

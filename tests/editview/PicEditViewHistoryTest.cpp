@@ -1,11 +1,15 @@
 // The picture edit view's undo and redo: the edge cases, a deleted layer coming back in its
 // place, and a long random run of commands undone to the start and redone to the end.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <random>
 #include <vector>
 #include "EditViewCommandsTest.h"
+#include "LayerDialogsIds.h"
+#include "ShadowOptionIds.h"
+#include "TestSupport.h"
 
 using namespace editviewtest;
 
@@ -261,6 +265,40 @@ TEST_F(HistoryTest, TurnedLayerMovedOrResizedKeepsItsDrawnPlace)
     }
 }
 
+// A layer at a place between picture pixels below zoom 1, moved as one step: after five zoom
+// steps in and five out, Undo and Redo put it where the layer list would have kept it, to the
+// last fraction, as every copy of a layer moves by the same routine as the list.
+TEST_F(HistoryTest, UndoAndRedoAfterZoomingPutLayersBackExactly)
+{
+    CLayerDocument& doc = view.doc;
+    view.ZoomStep(FALSE);
+    view.ZoomStep(FALSE);
+    ASSERT_LT(doc.zoom, 1.0f);
+    const int id = AddLayer(30, 20, 0, 0);
+    Layer(id).location = ZVPOINTF{doc.canvasRect.left + 10.37f, doc.canvasRect.top + 7.61f};
+    doc.UpdateLayerOrigin(&Layer(id));
+    doc.history.ReplaceSnapshot(doc.history.position, Layer(id), HISTORY_ADD);
+    CLayeredManage before = doc.layers;
+    Layer(id).location.x += 12.25f;
+    Layer(id).location.y -= 3.5f;
+    doc.UpdateLayerOrigin(&Layer(id));
+    doc.CommitCurrentLayer(FALSE);
+    CLayeredManage after = doc.layers;
+    for (const BOOL in : {TRUE, TRUE, TRUE, TRUE, TRUE, FALSE, FALSE, FALSE, FALSE, FALSE}) {
+        const RECT old = doc.canvasRect;
+        const float zoom = doc.zoom;
+        view.ZoomStep(in);
+        before.RemapLayerPositions(old, doc.canvasRect, doc.zoom / zoom);
+        after.RemapLayerPositions(old, doc.canvasRect, doc.zoom / zoom);
+    }
+    view.Undo();
+    EXPECT_FLOAT_EQ(Layer(id).location.x, before.layers[id].location.x);
+    EXPECT_FLOAT_EQ(Layer(id).location.y, before.layers[id].location.y);
+    view.Redo();
+    EXPECT_FLOAT_EQ(Layer(id).location.x, after.layers[id].location.x);
+    EXPECT_FLOAT_EQ(Layer(id).location.y, after.layers[id].location.y);
+}
+
 bool PutDib(int width, int height, BYTE grey)
 {
     const size_t stride = static_cast<size_t>((width * 24 + 31) / 32 * 4);
@@ -319,7 +357,7 @@ TEST_P(RandomHistoryTest, RandomCommandsUndoToTheStartAndRedoToTheEnd)
             doc.layers.GetCurrentLayer()->location = ZVPOINTF{float(pick(100, 400)), float(pick(50, 300))};
             doc.UpdateLayerOrigin(doc.layers.GetCurrentLayer());
             // The add step holds the layer as it was placed.
-            doc.history.ReplaceSnapshot(doc.history.position, *doc.layers.GetCurrentLayer());
+            doc.history.ReplaceSnapshot(doc.history.position, *doc.layers.GetCurrentLayer(), HISTORY_ADD);
             break;
         }
         case 1:
@@ -404,5 +442,195 @@ TEST_P(RandomHistoryTest, RandomCommandsUndoToTheStartAndRedoToTheEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomHistoryTest, ::testing::Values(42u, 1234u, 4u, 12u));
+
+// The seed that runs at the real step limit, so that the history fills and drops its oldest.
+const unsigned kLimitedSeed = 2024u;
+
+void PressKey(CPicEditView& view, WPARAM key)
+{
+    MSG msg = {view.m_hWnd, WM_KEYDOWN, key, 0, 0, {0, 0}};
+    view.PreTranslateMessage(&msg);
+    msg.message = WM_KEYUP;
+    view.PreTranslateMessage(&msg);
+}
+
+// From an opened project, random runs of arrow nudges between other steps, zoom changes, the
+// layer menu's and dialogs' changes, hiding and showing all, and saves. Each command that changed
+// the layers is one more step (or goes on with the nudges just before it) and marks the
+// picture; a save marks it saved. Undo all the way gives back the oldest state kept, Redo all
+// the way the end.
+class OpenedHistoryTest : public EditViewTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(OpenedHistoryTest, NudgesZoomsLayerCommandsAndSavesUndoAndRedoExactly)
+{
+    CLayerDocument& doc = view.doc;
+    testsupport::TempFolder folder;
+    {
+        CLayerDocument made;
+        made.viewRect = RECT{0, 0, 600, 400};
+        made.zoom = 1.0f;
+        ASSERT_TRUE(made.NewBlankDocument(RGBQUAD{240, 240, 240, 255}, 400, 300, 96, 255));
+        ASSERT_TRUE(made.AddImageLayer(Plain(40, 30, RGB(200, 40, 40)), FALSE));
+        made.layers.GetCurrentLayer()->SetAngle(0.4f);
+        ASSERT_TRUE(made.AddImageLayer(Plain(30, 20, RGB(40, 40, 200)), FALSE));
+        made.layers.GetCurrentLayer()->alpha = 128;
+        made.layers.GetCurrentLayer()->RenderImage();
+        CWordArtInfo text;
+        text.SetText(L"Ab");
+        ASSERT_TRUE(made.AddTextLayer(text));
+        ShapeSettings shape;
+        shape.width = 30;
+        shape.height = 20;
+        shape.outlineWidth = 2;
+        ASSERT_TRUE(made.AddShapeLayer(shape));
+        for (size_t i = 1; i < made.layers.layers.size(); ++i) {
+            CLayerInfo& layer = made.layers.layers[i];
+            layer.location = ZVPOINTF{made.canvasRect.left + 40.0f * i, made.canvasRect.top + 30.0f * i};
+            made.UpdateLayerOrigin(&layer);
+        }
+        ASSERT_TRUE(made.SaveProject(folder.At(L"start.kqd").c_str()));
+    }
+    ASSERT_TRUE(view.OpenProject(folder.At(L"start.kqd").c_str()));
+    doc.history.MarkSaved();
+    doc.history.limit = GetParam() == kLimitedSeed ? 20 : 1000;
+    std::vector<CLayeredManage> model = {doc.layers};
+    int dropped = 0;   // states given up at the front of the history
+    uint32_t lastNudge = 0;   // the layer the newest step nudged
+    std::mt19937 random(GetParam());
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const char* const names[] = {"nudges", "zoom", "visible", "locked", "rename", "shadow ok", "hide or show all",
+                                 "save", "move", "add"};
+    const int kCommands = 160;
+    for (int step = 0; step < kCommands; ++step) {
+        const int upper = static_cast<int>(doc.layers.layers.size()) - 1;
+        const int command = pick(0, 9);
+        doc.layers.currentId = pick(1, upper);
+        const int before = doc.history.position;
+        bool changes = true;
+        switch (command) {
+        case 0: {
+            const WPARAM keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+            for (int n = pick(1, 4); n > 0; --n)
+                PressKey(view, keys[pick(0, 3)]);
+            changes = !doc.layers.GetCurrentLayer()->locked;
+            break;
+        }
+        case 1: {
+            const RECT old = doc.canvasRect;
+            const float zoom = doc.zoom;
+            view.ZoomStep(pick(0, 1) ? TRUE : FALSE);
+            for (CLayeredManage& state : model) {
+                state.RemapLayerPositions(old, doc.canvasRect, doc.zoom / zoom);
+                for (CLayerInfo& layer : state.layers)
+                    doc.UpdateLayerOrigin(&layer);
+            }
+            changes = false;
+            break;
+        }
+        case 2: view.SendMessage(WM_COMMAND, ID_LAYER_VISIBLE); break;
+        case 3: view.SendMessage(WM_COMMAND, ID_LAYER_LOCKED); break;
+        case 4: {
+            const std::wstring name = L"Name " + std::to_wstring(step);
+            ActOnDialog([name](HWND dialog) {
+                Type(dialog, IDC_LAYER_NAME, name.c_str());
+                ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            });
+            view.SendMessage(WM_COMMAND, ID_LAYER_RENAME);
+            StopActing();
+            break;
+        }
+        case 5:
+            ActOnDialog([](HWND dialog) {
+                Click(dialog, IDC_SHADOW_ON);
+                ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            });
+            view.EditLayerShadow();
+            StopActing();
+            changes = !doc.layers.GetCurrentLayer()->locked;
+            break;
+        case 6: {
+            const bool show = pick(0, 1) != 0;
+            changes = std::any_of(doc.layers.layers.begin() + 1, doc.layers.layers.end(),
+                                  [show](const CLayerInfo& l) { return (l.visible != 0) != show; });
+            doc.ShowAllLayers(show);
+            break;
+        }
+        case 7:
+            doc.history.MarkSaved();
+            changes = false;
+            break;
+        case 8:
+            doc.layers.MoveLayerTo(doc.layers.currentId, ZVPOINTF{float(pick(100, 400)), float(pick(50, 300))});
+            doc.CommitCurrentLayer(FALSE);
+            break;
+        default: {
+            ASSERT_TRUE(doc.AddImageLayer(Plain(pick(4, 30), pick(4, 30), RGB(pick(0, 255), 90, 30)), FALSE));
+            doc.layers.GetCurrentLayer()->location = ZVPOINTF{float(pick(100, 400)), float(pick(50, 300))};
+            doc.UpdateLayerOrigin(doc.layers.GetCurrentLayer());
+            doc.history.ReplaceSnapshot(doc.history.position, *doc.layers.GetCurrentLayer(), HISTORY_ADD);
+            break;
+        }
+        }
+        const std::string where = std::string("command ") + std::to_string(step) + " (" + names[command] + ")";
+        ASSERT_EQ(doc.history.position, doc.history.GetCount() - 1) << where;
+        const int position = doc.history.position;
+        const uint32_t serial = doc.layers.GetCurrentLayer() ? doc.layers.GetCurrentLayer()->serial : 0;
+        // Nudges of the layer the last nudges moved, with nothing recorded or saved since, go on
+        // with their step.
+        const bool goesOn = command == 0 && changes && lastNudge == serial;
+        if (!changes) {
+            ASSERT_EQ(position, before) << where;
+            ExpectSameLayers(doc.layers, model.back(), where + ", no step");
+        } else if (goesOn) {
+            ASSERT_EQ(position, before) << where;
+            model.back() = doc.layers;
+            EXPECT_TRUE(view.IsModified()) << where;
+        } else {
+            // One more step; a full history dropped its oldest to make room.
+            if (position == before) {
+                ASSERT_EQ(doc.history.GetCount(), doc.history.limit + 1) << where << ": a change is a step";
+                ++dropped;
+            } else {
+                ASSERT_EQ(position, before + 1) << where << ": one step";
+            }
+            model.push_back(doc.layers);
+            EXPECT_TRUE(view.IsModified()) << where;
+        }
+        if (command == 0 && changes)
+            lastNudge = serial;
+        else if (changes || command == 7)
+            lastNudge = 0;
+        if (command == 7)
+            EXPECT_FALSE(view.IsModified()) << where;
+        ASSERT_EQ(static_cast<int>(model.size()) - dropped, doc.history.position + 1) << where;
+        ASSERT_FALSE(HasFailure()) << where;
+    }
+    if (GetParam() == kLimitedSeed)
+        EXPECT_GT(dropped, 0) << "the history filled and dropped";
+    // The places the layers are drawn at follow their places, as a layout makes them.
+    const auto settled = [&] {
+        for (CLayerInfo& layer : doc.layers.layers)
+            doc.UpdateLayerOrigin(&layer);
+        return doc.layers;
+    };
+    for (CLayeredManage& state : model)
+        for (CLayerInfo& layer : state.layers)
+            doc.UpdateLayerOrigin(&layer);
+    for (int p = doc.history.position; p > 0; --p) {
+        view.Undo();
+        ASSERT_EQ(doc.history.position, p - 1);
+        ExpectSameLayers(settled(), model[dropped + p - 1], "undo to " + std::to_string(p - 1));
+        ASSERT_FALSE(HasFailure());
+    }
+    const int last = static_cast<int>(model.size()) - dropped - 1;
+    for (int p = 1; p <= last; ++p) {
+        view.Redo();
+        ASSERT_EQ(doc.history.position, p);
+        ExpectSameLayers(settled(), model[dropped + p], "redo to " + std::to_string(p));
+        ASSERT_FALSE(HasFailure());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OpenedHistoryTest, ::testing::Values(7u, 99u, kLimitedSeed));
 
 } // namespace

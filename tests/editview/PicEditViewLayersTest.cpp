@@ -7,6 +7,7 @@
 #include "EditViewCommandsTest.h"
 #include "LayerDialogsIds.h"
 #include "SameLayer.h"
+#include "ShadowOptionIds.h"
 #include "TestSupport.h"
 
 using namespace editviewtest;
@@ -52,6 +53,15 @@ public:
 };
 
 using LayerCommandsTest = EditViewTest;
+
+// A layer added and placed, its add step holding it where it is.
+int AddPlaced(EditViewTest& test, long width, long height, int x, int y, COLORREF colour = RGB(200, 30, 30))
+{
+    const int id = test.AddLayer(width, height, x, y, colour);
+    test.view.doc.history.ReplaceSnapshot(test.view.doc.history.position, test.Layer(id), HISTORY_ADD);
+    return id;
+}
+
 
 TEST_F(LayerCommandsTest, MenuCommandsReachTheViewWithTheirStates)
 {
@@ -408,8 +418,8 @@ TEST_F(NudgeTest, ArrowKeysMoveAnUnlockedLayerAsOneStepOrOnlyTheOutline)
 {
     view.doc.zoom = 2.0f;
     const int id = AddLayer(20, 20, 10, 10);
-    view.doc.history.ReplaceSnapshot(view.doc.history.position, Layer(id));
-    view.doc.history.savedPosition = view.doc.history.position;
+    view.doc.history.ReplaceSnapshot(view.doc.history.position, Layer(id), HISTORY_ADD);
+    view.doc.history.MarkSaved();
     const ZVPOINTF start = Layer(id).location;
     const int steps = view.doc.history.GetCount();
 
@@ -439,6 +449,195 @@ TEST_F(NudgeTest, ArrowKeysMoveAnUnlockedLayerAsOneStepOrOnlyTheOutline)
     EXPECT_FLOAT_EQ(Layer(id).location.x, start.x + 6);
     EXPECT_FLOAT_EQ(view.doc.pathPoints[0].x, 148);
     EXPECT_EQ(view.doc.history.GetCount(), count);
+}
+
+// Every change a user makes to a layer through the layer menu, the dialogs or the text and shape
+// options, made after a save: it marks the picture, is one step of its own that undoes exactly,
+// and stays through the undo and redo of a later step of the same layer.
+TEST_F(LayerCommandsTest, EachLayerChangeAfterASaveIsAMarkedStepOfItsOwn)
+{
+    struct Case {
+        const char* name;
+        int kind;   // LAYER_IMAGE, LAYER_TEXT or LAYER_SHAPE
+        std::function<void(EditViewTest&)> change;
+    };
+    const Case cases[] = {
+        {"visible", LAYER_IMAGE, [](EditViewTest& t) { t.view.SendMessage(WM_COMMAND, ID_LAYER_VISIBLE); }},
+        {"locked", LAYER_IMAGE, [](EditViewTest& t) { t.view.SendMessage(WM_COMMAND, ID_LAYER_LOCKED); }},
+        {"rename", LAYER_IMAGE,
+         [](EditViewTest& t) {
+             ActOnDialog([](HWND dialog) {
+                 Type(dialog, IDC_LAYER_NAME, L"Sky");
+                 ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+             });
+             t.view.SendMessage(WM_COMMAND, ID_LAYER_RENAME);
+         }},
+        {"shadow ok", LAYER_IMAGE,
+         [](EditViewTest& t) {
+             ActOnDialog([](HWND dialog) {
+                 Click(dialog, IDC_SHADOW_ON);
+                 ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+             });
+             t.view.EditLayerShadow();
+         }},
+        {"first text restyle", LAYER_TEXT,
+         [](EditViewTest& t) {
+             CWordArtInfo style = t.view.doc.layers.GetCurrentLayer()->wordArt;
+             style.SetText(CString(L"Restyled"));
+             ASSERT_TRUE(t.view.SetTextLayer(style));
+         }},
+        {"first shape restyle", LAYER_SHAPE,
+         [](EditViewTest& t) {
+             ShapeSettings shape = t.view.doc.layers.GetCurrentLayer()->shape;
+             shape.fillColour = RGB(10, 200, 10);
+             shape.fillOn = 1;
+             ASSERT_TRUE(t.view.doc.UpdateShapeLayer(shape, FALSE));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLayerDocument& doc = view.doc;
+        ASSERT_TRUE(doc.OpenImage(Plain(400, 300, RGB(255, 255, 255))));
+        doc.zoom = 1.0f;
+        view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 400));
+        if (c.kind == LAYER_TEXT) {
+            CWordArtInfo style;
+            style.SetText(CString(L"Hello"));
+            ASSERT_TRUE(view.AddTextLayer(style));
+        } else if (c.kind == LAYER_SHAPE) {
+            ShapeSettings shape;
+            shape.width = 60;
+            shape.height = 40;
+            shape.outlineWidth = 2;
+            ASSERT_TRUE(view.AddShapeLayer(shape));
+        } else {
+            AddPlaced(*this, 40, 30, 20, 20);
+        }
+        const int id = doc.layers.currentId;
+        doc.history.MarkSaved();
+        const CLayeredManage before = doc.layers;
+        const int steps = doc.history.GetCount();
+        c.change(*this);
+        StopActing();
+        EXPECT_EQ(doc.history.GetCount(), steps + 1);
+        EXPECT_TRUE(view.IsModified());
+        const CLayeredManage changed = doc.layers;
+        // A later step of the same layer, undone and redone, leaves the change in place.
+        doc.layers.currentId = id;
+        Layer(id).location.x += 7;
+        doc.UpdateLayerOrigin(&Layer(id));
+        doc.CommitCurrentLayer(FALSE);
+        const CLayeredManage moved = doc.layers;
+        view.Undo();
+        ExpectSameLayers(doc.layers, changed, std::string(c.name) + ": the later step undone");
+        view.Undo();
+        ExpectSameLayers(doc.layers, before, std::string(c.name) + ": the change undone");
+        EXPECT_FALSE(view.IsModified());
+        view.Redo();
+        ExpectSameLayers(doc.layers, changed, std::string(c.name) + ": the change redone");
+        view.Redo();
+        ExpectSameLayers(doc.layers, moved, std::string(c.name) + ": the later step redone");
+    }
+}
+
+// Cancel in the rename and shadow dialogs records nothing and leaves the picture unmarked.
+TEST_F(LayerCommandsTest, CancelledLayerDialogsRecordNothing)
+{
+    AddPlaced(*this, 40, 30, 20, 20);
+    view.doc.history.MarkSaved();
+    const int steps = view.doc.history.GetCount();
+    ActOnDialog([](HWND dialog) {
+        Type(dialog, IDC_LAYER_NAME, L"Sky");
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    view.SendMessage(WM_COMMAND, ID_LAYER_RENAME);
+    ActOnDialog([](HWND dialog) {
+        Click(dialog, IDC_SHADOW_ON);
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    view.EditLayerShadow();
+    StopActing();
+    EXPECT_EQ(view.doc.history.GetCount(), steps);
+    EXPECT_FALSE(view.IsModified());
+}
+
+// A run of nudges goes on only while nothing else touched the history: a save, an undo or
+// another step in between starts a step of its own, which marks the picture and undoes alone.
+TEST_F(NudgeTest, ARunEndsAtASaveAnUndoOrAnotherStep)
+{
+    CLayerDocument& doc = view.doc;
+    const int a = AddPlaced(*this, 20, 20, 10, 10);
+    const ZVPOINTF start = Layer(a).location;
+
+    // Nudge, Save, nudge: two steps, and the picture is marked again.
+    PressArrow(view, VK_RIGHT);
+    const int afterFirst = doc.history.GetCount();
+    doc.history.MarkSaved();
+    EXPECT_FALSE(view.IsModified());
+    PressArrow(view, VK_RIGHT);
+    EXPECT_EQ(doc.history.GetCount(), afterFirst + 1);
+    EXPECT_TRUE(view.IsModified());
+    view.Undo();
+    EXPECT_FLOAT_EQ(Layer(a).location.x, start.x + 1);
+    EXPECT_FALSE(view.IsModified());
+    view.Redo();
+
+    // Nudge, Undo, Edge, nudge: the last nudge is a step of its own; one Undo leaves the edge.
+    PressArrow(view, VK_DOWN);
+    view.Undo();
+    doc.EdgeCurrentLayer();
+    const CLayerInfo edged = Layer(a);
+    const int afterEdge = doc.history.GetCount();
+    PressArrow(view, VK_DOWN);
+    EXPECT_EQ(doc.history.GetCount(), afterEdge + 1);
+    view.Undo();
+    layertest::ExpectSameLayer(Layer(a), edged, "one undo after nudge, undo, edge, nudge");
+}
+
+// With the history full, the index of the newest record is reused by every step: a nudge after
+// another step never takes that step over, whatever it was.
+TEST_F(NudgeTest, AFullHistoryKeepsTheStepBetweenTwoNudges)
+{
+    struct Case {
+        const char* name;
+        int between;   // 0: Edge of B, 1: delete D, 2: add C
+    };
+    const Case cases[] = {{"edge of another layer", 0}, {"delete of another layer", 1}, {"add of a layer", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLayerDocument& doc = view.doc;
+        ASSERT_TRUE(view.doc.OpenImage(Plain(400, 300, RGB(255, 255, 255))));
+        view.doc.zoom = 1.0f;
+        view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 400));
+        ASSERT_EQ(doc.history.limit, 20);
+        const int a = AddPlaced(*this, 20, 20, 10, 10);
+        const int b = AddPlaced(*this, 30, 30, 100, 40, RGB(30, 160, 60));
+        const int d = AddPlaced(*this, 16, 16, 200, 90, RGB(30, 30, 160));
+        // Steps enough to fill the history: it drops its oldest from here on.
+        doc.layers.currentId = b;
+        while (doc.history.GetCount() < doc.history.limit + 1)
+            doc.CommitCurrentLayer(FALSE);
+        ASSERT_EQ(doc.history.GetCount(), doc.history.limit + 1);
+        doc.layers.currentId = a;
+        PressArrow(view, VK_RIGHT);
+        const CLayeredManage beforeStep = doc.layers;
+        if (c.between == 0) {
+            doc.layers.currentId = b;
+            doc.EdgeCurrentLayer();
+        } else if (c.between == 1) {
+            doc.layers.currentId = d;
+            ASSERT_TRUE(doc.DeleteCurrentLayer());
+        } else {
+            AddPlaced(*this, 12, 12, 300, 200, RGB(160, 160, 0));
+        }
+        const CLayeredManage afterStep = doc.layers;
+        doc.layers.currentId = a;
+        PressArrow(view, VK_RIGHT);
+        view.Undo();
+        ExpectSameLayers(doc.layers, afterStep, std::string(c.name) + ": the second nudge undone");
+        view.Undo();
+        ExpectSameLayers(doc.layers, beforeStep, std::string(c.name) + ": the step between undone");
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include "CanvasTestApp.h"
+#include "DragDataSource.h"
 #include "PicEditView.h"
 #include "PopupMenu.h"
 #include "BCGPMDIFrameWnd.h"
@@ -587,6 +588,64 @@ TEST(PicEditViewDrop, UnsavedChangesAskFirst)
         EXPECT_EQ(boxSeen, c.asked) << c.name;
         EXPECT_EQ(view.saves, c.saves) << c.name;
         EXPECT_EQ(view.doc.docWidth == 120, c.replaced) << c.name;
+        view.DestroyWindow();
+        PumpPending();
+    }
+}
+
+// A real drop of a project or of a file that does not read: a project opens whole (every layer,
+// its path and title), as the frame's open does; a failure says so and changes nothing, so the
+// next Save still writes where the picture came from.
+TEST(PicEditViewDrop, ProjectsOpenWholeAndFailuresChangeNothing)
+{
+    testsupport::TempFolder folder;
+    const std::wstring project = folder.At(L"Three.kqd");
+    {
+        CLayerDocument made;
+        ASSERT_TRUE(made.OpenImage(ViewPlain(200, 100, RGB(0, 120, 0))));
+        ASSERT_TRUE(made.AddImageLayer(ViewPlain(20, 20, RGB(200, 0, 0)), FALSE));
+        ASSERT_TRUE(made.AddImageLayer(ViewPlain(30, 10, RGB(0, 0, 200)), FALSE));
+        ASSERT_TRUE(made.SaveProject(project.c_str()));
+    }
+    const std::wstring damaged = folder.At(L"Damaged.jpg");
+    const std::string damagedBytes = "\xFF\xD8\xFF\xE0 not a picture at all";
+    ASSERT_TRUE(testsupport::TempFolder::Put(damaged, damagedBytes));
+    struct Case {
+        const char* name;
+        std::wstring dropped;
+        bool opens;
+        size_t layers;
+        int width;
+    };
+    const Case cases[] = {
+        {"a three-layer project", project, true, 3, 200},
+        {"a file that does not read", damaged, false, 1, 400},
+    };
+    for (const Case& c : cases) {
+        const std::wstring old = folder.At(std::wstring(L"Old ") + std::wstring(c.dropped.begin() + c.dropped.rfind(L'\\') + 1, c.dropped.end()) + L".png");
+        SavingView view;
+        ASSERT_TRUE(view.CreateEx(0, nullptr, L"view", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+        view.UpdateClientRect();
+        ASSERT_TRUE(view.doc.OpenImage(ViewPlain(400, 300, RGB(255, 255, 255))));
+        view.filePath = old.c_str();
+        view.doc.history.MarkSaved();
+        boxAnswer = IDOK;
+        boxSeen = false;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, AnswerBoxTimer);
+        KQPathSet set;
+        set.Insert(ALT::TString<wchar_t, 0, 8>(c.dropped.c_str()));
+        view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(dragdrop::MakeDropFilesBlock(set)));
+        ::KillTimer(nullptr, timer);
+        EXPECT_EQ(boxSeen, !c.opens) << c.name << ": the failure is said, a success is not";
+        EXPECT_EQ(view.doc.layers.layers.size(), c.layers) << c.name;
+        EXPECT_EQ(view.doc.docWidth, c.width) << c.name;
+        EXPECT_EQ(std::wstring(view.filePath), c.opens ? c.dropped : old) << c.name;
+        EXPECT_FALSE(view.IsModified()) << c.name;
+        // The next Save writes where the document came from, never over a file it did not read.
+        ASSERT_TRUE(view.Save()) << c.name;
+        EXPECT_EQ(testsupport::TempFolder::Get(damaged), damagedBytes) << c.name;
+        if (!c.opens)
+            EXPECT_NE(testsupport::TempFolder::Get(old), "<missing>") << c.name;
         view.DestroyWindow();
         PumpPending();
     }

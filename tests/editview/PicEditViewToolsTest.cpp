@@ -754,6 +754,48 @@ TEST_F(ToolsTest, LineIsDrawnWithItsArrowAsOneStep)
     EXPECT_TRUE(view.doc.pathPoints.empty());
 }
 
+// A layer at 50 % painted with the brush, filled or drawn on keeps its opacity a setting: set
+// back to 100 %, a pixel the tool left alone is opaque again.
+TEST_F(ToolsTest, PaintingAHalfTransparentLayerLeavesItsOpacityASetting)
+{
+    const struct {
+        const char* name;
+        EditTool tool;
+    } cases[] = {{"brush", EditTool::Brush}, {"fill", EditTool::FloodFill}, {"line", EditTool::Line}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        CZVImage picture = ToolsPlain(300, 200, RGB(200, 30, 30));
+        picture.SetRectColor(RECT{200, 0, 300, 200}, CxImage::RGBtoRGBQUAD(RGB(20, 30, 200)));
+        ASSERT_TRUE(view.doc.AddImageLayer(picture, FALSE));
+        CLayerInfo& layer = Current();
+        layer.location = ZVPOINTF{float(view.doc.canvasRect.left), float(view.doc.canvasRect.top)};
+        layer.alpha = 128;
+        layer.RenderImage();
+        view.doc.UpdateLayerOrigin(&layer);
+        view.SetTool(c.tool);
+        view.paintColour = RGBQUAD{0, 160, 0, 255};
+        if (c.tool == EditTool::Brush) {
+            view.SetBrushOptions(1, 20, 0, 255, TRUE, 0, 0);
+            Stroke(POINT{150, 100}, POINT{200, 120}, 7);
+        } else if (c.tool == EditTool::FloodFill) {
+            Down(150, 100);
+            Up(150, 100);
+        } else {
+            Down(150, 150);
+            Move(200, 150);
+            Up(250, 150);
+        }
+        CLayerInfo& painted = Current();
+        ASSERT_EQ(painted.alpha, 128);
+        painted.alpha = 255;
+        painted.Render();
+        // Picture (350, 30) of the window is layer (250, 170) from the bottom: the blue half, untouched.
+        ASSERT_TRUE(painted.displayed.AlphaIsValid());
+        EXPECT_EQ(painted.displayed.AlphaGet(250, 170), 255);
+    }
+}
+
 // ---- context menu and leaving ----
 
 TEST_F(ToolsTest, ContextMenuSuppressionIsUsedOnce)

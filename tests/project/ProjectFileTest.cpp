@@ -2,11 +2,13 @@
 #include <windows.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 #include "DocumentTestSupport.h"
 #include "LayerDocument.h"
 #include "PageTemplate.h"
+#include "SameLayer.h"
 #include "ProjectFile.h"
 #include "TestSupport.h"
 #include "XmlDocument.h"
@@ -120,99 +122,64 @@ CWordArtInfo EveryWordArtAttribute()
     return art;
 }
 
-void ExpectSameWordArt(const CWordArtInfo& a, const CWordArtInfo& b)
+using layertest::ExpectSameShape;
+using layertest::ExpectSameWordArt;
+
+// A picture with an alpha plane, as the reader gives every layer one.
+CZVImage Opaque(CZVImage picture)
 {
-    EXPECT_EQ(std::wstring(a.m_strText.GetString()), std::wstring(b.m_strText.GetString()));
-    EXPECT_EQ(a.m_TextEffect, b.m_TextEffect);
-    EXPECT_EQ(a.m_clrText1.GetValue(), b.m_clrText1.GetValue());
-    EXPECT_EQ(a.m_bTextGradient, b.m_bTextGradient);
-    EXPECT_EQ(a.m_clrText2.GetValue(), b.m_clrText2.GetValue());
-    EXPECT_EQ(a.m_bExtrudedText, b.m_bExtrudedText);
-    EXPECT_EQ(a.m_clrOutline1.GetValue(), b.m_clrOutline1.GetValue());
-    EXPECT_EQ(a.m_nOutlineThickness1, b.m_nOutlineThickness1);
-    EXPECT_EQ(a.m_nOutlineAlpha1, b.m_nOutlineAlpha1);
-    EXPECT_EQ(a.m_clrOutline2.GetValue(), b.m_clrOutline2.GetValue());
-    EXPECT_EQ(a.m_nOutlineThickness2, b.m_nOutlineThickness2);
-    EXPECT_EQ(a.m_nOutlineAlpha2, b.m_nOutlineAlpha2);
-    EXPECT_EQ(a.m_bEnableShadow, b.m_bEnableShadow);
-    EXPECT_EQ(a.m_clrShadow.GetValue(), b.m_clrShadow.GetValue());
-    EXPECT_EQ(a.m_nShadowThickness, b.m_nShadowThickness);
-    EXPECT_EQ(a.m_nShadowAlpha, b.m_nShadowAlpha);
-    EXPECT_EQ(a.m_nShadowOffsetX, b.m_nShadowOffsetX);
-    EXPECT_EQ(a.m_nShadowOffsetY, b.m_nShadowOffsetY);
-    EXPECT_EQ(std::wstring(a.m_LogFont.lfFaceName), std::wstring(b.m_LogFont.lfFaceName));
-    EXPECT_EQ(a.m_LogFont.lfHeight, b.m_LogFont.lfHeight);
-    EXPECT_EQ(a.m_LogFont.lfWeight, b.m_LogFont.lfWeight);
-    EXPECT_EQ(a.m_LogFont.lfItalic, b.m_LogFont.lfItalic);
-    EXPECT_EQ(a.m_LogFont.lfUnderline, b.m_LogFont.lfUnderline);
+    picture.AlphaCreate();
+    picture.AlphaSet(255);
+    return picture;
 }
 
-void ExpectSameShape(const ShapeSettings& a, const ShapeSettings& b)
+void AddPicture(CLayerDocument& doc, int type = LAYER_IMAGE)
 {
-    EXPECT_EQ(a.shape, b.shape);
-    EXPECT_EQ(a.lineStyle, b.lineStyle);
-    EXPECT_EQ(a.lineOption, b.lineOption);
-    EXPECT_EQ(a.width, b.width);
-    EXPECT_EQ(a.height, b.height);
-    EXPECT_EQ(a.outlineWidth, b.outlineWidth);
-    EXPECT_EQ(a.reserved1, b.reserved1);
-    EXPECT_EQ(a.reserved2, b.reserved2);
-    EXPECT_EQ(a.fillAlpha, b.fillAlpha);
-    EXPECT_EQ(a.fillOn, b.fillOn);
-    EXPECT_EQ(a.outlineColour, b.outlineColour);
-    EXPECT_EQ(a.fillColour, b.fillColour);
-    EXPECT_EQ(a.secondColour, b.secondColour);
-    ASSERT_EQ(a.points.size(), b.points.size());
-    for (size_t i = 0; i < a.points.size(); ++i) {
-        EXPECT_FLOAT_EQ(a.points[i].x, b.points[i].x);
-        EXPECT_FLOAT_EQ(a.points[i].y, b.points[i].y);
-    }
+    ASSERT_TRUE(doc.AddImageLayer(Opaque(Quadrants(40, 20)), FALSE));
+    doc.layers.GetCurrentLayer()->type = type;
+    PlaceCurrent(doc, 30, 10);
 }
 
-// Every kind and attribute the writer stores, saved at zoom 0.5 and read at zoom 1.3.
+// Every layer kind with every field a user can set, each saved over a 300 dpi background and read
+// back: every field but the serial, both pictures, the resolution. One row reads at another zoom.
 TEST(ProjectFile, RoundTripKeepsEveryLayer)
 {
-    TempFolder folder;
-    CLayerDocument doc;
-    StartDocument(doc, 0.5f);
-
-    struct ImageCase {
-        CZVImage picture;
-        float x, y;
-        int alpha;
-        float angle;
-        bool visible;
-        int type;
-        bool flip;
+    struct Row {
+        const char* name;
+        std::function<void(CLayerDocument&)> make;
+        float readZoom;
+        int readType;   // the kind the layer reads back as; -1: its own
     };
-    const ImageCase images[] = {
-        {Quadrants(40, 20), 30, 10, 100, 0.0f, true, LAYER_IMAGE, false},       // opacity
-        {Quadrants(30, 30), 50, 40, 255, 0.7f, true, LAYER_IMAGE, true},        // turned and flipped
-        {Plain(10, 10, RGB(1, 2, 3)), 5, 5, 255, 0.0f, false, LAYER_IMAGE, false}, // hidden
-        {Plain(12, 8, RGB(9, 8, 7)), 70, 3, 255, 0.0f, true, LAYER_PAGE_OVERLAY, false},
-        {Plain(6, 14, RGB(90, 80, 70)), 90, 60, 180, 0.0f, true, LAYER_PAGE_MATERIAL, false},
+    const auto picture = [](std::function<void(CLayerInfo&)> change, int type = LAYER_IMAGE) {
+        return [change, type](CLayerDocument& doc) {
+            AddPicture(doc, type);
+            CLayerInfo* layer = doc.layers.GetCurrentLayer();
+            change(*layer);
+            doc.UpdateLayerOrigin(layer);
+        };
     };
-    for (const ImageCase& c : images) {
-        ASSERT_TRUE(doc.AddImageLayer(c.picture, FALSE));
-        CLayerInfo* layer = doc.layers.GetCurrentLayer();
-        layer->type = c.type;
-        layer->alpha = c.alpha;
-        layer->visible = c.visible ? 1 : 0;
-        if (c.flip)
-            layer->FlipHorizontal();
-        layer->SetAngle(c.angle);
-        PlaceCurrent(doc, c.x, c.y);
-    }
-
-    ASSERT_TRUE(doc.AddTextLayer(EveryWordArtAttribute()));
-    CLayerInfo* text = doc.layers.GetCurrentLayer();
-    text->name = L"T \"quoted\" <a&b>\ttab";
-    text->alpha = 200;
-    text->flipHorizontal = 1;
-    text->angle = 0.3f;
-    text->RenderText();
-    PlaceCurrent(doc, 60, 70);
-
+    const auto text = [](CWordArtInfo art, std::function<void(CLayerInfo&)> change) {
+        return [art, change](CLayerDocument& doc) {
+            ASSERT_TRUE(doc.AddTextLayer(art));
+            CLayerInfo* layer = doc.layers.GetCurrentLayer();
+            change(*layer);
+            PlaceCurrent(doc, 60, 70);
+        };
+    };
+    CWordArtInfo large;
+    large.SetText(L"W");
+    LOGFONTW font = large.m_LogFont;
+    lstrcpynW(font.lfFaceName, L"Arial", LF_FACESIZE);
+    font.lfHeight = -2600;   // beyond the bound: the text keeps the largest font there is
+    large.SetLogFont(&font);
+    ShapeSettings rounded;
+    rounded.shape = SHAPE_ROUNDED_RECT;
+    rounded.width = 60;
+    rounded.height = 40;
+    rounded.cornerRadius = 35;
+    rounded.outlineWidth = 3;
+    rounded.fillOn = 1;
+    rounded.fillColour = RGB(20, 90, 200);
     ShapeSettings polygon;
     polygon.shape = SHAPE_POLYGON;
     polygon.width = 50;
@@ -226,43 +193,130 @@ TEST(ProjectFile, RoundTripKeepsEveryLayer)
     polygon.outlineColour = RGB(200, 10, 20);
     polygon.fillColour = RGB(10, 200, 20);
     polygon.secondColour = RGB(1, 2, 250);
-    ASSERT_TRUE(doc.AddShapeLayer(polygon));
-    CLayerInfo* shape = doc.layers.GetCurrentLayer();
-    shape->flipVertical = 1;
-    shape->angle = 0.4f;
-    shape->visible = 0;
-    shape->RenderShape();
-    PlaceCurrent(doc, 100, 20);
-
-    ASSERT_TRUE(doc.SaveProject(folder.At(L"round.kqd").c_str()));
-    CLayerDocument read;
-    read.viewRect = kView;
-    read.zoom = 1.3f;
-    ASSERT_TRUE(read.LoadProjectArchive(folder.At(L"round.kqd").c_str()));
-
-    ASSERT_EQ(read.layers.layers.size(), doc.layers.layers.size());
-    for (size_t i = 0; i < doc.layers.layers.size(); ++i) {
-        SCOPED_TRACE(i);
-        const CLayerInfo& a = doc.layers.layers[i];
-        const CLayerInfo& b = read.layers.layers[i];
-        EXPECT_EQ(a.type, b.type);
-        EXPECT_EQ(std::wstring(a.name.GetString()), std::wstring(b.name.GetString()));
-        EXPECT_EQ(a.visible, b.visible);
-        EXPECT_EQ(a.alpha, b.alpha);
-        EXPECT_EQ(a.width, b.width);
-        EXPECT_EQ(a.height, b.height);
-        EXPECT_FLOAT_EQ(a.angle, b.angle);
-        EXPECT_EQ(a.flipVertical, b.flipVertical);
-        EXPECT_EQ(a.flipHorizontal, b.flipHorizontal);
-        const ZVPOINTF pa = PicturePlace(doc, a), pb = PicturePlace(read, b);
-        EXPECT_NEAR(pa.x, pb.x, 0.01);
-        EXPECT_NEAR(pa.y, pb.y, 0.01);
-        EXPECT_TRUE(SamePixels(a.displayed, b.displayed));
-        if (a.type == LAYER_TEXT)
-            ExpectSameWordArt(a.wordArt, b.wordArt);
-        if (a.type == LAYER_SHAPE)
-            ExpectSameShape(a.shape, b.shape);
+    const auto shape = [](ShapeSettings settings, std::function<void(CLayerInfo&)> change) {
+        return [settings, change](CLayerDocument& doc) {
+            ASSERT_TRUE(doc.AddShapeLayer(settings));
+            CLayerInfo* layer = doc.layers.GetCurrentLayer();
+            change(*layer);
+            layer->RenderShape();
+            PlaceCurrent(doc, 100, 20);
+        };
+    };
+    const auto none = [](CLayerInfo&) {};
+    const Row rows[] = {
+        {"the background alone", [](CLayerDocument&) {}, 0.5f, -1},
+        {"a picture", picture(none), 0.5f, -1},
+        {"a picture turned", picture([](CLayerInfo& l) { l.SetAngle(0.7f); }), 0.5f, -1},
+        {"a picture flipped", picture([](CLayerInfo& l) { l.FlipHorizontal(); }), 0.5f, -1},
+        {"a picture resized below its own", picture([](CLayerInfo& l) { l.SetSize(20, 10); }), 0.5f, -1},
+        {"a picture at 50 %", picture([](CLayerInfo& l) {
+             l.alpha = 128;
+             l.RenderImage();
+         }), 0.5f, -1},
+        {"a picture locked", picture([](CLayerInfo& l) { l.locked = 1; }), 0.5f, -1},
+        {"a picture keeping its aspect", picture([](CLayerInfo& l) { l.keepAspect = 1; }), 0.5f, -1},
+        {"a picture hidden", picture([](CLayerInfo& l) { l.visible = 0; }), 0.5f, -1},
+        {"a picture shadowed", picture([](CLayerInfo& l) {
+             l.shadowOn = 1;
+             l.shadowAngle = 45;
+             l.shadowDistance = 12;
+             l.shadowOffsetX = -8;
+             l.shadowOffsetY = 9;
+             l.shadowColour = RGBQUAD{10, 20, 30, 140};
+         }), 0.5f, -1},
+        {"a slot picture", picture(none, LAYER_SLOT_PICTURE), 0.5f, LAYER_IMAGE},
+        {"an overlay", picture(none, LAYER_PAGE_OVERLAY), 0.5f, -1},
+        {"a material", picture([](CLayerInfo& l) {
+             l.alpha = 180;
+             l.RenderImage();
+         }, LAYER_PAGE_MATERIAL), 0.5f, -1},
+        {"a text with every word-art attribute", text(EveryWordArtAttribute(), [](CLayerInfo& l) {
+             l.name = L"T \"quoted\" <a&b>\ttab";
+             l.alpha = 200;
+             l.flipHorizontal = 1;
+             l.angle = 0.3f;
+             l.RenderText();
+         }), 0.5f, -1},
+        {"a text of the largest font", text(large, none), 0.5f, -1},
+        {"a rounded rectangle", shape(rounded, none), 0.5f, -1},
+        {"a polygon shadowed, turned and flipped", shape(polygon, [](CLayerInfo& l) {
+             l.flipVertical = 1;
+             l.angle = 0.4f;
+             l.shadowOn = 1;
+             l.shadowDistance = 5;
+         }), 0.5f, -1},
+        {"a picture read at another zoom", picture([](CLayerInfo& l) { l.SetSize(30, 15); }), 1.3f, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        CLayerDocument doc;
+        StartDocument(doc, 0.5f);
+        doc.layers.GetLayer(0)->displayed = Opaque(Quadrants(200, 120));
+        doc.layers.GetLayer(0)->source = Opaque(Quadrants(200, 120));
+        doc.SetImageDPI(300);
+        row.make(doc);
+        ASSERT_TRUE(doc.SaveProject(folder.At(L"round.kqd").c_str()));
+        CLayerDocument read;
+        read.viewRect = kView;
+        read.zoom = row.readZoom;
+        ASSERT_TRUE(read.LoadProjectArchive(folder.At(L"round.kqd").c_str()));
+        ASSERT_EQ(read.layers.layers.size(), doc.layers.layers.size());
+        EXPECT_EQ(read.layers.GetLayer(0)->displayed.GetXDPI(), 300L);
+        EXPECT_EQ(read.layers.GetLayer(0)->displayed.GetYDPI(), 300L);
+        for (size_t i = 0; i < doc.layers.layers.size(); ++i) {
+            CLayerInfo expected = doc.layers.layers[i];
+            const CLayerInfo& back = read.layers.layers[i];
+            if (i > 0 && row.readType >= 0)
+                expected.type = row.readType;
+            // The place comes back in picture pixels, laid at the reader's zoom.
+            const ZVPOINTF pa = PicturePlace(doc, expected), pb = PicturePlace(read, back);
+            EXPECT_NEAR(pa.x, pb.x, 0.01) << i;
+            EXPECT_NEAR(pa.y, pb.y, 0.01) << i;
+            // A text or shape is drawn again on reading, over a plane of its own.
+            if (expected.type == LAYER_TEXT || expected.type == LAYER_SHAPE)
+                expected.ownAlpha = back.ownAlpha;
+            if (row.readZoom != doc.zoom) {
+                expected.location = back.location;
+                expected.drawOrigin = back.drawOrigin;
+            }
+            layertest::SameLayerScope scope;
+            scope.serial = false;
+            scope.alphaPlanes = false;
+            layertest::ExpectSameLayer(back, expected, "layer " + std::to_string(i), scope);
+        }
+        // The opacity is still a setting: raised to 100 %, the layer is opaque where its own
+        // picture is.
+        CLayerInfo& top = read.layers.layers.back();
+        if (top.alpha < 255 && IsRasterLayerKind(top.type)) {
+            top.alpha = 255;
+            top.Render();
+            EXPECT_EQ(top.displayed.AlphaGet(5, 5), 255);
+        }
     }
+}
+
+// An older file stored its pictures as shown, their opacity in the pixels, and none of the
+// settings a newer one adds: it reads as it always did.
+TEST(ProjectFile, OlderFilesReadAsBefore)
+{
+    TempFolder folder;
+    const std::wstring xml = WriteProjectXml(
+        folder, std::wstring(kBackground) +
+                    L"<Layer Type=\"1\" Visible=\"true\" Alpha=\"128\" FileName=\"Image0.webp\" LayerName=\"Pic\" "
+                    L"Width=\"99\" Height=\"77\" LocationX=\"3\" LocationY=\"4\" Angle=\"0\"/>"
+                    L"<Layer Type=\"3\" LayerName=\"Box\"><Shape Type=\"1\" Width=\"30\" Height=\"20\"/></Layer>");
+    CLayerDocument doc;
+    StartDocument(doc, 1.0f, 7, 9);
+    ASSERT_TRUE(doc.LoadProject(xml.c_str()));
+    ASSERT_EQ(doc.layers.layers.size(), 3u);
+    const CLayerInfo& pic = doc.layers.layers[1];
+    EXPECT_EQ(pic.width, 40);
+    EXPECT_EQ(pic.height, 20);
+    EXPECT_EQ(pic.alpha, 128);
+    EXPECT_EQ(pic.displayed.AlphaGet(5, 5), 128);
+    EXPECT_EQ(pic.locked, 0);
+    EXPECT_EQ(pic.shadowOn, 0);
 }
 
 // The cases of the format read from files written by hand: what the reader takes and refuses.
@@ -489,7 +543,8 @@ std::wstring FixturePath(const wchar_t* name)
     return dir + L"\\project-fixtures\\" + name;
 }
 
-// The bytes of main.xml: byte-order mark, header, CR LF, tabs, attribute order, escapes.
+// The bytes of main.xml: byte-order mark, header, CR LF, tabs, attribute order, escapes. The
+// settings an older writer left out follow its attributes (an older file is golden-main.xml).
 TEST(ProjectFile, MainXmlBytes)
 {
     TempFolder folder;
@@ -509,7 +564,7 @@ TEST(ProjectFile, MainXmlBytes)
     ASSERT_TRUE(doc.SaveProject(folder.At(L"golden.kqd").c_str()));
     ASSERT_TRUE(UnzipToFolder(folder.At(L"golden.kqd").c_str(), folder.At(L"open").c_str()));
     const std::string written = TempFolder::Get(folder.At(L"open\\main.xml"));
-    const std::string golden = TempFolder::Get(FixturePath(L"golden-main.xml"));
+    const std::string golden = TempFolder::Get(FixturePath(L"written-main.xml"));
     EXPECT_EQ(written, golden) << "written:\n" << std::string(written.begin(), written.end());
 }
 

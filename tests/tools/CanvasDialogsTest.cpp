@@ -331,6 +331,33 @@ TEST_F(LayerDialogTest, OptionsPreviewOnTheLayerAndCancelRestoresItExactly)
     EXPECT_EQ(Layer().keepAspect, before.keepAspect);
 }
 
+// The opacity is a cap on what the layer shows: changed alone in the real dialog it shows at
+// once, and OK's step holds the layer as shown.
+TEST_F(LayerDialogTest, OpacityAloneShowsAtOnceAndInTheStep)
+{
+    CLayerDocument& doc = View().doc;
+    const auto alphaAt = [](const CZVImage& p) { return p.AlphaIsValid() ? int(p.AlphaGet(5, 5)) : 255; };
+    Layer().displayed.SetRectColor(RECT{0, 0, 20, 10}, RGBQUAD{0, 0, 255, 0});
+    Layer().source.Copy(Layer().displayed);
+    const int steps = doc.history.GetCount();
+    int shown = -1;
+    ActOnDialog([&](HWND w) {
+        Type(w, IDC_LAYER_OPACITY, L"50");
+        shown = alphaAt(Layer().displayed);
+        Click(w, IDOK);
+    });
+    View().SendMessage(WM_COMMAND, ID_LAYER_OPTIONS);
+    EXPECT_TRUE(DialogActDone());
+    EXPECT_EQ(shown, 128);
+    EXPECT_EQ(Layer().alpha, 128);
+    EXPECT_EQ(alphaAt(Layer().displayed), 128);
+    ASSERT_EQ(doc.history.GetCount(), steps + 1);
+    EXPECT_EQ(alphaAt(doc.history.RecordAt(doc.history.position).GetLayer().displayed), 128);
+    // Undone, the layer shows whole again.
+    View().Undo();
+    EXPECT_EQ(alphaAt(Layer().displayed), 255);
+}
+
 TEST_F(LayerDialogTest, OptionsWidthZeroWithKeptRatioBecomesOneAndHeightFollows)
 {
     CDlgEditorLayerOptions dialog;

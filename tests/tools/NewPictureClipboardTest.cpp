@@ -63,26 +63,23 @@ TEST(GetClipboardImageSize, EachFormatInTurn)
     }
 }
 
-TEST(GetClipboardImageSize, MetafileBoundsDividedBy254)
+// A metafile drawn 400 x 200 is offered and pasted at 400 x 200.
+TEST(GetClipboardImageSize, MetafileKeepsTheSizeItWasDrawnAt)
 {
     ClipboardCleaner cleaner;
     HENHMETAFILE metafile = DrawMetafile(400, 200);
-    ENHMETAHEADER header = {};
-    ASSERT_TRUE(::GetEnhMetaFileHeader(metafile, sizeof header, &header));
     ASSERT_TRUE(::OpenClipboard(nullptr));
     ::EmptyClipboard();
     ASSERT_TRUE(::SetClipboardData(CF_ENHMETAFILE, metafile));
     ::CloseClipboard();
     int width = 0, height = 0;
     EXPECT_TRUE(GetClipboardImageSize(nullptr, width, height));
-    EXPECT_GT(header.rclBounds.right - header.rclBounds.left, 300);
-    EXPECT_EQ(width, int((header.rclBounds.right - header.rclBounds.left) / 2.54));
-    EXPECT_EQ(height, int((header.rclBounds.bottom - header.rclBounds.top) / 2.54));
-    // Pasting draws it at that size.
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 200);
     CxImage picture;
     ASSERT_TRUE(ReadClipboardPicture(nullptr, picture));
-    EXPECT_EQ(int(picture.GetWidth()), width);
-    EXPECT_EQ(int(picture.GetHeight()), height);
+    EXPECT_EQ(int(picture.GetWidth()), 400);
+    EXPECT_EQ(int(picture.GetHeight()), 200);
 }
 
 TEST(GetClipboardImageSize, NothingWhenTheClipboardIsHeld)

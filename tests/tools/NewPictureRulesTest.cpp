@@ -206,17 +206,41 @@ TEST(CameraRules, FrameRowsCopiedByStrideWithinTheSample)
     }
 }
 
-TEST(ClipboardRules, MetafileHeaderBoundsDividedBy254)
+// The frame (hundredths of a millimetre, inclusive) comes back in the reference device's pixels:
+// what was drawn at 400 x 200 pastes at 400 x 200, whatever the device's resolution.
+TEST(ClipboardRules, MetafileHeaderFrameInDevicePixels)
 {
+    struct Case {
+        const char* name;
+        RECTL frame;
+        SIZEL device, millimetres;
+        int width, height;
+    };
+    const Case cases[] = {
+        // 96 dpi: 399 pixels across are 10557 hundredths of a millimetre.
+        {"96 dpi", {0, 0, 10557, 5265}, {1024, 768}, {271, 203}, 400, 200},
+        {"192 dpi", {0, 0, 5279, 2633}, {2048, 1536}, {271, 203}, 400, 200},
+        {"an offset frame", {1000, 2000, 11557, 7265}, {1024, 768}, {271, 203}, 400, 200},
+        {"no device sizes: 96 dpi", {0, 0, 10557, 5265}, {0, 0}, {0, 0}, 400, 200},
+    };
+    for (const Case& c : cases) {
+        ENHMETAHEADER h = {};
+        h.iType = EMR_HEADER;
+        h.dSignature = ENHMETA_SIGNATURE;
+        h.rclBounds = {0, 0, 99, 49};   // the bounds say nothing of the size drawn
+        h.rclFrame = c.frame;
+        h.szlDevice = c.device;
+        h.szlMillimeters = c.millimetres;
+        int width = -1, height = -1;
+        ASSERT_TRUE(MetafileHeaderSize(reinterpret_cast<const BYTE*>(&h), sizeof h, width, height)) << c.name;
+        EXPECT_NEAR(width, c.width, 1) << c.name;
+        EXPECT_NEAR(height, c.height, 1) << c.name;
+    }
     ENHMETAHEADER h = {};
     h.iType = EMR_HEADER;
     h.dSignature = ENHMETA_SIGNATURE;
-    h.rclBounds = {10, 20, 265, 148};
-    int width = -1, height = -1;
     const BYTE* bytes = reinterpret_cast<const BYTE*>(&h);
-    ASSERT_TRUE(MetafileHeaderSize(bytes, sizeof h, width, height));
-    EXPECT_EQ(width, 100);   // 255 / 2.54, truncated
-    EXPECT_EQ(height, 50);   // 128 / 2.54, truncated
+    int width = -1, height = -1;
     EXPECT_FALSE(MetafileHeaderSize(bytes, 40, width, height));
     h.dSignature = 0;
     EXPECT_FALSE(MetafileHeaderSize(bytes, sizeof h, width, height));

@@ -254,6 +254,54 @@ TEST_F(TextPropSheetTest, CancelAfterEditingALayerGivesBackItsPixelsAndTheStyle)
     }
 }
 
+// Cancel gives back the history as it was at open, records included: the position, the mark,
+// and the add step a first change folded into, so that undo and redo still work and never
+// bring the cancelled text back.
+TEST_F(TextPropSheetTest, CancelLeavesTheHistoryAsAtOpen)
+{
+    struct Case {
+        const char* name;
+        bool duplicate;   // the sheet edits a copy just made of a text layer
+        bool saved;
+    };
+    const Case cases[] = {{"a text layer just added", false, false},
+                          {"a text layer just added, saved", false, true},
+                          {"a duplicated text layer", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLayerDocument& doc = View().doc;
+        ASSERT_TRUE(View().AddTextLayer(Style(L"Old", 0xFFFF0000)));
+        if (c.duplicate)
+            ASSERT_TRUE(doc.DuplicateCurrentLayer());
+        if (c.saved)
+            doc.history.MarkSaved();
+        const int position = doc.history.position, count = doc.history.GetCount();
+        const bool modified = View().IsModified();
+        const CLayerInfo opened = *doc.layers.GetCurrentLayer();
+
+        Open(false);
+        Type(L"Changed text");
+        Main().SendDlgItemMessage(IDC_TEXT_BOLD, BM_CLICK);
+        Close(IDCANCEL);
+
+        EXPECT_EQ(doc.history.position, position);
+        EXPECT_EQ(doc.history.GetCount(), count);
+        EXPECT_EQ(View().IsModified(), modified);
+        layertest::ExpectSameLayer(*doc.layers.GetCurrentLayer(), opened, "after the cancel");
+        // Undo takes the layer's add step back, and Redo brings the layer as it was, not the
+        // cancelled text.
+        const size_t layers = doc.layers.layers.size();
+        View().Undo();
+        EXPECT_EQ(doc.layers.layers.size(), layers - 1);
+        View().Redo();
+        ASSERT_EQ(doc.layers.layers.size(), layers);
+        CLayerInfo* back = doc.layers.GetLayerBySerial(opened.serial);
+        ASSERT_NE(back, nullptr);
+        EXPECT_STREQ(back->wordArt.GetText(), L"Old");
+        EXPECT_EQ(back->wordArt.m_LogFont.lfWeight, FW_NORMAL);
+    }
+}
+
 // Edits cancelled put back every field and both pictures of a text layer, whatever its turn,
 // flip or shadow.
 TEST_F(TextPropSheetTest, CancelLeavesEveryTextLayerStateExactlyAsItWas)
