@@ -1,4 +1,5 @@
 #include "KQDialog.h"
+#include <commctrl.h>
 
 IMPLEMENT_DYNAMIC(CKQDialog, CBCGPDialog)
 
@@ -12,6 +13,28 @@ CKQDialog::CKQDialog(LPCTSTR lpszTemplateName, CWnd* pParent) : CBCGPDialog(lpsz
 CKQDialog::~CKQDialog() = default;
 
 void CKQDialog::DoDataExchange(CDataExchange*) {}
+
+namespace {
+bool IsTrackBar(HWND wnd)
+{
+    wchar_t name[32] = {};
+    return ::GetClassNameW(wnd, name, 32) && ::lstrcmpiW(name, TRACKBAR_CLASSW) == 0;
+}
+} // namespace
+
+LRESULT CKQDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CBCGPDialog::WindowProc(message, wParam, lParam);
+    // A drag ends with TB_ENDTRACK while the track bar still holds the mouse, and then tells
+    // NM_RELEASEDCAPTURE itself; the keys and the wheel end without the capture.
+    const HWND bar = reinterpret_cast<HWND>(lParam);
+    if ((message == WM_HSCROLL || message == WM_VSCROLL) && LOWORD(wParam) == TB_ENDTRACK && bar &&
+        ::IsWindow(m_hWnd) && ::GetParent(bar) == m_hWnd && ::GetCapture() != bar && IsTrackBar(bar)) {
+        NMHDR released = {bar, static_cast<UINT_PTR>(::GetDlgCtrlID(bar)), static_cast<UINT>(NM_RELEASEDCAPTURE)};
+        SendMessage(WM_NOTIFY, released.idFrom, reinterpret_cast<LPARAM>(&released));
+    }
+    return result;
+}
 
 HBRUSH CKQDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // CKQDialog: the base of the programs' dialogs, a skinned dialog that takes every colour from
-// the visual manager.
+// the visual manager. A track bar (or dial) moved by the keys or the wheel ends its move with
+// TB_ENDTRACK and no capture; the dialog is told that end as NM_RELEASEDCAPTURE from the track
+// bar, as a let-go drag, so that what a drop applies the keys apply too.
 #include "SkinUI.h"
 #include "ZVUILibDef.h"
 
@@ -13,6 +15,7 @@ public:
     ~CKQDialog() override;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()

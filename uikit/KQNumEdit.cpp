@@ -237,13 +237,24 @@ CString CKQNumEdit::GetFitWindowText()
 
 LRESULT CKQNumEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_SETTEXT && m_nUserEdits > 0) {
+        // The owner corrects the value under the user's key (an emptied size becomes 1): the
+        // correction is left selected, so that the next key replaces it instead of going in
+        // before it.
+        const LRESULT result = CBCGPEdit::WindowProc(message, wParam, lParam);
+        if (m_hWnd)
+            SetSel(0, -1);
+        return result;
+    }
     if (!IsUserEdit(message, wParam))
         return CBCGPEdit::WindowProc(message, wParam, lParam);
     CString before;
     GetWindowText(before);
     int start = 0, end = 0;
     GetSel(start, end);
+    ++m_nUserEdits;
     const LRESULT result = CBCGPEdit::WindowProc(message, wParam, lParam);
+    --m_nUserEdits;
     if (!m_hWnd)
         return result;
     CString after;

@@ -56,6 +56,7 @@ protected:
     CString TextBesideSelection(int& caret) const;
 
     BOOL m_bTyping = FALSE;        // the settle timer runs
+    int m_nUserEdits = 0;          // inside a change of the user's (nested: the owner's reply to it)
     BOOL m_bClamped = FALSE;       // GetFitWindowText moved the value
     int m_nDecimalPlaces = 0;
     double m_dMin = 0, m_dMax = 0;

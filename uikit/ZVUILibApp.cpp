@@ -106,6 +106,7 @@ BOOL CZVUILibApp::InitInstance()
     AutoSelectLanguage();
     LoadCurrentLanguage();
     skinui::SetMessageBoxTranslator(TranslateString);
+    appframe::SetDataExchangeTranslator(TranslateString);
     return TRUE;
 }
 

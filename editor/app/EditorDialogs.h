@@ -159,3 +159,8 @@ EditorDialogs* SetEditorDialogs(EditorDialogs* dialogs);
 // layer rotate dialog, the background in the picture rotation; either is committed on Ok. A
 // missing or locked layer does nothing.
 void RotateWithDialog(CPicEditView& view);
+// The layer rotate dialog on the view's current layer (Image > Rotate on a layer, the cosmetics'
+// Rotate, Layer > Rotate): it opens at the layer's angle and turns the layer while it is up; Ok
+// records the turn as one step (bakeRotation as for CommitCurrentLayer), Cancel gives the layer
+// back its angle and draw origin exactly. A missing or locked layer does nothing.
+DialogResult RotateLayerWithDialog(CPicEditView& view, BOOL bakeRotation);

@@ -178,26 +178,8 @@ void CLayerDialogCommands::OnExportLayer()
 void CLayerDialogCommands::OnLayerRotate()
 {
     CPicEditView* view = m_activeView();
-    if (!view)
-        return;
-    const CLayerInfo* layer = EditableUpperLayer(*view);
-    if (!layer)
-        return;
-    const uint32_t serial = layer->serial;
-    const float angle = layer->angle;
-    LayerRotateRecord record;
-    const DialogResult result = Dialogs().LayerRotate(*view, record);
-    CLayerInfo* current = view->doc.layers.GetLayerBySerial(serial);
-    if (!current || current->locked)
-        return;
-    if (result == DialogResult::Ok) {
-        view->doc.CommitCurrentLayer(FALSE);
-    } else if (current->angle != angle) {
-        // The dialog turned the layer while it was up.
-        current->SetAngle(angle);
-        view->doc.UpdateLayerOrigin(current);
-        view->RequestRedraw();
-    }
+    if (view && EditableUpperLayer(*view))
+        RotateLayerWithDialog(*view, FALSE);
 }
 
 void CLayerDialogCommands::OnRenameLayer()

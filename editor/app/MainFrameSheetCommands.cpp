@@ -34,6 +34,33 @@ void CMainFrame::RunTextSheet(bool newText)
     SelectPointerTool();
 }
 
+DialogResult RotateLayerWithDialog(CPicEditView& view, BOOL bakeRotation)
+{
+    const CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+    if (!layer || layer->locked)
+        return DialogResult::Cancelled;
+    const uint32_t serial = layer->serial;
+    const float angle = layer->angle;
+    const ZVPOINTF origin = layer->drawOrigin;
+    LayerRotateRecord record;
+    record.angle = LayerAngleDegrees(angle);
+    const DialogResult result = Dialogs().LayerRotate(view, record);
+    CLayerInfo* current = view.doc.layers.GetLayerBySerial(serial);
+    if (!current)
+        return result;
+    if (result == DialogResult::Ok) {
+        view.doc.CommitCurrentLayer(bakeRotation);
+    } else if (current->angle != angle || current->drawOrigin.x != origin.x || current->drawOrigin.y != origin.y) {
+        // The dialog turned the layer while it was up; whole degrees would not give back an
+        // angle the mouse set.
+        current->SetAngle(angle);
+        view.doc.UpdateLayerOrigin(current);
+        current->drawOrigin = origin;
+    }
+    view.RequestRedraw();
+    return result;
+}
+
 void RotateWithDialog(CPicEditView& view)
 {
     CLayerDocument& doc = view.doc;
@@ -41,10 +68,7 @@ void RotateWithDialog(CPicEditView& view)
     if (!layer || layer->locked)
         return;
     if (layer->type != 0) {
-        LayerRotateRecord record;
-        record.angle = LayerAngleDegrees(layer->angle);
-        if (Dialogs().LayerRotate(view, record) == DialogResult::Ok)
-            doc.CommitCurrentLayer(TRUE);
+        RotateLayerWithDialog(view, TRUE);
     } else {
         doc.layers.currentId = 0;
         EffectRecord record = MakeEffectRecord(EditorDialog::RotatePicture, 0);

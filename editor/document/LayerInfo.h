@@ -75,6 +75,11 @@ public:
     // Renders of the displayed picture from the source; the fast twins serve live drags.
     void RenderImage();
     void RenderImageFast();
+    // The picture as RenderImage shows it, before its turn: the source with the adjustments, at
+    // the layer's size, with its border and opacity. False when the source is missing.
+    bool RenderUnturned(CZVImage& picture) const;
+    // Turns a picture by the layer's angle as its render does.
+    void TurnAsShown(CZVImage& picture) const { Rotate(picture, false); }
     void RenderText();
     void RenderTextFast();
     void RenderShape();

@@ -78,34 +78,41 @@ void CLayerInfo::RenderImage()
     // Stops a long operation still running on the old picture; the copy clears the flag. A
     // failed copy empties the picture, so that no stale render stays, and clears it here.
     displayed.SetEscape(1);
-    if (!displayed.Copy(source)) {
+    if (!RenderUnturned(displayed)) {
         displayed.SetEscape(0);
         return;
     }
+    Rotate(displayed, false);
+    ClearZoomedCopy();
+}
+
+bool CLayerInfo::RenderUnturned(CZVImage& picture) const
+{
+    if (!picture.Copy(source))
+        return false;
     if (brightness != 0 || contrast != 0)
-        displayed.Light(brightness, contrast);
+        picture.Light(brightness, contrast);
     if (saturation != 0)
-        displayed.Saturate(saturation, saturationSpace);
+        picture.Saturate(saturation, saturationSpace);
     if (colorizeBlend != 0)
-        displayed.Colorize(colorizeHue, 255, colorizeBlend);
+        picture.Colorize(colorizeHue, 255, colorizeBlend);
     if (width >= 1 && height >= 1 &&
-        (displayed.GetWidth() != static_cast<DWORD>(width) || displayed.GetHeight() != static_cast<DWORD>(height)))
-        displayed.Zoom(width, height);
+        (picture.GetWidth() != static_cast<DWORD>(width) || picture.GetHeight() != static_cast<DWORD>(height)))
+        picture.Zoom(width, height);
     if (borderOn) {
-        const float w = static_cast<float>(displayed.GetWidth()), h = static_cast<float>(displayed.GetHeight());
+        const float w = static_cast<float>(picture.GetWidth()), h = static_cast<float>(picture.GetHeight());
         CZVGraphicsPath path;
         AddBorderFigure(path, borderShape, cornerRadius, w, h);
         CZVPen pen(ZVMakeARGB(ClampAlpha(alpha), RGB(borderColour.rgbRed, borderColour.rgbGreen, borderColour.rgbBlue)),
                    static_cast<float>(borderWidth));
         pen.m_nStyle = ZVPenInside;
         pen.m_nDashStyle = borderStyle;
-        OutlineFigure(displayed, std::move(path), pen, true);
+        OutlineFigure(picture, std::move(path), pen, true);
     }
-    if (!displayed.AlphaIsValid())
-        displayed.AlphaCreate();
-    displayed.AlphaSetMax(ClampAlpha(alpha));
-    Rotate(displayed, false);
-    ClearZoomedCopy();
+    if (!picture.AlphaIsValid())
+        picture.AlphaCreate();
+    picture.AlphaSetMax(ClampAlpha(alpha));
+    return true;
 }
 
 void LiftOpacityCap(const CZVImage& shown, BYTE cap, const CZVImage* before, CZVImage& target, RECT area)

@@ -724,6 +724,8 @@ void CPageView::OnEditText()
     }
     CWordArtInfo style = layer->wordArt;
     CTextPropSheet sheet(host, style);
+    // The box opens on the layer's own text, not on the prompt that the first key replaces.
+    sheet.m_pageMain.newText = 0;
     sheet.DoModal();
     Recompose();
 }
@@ -758,6 +760,32 @@ bool CPageView::UpdateSelectedTextLayer(const CWordArtInfo& style)
 bool CPageView::UpdateOrAddTextLayer(const CWordArtInfo& style)
 {
     return UpdateSelectedTextLayer(style) || AddTextLayer(style);
+}
+
+uint32_t CPageView::SelectedTextLayer(CWordArtInfo& style)
+{
+    const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || layer->type != LAYER_TEXT || doc.layers.currentId <= 0)
+        return 0;
+    style = layer->wordArt;
+    return layer->serial;
+}
+
+void CPageView::RestoreTextLayers(uint32_t edited, const CWordArtInfo& style, uint32_t added)
+{
+    {
+        CDocumentLockScope hold(doc.lock);
+        if (CLayerInfo* layer = added ? doc.layers.GetLayerBySerial(added) : nullptr)
+            doc.layers.DeleteLayer(layer->id);
+        if (CLayerInfo* layer = edited ? doc.layers.GetLayerBySerial(edited) : nullptr) {
+            layer->wordArt = style;
+            layer->RenderText();
+            doc.UpdateLayerOrigin(layer);
+        }
+    }
+    const CLayerInfo* layer = edited ? doc.layers.GetLayerBySerial(edited) : nullptr;
+    SetSelectedLayer(layer ? layer->id : -1);
+    Recompose();
 }
 
 bool CPageView::GetCurrentPictureUnframed(CZVImage& picture)

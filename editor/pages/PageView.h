@@ -133,6 +133,8 @@ public:
     bool UpdateOrAddTextLayer(const CWordArtInfo& style) override;
     bool UpdateSelectedTextLayer(const CWordArtInfo& style) override;
     bool GetCurrentPictureUnframed(CZVImage& picture) override;
+    uint32_t SelectedTextLayer(CWordArtInfo& style) override;
+    void RestoreTextLayers(uint32_t edited, const CWordArtInfo& style, uint32_t added) override;
 
     // The page fits inside a margin: fitted edge to edge, an axis would show a scroll bar with
     // nothing to scroll. A page shown fitted stays fitted as the window changes size.

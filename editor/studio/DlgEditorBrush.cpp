@@ -11,7 +11,6 @@ IMPLEMENT_DYNAMIC(CDlgEditorBrush, CKQDialog)
 
 BEGIN_MESSAGE_MAP(CDlgEditorBrush, CKQDialog)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_BRUSH_SIZE_SLIDER, OnSliderReleased)
-    ON_WM_HSCROLL()
     ON_BN_CLICKED(IDC_BRUSH_COLOR, OnColorPicked)
     ON_MESSAGE(WM_KQ_VALUE_SETTLED, OnSizeSettled)
 END_MESSAGE_MAP()
@@ -110,14 +109,6 @@ void CDlgEditorBrush::OnSliderReleased(NMHDR*, LRESULT* pResult)
 {
     TakeSliderSize();
     *pResult = 0;
-}
-
-void CDlgEditorBrush::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    CKQDialog::OnHScroll(nSBCode, nPos, pScrollBar);
-    // A move by the keys ends the way a let-go drag does; a drag in progress changes nothing.
-    if (nSBCode == SB_ENDSCROLL && GetCapture() != &slider)
-        TakeSliderSize();
 }
 
 void CDlgEditorBrush::OnColorPicked()

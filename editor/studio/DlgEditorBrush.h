@@ -39,7 +39,6 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
     afx_msg void OnSliderReleased(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnColorPicked();
     afx_msg LRESULT OnSizeSettled(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()

@@ -96,11 +96,15 @@ void CDlgEditorCamera::OnSizeChange()
     EnableOk();
 }
 
+CString CDlgEditorCamera::SaveFilter()
+{
+    return CString(TranslateString(L"BMP Files")) + L" (*.bmp)|*.bmp|" + TranslateString(L"All Files") + L" (*.*)|*.*||";
+}
+
 void CDlgEditorCamera::OnSaveAs()
 {
     UpdateData(TRUE);
-    CFileDialog dialog(FALSE, nullptr, m_strPath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       L"BMP Files (*.bmp)|*.bmp|All Files (*.*)|*.*||", this);
+    CFileDialog dialog(FALSE, nullptr, m_strPath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, SaveFilter(), this);
     if (dialog.DoModal() == IDOK) {
         m_strPath = dialog.GetPathName();
         UpdateData(FALSE);

@@ -14,6 +14,8 @@ public:
 
     // The snapshot's path; after IDOK the file is there.
     CString m_strPath;
+    // The Save As dialog's filter: its labels in the user's language, its patterns as they are.
+    static CString SaveFilter();
     CStaticCamera& GetPreview() { return m_preview; }
 
 protected:

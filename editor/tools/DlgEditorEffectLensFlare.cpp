@@ -20,8 +20,12 @@ void CDlgEditorEffectLensFlare::InitOptions()
 {
     m_preview.SetNewCursor(static_cast<HICON>(::CopyIcon(::LoadCursor(nullptr, IDC_CROSS))));
     m_preview.m_bCustomCursor = TRUE;
-    if (HostPreviews())
+    if (HostPreviews()) {
         m_scale = OpenPreview(m_preview, m_reduced);
+        // The first run draws the flare at the options' point on the layer; the preview shows
+        // it there too.
+        ShowFlare(POINT{LONG(m_options.x * m_scale), LONG(m_options.y * m_scale)});
+    }
     SetTexts(L"Lens Flare", {});
 }
 
@@ -42,10 +46,17 @@ void CDlgEditorEffectLensFlare::ClickPreview(POINT client)
     m_options.x = onPicture.x;
     m_options.y = onPicture.y;
     // The preview shows the flare at once; the layer follows when the run is done.
+    ShowFlare(onPreview);
+    Rerun();
+}
+
+void CDlgEditorEffectLensFlare::ShowFlare(POINT onPreview)
+{
+    if (!m_reduced.IsValid())
+        return;
     m_preview.m_image.Copy(m_reduced);
     m_preview.m_image.EffectLensFlare(onPreview);
     m_preview.Invalidate(FALSE);
-    Rerun();
 }
 
 std::unique_ptr<CProcessBase> CDlgEditorEffectLensFlare::BuildOptionProcessor()

@@ -21,6 +21,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The preview: the reduced picture with a flare at the point of it.
+    void ShowFlare(POINT onPreview);
+
     CZVPreviewWnd m_preview;
     CZVImage m_reduced;   // the preview's source
     double m_scale = 0.0;

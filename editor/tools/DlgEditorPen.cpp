@@ -10,6 +10,7 @@ IMPLEMENT_DYNAMIC(CDlgEditorPen, CKQDialog)
 BEGIN_MESSAGE_MAP(CDlgEditorPen, CKQDialog)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_PEN_SIZE_SLIDER, OnSizeReleased)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_PEN_MOSAIC_SLIDER, OnMosaicReleased)
+    ON_MESSAGE(WM_KQ_VALUE_SETTLED, OnSizeSettled)
 END_MESSAGE_MAP()
 
 CDlgEditorPen::CDlgEditorPen(EditorToolSettings* settings) : CKQDialog(IDD_TOOL_PEN), m_settings(settings) {}
@@ -33,6 +34,8 @@ BOOL CDlgEditorPen::OnInitDialog()
     EnableVisualManagerStyle(TRUE, TRUE);
     m_sizeEdit.SetMinMax(3, 100);
     m_mosaicEdit.SetMinMax(1, 100);
+    m_sizeEdit.m_bNotifyParent = TRUE;
+    m_mosaicEdit.m_bNotifyParent = TRUE;
     m_sizeSlider.SetRange(3, 100);
     m_mosaicSlider.SetRange(1, 100);
     m_sizeSlider.SetPos(m_size);
@@ -93,6 +96,27 @@ void CDlgEditorPen::OnMosaicReleased(NMHDR*, LRESULT* pResult)
     UpdateData(FALSE);
     ApplySettings();
     *pResult = 0;
+}
+
+// A size typed and then left alone is taken as a let-go slider gives it; an empty box or a
+// size out of range (the box pulls it in, with a note) changes nothing yet.
+LRESULT CDlgEditorPen::OnSizeSettled(WPARAM, LPARAM)
+{
+    const auto take = [this](int id, int low, int high, int& value, CSliderCtrl& slider) {
+        CString text;
+        GetDlgItemText(id, text);
+        const int typed = _wtoi(text);
+        if (text.IsEmpty() || typed < low || typed > high)
+            return false;
+        value = typed;
+        slider.SetPos(typed);
+        return true;
+    };
+    const bool size = take(IDC_OPTION_SIZE, 3, 100, m_size, m_sizeSlider);
+    const bool mosaic = take(IDC_OPTION_SECOND, 1, 100, m_mosaicSize, m_mosaicSlider);
+    if (size || mosaic)
+        ApplySettings();
+    return 0;
 }
 
 void CDlgEditorPen::ApplySettings()

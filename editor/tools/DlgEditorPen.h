@@ -1,7 +1,7 @@
 #pragma once
 // CDlgEditorPen: the size of the retouch brushes (mosaic, red eye, lighten, darken, sharpen,
 // blur, grey scale, blur brush, stamp) and the mosaic's cell size. It acts when a slider is let
-// go; typing into its edits alone changes nothing.
+// go, and when a size typed into its edits has settled.
 #include "KQDialog.h"
 #include "KQNumEdit.h"
 
@@ -31,6 +31,7 @@ protected:
     void OnCancel() override {}
     afx_msg void OnSizeReleased(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnMosaicReleased(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnSizeSettled(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

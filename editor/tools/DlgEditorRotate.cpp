@@ -71,7 +71,8 @@ void CDlgEditorRotate::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar
     UpdateData(TRUE);
     m_angle.TakeSliderPos();
     WriteControls();
-    if (nSBCode == SB_THUMBPOSITION)
+    // A drag runs when the thumb is dropped; a move by the keys or the wheel when it ends.
+    if (nSBCode == SB_THUMBPOSITION || nSBCode == TB_ENDTRACK)
         Rerun();
 }
 

@@ -80,7 +80,10 @@ void CDlgEditorShape::LoadSettings()
         m_fill = s->fillOn ? TRUE : FALSE;
         m_fillColour = s->fillColour;
         m_alpha = ByteToPercent(s->fillAlpha & 0xFF);
-        m_radiusMax = std::max(0, std::min(s->width, s->height) / 2);
+        // Drawing holds the radius to half the shape's smaller side; before a shape has been
+        // drawn there is no side, and a radius typed now must stay for the first one.
+        const int side = std::min(s->width, s->height);
+        m_radiusMax = side > 0 ? side / 2 : kUnsizedRadiusMax;
     }
     if (m_hWnd)
         ShowValues();

@@ -30,7 +30,8 @@ public:
     BOOL m_fill = FALSE;
     COLORREF m_fillColour = RGB(0, 0, 0);
     int m_alpha = 100;   // percent
-    int m_radiusMax = 999;
+    static constexpr int kUnsizedRadiusMax = 999;
+    int m_radiusMax = kUnsizedRadiusMax;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -27,8 +27,15 @@ bool CDlgFrameMain::TakeHost()
     if (!layer || !layer->displayed.IsValid())
         return false;
     CDocumentLockScope hold(m_host.view->doc.lock);
-    // The editor frames the layer's full picture; the studio its layer 0 as shown, which already
-    // carries the studio's colour settings.
+    // A picture layer above the background is framed as it is shown, at its size and with its
+    // adjustments, and turned afterwards: framing its full source would hand back a picture of
+    // the source's size, unturned, once OK makes the shown picture the layer's own.
+    m_turnsLayer = !m_bEffectStudio && layer->id > 0 && layer->type == LAYER_IMAGE && layer->source.IsValid();
+    m_angle = layer->angle;
+    if (m_turnsLayer)
+        return layer->RenderUnturned(m_base) && m_backup.Copy(layer->displayed);
+    // The editor frames the background's full picture; the studio its layer 0 as shown, which
+    // already carries the studio's colour settings.
     const bool fromSource = !m_bEffectStudio && layer->source.IsValid();
     return m_base.Copy(fromSource ? layer->source : layer->displayed) && m_backup.Copy(layer->displayed);
 }
@@ -46,7 +53,15 @@ bool CDlgFrameMain::Render(CFrameRun& run)
     if (run.stop.load())
         return false;
     SetRenderProgress(30);
-    return FramePicture(m_work, Frame(), run.zoom, run.type);
+    if (!FramePicture(m_work, Frame(), run.zoom, run.type))
+        return false;
+    if (!m_turnsLayer)
+        return true;
+    CZVImage turned;
+    if (!FitFrameToSlot(m_work, long(m_base.GetWidth()), long(m_base.GetHeight()), m_angle, turned) || run.stop.load())
+        return false;
+    m_work.Transfer(turned);
+    return true;
 }
 
 void CDlgFrameMain::TakeResult()

@@ -1,7 +1,7 @@
 #pragma once
 // CDlgFrameMain: the photo frame dialog of the editor and the effect studio. It frames the
-// host's picture (the editor's current layer, the studio's layer 0 as shown) and shows each
-// render on that layer.
+// host's picture (the editor's background from its source, a picture layer as shown and turned
+// by its angle afterwards, the studio's layer 0 as shown) and shows each render on that layer.
 #include "DlgFrameBase.h"
 
 class CDlgFrameMain : public CDlgFrameBase {
@@ -26,4 +26,6 @@ private:
     CZVImage m_backup;   // the layer's picture at opening, for Cancel
     CZVImage m_work;     // the render's copy; handed to the layer when it is done
     bool m_bEffectStudio = false;
+    bool m_turnsLayer = false;   // a picture layer: framed unturned, then turned by m_angle
+    float m_angle = 0;           // radians
 };

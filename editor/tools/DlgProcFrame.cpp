@@ -22,6 +22,10 @@ bool CDlgProcFrame::TakeHost()
     m_angle = layer->angle;
     m_width = layer->width;
     m_height = layer->height;
+    // A slot framed before keeps that frame in its source: Cancel gives that source back, not
+    // the page's unframed picture, so that a later render of the slot still shows the frame.
+    if (!(layer->source.IsValid() ? m_sourceBackup.Copy(layer->source) : m_sourceBackup.Copy(m_unframed)))
+        return false;
     return m_backup.Copy(layer->displayed);
 }
 
@@ -62,7 +66,7 @@ void CDlgProcFrame::RestoreHost()
         return;
     {
         CDocumentLockScope hold(m_host.canvas->doc.lock);
-        layer->source.Copy(m_unframed);
+        layer->source.Copy(m_sourceBackup.IsValid() ? m_sourceBackup : m_unframed);
         if (m_backup.IsValid())
             layer->displayed.Copy(m_backup);
         layer->ClearZoomedCopy();

@@ -21,6 +21,7 @@ protected:
 private:
     CZVImage m_unframed;   // the page picture without a frame, each render's start
     CZVImage m_backup;     // the layer's picture at opening, for Cancel
+    CZVImage m_sourceBackup;   // the layer's source at opening (framed before, maybe), for Cancel
     CZVImage m_framed;     // the render's framed copy, the layer's new source
     CZVImage m_fitted;     // the framed copy at the slot's size and angle, the layer's new picture
     float m_angle = 0;     // radians

@@ -69,8 +69,13 @@ void CTextSheetTarget::Begin(const CWordArtInfo& style)
     m_hadTextLayer = false;
     m_historyAtOpen.reset();
     CPicEditView* view = TargetView(m_host);
-    if (!view)
+    if (!view) {
+        if (IPageToolHost* page = PageHost(m_host)) {
+            m_editedSerial = page->SelectedTextLayer(m_editedStyle);
+            m_hadTextLayer = m_editedSerial != 0;
+        }
         return;
+    }
     m_historyAtOpen = view->doc.history.TakeCheckpoint();
     if (CLayerInfo* layer = SelectedTextLayer(*view)) {
         m_hadTextLayer = true;
@@ -101,7 +106,11 @@ void CTextSheetTarget::UpdateOrAdd(const CWordArtInfo& style)
                 m_addedSerial = added->serial;
         }
     } else if (IPageToolHost* page = PageHost(m_host)) {
-        m_added = page->UpdateOrAddTextLayer(style) || m_added;
+        if (page->UpdateOrAddTextLayer(style)) {
+            m_added = true;
+            CWordArtInfo added;
+            m_addedSerial = page->SelectedTextLayer(added);
+        }
     }
     if (focus && ::IsWindow(focus))
         ::SetFocus(focus);
@@ -111,8 +120,13 @@ void CTextSheetTarget::Restore(CWordArtInfo& style)
 {
     style = m_styleAtOpen;
     CPicEditView* view = TargetView(m_host);
-    if (!view)
+    if (!view) {
+        if (IPageToolHost* page = PageHost(m_host)) {
+            if (m_hadTextLayer || m_addedSerial)
+                page->RestoreTextLayers(m_hadTextLayer ? m_editedSerial : 0, m_editedStyle, m_addedSerial);
+        }
         return;
+    }
     if (m_addedSerial) {
         if (CLayerInfo* added = view->doc.layers.GetLayerBySerial(m_addedSerial)) {
             const int id = added->id;

@@ -28,7 +28,7 @@ public:
     // Cancel: the style as it was, the edited layer restyled back, the added layer gone with
     // its history step.
     void Restore(CWordArtInfo& style);
-    // The serial of the layer the sheet added (0 for none, or for the page maker's layers).
+    // The serial of the layer the sheet added (0 for none).
     uint32_t AddedSerial() const { return m_addedSerial; }
     bool AddedLayer() const { return m_added; }
 

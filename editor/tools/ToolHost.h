@@ -2,6 +2,7 @@
 // The host of the editing dialogs shared by the picture modes: the mode frame that is the
 // application's main window, told apart by its run-time class. Each mode frame registers its
 // class once at start-up; the dialogs look the host up here and never include a frame's header.
+#include <cstdint>
 #include <functional>
 #include "AppFrame.h"
 #include "FrameRender.h"
@@ -30,6 +31,21 @@ public:
     }
     // The current slot picture without its frame; false when there is none.
     virtual bool GetCurrentPictureUnframed(CZVImage& picture) = 0;
+    // The selected text layer's serial with its style in style; 0 when no text layer is
+    // selected. The text sheet keeps them at opening for its Cancel.
+    virtual uint32_t SelectedTextLayer(CWordArtInfo& style)
+    {
+        (void)style;
+        return 0;
+    }
+    // The text sheet's Cancel: the layer of serial edited (0 for none) takes its style back and
+    // stays selected; the layer of serial added (0 for none), which the sheet's typing made, goes.
+    virtual void RestoreTextLayers(uint32_t edited, const CWordArtInfo& style, uint32_t added)
+    {
+        (void)edited;
+        (void)style;
+        (void)added;
+    }
 };
 
 // The extras a frame adds to the common rules; each may be left empty.

@@ -7,6 +7,26 @@
 #include "AppFrameIds.h"
 #include "WinApp.h"
 
+namespace {
+appframe::PromptTranslator g_promptTranslator = nullptr;
+} // namespace
+
+void appframe::SetDataExchangeTranslator(PromptTranslator translator)
+{
+    g_promptTranslator = translator;
+}
+
+CString appframe::DataExchangePrompt(UINT id)
+{
+    CString prompt;
+    prompt.LoadString(id);
+    if (g_promptTranslator && !prompt.IsEmpty()) {
+        if (const wchar_t* translated = g_promptTranslator(prompt.GetString()))
+            prompt = translated;
+    }
+    return prompt;
+}
+
 HWND CDataExchange::PrepareCtrl(int nIDC)
 {
     HWND control = ::GetDlgItem(m_pDlgWnd->m_hWnd, nIDC);
@@ -87,7 +107,7 @@ bool ParseReal(const CString& text, double& out)
 
 [[noreturn]] void FailWithPrompt(CDataExchange* pDX, UINT prompt)
 {
-    AfxMessageBox(prompt, MB_ICONEXCLAMATION);
+    AfxMessageBox(appframe::DataExchangePrompt(prompt), MB_ICONEXCLAMATION, prompt);
     pDX->Fail();
 }
 
@@ -209,8 +229,7 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
 {
     if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
         return;
-    CString prompt;
-    prompt.LoadString(IDS_PROMPT_INT_RANGE);
+    CString prompt = appframe::DataExchangePrompt(IDS_PROMPT_INT_RANGE);
     CString low, high;
     low.Format(L"%d", minVal);
     high.Format(L"%d", maxVal);

@@ -26,6 +26,13 @@ public:
 namespace appframe {
 // What Fail throws and UpdateData catches.
 struct DataExchangeFailure {};
+// The prompts of a failed exchange pass through the translator when one is set: it gets the
+// prompt as the string table holds it (a range's text before its numbers are filled in) and
+// returns the user's language's text, or the same text when it has none.
+using PromptTranslator = const wchar_t* (*)(const wchar_t* text);
+APPFRAME_API void SetDataExchangeTranslator(PromptTranslator translator);
+// A prompt of the string table as the user reads it.
+APPFRAME_API CString DataExchangePrompt(UINT id);
 } // namespace appframe
 
 // Binds the control object to the dialog's control (subclassing it) on the first exchange.

@@ -51,8 +51,9 @@ public:
             preview(view);
         return result;
     }
-    DialogResult LayerRotate(CPicEditView& view, LayerRotateRecord&) override
+    DialogResult LayerRotate(CPicEditView& view, LayerRotateRecord& r) override
     {
+        seenAngle = r.angle;
         if (preview)
             preview(view);
         return result;
@@ -72,6 +73,7 @@ public:
     LayerOptionsRecord seenOptions;
     std::function<void(CPicEditView&)> preview;
     std::wstring newName, seenName;
+    int seenAngle = -1;
 };
 
 CZVImage Filled(int width, int height, RGBQUAD colour)
@@ -265,6 +267,16 @@ TEST_F(LayerDialogCommandsTest, RotateCommitsOnOkAndTurnsBackOnCancel)
     dialogs.result = DialogResult::Ok;
     Run(ID_LAYER_ROTATE_DIALOG);
     EXPECT_EQ(Upper().angle, static_cast<float>(3.14159265358979323846 / 2));
+    EXPECT_EQ(view.doc.history.GetCount(), steps + 1);
+    // A layer at 90 degrees opens the dialog at 90, and a turn cancelled leaves it there.
+    const ZVPOINTF origin = Upper().drawOrigin;
+    dialogs.preview = [](CPicEditView& v) { v.SetSelectedLayerAngle(30); };
+    dialogs.result = DialogResult::Cancelled;
+    Run(ID_LAYER_ROTATE_DIALOG);
+    EXPECT_EQ(dialogs.seenAngle, 90);
+    EXPECT_EQ(Upper().angle, static_cast<float>(3.14159265358979323846 / 2));
+    EXPECT_EQ(Upper().drawOrigin.x, origin.x);
+    EXPECT_EQ(Upper().drawOrigin.y, origin.y);
     EXPECT_EQ(view.doc.history.GetCount(), steps + 1);
 }
 

@@ -32,9 +32,11 @@ public:
             layer->displayed.SetPixelColor(0, 0, RGBQUAD{1, 2, BYTE(++marks), 255});
         return answer;
     }
-    DialogResult LayerRotate(CPicEditView&, LayerRotateRecord& record) override
+    DialogResult LayerRotate(CPicEditView& view, LayerRotateRecord& record) override
     {
         layerAngles.push_back(record.angle);
+        // As the real dialog: the layer turns while the dialog is up.
+        view.SetSelectedLayerAngle(record.angle + 45);
         return answer;
     }
     DialogResult TextSheet(CPicEditView& view, TextSheetRecord& record) override
@@ -289,11 +291,16 @@ TEST_F(EffectCommandsTest, RotateTurnsTheBackgroundOrTheLayerInTheirOwnDialog)
     view->DuplicateLayerImage();
     ASSERT_NE(0, Layer()->type);
     Layer()->angle = 3.14159265f / 2;
+    const ZVPOINTF origin = Layer()->drawOrigin;
     const int layerSteps = Steps();
     dialogs.answer = DialogResult::Cancelled;
     Send(ID_IMAGE_ROTATE);
     EXPECT_EQ(dialogs.layerAngles, std::vector<int>{90});
     EXPECT_EQ(Steps(), layerSteps);
+    // Cancel gives the turn back.
+    EXPECT_EQ(Layer()->angle, 3.14159265f / 2);
+    EXPECT_EQ(Layer()->drawOrigin.x, origin.x);
+    EXPECT_EQ(Layer()->drawOrigin.y, origin.y);
     EXPECT_EQ(dialogs.opened.size(), 1u);   // no picture rotation for a layer
     // Turned by the mouse to 359.4 degrees: the dialog opens inside its range (360 with 3.14).
     Layer()->angle = float(359.4 * 3.14159265358979 / 180.0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "CanvasDialogsIds.h"
 #include "DlgFrameMain.h"
 #include "EditorAppTestSupport.h"
 #include "EditorRules.h"
@@ -17,6 +18,7 @@
 #include "ToolHost.h"
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
+#include "ModalStep.h"
 #include "ShopToolbarColorPicker.h"
 #include "StartupTables.h"
 #include "TestSupport.h"
@@ -251,6 +253,38 @@ TEST_F(MainFrameTest, SharedDialogsFindTheEditorsActivePicture)
 
 // The frame dialog in the editor: the active picture's current layer takes the frame of our
 // data folder, lowered on the first render to the picture's width (640 / 800), and keeps it on OK.
+// A number box left empty is said in the user's language when OK reads it.
+TEST_F(MainFrameTest, AnEmptiedNumberBoxIsSaidInTheUsersLanguage)
+{
+    CChildFrame* child = Open(SamplePicture());
+    ASSERT_NE(nullptr, child);
+    child->view.DuplicateLayerImage();
+    ASSERT_GT(child->view.doc.layers.currentId, 0);
+    const std::wstring languages = std::wstring(CZVUILibApp::GetLanguageFolder().GetString());
+    ASSERT_TRUE(LoadLanguageFile((languages + L"Simplified Chinese.txt").c_str()));
+    g_boxTexts.clear();
+    bool stayed = false;
+    {
+        testsupport::ModalStep step([&](HWND dialog) {
+            if (!::GetDlgItem(dialog, IDC_ROTATE_ANGLE))
+                return false;
+            ::SetDlgItemTextW(dialog, IDC_ROTATE_ANGLE, L"");
+            // The box that OK brings is answered from inside its own loop; the dialog stays.
+            ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(::GetDlgItem(dialog, IDOK)));
+            stayed = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
+            ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return true;
+        });
+        frame->SendMessage(WM_COMMAND, ID_LAYER_ROTATE_DIALOG);
+        EXPECT_TRUE(step.Done());
+    }
+    LoadCurrentLanguage();
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(1u, g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"\u8bf7\u8f93\u5165\u6574\u6570")) << g_boxTexts[0];
+    EXPECT_EQ(std::wstring::npos, g_boxTexts[0].find(L"Enter a whole number")) << g_boxTexts[0];
+}
+
 TEST_F(MainFrameTest, TheFrameDialogFramesTheActivePicturesCurrentLayer)
 {
     CChildFrame* child = Open(SamplePicture());

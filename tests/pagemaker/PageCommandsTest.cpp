@@ -19,10 +19,12 @@
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
 #include "MainFramePage.h"
+#include "ModalStep.h"
 #include "OpenerCodes.h"
 #include "PageViewIds.h"
 #include "PrintDialog.h"
 #include "TestSupport.h"
+#include "TextPropSheetIds.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
 
@@ -357,6 +359,37 @@ TEST_F(PageCommandsTest, FlipTurnsTheSlotsPictureOrTheLayer)
     }
     // The slot pictures stayed as they were.
     EXPECT_EQ(after, PictureOf(*frame, 0));
+}
+
+// "Add text": what the sheet's typing added goes again on Cancel, and the page is as it was.
+TEST_F(PageCommandsTest, AddTextCancelledLeavesNoLayer)
+{
+    CMainFramePage* frame = OpenFilledPage();
+    ASSERT_NE(nullptr, frame);
+    app->m_pMainWnd = frame;
+    const size_t layers = frame->view.doc.layers.layers.size();
+    ::KillTimer(nullptr, m_boxTimer);   // the sheet is answered here
+    size_t typed = 0;
+    bool stepped = false;
+    {
+        testsupport::ModalStep step([&](HWND sheet) {
+            const HWND edit = ::GetDlgItem(testsupport::ModalStep::CurrentPage(sheet), IDC_TEXT_EDIT);
+            if (!edit)
+                return false;
+            ::SendMessageW(edit, WM_CHAR, L'x', 1);
+            typed = frame->view.doc.layers.layers.size();
+            ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return true;
+        });
+        frame->SendMessage(WM_COMMAND, ID_TOOL_TEXT_COMMAND);
+        stepped = step.Done();
+    }
+    m_boxTimer = ::SetTimer(nullptr, 0, 50, AnswerMessageBoxes);
+    ASSERT_TRUE(stepped);
+    EXPECT_EQ(layers + 1, typed);   // the typing added the text while the sheet was open
+    EXPECT_EQ(layers, frame->view.doc.layers.layers.size());
+    for (const CLayerInfo& layer : frame->view.doc.layers.layers)
+        EXPECT_NE(LAYER_TEXT, layer.type);
 }
 
 // Cut copies first: with the clipboard held open by another window nothing leaves the page.

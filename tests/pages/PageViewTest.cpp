@@ -18,10 +18,12 @@
 #include "PagesManage.h"
 #include "ClipboardPicture.h"
 #include "LayerDialogsIds.h"
+#include "ModalStep.h"
 #include "QueuedBoxAnswers.h"
 #include "SamePicturePixels.h"
 #include "SkinUI.h"
 #include "TestSupport.h"
+#include "TextPropSheetIds.h"
 #include "WindowTestApp.h"
 
 namespace {
@@ -596,6 +598,54 @@ TEST_F(PageViewTest, TheTextHostAddsAboveTheSlotsAndUpdatesTheSelectedText)
     EXPECT_EQ(200u, picture.GetWidth());
     host.model.SetCurrentIndex(1);   // a placeholder
     EXPECT_FALSE(tools.GetCurrentPictureUnframed(picture));
+}
+
+// Editing a text opens the sheet on the layer's own text, not on the prompt that the first key
+// would replace; Cancel gives the text and its pixels back. The sheet is driven as the user
+// would: a key typed into its box, then its Cancel button.
+TEST_F(PageViewTest, EditingATextOpensOnItsTextAndCancelGivesItBack)
+{
+    Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
+    CWordArtInfo style;
+    LOGFONTW font = {};
+    font.lfHeight = -48;
+    font.lfWeight = FW_NORMAL;
+    wcscpy_s(font.lfFaceName, L"Arial");
+    style.SetLogFont(&font);
+    style.SetText(L"kept");
+    ASSERT_TRUE(view.AddTextLayer(style));
+    const int layers = Count();
+    const int text = view.doc.layers.currentId;
+    const CLayerInfo before(At(text));
+
+    ::KillTimer(nullptr, m_timer);   // the sheet is answered here
+    std::wstring opened, typed;
+    bool stepped = false;
+    {
+        testsupport::ModalStep step([&](HWND sheet) {
+            const HWND edit = ::GetDlgItem(testsupport::ModalStep::CurrentPage(sheet), IDC_TEXT_EDIT);
+            if (!edit)
+                return false;
+            wchar_t shown[256] = {};
+            ::GetWindowTextW(edit, shown, 256);
+            opened = shown;
+            ::SendMessageW(edit, WM_CHAR, L'x', 1);
+            if (const CLayerInfo* layer = view.doc.layers.GetLayer(text))
+                typed = layer->wordArt.GetText();
+            ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return true;
+        });
+        view.OnEditText();
+        stepped = step.Done();
+    }
+    m_timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+    ASSERT_TRUE(stepped);
+    EXPECT_EQ(L"kept", opened);
+    EXPECT_NE(L"kept", typed);   // the key reached the layer while the sheet was open
+    ASSERT_EQ(layers, Count());
+    EXPECT_STREQ(L"kept", At(text).wordArt.GetText());
+    EXPECT_TRUE(SamePicturePixels(before.displayed, At(text).displayed));
+    EXPECT_EQ(text, view.doc.layers.currentId);
 }
 
 HDROP MakeDrop(const std::vector<std::wstring>& paths)

@@ -7,6 +7,7 @@
 #include "CanvasDialogsIds.h"
 #include "CanvasLayerDialogs.h"
 #include "DlgEditorExpand.h"
+#include "DlgEditorCamera.h"
 #include "DlgEditorExportLayer.h"
 #include "DlgEditorGrid.h"
 #include "DlgEditorInsertNewBG.h"
@@ -88,6 +89,21 @@ TEST(DlgEditorExpand, ModesEnableTheirControlsAndTheOthersGreyOut)
     EXPECT_EQ(dialog.m_mode, 0);
     EXPECT_EQ(dialog.m_left, 7);
     EXPECT_EQ(dialog.m_right, 10);
+}
+
+// A size box emptied shows 1 at once; typing a new size right after gives that size.
+TEST(DlgEditorExpand, RetypingAWidthGivesTheTypedSize)
+{
+    CDlgEditorExpand dialog;
+    dialog.m_width = dialog.m_newWidth = 1000;
+    dialog.m_height = dialog.m_newHeight = 50;
+    std::wstring width;
+    EXPECT_EQ(RunWith(dialog, [&](HWND w) {
+        Retype(w, IDC_EXPAND_WIDTH, L"500");
+        width = ItemText(w, IDC_EXPAND_WIDTH);
+    }), IDOK);
+    EXPECT_EQ(width, L"500");
+    EXPECT_EQ(dialog.m_newWidth, 500);
 }
 
 TEST(DlgEditorExpand, KeptRatioFollowsAndArrowKeysWalkTheAnchors)
@@ -204,6 +220,19 @@ TEST(DlgEditorExportLayer, ChosenRadioIsTheTypeAndTheFilterIsTranslated)
     EXPECT_TRUE(CDlgEditorExportLayer::GetFileFilter(7).IsEmpty());
 }
 
+// The camera's Save As filter names its types in the user's language; the patterns stay.
+TEST(DlgEditorCamera, SaveFilterIsTranslated)
+{
+    const std::wstring languages = std::wstring(CZVUILibApp::GetLanguageFolder().GetString());
+    ASSERT_TRUE(LoadLanguageFile((languages + L"Simplified Chinese.txt").c_str()));
+    const CString chinese = CDlgEditorCamera::SaveFilter();
+    ASSERT_TRUE(LoadLanguageFile((languages + L"English.txt").c_str()));
+    const CString english = CDlgEditorCamera::SaveFilter();
+    LoadCurrentLanguage();
+    EXPECT_STREQ(chinese.GetString(), L"BMP \u6587\u4ef6 (*.bmp)|*.bmp|\u6240\u6709\u6587\u4ef6 (*.*)|*.*||");
+    EXPECT_STREQ(english.GetString(), L"BMP Files (*.bmp)|*.bmp|All Files (*.*)|*.*||");
+}
+
 TEST(DlgEditorInsertNewBG, KeepsTheCallersColourThroughOk)
 {
     CDlgEditorInsertNewBG dialog;
@@ -285,6 +314,30 @@ TEST_F(LayerDialogTest, RotateDialPreviewsOnlyOnThumbPositionAndPresetsAreExact)
     EXPECT_EQ(dialog.m_angle, 90);
 }
 
+// A move by the keys or one notch of the wheel ends as a drop does: the layer turns to the
+// angle the dial and the box show, which OK keeps.
+TEST_F(LayerDialogTest, RotateDialTurnsTheLayerAtTheEndOfAKeyOrWheelMove)
+{
+    for (const StepBy how : {StepBy::Key, StepBy::Wheel}) {
+        SCOPED_TRACE(StepName(how));
+        Layer().SetAngle(0.0f);
+        CDlgEditorLayerRotate dialog;
+        int shown = -1;
+        float turned = -1;
+        std::wstring edit;
+        EXPECT_EQ(RunWith(dialog, [&](HWND w) {
+            StepControl(w, IDC_ROTATE_DIAL, how);
+            shown = int(::SendDlgItemMessageW(w, IDC_ROTATE_DIAL, TBM_GETPOS, 0, 0));
+            edit = ItemText(w, IDC_ROTATE_ANGLE);
+            turned = Layer().angle;
+        }), IDOK);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(edit, L"1");
+        EXPECT_FLOAT_EQ(turned, static_cast<float>(3.14159265358979323846 / 180));
+        EXPECT_EQ(dialog.m_angle, 1);
+    }
+}
+
 TEST_F(LayerDialogTest, OptionsPreviewOnTheLayerAndCancelRestoresItExactly)
 {
     CLayerDocument& doc = View().doc;
@@ -358,6 +411,20 @@ TEST_F(LayerDialogTest, OpacityAloneShowsAtOnceAndInTheStep)
     EXPECT_EQ(alphaAt(Layer().displayed), 255);
 }
 
+TEST_F(LayerDialogTest, OptionsRetypingAWidthGivesTheTypedSize)
+{
+    CDlgEditorLayerOptions dialog;
+    dialog.m_width = dialog.m_layerWidth = 1000;
+    dialog.m_height = dialog.m_layerHeight = 10;
+    std::wstring width;
+    EXPECT_EQ(RunWith(dialog, [&](HWND w) {
+        Retype(w, IDC_LAYER_WIDTH, L"500");
+        width = ItemText(w, IDC_LAYER_WIDTH);
+    }), IDOK);
+    EXPECT_EQ(width, L"500");
+    EXPECT_EQ(dialog.m_width, 500);
+}
+
 TEST_F(LayerDialogTest, OptionsWidthZeroWithKeptRatioBecomesOneAndHeightFollows)
 {
     CDlgEditorLayerOptions dialog;
@@ -385,6 +452,26 @@ TEST_F(LayerDialogTest, ShadowPreviewWritesAllButTheDistance)
     EXPECT_EQ(Layer().shadowOffsetY, 15);
     EXPECT_EQ(Layer().shadowColour.rgbReserved, 128);   // 50 % as in the other opacity fields
     EXPECT_EQ(Layer().shadowDistance, 77);
+}
+
+// The shadow's dial moved by the keys or the wheel previews the angle it shows.
+TEST_F(LayerDialogTest, ShadowDialPreviewsAtTheEndOfAKeyOrWheelMove)
+{
+    for (const StepBy how : {StepBy::Key, StepBy::Wheel}) {
+        SCOPED_TRACE(StepName(how));
+        Layer().shadowAngle = 0;
+        CDlgShadowOption dialog;
+        dialog.m_distance = 30;
+        dialog.m_previewDocument = &View().doc;
+        int shown = -1, previewed = -1;
+        EXPECT_EQ(RunWith(dialog, [&](HWND w) {
+            StepControl(w, IDC_SHADOW_ANGLE, how);
+            shown = int(::SendDlgItemMessageW(w, IDC_SHADOW_ANGLE, TBM_GETPOS, 0, 0));
+            previewed = Layer().shadowAngle;
+        }, IDCANCEL), IDCANCEL);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(previewed, 1);
+    }
 }
 
 TEST_F(LayerDialogTest, ShadowPreviewLeavesALockedLayerAlone)

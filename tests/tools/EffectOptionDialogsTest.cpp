@@ -601,6 +601,69 @@ TEST_F(EffectOptionDialogTest, RotateDialStoresEveryScrollAndRunsOnTheDrop)
     EXPECT_EQ(Layer()->displayed.GetPixelColor(0, 0, true).rgbReserved, 0);
 }
 
+// A move by the keys or one notch of the wheel ends as a drop does: one run, at the angle the
+// dial and the box show, which OK keeps.
+TEST_F(EffectOptionDialogTest, RotateDialRunsOnceAtTheEndOfAKeyOrWheelMove)
+{
+    for (const StepBy how : {StepBy::Key, StepBy::Wheel}) {
+        SCOPED_TRACE(StepName(how));
+        {
+            CDocumentLockScope hold(View().doc.lock);
+            Layer()->displayed.Copy(original);
+        }
+        CDlgEditorRotate dialog;
+        int runs = -1, shown = -1;
+        std::wstring edit;
+        EXPECT_EQ(Run(dialog, [&](HWND w) {
+            EXPECT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }));
+            runs = RunsOf(dialog, [&] { StepControl(w, IDC_FX_DIAL, how); });
+            shown = SliderPos(w, IDC_FX_DIAL);
+            edit = ItemText(w, IDC_FX_ANGLE_EDIT);
+            Click(w, IDOK);
+        }), IDOK);
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(edit, L"1");
+        EXPECT_EQ(dialog.m_options.angle, 1);
+        EXPECT_FALSE(SamePicturePixels(Layer()->displayed, original));
+    }
+}
+
+// A plain slider moved by the keys: the edit follows and one run starts, as after a let-go drag.
+TEST_F(EffectOptionDialogTest, ASliderMovedByTheKeysRunsOnceAndTheEditFollows)
+{
+    CDlgEditorEffectOneOption dialog;
+    dialog.m_options.value = 40;
+    int runs = -1, pos = -1;
+    std::wstring edit;
+    EXPECT_EQ(Run(dialog, [&](HWND w) {
+        EXPECT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }));
+        runs = RunsOf(dialog, [&] { StepControl(w, IDC_FX_SLIDER1, StepBy::Key); });
+        pos = SliderPos(w, IDC_FX_SLIDER1);
+        edit = ItemText(w, IDC_FX_EDIT1);
+        Click(w, IDOK);
+    }), IDOK);
+    EXPECT_EQ(runs, 1);
+    EXPECT_NE(pos, 40);
+    EXPECT_EQ(edit, std::to_wstring(pos));
+    EXPECT_EQ(dialog.m_options.value, pos);
+}
+
+// The layer shows the first run's flare at the options' point; the preview shows it at opening.
+TEST_F(EffectOptionDialogTest, LensFlarePreviewShowsTheFlareAtOpening)
+{
+    CDlgEditorEffectLensFlare dialog;
+    bool flared = false;
+    EXPECT_EQ(Run(dialog, [&](HWND w) {
+        CZVImage plain;
+        plain.Copy(original);
+        plain.Zoom(long(dialog.Preview().m_image.GetWidth()), long(dialog.Preview().m_image.GetHeight()));
+        flared = !SamePicturePixels(plain, dialog.Preview().m_image);
+        Click(w, IDCANCEL);
+    }), IDCANCEL);
+    EXPECT_TRUE(flared);
+}
+
 TEST_F(EffectOptionDialogTest, SunshinePreviewFollowsClicksAndOptions)
 {
     CDlgEditorEffectSupernova dialog;

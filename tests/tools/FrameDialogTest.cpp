@@ -432,6 +432,49 @@ TEST_F(FrameDialogTest, CancelLeavesEveryLayerStateExactlyAsItWas)
     }
 }
 
+// A picture layer shown smaller than its source, turned and brightened is framed as it is
+// shown: after OK, made its own picture, it keeps its place and shown size, framed. Cancel
+// leaves it as it was.
+TEST_F(FrameDialogTest, AScaledTurnedLayerKeepsItsShownBoxAndPlace)
+{
+    for (const int answer : {IDCANCEL, IDOK}) {
+        ASSERT_TRUE(View().doc.AddImageLayer(Gradient(60, 40), FALSE));
+        CLayerInfo& layer = *View().doc.layers.GetCurrentLayer();
+        layer.brightness = 20;
+        layer.SetSize(30, 20);
+        layer.SetAngle(float(30 * 3.14159265358979 / 180.0));
+        View().doc.UpdateLayerOrigin(&layer);
+        const CLayerInfo opened = layer;
+        CTestFrameMain dialog;
+        Prepare(dialog, FRAME_BIT_SURROUND);
+        bool framed = false;
+        EXPECT_EQ(Run(dialog, [&](HWND w) {
+            framed = PumpUntil([&] { return Idle(dialog); }) && !SamePixels(layer.displayed, opened.displayed);
+            ::SendMessageW(w, WM_COMMAND, answer, 0);
+        }), answer);
+        EXPECT_TRUE(framed) << answer;
+        CLayerInfo& shown = *View().doc.layers.GetCurrentLayer();
+        if (answer == IDCANCEL) {
+            layertest::ExpectSameLayer(shown, opened, "cancelled");
+            continue;
+        }
+        View().doc.CommitCurrentLayer(TRUE);
+        EXPECT_NEAR(double(shown.displayed.GetWidth()), double(opened.displayed.GetWidth()), 1.0);
+        EXPECT_NEAR(double(shown.displayed.GetHeight()), double(opened.displayed.GetHeight()), 1.0);
+        EXPECT_NEAR(double(shown.width), double(opened.displayed.GetWidth()), 1.0);
+        EXPECT_NEAR(double(shown.height), double(opened.displayed.GetHeight()), 1.0);
+        EXPECT_NEAR(shown.drawOrigin.x, opened.drawOrigin.x, 1.0);
+        EXPECT_NEAR(shown.drawOrigin.y, opened.drawOrigin.y, 1.0);
+        EXPECT_FALSE(SamePixels(shown.displayed, opened.displayed));
+        // A render from its new source shows the same framed picture.
+        CZVImage kept;
+        ASSERT_TRUE(kept.Copy(shown.displayed));
+        shown.RenderImage();
+        EXPECT_EQ(shown.displayed.GetWidth(), kept.GetWidth());
+        EXPECT_EQ(shown.displayed.GetHeight(), kept.GetHeight());
+    }
+}
+
 TEST_F(FrameDialogTest, CancelDuringASlowRenderStopsItAndPutsTheLayerBack)
 {
     CTestFrameMain dialog;
@@ -606,6 +649,31 @@ TEST_F(FramePageTest, TheSlotTakesTheFramedSourceAndTheFittedPictureUntilCancel)
             EXPECT_TRUE(SamePixels(Layer(0)->displayed, pictureBefore));
         }
     }
+}
+
+// A slot framed with OK and framed again then cancelled keeps its first frame, in its picture
+// and in its source, so that a later render of the slot (a new size) still shows it.
+TEST_F(FramePageTest, ACancelledSecondFrameKeepsTheFirst)
+{
+    const CZVImage framed = Framed(page.unframed, frameFromFile, 100, FRAME_SURROUND);
+    for (const int end : {IDOK, IDCANCEL}) {
+        CTestProcFrame dialog;
+        Prepare(dialog, FRAME_BIT_SURROUND);
+        EXPECT_EQ(Run(dialog, [&](HWND w) {
+            EXPECT_TRUE(PumpUntil([&] { return Idle(dialog); }));
+            if (end == IDCANCEL)
+                Type(w, IDC_FRAME_ZOOM, L"150");   // another frame shown before the Cancel
+            EXPECT_TRUE(PumpUntil([&] { return Idle(dialog); }));
+            ::SendMessageW(w, WM_COMMAND, end, 0);
+        }), end);
+    }
+    EXPECT_TRUE(SamePixels(Layer(0)->source, framed));
+    CLayerInfo expected(*Layer(0));
+    expected.source.Copy(framed);
+    expected.SetSize(100, 70);
+    Layer(0)->SetSize(100, 70);
+    EXPECT_TRUE(SamePixels(Layer(0)->displayed, expected.displayed));
+    EXPECT_FALSE(SamePixels(Layer(0)->source, page.unframed));
 }
 
 // The page twin leaves the zoom row as the mask made it, whatever type is chosen.

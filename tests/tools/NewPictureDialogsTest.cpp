@@ -206,6 +206,20 @@ TEST(DlgEditorCreateFile, KeepRatioFollowsThenSidesOfZeroBecomeOne)
     }
 }
 
+TEST(DlgEditorCreateFile, RetypingAWidthGivesTheTypedSize)
+{
+    ClipboardCleaner cleaner;
+    ASSERT_TRUE(PutOnClipboard({}));
+    std::wstring width;
+    CDlgEditorCreateFile dialog;
+    RunCreateFile(dialog, [&](HWND w) {
+        Choose(w, IDC_NP_PRESET, 1);
+        Retype(w, IDC_NP_WIDTH, L"500");
+        width = ItemText(w, IDC_NP_WIDTH);
+    });
+    EXPECT_EQ(width, L"500");
+}
+
 TEST(DlgEditorCreateFile, PhotoPortrait4x6MakesA1200x1800Document)
 {
     ClipboardCleaner cleaner;
@@ -313,6 +327,22 @@ TEST(DlgEditorBlank, KeepsTheBasisRatioInWholePixels)
         EXPECT_EQ(dialog.m_nWidth, c.resultWidth);
         EXPECT_EQ(dialog.m_nHeight, c.resultHeight);
     }
+}
+
+// A size box emptied shows 1 at once; typing a new size right after gives that size, not the
+// typed digits before the 1.
+TEST(DlgEditorBlank, RetypingAWidthGivesTheTypedSize)
+{
+    CDlgEditorBlank dialog;
+    dialog.m_nWidth = dialog.m_nRatioWidth = 1000;
+    dialog.m_nHeight = dialog.m_nRatioHeight = 500;
+    std::wstring width;
+    EXPECT_EQ(RunBlank(dialog, [&](HWND w) {
+        Retype(w, IDC_NP_WIDTH, L"500");
+        width = ItemText(w, IDC_NP_WIDTH);
+    }), IDOK);
+    EXPECT_EQ(width, L"500");
+    EXPECT_EQ(dialog.m_nWidth, 500);
 }
 
 TEST(DlgEditorBlank, NoBasisHeightMeansNoRatio)

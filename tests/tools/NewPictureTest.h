@@ -16,9 +16,17 @@ bool DialogActDone();
 std::wstring ItemText(HWND dialog, int id);
 void Click(HWND dialog, int id);
 void Choose(HWND dialog, int id, int index);
+// As the user retypes a box: its text selected, the Delete key, then the keys one by one.
+void Retype(HWND dialog, int id, const wchar_t* keys);
 // Sets an edit's text; EN_CHANGE follows as after typing.
 void Type(HWND dialog, int id, const wchar_t* text);
 std::vector<std::wstring> ComboItems(HWND dialog, int id);
+// One step of a track bar or dial as the user makes it, the messages it posts then served:
+// the right arrow pressed and let go, or one notch of the wheel towards the user with the
+// pointer over the control.
+enum class StepBy { Key, Wheel };
+void StepControl(HWND dialog, int id, StepBy how);
+const char* StepName(StepBy how);
 int ComboSelection(HWND dialog, int id);
 bool Enabled(HWND dialog, int id);
 bool Checked(HWND dialog, int id);

@@ -77,6 +77,38 @@ void Choose(HWND dialog, int id, int index)
     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(::GetDlgItem(dialog, id)));
 }
 
+void Retype(HWND dialog, int id, const wchar_t* keys)
+{
+    HWND edit = ::GetDlgItem(dialog, id);
+    ::SetFocus(edit);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    ::SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 1);
+    ::SendMessageW(edit, WM_KEYUP, VK_DELETE, LPARAM(0xC0000001));
+    for (const wchar_t* key = keys; *key; ++key)
+        ::SendMessageW(edit, WM_CHAR, *key, 1);
+}
+
+void StepControl(HWND dialog, int id, StepBy how)
+{
+    HWND control = ::GetDlgItem(dialog, id);
+    if (how == StepBy::Key) {
+        ::SetFocus(control);
+        ::SendMessageW(control, WM_KEYDOWN, VK_RIGHT, 1);
+        ::SendMessageW(control, WM_KEYUP, VK_RIGHT, LPARAM(0xC0000001));
+    } else {
+        RECT box = {};
+        ::GetWindowRect(control, &box);
+        const POINT middle = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        ::SendMessageW(control, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(middle.x, middle.y));
+    }
+    PumpPending();
+}
+
+const char* StepName(StepBy how)
+{
+    return how == StepBy::Key ? "key" : "wheel";
+}
+
 void Type(HWND dialog, int id, const wchar_t* text)
 {
     ::SetDlgItemTextW(dialog, id, text);

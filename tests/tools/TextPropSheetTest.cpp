@@ -399,6 +399,15 @@ TEST_F(TextPropSheetTest, TagsBoldAndAPresetReachTheLayer)
     EXPECT_EQ(Layer(1)->wordArt.m_LogFont.lfWeight, FW_BOLD);
     Main().SendDlgItemMessage(IDC_TEXT_BOLD, BM_CLICK);
     EXPECT_EQ(Layer(1)->wordArt.m_LogFont.lfWeight, FW_NORMAL);
+    // A project keeps any weight: one click makes a text that does not look bold bold, and a
+    // semi-bold one plain.
+    for (const LONG weight : {0L, 300L, 600L, 900L}) {
+        LOGFONTW font = Shared().m_LogFont;
+        font.lfWeight = weight;
+        Shared().SetLogFont(&font);
+        Main().SendDlgItemMessage(IDC_TEXT_BOLD, BM_CLICK);
+        EXPECT_EQ(Layer(1)->wordArt.m_LogFont.lfWeight, weight < FW_SEMIBOLD ? FW_BOLD : FW_NORMAL) << weight;
+    }
 
     ClickPreset(1);
     EXPECT_EQ(Layer(1)->wordArt.m_clrText1.GetValue(), 0xFF0000FFu);

@@ -430,7 +430,9 @@ TEST_F(ToolOptionsTest, OptionsWithoutAPictureAreStoredForTheNextView)
     EXPECT_EQ(22, view->brushSize);
 }
 
-TEST_F(ToolOptionsTest, PenActsOnSliderReleaseOnly)
+// The pen's size is applied when its slider is let go, and when a size typed by the user has
+// settled; a text set by the program alone applies nothing.
+TEST_F(ToolOptionsTest, PenActsOnSliderReleaseAndOnATypedSize)
 {
     CPicEditView* view = OpenSample();
     ASSERT_NE(nullptr, view);
@@ -439,6 +441,13 @@ TEST_F(ToolOptionsTest, PenActsOnSliderReleaseOnly)
     Type(bar->pen.get(), IDC_OPTION_SIZE, 77);
     EXPECT_EQ(before, view->brushSize);
     auto* slider = static_cast<CSliderCtrl*>(bar->pen->GetDlgItem(IDC_PEN_SIZE_SLIDER));
+    CWnd* edit = bar->pen->GetDlgItem(IDC_OPTION_SIZE);
+    edit->SendMessage(EM_SETSEL, 0, -1);
+    for (const wchar_t c : std::wstring(L"77"))
+        edit->SendMessage(WM_CHAR, c, 1);
+    EXPECT_TRUE(PumpUntil([&] { return view->brushSize == 77; }));
+    EXPECT_EQ(77, slider->GetPos());
+    EXPECT_EQ(77, frame->toolSettings.retouchSizes[3]);
     slider->SetPos(64);
     NMHDR released = {slider->m_hWnd, IDC_PEN_SIZE_SLIDER, static_cast<UINT>(NM_RELEASEDCAPTURE)};
     bar->pen->SendMessage(WM_NOTIFY, IDC_PEN_SIZE_SLIDER, reinterpret_cast<LPARAM>(&released));
@@ -459,6 +468,14 @@ TEST_F(ToolOptionsTest, ShapeRoundRadiusAndFill)
         EXPECT_EQ(kind == 1, Shown(bar->shape.get(), IDC_SHAPE_ROUND)) << kind;
         EXPECT_EQ(kind == 1, Shown(bar->shape.get(), IDC_SHAPE_ROUND_LABEL)) << kind;
     }
+    // Before any shape has been drawn the settings carry no size: a typed radius is stored as
+    // it stands, for the first rounded rectangle.
+    frame->toolSettings.shape.shape = SHAPE_ROUNDED_RECT;
+    frame->toolSettings.shape.width = 0;
+    frame->toolSettings.shape.height = 0;
+    bar->ShowToolOptions(0);
+    Type(bar->shape.get(), IDC_SHAPE_ROUND, 30);
+    EXPECT_EQ(30, frame->toolSettings.shape.cornerRadius);
     // The radius runs to half the smaller side after loading.
     frame->toolSettings.shape.width = 90;
     frame->toolSettings.shape.height = 40;

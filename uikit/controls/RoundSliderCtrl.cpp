@@ -492,5 +492,7 @@ BOOL CRoundSliderCtrl::OnMouseWheel(UINT, short zDelta, CPoint pt)
     SetPos(roundslider::Wrap(GetPos() - notches * GetLineSize(), min, max));
     RedrawWindow();
     PostMessageToParent(notches > 0 ? TB_LINEUP : TB_LINEDOWN);
+    // Each notch is a finished move, as a key let go.
+    PostMessageToParent(TB_ENDTRACK);
     return TRUE;
 }

@@ -257,7 +257,8 @@ void CKQDlgTextFuncMain::OnEditchangeSize()
 void CKQDlgTextFuncMain::OnBold()
 {
     LOGFONTW lf = m_pWordArt->m_LogFont;
-    lf.lfWeight = lf.lfWeight == FW_NORMAL ? FW_BOLD : FW_NORMAL;
+    // A project may hold any weight; one click must make a plain text bold.
+    lf.lfWeight = textsheet::ToggledBoldWeight(lf.lfWeight);
     SetFont(lf);
 }
 

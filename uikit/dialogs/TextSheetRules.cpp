@@ -71,6 +71,11 @@ bool SecondOutlineEnabled(TextEffect effect)
     return effect == TE_DBL_OUTLINE || effect == TE_GRAD_OUTLINE || effect == TE_DBL_GLOW;
 }
 
+LONG ToggledBoldWeight(LONG weight)
+{
+    return weight < FW_SEMIBOLD ? FW_BOLD : FW_NORMAL;
+}
+
 CString InsertTag(const CString& text, const CString& placeholder, const wchar_t* tag)
 {
     if (text == placeholder)

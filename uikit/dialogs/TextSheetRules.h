@@ -33,6 +33,10 @@ ZVUILIB_API TextEffect EffectFromComboIndex(int index);
 // The second outline's controls are live for the double and gradient outlines and the double glow.
 ZVUILIB_API bool SecondOutlineEnabled(TextEffect effect);
 
+// The weight after a click on Bold: a text that does not look bold (below 600, 0 the font's
+// default included) becomes bold (700), a bold one normal (400).
+ZVUILIB_API LONG ToggledBoldWeight(LONG weight);
+
 // The text after a tag button: the tag alone when the text is the placeholder, else appended.
 ZVUILIB_API CString InsertTag(const CString& text, const CString& placeholder, const wchar_t* tag);
 

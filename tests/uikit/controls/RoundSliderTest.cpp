@@ -158,7 +158,8 @@ TEST_F(RoundSliderWindow, WheelOverANeighbourLeavesTheDial)
     slider.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(other.CenterPoint().x, other.CenterPoint().y));
     EXPECT_EQ(100, slider.GetPos());
     EXPECT_TRUE(Scrolls().empty());
-    // Over the dial a notch down is a line forward, up a line back, wrapping at the ends.
+    // Over the dial a notch down is a line forward, up a line back, wrapping at the ends; each
+    // notch is a finished move, as a key let go.
     CRect dial;
     slider.GetWindowRect(&dial);
     const LPARAM centre = MAKELPARAM(dial.CenterPoint().x, dial.CenterPoint().y);
@@ -169,7 +170,8 @@ TEST_F(RoundSliderWindow, WheelOverANeighbourLeavesTheDial)
     EXPECT_EQ(0, slider.GetPos());
     slider.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), centre);
     EXPECT_EQ(359, slider.GetPos());
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{TB_LINEDOWN, 101}, {TB_LINEUP, 359}}), Scrolls());
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{TB_LINEDOWN, 101}, {TB_ENDTRACK, 101}, {TB_LINEUP, 359}, {TB_ENDTRACK, 359}}),
+              Scrolls());
 }
 
 TEST_F(RoundSliderWindow, BoldIsARealWeight)
