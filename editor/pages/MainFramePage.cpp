@@ -232,8 +232,11 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
         view.ReloadTemplate();
         pages.QueueAllPictures();
     } else if (view.HasNoTemplate()) {
-        // Pictures without slots go on the pictures' top, below the texts.
+        // Pictures without slots go on the pictures' top, below the texts; their buttons are live.
         pages.QueueRenumbered(first, view.NewFreePictureId());
+        const bool pictures = pages.HasAnyPicture();
+        for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
+            EnableSourceButton(id, pictures);
     } else {
         pages.QueueFrom(first);
     }

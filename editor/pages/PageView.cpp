@@ -877,7 +877,8 @@ bool CPageView::CopyLayerToClipboard()
     return true;
 }
 
-// A dropped file fills the first placeholder; with none left it is a new picture.
+// A dropped file fills the selected empty slot, else the first placeholder; with none left it is
+// a new picture.
 void CPageView::OnDropFile(const wchar_t* path)
 {
     CPagesManage* model = Model();
@@ -889,6 +890,11 @@ void CPageView::OnDropFile(const wchar_t* path)
     }
     int target = -1;
     const int count = model->GetPictureCount();
+    if (doc.layers.currentType == LAYER_SLOT_PICTURE && doc.layers.currentId >= 1) {
+        PagePicture selected;
+        if (model->GetPicture(doc.layers.currentId - 1, selected) && !selected.hasPicture)
+            target = doc.layers.currentId - 1;
+    }
     for (int i = 0; i < count && target < 0; ++i) {
         PagePicture picture;
         if (model->GetPicture(i, picture) && !picture.hasPicture)

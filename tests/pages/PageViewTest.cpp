@@ -660,6 +660,29 @@ TEST_F(PageViewTest, DroppedFilesFillThePlaceholdersThenComeAsNewPictures)
     EXPECT_GT(right.displayed.GetPixelColor(right.width / 2, right.height / 2, false).rgbGreen, 150);
 }
 
+// A file dropped with an empty slot selected lands in that slot.
+TEST_F(PageViewTest, ADroppedFileFillsTheSelectedEmptySlot)
+{
+    const char* threeSlots = "<Slots Move=\"on\" Transparent=\"off\">"
+                             "<Slot width=\"150\" height=\"150\"><box x=\"20\" y=\"100\" width=\"150\" height=\"150\"/></Slot>"
+                             "<Slot width=\"150\" height=\"150\"><box x=\"220\" y=\"100\" width=\"150\" height=\"150\"/></Slot>"
+                             "<Slot width=\"150\" height=\"150\"><box x=\"420\" y=\"100\" width=\"150\" height=\"150\"/></Slot>"
+                             "</Slots>";
+    const std::wstring a = Picture(L"a.png", RGB(200, 0, 0)), b = Picture(L"b.png", RGB(0, 200, 0));
+    Show(Layout(L"three", 600, 400, threeSlots), PAGE_SCENE, {a});
+    ASSERT_EQ(3, host.model.GetPictureCount());
+    view.SetSelectedLayer(3);   // the third slot, empty
+    ASSERT_EQ(LAYER_SLOT_PICTURE, view.doc.layers.currentType);
+    view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({b})));
+    Settle();
+    PagePicture second, third;
+    ASSERT_TRUE(host.model.GetPicture(1, second));
+    ASSERT_TRUE(host.model.GetPicture(2, third));
+    EXPECT_FALSE(second.hasPicture);
+    EXPECT_TRUE(third.hasPicture);
+    EXPECT_EQ(b, third.path);
+}
+
 // A free picture moved above a text stays bound to its layer when another picture comes in
 // below the texts and pushes that layer up.
 TEST_F(PageViewTest, APictureAboveATextKeepsItsLayerWhenAnotherComes)
