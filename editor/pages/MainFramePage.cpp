@@ -366,8 +366,10 @@ void CMainFramePage::DeleteCurrentPicture()
     const int kind = view.doc.layers.currentType;
     const int selected = view.doc.layers.currentId;
     // Without slots (a free page, or a layout whose slots file is missing) the pictures go by
-    // their layer's id, which the layers above keep in step when one goes.
-    const bool byId = pageKind == PAGE_FREE_SCENE || view.HasNoTemplate();
+    // their layer's id, which the layers above keep in step when one goes. The page shown
+    // decides, not the tab clicked for the next layout.
+    const int32_t shownKind = view.GetViewPageKind();
+    const bool byId = shownKind == PAGE_FREE_SCENE || view.HasNoTemplate();
     // With the background selected no picture is bound: pictures not laid out yet have no
     // layer id, and going by id would take every one of them.
     if (selected < 1 && (byId || kind == 2 || kind == 6))
@@ -381,7 +383,7 @@ void CMainFramePage::DeleteCurrentPicture()
         RefreshSourceList();
         return;
     }
-    if (pageKind != PAGE_FREE_SCENE && view.IsSlotLayerSelected()) {
+    if (shownKind != PAGE_FREE_SCENE && view.IsSlotLayerSelected()) {
         // A slot keeps its place: it shows its placeholder again.
         if (pages.ResetCurrentToPlaceholder()) {
             imageBar.LoadCurrentPicture();
@@ -402,7 +404,7 @@ void CMainFramePage::DeleteCurrentPicture()
     }
     view.DeleteLayerKeepSlots();
     DropSourceThumbnail(current);
-    if (pageKind != PAGE_FREE_SCENE) {
+    if (shownKind != PAGE_FREE_SCENE) {
         pages.FitAllPictures();
         if (current >= 0 && size_t(current) < pages.m_template.Lock().GetSlotCount())
             pages.QueueFrom(current);
@@ -424,7 +426,7 @@ bool CMainFramePage::ReplaceCurrentWith(const std::wstring& path)
     modified = 1;
     // On a free layout the pictures go by their layer's id; on a template by their slot.
     const int selected = view.doc.layers.currentId;
-    const int index = pageKind == PAGE_FREE_SCENE ? pages.FindPictureById(selected - 1) : selected - 1;
+    const int index = view.GetViewPageKind() == PAGE_FREE_SCENE ? pages.FindPictureById(selected - 1) : selected - 1;
     if (index < 0 || index >= pages.GetPictureCount())
         return false;
     pages.SetCurrentIndex(index);

@@ -155,7 +155,8 @@ PageFrameState CMainFramePage::CommandState()
     s.zoom = view.doc.zoom;
     s.fitZoom = view.m_hWnd ? view.FitZoom() : view.doc.zoom;
     s.modified = modified != 0;
-    s.pageKind = pageKind;
+    // The page shown decides, not the tab clicked for the next layout.
+    s.pageKind = view.m_hWnd && view.GetLayerCount() > 0 ? view.GetViewPageKind() : pageKind;
     s.clipboardHasPicture = CMainFrame::IsClipboardImageAvailable();
     s.sourceListShown = sourceBar.IsVisible() != FALSE;
     s.imageBarShown = imageBar.IsVisible() != FALSE;

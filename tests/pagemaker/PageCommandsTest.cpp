@@ -872,6 +872,26 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
     }
 }
 
+// The layout tab clicked without choosing a layout leaves the page shown as it is: deleting a
+// template's slot picture keeps the slot with its placeholder.
+TEST_F(PageCommandsTest, DeleteGoesByThePageShownNotTheTabClicked)
+{
+    CMainFramePage* frame = OpenFilledPage();
+    ASSERT_NE(nullptr, frame);
+    frame->methodBar.SelectTab(PAGE_FREE_SCENE);
+    ASSERT_EQ(PAGE_FREE_SCENE, frame->pageKind);
+    ASSERT_EQ(PAGE_TEMPLATE, frame->view.GetViewPageKind());
+    const auto kept = PictureOf(*frame, 1);
+    SelectSlot(*frame, 0);
+    frame->DeleteCurrentPicture();
+    WaitForPage(*frame);
+    ASSERT_EQ(2, frame->pages.GetPictureCount());
+    PagePicture first;
+    ASSERT_TRUE(frame->pages.GetPicture(0, first));
+    EXPECT_FALSE(first.hasPicture);
+    EXPECT_EQ(kept, PictureOf(*frame, 1));
+}
+
 // On a page without slots the pictures follow their layers: deleting one from the source list
 // takes its own layer, the layers above it move down with their pictures, and a picture moved
 // above a text is still found by its layer, on a free page as on a scene or template whose slots
