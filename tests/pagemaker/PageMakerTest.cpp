@@ -387,8 +387,9 @@ TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
     frame->view.doc.layers.currentId = 0;
     frame->DeleteCurrentPicture();
     EXPECT_EQ(2, frame->pages.GetPictureCount());
-    // On a template page the selected layer n is picture n - 1.
+    // On a template page the selected layer n is picture n - 1 (the page shown decides).
     frame->pageKind = PAGE_TEMPLATE;
+    ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg").c_str(), PAGE_TEMPLATE));
     frame->view.doc.layers.currentId = 1;
     frame->modified = 0;
     // An unreadable file leaves the picture as it was.
@@ -400,8 +401,13 @@ TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
     EXPECT_EQ(1, frame->modified);
     ASSERT_TRUE(frame->pages.GetPicture(0, picture));
     EXPECT_EQ(Sample(L"Badge.png"), picture.path);
+    // Deleting a slot's picture leaves the slot its placeholder.
     frame->DeleteCurrentPicture();
-    EXPECT_EQ(1, frame->pages.GetPictureCount());
+    EXPECT_EQ(2, frame->pages.GetPictureCount());
+    ASSERT_TRUE(frame->pages.GetPicture(0, picture));
+    EXPECT_FALSE(picture.hasPicture);
+    ASSERT_TRUE(frame->pages.GetPicture(1, picture));
+    EXPECT_EQ(Sample(L"Portrait.jpg"), picture.path);
 }
 
 } // namespace
