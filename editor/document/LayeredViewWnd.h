@@ -73,6 +73,8 @@ public:
     virtual void OnDeleteLayerRequest() {}
     virtual void OnLayerMenuRequest() {}
     virtual void OnLayerResized() {}
+    // A drag of the mouse ended having moved, resized or turned the current layer.
+    virtual void OnLayerDragged() {}
     virtual void OnDropFile(const wchar_t* path) { (void)path; }
     virtual void OnZoomChanged() {}
     // The zoom at which the picture fits the window ("Automatic"); a view may keep a margin.

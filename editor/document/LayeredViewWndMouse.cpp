@@ -281,10 +281,13 @@ void CLayeredViewWnd::OnLButtonUp(UINT nFlags, CPoint point)
     dragging = 0;
     dragBlend = KeptBlend{};
     dragFrame = KeptFrame{};
-    if (dragModified && doc.historyOn && current && current->type != LAYER_SLOT_PICTURE && !pressedLayer.SameAs(*current))
+    const bool changed = dragModified && current && current->type != LAYER_SLOT_PICTURE && !pressedLayer.SameAs(*current);
+    if (changed && doc.historyOn)
         doc.history.AddHistory(current, HISTORY_MODIFY);
     dragModified = 0;
     Refresh();
+    if (changed)
+        OnLayerDragged();
 }
 
 void CLayeredViewWnd::OnLButtonDblClk(UINT nFlags, CPoint point)

@@ -15,11 +15,12 @@ BOOL CDlgPageLayerRotate::OnInitDialog()
     return CDlgEditorLayerRotate::OnInitDialog();
 }
 
-// On a template page the slot pictures keep their slot's angle: the user turns the crop instead.
+// A slot picture keeps its slot's angle, however many pictures the page holds: the user turns
+// the crop instead.
 bool CDlgPageLayerRotate::TurnsCrop() const
 {
     if (m_pageView)
-        return !m_pageView->HasNoTemplate() && m_pageView->IsSlotLayerSelected();
+        return m_pageView->doc.layers.currentType == LAYER_SLOT_PICTURE;
     return m_cropPicture != nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // CDlgPageLayerRotate: the rotate dialog of the page maker, the combiner and the cosmetics view.
 // A free picture (or any layer that is no slot picture) turns on the page; with a slot picture
-// current on a template page, and in the combiner, the image bar's crop picture turns instead.
+// current, and in the combiner, the image bar's crop picture turns instead.
 // The crop picture is always turned from the copy taken when the dialog opened, so moving the
 // dial back and forth loses nothing. Cancel puts the starting angle or that copy back.
 #include <functional>

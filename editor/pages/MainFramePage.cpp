@@ -204,14 +204,74 @@ void CMainFramePage::FocusView()
 
 // ---- pictures and layouts in ----
 
+std::vector<std::shared_ptr<const CKQImageFile>> CMainFramePage::BeginAdding()
+{
+    // A pass in hand ends after its job; what it left is rendered again with the new pictures.
+    pages.CancelRendering();
+    view.LayInResults();
+    std::vector<std::shared_ptr<const CKQImageFile>> images;
+    for (int i = 0; i < pages.GetPictureCount(); ++i) {
+        PagePicture picture;
+        images.push_back(pages.GetPicture(i, picture) ? picture.image : nullptr);
+    }
+    return images;
+}
+
+void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImageFile>>& before)
+{
+    // The pictures up to the first one that changed keep their layers, crops and places.
+    int first = 0;
+    for (int count = pages.GetPictureCount(); first < count && size_t(first) < before.size(); ++first) {
+        PagePicture picture;
+        if (!pages.GetPicture(first, picture) || picture.image != before[size_t(first)])
+            break;
+    }
+    for (const RenderJob& job : pages.TakeDroppedJobs())
+        first = std::min(first, int(job.picture));
+    if (view.GetLayerCount() == 0) {
+        // No layout shown yet: the page is built whole.
+        view.ReloadTemplate();
+        pages.QueueAllPictures();
+    } else if (view.HasNoTemplate()) {
+        // Pictures without slots go on the pictures' top, below the texts; their buttons are live.
+        pages.QueueRenumbered(first, view.NewFreePictureId());
+        const bool pictures = pages.HasAnyPicture();
+        for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
+            EnableSourceButton(id, pictures);
+    } else {
+        pages.QueueFrom(first);
+    }
+    RefreshImageBar();
+}
+
+void CMainFramePage::SizeFreeGrid(bool always)
+{
+    // A free page spreads its pictures over a grid of about the page's proportions; with more
+    // pictures than cells the grid grows, so that no picture covers another.
+    if (pageKind != PAGE_FREE_SCENE)
+        return;
+    RandomPlacement placement = view.GetRandomPlacement();
+    const int count = pages.GetPictureCount();
+    if (!always && count <= placement.columns * placement.rows)
+        return;
+    const SIZE page = view.GetCanvasSize();
+    const FreeLayoutGrid grid = FreeLayoutGridOf(page.cx, page.cy, count);
+    if (grid.columns <= 0)
+        return;
+    placement.columns = grid.columns;
+    // The proportions' grid may fall short of the count (2 x 2 for 5 on a 3:2 page): rows are added.
+    placement.rows = std::max(grid.rows, (count + grid.columns - 1) / grid.columns);
+    view.SetRandomPlacement(placement);
+}
+
 void CMainFramePage::AddImageFromFrame(const CZVImage& image)
 {
-    modified = 1;
+    const std::vector<std::shared_ptr<const CKQImageFile>> before = BeginAdding();
     pages.AddImage(image, false, nullptr);
     pages.SyncWithTemplate();
-    view.ReloadTemplate();
-    RefreshImageBar();
-    pages.QueueAllPictures();
+    SizeFreeGrid(false);
+    QueueAdded(before);
+    SetModified();
 }
 
 void CMainFramePage::SetTemplate(const wchar_t* name, int32_t kind)
@@ -244,9 +304,14 @@ void CMainFramePage::TakeHandedBack(const CZVImage& picture)
 
 void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)
 {
+    AddFiles(paths, false);
+}
+
+void CMainFramePage::AddFiles(const std::vector<std::wstring>& paths, bool sizeGrid)
+{
     if (paths.empty())
         return;
-    pages.StopSlotThreads();
+    const std::vector<std::shared_ptr<const CKQImageFile>> before = BeginAdding();
     modified = 1;
     for (int i = pages.GetPictureCount() - 1; i >= 0; --i) {
         PagePicture picture;
@@ -265,9 +330,8 @@ void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)
             failed += L"\n" + path.substr(path.find_last_of(L"\\/") + 1);
     }
     pages.SyncWithTemplate();
-    view.ReloadTemplate();
-    RefreshImageBar();
-    pages.QueueAllPictures();
+    SizeFreeGrid(sizeGrid);
+    QueueAdded(before);
     // The files that could not be read are named together, once.
     if (!failed.empty())
         ShowNote((std::wstring(TranslateString(L"Cannot open the picture")) + failed).c_str());
@@ -303,8 +367,10 @@ void CMainFramePage::DeleteCurrentPicture()
     const int kind = view.doc.layers.currentType;
     const int selected = view.doc.layers.currentId;
     // Without slots (a free page, or a layout whose slots file is missing) the pictures go by
-    // their layer's id, which the layers above keep in step when one goes.
-    const bool byId = pageKind == PAGE_FREE_SCENE || view.HasNoTemplate();
+    // their layer's id, which the layers above keep in step when one goes. The page shown
+    // decides, not the tab clicked for the next layout.
+    const int32_t shownKind = view.GetViewPageKind();
+    const bool byId = shownKind == PAGE_FREE_SCENE || view.HasNoTemplate();
     // With the background selected no picture is bound: pictures not laid out yet have no
     // layer id, and going by id would take every one of them.
     if (selected < 1 && (byId || kind == 2 || kind == 6))
@@ -318,7 +384,7 @@ void CMainFramePage::DeleteCurrentPicture()
         RefreshSourceList();
         return;
     }
-    if (pageKind != PAGE_FREE_SCENE && view.IsSlotLayerSelected()) {
+    if (shownKind != PAGE_FREE_SCENE && view.IsSlotLayerSelected()) {
         // A slot keeps its place: it shows its placeholder again.
         if (pages.ResetCurrentToPlaceholder()) {
             imageBar.LoadCurrentPicture();
@@ -339,7 +405,7 @@ void CMainFramePage::DeleteCurrentPicture()
     }
     view.DeleteLayerKeepSlots();
     DropSourceThumbnail(current);
-    if (pageKind != PAGE_FREE_SCENE) {
+    if (shownKind != PAGE_FREE_SCENE) {
         pages.FitAllPictures();
         if (current >= 0 && size_t(current) < pages.m_template.Lock().GetSlotCount())
             pages.QueueFrom(current);
@@ -361,7 +427,7 @@ bool CMainFramePage::ReplaceCurrentWith(const std::wstring& path)
     modified = 1;
     // On a free layout the pictures go by their layer's id; on a template by their slot.
     const int selected = view.doc.layers.currentId;
-    const int index = pageKind == PAGE_FREE_SCENE ? pages.FindPictureById(selected - 1) : selected - 1;
+    const int index = view.GetViewPageKind() == PAGE_FREE_SCENE ? pages.FindPictureById(selected - 1) : selected - 1;
     if (index < 0 || index >= pages.GetPictureCount())
         return false;
     pages.SetCurrentIndex(index);
@@ -410,21 +476,28 @@ void CMainFramePage::OnRotate()
     CDlgPageLayerRotate dialog(this);
     dialog.m_pageView = &view;
     dialog.m_angle = AngleToDegrees(layer->angle);
-    CZVImage& crop = imageBar.m_wndShots.GetPicture();
-    if (imageBar.m_wndShots.m_hWnd && crop.IsValid()) {
-        dialog.m_cropPicture = &crop;
-        dialog.m_onCropChanged = [this] { imageBar.m_wndShots.Invalidate(FALSE); };
+    // A slot's picture turns in the crop control, laid out anew for the turned picture's shape.
+    CZVShotsCtrl& shots = imageBar.m_wndShots;
+    CZVImage turned;
+    if (shots.m_hWnd && shots.GetPicture().IsValid() && turned.Copy(shots.GetPicture())) {
+        dialog.m_cropPicture = &turned;
+        dialog.m_onCropChanged = [&shots, &turned] { shots.SetPicture(turned); };
     }
-    if (dialog.DoModal() != IDOK)
+    const bool slot = view.doc.layers.currentType == LAYER_SLOT_PICTURE;
+    if (dialog.DoModal() != IDOK) {
+        // The control shows the picture and the frame it had.
+        if (slot)
+            RefreshImageBar();
         return;
-    modified = 1;
-    if (view.doc.layers.currentType == 4 && crop.IsValid()) {
-        // The turned crop picture becomes the slot's picture, cut by the frame it had.
-        const CRotateTracker frame = imageBar.m_wndShots.GetFrame();
-        pages.SetCurrentImage(crop, false);
-        pages.SetCurrentFrame(frame);
-        pages.QueuePicture(pages.GetCurrentIndex());
-        DropSourceThumbnail(pages.GetCurrentIndex());
+    }
+    SetModified();
+    if (slot && turned.IsValid()) {
+        // The turned picture becomes the slot's picture, its frame fitted to the slot on it.
+        const int current = pages.GetCurrentIndex();
+        pages.SetCurrentIndex(current);
+        pages.SetCurrentImage(turned, false);
+        CurrentPictureChanged();
+        return;
     }
     view.RequestRefresh();
 }
@@ -477,7 +550,8 @@ void CMainFramePage::RenderDone()
 
 void CMainFramePage::OnModeClosed()
 {
-    pages.StopSlotThreads();
+    // Nothing waits for the pictures of a page going away.
+    pages.CancelRendering();
     pages.Clear();
     methodBar.StopLists();
     if (CLumivoToolsApp* app = GetLumivoToolsApp()) {

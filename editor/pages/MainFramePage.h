@@ -94,7 +94,7 @@ public:
     void SetBackgroundImage(const CZVImage& picture) override { view.SetBackgroundImage(picture); }
     void RemoveSlotLayers() override { view.RemoveSlotLayers(); }
     void OnAddShadow() override { view.OnAddShadow(); }
-    void OnAddOutline() override { view.OnLayerOptions(); }
+    void OnAddOutline() override { view.OnAddOutline(); }
     bool AddImageLayer(const wchar_t* path) override { return view.AddImageLayer(path); }
     int GetLayerCount() override { return view.GetLayerCount(); }
     SIZE GetCanvasSize() override { return view.GetCanvasSize(); }
@@ -152,6 +152,13 @@ protected:
 
 private:
     BOOL CreateBars();
+    // Adding pictures: the pass in hand is stopped and the pictures as they were noted; then only
+    // what changed is rendered, so that the others keep their crops and places.
+    std::vector<std::shared_ptr<const CKQImageFile>> BeginAdding();
+    void QueueAdded(const std::vector<std::shared_ptr<const CKQImageFile>>& before);
+    void AddFiles(const std::vector<std::wstring>& paths, bool sizeGrid);
+    // The free page's grid sized to the pictures: always, or when they outnumber its cells.
+    void SizeFreeGrid(bool always);
     BOOL CreateToolBars();
     // The texts of the tool bars and of the frame's menus (with the page's commands).
     void UpdateCommandTexts();

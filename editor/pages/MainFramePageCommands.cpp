@@ -10,6 +10,7 @@
 #include "EditorUtils.h"
 #include "FrameCommandMath.h"
 #include "LumivoToolsApp.h"
+#include "LumivoToolsIds.h"
 #include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "MessageBox.h"
@@ -47,6 +48,7 @@ const PageCommandText kPageMenuTexts[] = {
     {ID_PAGE_SHOW_SOURCE_LIST, L"Image List View"},
     {ID_PAGE_SHOW_IMAGE_BAR, L"Image Bar"},
     {ID_FILE_EMAIL, L"Email"},
+    {ID_LANGUAGE, L"Language"},
     {ID_APP_EXIT, L"Exit"},
     {ID_PAGE_BACKGROUND_CLEAR, L"Automatic transparency"},
 };
@@ -85,8 +87,13 @@ BOOL CMainFramePage::CreateToolBars()
         DockControlBar(&modeBar);
     }
     m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_PAGE_TOOLBAR));
-    if (!pageMenu)
+    if (!pageMenu) {
         pageMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_PAGE_MENU));
+        // The page maker's own menu also chooses the language, before "Exit".
+        HMENU frameMenu = pageMenu ? ::GetSubMenu(pageMenu, 0) : nullptr;
+        if (frameMenu && ::GetMenuState(frameMenu, ID_LANGUAGE, MF_BYCOMMAND) == UINT(-1))
+            ::InsertMenuW(frameMenu, ID_APP_EXIT, MF_BYCOMMAND | MF_STRING, ID_LANGUAGE, L"Language");
+    }
     return TRUE;
 }
 
@@ -148,7 +155,8 @@ PageFrameState CMainFramePage::CommandState()
     s.zoom = view.doc.zoom;
     s.fitZoom = view.m_hWnd ? view.FitZoom() : view.doc.zoom;
     s.modified = modified != 0;
-    s.pageKind = pageKind;
+    // The page shown decides, not the tab clicked for the next layout.
+    s.pageKind = view.m_hWnd && view.GetLayerCount() > 0 ? view.GetViewPageKind() : pageKind;
     s.clipboardHasPicture = CMainFrame::IsClipboardImageAvailable();
     s.sourceListShown = sourceBar.IsVisible() != FALSE;
     s.imageBarShown = imageBar.IsVisible() != FALSE;
@@ -213,11 +221,15 @@ void CMainFramePage::RunCommand(UINT id)
     case ID_TOOL_TEXT_COMMAND: {
         view.SetSelectedLayer(-1);
         CToolHost host;
-        if (FindToolHost(host))
-            RunTextPropSheet(host, true);
+        if (FindToolHost(host, this)) {
+            const TextSheetRun run = RunTextPropSheet(host, true);
+            if (run.result == IDOK && run.addedLayer)
+                SetModified();
+        }
         break;
     }
     case ID_PAGE_BACKGROUND: ShowBackgroundMenu(); break;
+    case ID_PAGE_CAPTION_MENU: modeframe::ShowCaptionMenu(ribbon, ID_PAGE_CAPTION_MENU, pageMenu, this); break;
     case ID_PAGE_BACKGROUND_OPEN: {
         std::vector<std::wstring> paths;
         if (ChoosePictureFiles(this, L"Add Picture", paths) && !OpenBackground(paths.front()))
@@ -247,8 +259,10 @@ void CMainFramePage::RunCommand(UINT id)
     case ID_STATUS_PRINT:
     case ID_FILE_PRINT_PICTURE:
         // An empty page has nothing to print.
-        if (view.GetLayerCount() > 0)
+        if (view.GetLayerCount() > 0) {
+            PlaceholdersOut out(view);
             view.PrintImage();
+        }
         break;
     case ID_STATUS_EMAIL:
     case ID_FILE_EMAIL:
@@ -261,8 +275,10 @@ void CMainFramePage::RunCommand(UINT id)
         }
         break;
     case ID_STATUS_CLIPBOARD:
-        if (view.GetLayerCount() > 0)
+        if (view.GetLayerCount() > 0) {
+            PlaceholdersOut out(view);
             modeframe::CopyFlattened(view, m_hWnd);
+        }
         break;
     case ID_STATUS_ZOOM: modeframe::ShowZoomMenu(statusBar, zoom, zoomMenu, this); break;
     case ID_APP_EXIT: PostMessage(WM_CLOSE); break;
@@ -291,6 +307,7 @@ bool CMainFramePage::WritePage(const std::wstring& path)
     // laid in first.
     pages.StopSlotThreads();
     view.LayInResults();
+    PlaceholdersOut out(view);
     return WriteDocumentFile(view.doc, path.c_str()) != FALSE;
 }
 
@@ -325,8 +342,8 @@ bool CMainFramePage::SavePage(bool saveAs)
 
 bool CMainFramePage::AskSaveBeforeClose()
 {
-    // Placeholders alone are no work to lose.
-    if (!modified || !pages.HasAnyPicture() || !view.m_hWnd || view.GetLayerCount() == 0)
+    // Placeholders alone are no work to lose; a text or a material on them is.
+    if (!modified || !view.m_hWnd || view.GetLayerCount() == 0 || !(pages.HasAnyPicture() || view.HasUpperLayers()))
         return true;
     return modeframe::AskToSave([this] { return SavePage(false); });
 }
@@ -350,16 +367,7 @@ void CMainFramePage::OnAddPicture()
     const HCURSOR before = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
         EnableSourceButton(id, true);
-    AddPictureFiles(paths);
-    // A free page spreads its pictures over a grid of about the page's proportions.
-    const SIZE page = view.GetCanvasSize();
-    const FreeLayoutGrid grid = FreeLayoutGridOf(page.cx, page.cy, pages.GetPictureCount());
-    if (pageKind == PAGE_FREE_SCENE && grid.columns > 0) {
-        RandomPlacement placement = view.GetRandomPlacement();
-        placement.columns = grid.columns;
-        placement.rows = grid.rows;
-        view.SetRandomPlacement(placement);
-    }
+    AddFiles(paths, true);
     ::SetCursor(before);
 }
 
@@ -439,19 +447,19 @@ void CMainFramePage::PasteFromClipboard()
         }
         return;
     }
-    // A page without slots takes the picture as one more of its own.
-    if (!pages.PasteAsPictures(m_hWnd))
-        return;
-    modified = 1;
-    pages.SyncWithTemplate();
-    const int last = pages.GetPictureCount() - 1;
-    if (pageKind == PAGE_FREE_SCENE) {
-        EnableSourceButton(SRCLV_CMD_SHADOW, true);
-        EnableSourceButton(SRCLV_CMD_OUTLINE, true);
-        pages.QueueRenumbered(last, view.GetLayerCount() - 1);
-    } else {
-        pages.QueueFrom(last);
+    // A page without slots takes the picture as one more of its own, on its pictures' top.
+    const std::vector<std::shared_ptr<const CKQImageFile>> before = BeginAdding();
+    const bool pasted = pages.PasteAsPictures(m_hWnd);
+    if (pasted) {
+        modified = 1;
+        pages.SyncWithTemplate();
+        if (pageKind == PAGE_FREE_SCENE) {
+            EnableSourceButton(SRCLV_CMD_SHADOW, true);
+            EnableSourceButton(SRCLV_CMD_OUTLINE, true);
+        }
     }
+    // What a pass left undone is rendered again, a paste or none.
+    QueueAdded(before);
     RefreshSourceList();
 }
 

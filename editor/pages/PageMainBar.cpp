@@ -40,7 +40,7 @@ void CPageMainBar::OnSize(UINT type, int cx, int cy)
     if (!m_wndShots.GetSafeHwnd())
         return;
     m_wndShots.SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    IPageModeHost* host = FindPageModeHost();
+    IPageModeHost* host = FindPageModeHost(this);
     if (!host || cx <= 0 || cy <= 0)
         return;
     // The frames keep their place on their pictures; a render pass reads them under the same
@@ -55,7 +55,7 @@ void CPageMainBar::OnSize(UINT type, int cx, int cy)
 
 bool CPageMainBar::LoadCurrentPicture()
 {
-    IPageModeHost* host = FindPageModeHost();
+    IPageModeHost* host = FindPageModeHost(this);
     if (!host)
         return false;
     PagePicture picture;
@@ -72,7 +72,7 @@ bool CPageMainBar::LoadCurrentPicture()
 
 void CPageMainBar::ShowPicture(int index)
 {
-    IPageModeHost* host = FindPageModeHost();
+    IPageModeHost* host = FindPageModeHost(this);
     if (!host)
         return;
     host->SetCurrentIndex(index);
@@ -92,7 +92,7 @@ void CPageMainBar::ClearPicture()
 
 LRESULT CPageMainBar::OnRefresh(WPARAM, LPARAM)
 {
-    if (IPageModeHost* host = FindPageModeHost())
+    if (IPageModeHost* host = FindPageModeHost(this))
         host->RefreshImageBar();
     return 0;
 }

@@ -291,10 +291,16 @@ void CPageView::EndSlotDrag(bool drop)
         ::ReleaseCapture();
     CLayerInfo* target = drop ? SlotLayerAt(m_lastPoint) : nullptr;
     CPagesManage* model = Model();
-    if (target && model && target->id != m_dragStartId)
+    const bool swapped = target && model && target->id != m_dragStartId;
+    if (swapped)
         model->SwapPictures(target->id - 1, m_dragStartId - 1);
     m_dragStartId = -1;
     Recompose();
+    if (swapped && m_host) {
+        // The selected slot holds the other picture now: the Image bar shows and crops that one.
+        m_host->RefreshImageBar();
+        m_host->SetModified();
+    }
 }
 
 void CPageView::OnMouseLeave()
@@ -388,6 +394,8 @@ bool CPageView::MoveCurrentLayer(bool up)
         m_host->RefreshSourceList();
     }
     Recompose();
+    if (m_host)
+        m_host->SetModified();
     return true;
 }
 
@@ -406,11 +414,12 @@ void CPageView::DuplicateCurrentLayer()
         if (m_pageKind == PAGE_FREE_SCENE) {
             for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
                 m_host->EnableSourceButton(id, true);
-            model->QueueRenumbered(index, FirstUpperLayer() - 1);
+            model->QueueRenumbered(index, NewFreePictureId());
         } else {
             model->QueueFrom(index);
         }
         m_host->RefreshSourceList();
+        m_host->SetModified();
         return;
     }
     {
@@ -418,6 +427,8 @@ void CPageView::DuplicateCurrentLayer()
         doc.DuplicateCurrentLayer();
     }
     Recompose();
+    if (m_host)
+        m_host->SetModified();
 }
 
 void CPageView::ToggleCurrentLocked()
@@ -428,6 +439,8 @@ void CPageView::ToggleCurrentLocked()
     layer->locked = layer->locked ? 0 : 1;
     doc.layers.currentLocked = layer->locked;
     Recompose();
+    if (m_host)
+        m_host->SetModified();
 }
 
 bool CPageView::DeleteLayerKeepSlots()
@@ -444,6 +457,8 @@ bool CPageView::DeleteLayerKeepSlots()
         SetSelectedLayer(current - 1);
     }
     Recompose();
+    if (m_host)
+        m_host->SetModified();
     return true;
 }
 
@@ -463,6 +478,12 @@ void CPageView::OnDeleteLayerRequest()
         DeleteLayerKeepSlots();
     else
         m_host->DeleteCurrentPicture();
+}
+
+void CPageView::OnLayerDragged()
+{
+    if (m_host)
+        m_host->SetModified();
 }
 
 void CPageView::OnLayerMenuRequest()
@@ -609,6 +630,8 @@ void CPageView::OnAddShadow()
     if (layer)
         give(*layer, on, dialog.m_angle, dialog.m_distance, dialog.m_offsetX, dialog.m_offsetY, dialog.m_colour);
     Recompose();
+    if (m_host)
+        m_host->SetModified();
 }
 
 void CPageView::OnAddOutline()
@@ -648,6 +671,9 @@ void CPageView::OnAddOutline()
     m_outlineValue = dialog.m_thickness;
     m_outlineRadius = dialog.m_radius;
     m_outlineStyle = dialog.m_style;
+    // What the dialog showed on the picture stays: the page changed.
+    if (m_host)
+        m_host->SetModified();
     if (dialog.m_thickness == 0 && dialog.m_radius == 0) {
         Recompose();
         return;
@@ -704,8 +730,10 @@ void CPageView::OnLayerOptions()
             doc.UpdateLayerOrigin(current);
         RequestRedraw();
     };
-    dialog.DoModal();
+    const bool accepted = dialog.DoModal() == IDOK;
     Recompose();
+    if (accepted && m_host)
+        m_host->SetModified();
 }
 
 // Texts and materials.
@@ -726,8 +754,10 @@ void CPageView::OnEditText()
     CTextPropSheet sheet(host, style);
     // The box opens on the layer's own text, not on the prompt that the first key replaces.
     sheet.m_pageMain.newText = 0;
-    sheet.DoModal();
+    const bool accepted = sheet.DoModal() == IDOK;
     Recompose();
+    if (accepted && m_host)
+        m_host->SetModified();
 }
 
 bool CPageView::AddTextLayer(const CWordArtInfo& style)
@@ -739,7 +769,30 @@ bool CPageView::AddTextLayer(const CWordArtInfo& style)
         if (!doc.AddTextLayer(style))
             return false;
         doc.layers.currentType = LAYER_TEXT;
+        // A new text lies in the middle of the part of the page in view, where the user sees it.
+        const CLayerInfo* base = doc.layers.GetLayer(0);
+        CLayerInfo* text = doc.layers.GetCurrentLayer();
+        if (base && text && text->type == LAYER_TEXT) {
+            const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
+            const float pageLeft = base->location.x, pageTop = base->location.y;
+            const float pageRight = pageLeft + float(doc.docWidth) * zoom, pageBottom = pageTop + float(doc.docHeight) * zoom;
+            const float viewLeft = float(int(float(doc.hPos) * doc.hStep) + doc.viewRect.left), viewTop = float(int(float(doc.vPos) * doc.vStep) + doc.viewRect.top);
+            const float viewRight = float(int(float(doc.hPos) * doc.hStep) + doc.viewRect.right), viewBottom = float(int(float(doc.vPos) * doc.vStep) + doc.viewRect.bottom);
+            const bool viewed = viewRight > viewLeft && viewBottom > viewTop;
+            const float left = viewed ? std::max(pageLeft, viewLeft) : pageLeft;
+            const float right = viewed ? std::min(pageRight, viewRight) : pageRight;
+            const float top = viewed ? std::max(pageTop, viewTop) : pageTop;
+            const float bottom = viewed ? std::min(pageBottom, viewBottom) : pageBottom;
+            if (right > left && bottom > top) {
+                text->location = ZVPOINTF{(left + right - float(text->width) * zoom) * 0.5f,
+                                          (top + bottom - float(text->height) * zoom) * 0.5f};
+                doc.UpdateLayerOrigin(text);
+                doc.CalcLayerTracker(text);
+                SetSelectedLayer(doc.layers.currentId);
+            }
+        }
     }
+    // The text sheet adds it as the user types: the page is marked when the sheet is accepted.
     Recompose();
     return true;
 }
@@ -830,6 +883,8 @@ bool CPageView::AddImageLayer(const wchar_t* path)
         SetSelectedLayer(int(doc.layers.layers.size()) - 1);
     }
     Recompose();
+    if (m_host)
+        m_host->SetModified();
     return true;
 }
 
@@ -850,7 +905,8 @@ bool CPageView::CopyLayerToClipboard()
     return true;
 }
 
-// A dropped file fills the first placeholder; with none left it is a new picture.
+// A dropped file fills the selected empty slot, else the first placeholder; with none left it is
+// a new picture.
 void CPageView::OnDropFile(const wchar_t* path)
 {
     CPagesManage* model = Model();
@@ -862,6 +918,11 @@ void CPageView::OnDropFile(const wchar_t* path)
     }
     int target = -1;
     const int count = model->GetPictureCount();
+    if (doc.layers.currentType == LAYER_SLOT_PICTURE && doc.layers.currentId >= 1) {
+        PagePicture selected;
+        if (model->GetPicture(doc.layers.currentId - 1, selected) && !selected.hasPicture)
+            target = doc.layers.currentId - 1;
+    }
     for (int i = 0; i < count && target < 0; ++i) {
         PagePicture picture;
         if (model->GetPicture(i, picture) && !picture.hasPicture)
@@ -874,7 +935,7 @@ void CPageView::OnDropFile(const wchar_t* path)
         model->SetCurrentIndex(target);
         model->SyncWithTemplate();
         if (m_pageKind == PAGE_FREE_SCENE)
-            model->QueueRenumbered(target, FirstUpperLayer() - 1);
+            model->QueueRenumbered(target, NewFreePictureId());
         else
             model->QueueFrom(target);
     } else {
@@ -887,6 +948,7 @@ void CPageView::OnDropFile(const wchar_t* path)
     m_host->RefreshImageBar();
     m_host->DropSourceThumbnail(target);
     m_host->RefreshSourceList();
+    m_host->SetModified();
 }
 
 void CPageView::OnDropFiles(HDROP hDropInfo)

@@ -37,6 +37,9 @@ class IPageViewHost {
 public:
     virtual ~IPageViewHost() = default;
     virtual CPagesManage& GetPages() = 0;
+    // Something that Save writes changed on the page: it is marked, so that Save is offered and
+    // closing asks. A dialog cancelled changes nothing and marks nothing.
+    virtual void SetModified() = 0;
     // The source list's tool buttons.
     virtual void ShowSourceButton(UINT id, bool show) = 0;
     virtual void EnableSourceButton(UINT id, bool enable) = 0;
@@ -54,6 +57,23 @@ public:
     virtual void ShowNote(const wchar_t* text) = 0;
     // The page is shown at another zoom (a layout loaded, the window resized, a zoom command).
     virtual void PageZoomChanged() {}
+};
+
+class CPageView;
+
+// While it lives, the slots' placeholders are out of the page: what the page gives away (a
+// file, its preview, the clipboard, the printer, the mail) shows the page under an empty slot.
+class PlaceholdersOut {
+public:
+    explicit PlaceholdersOut(CPageView& view);
+    ~PlaceholdersOut();
+    PlaceholdersOut(const PlaceholdersOut&) = delete;
+    PlaceholdersOut& operator=(const PlaceholdersOut&) = delete;
+
+private:
+    CPageView& m_view;
+    int m_current, m_currentType;
+    std::vector<std::pair<int, CLayerInfo>> m_taken;
 };
 
 // Layout kinds.
@@ -83,16 +103,18 @@ public:
     void CreateBackgroundImage(uint32_t colour, int width, int height);
     void ApplyBackgroundImage();
     // The picture becomes the page's background (zoomed to the page) and stays it through
-    // layout reloads of template pages.
+    // reloads: of template pages, and of a scene until another layout is loaded.
     bool UseBackgroundPicture(const CZVImage& picture);
     // Takes the model's finished images into the page; the number taken.
     int LayInResults();
     bool SetSelectedLayerImage(const CZVImage& image);
     bool ReplaceSlotLayerImage(const CZVImage& image, int slot);
-    bool ReplaceFreeLayerImage(const CZVImage& image, int slot);
+    bool ReplaceFreeLayerImage(const CZVImage& image, int slot, int picture = -1);
     void RemoveSlotLayers();
     int GetSlotCount();
     bool IsSlotLayerSelected();
+    // The id of a free picture added now: its layer goes right below the first text or material.
+    int NewFreePictureId();
     void UpdateCanvasSizeTexts();
 
     // Editing.
@@ -119,7 +141,13 @@ public:
     void SetTemplateName(const wchar_t* path) { m_templateName = path ? path : L""; }
     void SetPaintingFlag();
     int GetLayerCount() const { return int(doc.layers.layers.size()); }
+    // A text or a material of the user's lies on the page.
+    bool HasUpperLayers() const;
     SIZE GetCanvasSize() const { return SIZE{doc.docWidth, doc.docHeight}; }
+    // The layers of the slots that hold no picture of the user's (their "+" placeholders) are
+    // taken out, with their places, and put back; see PlaceholdersOut.
+    std::vector<std::pair<int, CLayerInfo>> TakePlaceholderLayers();
+    void PutBackLayers(std::vector<std::pair<int, CLayerInfo>>& taken);
     // Copies of every layer above the background; putting them back replaces all of those.
     void CopyUpperLayers(std::vector<CLayerInfo>& layers) const;
     void RestoreUpperLayers(const std::vector<CLayerInfo>& layers);
@@ -143,6 +171,7 @@ public:
 
     // Canvas hooks.
     void OnDeleteLayerRequest() override;
+    void OnLayerDragged() override;
     void OnLayerMenuRequest() override;
     void OnDropFile(const wchar_t* path) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -181,7 +210,7 @@ private:
     CLayerInfo MakeSlotLayer(const CZVImage& image, const RECT& box);
     CLayerInfo HiddenSlotLayer(const RECT& box);
     void PlaceAtBox(CLayerInfo& layer, const RECT& box);
-    bool AddFreePictureLayer(const CZVImage& image, int slot);
+    bool AddFreePictureLayer(const CZVImage& image, int slot, int picture);
     void LayInOne(RenderResult& result);
     int FirstUpperLayer();   // the first text or material layer, or the count
     void SaveTextLayers();

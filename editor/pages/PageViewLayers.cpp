@@ -63,6 +63,11 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
     picture.IncreaseBpp(24);
     picture.ClearTransColor();
     const long width = long(picture.GetWidth()), height = long(picture.GetHeight());
+    // Pictures keep their crops through a reload of the same layout; another one fits them all.
+    const bool anotherLayout = path != m_templateName || pageKind != m_pageKind;
+    // A background chosen on a scene belongs to it: another scene shows its own picture.
+    if (anotherLayout && pageKind != PAGE_TEMPLATE)
+        m_backgroundImage.Destroy();
     if (pageKind == PAGE_TEMPLATE) {
         // A template's own picture only shows where its slots go: the page is plain.
         CZVImage page;
@@ -95,6 +100,8 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
             model->m_template.Lock().ClearSlots();
         model->m_template.m_noTemplate = m_noTemplate;
         model->SyncWithTemplate();
+        if (anotherLayout)
+            model->FitAllPictures();
     } else {
         m_noTemplate = 1;
     }
@@ -128,6 +135,10 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
         doc.layers.currentId = 0;
         doc.layers.currentType = LAYER_BACKGROUND;
     }
+    // The scene's background the user chose stays under its slots (its overlay keeps the scene's
+    // own picture).
+    if (pageKind != PAGE_TEMPLATE)
+        ApplyBackgroundImage();
     UpdateCanvasSizeTexts();
     OnZoomChanged();
     if (m_host) {
@@ -263,6 +274,12 @@ bool CPageView::IsSlotLayerSelected()
     return model && current >= 1 && current <= slots && model->GetPictureCount() <= slots;
 }
 
+int CPageView::NewFreePictureId()
+{
+    // A new free picture goes below the texts and materials, right on the pictures' top.
+    return FirstUpperLayer() - 1;
+}
+
 int CPageView::FirstUpperLayer()
 {
     const std::vector<CLayerInfo>& list = doc.layers.layers;
@@ -270,6 +287,13 @@ int CPageView::FirstUpperLayer()
         if (IsUpperKind(list[i].type) || list[i].type == LAYER_DRAG_GHOST)
             return int(i);
     return int(list.size());
+}
+
+bool CPageView::HasUpperLayers() const
+{
+    return std::any_of(doc.layers.layers.begin(), doc.layers.layers.end(), [](const CLayerInfo& layer) {
+        return layer.id != 0 && IsUpperKind(layer.type);
+    });
 }
 
 bool CPageView::ReplaceSlotLayerImage(const CZVImage& image, int slot)
@@ -314,14 +338,14 @@ bool CPageView::ReplaceSlotLayerImage(const CZVImage& image, int slot)
     return true;
 }
 
-bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int slot)
+bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int slot, int picture)
 {
     if (!image.IsValid())
         return false;
     CDocumentLockScope hold(doc.lock);
     CLayerInfo* layer = doc.layers.GetLayer(slot + 1);
     if (!layer || layer->type != LAYER_IMAGE)
-        return AddFreePictureLayer(image, slot);
+        return AddFreePictureLayer(image, slot, picture);
     const int width = layer->width, height = layer->height;
     layer->source.Copy(image);
     layer->displayed.Copy(image);
@@ -335,7 +359,7 @@ bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int slot)
     return true;
 }
 
-bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot)
+bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot, int picture)
 {
     if (!image.IsValid())
         return false;
@@ -379,6 +403,10 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot)
     const int at = std::max(1, std::min(slot + 1, upper));
     doc.layers.InsertLayerAt(at, std::move(layer));
     doc.layers.currentType = LAYER_IMAGE;
+    // The layers above moved up one: so do the ids of their pictures (one above a text too).
+    CPagesManage* model = Model();
+    if (model && picture >= 0)
+        model->TakeInsertedId(picture, at - 1);
     return true;
 }
 
@@ -388,7 +416,7 @@ void CPageView::LayInOne(RenderResult& result)
     case kResultNewSlot:
     case kResultUpdateSlot: ReplaceSlotLayerImage(result.image, result.slot); break;
     case kResultNewFree:
-    case kResultUpdateFree: ReplaceFreeLayerImage(result.image, result.slot); break;
+    case kResultUpdateFree: ReplaceFreeLayerImage(result.image, result.slot, result.picture); break;
     default: break;
     }
     result.image.Destroy();
@@ -494,6 +522,53 @@ void CPageView::UpdateCanvasSizeTexts()
     wchar_t size[64];
     swprintf(size, 64, L"%d \u00D7 %d", doc.docWidth, doc.docHeight);
     m_host->SetStatusText(ID_STATUS_CANVAS_SIZE, size);
+}
+
+std::vector<std::pair<int, CLayerInfo>> CPageView::TakePlaceholderLayers()
+{
+    std::vector<std::pair<int, CLayerInfo>> taken;
+    CPagesManage* model = Model();
+    if (!model)
+        return taken;
+    const int slots = std::min(GetSlotCount(), model->GetPictureCount());
+    CDocumentLockScope hold(doc.lock);
+    for (int slot = slots - 1; slot >= 0; --slot) {
+        PagePicture picture;
+        const CLayerInfo* layer = doc.layers.GetLayer(slot + 1);
+        if (!layer || layer->type != LAYER_SLOT_PICTURE || !model->GetPicture(slot, picture) || picture.hasPicture)
+            continue;
+        taken.emplace_back(slot + 1, *layer);
+        doc.layers.DeleteLayer(slot + 1);
+    }
+    std::reverse(taken.begin(), taken.end());
+    return taken;
+}
+
+void CPageView::PutBackLayers(std::vector<std::pair<int, CLayerInfo>>& taken)
+{
+    if (taken.empty())
+        return;
+    {
+        CDocumentLockScope hold(doc.lock);
+        for (auto& [index, layer] : taken)
+            doc.layers.InsertLayerAt(index, std::move(layer));
+    }
+    taken.clear();
+}
+
+PlaceholdersOut::PlaceholdersOut(CPageView& view)
+    : m_view(view), m_current(view.doc.layers.currentId), m_currentType(view.doc.layers.currentType),
+      m_taken(view.TakePlaceholderLayers())
+{
+}
+
+PlaceholdersOut::~PlaceholdersOut()
+{
+    if (m_taken.empty())
+        return;
+    m_view.PutBackLayers(m_taken);
+    m_view.doc.layers.currentId = m_current;
+    m_view.doc.layers.currentType = m_currentType;
 }
 
 void CPageView::CopyUpperLayers(std::vector<CLayerInfo>& layers) const

@@ -300,8 +300,17 @@ bool CPagesManage::SyncWithTemplate()
             if (!m_pictures[size_t(i)]->hasPicture)
                 RemoveLocked(i);
     }
-    for (int i = 0; i < slotCount; ++i)
-        FitPictureToSlot(i, true);
+    std::vector<RECT> boxes;
+    {
+        auto locked = m_template.Lock();
+        for (const TemplateSlot& slot : locked)
+            boxes.push_back(slot.box);
+    }
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    boxes.resize(std::min(boxes.size(), m_pictures.size()));
+    for (int i = 0; i < int(boxes.size()); ++i)
+        if (!EqualRect(&m_pictures[size_t(i)]->fittedBox, &boxes[size_t(i)]))
+            FitLocked(i, true);
     return true;
 }
 
@@ -412,6 +421,17 @@ int CPagesManage::GetPictureId(int index)
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);
     return index >= 0 && index < int(m_pictures.size()) ? m_pictures[size_t(index)]->id : -1;
+}
+
+void CPagesManage::TakeInsertedId(int index, int id)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    if (index < 0 || index >= int(m_pictures.size()))
+        return;
+    for (size_t i = 0; i < m_pictures.size(); ++i)
+        if (int(i) != index && m_pictures[i]->id >= id)
+            ++m_pictures[i]->id;
+    m_pictures[size_t(index)]->id = id;
 }
 
 bool CPagesManage::HasPictureWithId(int id)
@@ -561,6 +581,25 @@ void CPagesManage::CancelRendering()
     StopSlotThreads();
 }
 
+std::vector<RenderJob> CPagesManage::TakeDroppedJobs()
+{
+    std::vector<RenderJob> dropped;
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    dropped.swap(m_dropped);
+    return dropped;
+}
+
+void CPagesManage::QueueJobs(const std::vector<RenderJob>& jobs)
+{
+    if (jobs.empty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        m_jobs.insert(m_jobs.end(), jobs.begin(), jobs.end());
+    }
+    StartSlotThreads();
+}
+
 void CPagesManage::QueueAllPictures()
 {
     CancelRendering();
@@ -666,6 +705,7 @@ void CPagesManage::SlotThreadProc()
             // The check and the end of the pass are one step under the mutex, so a job queued
             // meanwhile either is seen here or finds the worker gone and starts the next one.
             if (m_stop || m_nextJob >= m_jobs.size()) {
+                m_dropped.assign(m_jobs.begin() + std::ptrdiff_t(std::min(m_nextJob, m_jobs.size())), m_jobs.end());
                 m_jobs.clear();
                 m_nextJob = 0;
                 m_rendering = -1;

@@ -45,6 +45,7 @@ struct PagePicture {
     CRotateTracker frame;                       // crop frame, crop-area coordinates
     std::wstring path;                          // empty for pasted pictures and placeholders
     int32_t id = -1;                            // the view layer showing it, from 0; -1 for none
+    RECT fittedBox = {0, 0, 0, 0};              // the slot box its frame was last fitted to
 };
 
 enum RenderJobKind : int32_t { kRenderNew = 0, kRenderUpdate = 1 };
@@ -61,6 +62,7 @@ struct RenderResult {
     int32_t kind = kResultNewSlot;
     int32_t slot = -1;   // box index, or layer index in the free layout
     CZVImage image;
+    int32_t picture = -1;   // the picture's index in the model (free pictures)
 };
 
 class CPagesManage {
@@ -82,6 +84,8 @@ public:
     bool AddImageFile(const wchar_t* path);
     bool AddImage(const CZVImage& image, bool placeholder, const wchar_t* path);
     bool AddPlaceholder(uint32_t fillColour, long width, long height);
+    // Placeholders fill the slots without a picture. A picture keeps its crop frame while it stays
+    // in the slot it was fitted to; one new to its slot (or to the slot's box) is fitted to it.
     bool SyncWithTemplate();
     void RemovePicture(int index);
     void RemovePictureById(int id);
@@ -94,6 +98,9 @@ public:
     int GetPictureCount();
     int FindPictureById(int id);
     int GetPictureId(int index);
+    // The free picture's layer went in with that id: it takes it, and every other picture bound
+    // to that id or above moves up one, as the layers above it did.
+    void TakeInsertedId(int index, int id);
     bool HasPictureWithId(int id);
     bool HasAnyPicture();
     // A copy of the picture's record; false for an index out of range.
@@ -138,6 +145,9 @@ public:
     void StopSlotThreads();
     // Stops the worker after the job in hand and waits for it; the jobs left are dropped.
     void CancelRendering();
+    // The jobs the last stopped pass left undone (emptied); queued again, they run as they were.
+    std::vector<RenderJob> TakeDroppedJobs();
+    void QueueJobs(const std::vector<RenderJob>& jobs);
     bool IsRendering() const { return m_running; }
     // The finished slot images, taken out of the result list.
     std::vector<RenderResult> TakeResults();
@@ -161,7 +171,7 @@ private:
 
     void SlotThreadProc();
     void RenderJobNow(const RenderJob& job);
-    bool PostResult(CZVImage& image, int slot, bool update);
+    bool PostResult(CZVImage& image, int slot, bool update, int picture);
     bool PostPlaceholderResult(const CZVImage& image, int slot);
     void Append(RenderResult result);
     void NotifyDone();
@@ -171,6 +181,7 @@ private:
     std::mutex m_pictureMutex;                   // guards the lists below and every PagePicture
     std::vector<std::unique_ptr<PagePicture>> m_pictures;
     std::vector<RenderJob> m_jobs;
+    std::vector<RenderJob> m_dropped;            // left by a stopped pass; under the picture mutex
     size_t m_nextJob = 0;                        // the worker's next job; under the picture mutex
     RECT m_cropArea = {0, 0, 256, 256};          // under the picture mutex
 

@@ -55,6 +55,7 @@ bool CPagesManage::FitLocked(int index, bool withSlot)
         return false;
     const SIZE size = {long(picture.image->GetWidth()), long(picture.image->GetHeight())};
     picture.frame = WholePictureFrame(size, m_cropArea);
+    picture.fittedBox = RECT{0, 0, 0, 0};
     if (!withSlot)
         return true;
     RECT box;
@@ -65,6 +66,7 @@ bool CPagesManage::FitLocked(int index, bool withSlot)
         box = slots[size_t(index)].box;
     }
     SetFrameRect(picture.frame, FitFrameToBox(FittedPictureRect(size, m_cropArea), box, m_cropArea));
+    picture.fittedBox = box;
     return true;
 }
 
@@ -117,7 +119,7 @@ void CPagesManage::RenderJobNow(const RenderJob& job)
             setId();
             PostPlaceholderResult(whole, index);
         } else {
-            PostResult(whole, updateSlot, true);
+            PostResult(whole, updateSlot, true, index);
         }
         return;
     }
@@ -138,18 +140,18 @@ void CPagesManage::RenderJobNow(const RenderJob& job)
         return;
     if (job.kind == kRenderNew) {
         setId();
-        PostResult(cut, index, false);
+        PostResult(cut, index, false, index);
     } else {
-        PostResult(cut, updateSlot, true);
+        PostResult(cut, updateSlot, true, index);
     }
 }
 
-bool CPagesManage::PostResult(CZVImage& image, int slot, bool update)
+bool CPagesManage::PostResult(CZVImage& image, int slot, bool update, int picture)
 {
     if (!image.IsValid())
         return false;
     if (m_template.m_noTemplate) {
-        Append(RenderResult{update ? kResultUpdateFree : kResultNewFree, slot, std::move(image)});
+        Append(RenderResult{update ? kResultUpdateFree : kResultNewFree, slot, std::move(image), picture});
         return true;
     }
     RECT box;

@@ -64,7 +64,12 @@ BEGIN_MESSAGE_MAP(CKQSceneListView, CKQResListView)
     ON_MESSAGE(WM_SCENE_DOWNLOAD_PROGRESS, OnDownloadProgress)
 END_MESSAGE_MAP()
 
-CKQSceneListView::CKQSceneListView() = default;
+CKQSceneListView::CKQSceneListView()
+{
+    // One chosen layout per list: a click moves the check mark, a second click keeps it.
+    m_bSingleSelect = true;
+    m_bKeepSelect = true;
+}
 
 CKQSceneListView::~CKQSceneListView()
 {
@@ -258,6 +263,9 @@ void CKQSceneListView::SelectRandomScene()
     if (count > 0) {
         const int index = int(m_clock() % DWORD(count));
         OnItemClicked(index);
+        for (int chosen = GetNextSelectItem(-1); chosen >= 0; chosen = GetNextSelectItem(chosen))
+            if (chosen != index)
+                SetItemState(chosen, 0, KQLS_SELECTED);
         SetItemState(index, KQLS_SELECTED, 0);
         if (GetSafeHwnd())
             EnsureVisible(index, true);

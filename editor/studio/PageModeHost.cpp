@@ -3,7 +3,9 @@
 #include "LumivoToolsApp.h"
 #include "ToolHost.h"
 
-IPageModeHost* FindPageModeHost(CWnd* frame)
+namespace {
+
+IPageModeHost* PageModeHostOf(CWnd* frame)
 {
     CToolHost host;
     if (!FindToolHost(host, frame))
@@ -11,6 +13,18 @@ IPageModeHost* FindPageModeHost(CWnd* frame)
     if (host.kind != ToolHostKind::PageMaker && host.kind != ToolHostKind::Combiner)
         return nullptr;
     return dynamic_cast<IPageModeHost*>(host.frame);
+}
+
+} // namespace
+
+IPageModeHost* FindPageModeHost(CWnd* window)
+{
+    // A bar or a control finds the frame it lives in, docked or floating: while another mode has
+    // a picture of the page, that mode's frame may be the main window.
+    for (CWnd* frame = window; frame && frame->m_hWnd; frame = frame->GetParentFrame())
+        if (IPageModeHost* host = PageModeHostOf(frame))
+            return host;
+    return PageModeHostOf(nullptr);
 }
 
 void NotifyAtCursor(const wchar_t* text)

@@ -121,9 +121,9 @@ public:
     virtual INT_PTR RunPlacementDialog(PlacementDialogValues& values) = 0;
 };
 
-// The page maker or the combiner when it is the application's main window (or the frame given);
-// null for any other frame.
-IPageModeHost* FindPageModeHost(CWnd* frame = nullptr);
+// The page maker or the combiner that the window given is (or lies in), else the application's
+// main window when it is one; null for any other frame.
+IPageModeHost* FindPageModeHost(CWnd* window = nullptr);
 
 // The application's note at the mouse pointer (the page panels' messages).
 void NotifyAtCursor(const wchar_t* text);

@@ -91,7 +91,7 @@ void CZVShotsCtrl::CalcLayout()
 
 void CZVShotsCtrl::ApplyFrame()
 {
-    IPageModeHost* host = FindPageModeHost();
+    IPageModeHost* host = FindPageModeHost(this);
     if (!host || !m_image.IsValid())
         return;
     host->SetModified();
@@ -184,7 +184,7 @@ void CZVShotsCtrl::OnLButtonUp(UINT, CPoint)
 
 void CZVShotsCtrl::OnLButtonDblClk(UINT, CPoint)
 {
-    IPageModeHost* host = FindPageModeHost();
+    IPageModeHost* host = FindPageModeHost(this);
     if (!host)
         return;
     const int current = host->GetCurrentIndex();

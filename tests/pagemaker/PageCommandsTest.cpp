@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "OpenerCodes.h"
 #include "PageViewIds.h"
 #include "PrintDialog.h"
+#include "SamePicturePixels.h"
 #include "TestSupport.h"
 #include "TextPropSheetIds.h"
 #include "WindowTestApp.h"
@@ -40,7 +42,8 @@ std::wstring Sample(const wchar_t* name)
     return BinDir() + L"\\Data\\Sample\\" + name;
 }
 
-// The texts of the message boxes that came, each answered with OK (Cancel where there is none).
+// The texts of the message boxes that came, each answered with the button asked for (Cancel
+// where there is none, No where there is no Cancel either).
 // File dialogs are left to FileDialogAnswers.
 std::vector<std::wstring> g_boxes;
 int g_boxAnswer = IDOK;   // pressed where the box has it
@@ -64,7 +67,9 @@ BOOL CALLBACK AnswerMessageBox(HWND wnd, LPARAM)
     std::wstring text;
     ::EnumChildWindows(wnd, CollectBoxText, reinterpret_cast<LPARAM>(&text));
     g_boxes.push_back(text);
-    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(::GetDlgItem(wnd, g_boxAnswer) ? g_boxAnswer : IDCANCEL, BN_CLICKED), 0);
+    // A box without the button answers Cancel, or No when it has no Cancel either.
+    const int button = ::GetDlgItem(wnd, g_boxAnswer) ? g_boxAnswer : ::GetDlgItem(wnd, IDCANCEL) ? IDCANCEL : IDNO;
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
     return FALSE;
 }
 
@@ -82,6 +87,57 @@ std::string Head(const std::wstring& path, size_t bytes)
     head.resize(fread(&head[0], 1, bytes, file));
     fclose(file);
     return head;
+}
+
+HDROP MakeDrop(const std::vector<std::wstring>& paths)
+{
+    size_t chars = 1;
+    for (const std::wstring& p : paths)
+        chars += p.size() + 1;
+    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const std::wstring& p : paths) {
+        std::copy(p.begin(), p.end(), text);
+        text += p.size() + 1;
+    }
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+// The text sheet of the test's thread: a text typed into it, then OK.
+std::wstring g_typed;
+bool g_sheetDone = false;
+
+BOOL CALLBACK FindTextEdit(HWND wnd, LPARAM found)
+{
+    if (::GetDlgCtrlID(wnd) != 1057)   // the sheet's text box
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = wnd;
+    return FALSE;
+}
+
+BOOL CALLBACK TypeIntoSheet(HWND wnd, LPARAM)
+{
+    HWND edit = nullptr;
+    if (!::IsWindowVisible(wnd))
+        return TRUE;
+    ::EnumChildWindows(wnd, FindTextEdit, reinterpret_cast<LPARAM>(&edit));
+    if (!edit)
+        return TRUE;
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(g_typed.c_str()));
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    g_sheetDone = true;
+    return FALSE;
+}
+
+void CALLBACK TypeText(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_sheetDone)
+        ::EnumThreadWindows(::GetCurrentThreadId(), TypeIntoSheet, 0);
 }
 
 class PageCommandsTest : public testing::Test {
@@ -277,6 +333,280 @@ TEST_F(PageCommandsTest, SaveChoosesByExtensionAndKeepsTheFlagWhenWritingFails)
     EXPECT_EQ(0, frame->modified);
     for (const wchar_t* name : {L"first.png", L"copy.kqd"})
         ::DeleteFileW(Path(name).c_str());
+}
+
+// Every change made on the page itself marks it, so that Save is offered and closing asks: the
+// canvas's drags, the layer menu's commands and dialogs, texts, drops and the slot drag. A dialog
+// cancelled changes nothing and marks nothing.
+TEST_F(PageCommandsTest, ChangesOnThePageMarkIt)
+{
+    const std::wstring free = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
+    const std::wstring twoSlots = BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg";
+    CMainFramePage* frame = nullptr;
+    const auto view = [&]() -> CPageView& { return frame->view; };
+    const auto centreOf = [&](int layer) {
+        const POINT* p = view().doc.layers.layers[size_t(layer)].frame.points;
+        return POINT{(p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2};
+    };
+    // The topmost free picture: a press there reaches it whatever lies below.
+    const auto topPicture = [&] {
+        int top = -1;
+        for (const CLayerInfo& layer : view().doc.layers.layers)
+            if (layer.type == LAYER_IMAGE)
+                top = layer.id;
+        return top;
+    };
+    const auto select = [&](int layer) {
+        view().SetSelectedLayer(layer);
+        if (const CLayerInfo* current = view().doc.layers.GetCurrentLayer(); current && current->type == LAYER_IMAGE)
+            frame->pages.SetCurrentIndex(frame->pages.FindPictureById(layer - 1));
+    };
+    const auto addText = [&]() -> int {
+        CWordArtInfo style;
+        style.m_strText = L"Hello";
+        EXPECT_TRUE(view().AddTextLayer(style));
+        frame->modified = 0;
+        return view().doc.layers.currentId;
+    };
+    const auto mouse = [&](POINT from, POINT to) {
+        view().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        view().SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+        view().SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        view().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        PumpPending();
+    };
+    struct Case {
+        const char* name;
+        bool freePage;
+        int answer;   // pressed on the dialogs and boxes that come
+        std::function<void()> act;
+        int modified;
+    };
+    const Case cases[] = {
+        {"drop", false, IDOK, [&] {
+             view().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({Sample(L"Flowers.webp")})));
+         }, 1},
+        {"drag swap", false, IDOK, [&] { mouse(centreOf(1), centreOf(2)); }, 1},
+        {"duplicate", true, IDOK, [&] {
+             select(topPicture());
+             frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE);
+         }, 1},
+        {"back", true, IDOK, [&] {
+             select(topPicture());
+             frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_BACK);
+         }, 1},
+        {"front", true, IDOK, [&] {
+             select(1);
+             frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_FRONT);
+         }, 1},
+        {"shadow", true, IDOK, [&] {
+             select(topPicture());
+             frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_SHADOW);
+         }, 1},
+        {"shadow cancelled", true, IDCANCEL, [&] {
+             select(topPicture());
+             frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_SHADOW);
+         }, 0},
+        {"outline", true, IDOK, [&] {
+             select(topPicture());
+             frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_OUTLINE);
+         }, 1},
+        {"options", true, IDOK, [&] {
+             select(topPicture());
+             frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_OPTIONS);
+         }, 1},
+        {"options cancelled", true, IDCANCEL, [&] {
+             select(topPicture());
+             frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_OPTIONS);
+         }, 0},
+        {"moved", true, IDOK, [&] {
+             const POINT at = centreOf(topPicture());
+             mouse(at, POINT{at.x + 30, at.y + 20});
+         }, 1},
+        {"clicked only", true, IDOK, [&] {
+             const POINT at = centreOf(topPicture());
+             mouse(at, at);
+         }, 0},
+        {"resized", true, IDOK, [&] {
+             const POINT at = centreOf(topPicture());
+             mouse(at, at);   // selected: its handles show
+             frame->modified = 0;
+             const RECT handle = view().frame.handleRects[2];
+             const POINT corner = {(handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2};
+             mouse(corner, POINT{corner.x + 25, corner.y + 25});
+         }, 1},
+        {"text added", true, IDOK, [&] {
+             ::KillTimer(nullptr, m_boxTimer);
+             g_typed = L"Hi";
+             g_sheetDone = false;
+             const UINT_PTR typing = ::SetTimer(nullptr, 0, 60, TypeText);
+             frame->SendMessage(WM_COMMAND, ID_TOOL_TEXT_COMMAND);
+             ::KillTimer(nullptr, typing);
+             m_boxTimer = ::SetTimer(nullptr, 0, 50, AnswerMessageBoxes);
+             EXPECT_TRUE(g_sheetDone);
+         }, 1},
+        {"text edited", true, IDOK, [&] {
+             select(addText());
+             frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_TEXT);
+         }, 1},
+        {"text deleted", true, IDYES, [&] {
+             select(addText());
+             view().OnDeleteLayerRequest();
+         }, 1},
+    };
+    bool freeShown = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!frame || c.freePage != freeShown) {
+            ClosePage();
+            frame = c.freePage ? OpenPage(free, PAGE_FREE_SCENE, {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")})
+                               : OpenFilledPage();
+            ASSERT_NE(nullptr, frame);
+            freeShown = c.freePage;
+        }
+        g_boxAnswer = c.answer;
+        frame->modified = 0;
+        c.act();
+        WaitForPage(*frame);
+        EXPECT_EQ(c.modified, frame->modified);
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        EXPECT_EQ(c.modified != 0, PageFrameCommandRule(ID_FILE_SAVE_PICTURE, frame->CommandState()).state.enabled);
+    }
+    g_boxAnswer = IDOK;
+
+    // A text on a page of placeholders is work to lose: closing asks (Cancel keeps the page).
+    ClosePage();
+    frame = OpenPage(twoSlots, PAGE_TEMPLATE, {});
+    ASSERT_NE(nullptr, frame);
+    ASSERT_FALSE(frame->pages.HasAnyPicture());
+    EXPECT_TRUE(frame->AskSaveBeforeClose());   // nothing on it yet
+    addText();
+    frame->modified = 1;
+    g_boxes.clear();
+    g_boxAnswer = IDCANCEL;
+    EXPECT_FALSE(frame->AskSaveBeforeClose());
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_NE(std::wstring::npos, g_boxes[0].find(TranslateString(L"Save changes before continuing ?")));
+    g_boxAnswer = IDOK;
+}
+
+// After a picture is dragged onto another slot, the selected slot holds the other picture: the
+// Image bar shows that one, and a crop there changes its frame only.
+TEST_F(PageCommandsTest, AfterADragSwapTheImageBarCropsTheSelectedSlotsPicture)
+{
+    CMainFramePage* frame = OpenFilledPage();
+    ASSERT_NE(nullptr, frame);
+    CPageView& view = frame->view;
+    const auto centreOf = [&](int layer) {
+        const POINT* p = view.doc.layers.layers[size_t(layer)].frame.points;
+        return POINT{(p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2};
+    };
+    const POINT first = centreOf(1), second = centreOf(2);
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    ASSERT_TRUE(view.IsSlotDragging());
+    view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(second.x, second.y));
+    view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(second.x, second.y));
+    WaitForPage(*frame);
+    ASSERT_EQ(1, view.doc.layers.currentId);
+    const int current = frame->pages.GetCurrentIndex();
+    ASSERT_EQ(0, current);
+    const auto shown = PictureOf(*frame, current);
+    ASSERT_TRUE(shown);
+    CZVShotsCtrl& shots = frame->imageBar.m_wndShots;
+    EXPECT_TRUE(SamePicturePixels(*shown, shots.GetPicture()));
+
+    PagePicture mine, other;
+    ASSERT_TRUE(frame->pages.GetPicture(0, mine));
+    ASSERT_TRUE(frame->pages.GetPicture(1, other));
+    const POINT* p = shots.GetFrame().points;
+    const POINT from = {(p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2};
+    shots.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    shots.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x - 8, from.y - 8));
+    shots.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x - 8, from.y - 8));
+    WaitForPage(*frame);
+    PagePicture mineAfter, otherAfter;
+    ASSERT_TRUE(frame->pages.GetPicture(0, mineAfter));
+    ASSERT_TRUE(frame->pages.GetPicture(1, otherAfter));
+    EXPECT_NE(std::make_pair(mine.frame.points[0].x, mine.frame.points[0].y),
+              std::make_pair(mineAfter.frame.points[0].x, mineAfter.frame.points[0].y));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(other.frame.points[i].x, otherAfter.frame.points[i].x) << i;
+        EXPECT_EQ(other.frame.points[i].y, otherAfter.frame.points[i].y) << i;
+    }
+}
+
+// Pictures joining the page leave the others as the user arranged them: a crop frame moved on a
+// template stays through Add, a hand-over and a drop; free pictures moved stay where they are.
+TEST_F(PageCommandsTest, AddingPicturesKeepsCropsAndPlaces)
+{
+    const std::wstring page = BinDir() + L"\\Data\\Page\\";
+    CMainFramePage* frame = OpenPage(page + L"Template\\OnePlusThree.jpg", PAGE_TEMPLATE, {Sample(L"Lakeside.jpg")});
+    ASSERT_NE(nullptr, frame);
+    ASSERT_EQ(4, frame->pages.GetPictureCount());
+    // A frame of the picture's left half, which no fit gives.
+    PagePicture fitted;
+    ASSERT_TRUE(frame->pages.GetPicture(0, fitted));
+    CRotateTracker half = fitted.frame;
+    for (int i : {1, 2})
+        half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
+    SelectSlot(*frame, 0);
+    ASSERT_TRUE(frame->pages.SetCurrentFrame(half));
+    CZVImage handed;
+    ASSERT_TRUE(handed.LoadFile(Sample(L"Badge.png").c_str()));
+    const struct {
+        const char* name;
+        std::function<void()> add;
+    } steps[] = {
+        {"Add", [&] {
+             testsupport::FileDialogAnswers answers({Sample(L"Portrait.jpg")});
+             frame->SendMessage(WM_COMMAND, ID_PAGE_ADD_PICTURE);
+         }},
+        {"hand-over", [&] { frame->TakeHandedOver(&handed); }},
+        {"drop", [&] { frame->view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({Sample(L"Flowers.webp")}))); }},
+    };
+    int pictures = 1;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.add();
+        WaitForPage(*frame);
+        PagePicture first, added;
+        ASSERT_TRUE(frame->pages.GetPicture(0, first));
+        EXPECT_TRUE(first.hasPicture);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(half.points[i].x, first.frame.points[i].x) << i;
+            EXPECT_EQ(half.points[i].y, first.frame.points[i].y) << i;
+        }
+        // The new picture came into the next empty slot, fitted to it.
+        ASSERT_TRUE(frame->pages.GetPicture(pictures, added));
+        EXPECT_TRUE(added.hasPicture);
+        ++pictures;
+    }
+
+    // Free pictures moved by the user stay where they were put.
+    ClosePage();
+    frame = OpenPage(page + L"FreeScene\\Sand.webp", PAGE_FREE_SCENE, {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
+    ASSERT_NE(nullptr, frame);
+    ASSERT_EQ(3, frame->view.GetLayerCount());
+    std::map<uint32_t, ZVPOINTF> moved;
+    for (int layer : {1, 2}) {
+        CLayerInfo& picture = frame->view.doc.layers.layers[size_t(layer)];
+        picture.location.x += 37;
+        picture.location.y += 23;
+        frame->view.doc.UpdateLayerOrigin(&picture);
+        moved[picture.serial] = picture.location;
+    }
+    {
+        testsupport::FileDialogAnswers answers({Sample(L"Flowers.webp")});
+        frame->SendMessage(WM_COMMAND, ID_PAGE_ADD_PICTURE);
+    }
+    WaitForPage(*frame);
+    EXPECT_EQ(4, frame->view.GetLayerCount());
+    for (const auto& [serial, location] : moved) {
+        const CLayerInfo* picture = frame->view.doc.layers.GetLayerBySerial(serial);
+        ASSERT_NE(nullptr, picture) << serial;
+        EXPECT_FLOAT_EQ(location.x, picture->location.x);
+        EXPECT_FLOAT_EQ(location.y, picture->location.y);
+    }
 }
 
 // The zoom commands reach the page view through the status bar's controls.
@@ -575,6 +905,26 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
     }
 }
 
+// The layout tab clicked without choosing a layout leaves the page shown as it is: deleting a
+// template's slot picture keeps the slot with its placeholder.
+TEST_F(PageCommandsTest, DeleteGoesByThePageShownNotTheTabClicked)
+{
+    CMainFramePage* frame = OpenFilledPage();
+    ASSERT_NE(nullptr, frame);
+    frame->methodBar.SelectTab(PAGE_FREE_SCENE);
+    ASSERT_EQ(PAGE_FREE_SCENE, frame->pageKind);
+    ASSERT_EQ(PAGE_TEMPLATE, frame->view.GetViewPageKind());
+    const auto kept = PictureOf(*frame, 1);
+    SelectSlot(*frame, 0);
+    frame->DeleteCurrentPicture();
+    WaitForPage(*frame);
+    ASSERT_EQ(2, frame->pages.GetPictureCount());
+    PagePicture first;
+    ASSERT_TRUE(frame->pages.GetPicture(0, first));
+    EXPECT_FALSE(first.hasPicture);
+    EXPECT_EQ(kept, PictureOf(*frame, 1));
+}
+
 // On a page without slots the pictures follow their layers: deleting one from the source list
 // takes its own layer, the layers above it move down with their pictures, and a picture moved
 // above a text is still found by its layer, on a free page as on a scene or template whose slots
@@ -623,6 +973,41 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
         EXPECT_EQ(b.get(), PictureOf(*frame, 0).get());
         EXPECT_EQ("012", layerTypes(*frame));
     }
+
+    // A picture pasted on a free page holding a text goes below the text, bound to its layer:
+    // the list deletes it for good, a reload does not bring it back.
+    ClosePage();
+    CMainFramePage* frame = OpenPage(layouts[0].first, PAGE_FREE_SCENE, {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
+    ASSERT_NE(nullptr, frame);
+    CWordArtInfo style;
+    style.m_strText = L"Hello";
+    ASSERT_TRUE(frame->view.AddTextLayer(style));
+    frame->view.SetSelectedLayer(1);
+    frame->CopyCurrent();
+    ASSERT_TRUE(::IsClipboardFormatAvailable(CF_DIB));
+    frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE_LAYER);
+    WaitForPage(*frame);
+    ASSERT_EQ(3, frame->pages.GetPictureCount());
+    EXPECT_EQ("01112", layerTypes(*frame));
+    EXPECT_EQ(2, frame->pages.GetPictureId(2));
+    // A click on its layer makes it the current picture (the text, out of the way, takes none).
+    frame->view.doc.layers.layers[4].selectable = 0;
+    const POINT* corners = frame->view.doc.layers.layers[3].frame.points;
+    const POINT middle = {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    frame->pages.SetCurrentIndex(0);
+    frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+    frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
+    frame->view.doc.layers.layers[4].selectable = 1;
+    EXPECT_EQ(3, frame->view.doc.layers.currentId);
+    EXPECT_EQ(2, frame->pages.GetCurrentIndex());
+    EXPECT_TRUE(frame->sourceBar.m_wndList.ItemCloseBTClicked(2));
+    WaitForPage(*frame);
+    EXPECT_EQ(2, frame->pages.GetPictureCount());
+    EXPECT_EQ("0112", layerTypes(*frame));
+    frame->ReloadTemplate();
+    WaitForPage(*frame);
+    EXPECT_EQ(2, frame->pages.GetPictureCount());
+    EXPECT_EQ("0112", layerTypes(*frame));
 }
 
 // The background: a picture of another size is zoomed to the page; a colour is opaque; automatic
@@ -651,6 +1036,30 @@ TEST_F(PageCommandsTest, BackgroundFromPictureColourOrTransparency)
     // The slots lie side by side across the middle: their pictures are opaque.
     EXPECT_EQ(255, written.AlphaGet(long(written.GetWidth()) / 4, long(written.GetHeight()) / 2));
     ::DeleteFileW(path.c_str());
+
+    // On a free scene the colour chosen stays through the reloads of that scene (Add, a picture
+    // handed over, Permutation); another scene shows its own picture.
+    ClosePage();
+    const std::wstring scenes = BinDir() + L"\\Data\\Page\\FreeScene\\";
+    frame = OpenPage(scenes + L"Sand.webp", PAGE_FREE_SCENE, {Sample(L"Lakeside.jpg")});
+    ASSERT_NE(nullptr, frame);
+    const auto pageColour = [&] {
+        const CLayerInfo* page = frame->view.doc.layers.GetLayer(0);
+        const CZVImage& shown = page->source.IsValid() ? page->source : page->displayed;
+        return shown.GetPixelColor(2, 2, false);
+    };
+    frame->SetBackgroundColour(0xFF000080u);
+    EXPECT_EQ(128, pageColour().rgbBlue);
+    frame->AddPictureFiles({Sample(L"Portrait.jpg")});
+    frame->ReloadTemplate();
+    ASSERT_TRUE(frame->view.ApplyRandomPlacement(frame->view.GetRandomPlacement()));
+    WaitForPage(*frame);
+    EXPECT_EQ(128, pageColour().rgbBlue);
+    EXPECT_EQ(0, pageColour().rgbRed);
+    ASSERT_TRUE(frame->view.LoadTemplate((scenes + L"WoodenTable.webp").c_str(), PAGE_FREE_SCENE));
+    WaitForPage(*frame);
+    const RGBQUAD other = pageColour();
+    EXPECT_FALSE(other.rgbRed == 0 && other.rgbGreen == 0 && other.rgbBlue == 128);
 }
 
 // "Copy to clipboard" puts the whole page, at its own size, on the clipboard as a DIB.
@@ -664,6 +1073,64 @@ TEST_F(PageCommandsTest, CopyToClipboardGivesTheWholePage)
     const SIZE page = frame->view.GetCanvasSize();
     EXPECT_EQ(page.cx, copied.cx);
     EXPECT_EQ(page.cy, copied.cy);
+}
+
+// An empty slot's "+" placeholder is for the user at the screen: what the page gives away (a
+// project and its preview, a flat picture, the clipboard) shows the page there, and the screen
+// keeps it.
+TEST_F(PageCommandsTest, EmptySlotsLeaveNoPlaceholderInWhatThePageGives)
+{
+    CMainFramePage* frame =
+        OpenPage(BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg", PAGE_TEMPLATE, {Sample(L"Lakeside.jpg")});
+    ASSERT_NE(nullptr, frame);
+    CPageView& view = frame->view;
+    PagePicture empty;
+    ASSERT_TRUE(frame->pages.GetPicture(1, empty));
+    ASSERT_FALSE(empty.hasPicture);
+    const int layers = view.GetLayerCount();
+    ASSERT_EQ(3, layers);   // the page and two slots
+    // The second slot's box is 620, 40, 550 x 720 on a plain white page of 1200 x 800; its
+    // placeholder is yellow with the icon in its middle.
+    const auto whiteThere = [](const CZVImage& page, long width) {
+        const double scale = double(page.GetWidth()) / double(width);
+        bool white = true;
+        for (long y : {200L, 400L, 600L})
+            for (long x : {700L, 895L, 1100L}) {
+                const RGBQUAD c = page.GetPixelColor(long(x * scale), long(page.GetHeight()) - 1 - long(y * scale), false);
+                white = white && c.rgbRed > 240 && c.rgbGreen > 240 && c.rgbBlue > 240;
+            }
+        return white;
+    };
+    const SIZE size = view.GetCanvasSize();
+    ASSERT_EQ(1200, size.cx);
+    CZVImage screen;
+    ASSERT_TRUE(view.doc.RenderPreview(screen));
+    EXPECT_FALSE(whiteThere(screen, size.cx));   // the screen shows the placeholder
+
+    const std::wstring project = Path(L"empty.kqd"), flat = Path(L"empty.png");
+    ASSERT_TRUE(frame->WritePage(project));
+    ASSERT_TRUE(frame->WritePage(flat));
+    CLayerDocument read;
+    ASSERT_TRUE(read.LoadProjectArchive(project.c_str()));
+    EXPECT_EQ(size_t(layers - 1), read.layers.layers.size());
+    CZVImage preview, picture;
+    ASSERT_TRUE(preview.LoadKQDPreview(project.c_str()));
+    EXPECT_TRUE(whiteThere(preview, size.cx));
+    ASSERT_TRUE(picture.LoadFile(flat.c_str()));
+    EXPECT_TRUE(whiteThere(picture, size.cx));
+    frame->SendMessage(WM_COMMAND, ID_STATUS_CLIPBOARD);
+    CZVImage copied;
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    const bool read2 = copied.CreateFromHANDLE(::GetClipboardData(CF_DIB));
+    ::CloseClipboard();
+    ASSERT_TRUE(read2);
+    EXPECT_TRUE(whiteThere(copied, size.cx));
+    // The screen keeps the placeholder, selected as before.
+    EXPECT_EQ(layers, view.GetLayerCount());
+    ASSERT_TRUE(view.doc.RenderPreview(screen));
+    EXPECT_FALSE(whiteThere(screen, size.cx));
+    for (const std::wstring& path : {project, flat})
+        ::DeleteFileW(path.c_str());
 }
 
 // Added files that cannot be read are left out; the others join the page.
@@ -705,6 +1172,8 @@ TEST_F(PageCommandsTest, EditorTakesTheCurrentPictureAndGivesItBack)
     EXPECT_EQ(original->GetHeight(), back->GetHeight());
     EXPECT_EQ(1, frame->modified);
     WaitForPage(*frame);
+    // The Image bar shows the picture handed back.
+    EXPECT_TRUE(SamePicturePixels(*back, frame->imageBar.m_wndShots.GetPicture()));
 }
 
 // Cosmetics and the effect studio get the slot's cut under their codes; closing them puts the

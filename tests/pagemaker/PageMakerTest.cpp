@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 #include "LumivoToolsApp.h"
@@ -25,6 +27,7 @@
 #include "TestSupport.h"
 #include "ToolHost.h"
 #include "WindowTestApp.h"
+#include "ZVShotsCtrl.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -212,6 +215,40 @@ TEST_F(PageMakerTest, CommandLinePicturesJoinThePageAndClosingEndsTheProgram)
     EXPECT_TRUE(theApp.m_bPageFlag);
 }
 
+// Free pictures that outnumber the free page's grid (kept from an earlier Add) get a grid that
+// holds them all, whatever brought them (here the command line's route): none covers another.
+TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    RandomPlacement placement = frame->view.GetRandomPlacement();
+    placement.columns = placement.rows = 2;
+    placement.unordered = 0;
+    frame->view.SetRandomPlacement(placement);
+    frame->pageKind = PAGE_FREE_SCENE;
+    ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\FreeScene\\WoodenTable.webp").c_str(), PAGE_FREE_SCENE));
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Badge.png"),
+                            Sample(L"Lakeside.jpg")});
+    for (int i = 0; i < 300 && (frame->pages.IsRendering() || frame->view.LayInResults() > 0 || i < 3); ++i) {
+        PumpPending();
+        ::Sleep(20);
+    }
+    ASSERT_EQ(6, frame->view.GetLayerCount());
+    const RandomPlacement grid = frame->view.GetRandomPlacement();
+    ASSERT_GE(grid.columns * grid.rows, 5);
+    const CLayerInfo& page = frame->view.doc.layers.layers[0];
+    const SIZE size = frame->view.GetCanvasSize();
+    const float zoom = frame->view.doc.zoom;
+    const float cellWidth = float(size.cx) / float(grid.columns) * zoom, cellHeight = float(size.cy) / float(grid.rows) * zoom;
+    std::set<int> cells;
+    for (int layer = 1; layer <= 5; ++layer) {
+        const ZVPOINTF at = frame->view.doc.layers.layers[size_t(layer)].location;
+        const int column = int((at.x - page.location.x) / cellWidth), row = int((at.y - page.location.y) / cellHeight);
+        cells.insert(row * grid.columns + column);
+    }
+    EXPECT_EQ(5u, cells.size());
+}
+
 TEST_F(PageMakerTest, PicturesAndLayoutsHandedInMarkThePage)
 {
     CMainFramePage* frame = OpenFrame();
@@ -350,8 +387,9 @@ TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
     frame->view.doc.layers.currentId = 0;
     frame->DeleteCurrentPicture();
     EXPECT_EQ(2, frame->pages.GetPictureCount());
-    // On a template page the selected layer n is picture n - 1.
+    // On a template page the selected layer n is picture n - 1 (the page shown decides).
     frame->pageKind = PAGE_TEMPLATE;
+    ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg").c_str(), PAGE_TEMPLATE));
     frame->view.doc.layers.currentId = 1;
     frame->modified = 0;
     // An unreadable file leaves the picture as it was.
@@ -363,8 +401,13 @@ TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
     EXPECT_EQ(1, frame->modified);
     ASSERT_TRUE(frame->pages.GetPicture(0, picture));
     EXPECT_EQ(Sample(L"Badge.png"), picture.path);
+    // Deleting a slot's picture leaves the slot its placeholder.
     frame->DeleteCurrentPicture();
-    EXPECT_EQ(1, frame->pages.GetPictureCount());
+    EXPECT_EQ(2, frame->pages.GetPictureCount());
+    ASSERT_TRUE(frame->pages.GetPicture(0, picture));
+    EXPECT_FALSE(picture.hasPicture);
+    ASSERT_TRUE(frame->pages.GetPicture(1, picture));
+    EXPECT_EQ(Sample(L"Portrait.jpg"), picture.path);
 }
 
 } // namespace
@@ -494,6 +537,14 @@ TEST_F(PageMakerTest, CaptionButtonsPanesAndStatusPanes)
     ASSERT_NE(nullptr, frame);
     for (UINT id : {33222u, 33003u, 334u})
         EXPECT_NE(nullptr, frame->ribbon.FindByID(id)) << id;
+    // "Menu" opens the frame's menu: its windows, the language and Exit.
+    frame->SendMessage(WM_COMMAND, 33222);
+    CBCGPPopupMenu* menu = CBCGPPopupMenu::GetActiveMenu();
+    ASSERT_NE(nullptr, menu);
+    for (UINT id : {33134u, 33135u, 32813u, 57665u})
+        EXPECT_NE(UINT(-1), ::GetMenuState(menu->GetHMenu(), id, MF_BYCOMMAND)) << id;
+    menu->CloseMenu();
+    PumpPending();
     const struct {
         CWnd* bar;
         UINT id;
@@ -580,13 +631,24 @@ namespace {
 // Types an angle into the rotate dialog once it is up, then presses the button.
 int g_rotateButton = IDCANCEL;
 bool g_rotateAnswered = false;
+const wchar_t* g_rotateAngle = L"90";
+// The crop control, and what it showed while the dialog was up (the picture's size and the
+// rectangle it was fitted into).
+CZVShotsCtrl* g_rotateShots = nullptr;
+SIZE g_previewPicture = {0, 0};
+RECT g_previewFitted = {0, 0, 0, 0};
 
 BOOL CALLBACK AnswerRotate(HWND wnd, LPARAM)
 {
     if (g_rotateAnswered || !::GetDlgItem(wnd, IDC_ROTATE_ANGLE))
         return TRUE;
     g_rotateAnswered = true;
-    ::SetDlgItemTextW(wnd, IDC_ROTATE_ANGLE, L"90");
+    ::SetDlgItemTextW(wnd, IDC_ROTATE_ANGLE, g_rotateAngle);
+    if (g_rotateShots) {
+        const CZVImage& shown = g_rotateShots->GetPicture();
+        g_previewPicture = SIZE{long(shown.GetWidth()), long(shown.GetHeight())};
+        g_previewFitted = g_rotateShots->GetLayout().fitted;
+    }
     ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(g_rotateButton, BN_CLICKED), 0);
     return FALSE;
 }
@@ -632,6 +694,128 @@ TEST_F(PageMakerTest, RotateTurnsTheSelectedPictureOnOkOnly)
             EXPECT_EQ(0, frame->modified);
         }
     }
+
+    // A slot's picture turns in the crop control, laid out for the turned picture's shape while
+    // the dialog is up. Cancel leaves picture and frame as they were; OK fits the slot's frame on
+    // the turned picture, so that no band of the fill colour shows.
+    const auto rendered = [&] {
+        for (int i = 0; i < 300 && (frame->pages.IsRendering() || frame->view.LayInResults() > 0 || i < 3); ++i) {
+            PumpPending();
+            ::Sleep(20);
+        }
+        PumpPending();
+    };
+    const auto rotate = [&](int button, const wchar_t* angle) {
+        g_rotateButton = button;
+        g_rotateAngle = angle;
+        g_rotateAnswered = false;
+        g_rotateShots = &frame->imageBar.m_wndShots;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 60, RotateTimer);
+        frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+        ::KillTimer(nullptr, timer);
+        g_rotateShots = nullptr;
+        EXPECT_TRUE(g_rotateAnswered);
+        rendered();
+    };
+    const auto selectSlot = [&](int slot) {
+        frame->view.SetSelectedLayer(slot + 1);
+        frame->view.SetCurrentLayerKind(LAYER_SLOT_PICTURE);
+        frame->pages.SetCurrentIndex(slot);
+        frame->RefreshImageBar();
+    };
+    frame->pageKind = PAGE_TEMPLATE;
+    ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\Template\\Grid2x2.jpg").c_str(), PAGE_TEMPLATE));
+    frame->pages.QueueAllPictures();
+    rendered();
+    selectSlot(0);
+    PagePicture before;
+    ASSERT_TRUE(frame->pages.GetPicture(0, before));
+    ASSERT_TRUE(before.hasPicture && before.image);
+    const SIZE upright = {long(before.image->GetWidth()), long(before.image->GetHeight())};
+    ASSERT_GT(upright.cx, upright.cy);
+    for (int button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button);
+        frame->modified = 0;
+        PagePicture opened;
+        ASSERT_TRUE(frame->pages.GetPicture(0, opened));
+        rotate(button, L"90");
+        // While the dialog was up the control showed the picture turned, fitted by its own shape.
+        EXPECT_EQ(upright.cy, g_previewPicture.cx);
+        EXPECT_EQ(upright.cx, g_previewPicture.cy);
+        const double fittedAspect = double(g_previewFitted.right - g_previewFitted.left) /
+                                    double(std::max(1L, g_previewFitted.bottom - g_previewFitted.top));
+        EXPECT_NEAR(double(upright.cy) / double(upright.cx), fittedAspect, 0.05);
+        PagePicture after;
+        ASSERT_TRUE(frame->pages.GetPicture(0, after));
+        CZVShotsCtrl& shots = frame->imageBar.m_wndShots;
+        if (button == IDCANCEL) {
+            EXPECT_EQ(opened.image, after.image);
+            EXPECT_EQ(0, frame->modified);
+            EXPECT_EQ(long(opened.image->GetWidth()), long(shots.GetPicture().GetWidth()));
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(opened.frame.points[i].x, shots.GetFrame().points[i].x) << i;
+                EXPECT_EQ(opened.frame.points[i].y, shots.GetFrame().points[i].y) << i;
+            }
+            continue;
+        }
+        EXPECT_EQ(1, frame->modified);
+        ASSERT_TRUE(after.image);
+        EXPECT_EQ(upright.cy, long(after.image->GetWidth()));
+        EXPECT_EQ(upright.cx, long(after.image->GetHeight()));
+        // The frame is the slot's fit on the turned picture, as the control shows it.
+        ASSERT_TRUE(frame->pages.FitPictureToSlot(0, true));
+        PagePicture fitted;
+        ASSERT_TRUE(frame->pages.GetPicture(0, fitted));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(fitted.frame.points[i].x, after.frame.points[i].x) << i;
+            EXPECT_EQ(fitted.frame.points[i].y, after.frame.points[i].y) << i;
+            EXPECT_EQ(fitted.frame.points[i].x, shots.GetFrame().points[i].x) << i;
+        }
+        EXPECT_EQ(long(after.image->GetWidth()), long(shots.GetPicture().GetWidth()));
+    }
+
+    // With more pictures than slots a slot's picture still turns in its slot: the slot's layer
+    // stays straight.
+    frame->pageKind = PAGE_SCENE;
+    ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\Scene\\Snapshots.jpg").c_str(), PAGE_SCENE));
+    frame->AddPictureFiles({Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Badge.png")});
+    rendered();
+    ASSERT_EQ(4, frame->pages.GetPictureCount());
+    ASSERT_EQ(3, frame->view.GetSlotCount());
+    selectSlot(0);
+    PagePicture straight;
+    ASSERT_TRUE(frame->pages.GetPicture(0, straight));
+    rotate(IDOK, L"15");
+    const CLayerInfo* slotLayer = frame->view.doc.layers.GetLayer(1);
+    ASSERT_NE(nullptr, slotLayer);
+    EXPECT_EQ(LAYER_SLOT_PICTURE, slotLayer->type);
+    EXPECT_FLOAT_EQ(0.0f, slotLayer->angle);
+    PagePicture turned;
+    ASSERT_TRUE(frame->pages.GetPicture(0, turned));
+    ASSERT_TRUE(turned.image && straight.image);
+    EXPECT_NE(straight.image, turned.image);
+    EXPECT_GT(turned.image->GetWidth(), straight.image->GetWidth());
+}
+
+// The first dialog that comes: its caption, and "|outline" when it is the outline dialog (it has
+// the outline's switch); then Cancel.
+std::wstring g_dialogSeen;
+
+BOOL CALLBACK NoteDialog(HWND wnd, LPARAM)
+{
+    wchar_t cls[64] = {}, caption[256] = {};
+    ::GetClassNameW(wnd, cls, 64);
+    if (!g_dialogSeen.empty() || !::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770")
+        return TRUE;
+    ::GetWindowTextW(wnd, caption, 256);
+    g_dialogSeen = std::wstring(caption) + (::GetDlgItem(wnd, IDC_OUTLINE_ON) ? L"|outline" : L"|other");
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return FALSE;
+}
+
+void CALLBACK NoteAndCancelDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), NoteDialog, 0);
 }
 
 // The source list's shadow and outline buttons are the free pictures' own: a material laid on a
@@ -651,6 +835,22 @@ TEST_F(PageMakerTest, PictureButtonsLiveOnFreePagesOnly)
         EXPECT_EQ(c.live, frame->pictureButtonsLive);
         EXPECT_EQ(c.live, frame->MaterialGatesSourceButtons());
     }
+
+    // The list's "Add outline" opens the outline dialog on the selected free picture.
+    frame->pageKind = PAGE_FREE_SCENE;
+    ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp").c_str(), PAGE_FREE_SCENE));
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg")});
+    for (int i = 0; i < 300 && frame->view.GetLayerCount() < 2; ++i) {
+        PumpPending();
+        ::Sleep(20);
+    }
+    ASSERT_EQ(2, frame->view.GetLayerCount());
+    frame->view.SetSelectedLayer(1);
+    g_dialogSeen.clear();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 60, NoteAndCancelDialog);
+    EXPECT_TRUE(frame->sourceBar.m_wndList.OnToolBarItemClicked(7010));
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(std::wstring(TranslateString(L"Add outline")) + L"|outline", g_dialogSeen);
 }
 
 } // namespace

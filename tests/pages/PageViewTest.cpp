@@ -38,6 +38,7 @@ CPageTestApp theApp;
 class RecordingPageHost : public IPageViewHost, public PagesOwner {
 public:
     CPagesManage& GetPages() override { return model; }
+    void SetModified() override { ++modifications; }
     void ShowSourceButton(UINT id, bool show) override { shown[id] = show; }
     void EnableSourceButton(UINT id, bool enable) override { enabled[id] = enable; }
     void RefreshSourceList() override { ++listRefreshes; }
@@ -55,7 +56,7 @@ public:
 
     CPagesManage model;
     std::map<UINT, bool> shown, enabled;
-    int listRefreshes = 0, cropResets = 0, imageBarRefreshes = 0, deletes = 0, replaces = 0;
+    int listRefreshes = 0, cropResets = 0, imageBarRefreshes = 0, deletes = 0, replaces = 0, modifications = 0;
     std::vector<int> droppedThumbnails;
     std::map<UINT, std::wstring> status;
     std::vector<std::wstring> notes;
@@ -584,6 +585,18 @@ TEST_F(PageViewTest, TheTextHostAddsAboveTheSlotsAndUpdatesTheSelectedText)
     ASSERT_TRUE(tools.UpdateOrAddTextLayer(style));
     ASSERT_EQ(layers + 1, Count());
     EXPECT_EQ(LAYER_TEXT, At(Count() - 1).type);
+    // It lies on the page, where the user sees it.
+    {
+        const CLayerInfo& page = At(0);
+        const float zoom = view.doc.zoom;
+        for (int i = 0; i < 4; ++i) {
+            const POINT corner = At(Count() - 1).frame.points[i];
+            EXPECT_GE(float(corner.x), page.location.x - 1);
+            EXPECT_GE(float(corner.y), page.location.y - 1);
+            EXPECT_LE(float(corner.x), page.location.x + float(view.doc.docWidth) * zoom + 1);
+            EXPECT_LE(float(corner.y), page.location.y + float(view.doc.docHeight) * zoom + 1);
+        }
+    }
     style.SetText(L"two");
     ASSERT_TRUE(tools.UpdateOrAddTextLayer(style));
     EXPECT_EQ(layers + 1, Count());
@@ -695,6 +708,59 @@ TEST_F(PageViewTest, DroppedFilesFillThePlaceholdersThenComeAsNewPictures)
     // The dropped picture is shown in its slot.
     const CLayerInfo& right = At(2);
     EXPECT_GT(right.displayed.GetPixelColor(right.width / 2, right.height / 2, false).rgbGreen, 150);
+}
+
+// A file dropped with an empty slot selected lands in that slot.
+TEST_F(PageViewTest, ADroppedFileFillsTheSelectedEmptySlot)
+{
+    const char* threeSlots = "<Slots Move=\"on\" Transparent=\"off\">"
+                             "<Slot width=\"150\" height=\"150\"><box x=\"20\" y=\"100\" width=\"150\" height=\"150\"/></Slot>"
+                             "<Slot width=\"150\" height=\"150\"><box x=\"220\" y=\"100\" width=\"150\" height=\"150\"/></Slot>"
+                             "<Slot width=\"150\" height=\"150\"><box x=\"420\" y=\"100\" width=\"150\" height=\"150\"/></Slot>"
+                             "</Slots>";
+    const std::wstring a = Picture(L"a.png", RGB(200, 0, 0)), b = Picture(L"b.png", RGB(0, 200, 0));
+    Show(Layout(L"three", 600, 400, threeSlots), PAGE_SCENE, {a});
+    ASSERT_EQ(3, host.model.GetPictureCount());
+    view.SetSelectedLayer(3);   // the third slot, empty
+    ASSERT_EQ(LAYER_SLOT_PICTURE, view.doc.layers.currentType);
+    view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({b})));
+    Settle();
+    PagePicture second, third;
+    ASSERT_TRUE(host.model.GetPicture(1, second));
+    ASSERT_TRUE(host.model.GetPicture(2, third));
+    EXPECT_FALSE(second.hasPicture);
+    EXPECT_TRUE(third.hasPicture);
+    EXPECT_EQ(b, third.path);
+}
+
+// A free picture moved above a text stays bound to its layer when another picture comes in
+// below the texts and pushes that layer up.
+TEST_F(PageViewTest, APictureAboveATextKeepsItsLayerWhenAnotherComes)
+{
+    const std::wstring a = Picture(L"a.png", RGB(200, 0, 0)), b = Picture(L"b.png", RGB(0, 200, 0)),
+                       c = Picture(L"c.png", RGB(0, 0, 200));
+    Show(Layout(L"free", 1200, 800), PAGE_FREE_SCENE, {a, b});
+    AddText(L"t");
+    ASSERT_EQ(4, Count());
+    view.doc.layers.currentId = 2;
+    ASSERT_TRUE(view.MoveCurrentLayer(true));   // B above the text
+    ASSERT_EQ(LAYER_TEXT, At(2).type);
+    const uint32_t bLayer = At(3).serial;
+    view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({c})));
+    Settle();
+    ASSERT_EQ(5, Count());
+    EXPECT_EQ(LAYER_TEXT, At(3).type);
+    for (int i = 0; i < host.model.GetPictureCount(); ++i) {
+        PagePicture picture;
+        ASSERT_TRUE(host.model.GetPicture(i, picture));
+        SCOPED_TRACE(testing::Message() << "picture " << i);
+        ASSERT_GE(picture.id, 0);
+        ASSERT_LT(picture.id + 1, Count());
+        EXPECT_EQ(LAYER_IMAGE, At(picture.id + 1).type);
+        if (picture.path == b)
+            EXPECT_EQ(bLayer, At(picture.id + 1).serial);
+    }
+    EXPECT_GT(host.modifications, 0);
 }
 
 TEST_F(PageViewTest, FreePicturesWrapTheGridAndStayOnThePage)
@@ -910,8 +976,8 @@ TEST_F(PageDialogTest, RotateTurnsTheFreePictureAtOnceAndCancelPutsTheAngleBack)
 TEST_F(PageDialogTest, RotateOnASlotPictureTurnsTheSavedCropPicture)
 {
     Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_TEMPLATE, {Picture(L"a.png", RGB(200, 0, 0))});
-    view.doc.layers.currentId = 1;
-    ASSERT_TRUE(view.IsSlotLayerSelected());
+    view.SetSelectedLayer(1);   // a slot's layer: its kind decides
+    ASSERT_EQ(LAYER_SLOT_PICTURE, view.doc.layers.currentType);
     const float slotAngle = At(1).angle;
     CZVImage crop = Plain(40, 20, RGB(10, 120, 30));
     const CZVImage original(crop);

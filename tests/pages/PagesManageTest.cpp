@@ -308,6 +308,33 @@ TEST(PagesManageTest, QueueDuringAPassJoinsIt)
     EXPECT_EQ(model.GetCurrentIndex(), 5);
 }
 
+// Adding pictures and closing the page stop a pass after the job in hand: the jobs it leaves
+// are kept, and queued again they all run.
+TEST(PagesManageTest, CancelEndsAPassAfterTheJobInHandAndKeepsWhatItLeft)
+{
+    CountingOwner owner;
+    CPagesManage model;
+    model.SetOwner(&owner);
+    std::string slots = "<Slots>";
+    for (int i = 0; i < 12; ++i)
+        slots += "<Slot><box x=\"0\" y=\"0\" width=\"3000\" height=\"3000\"/></Slot>";
+    ASSERT_TRUE(ReadSlots(model.m_template, slots + "</Slots>"));
+    for (int i = 0; i < 12; ++i)
+        model.AddImage(Quadrants(600, 600), false, L"");
+    model.QueueAllPictures();
+    ASSERT_TRUE(model.IsRendering());
+    model.CancelRendering();
+    EXPECT_FALSE(model.IsRendering());
+    const size_t done = model.TakeResults().size();
+    const std::vector<RenderJob> left = model.TakeDroppedJobs();
+    EXPECT_LT(done, 12u);
+    EXPECT_EQ(12u, done + left.size());
+    EXPECT_TRUE(model.TakeDroppedJobs().empty());
+    model.QueueJobs(left);
+    model.StopSlotThreads();
+    EXPECT_EQ(left.size(), model.TakeResults().size());
+}
+
 TEST(PagesManageTest, NoJobLostAsTheWorkerFinishes)
 {
     CountingOwner owner;

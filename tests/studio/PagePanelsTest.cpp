@@ -706,6 +706,11 @@ TEST_F(PanelsTest, RandomPickNeverTakesAnRLayoutAndHandsOverTheCommandLine)
         EXPECT_EQ(L"StopRendering", frame.calls[0]);
         picked.push_back(frame.calls[1]);
         EXPECT_EQ(L"QueueAllPictures", frame.calls[2]);
+        // One layout carries the check mark: the one picked now.
+        int chosen = 0;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            chosen += (list.GetItemState(i) & KQLS_SELECTED) ? 1 : 0;
+        EXPECT_EQ(1, chosen) << tick;
     }
     for (size_t i = 0; i < picked.size(); ++i) {
         const std::wstring expected = L"x" + std::to_wstring((i + 3000) % 3 + 1) + L".png";

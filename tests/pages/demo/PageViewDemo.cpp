@@ -55,6 +55,7 @@ public:
 
     // IPageViewHost
     CPagesManage& GetPages() override { return m_model; }
+    void SetModified() override {}
     void ShowSourceButton(UINT, bool) override {}
     void EnableSourceButton(UINT, bool) override {}
     void RefreshSourceList() override {}
