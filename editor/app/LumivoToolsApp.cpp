@@ -344,7 +344,8 @@ void CLumivoToolsApp::ShowCombineFrame()
         return;
     frame->openerCode = kCommandLineToCombine;
     std::vector<std::wstring> paths;
-    for (auto it = m_cmdInfo.m_fileList.Begin(); it != m_cmdInfo.m_fileList.End() && paths.size() < kMostCombinePictures; it.Next())
+    // Every picture named: the browser sends at most 25, but a list given by hand is taken whole.
+    for (auto it = m_cmdInfo.m_fileList.Begin(); it != m_cmdInfo.m_fileList.End(); it.Next())
         paths.emplace_back(it.Get().GetString());
     frame->AddPictureFiles(paths);
 }

@@ -52,8 +52,11 @@ void CurrentPictureChanged(CCombineView& view, int index)
 {
     ICombineViewHost* host = view.Host();
     CPagesManage& model = host->Model();
-    model.QueuePicture(index);
-    view.StartResultTimer();
+    // A cell's picture is rendered again by the workers; a duplicate's, after the cells, at once.
+    if (!view.RefreshPictureAfterCells(index)) {
+        model.QueuePicture(index);
+        view.StartResultTimer();
+    }
     host->ShowInImageBar(index);
     host->DropSourceThumbnail(index);
     host->RefreshSourceList();
@@ -121,8 +124,13 @@ bool WriteCombination(CCombineView& view, const std::wstring& path, CombineFileK
     BOOL written = FALSE;
     switch (kind) {
     case CombineFileKind::Gif: written = view.ExportAnimatedGif(path.c_str()); break;
-    case CombineFileKind::Project: written = view.doc.SaveProject(path.c_str()); break;
+    case CombineFileKind::Project: {
+        CCombineView::PlaceholdersLeftOut out(view);
+        written = view.doc.SaveProject(path.c_str());
+        break;
+    }
     default: {
+        CCombineView::PlaceholdersLeftOut out(view);
         CDocumentLockScope hold(view.doc.lock);
         written = view.doc.ExportImage(path.c_str());
         break;
@@ -155,6 +163,7 @@ bool CopyComposition(CCombineView& view, HWND owner)
         view.CancelCellDrag();
     CZVImage flat;
     {
+        CCombineView::PlaceholdersLeftOut out(view);
         CDocumentLockScope hold(view.doc.lock);
         if (view.doc.layers.layers.empty() || !view.doc.RenderPreview(flat))
             return false;

@@ -22,7 +22,7 @@ struct CombineSettings {
     int32_t rows = 3;
     int32_t columns = 3;
     int32_t thickness = 0;       // outline, 0..100
-    RGBQUAD outlineColour = {255, 255, 255, 255};
+    RGBQUAD outlineColour = {255, 192, 0, 255};   // blue, green, red: the colour button's first colour
     int32_t fixedCanvas = 0;
     int32_t radius = 0;          // corners, 0..radiusLimit
     int32_t opacity = 100;       // percent
@@ -73,6 +73,10 @@ CombineSettings WithCellHeight(CombineSettings s, int32_t height);
 CombineSettings StepRows(CombineSettings s, int32_t step, int32_t canvasPreset);
 CombineSettings StepColumns(CombineSettings s, int32_t step, int32_t canvasPreset);
 CombineSettings WithGrid(CombineSettings s, int32_t n, int32_t canvasPreset);
+// The splitter's pieces as a grid: rows down, columns across, cells of the pieces' size, checked
+// against the budget at that size. The count is never cut; past the budget the cells shrink,
+// keeping their shape, and shrunk says so.
+CombineSettings WithPieceGrid(CombineSettings s, int32_t rows, int32_t columns, SIZE cell, bool& shrunk);
 CombineSettings WithThickness(CombineSettings s, int32_t thickness);
 CombineSettings WithRadius(CombineSettings s, int32_t radius);
 CombineSettings WithOpacity(CombineSettings s, int32_t opacity);

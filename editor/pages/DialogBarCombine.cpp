@@ -337,7 +337,7 @@ void CDialogBarCombine::Stepped(const CombineSettings& next)
 void CDialogBarCombine::OnMarginChange()
 {
     if (!m_quiet)
-        Edited(WithMargin(m_settings, ReadNumber(IDC_COMBINE_MARGIN)));
+        Edited(FitCellsToCanvas(WithMargin(m_settings, ReadNumber(IDC_COMBINE_MARGIN)), CanvasPreset()));
 }
 
 void CDialogBarCombine::OnRowsChange()
@@ -416,7 +416,10 @@ LRESULT CDialogBarCombine::OnLongPressUp(WPARAM, LPARAM)
 
 void CDialogBarCombine::OnMarginReleased(NMHDR*, LRESULT* pResult)
 {
-    Released(WithMargin(m_settings, m_sliderMargin.GetPos()), false);
+    // A fixed canvas keeps its size: the cells give way to the margin, and cells of another
+    // size need their pictures rendered again.
+    const CombineSettings next = FitCellsToCanvas(WithMargin(m_settings, m_sliderMargin.GetPos()), CanvasPreset());
+    Released(next, next.cellWidth != m_settings.cellWidth || next.cellHeight != m_settings.cellHeight);
     *pResult = 0;
 }
 

@@ -673,11 +673,14 @@ bool CMainFrameCombine::AddSourceFile(const std::wstring& path)
 
 void CMainFrameCombine::DeleteCurrentPicture()
 {
-    if (view.doc.layers.currentId < 1)
+    // The current picture, as the list's close button or the cell's delete button set it, not
+    // whatever the canvas has selected.
+    const int index = model.GetCurrentIndex();
+    if (index < 0 || index >= model.GetPictureCount())
         return;
     imageBar.ClearPicture();
     // A cell keeps its place with a placeholder; a picture after the cells goes with its layer.
-    view.DeleteCell();
+    view.DeletePicture(index);
     RefreshImageBar();
 }
 
@@ -752,21 +755,28 @@ void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
     view.StartResultTimer();
 }
 
-void CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell)
+bool CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell)
 {
     if (pieces.empty())
-        return;
+        return false;
     StopWorkers();
     model.Clear();
     for (CZVImage& piece : pieces)
         model.AddImage(piece, false, nullptr);
-    CombineSettings s = basicBar.Settings();
-    s = WithColumns(WithRows(s, rows), columns);
-    s = WithCellHeight(WithCellWidth(s, cell.cx), cell.cy);
+    // The grid as the splitter cut it: the limit left by earlier, larger cells must not cut it.
+    bool shrunk = false;
+    const CombineSettings s = WithPieceGrid(basicBar.Settings(), rows, columns, cell, shrunk);
+    if (shrunk) {
+        CString note;
+        note.Format(TranslateString(L"The canvas is too large. The largest canvas is %d\u00D7%d pixels."),
+                    int(CanvasOf(s).width), int(CanvasOf(s).height));
+        ShowNote(note);
+    }
     basicBar.TakeSettings(s);
     basicBar.SyncAdvancedBar();
     modified = 1;
     ApplyLayout();
+    return true;
 }
 
 // ---- closing ----

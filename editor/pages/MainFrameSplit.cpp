@@ -430,9 +430,12 @@ bool CMainFrameSplit::SavePieces()
     return !result.written.empty();
 }
 
-SplitExportHost::Answer CMainFrameSplit::AskOverwrite(const std::wstring&, bool* dontAskAgain)
+SplitExportHost::Answer CMainFrameSplit::AskOverwrite(const std::wstring&, bool original, bool* dontAskAgain)
 {
     CDlgSaveChanges dialog(this);
+    // One Enter must not replace a photo with its crop: the question opens on the new name.
+    if (original)
+        dialog.m_choice = 1;
     if (dialog.DoModal() != IDOK)
         return kCancel;
     if (dontAskAgain)
@@ -503,8 +506,12 @@ bool CMainFrameSplit::HandPiecesTo(ModeKind kind)
         return false;
     }
     target->SetOpenerCode(HandOverCode(ModeKind::Split, kind));
-    if (auto* pieces = dynamic_cast<IPiecesTarget*>(target))
-        pieces->TakePieces(cut.pieces, cut.rows, cut.columns, cut.cell);
+    // A mode that takes no piece leaves the user here, with the picture.
+    auto* pieces = dynamic_cast<IPiecesTarget*>(target);
+    if (!pieces || !pieces->TakePieces(cut.pieces, cut.rows, cut.columns, cut.cell)) {
+        ShowWindow(SW_SHOW);
+        return false;
+    }
     return true;
 }
 

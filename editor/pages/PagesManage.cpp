@@ -248,6 +248,24 @@ bool CPagesManage::AddImage(const CZVImage& image, bool placeholder, const wchar
     return AddPicture(std::move(copy), placeholder, path);
 }
 
+bool CPagesManage::InsertImage(int index, const CZVImage& image)
+{
+    if (!image.IsValid())
+        return false;
+    auto copy = std::make_shared<CKQImageFile>();
+    if (!copy->Copy(image))
+        return false;
+    auto picture = std::make_unique<PagePicture>();
+    picture->hasPicture = true;
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    picture->frame = WholePictureFrame(SIZE{long(copy->GetWidth()), long(copy->GetHeight())}, m_cropArea);
+    picture->image = std::move(copy);
+    picture->id = index;
+    index = std::clamp(index, 0, int(m_pictures.size()));
+    m_pictures.insert(m_pictures.begin() + index, std::move(picture));
+    return true;
+}
+
 bool CPagesManage::MakePlaceholder(uint32_t fillColour, long width, long height, CZVImage& placeholder) const
 {
     const SIZE size = PlaceholderSize(width, height, m_template.m_combineLayout != 0);
@@ -362,6 +380,7 @@ bool CPagesManage::SwapContentsLocked(int a, int b)
     std::swap(first.image, second.image);
     std::swap(first.hasPicture, second.hasPicture);
     std::swap(first.path, second.path);
+    std::swap(first.frameDelay, second.frameDelay);
     FitLocked(a, true);
     FitLocked(b, true);
     return true;
@@ -400,6 +419,20 @@ int CPagesManage::GetPictureCount()
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);
     return int(m_pictures.size());
+}
+
+uint32_t CPagesManage::GetFrameDelay(int index)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return index >= 0 && index < int(m_pictures.size()) ? m_pictures[size_t(index)]->frameDelay : 0;
+}
+
+void CPagesManage::SetFrameDelay(int index, uint32_t delay)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    for (size_t i = 0; i < m_pictures.size(); ++i)
+        if (index < 0 || size_t(index) == i)
+            m_pictures[i]->frameDelay = delay;
 }
 
 int CPagesManage::FindPictureById(int id)

@@ -45,6 +45,7 @@ struct PagePicture {
     CRotateTracker frame;                       // crop frame, crop-area coordinates
     std::wstring path;                          // empty for pasted pictures and placeholders
     int32_t id = -1;                            // the view layer showing it, from 0; -1 for none
+    uint32_t frameDelay = 0;                    // hundredths of a second, as an animation frame
 };
 
 enum RenderJobKind : int32_t { kRenderNew = 0, kRenderUpdate = 1 };
@@ -81,6 +82,8 @@ public:
     // Pictures
     bool AddImageFile(const wchar_t* path);
     bool AddImage(const CZVImage& image, bool placeholder, const wchar_t* path);
+    // A picture (not a placeholder, no file) put in at index, the later ones moving on by one.
+    bool InsertImage(int index, const CZVImage& image);
     bool AddPlaceholder(uint32_t fillColour, long width, long height);
     bool SyncWithTemplate();
     void RemovePicture(int index);
@@ -99,6 +102,10 @@ public:
     // A copy of the picture's record; false for an index out of range.
     bool GetPicture(int index, PagePicture& picture);
     bool GetFirstPictureSize(long& width, long& height);
+    // A picture's frame delay (hundredths of a second), kept with it through every layout;
+    // 0 for none. Index -1 sets every picture's.
+    uint32_t GetFrameDelay(int index);
+    void SetFrameDelay(int index, uint32_t delay);
     bool GetWidestPictureSize(long& width, long& height);
     bool GetNarrowestPictureSize(long& width, long& height);
 
