@@ -1,6 +1,7 @@
 // The combiner's canvas window: its messages, the cell drag, the layer commands, the options,
 // the delete request and dropped files.
 #include "CombineView.h"
+#include "OpenTimes.h"
 #include <algorithm>
 #include <cmath>
 #include "CanvasDialogRules.h"
@@ -82,8 +83,19 @@ LRESULT CCombineView::OnRenderDone(WPARAM, LPARAM)
     KillTimer(kResultTimer);
     if (!Active())
         return 0;
+    const double start = open_times::Enabled() ? open_times::NowMs() : 0;
     TakeRenderResults();
     Recomposed(false);
+    if (open_times::Enabled()) {
+        // The benchmarks' mark: the pass is in, with this many cells showing a picture.
+        int shown = 0;
+        {
+            CDocumentLockScope hold(doc.lock);
+            for (const CLayerInfo& layer : doc.layers.layers)
+                shown += layer.id > 0 && layer.type == LAYER_SLOT_PICTURE && layer.displayed.IsValid();
+        }
+        open_times::Record("combine-shown", shown, start);
+    }
     return 0;
 }
 

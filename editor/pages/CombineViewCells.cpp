@@ -5,6 +5,7 @@
 #include "CanvasViewMath.h"
 #include "CombineAnimation.h"
 #include "CombineView.h"
+#include "OpenTimes.h"
 #include "PagesManage.h"
 #include "ZVUILibApp.h"
 
@@ -234,6 +235,7 @@ BOOL CCombineView::LayInCell(CZVImage&& picture, int cell, bool makeCurrent)
 {
     if (!m_host || m_canvasMissing || !picture.IsValid())
         return FALSE;
+    open_times::Scope timed("cell-compose", cell);
     const RECT rect = GetCellRect(cell);
     const long width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0)

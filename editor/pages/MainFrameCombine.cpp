@@ -2,6 +2,7 @@
 // from the other modes, and closing. The message map and the commands are in
 // MainFrameCombineCommands.cpp.
 #include "MainFrameCombine.h"
+#include "OpenTimes.h"
 #include <windowsx.h>
 #include <algorithm>
 #include <iterator>
@@ -393,6 +394,7 @@ void CMainFrameCombine::ShowStatus(UINT pane, const CStringW& text, CStringW& sh
 
 void CMainFrameCombine::ApplyLayout()
 {
+    open_times::Scope timed("combine-layout");
     basicBar.ApplyLayout();
     RefreshSourceList();
 }
@@ -512,7 +514,9 @@ bool CMainFrameCombine::HasRealPicture()
 int CMainFrameCombine::AppendFiles(const std::vector<std::wstring>& paths, std::vector<std::wstring>& failed)
 {
     int added = 0;
+    int index = 0;
     for (const std::wstring& path : paths) {
+        open_times::Scope timed("combine-decode", index++);
         // Relative names (the command line's) are kept whole, so that the list names the file.
         wchar_t full[MAX_PATH] = {};
         const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
@@ -759,6 +763,7 @@ bool CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int 
 {
     if (pieces.empty())
         return false;
+    open_times::Scope timed("combine-pieces", int(pieces.size()));
     StopWorkers();
     model.Clear();
     for (CZVImage& piece : pieces)

@@ -11,6 +11,7 @@
 #include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
 #include "OpenerCodes.h"
+#include "OpenTimes.h"
 #include "SplitBarIds.h"
 #include "SplitFrameIds.h"
 #include "ToolHost.h"
@@ -255,6 +256,7 @@ BOOL CMainFrameSplit::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CS
 
 void CMainFrameSplit::PictureShown(bool splitLayout)
 {
+    open_times::Scope timed("split-layout");
     splitBar.SetPictureSize(view.doc.docWidth, view.doc.docHeight);
     if (splitLayout) {
         if (!splitBar.m_splitMode)
@@ -275,10 +277,18 @@ bool CMainFrameSplit::OpenPicture(const wchar_t* path)
 {
     if (!path || !*path || !view.m_hWnd)
         return false;
-    const bool opened = view.OpenPicture(path) != FALSE;
+    const double start = open_times::Enabled() ? open_times::NowMs() : 0;
+    bool opened = false;
+    {
+        open_times::Scope timed("split-open");
+        opened = view.OpenPicture(path) != FALSE;
+    }
     // A picture that does not open keeps the one shown; its layout and preview are renewed all
     // the same.
     PictureShown(splitBar.m_splitMode != 0);
+    // The benchmarks' mark: the picture is in, laid out and previewed.
+    if (opened && open_times::Enabled())
+        open_times::Record("split-shown", 1, start);
     return opened;
 }
 
