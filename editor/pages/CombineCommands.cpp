@@ -258,6 +258,11 @@ bool RotateCurrent(CCombineView& view, CZVImage& panePicture, const std::functio
     CPagesManage* model = ModelOf(view);
     if (!model || !CurrentInRange(*model) || !panePicture.IsValid())
         return false;
+    // The cell turned is the one chosen when the dialog opened: a render laid in while it is
+    // open makes its own cell current.
+    const int index = model->GetCurrentIndex();
+    const CLayerInfo* chosen = view.doc.layers.GetCurrentLayer();
+    const bool cell = chosen && chosen->type == LAYER_SLOT_PICTURE;
     CDlgPageLayerRotate dialog(owner);
     dialog.m_cropPicture = &panePicture;
     dialog.m_onCropChanged = paneChanged;
@@ -266,12 +271,11 @@ bool RotateCurrent(CCombineView& view, CZVImage& panePicture, const std::functio
         paneChanged();
     if (!turned)
         return false;
-    const CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
-    const int index = model->GetCurrentIndex();
     // The turned picture is the cell's, cut by the crop frame it had.
-    if (layer && layer->type == LAYER_SLOT_PICTURE && panePicture.IsValid()) {
+    if (cell && panePicture.IsValid()) {
         PagePicture current;
         const bool placeholder = model->GetPicture(index, current) && !current.hasPicture;
+        model->SetCurrentIndex(index);
         if (!model->SetCurrentImage(panePicture, placeholder))
             return false;
     }

@@ -513,20 +513,20 @@ bool CMainFrameCombine::HasRealPicture()
 
 int CMainFrameCombine::AppendFiles(const std::vector<std::wstring>& paths, std::vector<std::wstring>& failed)
 {
-    int added = 0;
-    int index = 0;
+    open_times::Scope timed("combine-decode", int(paths.size()));
+    std::vector<std::wstring> files;
     for (const std::wstring& path : paths) {
-        open_times::Scope timed("combine-decode", index++);
         // Relative names (the command line's) are kept whole, so that the list names the file.
         wchar_t full[MAX_PATH] = {};
         const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
-        const std::wstring file = length > 0 && length < MAX_PATH ? std::wstring(full) : path;
-        if (model.AddImageFile(file.c_str()))
-            ++added;
-        else
-            failed.push_back(path);
+        files.push_back(length > 0 && length < MAX_PATH ? std::wstring(full) : path);
     }
-    return added;
+    std::vector<bool> added;
+    const int count = model.AddImageFiles(files, added);
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!added[i])
+            failed.push_back(paths[i]);
+    return count;
 }
 
 void CMainFrameCombine::DropPlaceholders(int count)

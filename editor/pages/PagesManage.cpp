@@ -2,6 +2,8 @@
 // of its one render worker.
 #include "PagesManage.h"
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstring>
 #include <cwchar>
 #include "ExifReader.h"
@@ -204,6 +206,40 @@ bool CPagesManage::AddImageFile(const wchar_t* path)
     }
     CZVImage image;
     return LoadForPage(path, true, image) && AddImage(image, false, path);
+}
+
+int CPagesManage::AddImageFiles(const std::vector<std::wstring>& paths, std::vector<bool>& added)
+{
+    // Plain pictures are decoded ahead on a few threads (the decode is most of the time); a
+    // project preview or an animation goes through AddImageFile in its turn.
+    const size_t count = paths.size();
+    std::vector<CZVImage> decoded(count);
+    std::vector<char> plain(count, 0), ok(count, 0);
+    PagesOwner* owner = m_owner;
+    for (size_t i = 0; i < count; ++i)
+        plain[i] = !HasExtension(paths[i].c_str(), L"kqd") &&
+                   !(owner && owner->IsCombiner() && CZVImage::GetTypeFromFile(paths[i].c_str()) == CXIMAGE_FORMAT_GIF);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            if (plain[i])
+                ok[i] = LoadForPage(paths[i].c_str(), true, decoded[i]);
+    };
+    const size_t helpers = std::min<size_t>(count > 0 ? count - 1 : 0, 3);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    added.assign(count, false);
+    int total = 0;
+    for (size_t i = 0; i < count; ++i) {
+        added[i] = plain[i] ? ok[i] && AddImage(decoded[i], false, paths[i].c_str()) : AddImageFile(paths[i].c_str());
+        decoded[i].Destroy();
+        total += added[i];
+    }
+    return total;
 }
 
 CRotateTracker CPagesManage::WholePictureFrame(SIZE picture, const RECT& cropArea) const

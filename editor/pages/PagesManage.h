@@ -81,6 +81,9 @@ public:
 
     // Pictures
     bool AddImageFile(const wchar_t* path);
+    // The files added in their order, as AddImageFile does one by one, but decoded on several
+    // threads at once; added[i] says whether file i came in. Returns how many did.
+    int AddImageFiles(const std::vector<std::wstring>& paths, std::vector<bool>& added);
     bool AddImage(const CZVImage& image, bool placeholder, const wchar_t* path);
     // A picture (not a placeholder, no file) put in at index, the later ones moving on by one.
     bool InsertImage(int index, const CZVImage& image);

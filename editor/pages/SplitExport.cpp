@@ -181,7 +181,9 @@ SYSTEMTIME SplitExportHost::LocalTime()
 
 void SplitExportHost::OpenFolder(const std::wstring& folder)
 {
-    RunAndWait(L"explorer", folder.c_str(), false);
+    // In quotes: explorer takes a comma for the end of an argument (D:\a,b would open D:\a).
+    const std::wstring quoted = L"\"" + folder + L"\"";
+    RunAndWait(L"explorer", quoted.c_str(), false);
 }
 
 bool SplitExportHost::Progress(int)

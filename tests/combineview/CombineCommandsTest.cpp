@@ -549,6 +549,26 @@ TEST_F(CombineCommandsTest, FlipsRenderOnlyTheirCellAndRotateTurnsOrPutsBack)
         EXPECT_EQ(button == IDOK ? 48 : 64, long(ModelPicture(1).GetWidth())) << button;
         EXPECT_EQ(button == IDOK ? 48 : 64, long(pane.GetWidth())) << button;
     }
+
+    // Cell 3 chosen; while the dialog is open another cell's render is laid in (which makes
+    // that cell current): the turn still lands in cell 3.
+    SelectCell(3);
+    ASSERT_EQ(3, frame.model.GetCurrentIndex());
+    CZVImage pane = ModelPicture(3);
+    const bool turned = RunWithStep([&] { return combine::RotateCurrent(view, pane, nullptr, view.GetParent()); },
+                                    [&](HWND wnd) {
+                                        if (!::GetDlgItem(wnd, IDC_ROTATE_PRESET))
+                                            return false;
+                                        view.LayInCell(Solid(64, 48, kColours[5]), 1, true);
+                                        ::SendDlgItemMessageW(wnd, IDC_ROTATE_PRESET, CB_SETCURSEL, 4, 0);   // 90°
+                                        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_ROTATE_PRESET, CBN_SELCHANGE),
+                                                       LPARAM(::GetDlgItem(wnd, IDC_ROTATE_PRESET)));
+                                        ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                                        return true;
+                                    });
+    EXPECT_TRUE(turned);
+    EXPECT_EQ(48, long(ModelPicture(3).GetWidth()));
+    EXPECT_EQ(48, long(ModelPicture(1).GetWidth())) << "cell 1 as turned before, not again";
 }
 
 TEST_F(CombineCommandsTest, BackgroundFromAFileAColourOrTransparent)

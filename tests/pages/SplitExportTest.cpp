@@ -432,9 +432,10 @@ TEST(SplitExportTest, FolderOpenedOnceAndCancelOpensNothing)
     source.pieceWidth = 40;
     source.pieceHeight = 30;
     SplitExportOptions options;
-    options.folder = temp.At(L"out");
+    // A comma in the name: the folder goes to explorer in quotes.
+    options.folder = temp.At(L"out,2");
     exporter.Export(source, options);
-    EXPECT_EQ(std::vector<std::wstring>{L"explorer " + temp.At(L"out")}, shell.starts);
+    EXPECT_EQ(std::vector<std::wstring>{L"explorer \"" + temp.At(L"out,2") + L"\""}, shell.starts);
     options.openFolder = false;
     exporter.Export(source, options);
     EXPECT_EQ(1u, shell.starts.size());
