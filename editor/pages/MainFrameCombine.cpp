@@ -2,6 +2,7 @@
 // from the other modes, and closing. The message map and the commands are in
 // MainFrameCombineCommands.cpp.
 #include "MainFrameCombine.h"
+#include "KQTabbedBar.h"
 #include "OpenTimes.h"
 #include <windowsx.h>
 #include <algorithm>
@@ -219,6 +220,11 @@ BOOL CMainFrameCombine::CreateBars(const CRect& work)
     DockControlBar(&basicBar, AFX_IDW_DOCKBAR_RIGHT);
     DockControlBar(&advancedBar, AFX_IDW_DOCKBAR_RIGHT);
     DockControlBar(&animationBar, AFX_IDW_DOCKBAR_RIGHT);
+    // The three bars' tab group is the programs' own, tabs on top, however it comes about (made
+    // here or rebuilt from a stored layout): the plain group puts its tabs at the bottom unless
+    // some other pane group was made before in the process.
+    for (CBCGPDockingControlBar* bar : std::initializer_list<CBCGPDockingControlBar*>{&basicBar, &advancedBar, &animationBar})
+        bar->m_pTabbedControlBarRTC = RUNTIME_CLASS(CKQTabbedBar);
     advancedBar.AttachToTabWnd(&basicBar, BCGP_DM_STANDARD, FALSE);
     animationBar.AttachToTabWnd(&basicBar, BCGP_DM_STANDARD, FALSE);
     if (CBCGPTabbedControlBar* tabs = basicBar.GetParentTabbedBar()) {

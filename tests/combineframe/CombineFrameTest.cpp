@@ -11,6 +11,7 @@
 #include "EditorAppState.h"
 #include "EditorRules.h"
 #include "KQSrcListView.h"
+#include "KQTabbedBar.h"
 #include "ChildFrame.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
@@ -218,6 +219,11 @@ TEST_F(CombineFrameTest, CreationInventory)
     // below it, the source pane left of the view, the picture list below the view.
     CBCGPTabbedControlBar* tabs = frame->basicBar.GetParentTabbedBar();
     ASSERT_NE(nullptr, tabs);
+    // The programs' own tab group: its tabs above the bars.
+    EXPECT_TRUE(tabs->IsKindOf(RUNTIME_CLASS(CKQTabbedBar)));
+    CRect client;
+    tabs->GetClientRect(&client);
+    EXPECT_EQ(client.top, tabs->GetTabAreaRect().top);
     EXPECT_EQ(tabs, frame->advancedBar.GetParentTabbedBar());
     EXPECT_EQ(tabs, frame->animationBar.GetParentTabbedBar());
     EXPECT_EQ(0, tabs->GetActiveTab());
