@@ -43,7 +43,9 @@ public:
 enum CombineCanvasPreset { kCanvas1280, kCanvas1600, kCanvas1920, kCanvasA4Landscape, kCanvasA4Portrait,
                            kCanvasB5Landscape, kCanvasB5Portrait, kCanvasCustom };
 enum CombineSizeMode { kSizeReference, kSizeFirstPicture, kSizeWidestPicture, kSizeNarrowestPicture, kSizeFixedCanvas };
-enum CombineUnit { kUnitPixels, kUnitInches, kUnitCentimetres };
+// Numbered as the canvas dialog numbers its units (newpicture::UNIT_PIXELS, UNIT_CM, UNIT_INCHES),
+// so that the dialog's choice can be passed as it is.
+enum CombineUnit { kUnitPixels = 0, kUnitCentimetres = 1, kUnitInches = 2 };
 
 // The grid's canvas: W = (w + m) x C + m, H = (h + m) x R + m, in 64 bits.
 struct CombineCanvas {
