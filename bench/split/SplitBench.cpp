@@ -20,7 +20,7 @@ namespace {
 
 class BenchHost : public SplitExportHost {
 public:
-    Answer AskOverwrite(const std::wstring&, bool*) override { return kOverwrite; }
+    Answer AskOverwrite(const std::wstring&, bool, bool*) override { return kOverwrite; }
     void OpenFolder(const std::wstring&) override {}
 };
 

@@ -374,8 +374,7 @@ void CLumivoToolsApp::ShowCombineFrame()
     if (paths.empty())
         return;
     frame->openerCode = kCommandLineToCombine;
-    if (paths.size() > kMostCombinePictures)
-        paths.resize(kMostCombinePictures);
+    // Every picture named: the browser sends at most 25, but a list given by hand is taken whole.
     frame->AddPictureFiles(paths);
 }
 

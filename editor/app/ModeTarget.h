@@ -7,6 +7,8 @@
 //   hide itself; target = app->OpenForHandOver(mine, kind) (opens the target and writes the
 //   transition's code into it); target->TakeHandedOver(picture);
 // A hand-back, when that target closes: the opener's TakeHandedBack(picture), then ComeToFront().
+#include <windows.h>
+#include <vector>
 #include "OpenerCodes.h"
 
 class CZVImage;
@@ -27,4 +29,12 @@ public:
     virtual void TakeHandedBack(const CZVImage& picture) = 0;
     // Shown, redrawn and brought to the top.
     virtual void ComeToFront() = 0;
+};
+
+// A mode that takes a picture's pieces: the page maker and the combiner. The pieces come rows
+// first; cell is their size, a grid of rows by columns. False when it took none.
+class IPiecesTarget {
+public:
+    virtual ~IPiecesTarget() = default;
+    virtual bool TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell) = 0;
 };

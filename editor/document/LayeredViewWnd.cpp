@@ -630,12 +630,15 @@ void CLayeredViewWnd::OnPaint()
     RECT area;
     if (client.Width() <= 0 || client.Height() <= 0 || !::IntersectRect(&area, &paint.m_ps.rcPaint, &client))
         return;
-    if (!backBuffer.IsValid() || !workBuffer.IsValid() || backgroundStale) {
+    // A change of display mode (the animation starting or ending) draws the back buffer anew:
+    // the frames play over the background alone, never over the composition.
+    const int32_t mode = displayMode;
+    if (!backBuffer.IsValid() || !workBuffer.IsValid() || backgroundStale || backBufferMode != mode) {
         if (!backBuffer.IsValid() || !workBuffer.IsValid())
             RecreateBackBuffer();
         win32::MemoryDc dc(::CreateCompatibleDC(paint.m_hDC));
         win32::ScopedSelect keep(dc.Get(), backBuffer.Get());
-        if (displayMode == 0) {
+        if (mode == 0) {
             RenderBackground(dc.Get());
             CDocumentLockScope hold(doc.lock);
             DrawComposite(dc.Get(), !doc.composite.IsValid() && !doc.scaledComposite.IsValid());
@@ -643,6 +646,7 @@ void CLayeredViewWnd::OnPaint()
             TileBackground(dc.Get());
         }
         backgroundStale = 0;
+        backBufferMode = mode;
     }
     // Only the area to paint is copied, drawn (everything below is clipped to it) and shown: a
     // drag repaints where its layer was and is. The work picture has the back buffer's format,

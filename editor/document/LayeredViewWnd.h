@@ -117,6 +117,9 @@ public:
     void StartAnimation();
     void StopAnimation();
     void PrintImage();
+    // The picture PrintImage prints: the whole composition with the whole-picture flag, else the
+    // visible layers flattened. Called under the document's lock.
+    virtual BOOL PrintedPicture(CZVImage& picture);
     // Hands filePath to the mail program; FALSE without a file or when nothing was sent.
     BOOL SendByMail();
     // Runs the print job on the printer chosen in the system's print dialog.
@@ -132,6 +135,7 @@ public:
     int32_t directRepaint = 0;
     int32_t recentrePending = 0;
     int32_t backgroundStale = 1;
+    int32_t backBufferMode = -1;   // the display mode the back buffer was drawn for
     CLayerDocument doc;
     CRotateTracker frame;   // the current layer's frame, for hit tests and drags
     CStringW filePath;

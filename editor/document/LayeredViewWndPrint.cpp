@@ -168,12 +168,17 @@ void CLayeredViewWnd::AnimationThread()
 
 // ---- printing ----
 
+BOOL CLayeredViewWnd::PrintedPicture(CZVImage& picture)
+{
+    return printImageGiven ? picture.Copy(doc.composite) : doc.RenderPreview(picture);
+}
+
 void CLayeredViewWnd::PrintImage()
 {
     CZVImage picture;
     {
         CDocumentLockScope hold(doc.lock);
-        if (printImageGiven ? !picture.Copy(doc.composite) : !doc.RenderPreview(picture))
+        if (!PrintedPicture(picture))
             return;
     }
     if (picture.GetHeight() > 0 && static_cast<double>(picture.GetWidth()) / picture.GetHeight() > 1.0)

@@ -52,8 +52,11 @@ void CurrentPictureChanged(CCombineView& view, int index)
 {
     ICombineViewHost* host = view.Host();
     CPagesManage& model = host->Model();
-    model.QueuePicture(index);
-    view.StartResultTimer();
+    // A cell's picture is rendered again by the workers; a duplicate's, after the cells, at once.
+    if (!view.RefreshPictureAfterCells(index)) {
+        model.QueuePicture(index);
+        view.StartResultTimer();
+    }
     host->ShowInImageBar(index);
     host->DropSourceThumbnail(index);
     host->RefreshSourceList();
@@ -121,8 +124,13 @@ bool WriteCombination(CCombineView& view, const std::wstring& path, CombineFileK
     BOOL written = FALSE;
     switch (kind) {
     case CombineFileKind::Gif: written = view.ExportAnimatedGif(path.c_str()); break;
-    case CombineFileKind::Project: written = view.doc.SaveProject(path.c_str()); break;
+    case CombineFileKind::Project: {
+        CCombineView::PlaceholdersLeftOut out(view);
+        written = view.doc.SaveProject(path.c_str());
+        break;
+    }
     default: {
+        CCombineView::PlaceholdersLeftOut out(view);
         CDocumentLockScope hold(view.doc.lock);
         written = view.doc.ExportImage(path.c_str());
         break;
@@ -155,6 +163,7 @@ bool CopyComposition(CCombineView& view, HWND owner)
         view.CancelCellDrag();
     CZVImage flat;
     {
+        CCombineView::PlaceholdersLeftOut out(view);
         CDocumentLockScope hold(view.doc.lock);
         if (view.doc.layers.layers.empty() || !view.doc.RenderPreview(flat))
             return false;
@@ -249,6 +258,11 @@ bool RotateCurrent(CCombineView& view, CZVImage& panePicture, const std::functio
     CPagesManage* model = ModelOf(view);
     if (!model || !CurrentInRange(*model) || !panePicture.IsValid())
         return false;
+    // The cell turned is the one chosen when the dialog opened: a render laid in while it is
+    // open makes its own cell current.
+    const int index = model->GetCurrentIndex();
+    const CLayerInfo* chosen = view.doc.layers.GetCurrentLayer();
+    const bool cell = chosen && chosen->type == LAYER_SLOT_PICTURE;
     CDlgPageLayerRotate dialog(owner);
     dialog.m_cropPicture = &panePicture;
     dialog.m_onCropChanged = paneChanged;
@@ -257,12 +271,11 @@ bool RotateCurrent(CCombineView& view, CZVImage& panePicture, const std::functio
         paneChanged();
     if (!turned)
         return false;
-    const CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
-    const int index = model->GetCurrentIndex();
     // The turned picture is the cell's, cut by the crop frame it had.
-    if (layer && layer->type == LAYER_SLOT_PICTURE && panePicture.IsValid()) {
+    if (cell && panePicture.IsValid()) {
         PagePicture current;
         const bool placeholder = model->GetPicture(index, current) && !current.hasPicture;
+        model->SetCurrentIndex(index);
         if (!model->SetCurrentImage(panePicture, placeholder))
             return false;
     }

@@ -233,6 +233,28 @@ CombineSettings WithGrid(CombineSettings s, int32_t n, int32_t canvasPreset)
     return Finish(FitCellsToCanvas(s, canvasPreset), true, {kWidth, kHeight});
 }
 
+CombineSettings WithPieceGrid(CombineSettings s, int32_t rows, int32_t columns, SIZE cell, bool& shrunk)
+{
+    s.rows = std::max(1, rows);
+    s.columns = std::max(1, columns);
+    const int32_t width = std::max<int32_t>(1, cell.cx), height = std::max<int32_t>(1, cell.cy);
+    const auto fits = [&](int32_t permille) {
+        s.cellWidth = std::max<int32_t>(1, int32_t(int64_t(width) * permille / 1000));
+        s.cellHeight = std::max<int32_t>(1, int32_t(int64_t(height) * permille / 1000));
+        return CellArea(s) * s.rows * s.columns <= s.pixelBudget && CanvasAllowed(s);
+    };
+    shrunk = !fits(1000);
+    if (shrunk) {
+        int32_t good = 1, bad = 1000;
+        while (bad - good > 1) {
+            const int32_t mid = good + (bad - good) / 2;
+            (fits(mid) ? good : bad) = mid;
+        }
+        fits(good);
+    }
+    return Finish(s, false);
+}
+
 CombineSettings WithThickness(CombineSettings s, int32_t thickness)
 {
     s.thickness = thickness < 1 ? 0 : std::min(thickness, 100);

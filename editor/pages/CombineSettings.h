@@ -22,7 +22,7 @@ struct CombineSettings {
     int32_t rows = 3;
     int32_t columns = 3;
     int32_t thickness = 0;       // outline, 0..100
-    RGBQUAD outlineColour = {255, 255, 255, 255};
+    RGBQUAD outlineColour = {255, 192, 0, 255};   // blue, green, red: the colour button's first colour
     int32_t fixedCanvas = 0;
     int32_t radius = 0;          // corners, 0..radiusLimit
     int32_t opacity = 100;       // percent
@@ -43,7 +43,9 @@ public:
 enum CombineCanvasPreset { kCanvas1280, kCanvas1600, kCanvas1920, kCanvasA4Landscape, kCanvasA4Portrait,
                            kCanvasB5Landscape, kCanvasB5Portrait, kCanvasCustom };
 enum CombineSizeMode { kSizeReference, kSizeFirstPicture, kSizeWidestPicture, kSizeNarrowestPicture, kSizeFixedCanvas };
-enum CombineUnit { kUnitPixels, kUnitInches, kUnitCentimetres };
+// Numbered as the canvas dialog numbers its units (newpicture::UNIT_PIXELS, UNIT_CM, UNIT_INCHES),
+// so that the dialog's choice can be passed as it is.
+enum CombineUnit { kUnitPixels = 0, kUnitCentimetres = 1, kUnitInches = 2 };
 
 // The grid's canvas: W = (w + m) x C + m, H = (h + m) x R + m, in 64 bits.
 struct CombineCanvas {
@@ -73,6 +75,10 @@ CombineSettings WithCellHeight(CombineSettings s, int32_t height);
 CombineSettings StepRows(CombineSettings s, int32_t step, int32_t canvasPreset);
 CombineSettings StepColumns(CombineSettings s, int32_t step, int32_t canvasPreset);
 CombineSettings WithGrid(CombineSettings s, int32_t n, int32_t canvasPreset);
+// The splitter's pieces as a grid: rows down, columns across, cells of the pieces' size, checked
+// against the budget at that size. The count is never cut; past the budget the cells shrink,
+// keeping their shape, and shrunk says so.
+CombineSettings WithPieceGrid(CombineSettings s, int32_t rows, int32_t columns, SIZE cell, bool& shrunk);
 CombineSettings WithThickness(CombineSettings s, int32_t thickness);
 CombineSettings WithRadius(CombineSettings s, int32_t radius);
 CombineSettings WithOpacity(CombineSettings s, int32_t opacity);

@@ -1,6 +1,7 @@
 // The combiner's canvas window: its messages, the cell drag, the layer commands, the options,
 // the delete request and dropped files.
 #include "CombineView.h"
+#include "OpenTimes.h"
 #include <algorithm>
 #include <cmath>
 #include "CanvasDialogRules.h"
@@ -82,8 +83,19 @@ LRESULT CCombineView::OnRenderDone(WPARAM, LPARAM)
     KillTimer(kResultTimer);
     if (!Active())
         return 0;
+    const double start = open_times::Enabled() ? open_times::NowMs() : 0;
     TakeRenderResults();
     Recomposed(false);
+    if (open_times::Enabled()) {
+        // The benchmarks' mark: the pass is in, with this many cells showing a picture.
+        int shown = 0;
+        {
+            CDocumentLockScope hold(doc.lock);
+            for (const CLayerInfo& layer : doc.layers.layers)
+                shown += layer.id > 0 && layer.type == LAYER_SLOT_PICTURE && layer.displayed.IsValid();
+        }
+        open_times::Record("combine-shown", shown, start);
+    }
     return 0;
 }
 
@@ -154,8 +166,9 @@ void CCombineView::OnLButtonDown(UINT nFlags, CPoint point)
     if (current > 0) {
         if (const CLayerInfo* layer = doc.layers.GetCurrentLayer())
             m_host->LoadCellDelay(layer->displayed.GetFrameDelay());
-        const int index = m_host->Model().FindPictureById(current - 1);
-        m_host->ShowInImageBar(index >= 0 ? index : current - 1);
+        // Layer i + 1 shows picture i: the pictures waiting past the cells may still carry
+        // the layer ids of an earlier, larger grid.
+        m_host->ShowInImageBar(current - 1);
     }
     const int hit = HitTestTracker(point.x, point.y);
     const bool onCorner = hit == HIT_MENU || hit == HIT_DELETE || hit == HIT_RESIZE || hit == HIT_ROTATE;
@@ -367,6 +380,8 @@ void CCombineView::DuplicateCell()
     if (!Active() || CurrentCellLayer() < 1)
         return;
     CZVImage source;
+    int duplicateLayer = 0;
+    DWORD duplicateDelay = 0;
     {
         CDocumentLockScope hold(doc.lock);
         if (!doc.DuplicateCurrentLayer())
@@ -376,9 +391,16 @@ void CCombineView::DuplicateCell()
             return;
         source.Copy(added->source.IsValid() ? added->source : added->displayed);
         frame = added->frame;
+        duplicateLayer = added->id;
+        duplicateDelay = added->displayed.GetFrameDelay();
     }
-    // The duplicate is a picture after the cells: it shows when the grid grows.
-    m_host->Model().AddImage(source, false, nullptr);
+    // The duplicate is a picture after the cells: it shows when the grid grows. Layer i + 1
+    // shows picture i, so the copy goes in at its layer's place, before the pictures waiting
+    // for a cell.
+    CPagesManage& model = m_host->Model();
+    const int index = std::min(duplicateLayer - 1, model.GetPictureCount());
+    if (model.InsertImage(index, source))
+        model.SetFrameDelay(index, duplicateDelay);
     m_host->RefreshSourceList();
     Recomposed();
     MarkModified();
@@ -389,10 +411,18 @@ void CCombineView::DeleteCell()
     if (!Active())
         return;
     const int layer = CurrentCellLayer();
-    if (layer < 1)
+    if (layer >= 1)
+        DeletePicture(layer - 1);
+}
+
+void CCombineView::DeletePicture(int index)
+{
+    if (!Active())
         return;
     CPagesManage& model = m_host->Model();
-    const int index = layer - 1;
+    if (index < 0 || index >= model.GetPictureCount())
+        return;
+    const int layer = index + 1;
     if (layer <= GetCellCount()) {
         // The cell keeps its place and shows a placeholder: every later cell keeps its picture.
         model.SetCurrentIndex(index);
@@ -403,14 +433,17 @@ void CCombineView::DeleteCell()
         m_host->ShowInImageBar(index);
         m_host->DropSourceThumbnail(index);
     } else {
-        // A picture after the cells goes with its layer.
+        // A picture after the cells goes, with the layer of a duplicate that shows it; the
+        // later layers and pictures move up together and stay paired.
         model.RemovePicture(index);
         model.SetCurrentIndex(std::min(index, model.GetPictureCount() - 1));
         {
             CDocumentLockScope hold(doc.lock);
-            doc.layers.DeleteLayer(layer);
-            doc.layers.currentId = 0;
-            frame.Reset();
+            if (layer < int(doc.layers.layers.size())) {
+                doc.layers.DeleteLayer(layer);
+                doc.layers.currentId = 0;
+                frame.Reset();
+            }
         }
         model.QueueFrom(index);
         Recomposed();
@@ -484,8 +517,11 @@ void CCombineView::OnDeleteLayerRequest()
 {
     if (!Active() || CurrentCellLayer() < 1)
         return;
-    if (BCGPMessageBox(TranslateString(L"Are you sure to delete the layer ?"), MB_YESNO) == IDYES)
+    const int layer = CurrentCellLayer();
+    if (BCGPMessageBox(TranslateString(L"Are you sure to delete the layer ?"), MB_YESNO) == IDYES) {
+        m_host->Model().SetCurrentIndex(layer - 1);
         m_host->DeleteCurrentPicture();
+    }
 }
 
 void CCombineView::OnLayerMenuRequest()

@@ -89,6 +89,25 @@ public:
 
     // The layers flattened, as the canvas and the saved picture show them.
     const CZVImage& Composite();
+    // While one lives, the cells that show a placeholder stay out of what leaves the view (a
+    // saved picture or project, the clipboard, the print, the mail): the canvas shows there, as
+    // in a GIF. The screen keeps them.
+    class PlaceholdersLeftOut {
+    public:
+        explicit PlaceholdersLeftOut(CCombineView& view);
+        ~PlaceholdersLeftOut();
+        PlaceholdersLeftOut(const PlaceholdersLeftOut&) = delete;
+        PlaceholdersLeftOut& operator=(const PlaceholdersLeftOut&) = delete;
+
+    private:
+        CCombineView& m_view;
+        std::vector<int> m_hidden;   // layer ids
+    };
+    // A picture after the cells that a duplicate's layer shows: the layer takes the model's
+    // picture again, at the layer's size, with the cell style. FALSE when it has no such layer.
+    BOOL RefreshPictureAfterCells(int index);
+    // The composition without its placeholder cells.
+    BOOL PrintedPicture(CZVImage& picture) override;
 
     int GetCellCount();
     RECT GetCellRect(int cell);
@@ -107,7 +126,11 @@ public:
 
     // Commands of the layer menu.
     void DuplicateCell();
+    // The current cell's picture: see DeletePicture.
     void DeleteCell();
+    // Picture i of the model, whatever is selected: a cell's leaves a placeholder in its place;
+    // one after the cells goes, with its layer when it has one.
+    void DeletePicture(int index);
     void BringCellForward();
     void SendCellBackward();
     void OnLayerOptions();

@@ -5,6 +5,7 @@
 #include "CanvasViewMath.h"
 #include "CombineAnimation.h"
 #include "CombineView.h"
+#include "OpenTimes.h"
 #include "PagesManage.h"
 #include "ZVUILibApp.h"
 
@@ -182,8 +183,8 @@ ZVPOINTF CCombineView::CellOrigin(const RECT& cell) const
 
 void CCombineView::SetUpCellLayer(CLayerInfo& layer, int cell, const RECT& rect, CZVImage& unstyled, CZVImage& styled)
 {
-    // A picture rendered again keeps the delay the animation bar gave its cell.
-    const DWORD delay = layer.displayed.IsValid() ? layer.displayed.GetFrameDelay() : 0;
+    // The delay the animation bar gave the picture is the model's: it outlives every layout.
+    const DWORD delay = m_host ? DWORD(m_host->Model().GetFrameDelay(cell)) : 0;
     layer.source.Transfer(unstyled);
     layer.displayed.Transfer(styled);
     layer.displayed.SetFrameDelay(delay);
@@ -234,6 +235,7 @@ BOOL CCombineView::LayInCell(CZVImage&& picture, int cell, bool makeCurrent)
 {
     if (!m_host || m_canvasMissing || !picture.IsValid())
         return FALSE;
+    open_times::Scope timed("cell-compose", cell);
     const RECT rect = GetCellRect(cell);
     const long width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0)
@@ -362,6 +364,65 @@ const CZVImage& CCombineView::Composite()
         m_composedInPlace = true;
     }
     return doc.composite;
+}
+
+CCombineView::PlaceholdersLeftOut::PlaceholdersLeftOut(CCombineView& view) : m_view(view)
+{
+    if (!view.m_host)
+        return;
+    CPagesManage& model = view.m_host->Model();
+    const int cells = view.GetCellCount();
+    CDocumentLockScope hold(view.doc.lock);
+    for (CLayerInfo& layer : view.doc.layers.layers) {
+        PagePicture picture;
+        if (layer.id < 1 || layer.id > cells || layer.type != LAYER_SLOT_PICTURE || !layer.visible ||
+            !model.GetPicture(layer.id - 1, picture) || picture.hasPicture)
+            continue;
+        layer.visible = 0;
+        m_hidden.push_back(layer.id);
+    }
+}
+
+CCombineView::PlaceholdersLeftOut::~PlaceholdersLeftOut()
+{
+    CDocumentLockScope hold(m_view.doc.lock);
+    for (int id : m_hidden)
+        if (CLayerInfo* layer = m_view.doc.layers.GetLayer(id))
+            layer->visible = 1;
+}
+
+BOOL CCombineView::RefreshPictureAfterCells(int index)
+{
+    if (!m_host || index < GetCellCount())
+        return FALSE;
+    PagePicture picture;
+    if (!m_host->Model().GetPicture(index, picture) || !picture.image || !picture.image->IsValid())
+        return FALSE;
+    {
+        CDocumentLockScope hold(doc.lock);
+        CLayerInfo* layer = doc.layers.GetLayer(index + 1);
+        if (!layer || layer->type != LAYER_SLOT_PICTURE || !layer->displayed.IsValid())
+            return FALSE;
+        CZVImage unstyled, styled;
+        if (!StretchToCell(*picture.image, long(layer->displayed.GetWidth()), long(layer->displayed.GetHeight()), unstyled) ||
+            !StyleCellPicture(unstyled, m_style, styled))
+            return FALSE;
+        const DWORD delay = layer->displayed.GetFrameDelay();
+        layer->source.Transfer(unstyled);
+        layer->displayed.Transfer(styled);
+        layer->displayed.SetFrameDelay(delay);
+        layer->ClearZoomedCopy();
+        layer->ClearShadowCache();
+        layer->ClearWorkingCopy();
+    }
+    Recomposed();
+    return TRUE;
+}
+
+BOOL CCombineView::PrintedPicture(CZVImage& picture)
+{
+    PlaceholdersLeftOut out(*this);
+    return doc.RenderPreview(picture);
 }
 
 void CCombineView::Recomposed(bool full)

@@ -247,9 +247,8 @@ BOOL CDialogBarCombine::OnInitDialog()
     UpdateTexts();
     for (CKQNumEdit* edit : {&m_editMargin, &m_editRows, &m_editColumns, &m_editWidth, &m_editHeight})
         edit->m_bNotifyParent = TRUE;
-    // Rows and columns are never below 1, so no cell size divides by 0.
-    m_editRows.SetMinMax(1, 100000);
-    m_editColumns.SetMinMax(1, 100000);
+    // Rows and columns are never below 1, so no cell size divides by 0; their tops follow the
+    // budget (ShowSettings).
     m_editMargin.SetMinMax(0, m_settings.marginLimit);
     m_sliderMargin.SetRange(0, m_settings.marginLimit, TRUE);
     m_settings = Recalculated(m_settings);
@@ -316,6 +315,10 @@ void CDialogBarCombine::ShowSettings()
                  {IDC_COMBINE_CELL_HEIGHT, m_settings.cellHeight}});
     m_sliderMargin.SetPos(m_settings.margin);
     SetDlgItemText(IDC_COMBINE_SIZE_TEXT, m_settings.sizeText.c_str());
+    // The counts the budget allows with the other count as it is.
+    const int32_t limit = std::max(1, m_settings.cellLimit);
+    m_editRows.SetMinMax(1, std::max(1, limit / std::max(1, m_settings.columns)));
+    m_editColumns.SetMinMax(1, std::max(1, limit / std::max(1, m_settings.rows)));
     m_quiet = quiet;
 }
 
@@ -337,7 +340,7 @@ void CDialogBarCombine::Stepped(const CombineSettings& next)
 void CDialogBarCombine::OnMarginChange()
 {
     if (!m_quiet)
-        Edited(WithMargin(m_settings, ReadNumber(IDC_COMBINE_MARGIN)));
+        Edited(FitCellsToCanvas(WithMargin(m_settings, ReadNumber(IDC_COMBINE_MARGIN)), CanvasPreset()));
 }
 
 void CDialogBarCombine::OnRowsChange()
@@ -416,7 +419,10 @@ LRESULT CDialogBarCombine::OnLongPressUp(WPARAM, LPARAM)
 
 void CDialogBarCombine::OnMarginReleased(NMHDR*, LRESULT* pResult)
 {
-    Released(WithMargin(m_settings, m_sliderMargin.GetPos()), false);
+    // A fixed canvas keeps its size: the cells give way to the margin, and cells of another
+    // size need their pictures rendered again.
+    const CombineSettings next = FitCellsToCanvas(WithMargin(m_settings, m_sliderMargin.GetPos()), CanvasPreset());
+    Released(next, next.cellWidth != m_settings.cellWidth || next.cellHeight != m_settings.cellHeight);
     *pResult = 0;
 }
 

@@ -56,7 +56,8 @@ BOOL CDialogBarCombineAdvanced::OnInitDialog()
     m_btnColour.EnableAutomaticButton(TranslateString(L"Automatic"), RGB(0, 0, 0));
     m_btnColour.EnableOtherButton(TranslateString(L"Other"));
     m_btnColour.SetColumnsNumber(14);
-    m_btnColour.SetColor(RGB(0, 192, 255));
+    m_btnColour.SetColor(RGB(m_settings.outlineColour.rgbRed, m_settings.outlineColour.rgbGreen,
+                             m_settings.outlineColour.rgbBlue));
     UpdateTexts();
     for (CKQNumEdit* edit : {&m_editThickness, &m_editRadius, &m_editOpacity})
         edit->m_bNotifyParent = TRUE;
@@ -91,20 +92,29 @@ void CDialogBarCombineAdvanced::ShowSettings()
     m_sliderRadius.SetPos(m_settings.radius);
     m_sliderOpacity.SetPos(m_settings.opacity);
     m_btnColour.EnableWindow(m_settings.thickness != 0);
+    // The button shows the record's colour, which every pass of either bar draws with.
+    m_btnColour.SetColor(RGB(m_settings.outlineColour.rgbRed, m_settings.outlineColour.rgbGreen,
+                             m_settings.outlineColour.rgbBlue));
     m_quiet = quiet;
 }
 
 COLORREF CDialogBarCombineAdvanced::OutlineColour()
 {
-    const COLORREF colour = m_btnColour.m_hWnd ? m_btnColour.GetColor() : RGB(0, 192, 255);
+    const COLORREF colour = m_btnColour.m_hWnd ? m_btnColour.GetColor()
+                                               : RGB(m_settings.outlineColour.rgbRed, m_settings.outlineColour.rgbGreen,
+                                                     m_settings.outlineColour.rgbBlue);
     m_settings.outlineColour = RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 255};
     return colour;
 }
 
 void CDialogBarCombineAdvanced::OnColour()
 {
+    // The chosen colour goes into the record of both bars, drawn now or at the next pass.
+    OutlineColour();
     if (m_settings.thickness != 0)
         ApplyLayout();
+    else
+        SyncPeers();
 }
 
 void CDialogBarCombineAdvanced::OnThicknessChange()

@@ -4,6 +4,7 @@
 #include "CombineBarsIds.h"
 #include "CombineView.h"
 #include "DlgControls.h"
+#include "PagesManage.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -58,6 +59,9 @@ BOOL CDialogBarCombineAnimation::OnInitDialog()
     // Typed hundredths are kept: the shown value is not rounded back into the edit.
     m_editDelay.m_bFitOnSettle = FALSE;
     m_spinDelay.SetDecimalPlaces(1);
+    // Seconds always with their tenth ("0.0", "2.5"): the box reads as a time, not a count.
+    m_editDelay.m_bTrimZeros = FALSE;
+    m_spinDelay.m_bTrimZeros = FALSE;
     m_spinDelay.SetRangeAndDelta(0.0, 99.0, 0.1);
     m_settings = Recalculated(m_settings);
     ShowDelay();
@@ -166,8 +170,11 @@ void CDialogBarCombineAnimation::ApplyCurrentFrameDelay(DWORD delay)
         return;
     CLayerInfo* layer = view->doc.layers.GetCurrentLayer();
     // The background is no frame.
-    if (layer && layer != view->doc.layers.GetLayer(0) && layer->displayed.IsValid())
+    if (layer && layer != view->doc.layers.GetLayer(0) && layer->displayed.IsValid()) {
         layer->displayed.SetFrameDelay(delay);
+        if (m_host && layer->id >= 1)
+            m_host->CombineModel().SetFrameDelay(layer->id - 1, delay);
+    }
 }
 
 void CDialogBarCombineAnimation::OnDelayChange()
@@ -186,8 +193,11 @@ void CDialogBarCombineAnimation::OnDelayChange()
     const int target = static_cast<CComboBox*>(GetDlgItem(IDC_COMBINE_DELAY_TARGET))->GetCurSel();
     if (target == kCurrentFrame)
         ApplyCurrentFrameDelay(delay);
-    else
+    else {
         view->doc.layers.SetFrameDelay(delay);
+        if (m_host)
+            m_host->CombineModel().SetFrameDelay(-1, delay);
+    }
 }
 
 void CDialogBarCombineAnimation::OnDelayTargetChange()

@@ -474,6 +474,13 @@ void CDialogBarSplit::OnCountEdited()
         return;
     UpdateData(TRUE);
     ComputePieceSize();
+    // The piece size in force shows at once, so that a settle reads it back rather than the old
+    // one; the count being typed keeps its text.
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    SetDlgItemInt(IDC_SPLIT_PIECE_WIDTH, m_pieceWidth, FALSE);
+    SetDlgItemInt(IDC_SPLIT_PIECE_HEIGHT, m_pieceHeight, FALSE);
+    m_quiet = quiet;
 }
 
 LRESULT CDialogBarSplit::OnValueSettled(WPARAM, LPARAM)

@@ -29,6 +29,17 @@ bool IsWholePath(const std::wstring& folder)
     return folder.size() >= 3 && folder[0] == L'\\' && folder[1] == L'\\';
 }
 
+// No character Windows forbids in a folder's name past the root ("D:\" or "\\server\").
+bool FolderNamesAllowed(const std::wstring& folder)
+{
+    for (size_t i = 2; i < folder.size(); ++i) {
+        const wchar_t c = folder[i];
+        if (c < 32 || wcschr(L"<>:\"|?*", c))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CDlgSplitExport, CKQDialog)
@@ -145,6 +156,17 @@ void CDlgSplitExport::OnFolderEdited()
     m_folder = std::wstring(text.GetString()).substr(0, kMaxFolder);
 }
 
+BOOL CDlgSplitExport::PreTranslateMessage(MSG* pMsg)
+{
+    // Ctrl+A selects the whole text of the folder and quality boxes.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'A' && ::GetKeyState(VK_CONTROL) < 0 &&
+        (pMsg->hwnd == m_folderEdit.GetSafeHwnd() || pMsg->hwnd == m_qualityEdit.GetSafeHwnd())) {
+        ::SendMessageW(pMsg->hwnd, EM_SETSEL, 0, -1);
+        return TRUE;
+    }
+    return CKQDialog::PreTranslateMessage(pMsg);
+}
+
 void CDlgSplitExport::OnOK()
 {
     if (!UpdateData(TRUE))
@@ -161,7 +183,8 @@ void CDlgSplitExport::OnOK()
         return;
     }
     CLocalFileIO files;
-    if (!files.Exists(m_folder.c_str()) && !files.MakeDirTree(m_folder.c_str())) {
+    // A name Windows refuses is named, never written (elsewhere it would make a folder "a:b").
+    if (!FolderNamesAllowed(m_folder) || (!files.Exists(m_folder.c_str()) && !files.MakeDirTree(m_folder.c_str()))) {
         CString text;
         text.Format(TranslateString(L"The folder %s cannot be created."), m_folder.c_str());
         BCGPMessageBox(text, MB_OK | MB_ICONWARNING);

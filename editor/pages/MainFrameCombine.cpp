@@ -2,6 +2,8 @@
 // from the other modes, and closing. The message map and the commands are in
 // MainFrameCombineCommands.cpp.
 #include "MainFrameCombine.h"
+#include "KQTabbedBar.h"
+#include "OpenTimes.h"
 #include <windowsx.h>
 #include <algorithm>
 #include <iterator>
@@ -218,6 +220,11 @@ BOOL CMainFrameCombine::CreateBars(const CRect& work)
     DockControlBar(&basicBar, AFX_IDW_DOCKBAR_RIGHT);
     DockControlBar(&advancedBar, AFX_IDW_DOCKBAR_RIGHT);
     DockControlBar(&animationBar, AFX_IDW_DOCKBAR_RIGHT);
+    // The three bars' tab group is the programs' own, tabs on top, however it comes about (made
+    // here or rebuilt from a stored layout): the plain group puts its tabs at the bottom unless
+    // some other pane group was made before in the process.
+    for (CBCGPDockingControlBar* bar : std::initializer_list<CBCGPDockingControlBar*>{&basicBar, &advancedBar, &animationBar})
+        bar->m_pTabbedControlBarRTC = RUNTIME_CLASS(CKQTabbedBar);
     advancedBar.AttachToTabWnd(&basicBar, BCGP_DM_STANDARD, FALSE);
     animationBar.AttachToTabWnd(&basicBar, BCGP_DM_STANDARD, FALSE);
     if (CBCGPTabbedControlBar* tabs = basicBar.GetParentTabbedBar()) {
@@ -394,6 +401,7 @@ void CMainFrameCombine::ShowStatus(UINT pane, const CStringW& text, CStringW& sh
 
 void CMainFrameCombine::ApplyLayout()
 {
+    open_times::Scope timed("combine-layout");
     basicBar.ApplyLayout();
     RefreshSourceList();
 }
@@ -512,18 +520,20 @@ bool CMainFrameCombine::HasRealPicture()
 
 int CMainFrameCombine::AppendFiles(const std::vector<std::wstring>& paths, std::vector<std::wstring>& failed)
 {
-    int added = 0;
+    open_times::Scope timed("combine-decode", int(paths.size()));
+    std::vector<std::wstring> files;
     for (const std::wstring& path : paths) {
         // Relative names (the command line's) are kept whole, so that the list names the file.
         wchar_t full[MAX_PATH] = {};
         const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
-        const std::wstring file = length > 0 && length < MAX_PATH ? std::wstring(full) : path;
-        if (model.AddImageFile(file.c_str()))
-            ++added;
-        else
-            failed.push_back(path);
+        files.push_back(length > 0 && length < MAX_PATH ? std::wstring(full) : path);
     }
-    return added;
+    std::vector<bool> added;
+    const int count = model.AddImageFiles(files, added);
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!added[i])
+            failed.push_back(paths[i]);
+    return count;
 }
 
 void CMainFrameCombine::DropPlaceholders(int count)
@@ -674,11 +684,14 @@ bool CMainFrameCombine::AddSourceFile(const std::wstring& path)
 
 void CMainFrameCombine::DeleteCurrentPicture()
 {
-    if (view.doc.layers.currentId < 1)
+    // The current picture, as the list's close button or the cell's delete button set it, not
+    // whatever the canvas has selected.
+    const int index = model.GetCurrentIndex();
+    if (index < 0 || index >= model.GetPictureCount())
         return;
     imageBar.ClearPicture();
     // A cell keeps its place with a placeholder; a picture after the cells goes with its layer.
-    view.DeleteCell();
+    view.DeletePicture(index);
     RefreshImageBar();
 }
 
@@ -755,21 +768,29 @@ void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
     view.StartResultTimer();
 }
 
-void CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell)
+bool CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell)
 {
     if (pieces.empty())
-        return;
+        return false;
+    open_times::Scope timed("combine-pieces", int(pieces.size()));
     StopWorkers();
     model.Clear();
     for (CZVImage& piece : pieces)
         model.AddImage(piece, false, nullptr);
-    CombineSettings s = basicBar.Settings();
-    s = WithColumns(WithRows(s, rows), columns);
-    s = WithCellHeight(WithCellWidth(s, cell.cx), cell.cy);
+    // The grid as the splitter cut it: the limit left by earlier, larger cells must not cut it.
+    bool shrunk = false;
+    const CombineSettings s = WithPieceGrid(basicBar.Settings(), rows, columns, cell, shrunk);
+    if (shrunk) {
+        CString note;
+        note.Format(TranslateString(L"The canvas is too large. The largest canvas is %d\u00D7%d pixels."),
+                    int(CanvasOf(s).width), int(CanvasOf(s).height));
+        ShowNote(note);
+    }
     basicBar.TakeSettings(s);
     basicBar.SyncAdvancedBar();
     modified = 1;
     ApplyLayout();
+    return true;
 }
 
 // ---- closing ----

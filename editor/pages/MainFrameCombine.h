@@ -28,9 +28,6 @@
 #include "PagesManage.h"
 #include "SrcImageListBar.h"
 
-// The most pictures the command line opens the combiner with (the browser hands over no more).
-constexpr size_t kMostCombinePictures = 25;
-
 // The last folder of the file dialogs after a path was chosen: the path up to its last
 // backslash, trailing backslashes removed; empty when the path has none.
 std::wstring LastFolderOf(const std::wstring& path);
@@ -86,7 +83,7 @@ public:
     void TakeHandedBack(const CZVImage& picture) override;
     bool AskSaveBeforeClose() override;
     // IPiecesTarget: the splitter's pieces become the combination, in a grid of their own.
-    void TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell) override;
+    bool TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell) override;
     // ISourcePaneHost
     int AddSourceFiles(const std::vector<std::wstring>& paths) override;
     bool AddSourceFile(const std::wstring& path) override;

@@ -289,6 +289,22 @@ void CMainFramePage::TakeHandedOver(const CZVImage* picture)
         AddImageFromFrame(*picture);
 }
 
+bool CMainFramePage::TakePieces(std::vector<CZVImage>& pieces, int, int, SIZE)
+{
+    pages.StopSlotThreads();
+    bool took = false;
+    for (const CZVImage& piece : pieces)
+        took = pages.AddImage(piece, false, nullptr) || took;
+    if (!took)
+        return false;
+    modified = 1;
+    pages.SyncWithTemplate();
+    view.ReloadTemplate();
+    RefreshImageBar();
+    pages.QueueAllPictures();
+    return true;
+}
+
 void CMainFramePage::TakeHandedBack(const CZVImage& picture)
 {
     if (!picture.IsValid())

@@ -18,7 +18,11 @@
 #include "PagesManage.h"
 #include "SrcImageListBar.h"
 
-class CMainFramePage : public CModeFrame, public IPageModeHost, public IPageViewHost, public PagesOwner {
+class CMainFramePage : public CModeFrame,
+                       public IPageModeHost,
+                       public IPageViewHost,
+                       public PagesOwner,
+                       public IPiecesTarget {
     DECLARE_DYNAMIC(CMainFramePage)
 public:
     CMainFramePage();
@@ -37,6 +41,8 @@ public:
     // mode) replaces the current picture.
     void TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
+    // IPiecesTarget: the splitter's pieces join the page as pictures without a file, rows first.
+    bool TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell) override;
 
     // The page model and its view (IPageModeHost and IPageViewHost share these).
     PageMode GetPageMode() const override { return PageMode::Pages; }

@@ -11,6 +11,7 @@
 #include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
 #include "OpenerCodes.h"
+#include "OpenTimes.h"
 #include "SplitBarIds.h"
 #include "SplitFrameIds.h"
 #include "ToolHost.h"
@@ -264,6 +265,7 @@ BOOL CMainFrameSplit::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CS
 
 void CMainFrameSplit::PictureShown(bool splitLayout)
 {
+    open_times::Scope timed("split-layout");
     splitBar.SetPictureSize(view.doc.docWidth, view.doc.docHeight);
     if (splitLayout) {
         if (!splitBar.m_splitMode)
@@ -284,10 +286,18 @@ bool CMainFrameSplit::OpenPicture(const wchar_t* path)
 {
     if (!path || !*path || !view.m_hWnd)
         return false;
-    const bool opened = view.OpenPicture(path) != FALSE;
+    const double start = open_times::Enabled() ? open_times::NowMs() : 0;
+    bool opened = false;
+    {
+        open_times::Scope timed("split-open");
+        opened = view.OpenPicture(path) != FALSE;
+    }
     // A picture that does not open keeps the one shown; its layout and preview are renewed all
     // the same.
     PictureShown(splitBar.m_splitMode != 0);
+    // The benchmarks' mark: the picture is in, laid out and previewed.
+    if (opened && open_times::Enabled())
+        open_times::Record("split-shown", 1, start);
     return opened;
 }
 
@@ -451,9 +461,12 @@ bool CMainFrameSplit::SavePieces()
     return !result.written.empty();
 }
 
-SplitExportHost::Answer CMainFrameSplit::AskOverwrite(const std::wstring&, bool* dontAskAgain)
+SplitExportHost::Answer CMainFrameSplit::AskOverwrite(const std::wstring&, bool original, bool* dontAskAgain)
 {
     CDlgSaveChanges dialog(this);
+    // One Enter must not replace a photo with its crop: the question opens on the new name.
+    if (original)
+        dialog.m_choice = 1;
     if (dialog.DoModal() != IDOK)
         return kCancel;
     if (dontAskAgain)
@@ -524,8 +537,12 @@ bool CMainFrameSplit::HandPiecesTo(ModeKind kind)
         return false;
     }
     target->SetOpenerCode(HandOverCode(ModeKind::Split, kind));
-    if (auto* pieces = dynamic_cast<IPiecesTarget*>(target))
-        pieces->TakePieces(cut.pieces, cut.rows, cut.columns, cut.cell);
+    // A mode that takes no piece leaves the user here, with the picture.
+    auto* pieces = dynamic_cast<IPiecesTarget*>(target);
+    if (!pieces || !pieces->TakePieces(cut.pieces, cut.rows, cut.columns, cut.cell)) {
+        ShowWindow(SW_SHOW);
+        return false;
+    }
     return true;
 }
 

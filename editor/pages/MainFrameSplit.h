@@ -12,19 +12,12 @@
 #include "SplitExport.h"
 #include "SplitListBar.h"
 #include "SplitPreviewBar.h"
+#include "ModeTarget.h"
 #include "SplitView.h"
 #include "KQRibbonBar.h"
 #include "KQToolbar.h"
 
 class CDlgSplitExport;
-
-// A mode that takes a picture's pieces: the page maker and the combiner. The pieces come rows
-// first; cell is their size, a grid of rows by columns.
-class IPiecesTarget {
-public:
-    virtual ~IPiecesTarget() = default;
-    virtual void TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell) = 0;
-};
 
 // The pieces a picture is cut into for the page maker and the combiner: as many as the export
 // writes (a last piece of half a size or more counts), each at least 1 pixel.
@@ -87,7 +80,7 @@ public:
     void ExportToCombine() override;
     void SetModeTitle(const wchar_t* title) override;
     // SplitExportHost
-    Answer AskOverwrite(const std::wstring& path, bool* dontAskAgain) override;
+    Answer AskOverwrite(const std::wstring& path, bool original, bool* dontAskAgain) override;
     void OpenFolder(const std::wstring& folder) override;
     bool Progress(int permille) override;
 
@@ -101,7 +94,7 @@ public:
     SplitExporter exporter;                 // its overwrite question's "Do not ask me again." lasts the frame's life
     std::vector<std::wstring> writtenFiles;   // of the shown picture, by the last export
     HMENU mainMenu = nullptr;               // menu 554
-    float rotateAngle = 0;
+    float rotateAngle = 0;                  // the rotate dialog opens at it; 0 once a turn is made
     bool exporting = false;
 
     // Replaced in tests: the export dialog (IDOK or IDCANCEL), the shell's folder window, the

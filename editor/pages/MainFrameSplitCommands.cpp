@@ -205,8 +205,7 @@ void CMainFrameSplit::OnRotate()
     CLayerInfo* base = view.doc.layers.GetLayer(0);
     if (!HasPicture() || !base || base->locked || !base->source.IsValid())
         return;
-    // The turn starts again from the picture as opened or cropped, at the angle chosen last; a
-    // cancelled turn leaves the picture as it was before.
+    // The dialog turns the picture as it is now; a cancelled turn leaves it as it was.
     const CZVImage before(base->displayed);
     auto show = [&](const CZVImage& picture) {
         base->displayed = picture;
@@ -219,10 +218,18 @@ void CMainFrameSplit::OnRotate()
     CDlgEditorRotate dialog;
     dialog.m_bRefit = 1;
     dialog.m_options.angle = static_cast<int>(rotateAngle);
-    if (dialog.DoModal() == IDOK)
-        rotateAngle = static_cast<float>(dialog.m_options.angle);
-    else
+    if (dialog.DoModal() == IDOK && dialog.m_options.angle % 360 != 0) {
+        // The turn becomes the picture, as a crop does: a flip or a crop after it keeps it, the
+        // next turn starts from it (so OK on an untouched dialog changes nothing), and in crop
+        // mode it is a step of the history.
+        CZVImage turned(base->displayed);
+        view.ReplaceImage(turned);
+        if (view.doc.historyOn)
+            view.doc.history.AddHistory(view.doc.layers.GetLayer(0), HISTORY_MODIFY);
+    } else {
         show(before);
+    }
+    rotateAngle = 0;
     // A quarter turn swaps the sides: the bar, the pieces and the preview follow.
     view.ClearCropRect();
     PictureShown(view.IsSplitMode());

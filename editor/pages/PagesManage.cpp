@@ -2,6 +2,8 @@
 // of its one render worker.
 #include "PagesManage.h"
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstring>
 #include <cwchar>
 #include "ExifReader.h"
@@ -206,6 +208,40 @@ bool CPagesManage::AddImageFile(const wchar_t* path)
     return LoadForPage(path, true, image) && AddImage(image, false, path);
 }
 
+int CPagesManage::AddImageFiles(const std::vector<std::wstring>& paths, std::vector<bool>& added)
+{
+    // Plain pictures are decoded ahead on a few threads (the decode is most of the time); a
+    // project preview or an animation goes through AddImageFile in its turn.
+    const size_t count = paths.size();
+    std::vector<CZVImage> decoded(count);
+    std::vector<char> plain(count, 0), ok(count, 0);
+    PagesOwner* owner = m_owner;
+    for (size_t i = 0; i < count; ++i)
+        plain[i] = !HasExtension(paths[i].c_str(), L"kqd") &&
+                   !(owner && owner->IsCombiner() && CZVImage::GetTypeFromFile(paths[i].c_str()) == CXIMAGE_FORMAT_GIF);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            if (plain[i])
+                ok[i] = LoadForPage(paths[i].c_str(), true, decoded[i]);
+    };
+    const size_t helpers = std::min<size_t>(count > 0 ? count - 1 : 0, 3);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    added.assign(count, false);
+    int total = 0;
+    for (size_t i = 0; i < count; ++i) {
+        added[i] = plain[i] ? ok[i] && AddImage(decoded[i], false, paths[i].c_str()) : AddImageFile(paths[i].c_str());
+        decoded[i].Destroy();
+        total += added[i];
+    }
+    return total;
+}
+
 CRotateTracker CPagesManage::WholePictureFrame(SIZE picture, const RECT& cropArea) const
 {
     const RECT fitted = FittedPictureRect(picture, cropArea);
@@ -246,6 +282,24 @@ bool CPagesManage::AddImage(const CZVImage& image, bool placeholder, const wchar
     if (!copy->Copy(image))
         return false;
     return AddPicture(std::move(copy), placeholder, path);
+}
+
+bool CPagesManage::InsertImage(int index, const CZVImage& image)
+{
+    if (!image.IsValid())
+        return false;
+    auto copy = std::make_shared<CKQImageFile>();
+    if (!copy->Copy(image))
+        return false;
+    auto picture = std::make_unique<PagePicture>();
+    picture->hasPicture = true;
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    picture->frame = WholePictureFrame(SIZE{long(copy->GetWidth()), long(copy->GetHeight())}, m_cropArea);
+    picture->image = std::move(copy);
+    picture->id = index;
+    index = std::clamp(index, 0, int(m_pictures.size()));
+    m_pictures.insert(m_pictures.begin() + index, std::move(picture));
+    return true;
 }
 
 bool CPagesManage::MakePlaceholder(uint32_t fillColour, long width, long height, CZVImage& placeholder) const
@@ -371,6 +425,7 @@ bool CPagesManage::SwapContentsLocked(int a, int b)
     std::swap(first.image, second.image);
     std::swap(first.hasPicture, second.hasPicture);
     std::swap(first.path, second.path);
+    std::swap(first.frameDelay, second.frameDelay);
     FitLocked(a, true);
     FitLocked(b, true);
     return true;
@@ -409,6 +464,20 @@ int CPagesManage::GetPictureCount()
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);
     return int(m_pictures.size());
+}
+
+uint32_t CPagesManage::GetFrameDelay(int index)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return index >= 0 && index < int(m_pictures.size()) ? m_pictures[size_t(index)]->frameDelay : 0;
+}
+
+void CPagesManage::SetFrameDelay(int index, uint32_t delay)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    for (size_t i = 0; i < m_pictures.size(); ++i)
+        if (index < 0 || size_t(index) == i)
+            m_pictures[i]->frameDelay = delay;
 }
 
 int CPagesManage::FindPictureById(int id)

@@ -46,6 +46,7 @@ struct PagePicture {
     std::wstring path;                          // empty for pasted pictures and placeholders
     int32_t id = -1;                            // the view layer showing it, from 0; -1 for none
     RECT fittedBox = {0, 0, 0, 0};              // the slot box its frame was last fitted to
+    uint32_t frameDelay = 0;                    // hundredths of a second, as an animation frame
 };
 
 enum RenderJobKind : int32_t { kRenderNew = 0, kRenderUpdate = 1 };
@@ -82,7 +83,12 @@ public:
 
     // Pictures
     bool AddImageFile(const wchar_t* path);
+    // The files added in their order, as AddImageFile does one by one, but decoded on several
+    // threads at once; added[i] says whether file i came in. Returns how many did.
+    int AddImageFiles(const std::vector<std::wstring>& paths, std::vector<bool>& added);
     bool AddImage(const CZVImage& image, bool placeholder, const wchar_t* path);
+    // A picture (not a placeholder, no file) put in at index, the later ones moving on by one.
+    bool InsertImage(int index, const CZVImage& image);
     bool AddPlaceholder(uint32_t fillColour, long width, long height);
     // Placeholders fill the slots without a picture. A picture keeps its crop frame while it stays
     // in the slot it was fitted to; one new to its slot (or to the slot's box) is fitted to it.
@@ -106,6 +112,10 @@ public:
     // A copy of the picture's record; false for an index out of range.
     bool GetPicture(int index, PagePicture& picture);
     bool GetFirstPictureSize(long& width, long& height);
+    // A picture's frame delay (hundredths of a second), kept with it through every layout;
+    // 0 for none. Index -1 sets every picture's.
+    uint32_t GetFrameDelay(int index);
+    void SetFrameDelay(int index, uint32_t delay);
     bool GetWidestPictureSize(long& width, long& height);
     bool GetNarrowestPictureSize(long& width, long& height);
 

@@ -4,6 +4,7 @@
 #include "ImageLimits.h"
 #include "PageGeometry.h"
 #include "PagesManage.h"
+#include "OpenTimes.h"
 #include "SlotClip.h"
 
 namespace {
@@ -86,6 +87,7 @@ void CPagesManage::FitAllPictures()
 void CPagesManage::RenderJobNow(const RenderJob& job)
 {
     const int index = job.picture;
+    open_times::Scope timed("cell-render", index);
     std::shared_ptr<const CKQImageFile> image;
     CRotateTracker frame;
     int id = -1;

@@ -181,7 +181,9 @@ SYSTEMTIME SplitExportHost::LocalTime()
 
 void SplitExportHost::OpenFolder(const std::wstring& folder)
 {
-    RunAndWait(L"explorer", folder.c_str(), false);
+    // In quotes: explorer takes a comma for the end of an argument (D:\a,b would open D:\a).
+    const std::wstring quoted = L"\"" + folder + L"\"";
+    RunAndWait(L"explorer", quoted.c_str(), false);
 }
 
 bool SplitExportHost::Progress(int)
@@ -386,6 +388,12 @@ SplitExportResult SplitExporter::Export(const SplitExportSource& source, const S
         paths.push_back(source.shownPath);
     m_claimed.clear();
     m_folders.clear();
+    m_originals.clear();
+    for (const std::wstring& path : paths)
+        if (!path.empty())
+            m_originals.insert(LowerKey(path));
+    if (!source.shownPath.empty())
+        m_originals.insert(LowerKey(source.shownPath));
     m_total = static_cast<int>(paths.size());
     Pool pool(threads);
     for (size_t i = 0; i < paths.size() && !result.cancelled; ++i) {
@@ -489,7 +497,7 @@ std::wstring SplitExporter::CropTarget(const std::wstring& folder, const std::ws
     SplitExportHost::Answer answer = m_silentAnswer;
     if (askBeforeOverwriting) {
         bool dontAsk = false;
-        answer = m_host.AskOverwrite(plain, &dontAsk);
+        answer = m_host.AskOverwrite(plain, m_originals.count(LowerKey(plain)) != 0, &dontAsk);
         if (answer == SplitExportHost::kCancel) {
             cancel = true;
             return std::wstring();

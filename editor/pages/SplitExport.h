@@ -80,8 +80,9 @@ class SplitExportHost {
 public:
     enum Answer { kOverwrite, kNewName, kCancel };
     virtual ~SplitExportHost() = default;
-    // The crop's file exists: overwrite, take a time-stamped name or end the export.
-    virtual Answer AskOverwrite(const std::wstring& path, bool* dontAskAgain) = 0;
+    // The crop's file exists: overwrite, take a time-stamped name or end the export. `original`:
+    // the file is one of the pictures being exported, so overwriting it loses the user's photo.
+    virtual Answer AskOverwrite(const std::wstring& path, bool original, bool* dontAskAgain) = 0;
     virtual SYSTEMTIME LocalTime();
     virtual void OpenFolder(const std::wstring& folder);
     // How far the export is, 0 to 1000; false ends it after the files under way.
@@ -128,5 +129,6 @@ private:
     SplitExportHost::Answer m_silentAnswer = SplitExportHost::kOverwrite;   // once the question is off
     std::set<std::wstring> m_claimed;   // crop files of this export, lower case
     std::set<std::wstring> m_folders;   // piece folders of this export, lower case
+    std::set<std::wstring> m_originals; // the pictures this export reads, lower case
     int m_index = 0, m_total = 1;
 };

@@ -1,4 +1,5 @@
 #include "SplitView.h"
+#include "OpenTimes.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -221,6 +222,7 @@ bool CSplitView::PreviewGridCover(CZVImage& picture, bool pictureSize)
 
 BOOL CSplitView::UpdatePreview()
 {
+    open_times::Scope timed("split-preview");
     CLayerInfo* background = doc.layers.GetLayer(0);
     if (doc.layers.layers.empty() || !background || !background->displayed.IsValid())
         return FALSE;

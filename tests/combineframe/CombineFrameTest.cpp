@@ -11,6 +11,7 @@
 #include "EditorAppState.h"
 #include "EditorRules.h"
 #include "KQSrcListView.h"
+#include "KQTabbedBar.h"
 #include "ChildFrame.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
@@ -131,7 +132,8 @@ protected:
             theApp.targets[int(kind)] = std::make_unique<RecordingTarget>();
         theApp.m_cmdInfo.m_fileList.RemoveAll();
         // Every test starts from the default grid, whatever an earlier run left in the profile.
-        for (const wchar_t* key : {L"Rows", L"Columns", L"Width", L"Height", L"Margin"})
+        for (const wchar_t* key : {L"Rows", L"Columns", L"Width", L"Height", L"Margin", L"CellWidth", L"CellHeight",
+                                   L"Outer", L"Thickness"})
             theApp.WriteProfileInt(L"Combine", key, -1);
     }
     void TearDown() override
@@ -217,6 +219,11 @@ TEST_F(CombineFrameTest, CreationInventory)
     // below it, the source pane left of the view, the picture list below the view.
     CBCGPTabbedControlBar* tabs = frame->basicBar.GetParentTabbedBar();
     ASSERT_NE(nullptr, tabs);
+    // The programs' own tab group: its tabs above the bars.
+    EXPECT_TRUE(tabs->IsKindOf(RUNTIME_CLASS(CKQTabbedBar)));
+    CRect client;
+    tabs->GetClientRect(&client);
+    EXPECT_EQ(client.top, tabs->GetTabAreaRect().top);
     EXPECT_EQ(tabs, frame->advancedBar.GetParentTabbedBar());
     EXPECT_EQ(tabs, frame->animationBar.GetParentTabbedBar());
     EXPECT_EQ(0, tabs->GetActiveTab());
@@ -363,6 +370,21 @@ TEST_F(CombineFrameTest, CommandLinePicturesFillTheFirstCells)
     EXPECT_EQ("RRRRPPPPP", Kinds(frame->model));
 }
 
+// Thirty pictures named on the command line: all thirty come in, none left out silently.
+TEST_F(CombineFrameTest, CommandLinePicturesAreAllTaken)
+{
+    TempFolder temp;
+    for (int i = 0; i < 30; ++i) {
+        const std::wstring name = L"p" + std::to_wstring(i) + L".png";
+        theApp.m_cmdInfo.m_fileList.AddTail(PutPicture(temp, name.c_str(), 16, 12, RGBQUAD{BYTE(i * 8), 0, 0, 0}).c_str());
+    }
+    CMainFrameCombine* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    const std::vector<std::wstring> names = Names(frame->model);
+    ASSERT_EQ(30u, names.size());
+    EXPECT_EQ(L"p29.png", names.back());
+}
+
 // The status bar names the pointer's canvas pixel and the selected cell's rectangle.
 TEST_F(CombineFrameTest, StatusPanesShowThePointerAndTheCell)
 {
@@ -502,6 +524,114 @@ TEST_F(CombineFrameTest, ReplaceDeleteAndTheImagePane)
     Settle(*frame);
     EXPECT_EQ(pictures - 1, frame->model.GetPictureCount());
     EXPECT_EQ(2, int(frame->view.doc.layers.layers.size()));
+}
+
+// Twelve pictures in 3 x 3, told apart by their left half (red 20 x i + 10; the right half is
+// black, so a mirror shows): the list's close button and the commands on a duplicate hit the
+// picture meant and no other, whatever was selected before.
+TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
+{
+    TempFolder temp;
+    std::vector<std::wstring> files;
+    for (int i = 0; i < 12; ++i) {
+        CZVImage picture;
+        picture.Create(64, 48, 24);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                picture.SetPixelColor(x, y, x < 32 ? RGBQUAD{0, 0, BYTE(20 * i + 10), 0} : RGBQUAD{0, 0, 0, 0});
+        files.push_back(temp.At(L"p" + std::to_wstring(i) + L".png"));
+        picture.SaveFile(files.back().c_str(), CXIMAGE_FORMAT_PNG);
+    }
+    // "3" for picture 3, "3~" mirrored, "?" for anything else.
+    const auto label = [](const CZVImage& picture) {
+        if (!picture.IsValid())
+            return std::string("?");
+        const long w = long(picture.GetWidth()), h = long(picture.GetHeight());
+        const RGBQUAD left = picture.GetPixelColor(2, h / 2), right = picture.GetPixelColor(w - 3, h / 2);
+        const bool mirrored = left.rgbRed < 5;
+        const int red = mirrored ? right.rgbRed : left.rgbRed;
+        if ((red - 10) % 20 > 4 || red < 10)
+            return std::string("?");
+        return std::to_string((red - 10 + 4) / 20) + (mirrored ? "~" : "");
+    };
+    const auto pictures = [&](CPagesManage& model) {
+        std::string all;
+        for (int i = 0; i < model.GetPictureCount(); ++i) {
+            PagePicture picture;
+            model.GetPicture(i, picture);
+            all += (i ? " " : "") + (picture.image ? label(*picture.image) : std::string("?"));
+        }
+        return all;
+    };
+    const auto cells = [&](CCombineView& view) {
+        std::string all;
+        for (size_t i = 1; i < view.doc.layers.layers.size(); ++i)
+            all += (i > 1 ? " " : "") + label(view.doc.layers.layers[i].displayed);
+        return all;
+    };
+    const std::string before = "0 1 2 3 4 5 6 7 8 9 10 11", shown = "0 1 2 3 4 5 6 7 8";
+    enum Act { kCloseWithCell2, kCloseWithCanvas, kDuplicateDelete, kDuplicateCut, kDuplicateFlip };
+    const struct {
+        const char* what;
+        Act act;
+        std::string pictures, cells;
+    } cases[] = {
+        {"close picture 11, cell 2 selected", kCloseWithCell2, "0 1 2 3 4 5 6 7 8 9 10", shown},
+        {"close picture 11, the canvas selected", kCloseWithCanvas, "0 1 2 3 4 5 6 7 8 9 10", shown},
+        {"Delete on a duplicate", kDuplicateDelete, before, shown},
+        {"Cut on a duplicate", kDuplicateCut, before, shown},
+        {"Flip on a duplicate", kDuplicateFlip, "0 1 2 3 4 5 6 7 8 1~ 9 10 11", shown + " 1~"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::wstring& file : files)
+            theApp.m_cmdInfo.m_fileList.AddTail(file.c_str());
+        CMainFrameCombine* frame = OpenFrame();
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        ASSERT_NE(nullptr, frame);
+        frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), 3), 3));
+        frame->ApplyLayout();
+        Settle(*frame);
+        ASSERT_EQ(9, frame->view.GetCellCount());
+        ASSERT_EQ(before, pictures(frame->model));
+        ASSERT_EQ(shown, cells(frame->view));
+        if (c.act == kCloseWithCell2 || c.act == kCloseWithCanvas) {
+            frame->SetSelectedLayer(c.act == kCloseWithCell2 ? 2 : 0);
+            ASSERT_NE(nullptr, frame->GetSourceList());
+            g_answers = {IDYES};
+            EXPECT_TRUE(frame->GetSourceList()->ItemCloseBTClicked(11));
+        } else {
+            // Cell 2's duplicate, chosen by a click on it (it lies over its cell) after another
+            // cell was chosen.
+            frame->SetSelectedLayer(2);
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+            Settle(*frame);
+            ASSERT_EQ(11, int(frame->view.doc.layers.layers.size()));
+            frame->SetSelectedLayer(4);   // another cell chosen meanwhile
+            const RECT cell = frame->view.GetCellRect(1);
+            const float zoom = frame->view.doc.zoom;
+            const CPoint at(LONG(frame->view.doc.canvasRect.left + (cell.left + cell.right) / 2 * zoom),
+                            LONG(frame->view.doc.canvasRect.top + (cell.top + cell.bottom) / 2 * zoom));
+            ASSERT_EQ(10, frame->view.HitTestCell(at.x, at.y)) << "the duplicate lies over its cell";
+            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            ASSERT_EQ(10, frame->view.doc.layers.currentId);
+            EXPECT_EQ(9, frame->model.GetCurrentIndex());
+            if (c.act == kDuplicateDelete)
+                frame->view.SendMessage(WM_COMMAND, ID_LAYER_DELETE);
+            else if (c.act == kDuplicateCut)
+                frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION);
+            else
+                frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+        }
+        Settle(*frame);
+        EXPECT_EQ(c.pictures, pictures(frame->model));
+        EXPECT_EQ(c.cells, cells(frame->view));
+        theApp.m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        theApp.m_pCombineFrame = nullptr;
+        PumpPending();
+    }
 }
 
 // Opener x modified x real picture x answer x save result: the question, whether the frame goes,
@@ -702,17 +832,62 @@ TEST_F(CombineFrameTest, HandOffRoundTrips)
 // The splitter's pieces become the combination in their own grid.
 TEST_F(CombineFrameTest, PiecesFromTheSplitterMakeTheGrid)
 {
-    CMainFrameCombine* frame = OpenFrame();
-    ASSERT_NE(nullptr, frame);
-    std::vector<CZVImage> pieces(6);
-    for (CZVImage& piece : pieces)
-        piece.Create(50, 40, 24);
-    frame->TakePieces(pieces, 2, 3, SIZE{50, 40});
-    Settle(*frame);
-    EXPECT_EQ(2, frame->basicBar.Settings().rows);
-    EXPECT_EQ(3, frame->basicBar.Settings().columns);
-    EXPECT_EQ(50, frame->basicBar.Settings().cellWidth);
-    EXPECT_EQ("RRRRRR", Kinds(frame->model));
+    // Rows down, columns across, whatever cell size the combiner used before; piece i carries
+    // its number in its colour (red i mod 256, green 100 + 50 x (i / 256)).
+    const struct {
+        int rows, columns;
+        SIZE piece;
+        int storedWidth, storedHeight;   // 0: the defaults
+    } cases[] = {
+        {2, 3, {50, 40}, 0, 0},
+        {12, 12, {83, 62}, 600, 450},
+        {20, 20, {83, 62}, 1706, 960},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << "x" << c.columns);
+        // A sound stored record (any value out of range would give the defaults for all).
+        const struct {
+            const wchar_t* key;
+            int value;
+        } stored[] = {{L"Rows", 3}, {L"Columns", 3}, {L"CellWidth", c.storedWidth ? c.storedWidth : 320},
+                      {L"CellHeight", c.storedHeight ? c.storedHeight : 240}, {L"Outer", 20}, {L"Thickness", 0},
+                      {L"Round", 0}, {L"Opacity", 100}};
+        for (const auto& value : stored)
+            theApp.WriteProfileInt(L"Combine", value.key, value.value);
+        CMainFrameCombine* frame = OpenFrame();
+        ASSERT_NE(nullptr, frame);
+        if (c.storedWidth)
+            ASSERT_EQ(c.storedWidth, frame->basicBar.Settings().cellWidth);
+        const int count = c.rows * c.columns;
+        std::vector<CZVImage> pieces(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            pieces[size_t(i)].Create(DWORD(c.piece.cx), DWORD(c.piece.cy), 24);
+            pieces[size_t(i)].SetRectColor(RECT{0, 0, c.piece.cx, c.piece.cy},
+                                           RGBQUAD{0, BYTE(100 + 50 * (i / 256)), BYTE(i % 256), 255});
+        }
+        frame->TakePieces(pieces, c.rows, c.columns, c.piece);
+        Settle(*frame);
+        const CombineSettings& s = frame->basicBar.Settings();
+        EXPECT_EQ(c.rows, s.rows);
+        EXPECT_EQ(c.columns, s.columns);
+        EXPECT_EQ(c.piece.cx, s.cellWidth);
+        EXPECT_EQ(c.piece.cy, s.cellHeight);
+        EXPECT_EQ(std::string(size_t(count), 'R'), Kinds(frame->model));
+        ASSERT_EQ(count, frame->view.GetCellCount());
+        ASSERT_EQ(size_t(count) + 1, frame->view.doc.layers.layers.size());
+        int misplaced = 0;
+        for (int i = 0; i < count; ++i) {
+            const CZVImage& cell = frame->view.doc.layers.layers[size_t(i) + 1].displayed;
+            const RGBQUAD p = cell.IsValid() ? cell.GetPixelColor(long(cell.GetWidth()) / 2, long(cell.GetHeight()) / 2)
+                                             : RGBQUAD{0, 0, 0, 0};
+            misplaced += p.rgbRed + 256 * ((p.rgbGreen - 100) / 50) != i;
+        }
+        EXPECT_EQ(0, misplaced);
+        theApp.m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        theApp.m_pCombineFrame = nullptr;
+        PumpPending();
+    }
 }
 
 class SourcePaneTest : public CombineFrameTest {

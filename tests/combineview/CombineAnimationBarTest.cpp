@@ -152,6 +152,31 @@ TEST_F(CombineAnimationBarTest, TypedDelaysAreKeptInHundredthsForTheCurrentCellO
     EXPECT_EQ(frame->bar.Delay(), 230);
     ASSERT_TRUE(RunBarLayout(frame, settings, RGB(255, 255, 255), false));
     EXPECT_EQ(CellDelay(2), 230u);
+
+    // Full passes (a row more, a picture added) make the cells again: the delays stay with their
+    // pictures.
+    const auto fullPass = [&] {
+        ASSERT_TRUE(RunBarLayout(frame, settings, RGB(255, 255, 255), true));
+        ASSERT_TRUE(PumpUntil([&] { return !frame->model.IsRendering(); }, 20000));
+        frame->model.StopSlotThreads();
+        PumpPending();
+        frame->view.SendMessage(CCombineView::WM_COMBINE_RENDER_DONE);
+    };
+    settings.rows = 3;
+    fullPass();
+    EXPECT_EQ(CellDelay(2), 230u);
+    EXPECT_EQ(CellDelay(1), 0u);
+    CZVImage more;
+    more.Create(64, 48, 24);
+    frame->model.AddImage(more, false, nullptr);
+    fullPass();
+    EXPECT_EQ(CellDelay(2), 230u);
+    // A clicked cell's 0 reads as seconds with their tenth.
+    frame->view.doc.layers.currentId = 1;
+    frame->bar.LoadCurrentDelay();
+    wchar_t shown[32] = {};
+    ::GetDlgItemTextW(Bar(), IDC_COMBINE_DELAY, shown, 32);
+    EXPECT_STREQ(L"0.0", shown);
 }
 
 TEST_F(CombineAnimationBarTest, PlaybackNeedsTwoRealCellsAndStopsOnStopAndBeforeALayout)

@@ -152,6 +152,15 @@ TEST_F(CombineBarTest, EditsAndButtonsGoThroughTheRulesAndReachTheOtherBars)
         {"width over the budget is cut", [](CombineBarTest& t) { Type(t.Bar(), IDC_COMBINE_CELL_WIDTH, L"90000"); },
          3, 3, 10895, 240, 20},
         {"width back", [](CombineBarTest& t) { Type(t.Bar(), IDC_COMBINE_CELL_WIDTH, L"320"); }, 3, 3, 320, 240, 20},
+        // A fixed canvas keeps its size when the margin changes: the cells give way.
+        {"fixed canvas 1280 × 720", [](CombineBarTest& t) {
+             ::SendDlgItemMessageW(t.Bar(), IDC_COMBINE_CANVAS_PRESET, CB_SETCURSEL, 0, 0);
+             t.Select(IDC_COMBINE_SIZE_MODE, kSizeFixedCanvas);
+         }, 3, 3, 400, 213, 20},
+        {"fixed canvas, margin 40 typed", [](CombineBarTest& t) { Type(t.Bar(), IDC_COMBINE_MARGIN, L"40"); },
+         3, 3, 373, 186, 40},
+        {"fixed canvas, margin 20 slid", [](CombineBarTest& t) { t.Release(t.Bar(), IDC_COMBINE_MARGIN_SLIDER, 20); },
+         3, 3, 400, 213, 20},
         {"fixed canvas 1920 × 1080", [](CombineBarTest& t) {
              ::SendDlgItemMessageW(t.Bar(), IDC_COMBINE_CANVAS_PRESET, CB_SETCURSEL, 2, 0);
              t.Select(IDC_COMBINE_SIZE_MODE, kSizeFixedCanvas);
@@ -268,6 +277,23 @@ TEST_F(CombineBarTest, CustomCanvasFromTheDialogAndCancelChangesNothing)
 
 TEST_F(CombineBarTest, AdvancedBarStylesTheCellsAndKeepsBothRecordsEqual)
 {
+    // A stored outline, and the basic bar's pass first: the cells are drawn in the colour the
+    // advanced bar's button shows.
+    TearDown();
+    profile.values[L"Thickness"] = 4;
+    SetUp();
+    auto* button = dynamic_cast<CBCGPColorButton*>(
+        CWnd::FromHandlePermanent(::GetDlgItem(Advanced(), IDC_COMBINE_OUTLINE_COLOR)));
+    ASSERT_NE(nullptr, button);
+    const COLORREF shown = button->GetColor();
+    ASSERT_TRUE(frame->bar.ApplyLayout());
+    const RGBQUAD drawn = frame->view.GetCellStyle().outlineColour;
+    EXPECT_EQ(shown, RGB(drawn.rgbRed, drawn.rgbGreen, drawn.rgbBlue));
+    EXPECT_EQ(4, frame->view.GetCellStyle().thickness);
+    TearDown();
+    profile.values.clear();
+    SetUp();
+
     const CombineSettings& style = frame->advanced.Settings();
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Advanced(), IDC_COMBINE_OUTLINE_COLOR)));
     Type(Advanced(), IDC_COMBINE_THICKNESS, L"150");

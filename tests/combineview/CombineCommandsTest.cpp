@@ -1,6 +1,7 @@
 // The combine frame's commands on a real view and model: the enable rules as a table, the save
 // table (animation mode by path by write result, the dialogs answered through their windows and
 // each written file read back), the clipboard, the flips and the turn, and the background.
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -331,6 +332,55 @@ TEST_F(CombineCommandsTest, SaveTableByModePathAndWriteResult)
     }
 }
 
+// Four pictures in 3 x 3: the five empty cells show their placeholder on screen, but a saved
+// picture or project and the clipboard show the canvas there, as a GIF does; the screen keeps
+// the placeholders.
+TEST_F(CombineCommandsTest, PlaceholderCellsStayOutOfWhatLeavesTheView)
+{
+    ASSERT_FALSE(IsReal(8));
+    const RECT empty = view.GetCellRect(8), real = view.GetCellRect(0);
+    // Points of a picture in canvas pixels: the empty cell's middle and a corner, a real cell's middle.
+    const auto check = [&](const CZVImage& picture, int tolerance, const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(picture.IsValid());
+        const long h = long(picture.GetHeight());
+        const auto at = [&](long x, long y) { return picture.GetPixelColor(x, h - 1 - y); };
+        const auto close = [&](RGBQUAD p, COLORREF c) {
+            return std::abs(p.rgbRed - GetRValue(c)) <= tolerance && std::abs(p.rgbGreen - GetGValue(c)) <= tolerance &&
+                   std::abs(p.rgbBlue - GetBValue(c)) <= tolerance;
+        };
+        EXPECT_TRUE(close(at((empty.left + empty.right) / 2, (empty.top + empty.bottom) / 2), RGB(255, 255, 255)));
+        EXPECT_TRUE(close(at(empty.left + 3, empty.top + 3), RGB(255, 255, 255)));
+        EXPECT_TRUE(close(at((real.left + real.right) / 2, (real.top + real.bottom) / 2), kColours[0]));
+    };
+    std::wstring png = folder.At(L"c.png"), jpg = folder.At(L"c.jpg"), project = folder.At(L"c.kqd");
+    ASSERT_TRUE(combine::Save(nullptr, view, false, false, png));
+    ASSERT_TRUE(combine::Save(nullptr, view, false, false, jpg));
+    ASSERT_TRUE(combine::Save(nullptr, view, false, false, project));
+    CZVImage read;
+    ASSERT_TRUE(read.LoadFile(png.c_str()));
+    check(read, 0, "PNG");
+    ASSERT_TRUE(read.LoadFile(jpg.c_str()));
+    check(read, 12, "JPEG");
+    CLayerDocument reopened;
+    reopened.viewRect = view.doc.viewRect;
+    reopened.zoom = 1.0f;
+    ASSERT_TRUE(reopened.LoadProjectArchive(project.c_str()));
+    CZVImage flat;
+    ASSERT_TRUE(reopened.RenderPreview(flat));
+    check(flat, 0, "project");
+    ASSERT_TRUE(combine::CopyComposition(view, view.m_hWnd));
+    CZVImage copied;
+    ASSERT_TRUE(ReadClipboardPicture(view.m_hWnd, copied));
+    check(copied, 0, "clipboard");
+    // The screen still shows every placeholder.
+    for (int cell = 4; cell < 9; ++cell)
+        EXPECT_TRUE(view.doc.layers.GetLayer(cell + 1)->visible) << cell;
+    CZVImage printed;
+    ASSERT_TRUE(view.PrintedPicture(printed));
+    check(printed, 0, "print");
+}
+
 TEST_F(CombineCommandsTest, AnAnimationOfPlaceholdersIsNotWrittenAndTheDragGhostNever)
 {
     // Every picture a placeholder: there is no frame to write.
@@ -499,6 +549,26 @@ TEST_F(CombineCommandsTest, FlipsRenderOnlyTheirCellAndRotateTurnsOrPutsBack)
         EXPECT_EQ(button == IDOK ? 48 : 64, long(ModelPicture(1).GetWidth())) << button;
         EXPECT_EQ(button == IDOK ? 48 : 64, long(pane.GetWidth())) << button;
     }
+
+    // Cell 3 chosen; while the dialog is open another cell's render is laid in (which makes
+    // that cell current): the turn still lands in cell 3.
+    SelectCell(3);
+    ASSERT_EQ(3, frame.model.GetCurrentIndex());
+    CZVImage pane = ModelPicture(3);
+    const bool turned = RunWithStep([&] { return combine::RotateCurrent(view, pane, nullptr, view.GetParent()); },
+                                    [&](HWND wnd) {
+                                        if (!::GetDlgItem(wnd, IDC_ROTATE_PRESET))
+                                            return false;
+                                        view.LayInCell(Solid(64, 48, kColours[5]), 1, true);
+                                        ::SendDlgItemMessageW(wnd, IDC_ROTATE_PRESET, CB_SETCURSEL, 4, 0);   // 90°
+                                        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_ROTATE_PRESET, CBN_SELCHANGE),
+                                                       LPARAM(::GetDlgItem(wnd, IDC_ROTATE_PRESET)));
+                                        ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                                        return true;
+                                    });
+    EXPECT_TRUE(turned);
+    EXPECT_EQ(48, long(ModelPicture(3).GetWidth()));
+    EXPECT_EQ(48, long(ModelPicture(1).GetWidth())) << "cell 1 as turned before, not again";
 }
 
 TEST_F(CombineCommandsTest, BackgroundFromAFileAColourOrTransparent)

@@ -142,7 +142,8 @@ TEST_F(CombineViewTest, ResultsAreTakenOnTheTimerAndOnTheRenderDoneMessage)
     EXPECT_EQ(frame.model.GetCurrentIndex(), 2);
     ExpectCellsInPlace();
     // A picture handed back by another mode goes into the model and its cell, which keeps the
-    // frame delay it was given.
+    // frame delay it was given (the animation bar gives it to the picture and its cell).
+    frame.model.SetFrameDelay(2, 250);
     view.doc.layers.layers[3].displayed.SetFrameDelay(250);
     EXPECT_TRUE(view.SetSelectedLayerImage(Solid(64, 48, kColours[6])));
     Settle();

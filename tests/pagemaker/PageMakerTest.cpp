@@ -13,6 +13,8 @@
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
 #include "MainFramePage.h"
+#include "MainFrameSplit.h"
+#include "SplitFrameIds.h"
 #include "EditorRules.h"
 #include "CanvasDialogRules.h"
 #include "CanvasDialogsIds.h"
@@ -268,6 +270,51 @@ TEST_F(PageMakerTest, PicturesAndLayoutsHandedInMarkThePage)
     frame->AddPictureFiles({});
     EXPECT_EQ(0, frame->modified);
     EXPECT_EQ(1, frame->pages.GetPictureCount());
+}
+
+// The splitter's "Page" gives the real page frame the pieces, in row order, as pictures without
+// a file; the file the program was started with is not what arrives.
+TEST_F(PageMakerTest, PiecesFromTheSplitterJoinThePageInRowOrder)
+{
+    testsupport::TempFolder temp;
+    CZVImage photo;
+    ASSERT_TRUE(photo.Create(300, 150, 24));
+    // Piece (r, c) of 3 x 3 is coloured red 40 x r + 10, green 40 x c + 10.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            photo.SetRectColor(RECT{100 * c, 50 * r, 100 * c + 100, 50 * r + 50},
+                               RGBQUAD{0, BYTE(40 * c + 10), BYTE(40 * r + 10), 255});
+    const std::wstring path = temp.At(L"photo.png");
+    ASSERT_TRUE(photo.SaveFile(path.c_str(), CXIMAGE_FORMAT_PNG));
+    theApp.m_cmdInfo.m_fileList.AddTail(path.c_str());
+    theApp.ShowSplitFrame();
+    CMainFrameSplit* split = theApp.m_pSplitFrame;
+    ASSERT_NE(nullptr, split);
+    split->ShowWindow(SW_SHOWNORMAL);
+    ASSERT_TRUE(split->OpenPicture(path.c_str()));
+    split->openerCode = kCommandLineToSplit;
+    PumpPending();
+    split->SendMessage(WM_COMMAND, ID_SPLIT_TO_PAGE);
+    PumpPending();
+    CMainFramePage* frame = theApp.m_pPageFrame;
+    ASSERT_NE(nullptr, frame);
+    EXPECT_FALSE(split->IsWindowVisible());
+    EXPECT_EQ(kSplitToPage, frame->GetOpenerCode());
+    EXPECT_EQ(1, frame->modified);
+    std::vector<std::string> seen;
+    for (int i = 0; i < frame->pages.GetPictureCount(); ++i) {
+        PagePicture picture;
+        ASSERT_TRUE(frame->pages.GetPicture(i, picture));
+        if (!picture.hasPicture)
+            continue;
+        const RGBQUAD p = picture.image->GetPixelColor(5, 5);
+        seen.push_back(std::to_string((p.rgbRed - 10) / 40) + "," + std::to_string((p.rgbGreen - 10) / 40) +
+                       (picture.path.empty() ? "" : " file"));
+    }
+    EXPECT_EQ((std::vector<std::string>{"0,0", "0,1", "0,2", "1,0", "1,1", "1,2", "2,0", "2,1", "2,2"}), seen);
+    frame->pages.StopSlotThreads();
+    split->DestroyWindow();
+    theApp.m_pSplitFrame = nullptr;
 }
 
 CRotateTracker FrameOf(const POINT (&corners)[4])

@@ -49,9 +49,10 @@ CZVImage Load(const std::wstring& path)
 // Scripted answers to the overwrite question, a fixed clock, and a record of what was asked.
 class RecordingHost : public SplitExportHost {
 public:
-    Answer AskOverwrite(const std::wstring& path, bool* dontAskAgain) override
+    Answer AskOverwrite(const std::wstring& path, bool original, bool* dontAskAgain) override
     {
         asked.push_back(path);
+        originals.push_back(original);
         const size_t i = asked.size() - 1;
         if (dontAskAfter >= 0 && static_cast<int>(i) == dontAskAfter)
             *dontAskAgain = true;
@@ -71,6 +72,7 @@ public:
     int stopAfter = -1;      // progress calls before Cancel
     int calls = 0, last = -1;
     std::vector<std::wstring> asked, opened;
+    std::vector<bool> originals;   // per question: the file is a picture of the export
 };
 
 struct SplitRun {
@@ -257,6 +259,8 @@ TEST(SplitExportTest, OverwriteQuestion)
         run.host.dontAskAfter = c.dontAskAfter;
         const SplitExportResult result = run.Run();
         EXPECT_EQ(static_cast<size_t>(c.asked), run.host.asked.size());
+        // The files in the way are not the pictures read.
+        EXPECT_EQ(std::vector<bool>(run.host.asked.size(), false), run.host.originals);
         EXPECT_EQ(c.cancelled, result.cancelled);
         std::vector<std::wstring> expected;
         for (const std::wstring& name : c.written)
@@ -268,6 +272,17 @@ TEST(SplitExportTest, OverwriteQuestion)
         // What was not overwritten keeps its bytes.
         const bool keptA = c.written.front() != L"A.png";
         EXPECT_EQ(keptA, TempFolder::Get(run.temp.At(L"out\\A.png")) == "old");
+    }
+    // Into the pictures' own folder: the question says the file in the way is a picture read.
+    {
+        SplitRun own;
+        own.Show(L"S.png", 200, 100, 1, 1);
+        own.source.splitMode = false;
+        own.options.folder = own.temp.At(L"");
+        own.host.answers = {SplitExportHost::kNewName};
+        own.Run();
+        EXPECT_EQ(std::vector<std::wstring>{own.source.shownPath}, own.host.asked);
+        EXPECT_EQ(std::vector<bool>{true}, own.host.originals);
     }
     // "Do not ask me again." holds for the exporter's later exports too.
     SplitRun run;
@@ -400,7 +415,7 @@ private:
 
 class AskingOnlyHost : public SplitExportHost {
 public:
-    Answer AskOverwrite(const std::wstring&, bool*) override { return kOverwrite; }
+    Answer AskOverwrite(const std::wstring&, bool, bool*) override { return kOverwrite; }
 };
 
 TEST(SplitExportTest, FolderOpenedOnceAndCancelOpensNothing)
@@ -417,9 +432,10 @@ TEST(SplitExportTest, FolderOpenedOnceAndCancelOpensNothing)
     source.pieceWidth = 40;
     source.pieceHeight = 30;
     SplitExportOptions options;
-    options.folder = temp.At(L"out");
+    // A comma in the name: the folder goes to explorer in quotes.
+    options.folder = temp.At(L"out,2");
     exporter.Export(source, options);
-    EXPECT_EQ(std::vector<std::wstring>{L"explorer " + temp.At(L"out")}, shell.starts);
+    EXPECT_EQ(std::vector<std::wstring>{L"explorer \"" + temp.At(L"out,2") + L"\""}, shell.starts);
     options.openFolder = false;
     exporter.Export(source, options);
     EXPECT_EQ(1u, shell.starts.size());

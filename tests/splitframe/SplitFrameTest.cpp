@@ -42,13 +42,17 @@ struct PiecesTarget : IModeTarget, IPiecesTarget {
     void TakeHandedOver(const CZVImage*) override {}
     void TakeHandedBack(const CZVImage&) override {}
     void ComeToFront() override {}
-    void TakePieces(std::vector<CZVImage>& given, int r, int c, SIZE size) override
+    bool TakePieces(std::vector<CZVImage>& given, int r, int c, SIZE size) override
     {
+        if (refuse)
+            return false;
         pieces = given;
         rows = r;
         columns = c;
         cell = size;
+        return true;
     }
+    bool refuse = false;   // takes no piece
     int32_t code = -1;
     std::vector<CZVImage> pieces;
     int rows = 0, columns = 0;
@@ -483,6 +487,32 @@ TEST_F(SplitFrameTest, ExportDialogTypesQualityStepsAndFolder)
     for (const std::wstring& text : g_boxTexts)
         told += text.find(TranslateString(L"Please choose a full folder path, such as D:\\Pictures.")) != std::wstring::npos;
     EXPECT_EQ(1, told);
+    // A name Windows forbids is refused, named, and nothing is made.
+    const std::wstring forbidden = temp.At(L"photos\\a:b");
+    pathless.m_folderEdit.SetWindowText(forbidden.c_str());
+    g_boxTexts.clear();
+    g_answers = {IDOK};
+    pathless.SendMessage(WM_COMMAND, IDOK);
+    PumpPending();
+    EXPECT_TRUE(pathless.IsWindowVisible());
+    ASSERT_EQ(1u, g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(forbidden));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(temp.At(L"photos").c_str()));
+    // Ctrl+A in the folder box selects its whole text.
+    pathless.m_folderEdit.SetSel(2, 2);
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    MSG key = {pathless.m_folderEdit.m_hWnd, WM_KEYDOWN, 'A', 0, 0, {0, 0}};
+    EXPECT_TRUE(static_cast<CWnd&>(pathless).PreTranslateMessage(&key));
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    int from = -1, to = -1;
+    pathless.m_folderEdit.GetSel(from, to);
+    EXPECT_EQ(0, from);
+    EXPECT_EQ(int(forbidden.size()), to);
+
     const std::wstring made = temp.At(L"new\\deeper");
     pathless.m_folderEdit.SetWindowText(made.c_str());
     pathless.SendMessage(WM_COMMAND, IDOK);
@@ -519,6 +549,24 @@ TEST_F(SplitFrameTest, ExportWritesThePiecesAndCancelWritesNothing)
     EXPECT_EQ(source, frame->listBar.Files()[0]);
     EXPECT_FALSE(frame->exporting);
     EXPECT_FALSE(frame->statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL)->IsVisible());
+
+    // A crop exported with the dialog's defaults (the photo's folder, its own format): the
+    // question in the way of the photo, answered as it opens, keeps the photo.
+    const std::string photo = TempFolder::Get(source);
+    frame->splitBar.EnterCropMode();
+    PumpPending();
+    ExportInto(*frame, temp.At(L""), 0);
+    g_boxTexts.clear();
+    g_answers = {IDOK};
+    EXPECT_TRUE(frame->SavePieces());
+    ASSERT_EQ(1u, g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos,
+              g_boxTexts[0].find(TranslateString(L"Save file to disk under new name. Original file remains unchanged.")));
+    EXPECT_EQ(photo, TempFolder::Get(source));
+    ASSERT_EQ(1u, frame->writtenFiles.size());
+    const std::wstring crop = frame->writtenFiles[0];
+    EXPECT_EQ(temp.At(L"lake_"), crop.substr(0, temp.At(L"lake_").size()));
+    EXPECT_EQ(L".png", crop.substr(crop.size() - 4));
 }
 
 // The view's path names the picture on screen: a file opened, a listed file shown, none for a
@@ -646,11 +694,53 @@ TEST_F(SplitFrameTest, RotateRefreshesTheBarAndKeepsACrop)
     EXPECT_EQ(300, frame->splitBar.m_pictureHeight);
     EXPECT_EQ(66u, frame->splitBar.m_pieceWidth);
     EXPECT_EQ(100u, frame->splitBar.m_pieceHeight);
-    EXPECT_FLOAT_EQ(90.0f, frame->rotateAngle);
+    // The turn is the picture's now: the dialog opens at 0 on it.
+    EXPECT_FLOAT_EQ(0.0f, frame->rotateAngle);
 
     // Cancelled: the picture stays as it was turned.
     g_answers = {IDCANCEL};
     frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+    PumpPending();
+    EXPECT_EQ(200, frame->view.doc.docWidth);
+    EXPECT_EQ(300, frame->view.doc.docHeight);
+
+    // A flip keeps the turn: the turned picture, mirrored.
+    const auto shown = [&] { return CZVImage(frame->view.doc.layers.GetLayer(0)->displayed); };
+    const CZVImage turned = shown();
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+    PumpPending();
+    const CZVImage flipped = shown();
+    ASSERT_EQ(200u, flipped.GetWidth());
+    ASSERT_EQ(300u, flipped.GetHeight());
+    int differing = 0;
+    for (long y = 0; y < 300; y += 37)
+        for (long x = 0; x < 200; x += 23) {
+            const RGBQUAD a = flipped.GetPixelColor(x, y), b = turned.GetPixelColor(199 - x, y);
+            differing += a.rgbRed != b.rgbRed || a.rgbGreen != b.rgbGreen || a.rgbBlue != b.rgbBlue;
+        }
+    EXPECT_EQ(0, differing);
+    // Rotate, OK on the untouched dialog: the same pixels.
+    g_answers = {IDOK};
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+    PumpPending();
+    const CZVImage again = shown();
+    ASSERT_EQ(200u, again.GetWidth());
+    differing = 0;
+    for (long y = 0; y < 300; y += 37)
+        for (long x = 0; x < 200; x += 23) {
+            const RGBQUAD a = flipped.GetPixelColor(x, y), b = again.GetPixelColor(x, y);
+            differing += a.rgbRed != b.rgbRed || a.rgbGreen != b.rgbGreen || a.rgbBlue != b.rgbBlue;
+        }
+    EXPECT_EQ(0, differing);
+
+    // In crop mode a turn is a step of the history: Undo takes it back.
+    frame->splitBar.EnterCropMode();
+    frame->rotateAngle = 90;
+    g_answers = {IDOK};
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+    PumpPending();
+    ASSERT_EQ(300, frame->view.doc.docWidth);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP);
     PumpPending();
     EXPECT_EQ(200, frame->view.doc.docWidth);
     EXPECT_EQ(300, frame->view.doc.docHeight);
@@ -786,6 +876,16 @@ TEST_F(SplitFrameTest, PiecesGoToThePageMakerAndTheCombinerWhichComeBackHere)
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_EQ(640, frame->view.doc.docWidth);
     EXPECT_FALSE(frame->view.picturePath.IsEmpty());
+
+    // A mode that takes no piece leaves this frame shown.
+    for (PiecesTarget* target : {theApp.page.get(), theApp.combine.get()}) {
+        target->refuse = true;
+        target->pieces.clear();
+    }
+    frame->SendMessage(WM_COMMAND, ID_SPLIT_TO_PAGE);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    frame->SendMessage(WM_COMMAND, ID_SPLIT_TO_COMBINE);
+    EXPECT_TRUE(frame->IsWindowVisible());
 }
 
 // The cut the hand-overs make: whole pixels, at least one, a last half piece counted.

@@ -109,6 +109,20 @@ TEST(DialogBarSplitTest, CountsHeldToThePictureAndTheProfile)
     EXPECT_EQ(100, CDialogBarSplit::ReadCount(L"Columns"));
     app->WriteProfileInt(L"Split", L"Rows", 3);
     app->WriteProfileInt(L"Split", L"Columns", 3);
+
+    // Counts typed: the piece size in force shows, and a settle keeps it.
+    BarFrame big(5120, 2880);
+    big.bar.QuickGrid(3);
+    ASSERT_EQ(1706, big.Edit(IDC_SPLIT_PIECE_WIDTH));
+    big.bar.SetDlgItemInt(IDC_SPLIT_ROWS, 12);
+    big.bar.SetDlgItemInt(IDC_SPLIT_COLUMNS, 12);
+    EXPECT_EQ(426, big.Edit(IDC_SPLIT_PIECE_WIDTH));
+    EXPECT_EQ(240, big.Edit(IDC_SPLIT_PIECE_HEIGHT));
+    big.bar.SendMessage(WM_KQ_VALUE_SETTLED);
+    EXPECT_EQ(426, big.Edit(IDC_SPLIT_PIECE_WIDTH));
+    EXPECT_EQ(240, big.Edit(IDC_SPLIT_PIECE_HEIGHT));
+    EXPECT_NEAR(5120.0 / 12, big.view.doc.gridCellWidth, 0.01);
+    EXPECT_NEAR(240.0, big.view.doc.gridCellHeight, 0.01);
 }
 
 // A bar that never had a picture keeps the counts it read: closing it stores them unchanged
