@@ -390,6 +390,7 @@ LRESULT CLayeredViewWnd::Recompose(WPARAM, LPARAM)
     }
     RenderBackBuffer();
     Invalidate(FALSE);
+    OnRecomposed();
     return 0;
 }
 

@@ -127,6 +127,22 @@ void CPicEditView::OnCanvasRectChanged(const RECT* newRect, const RECT* oldRect)
     }
 }
 
+void CPicEditView::OnRecomposed()
+{
+    if (doc.history.appended == toldAppended && doc.history.position == toldPosition)
+        return;
+    toldAppended = doc.history.appended;
+    toldPosition = doc.history.position;
+    NotifyLayersChanged();
+    // The status panes tell the new current layer without waiting for the pointer to move.
+    if (m_hWnd) {
+        CPoint at;
+        ::GetCursorPos(&at);
+        ScreenToClient(&at);
+        OnMouseNotify(tool, 0, at.x, at.y);
+    }
+}
+
 void CPicEditView::OnAfterPaint()
 {
     if (ToolWorksOnCircle(tool) || doc.pathPoints.size() < 2 || !m_hWnd)

@@ -69,6 +69,9 @@ public:
     void OnDrawOverlay(CDC* memDC) override;
     void OnCanvasRectChanged(const RECT* newRect, const RECT* oldRect) override;
     void OnAfterPaint() override;
+    // A committed step (or an undo or redo) now shown: the host's layer panel follows, whoever
+    // made the step.
+    void OnRecomposed() override;
     void OnDeleteLayerRequest() override;
     void OnLayerMenuRequest() override;
     void OnDropFile(const wchar_t* path) override;
@@ -259,6 +262,9 @@ public:
     uint32_t brushLayer = 0;   // serial of the layer a picture-made brush was made from
     float lastDab[2] = {0, 0};
     POINT lastStamp = {0, 0};
+    // The history step the host's layer panel was last told of.
+    uint32_t toldAppended = 0;
+    int32_t toldPosition = 0;
     int32_t cloneState = 1;   // 0 off, 1 waiting for the source click, 2 source chosen, 3 painting
     POINT cloneSource = {0, 0};
     POINT cloneOffset = {0, 0};
@@ -317,6 +323,8 @@ protected:
     void RepaintOutline();
     // Brush engine steps on the current layer's picture, pixel coordinates rows from the bottom.
     RECT StrokeSegment(CZVImage& picture, POINT to);
+    // Eye Enlarge: a bulge inside the circle of the brush's size round the pixel.
+    RECT BulgeDab(CZVImage& picture, POINT pixel, int size);
     RECT RegionEffect(CZVImage& picture, CLayerInfo& layer);
     void BakeRotation(CLayerInfo& layer);
 };

@@ -1,5 +1,6 @@
 #include "KQImageListView.h"
 #include <algorithm>
+#include "EditorRules.h"
 #include "LumivoToolsApp.h"
 
 BEGIN_MESSAGE_MAP(CKQImageListView, CKQPicListView)
@@ -19,8 +20,8 @@ CKQImageListView::~CKQImageListView() = default;
 
 COLORREF SideListBackground()
 {
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    return RGB((GetRValue(face) + 128) / 2, (GetGValue(face) + 128) / 2, (GetBValue(face) + 128) / 2);
+    // The look's face colour, which the skins set, not the system's.
+    return SkinListColor(globalData.clrBarFace);
 }
 
 int CKQImageListView::OnCreate(LPCREATESTRUCT cs)

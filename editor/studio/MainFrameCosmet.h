@@ -27,6 +27,8 @@ public:
     bool OpenPicture(const wchar_t* path);
     // Captions, tool bar texts, the Menu drop-down and the side bar in the user's language.
     void UpdateTexts();
+    // The side lists take the look's tint again.
+    void ApplySkin();
 
     // A method picked in the list: the view's tool and brush, the brush bar's mode, shown or
     // hidden; Skin Sanding runs at once over the picture.

@@ -724,14 +724,15 @@ TEST_F(Tour, CosmeticsMethod)
     ASSERT_NE(frame, nullptr) << "step: the cosmetics frame opens";
     const HWND methods = FindDescendant(frame, 1, 0x8040);
     ASSERT_NE(methods, nullptr) << "step: the method list";
-    // "S" finds Skin Sanding, the space bar picks it; its dialog is answered OK.
+    // "S" finds Skin Sanding, the space bar picks it; its dialog closes by itself when done.
     ASSERT_TRUE(WaitFor([&] {
         ::PostMessageW(methods, WM_CHAR, L'S', 0);
         ::PostMessageW(methods, WM_KEYDOWN, VK_SPACE, 0);
         return WaitFor([&] { return FindMessageBoxOf(editor.Id()) != nullptr; }, 1500);
     })) << "step: the method's dialog opens";
     Shot(L"8-sanding.png");
-    ASSERT_TRUE(AnswerMessageBox(editor.Id(), IDOK)) << "step: the dialog's OK";
+    ASSERT_TRUE(WaitFor([&] { return FindMessageBoxOf(editor.Id()) == nullptr; }, kLong))
+        << (Shot(L"8-sanding-waits.png"), "step: the dialog closes unanswered");
     ASSERT_TRUE(SaveAsThroughDialog(editor.Id(), frame, saved)) << "step: saved";
     Pixels before, after;
     ASSERT_TRUE(ReadPixels(picture, before) && ReadPixels(saved, after));
@@ -757,6 +758,19 @@ void MouseClick(HWND window, int x, int y)
     clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(2, clicks, sizeof(INPUT));
+}
+
+// One real click on a button of the process's dialog: whether the dialog is gone after it.
+bool ClickDialogButton(DWORD process, int id)
+{
+    const HWND box = FindMessageBoxOf(process);
+    const HWND button = box ? ::GetDlgItem(box, id) : nullptr;
+    if (!button)
+        return false;
+    RECT area = {};
+    ::GetClientRect(button, &area);
+    MouseClick(button, area.right / 2, area.bottom / 2);
+    return WaitFor([&] { return !::IsWindow(box) || !::IsWindowVisible(box); }, 5000);
 }
 
 // 9. Evening: the browser hands the lake to the effect studio, which gives it a preset and a
@@ -797,7 +811,7 @@ TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
     MouseClick(presets, area.right / 4, 140);
     // A dialog, where the preset has one, is answered OK.
     if (WaitFor([&] { return FindMessageBoxOf(studioProcess) != nullptr; }, 3000))
-        ASSERT_TRUE(AnswerMessageBox(studioProcess, IDOK)) << "step: the preset's dialog";
+        ASSERT_TRUE(ClickDialogButton(studioProcess, IDOK)) << "step: one click on the preset dialog's OK closes it";
     Shot(L"9-preset.png");
     // The "Photo frame" page, at the foot of the method bar, and its first frame.
     RECT bar = {};
@@ -811,7 +825,7 @@ TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
         return WaitFor([&] { return FindMessageBoxOf(studioProcess) != nullptr; }, 3000);
     })) << (Shot(L"9-no-frame-dialog.png"), "step: a frame's dialog opens");
     Shot(L"9-frame.png");
-    ASSERT_TRUE(AnswerMessageBox(studioProcess, IDOK)) << "step: the frame applied";
+    ASSERT_TRUE(ClickDialogButton(studioProcess, IDOK)) << (Shot(L"9-frame-dialog-stays.png"), "step: one click on the frame dialog's OK applies the frame");
     ::PostMessageW(studio, WM_COMMAND, kSave, 0);
     // Save writes the picture back to its file; a question on the way (the file's type, its
     // replacement) is answered Yes.
