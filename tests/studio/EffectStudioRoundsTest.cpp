@@ -326,6 +326,8 @@ TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHand
     const CZVImage finished = Turned(shown, false);
     testsupport::g_answers.assign({IDNO});
     const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+    // As in the program, the cosmetics frame is the main window while it is up.
+    app.m_pMainWnd = cosmet;
     cosmet->SendMessage(WM_CLOSE);
     PumpPending();
     ::KillTimer(nullptr, answering);
