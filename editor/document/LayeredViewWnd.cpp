@@ -390,7 +390,6 @@ LRESULT CLayeredViewWnd::Recompose(WPARAM, LPARAM)
     }
     RenderBackBuffer();
     Invalidate(FALSE);
-    OnRecomposed();
     return 0;
 }
 

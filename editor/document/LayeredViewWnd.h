@@ -70,8 +70,6 @@ public:
     virtual void OnDrawOverlay(CDC* memDC) { (void)memDC; }
     virtual void OnCanvasRectChanged(const RECT* newRect, const RECT* oldRect) { (void)newRect; (void)oldRect; }
     virtual void OnAfterPaint() {}
-    // The back buffer was composed again from the document (after a requested redraw).
-    virtual void OnRecomposed() {}
     virtual void OnDeleteLayerRequest() {}
     virtual void OnLayerMenuRequest() {}
     virtual void OnLayerResized() {}

@@ -127,7 +127,7 @@ void CPicEditView::OnCanvasRectChanged(const RECT* newRect, const RECT* oldRect)
     }
 }
 
-void CPicEditView::OnRecomposed()
+void CPicEditView::TellHostOfNewStep()
 {
     if (doc.history.appended == toldAppended && doc.history.position == toldPosition)
         return;
@@ -162,6 +162,8 @@ void CPicEditView::OnAfterPaint()
 
 void CPicEditView::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == kRedrawTimer)
+        TellHostOfNewStep();
     if (nIDEvent == kAntsTimer) {
         if (doc.pathPoints.size() < 2) {
             // The outline went another way than ClearSelection (a cancelled polygon, a new

@@ -69,9 +69,9 @@ public:
     void OnDrawOverlay(CDC* memDC) override;
     void OnCanvasRectChanged(const RECT* newRect, const RECT* oldRect) override;
     void OnAfterPaint() override;
-    // A committed step (or an undo or redo) now shown: the host's layer panel follows, whoever
-    // made the step.
-    void OnRecomposed() override;
+    // A committed step (or an undo or redo) since the last look: the host's layer panel and
+    // status panes follow, whoever made the step. Looked at on every redraw tick.
+    void TellHostOfNewStep();
     void OnDeleteLayerRequest() override;
     void OnLayerMenuRequest() override;
     void OnDropFile(const wchar_t* path) override;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "../browserui/ScreenPicture.h"
+#include "EditorDialogs.h"
 #include "KQMaterialListView.h"
 #include "LayerInfo.h"
 #include "LumivoToolsApp.h"
@@ -388,19 +389,19 @@ TEST_F(EditorPanelsTest, MenuStatesByTarget)
     ASSERT_NE(view, nullptr);
     CKQLayerListView& panel = Panel();
     const UINT ids[] = {ID_LAYER_VISIBLE, ID_LAYER_LOCKED, ID_LAYER_DUPLICATE, ID_LAYER_DELETE, ID_LAYER_FRONT,
-                        ID_LAYER_BACK, ID_LAYER_RENAME, ID_LAYER_OPTIONS};
+                        ID_LAYER_BACK, ID_LAYER_RENAME, ID_LAYER_OPTIONS, ID_LAYER_EDIT_TEXT};
     const struct {
         int target;
-        bool enabled[8];
+        bool enabled[9];
     } cases[] = {
-        {0, {true, false, true, false, false, false, false, false}},
-        {1, {true, true, true, true, true, false, true, true}},
-        {2, {true, true, true, true, false, true, true, true}},
-        {3, {false, false, false, false, false, false, false, false}},   // gone meanwhile
+        {0, {true, false, true, false, false, false, false, false, false}},
+        {1, {true, true, true, true, true, false, true, true, false}},
+        {2, {true, true, true, true, false, true, true, true, true}},
+        {3, {false, false, false, false, false, false, false, false, false}},   // gone meanwhile
     };
     for (const auto& c : cases) {
         panel.menuTarget = c.target;
-        for (size_t i = 0; i < 8; ++i)
+        for (size_t i = 0; i < 9; ++i)
             EXPECT_EQ(c.enabled[i], panel.MenuItemEnabled(ids[i])) << "target " << c.target << ", item " << ids[i];
     }
     bool checked = false;
@@ -410,6 +411,22 @@ TEST_F(EditorPanelsTest, MenuStatesByTarget)
     panel.menuTarget = 0;
     panel.MenuItemEnabled(ID_LAYER_VISIBLE, &checked);
     EXPECT_TRUE(checked);
+
+    // "Text" on the text layer opens the sheet on it.
+    struct RecordingSheet : StandardEditorDialogs {
+        DialogResult TextSheet(CPicEditView&, TextSheetRecord& record) override
+        {
+            newText.push_back(record.newText);
+            return DialogResult::Cancelled;
+        }
+        std::vector<bool> newText;
+    } sheet;
+    view->doc.layers.currentId = 2;
+    panel.menuTarget = 2;
+    EditorDialogs* before = SetEditorDialogs(&sheet);
+    panel.SendMessage(WM_COMMAND, ID_LAYER_EDIT_TEXT);
+    SetEditorDialogs(before);
+    EXPECT_EQ(sheet.newText, std::vector<bool>({false}));
 }
 
 TEST_F(EditorPanelsTest, ClicksAndCommandsReachTheDocument)
