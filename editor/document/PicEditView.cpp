@@ -129,13 +129,14 @@ void CPicEditView::OnCanvasRectChanged(const RECT* newRect, const RECT* oldRect)
 
 void CPicEditView::TellHostOfNewStep()
 {
-    if (doc.history.appended == toldAppended && doc.history.position == toldPosition)
-        return;
-    toldAppended = doc.history.appended;
-    toldPosition = doc.history.position;
-    NotifyLayersChanged();
+    const uint32_t appended = doc.history.appended;
+    const int32_t position = doc.history.position;
+    if (appended != toldAppended || position != toldPosition)
+        NotifyLayersChanged();
     // The status panes tell the new current layer without waiting for the pointer to move.
-    if (m_hWnd) {
+    if ((appended != statusAppended || position != statusPosition) && m_hWnd) {
+        statusAppended = appended;
+        statusPosition = position;
         CPoint at;
         ::GetCursorPos(&at);
         ScreenToClient(&at);
@@ -307,6 +308,9 @@ int CPicEditView::GetFixedCropHeight()
 
 void CPicEditView::NotifyLayersChanged()
 {
+    // The step the host now hears of: the redraw tick does not tell it again.
+    toldAppended = doc.history.appended;
+    toldPosition = doc.history.position;
     if (IEditorHost* host = Host())
         host->RefreshLayerList();
 }

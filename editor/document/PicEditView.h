@@ -262,9 +262,12 @@ public:
     uint32_t brushLayer = 0;   // serial of the layer a picture-made brush was made from
     float lastDab[2] = {0, 0};
     POINT lastStamp = {0, 0};
-    // The history step the host's layer panel was last told of.
+    // The history step the host's layer panel was last told of, and the one its status panes
+    // were last written for.
     uint32_t toldAppended = 0;
     int32_t toldPosition = 0;
+    uint32_t statusAppended = 0;
+    int32_t statusPosition = 0;
     int32_t cloneState = 1;   // 0 off, 1 waiting for the source click, 2 source chosen, 3 painting
     POINT cloneSource = {0, 0};
     POINT cloneOffset = {0, 0};
