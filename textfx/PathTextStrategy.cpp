@@ -1,5 +1,6 @@
 #include "PathTextStrategy.h"
 
+#include <vector>
 #include "GdiTextPath.h"
 
 using namespace Gdiplus;
@@ -55,6 +56,44 @@ TextSpec TextSpec::Shifted(int dx, int dy) const
     return spec;
 }
 
+namespace {
+
+// Some fonts' glyphs carry a figure of a single point (a "u" of the common free faces). Some
+// GDI+ builds fill nothing of the path after such a figure, so that a text ends at its first
+// "u": the figures of fewer than three points, which cover nothing, go.
+std::unique_ptr<GraphicsPath> WithoutEmptyFigures(std::unique_ptr<GraphicsPath> path)
+{
+    const INT count = path ? path->GetPointCount() : 0;
+    if (count <= 0)
+        return path;
+    std::vector<PointF> points(static_cast<size_t>(count));
+    std::vector<BYTE> types(static_cast<size_t>(count));
+    if (path->GetPathPoints(points.data(), count) != Ok || path->GetPathTypes(types.data(), count) != Ok)
+        return path;
+    std::vector<PointF> keptPoints;
+    std::vector<BYTE> keptTypes;
+    bool dropped = false;
+    for (INT start = 0; start < count;) {
+        INT end = start + 1;
+        while (end < count && (types[size_t(end)] & PathPointTypePathTypeMask) != PathPointTypeStart)
+            ++end;
+        if (end - start >= 3) {
+            keptPoints.insert(keptPoints.end(), points.begin() + start, points.begin() + end);
+            keptTypes.insert(keptTypes.end(), types.begin() + start, types.begin() + end);
+        } else {
+            dropped = true;
+        }
+        start = end;
+    }
+    if (!dropped)
+        return path;
+    FillMode mode = path->GetFillMode();
+    auto cleaned = std::make_unique<GraphicsPath>(keptPoints.data(), keptTypes.data(), static_cast<INT>(keptPoints.size()), mode);
+    return cleaned->GetLastStatus() == Ok ? std::move(cleaned) : std::move(path);
+}
+
+} // namespace
+
 std::unique_ptr<GraphicsPath> BuildTextPath(Graphics* graphics, const TextSpec& spec)
 {
     if (spec.logFont) {
@@ -64,7 +103,7 @@ std::unique_ptr<GraphicsPath> BuildTextPath(Graphics* graphics, const TextSpec& 
                                     : GdiTextToPath(graphics, &raw, spec.text, spec.logFont, spec.x,
                                                     spec.y);
         std::unique_ptr<GraphicsPath> path(raw);
-        return built ? std::move(path) : nullptr;
+        return built ? WithoutEmptyFigures(std::move(path)) : nullptr;
     }
     if (!spec.text || !spec.family)
         return nullptr;
@@ -76,7 +115,7 @@ std::unique_ptr<GraphicsPath> BuildTextPath(Graphics* graphics, const TextSpec& 
                                     static_cast<REAL>(spec.fontSize),
                                     Rect(spec.x, spec.y, spec.width, spec.height),
                                     spec.format ? spec.format : &defaultFormat);
-    return status == Ok ? std::move(path) : nullptr;
+    return status == Ok ? WithoutEmptyFigures(std::move(path)) : nullptr;
 }
 
 bool DrawSpec(ITextStrategy* strategy, Graphics* graphics, const TextSpec& s)

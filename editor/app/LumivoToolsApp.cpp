@@ -65,6 +65,11 @@ CString DefaultCaptureFolder()
     return folder;
 }
 
+CString CaptureSettings::Folder() const
+{
+    return SaveFolder.IsEmpty() ? DefaultCaptureFolder() : SaveFolder;
+}
+
 CString GetLinkAddress(LinkKind kind)
 {
     for (const auto& link : kLinks)
@@ -627,12 +632,12 @@ void CLumivoToolsApp::SetSkin(unsigned skin)
         m_pEditorFrame->ApplySkin();
     if (m_pEffectFrame && m_pEffectFrame->m_hWnd)
         m_pEffectFrame->ApplySkin();
+    if (m_pCosmetFrame && m_pCosmetFrame->m_hWnd)
+        m_pCosmetFrame->ApplySkin();
     if (m_pCombineFrame && m_pCombineFrame->m_hWnd)
         m_pCombineFrame->ApplySkin();
     if (m_pPageFrame && m_pPageFrame->m_hWnd)
         m_pPageFrame->ApplySkin();
-    if (m_pCosmetFrame && m_pCosmetFrame->m_hWnd)
-        m_pCosmetFrame->ApplySkin();
     if (m_pSplitFrame && m_pSplitFrame->m_hWnd)
         m_pSplitFrame->ApplySkin();
     if (m_pMainWnd && m_pMainWnd->m_hWnd) {

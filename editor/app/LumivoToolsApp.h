@@ -26,7 +26,9 @@ struct CaptureSettings {
     DWORD Hotkey = kDefaultCaptureHotkey;
     DWORD SaveHotkey = kDefaultSaveCaptureHotkey;
     bool AutoSave = true;
-    CString SaveFolder;
+    CString SaveFolder;   // empty: the default folder
+    // The folder captures are saved in: SaveFolder, or the default one when it was emptied.
+    CString Folder() const;
 };
 // My Pictures + "\Lumivo Capture", made when missing.
 CString DefaultCaptureFolder();

@@ -20,6 +20,8 @@ int StrokeBrushType(EditTool tool, int type);
 bool IsRegionBrushType(int type);
 // Types whose brush picture is made from the current layer's picture.
 bool IsPictureBrushType(int type);
+// Types that blend their brush picture in through a soft round dab.
+bool IsBlendedBrushType(int type);
 
 // The stamps of one stroke segment: the integer line from `from` to `to` (major axis first),
 // keeping the points further than `step` on x or y from the last stamped one, which moves along.

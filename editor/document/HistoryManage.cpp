@@ -350,6 +350,7 @@ void CHistoryManage::Append(CHistoryData record)
     m_records.push_back(std::move(record));
     position = GetCount() - 1;
     ++m_changes;
+    ++appended;
     // A modify step of a layer whose earlier state was given up cannot be undone: the steps
     // before it are out of reach and go, so that no undo lands on a state never recorded.
     const CHistoryData& added = m_records.back();

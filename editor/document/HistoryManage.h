@@ -162,6 +162,8 @@ public:
 
     int32_t limit = 20;
     int32_t savedPosition = 0;
+    // Records ever appended: a new step after an undo shows as a change at the same position.
+    uint32_t appended = 0;
     int32_t position = 0;
 
 private:

@@ -127,6 +127,23 @@ void CPicEditView::OnCanvasRectChanged(const RECT* newRect, const RECT* oldRect)
     }
 }
 
+void CPicEditView::TellHostOfNewStep()
+{
+    const uint32_t appended = doc.history.appended;
+    const int32_t position = doc.history.position;
+    if (appended != toldAppended || position != toldPosition)
+        NotifyLayersChanged();
+    // The status panes tell the new current layer without waiting for the pointer to move.
+    if ((appended != statusAppended || position != statusPosition) && m_hWnd) {
+        statusAppended = appended;
+        statusPosition = position;
+        CPoint at;
+        ::GetCursorPos(&at);
+        ScreenToClient(&at);
+        OnMouseNotify(tool, 0, at.x, at.y);
+    }
+}
+
 void CPicEditView::OnAfterPaint()
 {
     if (ToolWorksOnCircle(tool) || doc.pathPoints.size() < 2 || !m_hWnd)
@@ -146,6 +163,8 @@ void CPicEditView::OnAfterPaint()
 
 void CPicEditView::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == kRedrawTimer)
+        TellHostOfNewStep();
     if (nIDEvent == kAntsTimer) {
         if (doc.pathPoints.size() < 2) {
             // The outline went another way than ClearSelection (a cancelled polygon, a new
@@ -289,6 +308,9 @@ int CPicEditView::GetFixedCropHeight()
 
 void CPicEditView::NotifyLayersChanged()
 {
+    // The step the host now hears of: the redraw tick does not tell it again.
+    toldAppended = doc.history.appended;
+    toldPosition = doc.history.position;
     if (IEditorHost* host = Host())
         host->RefreshLayerList();
 }

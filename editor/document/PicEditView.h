@@ -75,6 +75,9 @@ public:
     void OnDrawOverlay(CDC* memDC) override;
     void OnCanvasRectChanged(const RECT* newRect, const RECT* oldRect) override;
     void OnAfterPaint() override;
+    // A committed step (or an undo or redo) since the last look: the host's layer panel and
+    // status panes follow, whoever made the step. Looked at on every redraw tick.
+    void TellHostOfNewStep();
     void OnDeleteLayerRequest() override;
     void OnLayerMenuRequest() override;
     void OnDropFile(const wchar_t* path) override;
@@ -265,6 +268,12 @@ public:
     uint32_t brushLayer = 0;   // serial of the layer a picture-made brush was made from
     float lastDab[2] = {0, 0};
     POINT lastStamp = {0, 0};
+    // The history step the host's layer panel was last told of, and the one its status panes
+    // were last written for.
+    uint32_t toldAppended = 0;
+    int32_t toldPosition = 0;
+    uint32_t statusAppended = 0;
+    int32_t statusPosition = 0;
     int32_t cloneState = 1;   // 0 off, 1 waiting for the source click, 2 source chosen, 3 painting
     POINT cloneSource = {0, 0};
     POINT cloneOffset = {0, 0};
@@ -323,6 +332,8 @@ protected:
     void RepaintOutline();
     // Brush engine steps on the current layer's picture, pixel coordinates rows from the bottom.
     RECT StrokeSegment(CZVImage& picture, POINT to);
+    // Eye Enlarge: a bulge inside the circle of the brush's size round the pixel.
+    RECT BulgeDab(CZVImage& picture, POINT pixel, int size);
     RECT RegionEffect(CZVImage& picture, CLayerInfo& layer);
     void BakeRotation(CLayerInfo& layer);
 };

@@ -34,6 +34,11 @@ bool IsPictureBrushType(int type)
     return type == 0 || type == 4 || type == 7 || (type >= 13 && type <= 15);
 }
 
+bool IsBlendedBrushType(int type)
+{
+    return type == 0 || type == 4 || (type >= 13 && type <= 15) || type == 17;
+}
+
 bool IsRegionBrushType(int type)
 {
     return type == 5 || (type >= 9 && type <= 12);
@@ -226,7 +231,10 @@ RECT CPicEditView::StrokeSegment(CZVImage& picture, POINT to)
         return touched;
     for (const POINT& p : StrokeStamps(from, to, lastStamp, brushStep)) {
         bool done = false;
-        if (type == 1)
+        if (IsBlendedBrushType(type))
+            // The stroke's cover keeps overlapping dabs from piling up: one even band.
+            done = picture.CombineBlended(brushPicture, p.x, p.y, size, size, 100, 0, 48, 0, 0);
+        else if (type == 1)
             done = picture.CombineBrush(brushPicture, p.x, p.y, size, paintOpacity, paintColour);
         else if (type == 2)
             done = picture.CombinePen(brushPicture, p.x, p.y, size, paintOpacity, paintColour);
@@ -278,6 +286,22 @@ RECT CPicEditView::RegionEffect(CZVImage& picture, CLayerInfo& layer)
     return touched;
 }
 
+RECT CPicEditView::BulgeDab(CZVImage& picture, POINT pixel, int size)
+{
+    // The bulge stays in the brush's circle round the click: beyond it, face, lips and brows
+    // keep their shape. The effect takes its radius from the selection's box and leaves the
+    // rim in place, so the circle's edge shows no seam.
+    const long h = static_cast<long>(picture.GetHeight());
+    const long radius = std::max(2, size / 2), top = h - 1 - pixel.y;
+    RECT touched = {0, 0, 0, 0};
+    picture.SelectionDelete();
+    if (picture.SelectionAddEllipse(RECT{pixel.x - radius, top - radius, pixel.x + radius + 1, top + radius + 1}) &&
+        picture.EffectBulge(10, pixel.x, pixel.y))
+        touched = StampRect(pixel, 2 * radius + 2);
+    picture.SelectionDelete();
+    return touched;
+}
+
 void CPicEditView::Dab(CPoint point)
 {
     CDocumentLockScope hold(doc.lock);
@@ -285,14 +309,13 @@ void CPicEditView::Dab(CPoint point)
     if (!layer || layer->locked || !layer->displayed.IsValid())
         return;
     CZVImage& picture = layer->displayed;
-    const long w = static_cast<long>(picture.GetWidth()), h = static_cast<long>(picture.GetHeight());
+    const long h = static_cast<long>(picture.GetHeight());
     const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
     const POINT pixel = WindowPointToPixel(point.x, point.y, layer->location, static_cast<float>(SX()),
                                            static_cast<float>(SY()), zoom, static_cast<int>(h));
     layer->ClearZoomedCopy();
     const int size = std::max(1, brushSize);
     const int type = StrokeBrushType(tool, brushType);
-    const RECT whole = {0, 0, w, h};
     RECT touched = {0, 0, 0, 0};
     auto blended = [&](const CxImage& from, long dx, long dy) {
         if (picture.CombineBlended(from, pixel.x, pixel.y, size, size, 100, 0, 48, dx, dy))
@@ -300,14 +323,13 @@ void CPicEditView::Dab(CPoint point)
     };
     switch (type) {
     case 0: case 4: case 13: case 14: case 15: case 17:
-        blended(brushPicture, 0, 0);
-        break;
     case 1: case 2: case 3:
+        // Dabs every brush step along the way from the last one: a quick move leaves a
+        // stroke, not a row of separate dabs.
         touched = StrokeSegment(picture, pixel);
         break;
     case 6:
-        if (picture.EffectBulge(10, pixel.x, pixel.y))
-            touched = whole;
+        touched = BulgeDab(picture, pixel, size);
         break;
     case 7:
         if (brushPicture.IsValid() && picture.Eyelashes(brushPicture, pixel.x, pixel.y, size, size, 100, 0, 48))

@@ -72,7 +72,12 @@ BOOL CPicEditView::OpenImageFile(const wchar_t* path)
     if (!path || !*path)
         return FALSE;
     CLayerInfo layer;
-    return CLayerDocument::ReadBackgroundLayer(path, doc.keepSource != 0, layer) && OpenReadLayer(layer);
+    if (!CLayerDocument::ReadBackgroundLayer(path, doc.keepSource != 0, layer) || !OpenReadLayer(layer))
+        return FALSE;
+    // The file as it is on disk: nothing of the picture it replaced is unsaved any more (a mode
+    // frame keeps its view from one picture to the next).
+    modified = 0;
+    return TRUE;
 }
 
 BOOL CPicEditView::OpenReadLayer(CLayerInfo& layer, std::shared_ptr<PreparedPictures> undoStart)

@@ -43,12 +43,19 @@ POINT LoupeOrigin(POINT pointer, int screenWidth, int screenHeight)
     return at;
 }
 
-POINT ToolbarOrigin(const RECT& region, SIZE toolbar, int screenWidth)
+POINT ToolbarOrigin(const RECT& region, SIZE toolbar, const RECT& workArea)
 {
-    POINT at = {region.left, region.bottom + kToolbarGap};
-    if (region.left + toolbar.cx > screenWidth)
-        at.x = screenWidth - toolbar.cx;
-    return at;
+    // Under the region, else above it, else inside its bottom edge: Complete and Close must
+    // never fall under the task bar or off the screen.
+    LONG y = region.bottom + kToolbarGap;
+    if (y + toolbar.cy > workArea.bottom) {
+        y = region.top - kToolbarGap - toolbar.cy;
+        if (y < workArea.top)
+            y = std::min(region.bottom, workArea.bottom) - kToolbarGap - toolbar.cy;
+    }
+    y = std::max(workArea.top, std::min(y, workArea.bottom - toolbar.cy));
+    const LONG x = std::max(workArea.left, std::min(region.left, workArea.right - toolbar.cx));
+    return POINT{x, y};
 }
 
 void ApplyMosaicBlock(const PixelRows& picture, const BYTE* before, int x, int y, int size)

@@ -31,8 +31,9 @@ RECT TrackerDrag(RECT rect, int hit, POINT offset, SIZE pressSize, POINT pointer
 // and bottom screen edges.
 POINT LoupeOrigin(POINT pointer, int screenWidth, int screenHeight);
 
-// The tool bar's top-left under the region, kept inside the screen's width.
-POINT ToolbarOrigin(const RECT& region, SIZE toolbar, int screenWidth);
+// The tool bar's top-left for a region (screen coordinates): under it where the bar fits, else
+// above it, else inside it at its foot; always inside the work area.
+POINT ToolbarOrigin(const RECT& region, SIZE toolbar, const RECT& workArea);
 
 // A 24-bit picture in memory: rows top-down, each stride bytes, pixels blue, green, red.
 struct PixelRows {

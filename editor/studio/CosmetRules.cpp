@@ -10,7 +10,8 @@ namespace {
 const CosmetMethodRow kMethods[] = {
     {CosmetMethod::DyeHair, L"DyeHair.png", L"Dye Hair", 22, 0, 0, kBrushDyeHair, true},
     {CosmetMethod::EyeColor, L"EyeColor.png", L"Eye Color", 22, 0, 0, kBrushEyeColor, true},
-    {CosmetMethod::EyeEnlarge, L"EyeEnlarge.png", L"Eye Enlarge", 24, 6, 10, -1, false},
+    // Its size is the circle the bulge stays in: wide enough for a whole eye of a portrait.
+    {CosmetMethod::EyeEnlarge, L"EyeEnlarge.png", L"Eye Enlarge", 24, 6, 80, -1, false},
     {CosmetMethod::SkinDiscoloration, L"FaceWhite.png", L"Skin discoloration", 22, 0, 0, kBrushSkin, true},
     {CosmetMethod::LipGloss, L"LipGloss.png", L"Lip Gloss", 22, 0, 0, kBrushLipGloss, true},
     {CosmetMethod::RedEye, L"RedEye.png", L"Red Eye", 23, 5, 0, -1, true},

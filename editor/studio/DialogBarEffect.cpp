@@ -507,13 +507,11 @@ void CDialogBarEffect::OnResetImage()
         return;
     ResetBar();
     CFrameView* view = View();
-    if (view && !view->sourcePath.IsEmpty()) {
-        const CStringW path = view->sourcePath;
-        m_studio->OpenPicture(path);
-    } else {
-        // Nothing to open again: the rows at 0 must still tell the picture as it is.
+    const CStringW path = view ? view->sourcePath : CStringW();
+    // Nothing to open again, or the file is gone: the rows at 0 must still tell the picture as
+    // it is, so that the next row change starts from it.
+    if (path.IsEmpty() || !m_studio->OpenPicture(path))
         RetakeBaseCopy();
-    }
 }
 
 void CDialogBarEffect::OnClearFrame()

@@ -30,7 +30,7 @@ void CKQEffectListView::StartPreviewThread()
     // The studio's picture as shown (layer 0), or the editor's active picture: its current
     // layer, or the sample picture while its window has none; nothing without a picture window.
     const CZVImage* picture = nullptr;
-    if (CMainFrameEffect* studio = DYNAMIC_DOWNCAST(CMainFrameEffect, AfxGetMainWnd())) {
+    if (CMainFrameEffect* studio = CMainFrameEffect::OwningStudio(this)) {
         if (studio->view.m_hWnd) {
             CLayerInfo* background = studio->view.doc.layers.GetLayer(0);
             picture = background && background->displayed.IsValid() ? &background->displayed : &m_defaultImage;
@@ -120,7 +120,7 @@ void CKQEffectListView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 bool CKQEffectListView::OnItemSingleSelected(int index)
 {
-    CMainFrameEffect* studio = DYNAMIC_DOWNCAST(CMainFrameEffect, AfxGetMainWnd());
+    CMainFrameEffect* studio = CMainFrameEffect::OwningStudio(this);
     CPicEditView* view = studio ? (studio->view.m_hWnd ? &studio->view : nullptr) : CMainFrame::ActiveEditView();
     if (!view || view->doc.layers.layers.empty()) {
         if (CLumivoToolsApp* app = GetLumivoToolsApp())

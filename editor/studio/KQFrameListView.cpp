@@ -104,7 +104,7 @@ void CKQFrameListView::UpdatePreviewSource()
     if (UpdatePreviewFromPage())
         return;
     // The studio's thumbnails frame its one picture, layer 0, as shown.
-    if (CMainFrameEffect* studio = DYNAMIC_DOWNCAST(CMainFrameEffect, AfxGetMainWnd())) {
+    if (CMainFrameEffect* studio = CMainFrameEffect::OwningStudio(this)) {
         if (!studio->view.m_hWnd)
             return;
         const CLayerInfo* background = studio->view.doc.layers.GetLayer(0);
@@ -163,7 +163,7 @@ void CKQFrameListView::ApplyFrame(int index, bool show)
 {
     if (!show || ApplyFrameToPage(index))
         return;
-    if (CMainFrameEffect* studio = DYNAMIC_DOWNCAST(CMainFrameEffect, AfxGetMainWnd())) {
+    if (CMainFrameEffect* studio = CMainFrameEffect::OwningStudio(this)) {
         ApplyFrameToStudio(*studio, index);
         return;
     }

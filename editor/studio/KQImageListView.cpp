@@ -20,7 +20,7 @@ CKQImageListView::~CKQImageListView() = default;
 
 COLORREF SideListBackground()
 {
-    // The look's face colour, as every pane's list takes it.
+    // The look's face colour, which the skins set, not the system's.
     return SkinListColor(globalData.clrBarFace);
 }
 

@@ -32,6 +32,7 @@ BEGIN_MESSAGE_MAP(CKQLayerListView, CWnd)
     ON_COMMAND(ID_LAYER_BACK, OnBack)
     ON_COMMAND(ID_LAYER_RENAME, OnRename)
     ON_COMMAND(ID_LAYER_OPTIONS, OnOptions)
+    ON_COMMAND(ID_LAYER_EDIT_TEXT, OnEditText)
     ON_UPDATE_COMMAND_UI(ID_LAYER_VISIBLE, OnUpdateMenuItem)
     ON_UPDATE_COMMAND_UI(ID_LAYER_LOCKED, OnUpdateMenuItem)
     ON_UPDATE_COMMAND_UI(ID_LAYER_DELETE, OnUpdateMenuItem)
@@ -39,6 +40,7 @@ BEGIN_MESSAGE_MAP(CKQLayerListView, CWnd)
     ON_UPDATE_COMMAND_UI(ID_LAYER_BACK, OnUpdateMenuItem)
     ON_UPDATE_COMMAND_UI(ID_LAYER_RENAME, OnUpdateMenuItem)
     ON_UPDATE_COMMAND_UI(ID_LAYER_OPTIONS, OnUpdateMenuItem)
+    ON_UPDATE_COMMAND_UI(ID_LAYER_EDIT_TEXT, OnUpdateMenuItem)
 END_MESSAGE_MAP()
 
 namespace {
@@ -581,6 +583,13 @@ void CKQLayerListView::OnVisible()
     }
     view->RequestRedraw();
     RedrawList();
+}
+
+void CKQLayerListView::OnEditText()
+{
+    // The text sheet works on the current layer, which the menu's target became on the press.
+    if (CPicEditView* view = ActiveView())
+        view->OnEditText();
 }
 
 void CKQLayerListView::OnLocked()

@@ -101,6 +101,7 @@ protected:
     afx_msg void OnBack();
     afx_msg void OnRename();
     afx_msg void OnOptions();
+    afx_msg void OnEditText();
     afx_msg void OnUpdateMenuItem(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 

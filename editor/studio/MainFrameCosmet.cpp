@@ -139,10 +139,13 @@ int CMainFrameCosmet::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CMainFrameCosmet::ApplySkin()
 {
+    const COLORREF color = SideListBackground();
     for (CKQPicListView* list : {static_cast<CKQPicListView*>(&methodBar.methods), static_cast<CKQPicListView*>(&methodBar.ornaments)}) {
-        list->m_clrBackground = SideListBackground();
-        if (list->m_hWnd)
+        list->m_clrBackground = color;
+        if (list->m_hWnd) {
             list->DrawListView();
+            list->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        }
     }
     if (view.m_hWnd)
         view.RequestRedraw();
@@ -264,7 +267,8 @@ void CMainFrameCosmet::RunSkinSanding()
 {
     if (!HasPicture())
         return;
-    EffectRecord record = MakeEffectRecord(EditorDialog::EffectProcessing, 15);
+    // The processing dialog closes by itself when the sanding is done; no OK to wait for.
+    EffectRecord record = MakeEffectRecord(EditorDialog::EffectProcessing, 15, 1);
     record.processing.values.d1 = 4.0;
     record.processing.values.d2 = 8.0;
     if (Dialogs().Effect(view, record) == DialogResult::Ok)
@@ -297,7 +301,7 @@ bool CMainFrameCosmet::OpenPicture(const wchar_t* path)
 void CMainFrameCosmet::OnOpen()
 {
     const CString path = modeframe::AskPictureToOpen(this);
-    if (!path.IsEmpty())
+    if (!path.IsEmpty() && AskSaveChanges())
         OpenPicture(path);
 }
 

@@ -289,6 +289,14 @@ void CMainFrameEffect::OnModeClosed()
             app->m_pEffectFrame = nullptr;
 }
 
+CMainFrameEffect* CMainFrameEffect::OwningStudio(CWnd* wnd)
+{
+    CWnd* top = wnd && wnd->m_hWnd ? wnd->GetTopLevelParent() : nullptr;
+    if (top && top != wnd)
+        return DYNAMIC_DOWNCAST(CMainFrameEffect, top);
+    return DYNAMIC_DOWNCAST(CMainFrameEffect, AfxGetMainWnd());
+}
+
 bool CMainFrameEffect::IsMainWindow() const
 {
     CLumivoToolsApp* app = GetLumivoToolsApp();
@@ -356,7 +364,7 @@ void CMainFrameEffect::OnDropFiles(HDROP drop)
 void CMainFrameEffect::OnOpen()
 {
     const CString path = modeframe::AskPictureToOpen(this);
-    if (path.IsEmpty())
+    if (path.IsEmpty() || !AskSaveChanges())
         return;
     view.askBeforeOverwrite = 1;
     OpenPicture(path);
@@ -388,12 +396,7 @@ void CMainFrameEffect::OnText()
     view.SetTool(EditTool::Text);
     view.DestroyBrushCursor();
     view.SetInsertionPoint({view.doc.canvasRect.left, view.doc.canvasRect.top});
-    // A cancelled sheet takes back the layer it added for its preview.
-    TextSheetRecord record;
-    record.newText = true;
-    Dialogs().TextSheet(view, record);
-    view.RequestRedraw();
-    SelectDefaultTool();
+    RunTextSheet(true);
     parameterBar.ResetToolButtons();
 }
 

@@ -17,6 +17,11 @@ public:
     CMainFrameEffect();
     ~CMainFrameEffect() override;
 
+    // The studio a window of its own belongs to, whichever frame is the main window (a hand-back
+    // gives the main window to the start page first); for a window outside any frame, the studio
+    // when it is the main window. Null for the editor's windows.
+    static CMainFrameEffect* OwningStudio(CWnd* wnd);
+
     // Loads a picture into the studio: the view opens it, the base copy, the original and the
     // source path follow, the bar starts afresh and the pointer tool is chosen. An unreadable
     // file is told and changes nothing (path, picture, base copy and bar stay). Null or empty:

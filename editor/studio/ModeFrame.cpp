@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iterator>
 #include "ClipboardPicture.h"
+#include "EditorDialogs.h"
 #include "EditorUtils.h"
 #include "EditorToolTable.h"
 #include "EffectStudioIds.h"
@@ -591,7 +592,12 @@ void CModeFrame::UpdateStatusTips()
 
 bool CModeFrame::AskSaveBeforeClose()
 {
-    if (m_closing || !m_view || !m_view->m_hWnd || m_view->doc.layers.layers.empty() || !m_view->IsModified())
+    return m_closing || AskSaveChanges();
+}
+
+bool CModeFrame::AskSaveChanges()
+{
+    if (!m_view || !m_view->m_hWnd || m_view->doc.layers.layers.empty() || !m_view->IsModified())
         return true;
     // The frame's own close gives the picture back to the frame that handed it over, which keeps
     // it as unsaved work: nothing is lost, so nothing is asked. The program's end asks.
@@ -600,6 +606,19 @@ bool CModeFrame::AskSaveBeforeClose()
     // The view names a failed write; a failed or cancelled save keeps the frame and its picture.
     return modeframe::AskToSave(
         [this] { return (m_view->filePath.IsEmpty() ? m_view->SaveAs(L"Save") : m_view->Save()) != FALSE; });
+}
+
+void CModeFrame::RunTextSheet(bool newText)
+{
+    if (!HasPicture() || !m_view)
+        return;
+    // A cancelled sheet takes back the layer it added for its preview, or the text it changed.
+    TextSheetRecord record;
+    record.newText = newText;
+    Dialogs().TextSheet(*m_view, record);
+    m_view->RequestRedraw();
+    RefreshLayerList();
+    SelectDefaultTool();
 }
 
 bool CModeFrame::HandOverTo(ModeKind kind, const CZVImage* picture)

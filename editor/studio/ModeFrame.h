@@ -160,6 +160,9 @@ public:
     // frame is closing it asks no more; its own close asks nothing when the picture goes back
     // to the frame that handed it over.
     virtual bool AskSaveBeforeClose();
+    // The same question before another picture replaces unsaved work in the view. False: the
+    // work stays.
+    bool AskSaveChanges();
     // Hides this frame, opens or raises the target, writes the transition's code into it and
     // hands it the picture (null: none). False when the target could not be opened; this frame
     // is then shown again.
@@ -192,6 +195,9 @@ public:
     ShapeSettings GetLineSettings() override { return m_line; }
     void SetShapeSize(int width, int height) override;
     void SelectDefaultTool() override;
+    // The text sheet over the view's picture; newText false edits its current text layer, which
+    // a cancelled sheet leaves as it was.
+    void RunTextSheet(bool newText) override;
     void ShowShapeOptions() override {}
     CStringW GetBrushFile() override { return CStringW(); }
     HWND GetColourTarget() override { return m_hWnd; }

@@ -51,6 +51,27 @@ void CSCToolbar::ShowButton(UINT id, BOOL show)
     AdjustLayout();
 }
 
+// ---- the frame it floats in ----
+
+IMPLEMENT_DYNCREATE(CSCMiniFrame, CBCGPMiniFrameWnd)
+
+BOOL CSCMiniFrame::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+        if (CScreenCaptureFrame* frame = GetCaptureFrame(); frame && frame->m_hWnd)
+            return frame->PreTranslateMessage(pMsg);
+    return CBCGPMiniFrameWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL CSCMiniFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_MOUSEACTIVATE) {
+        *pResult = MA_NOACTIVATE;
+        return TRUE;
+    }
+    return CBCGPMiniFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
+}
+
 // ---- the pen-width box ----
 
 IMPLEMENT_DYNCREATE(CSCToolbarPenOptions, CBCGPToolbarEditBoxButton)

@@ -2,6 +2,7 @@
 // The capture's floating tool bar and its own buttons: the pen-width box, which opens the
 // pen-options dialog, and the colour swatch, which asks the system colour dialog and posts the
 // chosen colour to the capture frame.
+#include "MiniFrameWnd.h"
 #include "SkinUI.h"
 
 // The tool bar's commands and resources.
@@ -43,6 +44,16 @@ public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     // Shows or hides the button of the command; the bar lays out again.
     void ShowButton(UINT id, BOOL show);
+};
+
+// The small frame the bar floats in over the frozen screen. A click on it leaves the capture the
+// active window, so that the capture never comes up over it; Escape pressed anywhere in it is the
+// capture's, which the key walk would otherwise never reach from this top-level window.
+class CSCMiniFrame : public CBCGPMiniFrameWnd {
+    DECLARE_DYNCREATE(CSCMiniFrame)
+public:
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 class CSCToolbarPenOptions : public CBCGPToolbarEditBoxButton {

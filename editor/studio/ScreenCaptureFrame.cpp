@@ -1,5 +1,6 @@
 #include "ScreenCaptureFrame.h"
 #include <ctime>
+#include <cwchar>
 #include "EditFilePaths.h"
 #include "EditorUtils.h"
 #include "KQPPopupWindow.h"
@@ -158,7 +159,11 @@ void CScreenCaptureFrame::SetupToolbar()
         font->SetFont(view.textStyle.m_LogFont.lfFaceName);
     if (auto* size = DYNAMIC_DOWNCAST(CBCGPToolbarFontSizeCombo, toolBar.GetButton(toolBar.CommandToIndex(ID_SC_FONT_SIZE)))) {
         size->RebuildFontSizes(view.textStyle.m_LogFont.lfFaceName);
-        size->SetText(L"36");
+        // The box tells the size the text is drawn at.
+        CWindowDC screen(nullptr);
+        CString points;
+        points.Format(L"%d", ::MulDiv(-view.textStyle.m_LogFont.lfHeight, 72, screen.GetDeviceCaps(LOGPIXELSY)));
+        size->SetText(points);
     }
     const int complete = toolBar.CommandToIndex(ID_SC_COMPLETE);
     toolBar.SetToolBarBtnText(static_cast<UINT>(complete), TranslateString(L"Complete"), TRUE, TRUE);
@@ -166,6 +171,7 @@ void CScreenCaptureFrame::SetupToolbar()
     // The small frame the bar floats in takes its caption from the bar.
     toolBar.SetWindowText(TranslateString(L"Screen Capture"));
     const CSize size = toolBar.CalcFloatingSize();
+    toolBar.m_pMiniFrameRTC = RUNTIME_CLASS(CSCMiniFrame);
     if (!toolBar.FloatControlBar(CRect(CPoint(0, 0), size), BCGP_DM_UNKNOWN, false))
         return;
     // Owned by this frame: the bar stays above the frozen screen and goes with it.
@@ -189,7 +195,13 @@ void CScreenCaptureFrame::PlaceToolbarUnder(const CRect& region)
     CRect client;
     mini->GetClientRect(&client);
     const SIZE size = {rc.Width() - client.Width() + want.cx, rc.Height() - client.Height() + want.cy};
-    const POINT at = capture::ToolbarOrigin(region, size, view.ScreenWidth());
+    CRect onScreen = region;
+    view.ClientToScreen(&onScreen);
+    RECT work = {0, 0, view.ScreenWidth(), view.ScreenHeight()};
+    MONITORINFO monitor = {sizeof(monitor)};
+    if (::GetMonitorInfoW(::MonitorFromRect(&onScreen, MONITOR_DEFAULTTONEAREST), &monitor))
+        work = monitor.rcWork;
+    const POINT at = capture::ToolbarOrigin(onScreen, size, work);
     // Above the full-screen frame whatever the stacking of owned windows does.
     mini->SetWindowPos(&CWnd::wndTopMost, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     toolBar.ShowWindow(SW_SHOWNOACTIVATE);
@@ -242,6 +254,9 @@ void CScreenCaptureFrame::OnToolCommand(UINT id)
     if (!view.GetRegion().IsRectEmpty())
         view.PlaceToolbar();
     view.redrawPending = 1;
+    // Keys go to the picture again (typed text, Escape, the shortcuts), not to a box of the bar.
+    if (view.m_hWnd)
+        view.SetFocus();
 }
 
 void CScreenCaptureFrame::OnUpdateTool(CCmdUI* pCmdUI)
@@ -264,7 +279,7 @@ void CScreenCaptureFrame::SetPenWidthText()
     }
 }
 
-void CScreenCaptureFrame::SetPenWidth(int width)
+void CScreenCaptureFrame::SetPenWidth(int width, bool showInBox)
 {
     view.penWidth = width;
     if (view.tool == kToolMosaic) {
@@ -274,7 +289,8 @@ void CScreenCaptureFrame::SetPenWidth(int width)
     } else {
         shapePenWidth = width;
     }
-    SetPenWidthText();
+    if (showInBox)
+        SetPenWidthText();
 }
 
 void CScreenCaptureFrame::OnFontName()
@@ -314,6 +330,20 @@ BOOL CScreenCaptureFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     // Every notification of the size box (a typed size too) reaches the text font.
     if (LOWORD(wParam) == ID_SC_FONT_SIZE && lParam != 0)
         ReadFontSize();
+    // A width typed into the width box counts as soon as it is one the slider could give; the
+    // box shows the width in use again when it loses the focus.
+    if (LOWORD(wParam) == ID_SC_PEN_WIDTH && lParam != 0) {
+        if (HIWORD(wParam) == EN_CHANGE) {
+            wchar_t text[16] = {};
+            ::GetWindowTextW(reinterpret_cast<HWND>(lParam), text, 16);
+            wchar_t* end = nullptr;
+            const long width = std::wcstol(text, &end, 10);
+            if (end != text && *end == 0 && width >= 1 && width <= 50 && width != view.penWidth)
+                SetPenWidth(static_cast<int>(width), false);
+        } else if (HIWORD(wParam) == EN_KILLFOCUS) {
+            SetPenWidthText();
+        }
+    }
     return CBCGPFrameWnd::OnCommand(wParam, lParam);
 }
 
@@ -384,7 +414,7 @@ bool CScreenCaptureFrame::SaveWithDialog()
     swprintf_s(name, L"%04u-%02u-%02u_%02u_%02u_%02u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
     CFileDialog dialog(FALSE, nullptr, name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this, 0, TRUE);
     dialog.m_ofn.nFilterIndex = 4;   // PNG
-    const CString folder = app ? app->m_capture.SaveFolder : CString();
+    const CString folder = app ? app->m_capture.Folder() : CString();
     dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
     const CString title = TranslateString(L"Save");
     dialog.m_ofn.lpstrTitle = title;
@@ -402,10 +432,13 @@ bool CScreenCaptureFrame::SaveWithDialog()
 bool CScreenCaptureFrame::AutoSave()
 {
     CLumivoToolsApp* app = GetLumivoToolsApp();
-    const std::wstring folder = app ? static_cast<const wchar_t*>(app->m_capture.SaveFolder) : L"";
+    const std::wstring folder = app ? static_cast<const wchar_t*>(app->m_capture.Folder()) : L"";
     CZVImage picture;
-    if (folder.empty() || !TakeRegion(picture, false))
+    // Complete keeps the capture open when nothing was written: the user is told why.
+    if (folder.empty() || !TakeRegion(picture, false)) {
+        TellSaveFailed(folder);
         return false;
+    }
     CLocalFileIO& files = GetLocalFileIO();
     SYSTEMTIME now;
     ::GetLocalTime(&now);
@@ -534,7 +567,10 @@ BOOL CScreenCaptureFrame::PreTranslateMessage(MSG* pMsg)
         const bool inView = pMsg->hwnd == view.m_hWnd || pMsg->hwnd == m_hWnd;
         if (pMsg->wParam == VK_ESCAPE) {
             if (!view.GetRegion().IsRectEmpty()) {
+                // Back to choosing a region: a drawing tool kept here would draw where the user
+                // picks one. "Crop" also commits a text being typed.
                 view.ClearRegion();
+                OnToolCommand(ID_SC_CROP);
                 HideToolbar();
             } else {
                 EscapeFromCapture();

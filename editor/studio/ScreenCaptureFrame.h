@@ -39,8 +39,8 @@ public:
     // when the target cannot be opened.
     void HandOver(ModeKind kind);
     // The pen width the pen-options slider sets: the mosaic's block side with the mosaic tool,
-    // else the shapes' width; the width box shows it.
-    void SetPenWidth(int width);
+    // else the shapes' width; the width box shows it unless the width was typed there.
+    void SetPenWidth(int width, bool showInBox = true);
     // Writes the picture as the path's kind (a project of one layer for ".kqd").
     static bool WriteCapture(CZVImage& picture, const std::wstring& path);
 

@@ -57,6 +57,19 @@ SetDpiContext DpiContextSetter()
     return set;
 }
 
+// The face the system draws for a font: the requested one, or what stands in for it where it
+// is not installed.
+void TakeDrawnFace(HDC dc, LOGFONTW& font)
+{
+    win32::GdiObject<HFONT> made(::CreateFontIndirectW(&font));
+    if (!made.IsValid())
+        return;
+    win32::ScopedSelect select(dc, made.Get());
+    wchar_t face[LF_FACESIZE] = {};
+    if (::GetTextFaceW(dc, LF_FACESIZE, face) > 0 && face[0])
+        wcscpy_s(font.lfFaceName, face);
+}
+
 } // namespace
 
 ThreadDpiAwareScope::ThreadDpiAwareScope()
@@ -77,6 +90,7 @@ IMPLEMENT_DYNAMIC(CScreenCaptureWnd, CWnd)
 BEGIN_MESSAGE_MAP(CScreenCaptureWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_SETCURSOR()
@@ -116,6 +130,7 @@ CScreenCaptureWnd::CScreenCaptureWnd() : selection(&kNoRegion, CKQRectTracker::r
     font.lfWeight = FW_NORMAL;
     font.lfQuality = PROOF_QUALITY;
     wcscpy_s(font.lfFaceName, L"Arial Black");
+    TakeDrawnFace(screen.Get(), font);
     textStyle.SetLogFont(&font);
 }
 
@@ -209,6 +224,12 @@ void CScreenCaptureWnd::OnLButtonDown(UINT, CPoint point)
         break;
     default: break;
     }
+}
+
+void CScreenCaptureWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    // The class keeps double clicks: a quick second click is a press like the first.
+    OnLButtonDown(nFlags, point);
 }
 
 void CScreenCaptureWnd::OnMouseMove(UINT nFlags, CPoint point)

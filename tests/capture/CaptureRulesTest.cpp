@@ -64,9 +64,27 @@ TEST(CaptureRulesTest, LoupeGoesLeftAndAboveNearTheEdges)
         EXPECT_EQ(at.x, c.origin.x) << c.pointer.x;
         EXPECT_EQ(at.y, c.origin.y) << c.pointer.y;
     }
-    const POINT bar = ToolbarOrigin(RECT{1100, 100, 1200, 300}, SIZE{400, 40}, 1280);
-    EXPECT_EQ(bar.x, 880);
-    EXPECT_EQ(bar.y, 320);
+    // The tool bar (400 x 40) on a 1280 x 1024 screen whose task bar takes the last 40 rows.
+    const RECT work = {0, 0, 1280, 984};
+    struct BarCase {
+        RECT region;
+        POINT origin;
+    } bars[] = {
+        {{1100, 100, 1200, 300}, {880, 320}},   // under it, pulled in from the right
+        {{100, 100, 300, 924}, {100, 944}},     // the last region the bar still fits under
+        {{100, 100, 300, 925}, {100, 40}},      // above it
+        {{100, 600, 500, 970}, {100, 540}},     // ending on the task bar
+        {{0, 0, 1280, 1024}, {0, 924}},         // the whole screen: inside, above the task bar
+        {{100, 30, 400, 960}, {100, 900}},      // nearly the whole height: inside its foot
+        {{-30, 500, 200, 700}, {0, 720}},       // starting left of the screen
+    };
+    for (const BarCase& c : bars) {
+        const POINT at = ToolbarOrigin(c.region, SIZE{400, 40}, work);
+        EXPECT_EQ(at.x, c.origin.x) << c.region.left << "," << c.region.top << "," << c.region.right << "," << c.region.bottom;
+        EXPECT_EQ(at.y, c.origin.y) << c.region.left << "," << c.region.top << "," << c.region.right << "," << c.region.bottom;
+        EXPECT_GE(at.y, work.top);
+        EXPECT_LE(at.y + 40, work.bottom);
+    }
 }
 
 // A 24-bit picture whose 10 x 10 cells are a checker of two colours inside each cell: even

@@ -2,9 +2,11 @@
 // the highlight and the window pick, annotations with undo, and the ways out.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
+#include "CaptureRules.h"
 #include "ChildFrame.h"
 #include "DlgSCPenOptions.h"
 #include "EditorAppTestSupport.h"
@@ -331,13 +333,34 @@ TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
     Command(frame, ID_SC_TEXT);
     Click(view, {420, 380});
     EXPECT_TRUE(view.IsTextEntryActive());
-    for (wchar_t ch : std::wstring(L"Hello"))
+    view.Compose();
+    const std::vector<BYTE> shownBefore = PixelsOf(view.DisplayBuffer());
+    for (wchar_t ch : std::wstring(L"Capture!\r ok"))
         view.SendMessage(WM_CHAR, ch, 0);
     view.Compose();
-    EXPECT_GT(view.GetTextBox().Width(), 40);
+    const CRect box = view.GetTextBox();
+    EXPECT_GT(box.Width(), 100);
+    // Every character is drawn, pending and committed: the end of the first line ("re!", past
+    // the fifth character) and the second line.
+    const std::vector<BYTE> pending = PixelsOf(view.DisplayBuffer());
+    auto inked = [&](const std::vector<BYTE>& pixels, const std::vector<BYTE>& blank, const CRect& part) {
+        const int stride = view.WorkingBuffer().GetStride();
+        int differ = 0;
+        for (int y = part.top; y < part.bottom; ++y)
+            for (int x = part.left; x < part.right; ++x)
+                differ += std::memcmp(&pixels[size_t(y) * stride + x * 3], &blank[size_t(y) * stride + x * 3], 3) != 0;
+        return differ;
+    };
+    // Inside the dashed box, which the pending picture shows round the text.
+    const CRect lineOneEnd(box.left + box.Width() * 7 / 10, box.top + 4, box.right - 4, box.top + box.Height() / 2);
+    const CRect lineTwo(box.left + 4, box.top + box.Height() / 2, box.left + box.Width() / 2, box.bottom - 4);
+    EXPECT_GT(inked(pending, shownBefore, lineOneEnd), 30);
+    EXPECT_GT(inked(pending, shownBefore, lineTwo), 30);
     // Another font afterwards: the text keeps its own when the records are drawn again.
     Command(frame, ID_SC_CROP);   // commits the text
     ASSERT_EQ(view.history.Count(), 6);
+    EXPECT_GT(inked(PixelsOf(view.WorkingBuffer()), before.back(), lineOneEnd), 30);
+    EXPECT_GT(inked(PixelsOf(view.WorkingBuffer()), before.back(), lineTwo), 30);
     wcscpy_s(view.textStyle.m_LogFont.lfFaceName, L"Courier New");
     view.textStyle.m_LogFont.lfHeight = -20;
     step(ID_SC_RECTANGLE, {{620, 420}, {680, 500}});
@@ -370,11 +393,101 @@ TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
     EXPECT_EQ(view.GetRegion(), CRect(region));
 }
 
+// ---- the mouse itself, for what only real input shows (activation, stacking) ----
+
+void RealMouse(DWORD flags, POINT at)
+{
+    ::SetCursorPos(at.x, at.y);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE;
+    ::SendInput(1, &input, sizeof input);
+    PumpFor(40);
+}
+
+void RealClick(POINT at)
+{
+    RealMouse(0, at);
+    RealMouse(MOUSEEVENTF_LEFTDOWN, at);
+    RealMouse(MOUSEEVENTF_LEFTUP, at);
+}
+
+void RealDrag(POINT from, POINT to)
+{
+    RealMouse(0, from);
+    RealMouse(MOUSEEVENTF_LEFTDOWN, from);
+    for (int i = 1; i <= 4; ++i)
+        RealMouse(0, POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
+    RealMouse(MOUSEEVENTF_LEFTUP, to);
+}
+
+// The tool bar shows above the frozen screen: the window under its middle is the bar's.
+std::string BarShows(CScreenCaptureFrame& frame)
+{
+    CWnd* mini = frame.toolBar.GetParentMiniFrame();
+    if (!mini || !mini->IsWindowVisible())
+        return "the bar is hidden";
+    CRect bar;
+    mini->GetWindowRect(&bar);
+    const HWND at = ::WindowFromPoint(bar.CenterPoint());
+    if (at == mini->m_hWnd || ::IsChild(mini->m_hWnd, at))
+        return "";
+    const bool barTop = (::GetWindowLongW(mini->m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    const bool frameTop = (::GetWindowLongW(frame.m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    return std::string("covered; bar topmost ") + (barTop ? "yes" : "no") + ", frame topmost " + (frameTop ? "yes" : "no") +
+           ", active is the " + (::GetActiveWindow() == mini->m_hWnd ? "bar" : ::GetActiveWindow() == frame.m_hWnd ? "frame" : "other");
+}
+
+TEST_F(CaptureWindowTest, TheToolBarStaysAboveTheFrozenScreenThroughRealClicks)
+{
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CScreenCaptureWnd& view = frame->view;
+    frame->SetForegroundWindow();
+    PumpFor(100);
+    RealDrag({150, 100}, {700, 420});
+    ASSERT_EQ(view.GetRegion(), CRect(150, 100, 700, 420));
+    EXPECT_EQ(BarShows(*frame), "");
+    const struct {
+        UINT command;
+        int tool;
+    } tools[] = {{ID_SC_RECTANGLE, kToolRectangle}, {ID_SC_CIRCLE, kToolEllipse}, {ID_SC_LINE, kToolArrow},
+                 {ID_SC_PEN, kToolPen},             {ID_SC_MOSAIC, kToolMosaic},  {ID_SC_RECTANGLE, kToolRectangle},
+                 {ID_SC_CIRCLE, kToolEllipse},      {ID_SC_LINE, kToolArrow},     {ID_SC_PEN, kToolPen}};
+    int stroke = 0;
+    for (const auto& t : tools) {
+        SCOPED_TRACE(testing::Message() << "stroke " << stroke);
+        CRect button;
+        frame->toolBar.GetItemRect(frame->toolBar.CommandToIndex(t.command), &button);
+        frame->toolBar.ClientToScreen(&button);
+        RealClick(button.CenterPoint());
+        EXPECT_EQ(view.tool, t.tool) << "one click picks the tool";
+        EXPECT_EQ(BarShows(*frame), "") << "after the tool's click";
+        const int y = 140 + stroke * 30;
+        RealDrag({200, y}, {600, y + 20});
+        EXPECT_EQ(BarShows(*frame), "") << "after the stroke";
+        ++stroke;
+    }
+    EXPECT_EQ(view.history.Count(), 9);
+}
+
 TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
 {
     CScreenCaptureFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
     CScreenCaptureWnd& view = frame->view;
+    // The size and font boxes tell the font the text is drawn with.
+    auto* sizeBox = DYNAMIC_DOWNCAST(CBCGPToolbarComboBoxButton,
+                                     frame->toolBar.GetButton(frame->toolBar.CommandToIndex(ID_SC_FONT_SIZE)));
+    ASSERT_NE(sizeBox, nullptr);
+    LONG height = 0;
+    CWindowDC screen(nullptr);
+    ASSERT_TRUE(capture::FontHeightOfSize(static_cast<const wchar_t*>(sizeBox->GetText()), screen.GetDeviceCaps(LOGPIXELSY), height));
+    EXPECT_EQ(height, view.textStyle.m_LogFont.lfHeight);
+    auto* faceBox = DYNAMIC_DOWNCAST(CBCGPToolbarComboBoxButton,
+                                     frame->toolBar.GetButton(frame->toolBar.CommandToIndex(ID_SC_FONT)));
+    ASSERT_NE(faceBox, nullptr);
+    EXPECT_EQ(capture::FontFaceName(static_cast<const wchar_t*>(faceBox->GetText())), view.textStyle.m_LogFont.lfFaceName);
     Command(frame, ID_SC_MOSAIC);
     EXPECT_EQ(view.penWidth, 20);
     EXPECT_NE(view.GetMosaicCursor(), nullptr);
@@ -404,15 +517,56 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
     CString shown;
     edit->GetWindowText(shown);
     EXPECT_EQ(std::wstring(shown), L"7");
+    // A width typed into the box counts as the slider's would; one out of its range does not.
+    edit->SetFocus();
+    edit->SendMessage(EM_SETSEL, 0, -1);
+    for (wchar_t ch : std::wstring(L"12"))
+        edit->SendMessage(WM_CHAR, ch, 0);
+    EXPECT_EQ(view.penWidth, 12);
+    EXPECT_EQ(frame->mosaicSize, 12);
+    edit->SendMessage(WM_CHAR, L'0', 0);
+    EXPECT_EQ(view.penWidth, 12);
 
     Command(frame, ID_SC_CROP);
     Drag(view, {{100, 100}, {300, 300}});
     ASSERT_FALSE(view.GetRegion().IsRectEmpty());
+    // A quick second click of the pen is a press like the first: two dots.
+    Command(frame, ID_SC_PEN);
+    const LPARAM dot = At(view, {200, 200});
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, dot);
+    view.SendMessage(WM_LBUTTONUP, 0, dot);
+    view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, dot);
+    view.SendMessage(WM_LBUTTONUP, 0, dot);
+    EXPECT_EQ(view.history.Count(), 2);
+    // Escape while a text is typed: the text is kept, and the next drag picks a region again.
+    Command(frame, ID_SC_TEXT);
+    Click(view, {150, 150});
+    for (wchar_t ch : std::wstring(L"ab"))
+        view.SendMessage(WM_CHAR, ch, 0);
     MSG escape = {view.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
     EXPECT_TRUE(frame->PreTranslateMessage(&escape));
     EXPECT_TRUE(view.GetRegion().IsRectEmpty());
+    EXPECT_EQ(view.tool, kToolSelect);
+    EXPECT_FALSE(view.IsTextEntryActive());
+    EXPECT_EQ(view.history.Count(), 3);
     EXPECT_FALSE(Closed());
-    EXPECT_TRUE(frame->PreTranslateMessage(&escape));
+    Drag(view, {{120, 120}, {400, 330}});
+    EXPECT_EQ(view.GetRegion(), CRect(120, 120, 400, 330));
+    EXPECT_EQ(view.history.Count(), 3);
+
+    // Escape where the focus is in the floating bar (its width box, the bar's own frame) is the
+    // capture's too: the region first, then the capture.
+    CWnd* bar = frame->toolBar.GetParentMiniFrame();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsWindowVisible());
+    Command(frame, ID_SC_PEN);
+    EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(&view)) << "a tool gives the keys back to the picture";
+    ::PostMessageW(bar->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpPending();
+    EXPECT_TRUE(view.GetRegion().IsRectEmpty());
+    EXPECT_EQ(view.tool, kToolSelect);
+    EXPECT_FALSE(Closed());
+    ::PostMessageW(edit->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
     PumpPending();
     EXPECT_TRUE(Closed());
 }
@@ -464,6 +618,41 @@ TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFold
     saved.SaveFile((OutFolder() + L"\\capture-autosaved.png").c_str(), 0);
     // The keys are the start page's again.
     EXPECT_FALSE(::RegisterHotKey(nullptr, 77, modifiers, key));
+
+    // An emptied folder box means the default folder, made when missing.
+    theApp.m_capture.SaveFolder.Empty();
+    const std::wstring defaultFolder = DefaultCaptureFolder().GetString();
+    auto pictures = [&] {
+        std::vector<std::wstring> found;
+        WIN32_FIND_DATAW data;
+        HANDLE search = ::FindFirstFileW((defaultFolder + L"\\*.png").c_str(), &data);
+        if (search != INVALID_HANDLE_VALUE) {
+            do
+                found.push_back(data.cFileName);
+            while (::FindNextFileW(search, &data));
+            ::FindClose(search);
+        }
+        return found;
+    };
+    for (const std::wstring& old : pictures())
+        ::DeleteFileW((defaultFolder + L"\\" + old).c_str());
+    ::RemoveDirectoryW(defaultFolder.c_str());
+    page->SendMessage(WM_HOTKEY, CMainFrameStartPage::kHotkeySaveCapture);
+    PumpPending();
+    frame = theApp.m_pCaptureFrame;
+    ASSERT_NE(frame, nullptr);
+    Click(frame->view, {300, 230});
+    g_boxTexts.clear();
+    EXPECT_TRUE(frame->Complete());
+    PumpPending();
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(g_boxTexts.empty());
+    const std::vector<std::wstring> inDefault = pictures();
+    ASSERT_EQ(inDefault.size(), 1u);
+    CZVImage inDefaultFolder;
+    ASSERT_TRUE(inDefaultFolder.LoadFile((defaultFolder + L"\\" + inDefault[0]).c_str()));
+    EXPECT_EQ(PatternMismatches(inDefaultFolder), 0);
+    ::DeleteFileW((defaultFolder + L"\\" + inDefault[0]).c_str());
 }
 
 TEST_F(CaptureWindowTest, SavedProjectsHoldTheRegionAsTheirOneLayer)

@@ -293,6 +293,8 @@ TEST_F(LayerCommandsTest, OptionsCancelledAtOnceLeaveEveryLayerStateExactlyAsItW
 TEST_F(LayerCommandsTest, RenameKeepsTheNameOnCancelAndTakesItOnOk)
 {
     const int id = AddLayer(20, 20, 0, 0);
+    // The host knows of the added layer, as after any step: only the rename's outcome counts.
+    view.NotifyLayersChanged();
     const CStringW old = Layer(id).name;
     for (int button : {IDCANCEL, IDOK}) {
         std::wstring shown;

@@ -323,6 +323,9 @@ TEST_F(PicEditViewTest, AntsTimerRunsWithTheSelection)
 TEST_F(PicEditViewTest, DeleteQuestionNoKeepsYesDeletes)
 {
     AddLayer(100, 50, 20, 30);
+    // The host knows of the added layer, as after any step: only the question's outcome counts.
+    view.NotifyLayersChanged();
+    host.refreshes = 0;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, AnswerBoxTimer);
     boxAnswer = IDNO;
     boxSeen = false;

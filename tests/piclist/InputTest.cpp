@@ -33,8 +33,21 @@ public:
     bool ItemAddBTClicked(int index) override
     {
         m_added.push_back(index);
+        NoteHook();
         return TestView::ItemAddBTClicked(index);
     }
+    bool OnItemClicked(int index) override
+    {
+        NoteHook();
+        return TestView::OnItemClicked(index);
+    }
+    bool OnItemSingleSelected(int index) override
+    {
+        NoteHook();
+        return TestView::OnItemSingleSelected(index);
+    }
+    // A hook may run a modal dialog: the press must be over and the mouse free by then.
+    void NoteHook() { m_heldAtHooks.push_back(CWnd::GetCapture() != nullptr || m_bMouseDown); }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == KQLV_MSG_FOLDER_CHANGED && lParam)
@@ -44,6 +57,7 @@ public:
     DWORD m_now = 100000;
     bool m_allowDrag = true;
     std::vector<int> m_shown, m_added;
+    std::vector<bool> m_heldAtHooks;  // per hook run: whether the mouse was still held
     std::vector<std::wstring> m_changedTo;
 };
 
@@ -329,6 +343,12 @@ TEST_F(PicListInput, CloseAndAddButtonsReachTheirHooksWithTheHandCursor)
     EXPECT_EQ(12, view.GetItemCount());
     EXPECT_EQ(CKQPicListView::String(L"blue.bmp"), view.GetItemText(3));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((m_folder + L"\\berry.bmp").c_str()));
+    // A plain click and a single selection reach their hooks too, all with the mouse let go.
+    view.m_bSingleSelect = true;
+    Click(view, Centre(view, 5));
+    EXPECT_TRUE(view.GetItemState(5) & KQLS_SELECTED);
+    EXPECT_GE(view.m_heldAtHooks.size(), 3u);
+    EXPECT_EQ(std::vector<bool>(view.m_heldAtHooks.size(), false), view.m_heldAtHooks);
 }
 
 TEST_F(PicListInput, DoubleClickOpensFoldersAndShowsPictures)

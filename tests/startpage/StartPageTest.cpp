@@ -329,6 +329,13 @@ TEST_F(StartPageTest, TheOptionsSheetRunsWithTheHotKeysFreeAndTakesTheNewOnesAft
     EXPECT_EQ(std::wstring(page->GetTile(StartTile::Capture)->GetText()), L"Shift+F7");
 }
 
+// Each page has its header picture (and bar icon) from the one strip.
+TEST_F(StartPageTest, TheOptionsSheetHasAHeaderPictureForEachPage)
+{
+    CSheetOption sheet(L"Options");
+    EXPECT_EQ(sheet.m_headerImages.GetCount(), sheet.GetPageCount());
+}
+
 TEST_F(StartPageTest, ChineseRetitlesTilesAndMenus)
 {
     ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
@@ -533,6 +540,17 @@ TEST(AboutBox, ShowsNameVersionAndTranslatedTitle)
     EXPECT_EQ(std::wstring(text), L"Lumivo Tools Version 1.4.6");
     EXPECT_EQ(std::wstring(title), L"About");
     EXPECT_EQ(std::wstring(ok), L"OK");
+    // The picture shows: the corner of its blue square, not the dialog's face.
+    about.ShowWindow(SW_SHOW);
+    about.UpdateWindow();
+    PumpPending();
+    CWnd* picture = about.GetDlgItem(IDC_ABOUT_PICTURE);
+    ASSERT_NE(picture, nullptr);
+    picture->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = ::GetDC(picture->m_hWnd);
+    const COLORREF corner = ::GetPixel(dc, 4, 4);
+    ::ReleaseDC(picture->m_hWnd, dc);
+    EXPECT_GT(int(GetBValue(corner)), int(GetRValue(corner)) + 40) << std::hex << corner;
     about.DestroyWindow();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "CommandState.h"
 #include "CosmetIds.h"
 #include "EditorDialogs.h"
+#include "FileDialogDriver.h"
 #include "KQMaterialListView.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
@@ -146,7 +148,7 @@ protected:
         return CxImage::RGBQUADtoRGB(picture->GetPixelColor(x, static_cast<long>(picture->GetHeight()) - 1 - y, false));
     }
 
-private:
+protected:
     UINT_PTR m_timer = 0;
 };
 
@@ -210,7 +212,7 @@ TEST_F(CosmeticsTest, EachMethodSetsTheViewsToolAndBrush)
     } cases[] = {
         {CosmetMethod::DyeHair, 22, 0, 50, 12, 25, 50, true},
         {CosmetMethod::EyeColor, 22, 0, 50, 12, 25, 50, true},
-        {CosmetMethod::EyeEnlarge, 24, 6, 10, 2, 8, 10, false},
+        {CosmetMethod::EyeEnlarge, 24, 6, 80, 20, 40, 80, false},
         {CosmetMethod::SkinDiscoloration, 22, 0, 50, 12, 25, 50, true},
         {CosmetMethod::LipGloss, 22, 0, 50, 12, 25, 50, true},
         {CosmetMethod::RedEye, 23, 5, 50, 12, 25, 50, true},
@@ -245,6 +247,83 @@ TEST_F(CosmeticsTest, EachMethodSetsTheViewsToolAndBrush)
     EXPECT_TRUE(frame->IsBrushBarShown());
 }
 
+// What a stroke of a method does to the portrait: the background before and after a press at
+// `from` (picture pixels, y from the top), one quick move to `to` and the release.
+struct StrokeResult {
+    CZVImage before, after;
+    RGBQUAD At(const CZVImage& picture, long x, long y) const
+    {
+        return picture.GetPixelColor(x, static_cast<long>(picture.GetHeight()) - 1 - y, false);
+    }
+    bool Changed(long x, long y) const
+    {
+        const RGBQUAD a = At(before, x, y), b = At(after, x, y);
+        return a.rgbRed != b.rgbRed || a.rgbGreen != b.rgbGreen || a.rgbBlue != b.rgbBlue;
+    }
+};
+
+StrokeResult Stroke(CMainFrameCosmet& frame, POINT from, POINT to)
+{
+    CCosmetView& view = frame.view;
+    StrokeResult result;
+    result.before.Copy(view.doc.layers.GetLayer(0)->displayed);
+    auto at = [&](POINT p) {
+        return MAKELPARAM(view.doc.canvasRect.left + static_cast<int>(p.x * view.doc.zoom),
+                          view.doc.canvasRect.top + static_cast<int>(p.y * view.doc.zoom));
+    };
+    view.SendMessage(WM_MOUSEMOVE, 0, at(from));
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(from));
+    view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(to));
+    view.SendMessage(WM_LBUTTONUP, 0, at(to));
+    PumpPending();
+    result.after.Copy(view.doc.layers.GetLayer(0)->displayed);
+    return result;
+}
+
+TEST_F(CosmeticsTest, EyeEnlargeStaysInItsCircleAndAQuickStrokeIsOneBand)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    // The left eye of the portrait (56 x 28 pixels round 190, 250): it grows, the rest stays.
+    Click(*frame, CosmetMethod::EyeEnlarge);
+    const long radius = frame->view.brushSize / 2;
+    const StrokeResult eye = Stroke(*frame, {190, 250}, {190, 250});
+    int inside = 0, outside = 0;
+    for (long y = 120; y < 380; y += 2)
+        for (long x = 60; x < 320; x += 2) {
+            const double d = std::hypot(x - 190.0, y - 250.0);
+            if (d > radius + 1.5)
+                outside += eye.Changed(x, y);
+            else
+                inside += eye.Changed(x, y);
+        }
+    EXPECT_EQ(0, outside);
+    EXPECT_GT(inside, 20);
+    EXPECT_TRUE(eye.Changed(190 + 26, 250)) << "the eye's corner moves out";
+    Click(*frame, CosmetMethod::EyeEnlarge);   // let go
+
+    // A quick 150-pixel move paints all the way, not a dab at each end; and nothing beyond the
+    // brush's circle round the path.
+    const struct {
+        CosmetMethod method;
+        POINT from, to;
+    } strokes[] = {
+        {CosmetMethod::DyeHair, {170, 130}, {320, 130}},
+        {CosmetMethod::SkinDiscoloration, {165, 420}, {315, 420}},
+    };
+    for (const auto& c : strokes) {
+        SCOPED_TRACE(static_cast<int>(c.method));
+        Click(*frame, c.method);
+        const long half = frame->view.brushSize / 2;
+        const StrokeResult band = Stroke(*frame, c.from, c.to);
+        for (long x = c.from.x; x <= c.to.x; x += 15)
+            EXPECT_TRUE(band.Changed(x, c.from.y)) << x;
+        for (long x = c.from.x; x <= c.to.x; x += 15)
+            EXPECT_FALSE(band.Changed(x, c.from.y - half - 2)) << x;
+        Click(*frame, c.method);   // let go
+    }
+}
+
 TEST_F(CosmeticsTest, ColourMethodsKeepThePenSizeAndTheFixedToolsSetTheirOwn)
 {
     CMainFrameCosmet* frame = Open();
@@ -256,7 +335,7 @@ TEST_F(CosmeticsTest, ColourMethodsKeepThePenSizeAndTheFixedToolsSetTheirOwn)
     brush->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(brush->slider.m_hWnd));
     EXPECT_EQ(40, frame->view.brushSize);
     Click(*frame, CosmetMethod::EyeEnlarge);
-    EXPECT_EQ(10, frame->view.brushSize);
+    EXPECT_EQ(80, frame->view.brushSize);
     Click(*frame, CosmetMethod::DyeHair);
     EXPECT_EQ(40, frame->view.brushSize);
     EXPECT_EQ(10, frame->view.brushStep);
@@ -355,15 +434,22 @@ TEST_F(CosmeticsTest, SkinSandingIsOneUndoStepOnOkAndNothingOnCancel)
     EXPECT_EQ(15, cancelled.effects[0].processing.effectIndex);
     EXPECT_EQ(4.0, cancelled.effects[0].processing.values.d1);
     EXPECT_EQ(8.0, cancelled.effects[0].processing.values.d2);
+    EXPECT_EQ(1, cancelled.effects[0].processing.autoClose);
     EXPECT_EQ(steps, doc.history.GetCount());
     EXPECT_FALSE(frame->IsBrushBarShown());
     Click(*frame, CosmetMethod::SkinSanding);   // let go
 
-    // The real dialog runs the sanding; Ok waits for the run.
+    // The real dialog runs the sanding and closes by itself when done: nobody answers it.
     SetEditorDialogs(nullptr);
-    g_answers.push_back(IDOK);
+    // Only a dialog still up after a minute is answered (and told).
+    ::KillTimer(nullptr, m_timer);
+    g_boxTexts.clear();
+    m_timer = ::SetTimer(nullptr, 0, 60000, testsupport::AnswerBoxes);
     Click(*frame, CosmetMethod::SkinSanding);
     PumpPending();
+    ::KillTimer(nullptr, m_timer);
+    m_timer = ::SetTimer(nullptr, 0, 100, testsupport::AnswerBoxes);
+    EXPECT_TRUE(g_boxTexts.empty()) << "the dialog waited for an answer";
     EXPECT_EQ(steps + 1, doc.history.GetCount());
     const CZVImage* after = doc.GetBackgroundImage();
     ASSERT_NE(nullptr, after);
@@ -566,6 +652,87 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
         }
         theApp.m_pCosmetFrame = nullptr;
         theApp.m_pMainWnd = nullptr;
+    }
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The layer menu's "Text" on a text layer opens the sheet on it; Cancel keeps it.
+TEST_F(CosmeticsTest, ATextLayerOpensTheSheetAgain)
+{
+    struct RecordingSheet : StandardEditorDialogs {
+        DialogResult TextSheet(CPicEditView&, TextSheetRecord& record) override
+        {
+            newText.push_back(record.newText);
+            return DialogResult::Cancelled;
+        }
+        std::vector<bool> newText;
+    } sheet;
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    theApp.m_pMainWnd = frame;
+    CWordArtInfo text;
+    text.m_strText = L"Face";
+    ASSERT_TRUE(frame->view.AddTextLayer(text));
+    SetEditorDialogs(&sheet);
+    frame->view.SendMessage(WM_COMMAND, ID_LAYER_EDIT_TEXT);
+    SetEditorDialogs(nullptr);
+    EXPECT_EQ(sheet.newText, std::vector<bool>({false}));
+    ASSERT_EQ(2u, frame->view.doc.layers.layers.size());
+    EXPECT_EQ(std::wstring(frame->view.doc.layers.layers[1].wordArt.m_strText.GetString()), L"Face");
+}
+
+TEST_F(CosmeticsTest, TheSideListsTakeTheLooksTint)
+{
+    theApp.ShowCosmetFrame();
+    CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
+    ASSERT_NE(nullptr, frame);
+    const COLORREF face = globalData.clrBarFace;
+    globalData.clrBarFace = RGB(0, 64, 255);
+    frame->ApplySkin();
+    globalData.clrBarFace = face;
+    EXPECT_EQ(frame->methodBar.methods.m_clrBackground, RGB(64, 96, 191));
+    EXPECT_EQ(frame->methodBar.ornaments.m_clrBackground, RGB(64, 96, 191));
+}
+
+// Open over unsaved work asks first: Cancel, or a save that fails, keeps the work; No opens.
+TEST_F(CosmeticsTest, OpenOverUnsavedWorkAsksAndCancelOrAFailedSaveKeepsIt)
+{
+    TempFolder folder;
+    const std::wstring path = folder.At(L"face.jpg");
+    const std::wstring other = BinDir() + L"\\Data\\Sample\\Lakeside.jpg";
+    const struct {
+        int answer;
+        bool readOnly;
+        bool replaced;
+    } cases[] = {{IDCANCEL, false, false}, {IDYES, true, false}, {IDNO, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "answer " << c.answer << " read-only " << c.readOnly);
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(::CopyFileW(Portrait().c_str(), path.c_str(), FALSE));
+        theApp.ShowCosmetFrame();
+        CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
+        ASSERT_NE(nullptr, frame);
+        ASSERT_TRUE(frame->OpenPicture(path.c_str()));
+        frame->view.askBeforeOverwrite = 0;
+        frame->view.FlipLayerHorizontal();
+        ASSERT_TRUE(frame->view.IsModified());
+        if (c.readOnly)
+            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+        g_answers.assign({c.answer, IDOK});
+        g_boxTexts.clear();
+        {
+            testsupport::FileDialogAnswers answers({other});
+            frame->SendMessage(WM_COMMAND, ID_FILE_OPEN_PICTURE);
+            PumpPending();
+            EXPECT_EQ(answers.Captions().size(), 1u);
+        }
+        ASSERT_GE(g_boxTexts.size(), 1u);
+        EXPECT_NE(g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")), std::wstring::npos);
+        EXPECT_EQ(std::wstring(frame->view.filePath.GetString()), c.replaced ? other : path);
+        EXPECT_EQ(frame->view.IsModified(), !c.replaced);
+        theApp.m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        theApp.m_pCosmetFrame = nullptr;
     }
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }

@@ -2,11 +2,13 @@
 // layers, a frame applied through its dialog, and the layer panel's cells, marks, menu and
 // commands.
 #include <gtest/gtest.h>
+#include <functional>
 #include <windows.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
 #include "../browserui/ScreenPicture.h"
+#include "EditorDialogs.h"
 #include "KQMaterialListView.h"
 #include "LayerInfo.h"
 #include "LumivoToolsApp.h"
@@ -136,6 +138,12 @@ TEST_F(EditorPanelsTest, DoubleClickedStickerBecomesTheCurrentLayer)
     EXPECT_TRUE(sticker.displayed.AlphaIsValid());
     // Fitted into a third of the canvas.
     EXPECT_LE(sticker.width, view->doc.docWidth / 3 + 1);
+    // The status bar tells the sticker's size at once, without a move of the pointer.
+    CBCGPBaseRibbonElement* pane = frame->statusBar.FindElement(ID_STATUS_RECT);
+    ASSERT_NE(pane, nullptr);
+    const std::wstring size = L"W=" + std::to_wstring(sticker.width) + L",H=" + std::to_wstring(sticker.height) + L",";
+    EXPECT_TRUE(PumpUntil([&] { return std::wstring(pane->GetText()).find(size) != std::wstring::npos; }, 3000))
+        << std::string(size.begin(), size.end());
     // The add button does the same.
     EXPECT_TRUE(list.ItemAddBTClicked(love));
     EXPECT_EQ(3u, view->doc.layers.layers.size());
@@ -241,6 +249,45 @@ TEST_F(EditorPanelsTest, FrameDialogOkKeepsOneStepCancelNone)
     EXPECT_TRUE(testsupport::g_boxTexts.empty());
 }
 
+// Whatever commits a change of the picture, the layer panel shows it without being asked.
+TEST_F(EditorPanelsTest, CommittedChangesRefreshTheLayerPanelThumbnails)
+{
+    CPicEditView* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->doc.historyOn = 1;
+    CKQFrameListView& frames = frame->frameBar.list;
+    const int classic = EntryIndex(frames, L"\\Classic.png");
+    ASSERT_GE(classic, 0);
+    CKQEffectListView& presets = frame->filterBar.list;
+    ASSERT_TRUE(presets.LoadPresets((BinDir() + L"\\Data\\Editor\\Filter\\Basic.xml").c_str()));
+    int negative = -1;
+    for (size_t i = 0; i < presets.m_presets.size(); ++i)
+        if (presets.m_presets[i].command == 3)
+            negative = int(i);
+    ASSERT_GE(negative, 0);
+    frame->RefreshLayerList();
+    PumpPending();
+    CKQLayerListView& panel = Panel();
+    const struct {
+        const char* change;
+        std::function<void()> run;
+    } changes[] = {
+        {"frame", [&] { frames.ApplyFrame(classic, true); }},
+        {"preset", [&] { presets.OnItemSingleSelected(negative); }},
+        {"menu effect", [&] { frame->SendMessage(WM_COMMAND, 33055); }},   // Negative
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        const int made = panel.thumbnailsMade, steps = view->doc.history.GetCount();
+        testsupport::g_answers = {IDOK};
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        c.run();
+        ::KillTimer(nullptr, timer);
+        EXPECT_EQ(steps + 1, view->doc.history.GetCount());
+        EXPECT_TRUE(PumpUntil([&] { return panel.thumbnailsMade == made + 1; }, 5000)) << panel.thumbnailsMade - made;
+    }
+}
+
 // The first layer's name shows whole beside the current layer's mark at the panel's cell width.
 TEST_F(EditorPanelsTest, TheBackgroundsNameShowsWholeInItsCell)
 {
@@ -342,19 +389,19 @@ TEST_F(EditorPanelsTest, MenuStatesByTarget)
     ASSERT_NE(view, nullptr);
     CKQLayerListView& panel = Panel();
     const UINT ids[] = {ID_LAYER_VISIBLE, ID_LAYER_LOCKED, ID_LAYER_DUPLICATE, ID_LAYER_DELETE, ID_LAYER_FRONT,
-                        ID_LAYER_BACK, ID_LAYER_RENAME, ID_LAYER_OPTIONS};
+                        ID_LAYER_BACK, ID_LAYER_RENAME, ID_LAYER_OPTIONS, ID_LAYER_EDIT_TEXT};
     const struct {
         int target;
-        bool enabled[8];
+        bool enabled[9];
     } cases[] = {
-        {0, {true, false, true, false, false, false, false, false}},
-        {1, {true, true, true, true, true, false, true, true}},
-        {2, {true, true, true, true, false, true, true, true}},
-        {3, {false, false, false, false, false, false, false, false}},   // gone meanwhile
+        {0, {true, false, true, false, false, false, false, false, false}},
+        {1, {true, true, true, true, true, false, true, true, false}},
+        {2, {true, true, true, true, false, true, true, true, true}},
+        {3, {false, false, false, false, false, false, false, false, false}},   // gone meanwhile
     };
     for (const auto& c : cases) {
         panel.menuTarget = c.target;
-        for (size_t i = 0; i < 8; ++i)
+        for (size_t i = 0; i < 9; ++i)
             EXPECT_EQ(c.enabled[i], panel.MenuItemEnabled(ids[i])) << "target " << c.target << ", item " << ids[i];
     }
     bool checked = false;
@@ -364,6 +411,22 @@ TEST_F(EditorPanelsTest, MenuStatesByTarget)
     panel.menuTarget = 0;
     panel.MenuItemEnabled(ID_LAYER_VISIBLE, &checked);
     EXPECT_TRUE(checked);
+
+    // "Text" on the text layer opens the sheet on it.
+    struct RecordingSheet : StandardEditorDialogs {
+        DialogResult TextSheet(CPicEditView&, TextSheetRecord& record) override
+        {
+            newText.push_back(record.newText);
+            return DialogResult::Cancelled;
+        }
+        std::vector<bool> newText;
+    } sheet;
+    view->doc.layers.currentId = 2;
+    panel.menuTarget = 2;
+    EditorDialogs* before = SetEditorDialogs(&sheet);
+    panel.SendMessage(WM_COMMAND, ID_LAYER_EDIT_TEXT);
+    SetEditorDialogs(before);
+    EXPECT_EQ(sheet.newText, std::vector<bool>({false}));
 }
 
 TEST_F(EditorPanelsTest, ClicksAndCommandsReachTheDocument)

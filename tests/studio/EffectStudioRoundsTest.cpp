@@ -3,6 +3,7 @@
 // to the editor and the cosmetics frame and takes back.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <string>
@@ -395,6 +396,8 @@ TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHand
         const CZVImage finished = Turned(shown, false);
         // Going back to the studio that waits for it, the picture is not asked about.
         const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        // As in the program, the cosmetics frame is the main window while it is up.
+        app.m_pMainWnd = cosmet;
         cosmet->SendMessage(WM_CLOSE);
         PumpPending();
         ::KillTimer(nullptr, answering);
@@ -405,6 +408,27 @@ TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHand
         EXPECT_TRUE(SamePixels(studio->view.original, finished));
         EXPECT_TRUE(SamePixels(studio->view.baseCopy, finished));
         EXPECT_EQ(studio->parameterBar.Value(CDialogBarEffect::Brightness), 0);
+        // The method lists preview the returned picture, not the one handed over.
+        CKQEffectListView& presets = studio->methodBar.basic;
+        ASSERT_TRUE(PumpUntil([&] { return !presets.m_bPreviewRunning; }, 30000));
+        const long width = presets.m_nThumbWidth;
+        const long height = static_cast<long>(int64_t(finished.GetHeight()) * width / finished.GetWidth());
+        CZVImage expected;
+        ASSERT_TRUE(const_cast<CZVImage&>(finished).QIShrink(width, height, &expected));
+        EXPECT_TRUE(SamePixels(presets.m_previewSource, expected));
+        CZVImage framed;
+        ASSERT_TRUE(studio->methodBar.frames.CopyPreviewSource(framed));
+        // Nearer the returned picture than the one handed over (the two are each other upside down).
+        auto distance = [&framed](const CZVImage& picture) {
+            CZVImage sized;
+            const_cast<CZVImage&>(picture).Resample(framed.GetWidth(), framed.GetHeight(), 1, &sized);
+            double sum = 0;
+            for (DWORD y = 0; y < framed.GetHeight(); y += 3)
+                for (DWORD x = 0; x < framed.GetWidth(); x += 3)
+                    sum += std::abs(int(framed.GetPixelColor(x, y).rgbGreen) - int(sized.GetPixelColor(x, y).rgbGreen));
+            return sum;
+        };
+        EXPECT_LT(distance(finished), distance(shown));
         EXPECT_EQ(TempFolder::Get(photo), photoBytes);
         TearDown();
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "EditorDialogs.h"
 #include "EditorToolTable.h"
 #include "EffectStudioIds.h"
 #include "FileDialogDriver.h"
@@ -232,6 +233,78 @@ TEST_F(EffectStudioTest, OpenPictureTakesTheBaseCopyAndARefusedFileChangesNothin
     EXPECT_FALSE(studio->OpenPicture(L""));
 }
 
+TEST_F(EffectStudioTest, OpenOverUnsavedWorkAsksAndCancelKeepsIt)
+{
+    struct Case {
+        int answer;
+        bool replaced;
+    };
+    for (const Case& c : {Case{IDCANCEL, false}, Case{IDNO, true}}) {
+        SCOPED_TRACE(c.answer);
+        CMainFrameEffect* studio = OpenStudio();
+        ASSERT_NE(studio, nullptr);
+        const std::wstring sample = SamplePicture();
+        ASSERT_TRUE(studio->OpenPicture(sample.c_str()));
+        studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 30);
+        ASSERT_TRUE(studio->view.IsModified());
+        const std::wstring other = BinDir() + L"\\Data\\Sample\\Portrait.jpg";
+        ::KillTimer(nullptr, m_timer);
+        testsupport::g_answers.assign({c.answer});
+        testsupport::g_boxTexts.clear();
+        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        {
+            testsupport::FileDialogAnswers answers({other});
+            studio->SendMessage(WM_COMMAND, ID_FILE_OPEN_PICTURE);
+            PumpPending();
+            EXPECT_EQ(answers.Captions().size(), 1u);
+        }
+        ::KillTimer(nullptr, answering);
+        m_timer = ::SetTimer(nullptr, 0, 100, AnswerBoxes);
+        ASSERT_EQ(testsupport::g_boxTexts.size(), 1u);
+        EXPECT_NE(testsupport::g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")), std::wstring::npos);
+        EXPECT_EQ(studio->documentPath, c.replaced ? other : sample);
+        EXPECT_EQ(studio->view.IsModified(), !c.replaced);
+        EXPECT_EQ(studio->parameterBar.Value(CDialogBarEffect::Brightness), c.replaced ? 0 : 30);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The layer menu's "Text" and a double click on a text layer open the sheet on that layer.
+TEST_F(EffectStudioTest, ATextLayerOpensTheSheetAgainAndCancelKeepsIt)
+{
+    struct RecordingSheet : StandardEditorDialogs {
+        DialogResult TextSheet(CPicEditView&, TextSheetRecord& record) override
+        {
+            newText.push_back(record.newText);
+            return DialogResult::Cancelled;
+        }
+        std::vector<bool> newText;
+    } sheet;
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    theApp.m_pMainWnd = studio;
+    CFrameView& view = studio->view;
+    CWordArtInfo text;
+    text.m_strText = L"Lake";
+    ASSERT_TRUE(view.AddTextLayer(text));
+    ASSERT_EQ(view.doc.layers.layers.size(), 2u);
+    const CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->type, LAYER_TEXT);
+    const CPoint centre(static_cast<int>(layer->location.x) + layer->width / 2, static_cast<int>(layer->location.y) + layer->height / 2);
+    EditorDialogs* before = SetEditorDialogs(&sheet);
+    view.SendMessage(WM_COMMAND, ID_LAYER_EDIT_TEXT);
+    const CPoint inside = ViewPoint(studio, centre.x, centre.y);
+    view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+    view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(inside.x, inside.y));
+    SetEditorDialogs(before);
+    EXPECT_EQ(sheet.newText, std::vector<bool>({false, false}));
+    ASSERT_EQ(view.doc.layers.layers.size(), 2u);
+    EXPECT_EQ(view.doc.layers.layers[1].type, LAYER_TEXT);
+    EXPECT_EQ(std::wstring(view.doc.layers.layers[1].wordArt.m_strText.GetString()), L"Lake");
+}
+
 TEST_F(EffectStudioTest, AHandedInPictureIsItsOwnOriginal)
 {
     CMainFrameEffect* studio = OpenStudio();
@@ -454,6 +527,25 @@ TEST_F(EffectStudioTest, ResetImageOpensTheFileAgainOrKeepsAHandedInPicture)
     EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 0);
     EXPECT_TRUE(SamePixels(Background(studio), brightened));
     EXPECT_TRUE(SamePixels(studio->view.baseCopy, brightened));
+
+    // The file has gone since: told, and rows, base copy and picture still agree, so the next
+    // row change keeps what was done.
+    TempFolder temp;
+    const std::wstring lake = temp.At(L"lake.jpg");
+    ASSERT_TRUE(::CopyFileW(SamplePicture().c_str(), lake.c_str(), FALSE));
+    ASSERT_TRUE(studio->OpenPicture(lake.c_str()));
+    bar.SetRowValue(CDialogBarEffect::Brightness, 40);
+    CZVImage kept;
+    kept.Copy(Background(studio));
+    ASSERT_TRUE(::DeleteFileW(lake.c_str()));
+    g_boxTexts.clear();
+    bar.ClickButton(IDC_RESET_IMAGE);
+    PumpPending();
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 0);
+    EXPECT_TRUE(SamePixels(studio->view.baseCopy, kept));
+    bar.SetRowValue(CDialogBarEffect::Contrast, 10);
+    EXPECT_TRUE(SamePixels(Background(studio), Adjusted(kept, 0, 10)));
 }
 
 TEST_F(EffectStudioTest, TheFrameHasItsCaptionButtonsToolBarAndParameterBar)

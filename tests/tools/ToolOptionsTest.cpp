@@ -175,8 +175,9 @@ TEST(ToolOptionPictures, ShapeStripCellsStandUprightInsideTheirCell)
         SCOPED_TRACE(c.kind);
         EXPECT_EQ(c.narrowTop, DrawnInRows(strip, c.kind, 0, 8) < DrawnInRows(strip, c.kind, 16, 24));
     }
-    // Every cell keeps its top and bottom rows clear.
+    // Every cell shows its figure and keeps its top and bottom rows clear.
     for (int cell = 0; cell < static_cast<int>(strip.GetWidth()) / 24; ++cell) {
+        EXPECT_GT(DrawnInRows(strip, cell, 1, 23), 20) << cell;
         EXPECT_EQ(0, DrawnInRows(strip, cell, 0, 1)) << cell;
         EXPECT_EQ(0, DrawnInRows(strip, cell, 23, 24)) << cell;
     }

@@ -724,14 +724,15 @@ TEST_F(Tour, CosmeticsMethod)
     ASSERT_NE(frame, nullptr) << "step: the cosmetics frame opens";
     const HWND methods = FindDescendant(frame, 1, 0x8040);
     ASSERT_NE(methods, nullptr) << "step: the method list";
-    // "S" finds Skin Sanding, the space bar picks it; its dialog is answered OK.
+    // "S" finds Skin Sanding, the space bar picks it; its dialog closes by itself when done.
     ASSERT_TRUE(WaitFor([&] {
         ::PostMessageW(methods, WM_CHAR, L'S', 0);
         ::PostMessageW(methods, WM_KEYDOWN, VK_SPACE, 0);
         return WaitFor([&] { return FindMessageBoxOf(editor.Id()) != nullptr; }, 1500);
     })) << "step: the method's dialog opens";
     Shot(L"8-sanding.png");
-    ASSERT_TRUE(AnswerMessageBox(editor.Id(), IDOK)) << "step: the dialog's OK";
+    ASSERT_TRUE(WaitFor([&] { return FindMessageBoxOf(editor.Id()) == nullptr; }, kLong))
+        << (Shot(L"8-sanding-waits.png"), "step: the dialog closes unanswered");
     ASSERT_TRUE(SaveAsThroughDialog(editor.Id(), frame, saved)) << "step: saved";
     Pixels before, after;
     ASSERT_TRUE(ReadPixels(picture, before) && ReadPixels(saved, after));
@@ -757,6 +758,46 @@ void MouseClick(HWND window, int x, int y)
     clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(2, clicks, sizeof(INPUT));
+}
+
+// Who holds the mouse and the activation in a window's thread, for a failure's message.
+std::string InputState(HWND window)
+{
+    GUITHREADINFO info = {sizeof(info)};
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info))
+        return "no thread info";
+    wchar_t capture[64] = L"-", active[64] = L"-";
+    if (info.hwndCapture)
+        ::GetClassNameW(info.hwndCapture, capture, 64);
+    if (info.hwndActive)
+        ::GetClassNameW(info.hwndActive, active, 64);
+    return "capture " + Printable(capture) + ", active " + Printable(active) + (info.hwndActive == window ? " (the dialog)" : "");
+}
+
+// One real click on a button of the process's dialog: whether the dialog is gone after it.
+bool ClickDialogButton(DWORD process, int id, std::string* state = nullptr)
+{
+    const HWND box = FindMessageBoxOf(process);
+    const HWND button = box ? ::GetDlgItem(box, id) : nullptr;
+    if (!button)
+        return false;
+    if (state)
+        *state = InputState(box);
+    RECT area = {};
+    ::GetClientRect(button, &area);
+    // What OK starts may take a while on a loaded machine. A click not taken leaves the dialog
+    // up: a second and third click tell whether it was only the first that was lost.
+    for (int click = 1; click <= 3; ++click) {
+        MouseClick(button, area.right / 2, area.bottom / 2);
+        if (WaitFor([&] { return !::IsWindow(box) || !::IsWindowVisible(box); }, click == 1 ? kLong / 2 : 8000)) {
+            if (state)
+                *state += "; closed by click " + std::to_string(click);
+            return click == 1;
+        }
+        if (state)
+            *state += "; after click " + std::to_string(click) + ": " + InputState(box);
+    }
+    return false;
 }
 
 // 9. Evening: the browser hands the lake to the effect studio, which gives it a preset and a
@@ -797,7 +838,7 @@ TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
     MouseClick(presets, area.right / 4, 140);
     // A dialog, where the preset has one, is answered OK.
     if (WaitFor([&] { return FindMessageBoxOf(studioProcess) != nullptr; }, 3000))
-        ASSERT_TRUE(AnswerMessageBox(studioProcess, IDOK)) << "step: the preset's dialog";
+        ASSERT_TRUE(ClickDialogButton(studioProcess, IDOK)) << "step: one click on the preset dialog's OK closes it";
     Shot(L"9-preset.png");
     // The "Photo frame" page, at the foot of the method bar, and its first frame.
     RECT bar = {};
@@ -811,7 +852,9 @@ TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
         return WaitFor([&] { return FindMessageBoxOf(studioProcess) != nullptr; }, 3000);
     })) << (Shot(L"9-no-frame-dialog.png"), "step: a frame's dialog opens");
     Shot(L"9-frame.png");
-    ASSERT_TRUE(AnswerMessageBox(studioProcess, IDOK)) << "step: the frame applied";
+    std::string state;
+    ASSERT_TRUE(ClickDialogButton(studioProcess, IDOK, &state))
+        << (Shot(L"9-frame-dialog-stays.png"), "step: one click on the frame dialog's OK applies the frame; before it ") << state;
     ::PostMessageW(studio, WM_COMMAND, kSave, 0);
     // Save writes the picture back to its file; a question on the way (the file's type, its
     // replacement) is answered Yes.

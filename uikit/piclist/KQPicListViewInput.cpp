@@ -388,51 +388,51 @@ void CKQPicListView::OnMouseLeave()
 
 void CKQPicListView::OnLButtonUp(UINT flags, CPoint point)
 {
+    // The press ends, and the mouse is let go, before anything the release sets off: a hook may
+    // run a modal dialog, which would lose its first click to a list still holding the mouse.
     const bool pressed = m_bMouseDown;
+    const bool band = m_bBand, dragging = m_bDragging;
+    const int pressedItem = m_nPressed;
+    const CPoint bandSpan(m_ptBandEnd.x - m_ptBandStart.x, m_ptBandEnd.y - m_ptBandStart.y);
     m_bMouseDown = false;
+    m_bBand = m_bBandArmed = m_bDragging = false;
+    m_nPressed = -1;
+    if (m_nSmoothStep) {
+        m_nSmoothStep = 0;
+        KillTimer(kSmoothScrollTimer);
+    }
+    if (GetCapture() == this)
+        ReleaseCapture();
     if (m_bTouchScrolled) {
-        CancelMouseTracking();
-        if (GetCapture() == this)
-            ReleaseCapture();
+        if (band || dragging)
+            DrawListView();
         return;
     }
     bool redraw = false;
     CPoint pt = point;
-    if (!m_bBand && !m_bDragging && OnMouseClicked(pt, CSize(m_nClientWidth, m_nClientHeight), &redraw)) {
+    if (!band && !dragging && OnMouseClicked(pt, CSize(m_nClientWidth, m_nClientHeight), &redraw)) {
         if (redraw) {
             DrawToolBar(m_nClientWidth, m_nHeight);
             Invalidate(FALSE);
         }
-        CancelMouseTracking();
-        if (GetCapture() == this)
-            ReleaseCapture();
         return;
     }
     if (m_bLoading || m_animate.IsVisabled()) {
-        CancelMouseTracking();
-        if (GetCapture() == this)
-            ReleaseCapture();
+        if (band || dragging)
+            DrawListView();
         CWnd::OnLButtonUp(flags, point);
         return;
     }
     const int index = GetItemOnPoint(point, nullptr);
-    if (m_bDragging) {
-        const int from = m_nPressed;
-        m_bDragging = false;
-        if (index >= 0 && from >= 0 && index != from)
-            ItemExchange(from, index);
+    if (dragging) {
+        if (index >= 0 && pressedItem >= 0 && index != pressedItem)
+            ItemExchange(pressedItem, index);
         DrawListView();
-    } else if (m_bBand) {
-        const CPoint span(m_ptBandEnd.x - m_ptBandStart.x, m_ptBandEnd.y - m_ptBandStart.y);
-        m_bBand = false;
-        if (std::abs(span.x) * std::abs(span.y) > kBandPostArea)
+    } else if (band) {
+        if (std::abs(bandSpan.x) * std::abs(bandSpan.y) > kBandPostArea)
             PostUpdateView();
-        if (m_nSmoothStep) {
-            m_nSmoothStep = 0;
-            KillTimer(kSmoothScrollTimer);
-        }
         DrawListView();
-    } else if (pressed && index >= 0 && index == m_nPressed) {
+    } else if (pressed && index >= 0 && index == pressedItem) {
         if (!m_bSingleSelect && index != m_nHover) {
             m_nHover = index;
             DrawListView();
@@ -456,10 +456,6 @@ void CKQPicListView::OnLButtonUp(UINT flags, CPoint point)
             PostUpdateView();
         }
     }
-    m_bBandArmed = false;
-    m_nPressed = -1;
-    if (GetCapture() == this)
-        ReleaseCapture();
 }
 
 void CKQPicListView::OnLButtonDblClk(UINT flags, CPoint point)
