@@ -729,6 +729,11 @@ TEST_F(ViewerTest, NavBarShowsFolderOnlyInAViewerOnlyStartAndCloseOnlyInFullScre
             click();
             EXPECT_FALSE(bar.IsWindowVisible()) << r.viewerOnly;
             EXPECT_FALSE(view.m_bStripVisible);
+            if (!r.viewerOnly) {
+                frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                PumpFor(300);
+                SaveWindowPicture(frame->GetSafeHwnd(), OutFolder(L"viewer") + L"\\fullscreen-bars-hidden.png");
+            }
             click();
             EXPECT_TRUE(bar.IsWindowVisible()) << r.viewerOnly;
             EXPECT_TRUE(view.m_bStripVisible);
