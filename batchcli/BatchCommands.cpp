@@ -68,7 +68,7 @@ bool RunFramed(const wchar_t* word, const wchar_t* input, const wchar_t* output,
     if (!picture.IsValid() || RefusesFrames(picture))
         return false;
     printf("%ls\r\n", word);
-    if (!operation(picture))
+    if (!TurnUpright(picture) || !operation(picture))
         return OperationFailed(word);
     return SaveAndComplete(picture, output, imageType);
 }
@@ -399,6 +399,11 @@ bool RefusesFrames(const CxImage& picture)
         return false;
     printf("Error : The picture has several frames and was left as it is\n");
     return true;
+}
+
+bool TurnUpright(CxImage& picture)
+{
+    return !picture.IsValid() || picture.RotateExif(0);
 }
 
 bool HasArguments(int count, int needed)

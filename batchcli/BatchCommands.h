@@ -48,6 +48,10 @@ bool OperationFailed(const wchar_t* word);
 // with its first frame alone: "Error : The picture has several frames and was left as it is",
 // and true. The browser's report translates the reason.
 bool RefusesFrames(const CxImage& picture);
+// Turns a loaded picture upright by its orientation tag, as the browser shows it, so that
+// positions, sides and sizes mean what the user sees; the saved tag then says 1. False when the
+// library refuses the turn.
+bool TurnUpright(CxImage& picture);
 // Whether over, its top left corner at (x, y) with rows from the top, covers any of under.
 // CombineImage answers false for a picture that lies wholly outside, which is no failure.
 bool Overlaps(const CxImage& under, const CxImage& over, long x, long y);

@@ -78,6 +78,8 @@ bool PageCommand(const wchar_t* input, const wchar_t* output, const wchar_t** ar
     if (!page.IsValid() || RefusesFrames(page))
         return false;
     printf("Page\r\n");
+    if (!TurnUpright(page))
+        return OperationFailed(L"Page");
     PageTemplate pageTemplate;
     PageTemplate::LockedSlots slots = pageTemplate.Lock();
     slots.ParseTemplate(templatePath.c_str());
@@ -99,7 +101,7 @@ bool PageCommand(const wchar_t* input, const wchar_t* output, const wchar_t** ar
         }
         if (!picture.IsValid())
             return false;
-        if (!LayIntoSlot(page, picture, slots[i])) {
+        if (!TurnUpright(picture) || !LayIntoSlot(page, picture, slots[i])) {
             printf("Error : fail to place %ls\n", args[i]);
             return false;
         }

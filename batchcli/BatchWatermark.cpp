@@ -24,6 +24,8 @@ bool WatermarkCommand(const wchar_t* input, const wchar_t* output, const wchar_t
         printf("Error : Fail to load Watermark file\n");
         return false;
     }
+    if (!TurnUpright(picture) || !TurnUpright(mark))
+        return OperationFailed(L"Watermark");
     const float offsetX = float(_wtof(args[1]));
     const float offsetY = float(_wtof(args[2]));
     const int position = _wtoi(args[3]);

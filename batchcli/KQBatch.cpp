@@ -5,14 +5,36 @@
 #include <clocale>
 #include <cstdio>
 #include "BatchCommands.h"
+#include "TextLines.h"
 
 namespace {
 
-// Accepted and kept; nothing reads it.
-bool g_overwrite = true;
+// "overwrite": not given, given ("/overwrite"), or turned off ("/overwrite-").
+enum class Overwrite { Unsaid, Yes, No };
+Overwrite g_overwrite = Overwrite::Unsaid;
+
+bool OnOverwriteSwitch(const wchar_t*, const wchar_t* value)
+{
+    g_overwrite = (value && value[0] == L'-' && value[1] == 0) ? Overwrite::No : Overwrite::Yes;
+    return true;
+}
+
+// An existing file other than the input is somebody's picture: it is replaced only when the
+// line says so. Rewriting the input itself is what the browser asks for (it names the picture
+// twice), so that needs no switch, but "/overwrite-" refuses it too.
+bool MayWrite(const wchar_t* input, const wchar_t* output)
+{
+    if (::GetFileAttributesW(output) == INVALID_FILE_ATTRIBUTES)
+        return true;
+    const bool inPlace = IsSameFilePath(input, output);
+    if (g_overwrite == Overwrite::Yes || (inPlace && g_overwrite == Overwrite::Unsaid))
+        return true;
+    printf("Error : The output file exists and was left as it is: %ls\n", output);
+    return false;
+}
 
 const CMDLINE_SWITCH kSwitches[] = {
-    {L"overwrite", CMD_SWITCH_FLAG, &g_overwrite, 0},
+    {L"overwrite", CMD_SWITCH_CALLBACK, reinterpret_cast<void*>(&OnOverwriteSwitch), 0},
     {L"alpha", CMD_SWITCH_INT, &g_watermarkAlpha, 0},
     {nullptr, 0, nullptr, 0},
 };
@@ -46,6 +68,8 @@ bool CKQBatch::Run(const wchar_t** argv, int argc)
     }
     const BATCH_COMMAND* command = FindBatchCommand(argv[0]);
     if (!command || !command->handler)
+        return false;
+    if (!MayWrite(argv[1], argv[2]))
         return false;
     return command->handler(argv[1], argv[2], argv + 3, argc - 3, command->param);
 }

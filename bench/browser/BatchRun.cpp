@@ -145,9 +145,12 @@ bool SetUpTask(CBatchEngine& engine, ConsoleHost& host, const std::wstring& fold
         engine.m_removeExif = Flag(argc, argv, L"/removeexif");
         engine.m_testOnly = is(L"Optimize") && Flag(argc, argv, L"/test");
         const bool convert = is(L"Convert");
-        engine.StartBatchTask([&engine, folder, convert](int item, const wchar_t* path) {
-            return convert ? ConvertImages(engine, folder, item, path) : OptimizeImages(engine, folder, item, path);
-        });
+        // As the browser runs them: the output folder's earlier outputs are not taken again.
+        engine.StartBatchTask(
+            [&engine, folder, convert](int item, const wchar_t* path) {
+                return convert ? ConvertImages(engine, folder, item, path) : OptimizeImages(engine, folder, item, path);
+            },
+            engine.m_overwriteOriginal == 1 ? std::wstring() : engine.m_outputFolder);
     } else if (is(L"Rename")) {
         CBatchRenameMethod& method = BatchRenameMethod();
         if (const wchar_t* pattern = Switch(argc, argv, L"/pattern"))
@@ -175,9 +178,9 @@ bool SetUpTask(CBatchEngine& engine, ConsoleHost& host, const std::wstring& fold
         const wchar_t* by = Switch(argc, argv, L"/by");
         engine.m_organizeBy = by && _wcsicmp(by, L"size") == 0 ? 1 : 0;
         engine.m_organizeMove = Flag(argc, argv, L"/move") ? 1 : 0;
-        engine.StartBatchTask([&engine, folder](int item, const wchar_t* path) {
-            return OrganizeFiles(engine, folder, item, path);
-        });
+        engine.StartBatchTask(
+            [&engine, folder](int item, const wchar_t* path) { return OrganizeFiles(engine, folder, item, path); },
+            engine.m_outputFolder);
     }
     return true;
 }

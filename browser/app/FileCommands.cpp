@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 #include <algorithm>
+#include "BatchCommands.h"
 #include "BrowserUtil.h"
 #include "CopyMoveRules.h"
 #include "ExportMenu.h"
@@ -57,10 +58,13 @@ FileCommands::FileCommands()
         folder = path;
         return true;
     };
-    confirmMove = [this] {
-        return messageBox(TranslateString(L"This operation will move your files"), TranslateString(L"Move to"),
-                          MB_OKCANCEL | MB_ICONWARNING) == IDOK;
-    };
+    confirmMove = [this] { return AskToMove(); };
+}
+
+bool FileCommands::AskToMove()
+{
+    return messageBox(ContinueQuestion(L"This operation will move your files").c_str(), TranslateString(L"Move to"),
+                      kContinueQuestionStyle) == IDYES;
 }
 
 // ---- choosing the target ----

@@ -44,7 +44,9 @@ public:
     std::function<int(const wchar_t* text, const wchar_t* caption, UINT type)> messageBox;
     std::function<void(const wchar_t* text, int style)> note;
     std::function<bool(std::wstring& folder)> pickFolder;
-    std::function<bool()> confirmMove;
+    std::function<bool()> confirmMove; // AskToMove unless a test answers
+    // "This operation will move your files!" with "Do you want to continue ?", Yes and No.
+    bool AskToMove();
     // The favourite dialog, filled with the folder, name and icon, which it changes on OK.
     std::function<bool(std::wstring& folder, std::wstring& name, int& icon)> favoriteDialog;
 

@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGPFrameWnd)
     ON_MESSAGE(WM_SHOWS_EDITOR_ENDED, OnEditorEnded)
     ON_MESSAGE(WM_SHOWS_BATCH_PROGRESS, OnBatchProgressMessage)
     ON_MESSAGE(WM_SHOWS_NOTE, OnNote)
+    ON_MESSAGE(WM_SHOWS_BATCH_FILE, OnBatchFile)
     ON_COMMAND(ID_FULL_SCREEN, OnFullScreen)
     ON_COMMAND_RANGE(ID_STATUS_ICON_SIZE, ID_STATUS_SORT, OnStatusMenu)
     ON_COMMAND(ID_STATUS_CANCEL, OnCancelBatch)
@@ -540,13 +541,32 @@ LRESULT CMainFrame::OnNote(WPARAM, LPARAM lParam)
     return 0;
 }
 
+// The name shows beside the bar while it is up; a run of one picture shows no bar.
+LRESULT CMainFrame::OnBatchFile(WPARAM, LPARAM lParam)
+{
+    const wchar_t* path = reinterpret_cast<const wchar_t*>(lParam);
+    const wchar_t* slash = path ? wcsrchr(path, L'\\') : nullptr;
+    wcsncpy(m_szProgressName, slash ? slash + 1 : (path ? path : L""), MAX_PATH - 1);
+    m_szProgressName[MAX_PATH - 1] = 0;
+    if (m_pProgress->IsVisible()) {
+        m_pProgressName->SetText(m_szProgressName);
+        m_wndStatusBar.RecalcLayout();
+        m_wndStatusBar.RedrawWindow();
+    }
+    return 0;
+}
+
 void CMainFrame::OnBatchProgress(int percent)
 {
     if (percent < 0) {
-        // The batch may have added, renamed or moved pictures.
+        // The batch may have added, renamed or moved pictures: the folder is read again with
+        // its items kept, so that the selection and the scroll stay; a run that changed
+        // nothing on disk (a test, pictures kept as they were) leaves the list alone.
         const CString folder = m_wndList.GetCurrentFolder();
-        if (!folder.IsEmpty())
-            m_wndList.OpenFolder(folder);
+        if (!folder.IsEmpty() && m_wndList.BatchEngine().m_changedFiles)
+            m_wndList.OpenFolder(folder, true);
+        m_szProgressName[0] = 0;
+        m_pProgressName->SetText(L"");
         m_pProgress->SetVisible(FALSE);
         m_pCancel->SetVisible(FALSE);
         m_wndStatusBar.RecalcLayout();

@@ -15,6 +15,7 @@ const UINT WM_SHOWS_NEW_VERSION = 0x501;    // the update check found a newer ve
 const UINT WM_SHOWS_EDITOR_ENDED = 0x502;   // the editor ended: reload the handed-over picture
 const UINT WM_SHOWS_BATCH_PROGRESS = 0x702; // wParam percent 0-100, -1 hides the bar
 const UINT WM_SHOWS_NOTE = 0x705;           // lParam a wide text shown as a pop-up note
+const UINT WM_SHOWS_BATCH_FILE = 0x704;     // lParam the wide path of the picture a batch is at
 
 extern const wchar_t kMainFrameClass[];
 
@@ -70,6 +71,7 @@ protected:
     afx_msg LRESULT OnEditorEnded(WPARAM, LPARAM);
     afx_msg LRESULT OnBatchProgressMessage(WPARAM, LPARAM);
     afx_msg LRESULT OnNote(WPARAM, LPARAM);
+    afx_msg LRESULT OnBatchFile(WPARAM, LPARAM);
     afx_msg void OnFullScreen();
     afx_msg void OnStatusMenu(UINT nID);
     afx_msg void OnCancelBatch();

@@ -1,4 +1,5 @@
 #include "WallpaperCommands.h"
+#include "BatchCommands.h"
 #include "LocalFileIO.h"
 #include "ZVImage.h"
 #include "ZVUILibApp.h"
@@ -54,9 +55,8 @@ ResizeQuestions DefaultResizeQuestions()
         return ShowDlgResize(&width, &height, &resolution, 1) == 1;
     };
     questions.confirmModify = [] {
-        CString text;
-        text.Format(L"%s!\n%s", TranslateString(L"This operation will modify your files"), TranslateString(L"Do you want to continue ?"));
-        return BCGPMessageBox(nullptr, text, nullptr, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+        return BCGPMessageBox(nullptr, ContinueQuestion(L"This operation will modify your files").c_str(), nullptr,
+                              kContinueQuestionStyle) == IDYES;
     };
     questions.tell = [](const wchar_t* text) { BCGPMessageBox(nullptr, text, nullptr, MB_OK | MB_ICONINFORMATION); };
     return questions;

@@ -46,6 +46,18 @@ bool SameFolder(const std::wstring& a, const std::wstring& b)
     return x.size() == y.size() && IsPathInFolder(x.c_str(), y.c_str());
 }
 
+// The output folder when it lies below the list's folder, else empty. What lies there are
+// earlier outputs, not pictures of the folder; an output at the list's folder or above it holds
+// the user's pictures themselves, and the run plans every picture before it writes one, so its
+// own outputs are never offered to it.
+std::wstring OutputBelow(const std::wstring& output, const std::wstring& current)
+{
+    const std::wstring folder = WithoutTrailingSlash(output), list = WithoutTrailingSlash(current);
+    if (list.empty() || folder.size() <= list.size() + 1 || !IsPathInFolder(list.c_str(), folder.c_str()))
+        return std::wstring();
+    return folder;
+}
+
 } // namespace
 
 BatchCommands::BatchCommands(BatchCommandHost& host, BatchDialogs& dialogs, std::wstring dataSample)
@@ -53,12 +65,17 @@ BatchCommands::BatchCommands(BatchCommandHost& host, BatchDialogs& dialogs, std:
 {
 }
 
-bool BatchCommands::Confirm(const wchar_t* what)
+std::wstring ContinueQuestion(const wchar_t* what)
 {
     std::wstring text = TranslateString(what);
     text += L"!\n";
     text += TranslateString(L"Do you want to continue ?");
-    return m_host.AskYesNo(text.c_str());
+    return text;
+}
+
+bool BatchCommands::Confirm(const wchar_t* what)
+{
+    return m_host.AskYesNo(ContinueQuestion(what).c_str());
 }
 
 bool BatchCommands::ConfirmRenameFiles()
@@ -88,8 +105,8 @@ void BatchCommands::DeselectOutputFolder()
 {
     CBatchEngine& engine = m_host.Engine();
     const std::wstring current = WithoutTrailingSlash(m_host.CurrentFolder());
-    const std::wstring output = WithoutTrailingSlash(engine.m_outputFolder);
-    if (current.empty() || output.size() <= current.size() + 1 || !IsPathInFolder(current.c_str(), output.c_str()))
+    const std::wstring output = OutputBelow(engine.m_outputFolder, current);
+    if (output.empty())
         return;
     // The list shows the sub-folder of the current folder that holds the output, however deep
     // the output lies in it.
@@ -118,10 +135,13 @@ bool BatchCommands::WritesOverOriginals(CBatchEngine& engine)
     return engine.m_overwriteOriginal == 1 || SameFolder(engine.m_outputFolder, m_host.CurrentFolder());
 }
 
-bool BatchCommands::Start(BatchOperation operation, CBatchEngine::BatchTask task)
+bool BatchCommands::Start(BatchOperation operation, CBatchEngine::BatchTask task, bool writesToOutputFolder)
 {
     m_last = operation;
-    return m_host.Engine().StartBatchTask(std::move(task));
+    CBatchEngine& engine = m_host.Engine();
+    const std::wstring leftOut =
+        writesToOutputFolder ? OutputBelow(engine.m_outputFolder, m_host.CurrentFolder()) : std::wstring();
+    return engine.StartBatchTask(std::move(task), leftOut);
 }
 
 bool BatchCommands::RunFromTile(BatchOperation operation)
@@ -153,27 +173,35 @@ bool BatchCommands::Run(BatchOperation operation)
         engine.m_optimizedCount = 0;
         engine.m_sizeBefore = 0;
         engine.m_sizeAfter = 0;
+        const bool toOutputFolder = engine.m_overwriteOriginal != 1;
         if (optimize)
-            return Start(operation, [&engine, current](int item, const wchar_t* path) {
-                return OptimizeImages(engine, current, item, path);
-            });
-        return Start(operation, [&engine, current](int item, const wchar_t* path) {
-            return ConvertImages(engine, current, item, path);
-        });
+            return Start(
+                operation,
+                [&engine, current](int item, const wchar_t* path) { return OptimizeImages(engine, current, item, path); },
+                toOutputFolder);
+        return Start(
+            operation,
+            [&engine, current](int item, const wchar_t* path) { return ConvertImages(engine, current, item, path); },
+            toOutputFolder);
     }
     case BatchOperation::Rename:
         if (!m_dialogs.Rename() || !ConfirmRenameFiles())
             return false;
-        return Start(operation, [](int item, const wchar_t* path) { return BatchRenameMethod().RenameFiles(item, path); });
+        // A renamed picture is the same picture: its entry takes the new name, its thumbnail stays.
+        return Start(operation, [&engine](int item, const wchar_t* path) {
+            engine.m_refreshIcon = false;
+            return BatchRenameMethod().RenameFiles(item, path);
+        });
     case BatchOperation::Organize:
         if (!m_dialogs.Organize(engine, current))
             return false;
         if (engine.m_organizeMove == 1 && !ConfirmRenameFiles())
             return false;
         DeselectOutputFolder();
-        return Start(operation, [&engine, current](int item, const wchar_t* path) {
-            return OrganizeFiles(engine, current, item, path);
-        });
+        return Start(
+            operation,
+            [&engine, current](int item, const wchar_t* path) { return OrganizeFiles(engine, current, item, path); },
+            true);
     case BatchOperation::Color: {
         BatchColorValues values;
         if (!m_dialogs.Color(SamplePicture(), values) || values.IsNeutral() || !ConfirmModifyFiles())

@@ -33,6 +33,12 @@ struct BatchOperationInfo {
 extern const BatchOperationInfo kBatchOperations[kBatchOperationCount];
 const BatchOperationInfo* FindBatchOperation(UINT command);
 
+// The application's one question before it changes, moves or renames the user's files: "%s!\n%s"
+// of the translated what (e.g. "This operation will modify your files") and "Do you want to
+// continue ?", asked with Yes and No and the exclamation icon (kContinueQuestionStyle).
+std::wstring ContinueQuestion(const wchar_t* what);
+const UINT kContinueQuestionStyle = MB_YESNO | MB_ICONEXCLAMATION;
+
 // The list and the user as the commands see them; everything on the user-interface thread.
 class BatchCommandHost {
 public:
@@ -106,7 +112,9 @@ private:
     bool Confirm(const wchar_t* what);
     // Optimize and convert write over the originals unless the output goes elsewhere.
     bool WritesOverOriginals(CBatchEngine& engine);
-    bool Start(BatchOperation operation, CBatchEngine::BatchTask task);
+    // writesToOutputFolder: the run writes into the engine's output folder, so earlier outputs
+    // in it, when it lies below the list's folder, are left out of the run.
+    bool Start(BatchOperation operation, CBatchEngine::BatchTask task, bool writesToOutputFolder = false);
 
     BatchCommandHost& m_host;
     BatchDialogs& m_dialogs;

@@ -14,17 +14,27 @@ namespace {
 // that ends the walk.
 struct PictureWalk {
     const std::wstring* filter;
-    const std::wstring* outputFolder;
+    const std::wstring* leftOut;
     const std::atomic<bool>* stop;
     std::vector<BatchListItem>* pictures;
 };
 
-// Takes the pictures of a folder walk, leaving out what lies in the run's output folder.
+// The folder part of a path with its backslash; empty without one.
+std::wstring FolderOfPath(const wchar_t* path)
+{
+    const wchar_t* slash = wcsrchr(path, L'\\');
+    return slash ? std::wstring(path, size_t(slash - path) + 1) : std::wstring();
+}
+
+bool IsLeftOut(const std::wstring& leftOut, const wchar_t* path)
+{
+    return !leftOut.empty() && IsPathInFolder(leftOut.c_str(), path);
+}
+
+// Takes the pictures of a folder walk, leaving out what lies in the folder the run leaves out.
 bool TakesPicture(const PictureWalk& walk, const wchar_t* path)
 {
-    if (!MatchWildcardList(walk.filter->c_str(), GetFileNamePart(path)))
-        return false;
-    return walk.outputFolder->empty() || !IsPathInFolder(walk.outputFolder->c_str(), path);
+    return MatchWildcardList(walk.filter->c_str(), GetFileNamePart(path)) && !IsLeftOut(*walk.leftOut, path);
 }
 
 XSCAN_RES CollectPicture(CFileIO*, const wchar_t* path, unsigned long, void* context)
@@ -36,6 +46,23 @@ XSCAN_RES CollectPicture(CFileIO*, const wchar_t* path, unsigned long, void* con
         return XSCAN_SKIP;
     walk.pictures->push_back(BatchListItem{-1, path});
     return XSCAN_CONTINUE;
+}
+
+// A KQBatch ended while it saved leaves the file it was writing beside the picture
+// ("NAME.xxxxxxxx.zvtmp"); the picture itself is replaced only once that file is whole.
+void DeleteUnfinishedSaves(const wchar_t* picture)
+{
+    const std::wstring pattern = std::wstring(picture) + L".????????.zvtmp";
+    const std::wstring folder = FolderOfPath(picture);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
 
 std::wstring KQBatchBesideLibrary()
@@ -162,18 +189,18 @@ bool CBatchEngine::StartBatchCommand(const wchar_t* command, const wchar_t* argu
     m_batchTask = nullptr;
     m_batchCommand = command ? command : L"";
     m_batchArguments = arguments ? arguments : L"";
-    return StartRun();
+    return StartRun(std::wstring());
 }
 
-bool CBatchEngine::StartBatchTask(BatchTask task)
+bool CBatchEngine::StartBatchTask(BatchTask task, const std::wstring& leftOut)
 {
     StopBatchTask();
     m_batchTask = std::move(task);
-    return StartRun();
+    return StartRun(leftOut);
 }
 
 // The selection is read here, on the user-interface thread; the worker gets a copy.
-bool CBatchEngine::StartRun()
+bool CBatchEngine::StartRun(const std::wstring& leftOut)
 {
     std::vector<BatchListItem> selection = m_host.GetSelectedItems();
     if (selection.empty()) {
@@ -190,9 +217,10 @@ bool CBatchEngine::StartRun()
     // Cleared here rather than by the worker, so that a stop asked for right after the start
     // is not lost.
     m_stopBatch = false;
+    m_changedFiles = false;
     ResetEvent(m_stopEvent.Get());
     m_batchThread.reset(new std::thread(&CBatchEngine::BatchTaskThread, this, std::move(selection), m_host.GetPictureFilter(),
-                                        m_outputFolder, std::move(tempFile)));
+                                        leftOut, std::move(tempFile)));
     return true;
 }
 
@@ -218,7 +246,7 @@ bool CBatchEngine::IsOperateDisabled(bool notify)
 // Every picture is found before the first is touched: the count is exact, and files the run
 // writes are never offered to it.
 std::vector<CBatchEngine::PlannedItem> CBatchEngine::PlanRun(const std::vector<BatchListItem>& selection,
-                                                             const std::wstring& filter, const std::wstring& outputFolder)
+                                                             const std::wstring& filter, const std::wstring& leftOut)
 {
     std::vector<PlannedItem> plan;
     CLocalFileIO& io = GetLocalFileIO();
@@ -227,22 +255,22 @@ std::vector<CBatchEngine::PlannedItem> CBatchEngine::PlanRun(const std::vector<B
             break;
         PlannedItem planned;
         planned.listItem = selected;
-        PictureWalk walk = {&filter, &outputFolder, &m_stopBatch, &planned.pictures};
+        PictureWalk walk = {&filter, &leftOut, &m_stopBatch, &planned.pictures};
         if (io.IsDir(selected.path.c_str()))
             io.XScan(selected.path.c_str(), CollectPicture, &walk, true, nullptr, false);
-        else if (outputFolder.empty() || !IsPathInFolder(outputFolder.c_str(), selected.path.c_str()))
+        else if (!IsLeftOut(leftOut, selected.path.c_str()))
             planned.pictures.push_back(selected);
         plan.push_back(std::move(planned));
     }
     return plan;
 }
 
-void CBatchEngine::BatchTaskThread(std::vector<BatchListItem> selection, std::wstring filter, std::wstring outputFolder,
+void CBatchEngine::BatchTaskThread(std::vector<BatchListItem> selection, std::wstring filter, std::wstring leftOut,
                                    std::wstring tempFile)
 {
     m_lastPercent = -1;
     m_doneFiles = 0;
-    const std::vector<PlannedItem> plan = PlanRun(selection, filter, outputFolder);
+    const std::vector<PlannedItem> plan = PlanRun(selection, filter, leftOut);
     int total = 0;
     for (const PlannedItem& planned : plan)
         total += int(planned.pictures.size());
@@ -276,6 +304,8 @@ void CBatchEngine::BatchTaskThread(std::vector<BatchListItem> selection, std::ws
                     ++summary.skipped;
                 else
                     ++summary.done;
+                if (result.result == BATCH_ITEM_DONE && result.changed)
+                    m_changedFiles = true;
                 if (!result.newPath.empty() && picture.path == planned.listItem.path)
                     newPath = result.newPath;
             }
@@ -294,7 +324,10 @@ void CBatchEngine::BatchTaskThread(std::vector<BatchListItem> selection, std::ws
     if (total > 1 || m_lastPercent >= 0)
         m_host.PostProgress(-1);
     const int failed = int(summary.failures.size());
-    if (!summary.stopped && (total > 1 || failed > 0)) {
+    if (!summary.stopped && total == 0) {
+        // Selected folders without a picture: a run that did nothing says so.
+        m_host.PostNote(TranslateString(L"No picture was found to process"));
+    } else if (!summary.stopped && (total > 1 || failed > 0)) {
         wchar_t note[256] = {};
         if (failed == 0)
             wcscpy(note, TranslateString(L"Batch task finished"));
@@ -308,6 +341,8 @@ void CBatchEngine::BatchTaskThread(std::vector<BatchListItem> selection, std::ws
 
 BatchItemResult CBatchEngine::RunBatchTask(int item, const wchar_t* path)
 {
+    if (path)
+        m_host.PostCurrentFile(path);
     const int total = m_totalFiles;
     if (total > 1) {
         std::lock_guard<std::mutex> lock(m_progressLock);
@@ -335,6 +370,8 @@ BatchItemResult CBatchEngine::RunKQBatch(const wchar_t* path)
     if (!run.started && run.startError != ERROR_FILENAME_EXCED_RANGE &&
         WaitForSingleObject(m_stopEvent.Get(), kStartRetryPauseMs) == WAIT_TIMEOUT)
         run = starter.RunProgramCapture(m_kqbatchPath.c_str(), line.c_str(), m_stopEvent.Get(), kStopGraceMs);
+    if (run.terminated)
+        DeleteUnfinishedSaves(path);
     return JudgeKQBatchRun(run);
 }
 

@@ -72,6 +72,8 @@ public:
     virtual void PostItemDone(const BatchItemDone& done) = 0;
     // Once per run that started, at its end, stops included.
     virtual void PostSummary(const BatchSummary& summary) = 0;
+    // The picture about to be handled, for the status beside the progress.
+    virtual void PostCurrentFile(const std::wstring& path) { (void)path; }
 };
 
 class CBatchEngine {
@@ -90,8 +92,10 @@ public:
     // none) over the selection, or the hovered item when nothing is selected. False, and nothing
     // runs, when there is neither.
     bool StartBatchCommand(const wchar_t* command, const wchar_t* arguments);
-    // The same with an in-process task.
-    bool StartBatchTask(BatchTask task);
+    // The same with an in-process task. leftOut: a folder whose files the run never takes (where
+    // a run that writes into a folder below the list's folder put its earlier outputs); empty
+    // leaves nothing out. Each run says its own: nothing carries over to the next.
+    bool StartBatchTask(BatchTask task, const std::wstring& leftOut = std::wstring());
     // Asks the run to stop after its current picture and waits for the worker.
     void StopBatchTask();
     // A run is in progress; with notify the host shows so.
@@ -109,7 +113,7 @@ public:
     std::wstring m_batchCommand;
     std::wstring m_batchArguments;
     std::unique_ptr<std::thread> m_batchThread;
-    std::wstring m_outputFolder; // files below it are never offered to the run
+    std::wstring m_outputFolder; // where convert, optimize and organize write
     int m_organizeMove = 0;
     int m_outputType = 0;
     int m_overwriteOriginal = 0;
@@ -132,6 +136,9 @@ public:
     std::atomic<int> m_totalFiles{0};
     std::atomic<int> m_doneFiles{0};
     int m_lastPercent = -1;
+    // Whether the run wrote, renamed or moved any file; set before the end of the run is
+    // posted, so that the frame reads the folder again only when something changed on disk.
+    std::atomic<bool> m_changedFiles{false};
     // KQBatch.exe beside the library unless set.
     std::wstring m_kqbatchPath;
     // KQBatch programs running at once; 0: as many as the cores, at most kMaxConcurrentRuns.
@@ -145,11 +152,11 @@ private:
     };
     class RunQueue;
 
-    bool StartRun();
-    void BatchTaskThread(std::vector<BatchListItem> selection, std::wstring filter, std::wstring outputFolder,
+    bool StartRun(const std::wstring& leftOut);
+    void BatchTaskThread(std::vector<BatchListItem> selection, std::wstring filter, std::wstring leftOut,
                          std::wstring tempFile);
     std::vector<PlannedItem> PlanRun(const std::vector<BatchListItem>& selection, const std::wstring& filter,
-                                     const std::wstring& outputFolder);
+                                     const std::wstring& leftOut);
     BatchItemResult RunKQBatch(const wchar_t* path);
     void EndRun(const std::wstring& tempFile);
     unsigned ConcurrentRuns(int total) const;

@@ -21,3 +21,11 @@ void ShowPictureFitted(CZVImageStatic& box, const CRect& area, CZVImage& picture
     if (picture.IsValid())
         box.ShowPic(picture, true);
 }
+
+bool LoadSampleUpright(CZVImage& sample, const wchar_t* path)
+{
+    if (!sample.LoadFile(path))
+        return false;
+    sample.RotateExif(0);
+    return true;
+}

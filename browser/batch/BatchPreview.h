@@ -7,3 +7,7 @@
 CRect PictureBoxArea(CZVImageStatic& box);
 // Shows the picture in a box of its shape, centred in area (an empty picture: the whole area).
 void ShowPictureFitted(CZVImageStatic& box, const CRect& area, CZVImage& picture);
+// Loads a dialog's sample as the list shows it and KQBatch works on it: turned upright by its
+// orientation tag, so that a phone photo previews as the portrait it is. False when it cannot
+// be read.
+bool LoadSampleUpright(CZVImage& sample, const wchar_t* path);

@@ -27,14 +27,18 @@ std::vector<std::string> OutputLines(const std::string& output)
     return lines;
 }
 
+// KQBatch prints through the Simplified Chinese locale whatever the system's code page, so a
+// path in its error line is read as that code page writes it, not as the system's would.
+const UINT kKQBatchCodePage = 936;
+
 std::wstring FromConsole(const std::string& text)
 {
     if (text.empty())
         return std::wstring();
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
+    const int length = MultiByteToWideChar(kKQBatchCodePage, 0, text.data(), int(text.size()), nullptr, 0);
     std::wstring wide(size_t(length > 0 ? length : 0), L'\0');
     if (length > 0)
-        MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), &wide[0], length);
+        MultiByteToWideChar(kKQBatchCodePage, 0, text.data(), int(text.size()), &wide[0], length);
     return wide;
 }
 
@@ -56,6 +60,7 @@ const struct {
     {"fail to save ", true, L"Could not save %s"},
     {"fail to apply ", true, L"Could not apply %s"},
     {"fail to place ", true, L"Could not place %s"},
+    {"The output file exists and was left as it is: ", true, L"The output file exists and was left as it is: %s"},
 };
 
 // A reason of KQBatch's in the user's language; a reason it does not know is shown as it came.

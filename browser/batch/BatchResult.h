@@ -13,8 +13,16 @@ struct BatchItemResult {
     BATCH_ITEM_RES result = BATCH_ITEM_DONE;
     std::wstring reason; // for a failure, in words for the user
     std::wstring newPath; // the picture's path after the task when it renamed or moved it
+    bool changed = true;  // a done picture changed a file; false: measured or kept as it was
 
     static BatchItemResult Done() { return BatchItemResult(); }
+    // Done, and nothing on disk changed (a test run, a picture kept as it was).
+    static BatchItemResult Unchanged()
+    {
+        BatchItemResult unchanged;
+        unchanged.changed = false;
+        return unchanged;
+    }
     static BatchItemResult Skipped()
     {
         BatchItemResult skipped;

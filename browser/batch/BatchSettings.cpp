@@ -1,5 +1,6 @@
 #include "BatchSettings.h"
 #include "AppFrame.h"
+#include "LocalFileIO.h"
 
 namespace {
 
@@ -103,4 +104,18 @@ void BatchConvertSettings::Save(ProfileStore& profile, const wchar_t* section) c
     profile.WriteInt(section, L"FileType", fileType);
     if (section == std::wstring(kOptimizeSection))
         profile.WriteInt(section, L"RemoveEXIF", removeExif ? 1 : 0);
+}
+
+const wchar_t* PrepareOutputFolder(const std::wstring& folder)
+{
+    // A full path: a drive and its backslash, or a share.
+    const bool drive = folder.size() >= 3 && folder[1] == L':' && (folder[2] == L'\\' || folder[2] == L'/') &&
+                       ((folder[0] >= L'A' && folder[0] <= L'Z') || (folder[0] >= L'a' && folder[0] <= L'z'));
+    const bool share = folder.size() > 2 && folder[0] == L'\\' && folder[1] == L'\\';
+    if (!drive && !share)
+        return L"Fail to create folder";
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return (attributes & FILE_ATTRIBUTE_READONLY) ? L"Folder is readonly" : nullptr;
+    return GetLocalFileIO().MakeDirTree(folder.c_str()) ? nullptr : L"Fail to create folder";
 }

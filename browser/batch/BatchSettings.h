@@ -52,3 +52,9 @@ struct BatchConvertSettings {
 };
 extern const wchar_t kConvertSection[];
 extern const wchar_t kOptimizeSection[];
+
+// Readies the output folder a batch dialog was given: an empty or relative text (which would
+// put the user's pictures at the root of a drive or below the program's folder), a read-only
+// folder, or one that cannot be made is refused with the untranslated reason ("Fail to create
+// folder", "Folder is readonly"); null when the folder is there to write into.
+const wchar_t* PrepareOutputFolder(const std::wstring& folder);

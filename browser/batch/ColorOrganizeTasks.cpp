@@ -142,7 +142,9 @@ BatchItemResult OrganizeFiles(CBatchEngine& engine, const std::wstring& currentF
 {
     engine.m_refreshIcon = false;
     if (!path) {
-        engine.Host().PostFolderReload(0, currentFolder);
+        // Read again with the items kept: pictures copied away stay selected as they were,
+        // pictures moved away leave, new date folders appear.
+        engine.Host().PostFolderReload(1, currentFolder);
         return BatchItemResult::Done();
     }
     std::wstring subFolder;
@@ -153,9 +155,13 @@ BatchItemResult OrganizeFiles(CBatchEngine& engine, const std::wstring& currentF
     while (!folder.empty() && folder.back() == L'\\')
         folder.pop_back();
     folder += subFolder;
+    const wchar_t* slash = wcsrchr(path, L'\\');
+    // Sorting a folder into itself: a picture already where it belongs stays as it is.
+    if (slash && size_t(slash - path) == folder.size() &&
+        CompareStringOrdinal(path, int(folder.size()), folder.c_str(), int(folder.size()), TRUE) == CSTR_EQUAL)
+        return BatchItemResult::Skipped();
     if (!GetLocalFileIO().IsDir(folder.c_str()) && !GetLocalFileIO().MakeDirTree(folder.c_str()))
         return BatchItemResult::Failed(L"The folder cannot be created");
-    const wchar_t* slash = wcsrchr(path, L'\\');
     const std::wstring full = folder + L"\\" + (slash ? slash + 1 : path);
     if (full.size() >= MAX_PATH)
         return BatchItemResult::Failed(L"The target path is too long");

@@ -50,6 +50,14 @@ bool SaveToNewName(CZVImage& image, const std::wstring& target, DWORD type, std:
     return true;
 }
 
+// Optimizing exists to make files smaller: a re-encoded picture takes the original's place only
+// when it saves at least one part in a hundred. A barely smaller file is not worth the quality a
+// second lossy encoding costs, and a larger one would damage the user's picture.
+bool WorthReplacing(uint64_t original, uint64_t optimized)
+{
+    return optimized + original / 100 < original;
+}
+
 } // namespace
 
 int AutoQuality(int chosen, int width, int height, int sourceJpegQuality)
@@ -95,7 +103,8 @@ bool MakeBatchTargetPath(const std::wstring& source, const std::wstring& current
     return target.size() < MAX_PATH;
 }
 
-BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, const std::wstring& target)
+BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, const std::wstring& target,
+                                   KeepOriginal keep)
 {
     const bool inPlace = SamePath(source, target);
     CZVImage image;
@@ -131,30 +140,61 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
         return BatchItemResult::Failed(L"The output folder cannot be created");
 
     const DWORD type = DWORD(BatchImageTypeAt(engine.m_outputType).code);
-    std::wstring written = target;
-    const bool saved = inPlace ? image.SaveFile(target.c_str(), type) : SaveToNewName(image, target, type, written);
-    if (!saved)
-        return BatchItemResult::Failed(L"The picture cannot be written");
+    uint64_t sizeAfter = 0;
+    bool changed = true;
+    if (inPlace && keep == KeepOriginal::UnlessSmaller) {
+        // Measured beside the original first; the original stays byte for byte unless the new
+        // file is worth it.
+        const BrowserString temp = GetLocalFileIO().TempNameBeside(target.c_str());
+        if (!image.SaveFile(temp.GetString(), type)) {
+            DeleteFileW(temp.GetString());
+            return BatchItemResult::Failed(L"The picture cannot be written");
+        }
+        sizeAfter = FileSizeOf(temp.GetString());
+        if (!WorthReplacing(sourceSize, sizeAfter)) {
+            DeleteFileW(temp.GetString());
+            sizeAfter = sourceSize;
+            changed = false;
+        } else if (!MoveFileExW(temp.GetString(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            DeleteFileW(temp.GetString());
+            return BatchItemResult::Failed(L"The picture cannot be written");
+        }
+    } else {
+        std::wstring written = target;
+        const bool saved = inPlace ? image.SaveFile(target.c_str(), type) : SaveToNewName(image, target, type, written);
+        if (!saved)
+            return BatchItemResult::Failed(L"The picture cannot be written");
+        sizeAfter = FileSizeOf(written);
+        // A test run measures what the real one would keep.
+        if (keep == KeepOriginal::UnlessSmaller && !WorthReplacing(sourceSize, sizeAfter))
+            sizeAfter = sourceSize;
+    }
     engine.m_sizeBefore += sourceSize;
-    engine.m_sizeAfter += FileSizeOf(written);
+    engine.m_sizeAfter += sizeAfter;
     ++engine.m_optimizedCount;
-    return BatchItemResult::Done();
+    return changed ? BatchItemResult::Done() : BatchItemResult::Unchanged();
 }
 
 namespace {
 
+// Whether the run rewrites the picture itself: overwriting, into the type it has already.
+// "photo.JPEG" rewritten as JPG stays itself rather than gaining a "photo.jpg" beside it.
+bool RewritesInPlace(const CBatchEngine& engine, const wchar_t* path)
+{
+    return engine.m_overwriteOriginal == 1 && GetTypeFromFileName(path) == BatchImageTypeAt(engine.m_outputType).code;
+}
+
 BatchItemResult RunPictureTask(CBatchEngine& engine, const std::wstring& currentFolder, const wchar_t* path,
-                               const wchar_t* extension)
+                               const wchar_t* extension, KeepOriginal keep)
 {
     engine.m_refreshIcon = false;
-    const bool overwrite = engine.m_overwriteOriginal == 1;
-    // "photo.JPEG" rewritten as JPG stays itself rather than gaining a "photo.jpg" beside it.
-    if (overwrite && GetTypeFromFileName(path) == BatchImageTypeAt(engine.m_outputType).code)
-        return SaveOptimizedImage(engine, path, path);
+    if (RewritesInPlace(engine, path))
+        return SaveOptimizedImage(engine, path, path, keep);
     std::wstring target;
-    if (!MakeBatchTargetPath(path, currentFolder, engine.m_outputFolder, overwrite, extension, target))
+    if (!MakeBatchTargetPath(path, currentFolder, engine.m_outputFolder, engine.m_overwriteOriginal == 1, extension,
+                             target))
         return BatchItemResult::Failed(L"The target path is too long");
-    return SaveOptimizedImage(engine, path, target);
+    return SaveOptimizedImage(engine, path, target, KeepOriginal::Never);
 }
 
 } // namespace
@@ -165,7 +205,8 @@ BatchItemResult ConvertImages(CBatchEngine& engine, const std::wstring& currentF
         engine.Host().PostFolderReload(1, currentFolder);
         return BatchItemResult::Done();
     }
-    return RunPictureTask(engine, currentFolder, path, BatchImageTypeAt(engine.m_outputType).extension);
+    return RunPictureTask(engine, currentFolder, path, BatchImageTypeAt(engine.m_outputType).extension,
+                          KeepOriginal::Never);
 }
 
 BatchItemResult OptimizeImages(CBatchEngine& engine, const std::wstring& currentFolder, int, const wchar_t* path)
@@ -177,7 +218,7 @@ BatchItemResult OptimizeImages(CBatchEngine& engine, const std::wstring& current
         return BatchItemResult::Done();
     }
     if (!engine.m_testOnly)
-        return RunPictureTask(engine, currentFolder, path, extension);
+        return RunPictureTask(engine, currentFolder, path, extension, KeepOriginal::UnlessSmaller);
 
     engine.m_refreshIcon = false;
     engine.m_deselectDone = false;
@@ -192,7 +233,9 @@ BatchItemResult OptimizeImages(CBatchEngine& engine, const std::wstring& current
     target += L"\\_KQOptimized_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
               std::to_wstring(GetCurrentThreadId()) + L"." + extension;
     DeleteFileW(target.c_str());
-    const BatchItemResult result = SaveOptimizedImage(engine, path, target);
+    BatchItemResult result =
+        SaveOptimizedImage(engine, path, target, RewritesInPlace(engine, path) ? KeepOriginal::UnlessSmaller : KeepOriginal::Never);
     DeleteFileW(target.c_str());
+    result.changed = false; // only measured
     return result;
 }

@@ -21,9 +21,18 @@ bool MakeBatchTargetPath(const std::wstring& source, const std::wstring& current
 // The picture tasks of convert and optimize, on the engine's settings and counters (sizes and
 // the count grow only for a picture written). currentFolder is the list's folder, whose
 // sub-folders the output folder mirrors.
-// Writes source to target: the source itself is replaced in one step; any other file already
-// there is kept and the picture takes the next free tilde name.
-BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, const std::wstring& target);
+// Whether an optimized picture that would rewrite its own file may leave it as it was.
+enum class KeepOriginal {
+    Never,         // convert: the user asked for the change
+    UnlessSmaller, // optimize: replaced only by a file clearly smaller; else counted at its own size
+};
+
+// Writes source to target: the source itself is replaced in one step (with UnlessSmaller, only
+// when the new file is at least 1 % smaller); any other file already there is kept and the
+// picture takes the next free tilde name. With UnlessSmaller and a target elsewhere (a test
+// run's temporary file), a result not worth it counts at the source's size.
+BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, const std::wstring& target,
+                                   KeepOriginal keep);
 BatchItemResult ConvertImages(CBatchEngine& engine, const std::wstring& currentFolder, int item, const wchar_t* path);
 // In test mode the picture goes to a temporary file, measured and deleted; nothing else changes.
 BatchItemResult OptimizeImages(CBatchEngine& engine, const std::wstring& currentFolder, int item, const wchar_t* path);

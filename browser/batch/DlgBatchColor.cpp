@@ -51,7 +51,7 @@ BOOL CDlgBatchColor::OnInitDialog()
     // A copy the size of the box: a photo of many megapixels stays quick to adjust.
     CRect box;
     m_picture.GetClientRect(&box);
-    if (m_sample.LoadFile(m_samplePath.c_str()))
+    if (LoadSampleUpright(m_sample, m_samplePath.c_str()))
         m_sample.ResampleInFrame(box.Width(), box.Height(), true);
     m_updating = false;
     UpdatePreview();

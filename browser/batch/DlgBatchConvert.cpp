@@ -238,8 +238,8 @@ void CDlgBatchOutput::OnOK()
         return;
     if (m_settings.overwriteOriginal != 1) {
         // A folder that cannot be made would send every picture into nothing.
-        if (m_folder.empty() || (!GetLocalFileIO().IsDir(m_folder.c_str()) && !GetLocalFileIO().MakeDirTree(m_folder.c_str()))) {
-            Say(L"Fail to create folder");
+        if (const wchar_t* problem = PrepareOutputFolder(m_folder)) {
+            Say(problem);
             return;
         }
     }

@@ -32,7 +32,7 @@ BOOL CDlgBatchRotate::OnInitDialog()
     EnableVisualManagerStyle(TRUE, TRUE);
     CRect box;
     m_picture.GetClientRect(&box);
-    if (m_sample.LoadFile(m_samplePath.c_str())) {
+    if (LoadSampleUpright(m_sample, m_samplePath.c_str())) {
         m_sample.ResampleInFrame(box.Width(), box.Height(), true);
         ShowPictureFitted(m_picture, m_pictureArea, m_sample);
     }

@@ -363,22 +363,35 @@ void CDlgBatchWatermark::OnOK()
         m_settings.zoomScale = zoom;
     m_settings.useZoom = IsDlgButtonChecked(IDC_WM_USE_ZOOM) == BST_CHECKED;
     std::wstring path = m_settings.path;
-    if (m_textWatermark) {
-        wchar_t temp[MAX_PATH] = {};
-        GetKQTempFileName(temp, L"webp", L"KQTextWatermark");
-        // A name of its own: a second browser, or a run still going, may hold the usual one.
-        std::wstring unique = temp;
-        const size_t dot = unique.rfind(L'.');
-        if (!unique.empty() && dot != std::wstring::npos)
-            unique.insert(dot, L"_" + std::to_wstring(GetTickCount()) + L"_" + std::to_wstring(GetCurrentProcessId()));
-        CZVImage mark = m_preview.Source();
-        if (unique.empty() || !mark.SaveFile(unique.c_str(), DWORD(GetTypeFromFileName(unique.c_str())))) {
-            BCGPMessageBox(m_hWnd, TranslateString(L"Fail to save !"), TranslateString(L"Watermark"), MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
-        m_tempFile = unique;
-        path = unique;
+    // The run stamps from a file of its own: the text rendered, or a copy of the picture. The
+    // picture itself may be among the pictures stamped, and several runs at once would
+    // otherwise read it while one of them rewrites it.
+    const wchar_t* extension = L"webp";
+    if (!m_textWatermark) {
+        const size_t dot = path.rfind(L'.');
+        extension = dot != std::wstring::npos && path.find(L'\\', dot) == std::wstring::npos ? path.c_str() + dot + 1 : L"png";
     }
+    wchar_t temp[MAX_PATH] = {};
+    GetKQTempFileName(temp, extension, m_textWatermark ? L"KQTextWatermark" : L"KQWatermark");
+    // A name of its own: a second browser, or a run still going, may hold the usual one.
+    std::wstring unique = temp;
+    const size_t dot = unique.rfind(L'.');
+    if (!unique.empty() && dot != std::wstring::npos)
+        unique.insert(dot, L"_" + std::to_wstring(GetTickCount()) + L"_" + std::to_wstring(GetCurrentProcessId()));
+    bool written = false;
+    if (m_textWatermark) {
+        CZVImage mark = m_preview.Source();
+        written = !unique.empty() && mark.SaveFile(unique.c_str(), DWORD(GetTypeFromFileName(unique.c_str())));
+    } else {
+        written = !unique.empty() && ::CopyFileW(path.c_str(), unique.c_str(), FALSE);
+    }
+    if (!written) {
+        ::DeleteFileW(unique.c_str());
+        BCGPMessageBox(m_hWnd, TranslateString(L"Fail to save !"), TranslateString(L"Watermark"), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_tempFile = unique;
+    path = unique;
     m_arguments = WatermarkArguments(path, m_settings.place, m_settings.useZoom, m_settings.zoomScale, m_settings.opacity);
     // The text is not kept between runs: the next dialog opens without a watermark, at the
     // position chosen now.

@@ -1,5 +1,6 @@
 #include "DlgOrganize.h"
 #include "BatchDialogIds.h"
+#include "BatchSettings.h"
 #include "DlgControls.h"
 #include "ShellService.h"
 #include "ZVUILibApp.h"
@@ -56,6 +57,11 @@ void CDlgOrganize::Finish(int organizeBy)
 {
     CString folder;
     GetDlgItemText(IDC_OG_FOLDER, folder);
+    // The pictures would be copied or moved to where the user would not look for them.
+    if (const wchar_t* problem = PrepareOutputFolder(folder.GetString())) {
+        BCGPMessageBox(m_hWnd, TranslateString(problem), TranslateString(L"Organize"), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     const int mode = static_cast<CComboBox*>(GetDlgItem(IDC_OG_MODE))->GetCurSel();
     m_engine.m_organizeMove = mode == 1 ? 1 : 0;
     m_engine.m_outputFolder = folder.GetString();

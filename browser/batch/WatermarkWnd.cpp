@@ -1,4 +1,5 @@
 #include "WatermarkWnd.h"
+#include "BatchPreview.h"
 #include <algorithm>
 #include "ImageMath.h"
 
@@ -34,7 +35,7 @@ SIZE CWatermarkWnd::ClientSize() const
 
 bool CWatermarkWnd::LoadSample(const wchar_t* path, SIZE maxSize)
 {
-    if (!m_sample.LoadFile(path))
+    if (!LoadSampleUpright(m_sample, path))
         return false;
     m_sampleSize = SIZE{long(m_sample.GetWidth()), long(m_sample.GetHeight())};
     if (maxSize.cx > 0 && maxSize.cy > 0)

@@ -1,6 +1,7 @@
 #include "PictureListView.h"
 #include <algorithm>
 #include "BatchDialogsUI.h"
+#include "BrowserUtil.h"
 #include "DlgInput.h"
 #include "DlgLumivoTools.h"
 #include "DragDataSource.h"
@@ -21,8 +22,8 @@ const UINT WM_OPEN_PENDING_FOLDER = WM_APP + 0x54;
 const UINT WM_BATCH_ITEM_DONE = WM_APP + 0x55;
 // From the batch worker: lParam an owned folder path to read again (wParam the reload flag).
 const UINT WM_BATCH_FOLDER_RELOAD = WM_APP + 0x56;
-// From the batch worker: wParam 0 progress (lParam the percentage), 1 a note (lParam an owned
-// text); handed on to the frame, which takes no owned data.
+// From the batch worker: wParam 0 progress (lParam the percentage), 1 a note, 2 the picture in
+// progress (lParam an owned text); handed on to the frame, which takes no owned data.
 const UINT WM_BATCH_POST = WM_APP + 0x57;
 // From the batch worker: lParam an owned BatchSummary, the end of the run.
 const UINT WM_BATCH_SUMMARY = WM_APP + 0x58;
@@ -76,6 +77,12 @@ public:
     {
         auto* owned = new BatchSummary(summary);
         if (!Post(WM_BATCH_SUMMARY, 0, reinterpret_cast<LPARAM>(owned)))
+            delete owned;
+    }
+    void PostCurrentFile(const std::wstring& path) override
+    {
+        auto* owned = new std::wstring(path);
+        if (!Post(WM_BATCH_POST, 2, reinterpret_cast<LPARAM>(owned)))
             delete owned;
     }
 
@@ -468,6 +475,23 @@ LRESULT CPictureListView::OnBatchItemDone(WPARAM, LPARAM lParam)
     const int index = FindItemByPath(done->listItem.path.c_str());
     if (index < 0)
         return 0;
+    // A renamed picture keeps its entry under the new name; one moved out of the folder (an
+    // organize move) leaves the list. Either before its thumbnail is touched, which would read
+    // the old name that is no longer there.
+    if (!done->newPath.empty()) {
+        const size_t slash = done->newPath.find_last_of(L'\\');
+        const std::wstring folder = slash == std::wstring::npos ? std::wstring() : done->newPath.substr(0, slash);
+        const std::wstring listed = m_strFolder.GetString() ? m_strFolder.GetString() : L"";
+        if (folder.size() == listed.size() && IsPathInFolder(listed.c_str(), folder.c_str())) {
+            m_folderBrowser.Rename(index, done->newPath.c_str() + slash + 1);
+        } else {
+            Lock();
+            DeleteItem(index, false, false);
+            Unlock();
+            PostUpdateView();
+            return 0;
+        }
+    }
     if (done->deselect)
         SetItemState(index, 0, KQLS_SELECTED);
     if (done->refreshIcon)
@@ -481,8 +505,14 @@ LRESULT CPictureListView::OnBatchItemDone(WPARAM, LPARAM lParam)
 LRESULT CPictureListView::OnBatchFolderReload(WPARAM wParam, LPARAM lParam)
 {
     std::unique_ptr<std::wstring> folder(reinterpret_cast<std::wstring*>(lParam));
-    if (folder && !folder->empty())
-        OpenFolder(folder->c_str(), wParam != 0);
+    // The folder of the run's start: when the user has gone to another folder meanwhile, the
+    // list stays where the user took it.
+    const std::wstring listed = m_strFolder.GetString() ? m_strFolder.GetString() : L"";
+    std::wstring asked = folder ? *folder : std::wstring();
+    while (asked.size() > 1 && asked.back() == L'\\')
+        asked.pop_back();
+    if (!asked.empty() && asked.size() == listed.size() && IsPathInFolder(listed.c_str(), asked.c_str()))
+        OpenFolder(asked.c_str(), wParam != 0);
     return 0;
 }
 
@@ -496,7 +526,7 @@ LRESULT CPictureListView::OnBatchPost(WPARAM wParam, LPARAM lParam)
     }
     std::unique_ptr<std::wstring> text(reinterpret_cast<std::wstring*>(lParam));
     if (frame && text)
-        frame->SendMessage(WM_SHOWS_NOTE, 0, reinterpret_cast<LPARAM>(text->c_str()));
+        frame->SendMessage(wParam == 2 ? WM_SHOWS_BATCH_FILE : WM_SHOWS_NOTE, 0, reinterpret_cast<LPARAM>(text->c_str()));
     return 0;
 }
 

@@ -146,7 +146,7 @@ void CPicFullScreenFrame::RenameShownPicture()
         tell(message);
         return;
     }
-    const int index = m_wndView.GetCurrent();
+    const int index = m_wndView.GetCurrentListIndex();
     if (list && index >= 0) {
         list->m_folderBrowser.Rename(index, newName.c_str());
         list->PostUpdateView();
@@ -186,9 +186,9 @@ void CPicFullScreenFrame::ResizeShownPicture()
         return;
     if (!ResizePictureFile(path.c_str()))
         return;
-    const int index = m_wndView.GetCurrent();
-    if (list && index >= 0)
-        list->UpdateItemIcon(index);
+    const int index = m_wndView.GetCurrent(), listIndex = m_wndView.GetCurrentListIndex();
+    if (list && listIndex >= 0)
+        list->UpdateItemIcon(listIndex);
     if (index >= 0)
         m_wndView.ShowPicture(index, 0);
     else

@@ -1,5 +1,6 @@
 #include "PicFullScreenFrame.h"
 #include <vfw.h>
+#include "BatchCommands.h"
 #include "LumivoShowsApp.h"
 #include "MCIControl.h"
 #include "MainFrame.h"
@@ -295,6 +296,14 @@ void CPicFullScreenFrame::ShowNavBar(bool atTop)
     UpdateAniBar();
 }
 
+void CPicFullScreenFrame::HideNavBar()
+{
+    if (!m_bFullScreen || !m_wndNavBar.GetSafeHwnd())
+        return;
+    m_wndNavBar.ShowWindow(SW_HIDE);
+    UpdateAniBar();
+}
+
 void CPicFullScreenFrame::OnSize(UINT nType, int cx, int cy)
 {
     CBCGPFrameWnd::OnSize(nType, cx, cy);
@@ -328,8 +337,10 @@ void CPicFullScreenFrame::ToggleSlideShow()
     } else {
         m_bSlideShow = true;
         m_bMusicNoted = false;
-        const int seconds =
-            std::min(1000, std::max(1, static_cast<int>(AfxGetApp()->GetProfileInt(L"Browse", L"iPlaySpeedTime", 3))));
+        // The interval the options page shows and keeps, 5 seconds unless the user set another.
+        const int stored = app ? app->m_viewerSettings.playSpeedTime : ViewerSettings().playSpeedTime;
+        const int seconds = std::min(1000, std::max(1, stored));
+        m_nSlideSeconds = seconds;
         SetTimer(kSlideShowTimer, seconds * 1000, nullptr);
         if (app && app->m_viewerSettings.playMusic && !app->m_backgroundMusic.empty())
             PlayTune(0);
@@ -391,8 +402,18 @@ bool CPicFullScreenFrame::SaveRotation()
 {
     if (!m_bRotationUnsaved)
         return false;
+    // Said before the question: nothing the user could answer would save it.
+    if (!CPicFullWnd::CanSaveRotated(m_wndView.GetPath().c_str())) {
+        const CString text = TranslateString(L"An animated picture cannot be turned and saved here");
+        if (m_pShowError)
+            m_pShowError(text);
+        else
+            BCGPMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
     if (m_pConfirmModify ? !m_pConfirmModify()
-                         : BCGPMessageBox(TranslateString(L"This operation will modify your files"), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+                         : BCGPMessageBox(ContinueQuestion(L"This operation will modify your files").c_str(),
+                                          kContinueQuestionStyle) != IDYES)
         return false;
     // Marked saved only once the file holds the turned picture.
     if (!m_wndView.SaveRotated()) {

@@ -29,6 +29,8 @@ public:
     void ToggleFullScreen();
     void ToggleSlideShow();
     bool IsSlideShow() const { return m_bSlideShow; }
+    // Seconds each slide shows in the running slide show.
+    int GetSlideSeconds() const { return m_nSlideSeconds; }
     bool IsViewerFullScreen() const { return m_bFullScreen; }
     // Esc: leaves full screen, or closes a windowed viewer.
     void Escape();
@@ -41,6 +43,10 @@ public:
     // Docked at the top of a windowed viewer; in full screen floated over the picture across
     // the client's width, at its bottom or, when asked, its top.
     void ShowNavBar(bool atTop = false);
+    // Full screen: hides the bar floating over the picture; the picture window shows it again
+    // on a click or when the mouse comes to the top or bottom band.
+    void HideNavBar();
+    bool IsNavBarShown() const { return m_wndNavBar.GetSafeHwnd() && m_wndNavBar.IsWindowVisible(); }
 
     CNavigationBar m_wndNavBar;
 
@@ -162,6 +168,7 @@ private:
 
     CMainFrame* m_pMain = nullptr;
     bool m_bSlideShow = false;
+    int m_nSlideSeconds = 0;
     bool m_bFullScreen = false;
     bool m_bMainWasMaximized = false;
     bool m_bMainWasVisible = false;

@@ -1,7 +1,10 @@
 #include "PicFullWnd.h"
 #include <algorithm>
 #include <mmsystem.h>
+#include <string>
+#include <vector>
 #include "BrowserUtil.h"
+#include "CxImageGIF.h"
 #include "KQPPopupWindow.h"
 #include "PicFullScreenFrame.h"
 #include "PictureListView.h"
@@ -143,6 +146,13 @@ int CPicFullWnd::FirstPictureIndex()
     while (first < count && (m_pList->GetItemState(first) & KQLS_FOLDER))
         ++first;
     return first;
+}
+
+int CPicFullWnd::GetCurrentListIndex()
+{
+    if (!m_pList || !m_pList->GetSafeHwnd() || m_nCurrent < 0)
+        return -1;
+    return FirstPictureIndex() + m_nCurrent;
 }
 
 int CPicFullWnd::GetPictureCount()
@@ -715,6 +725,73 @@ void CPicFullWnd::Rotate(int degrees)
     Render();
 }
 
+namespace {
+
+// The times a GIF's animation repeats, from its loop block; -1 when it has none (it plays once).
+int ReadGifLoops(const std::wstring& path)
+{
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    // The block comes before the first frame, near the start.
+    std::string head(64 * 1024, '\0');
+    DWORD read = 0;
+    const BOOL ok = ::ReadFile(file, &head[0], DWORD(head.size()), &read, nullptr);
+    ::CloseHandle(file);
+    if (!ok)
+        return -1;
+    head.resize(read);
+    const std::string mark("NETSCAPE2.0\x03\x01", 13);
+    const size_t at = head.find(mark);
+    if (at == std::string::npos || at + mark.size() + 2 > head.size())
+        return -1;
+    return BYTE(head[at + mark.size()]) | (BYTE(head[at + mark.size() + 1]) << 8);
+}
+
+bool Turn(CxImage& picture, int angle)
+{
+    // Upright first as shown; the saved orientation tag then says the pixels are upright.
+    picture.RotateExif(0);
+    switch (angle) {
+    case 90: return picture.RotateRight();
+    case 180: return picture.Rotate180();
+    case 270: return picture.RotateLeft();
+    default: return true;
+    }
+}
+
+// Every frame turned, each with its own delay, the loop count kept; the frames come composed,
+// so each replaces the one before.
+bool SaveTurnedAnimation(CZVImage& picture, int angle, const std::wstring& source, const std::wstring& target)
+{
+    std::vector<CxImage*> frames;
+    for (long i = 0; i < picture.GetNumFrames(); ++i) {
+        CxImage* frame = i == 0 ? &picture : picture.GetFrame(i);
+        if (!frame || !Turn(*frame, angle))
+            return false;
+        frames.push_back(frame);
+    }
+    CxImageGIF gif;
+    gif.SetLoops(ReadGifLoops(source));
+    gif.SetDisposalMethod(2);
+    FILE* file = _wfopen(target.c_str(), L"wb");
+    if (!file)
+        return false;
+    const bool written = gif.Encode(file, frames.data(), int(frames.size()));
+    return fclose(file) == 0 && written;
+}
+
+} // namespace
+
+bool CPicFullWnd::CanSaveRotated(const wchar_t* path)
+{
+    CZVImage probe;
+    probe.SetRetreiveAllFrames(true);
+    if (!probe.LoadFile(path))
+        return true; // the save says what is wrong
+    return probe.GetNumFrames() <= 1 || CxImage::TypeFromExtension(path) == CXIMAGE_FORMAT_GIF;
+}
+
 bool CPicFullWnd::SaveRotated()
 {
     if (m_strPath.empty())
@@ -723,21 +800,20 @@ bool CPicFullWnd::SaveRotated()
     const DWORD attributes = ::GetFileAttributesW(m_strPath.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
         return false;
-    // Always from the file at its full size, never from a picture shrunk for the screen.
+    // Always from the file at its full size, never from a picture shrunk for the screen, and
+    // with every frame: a picture written with one frame of several would lose the rest.
     CZVImage full;
+    full.SetRetreiveAllFrames(true);
     if (!full.LoadFile(m_strPath.c_str()))
         return false;
-    // Upright first as shown; the saved orientation tag then says the pixels are upright.
-    full.RotateExif(0);
-    switch (m_nAngle) {
-    case 90: full.RotateRight(); break;
-    case 180: full.Rotate180(); break;
-    case 270: full.RotateLeft(); break;
-    default: break;
-    }
     const std::wstring temp = m_strPath + L".tmp";
     const DWORD type = CxImage::TypeFromExtension(m_strPath.c_str());
-    if (!full.SaveFile(temp.c_str(), type)) {
+    bool saved = false;
+    if (full.GetNumFrames() > 1)
+        saved = type == CXIMAGE_FORMAT_GIF && SaveTurnedAnimation(full, m_nAngle, m_strPath, temp);
+    else
+        saved = Turn(full, m_nAngle) && full.SaveFile(temp.c_str(), type);
+    if (!saved) {
         ::DeleteFileW(temp.c_str());
         return false;
     }
@@ -745,8 +821,9 @@ bool CPicFullWnd::SaveRotated()
         ::DeleteFileW(temp.c_str());
         return false;
     }
-    if (m_nCurrent >= 0 && m_pList)
-        m_pList->UpdateItemIcon(FirstPictureIndex() + m_nCurrent);
+    const int listIndex = GetCurrentListIndex();
+    if (listIndex >= 0)
+        m_pList->UpdateItemIcon(listIndex);
     return true;
 }
 
@@ -878,9 +955,27 @@ void CPicFullWnd::OnLButtonUp(UINT nFlags, CPoint point)
         const int dx = point.x - m_down.x, dy = point.y - m_down.y;
         if (std::abs(dx) > m_nClientWidth / 16 && std::abs(dx) > std::abs(dy))
             ShowPicture(dx < 0 ? SHOW_NEXT : SHOW_PREVIOUS, 0);
+        else if (m_bFullScreen && m_pFrame)
+            ToggleFullScreenBars();
     }
     m_down = CPoint(-1, -1);
     m_bFreeView = false;
+}
+
+// In full screen a click on the picture clears the bar and the strip off it, or brings both
+// back, so that the whole picture can be seen.
+void CPicFullWnd::ToggleFullScreenBars()
+{
+    const bool hide = m_pFrame->IsNavBarShown();
+    if (hide)
+        m_pFrame->HideNavBar();
+    else
+        m_pFrame->ShowNavBar(false);
+    m_bStripVisible = !hide;
+    m_bStripDirty = true;
+    LayoutStrip();
+    PrepareDisplay(false);
+    Render();
 }
 
 void CPicFullWnd::OnLButtonDblClk(UINT, CPoint)
@@ -921,6 +1016,14 @@ void CPicFullWnd::OnMouseMove(UINT nFlags, CPoint point)
     if (m_nHover >= 0) {
         m_nHover = -1;
         Render();
+    }
+    // With the bar hidden, the band it lay in (or the top one) brings it back there.
+    if (m_bFullScreen && m_pFrame && !m_pFrame->IsNavBarShown()) {
+        const int band = m_pFrame->m_wndNavBar.GetRowHeight();
+        if (point.y >= m_nClientHeight - band)
+            m_pFrame->ShowNavBar(false);
+        else if (point.y < band)
+            m_pFrame->ShowNavBar(true);
     }
     if (large)
         m_nCursorKind = 3;

@@ -41,13 +41,19 @@ public:
     void ZoomOut();
     void SetZoom(float zoom);
     void Rotate(int degrees);
-    // Writes the picture turned by the rotation into its file (beside it, then in its place).
+    // Writes the picture turned by the rotation into its file (beside it, then in its place),
+    // every frame of an animated GIF included.
     bool SaveRotated();
+    // Whether the file can be written turned whole: not a picture of several frames that the
+    // library writes as one (an animated WebP, the pages of a TIFF, the sizes of an icon).
+    static bool CanSaveRotated(const wchar_t* path);
     void SetFitMode();
     void SetFullScreen(bool on);
     void ToggleTile();
     void ToggleStrip();
     void ToggleZoomLock();
+    // Full screen: hides the navigation bar and the strip, or shows both.
+    void ToggleFullScreenBars();
     void StepFrame(bool backward);
     // The animation bar's buttons.
     void AnimationCommand(UINT id);
@@ -73,6 +79,8 @@ public:
 
     // What the window shows, for the frame and the tests.
     int GetCurrent() const { return m_nCurrent; }
+    // The list's index of the shown picture (the list's folders come first), -1 when none.
+    int GetCurrentListIndex();
     int GetPictureCount();
     const std::wstring& GetPath() const { return m_strPath; }
     // The shown file was renamed.

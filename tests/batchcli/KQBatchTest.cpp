@@ -330,25 +330,67 @@ TEST_F(KQBatchTest, EveryCommandChangesThePicture)
     }
 }
 
+// The browser names the picture twice, so rewriting the input needs no switch; any other
+// picture that stands at the output is replaced only with "/overwrite", and "/overwrite-"
+// refuses even the input.
 TEST_F(KQBatchTest, InPlaceAndAnyCaseOfTheWord)
 {
     const CZVImage pattern = Pattern(12, 9);
-    const std::wstring path = Save(pattern, L"same.bmp");
-    Result r = RunKQBatch(L"fLIP " + Quoted(path) + L" " + Quoted(path));
-    EXPECT_EQ(r.lines, (Lines{"Loading", "Flip", "Complete"})); // the word as the table spells it
-    const CZVImage result = Load(path);
-    ASSERT_TRUE(result.IsValid());
-    EXPECT_TRUE(Same(At(result, 5, 0), At(pattern, 5, 8)));
-    // Nothing is left beside the picture.
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(Path(L"*").c_str(), &found);
-    int files = 0;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            ++files;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    EXPECT_EQ(files, 1);
+    struct Case {
+        const char* name;
+        bool inPlace;
+        const wchar_t* switches;
+        bool written;
+    };
+    const Case cases[] = {
+        {"in place", true, L"", true},
+        {"in place with /overwrite", true, L" /overwrite", true},
+        {"in place with /overwrite-", true, L" /overwrite-", false},
+        {"over another picture", false, L"", false},
+        {"over another picture with /overwrite-", false, L" /OVERWRITE-", false},
+        {"over another picture with /overwrite", false, L" /overwrite", true},
+        {"over another picture with -overwrite+", false, L" -overwrite+", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder folder;
+        const std::wstring input = folder.At(L"same.bmp");
+        CZVImage copy(pattern);
+        ASSERT_TRUE(copy.SaveFile(input.c_str(), CXIMAGE_FORMAT_BMP));
+        // The other picture is the same one under another name, in another letter case.
+        std::wstring output = input;
+        if (!c.inPlace) {
+            output = folder.At(L"other.bmp");
+            ASSERT_TRUE(CopyFileW(input.c_str(), output.c_str(), FALSE));
+        } else {
+            output = folder.At(L"SAME.BMP");
+        }
+        const std::string inputBefore = testsupport::TempFolder::Get(input);
+        Result r = RunKQBatch(L"fLIP " + Quoted(input) + L" " + Quoted(output) + c.switches);
+        EXPECT_EQ(r.exitCode, 0);
+        const CZVImage result = Load(output);
+        ASSERT_TRUE(result.IsValid());
+        if (c.written) {
+            EXPECT_EQ(r.lines, (Lines{"Loading", "Flip", "Complete"})); // the word as the table spells it
+            EXPECT_TRUE(Same(At(result, 5, 0), At(pattern, 5, 8)));
+        } else {
+            EXPECT_EQ(r.lines, Lines{"Error : The output file exists and was left as it is: " + Narrow(output)});
+            EXPECT_TRUE(SamePixels(result, pattern));
+        }
+        if (!c.inPlace) {
+            EXPECT_TRUE(testsupport::TempFolder::Get(input) == inputBefore) << "the input changed";
+        }
+        // Nothing is left beside the pictures.
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW(folder.At(L"*").c_str(), &found);
+        int files = 0;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                ++files;
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+        EXPECT_EQ(files, c.inPlace ? 1 : 2);
+    }
 }
 
 TEST_F(KQBatchTest, PathsWithBlanksAndNonAsciiCharacters)
@@ -389,7 +431,7 @@ TEST_F(KQBatchTest, FailuresToLoadAndSave)
     const std::wstring odd = Path(L"picture.dat"), target = Path(L"target.dat");
     ASSERT_TRUE(CopyFileW(in.c_str(), odd.c_str(), FALSE));
     testsupport::TempFolder::Put(target, "old");
-    Result unknown = RunKQBatch(L"Flip " + Quoted(odd) + L" " + Quoted(target));
+    Result unknown = RunKQBatch(L"Flip " + Quoted(odd) + L" " + Quoted(target) + L" /overwrite");
     EXPECT_EQ(unknown.lines, (Lines{"Loading", "Flip", "Error : fail to save " + Narrow(target)}));
     EXPECT_EQ(testsupport::TempFolder::Get(target), "old");
 
@@ -442,8 +484,8 @@ TEST_F(KQBatchTest, RefusedOperationsWriteNothing)
             DeleteFileW(out.c_str());
             if (outputExisted)
                 testsupport::TempFolder::Put(out, "old");
-            Result r =
-                RunKQBatch(std::wstring(c.word) + L" " + Quoted(c.input) + L" " + Quoted(out) + L" " + c.arguments);
+            Result r = RunKQBatch(std::wstring(c.word) + L" " + Quoted(c.input) + L" " + Quoted(out) + L" " +
+                                  c.arguments + L" /overwrite");
             EXPECT_EQ(r.exitCode, 0);
             EXPECT_EQ(r.lines, (Lines{"Loading", Narrow(c.word), "Error : fail to apply " + Narrow(c.word)}));
             if (outputExisted)
@@ -464,6 +506,7 @@ TEST_F(KQBatchTest, FrameWithoutAFramePictureStillWrites)
 
     // A frame picture stretched over the whole picture (kind 0) shows at its edge.
     const std::wstring frame = Save(Solid(8, 6, Rgb(255, 0, 0)), L"frame.bmp");
+    DeleteFileW(out.c_str());
     Result framed = RunKQBatch(L"Frame " + Quoted(in) + L" " + Quoted(out) + L" " + Quoted(frame) + L" 4 0");
     EXPECT_EQ(framed.lines, (Lines{"Loading", "Frame", "Complete"}));
     EXPECT_FALSE(SamePixels(Load(out), pattern));
@@ -518,6 +561,82 @@ TEST_F(KQBatchTest, PicturesOfSeveralFramesAreLeftAsTheyAre)
         const std::wstring still = writeGif(L"still.gif", 1);
         Result one = RunKQBatch(std::wstring(c.word) + L" " + Quoted(still) + L" " + Quoted(still) + L" " + c.arguments);
         EXPECT_EQ(one.lines.back(), "Complete");
+    }
+}
+
+// Mean difference of two pictures' channels, 255 when their sizes differ.
+double MeanDifference(const CxImage& a, const CxImage& b)
+{
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || !a.IsValid())
+        return 255;
+    double sum = 0;
+    for (long y = 0; y < long(a.GetHeight()); ++y)
+        for (long x = 0; x < long(a.GetWidth()); ++x) {
+            const RGBQUAD p = At(a, x, y), q = At(b, x, y);
+            sum += std::abs(p.rgbRed - q.rgbRed) + std::abs(p.rgbGreen - q.rgbGreen) + std::abs(p.rgbBlue - q.rgbBlue);
+        }
+    return sum / (3.0 * a.GetWidth() * a.GetHeight());
+}
+
+// A phone photo is stored on its side with a tag that says how to turn it; the browser shows it
+// upright, so every operation works on the picture as shown: a mark at the bottom right lands at
+// the shown bottom right, Mirror swaps the shown left and right, Resize gives the shown width.
+// Each output, read upright, equals the same command on an untagged upright copy, and its tag
+// says 1 so that nothing turns it a second time.
+TEST_F(KQBatchTest, PhotosTaggedOnTheirSideAreWorkedUpright)
+{
+    // Four blocks of flat colour, so that a turn or a flip shows and JPEG keeps them nearly exact.
+    CZVImage stored = Solid(48, 32, Rgb(220, 30, 30));
+    for (long y = 0; y < 32; ++y)
+        for (long x = 0; x < 48; ++x)
+            if (x >= 24 || y >= 16)
+                stored.SetPixelColor(x, 31 - y, x < 24 ? Rgb(30, 160, 40) : y < 16 ? Rgb(30, 60, 220) : Rgb(240, 200, 20));
+    const std::wstring mark = Save(Solid(8, 6, Rgb(255, 255, 255)), L"mark.bmp");
+    ASSERT_TRUE(testsupport::TempFolder::Put(Path(L"page.xml"), "<Slots><Slot><box x=\"4\" y=\"4\" width=\"10\" "
+                                                                 "height=\"10\"/></Slot></Slots>"));
+    ASSERT_TRUE(testsupport::TempFolder::Put(Path(L"upright.xml"), testsupport::TempFolder::Get(Path(L"page.xml"))));
+    const std::wstring slotPicture = Save(Solid(10, 10, Rgb(255, 255, 255)), L"slot.bmp");
+    struct Case {
+        const wchar_t* word;
+        std::wstring arguments;
+    };
+    const Case cases[] = {
+        {L"Watermark", Quoted(mark) + L" 0 0 0 0"},
+        {L"Mirror", L""},
+        {L"Flip", L""},
+        {L"Resize", L"40 24"},
+        {L"RotaryZoom", L"90 1 1"},
+        {L"Page", Quoted(slotPicture)},
+    };
+    for (const int tag : {6, 8}) {
+        const std::wstring photo = Path(L"page.jpg");
+        CZVImage copy(stored);
+        copy.SetJpegQuality(95);
+        ASSERT_TRUE(copy.SaveFile(photo.c_str(), CXIMAGE_FORMAT_JPG));
+        ASSERT_TRUE(testsupport::AddExif(photo, tag, nullptr));
+        CZVImage upright = Load(photo);
+        ASSERT_EQ(upright.GetExifInfo()->Orientation, tag);
+        ASSERT_TRUE(upright.RotateExif(0));
+        ASSERT_EQ(upright.GetWidth(), 32u);
+        const std::wstring reference = Save(upright, L"upright.bmp");
+        const std::string photoBytes = testsupport::TempFolder::Get(photo);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Narrow(c.word) + " on a photo tagged " + std::to_string(tag));
+            const std::wstring out = Path(L"out.jpg"), expected = Path(L"expected.bmp");
+            DeleteFileW(out.c_str());
+            DeleteFileW(expected.c_str());
+            Result r = RunKQBatch(std::wstring(c.word) + L" " + Quoted(photo) + L" " + Quoted(out) + L" " + c.arguments);
+            EXPECT_EQ(r.lines.back(), "Complete");
+            Result e = RunKQBatch(std::wstring(c.word) + L" " + Quoted(reference) + L" " + Quoted(expected) + L" " +
+                                  c.arguments);
+            EXPECT_EQ(e.lines.back(), "Complete");
+            CZVImage result = Load(out);
+            ASSERT_TRUE(result.IsValid());
+            EXPECT_EQ(result.GetExifInfo()->Orientation, 1);
+            result.RotateExif(0);
+            EXPECT_LT(MeanDifference(result, Load(expected)), 6.0);
+            EXPECT_TRUE(testsupport::TempFolder::Get(photo) == photoBytes) << "the input changed";
+        }
     }
 }
 

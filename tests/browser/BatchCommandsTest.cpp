@@ -264,6 +264,14 @@ protected:
         engine.StopBatchTask();
         return started;
     }
+    // Lets the run end by itself (a stop would cut its plan short), then joins it.
+    void RunToItsEnd()
+    {
+        for (int waited = 0; waited < 20000 && !engine.m_stopBatch; waited += 5)
+            Sleep(5);
+        EXPECT_TRUE(engine.m_stopBatch);
+        engine.StopBatchTask();
+    }
 
     FakeProgramStarter starter;
     FakeBatchHost batchHost;
@@ -409,6 +417,56 @@ TEST_F(BatchCommandsTest, TheSelectedFolderThatHoldsTheOutputIsDeselected)
             EXPECT_EQ(row.deselected, host.deselected[0]) << row.output;
         }
     }
+}
+
+// Convert, optimize and organize into the list's folder, its parent or the drive's root take
+// every picture, those of the selected sub-folder included: the run plans every picture before
+// it writes one. Only an output below the list's folder holds earlier outputs to leave out.
+TEST_F(BatchCommandsTest, OutputsAtOrAboveTheListsFolderLeaveNoPictureOut)
+{
+    TempFolder temp;
+    const std::wstring current = temp.At(L"Photos");
+    for (const wchar_t* name : {L"Photos", L"Photos\\Trip", L"Photos\\Lumivo_Convert"})
+        ASSERT_TRUE(CreateDirectoryW(temp.At(name).c_str(), nullptr));
+    for (const wchar_t* name : {L"Photos\\a.jpg", L"Photos\\Trip\\b.jpg", L"Photos\\Lumivo_Convert\\old.jpg"})
+        ASSERT_TRUE(TempFolder::Put(temp.At(name), "x"));
+    host.current = current;
+    batchHost.selected = {BatchListItem{0, current + L"\\Trip"}, BatchListItem{1, current + L"\\Lumivo_Convert"},
+                          BatchListItem{2, current + L"\\a.jpg"}};
+    struct Row {
+        BatchOperation operation;
+        std::wstring output;
+        int pictures;
+    } const rows[] = {
+        {BatchOperation::Convert, current, 3},
+        {BatchOperation::Optimize, current + L"\\", 3},
+        {BatchOperation::Convert, temp.Root(), 3},
+        {BatchOperation::Convert, current.substr(0, 3), 3}, // the drive's root
+        {BatchOperation::Organize, current, 3},
+        {BatchOperation::Convert, current + L"\\Lumivo_Convert", 2},
+        {BatchOperation::Organize, current + L"\\LUMIVO_CONVERT", 2},
+        {BatchOperation::Convert, current + L"\\Trip\\Out", 3}, // nothing there yet
+    };
+    // Nothing is written: optimize measures only, and the files are no pictures, so neither
+    // convert nor organize by size can read them.
+    dialogs.testOnly = true;
+    engine.m_organizeBy = 1;
+    for (const Row& row : rows) {
+        dialogs.outputFolder = row.output;
+        ASSERT_TRUE(commands.Run(row.operation)) << int(row.operation) << " " << std::string(row.output.begin(), row.output.end());
+        RunToItsEnd();
+        EXPECT_EQ(row.pictures, engine.m_totalFiles) << int(row.operation) << " " << std::string(row.output.begin(), row.output.end());
+        // What the run before wrote into leaves nothing out of a run that writes into no folder.
+        ASSERT_TRUE(commands.Run(BatchOperation::Gray));
+        RunToItsEnd();
+        EXPECT_EQ(3, engine.m_totalFiles);
+    }
+    // Overwriting the originals writes into no folder either.
+    dialogs.outputFolder = current + L"\\Lumivo_Convert";
+    dialogs.overwrite = 1;
+    ASSERT_TRUE(commands.Run(BatchOperation::Convert));
+    RunToItsEnd();
+    EXPECT_EQ(3, engine.m_totalFiles);
 }
 
 TEST_F(BatchCommandsTest, ATileDuringARunOnlySaysTheBatchIsRunning)

@@ -96,6 +96,9 @@ TEST(BrowserBatchEngine, AFolderCountsEveryPictureBelowIt)
     EXPECT_TRUE(starter.Starts().empty());
 }
 
+// A run that writes into a folder below the list's folder leaves the files there out, however
+// the folder is spelled; the folder belongs to that run alone, so the next run, whatever the
+// output folder of the last, takes every picture.
 TEST(BrowserBatchEngine, FilesInTheOutputFolderAreNeverOffered)
 {
     TempFolder folder;
@@ -107,12 +110,41 @@ TEST(BrowserBatchEngine, FilesInTheOutputFolderAreNeverOffered)
     host.selected = {BatchListItem{0, folder.Root()}, BatchListItem{1, folder.At(L"LUMIVO_CONVERT\\b.jpg")}};
     CBatchEngine engine(host, &starter);
     engine.m_outputFolder = folder.At(L"lumivo_convert");
+    std::vector<std::wstring> handed;
+    ASSERT_TRUE(engine.StartBatchTask(
+        [&handed](int, const wchar_t* path) {
+            if (path)
+                handed.push_back(path);
+            return BatchItemResult::Done();
+        },
+        folder.At(L"lumivo_convert")));
+    ASSERT_TRUE(WaitForEnd(engine));
+    Finish(engine);
+    EXPECT_EQ(Texts{folder.At(L"a.jpg")}, handed);
+    EXPECT_EQ(1, engine.m_totalFiles);
+
+    // Grey scale writes into no folder: the output folder of the run before leaves nothing out.
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     ASSERT_TRUE(WaitForEnd(engine));
     Finish(engine);
-    ASSERT_EQ(1u, starter.Starts().size());
-    EXPECT_NE(std::wstring::npos, starter.Starts()[0].commandLine.find(folder.At(L"a.jpg")));
-    EXPECT_EQ(1, engine.m_totalFiles);
+    EXPECT_EQ(4u, starter.Starts().size());
+    EXPECT_EQ(4, engine.m_totalFiles);
+}
+
+// Selected folders that hold no picture: the run says so rather than nothing at all.
+TEST(BrowserBatchEngine, ARunThatFindsNoPictureSaysSo)
+{
+    TempFolder folder;
+    ASSERT_TRUE(TempFolder::Put(folder.At(L"notes.txt"), "x"));
+    FakeBatchHost host;
+    FakeProgramStarter starter;
+    host.selected = {BatchListItem{0, folder.Root()}};
+    CBatchEngine engine(host, &starter);
+    ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
+    ASSERT_TRUE(WaitForEnd(engine));
+    Finish(engine);
+    EXPECT_TRUE(starter.Starts().empty());
+    EXPECT_EQ((Texts{L"done 0 " + folder.Root(), L"note No picture was found to process", L"summary"}), host.Events());
 }
 
 TEST(BrowserBatchEngine, CommandLinesOfPathsWithBlanks)
@@ -182,6 +214,9 @@ TEST(BrowserBatchEngine, KQBatchAnswersDecideEachPicture)
         // KQBatch's reasons (English: it has no language table) as the user's language says them.
         {"error line", FakeProgramStarter::Answer("Loading\r\nError : fail to save C:\\p\\a.jpg\n"), BATCH_ITEM_FAILED,
          L"Could not save C:\\p\\a.jpg"},
+        // KQBatch prints a path as its Chinese locale writes it, whatever the system's code page.
+        {"error line with a Chinese path", FakeProgramStarter::Answer("Loading\r\nError : fail to load C:\\\xCD\xBC\xC6\xAC.jpg\n"),
+         BATCH_ITEM_FAILED, L"Could not read C:\\\u56FE\u7247.jpg"},
         {"nothing printed", FakeProgramStarter::Answer(""), BATCH_ITEM_FAILED, L"KQBatch printed nothing"},
         {"exit 3", FakeProgramStarter::Answer("Loading\r\nGrayScale\r\nComplete\r\n", 3), BATCH_ITEM_FAILED,
          L"KQBatch ended with code 3"},
@@ -210,18 +245,18 @@ TEST(BrowserBatchEngine, KQBatchAnswersDecideEachPicture)
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     ASSERT_TRUE(WaitForEnd(engine));
     Finish(engine);
-    EXPECT_EQ(9u, starter.Starts().size());
+    EXPECT_EQ(10u, starter.Starts().size());
     EXPECT_EQ(4, starter.MostAtOnce());
     ASSERT_EQ(1u, host.Summaries().size());
     const BatchSummary summary = host.Summaries()[0];
-    EXPECT_EQ(8, summary.total);
+    EXPECT_EQ(9, summary.total);
     EXPECT_EQ(2, summary.done);
-    ASSERT_EQ(6u, summary.failures.size());
+    ASSERT_EQ(7u, summary.failures.size());
     for (size_t i = 0; i < summary.failures.size(); ++i) {
         EXPECT_EQ(L"C:\\p\\" + std::to_wstring(i + 2) + L".jpg", summary.failures[i].path);
         EXPECT_EQ(rows[i + 2].reason, summary.failures[i].reason);
     }
-    EXPECT_EQ(Texts{L"note 6 of 8 pictures failed"}, host.EventsStartingWith(L"note "));
+    EXPECT_EQ(Texts{L"note 7 of 9 pictures failed"}, host.EventsStartingWith(L"note "));
 }
 
 TEST(BrowserBatchEngine, OnePictureRunsReportFailuresToo)
@@ -398,6 +433,26 @@ TEST(BrowserBatchEngine, AStopEndsTheRunsInFlightBeforeTheRunEnds)
               host.EventsStartingWith(L"done "));
     EXPECT_TRUE(host.EventsStartingWith(L"note ").empty());
     EXPECT_EQ(-1, host.LastProgress());
+}
+
+// A KQBatch ended after the stop while it saved leaves its unfinished file beside the picture:
+// the run deletes it. The picture, and anything else beside it, stay.
+TEST(BrowserBatchEngine, AKQBatchEndedWhileSavingLeavesNoFileBehind)
+{
+    TempFolder folder;
+    for (const wchar_t* name : {L"a.jpg", L"a.jpg.0badf00d.zvtmp", L"b.jpg.0badf00d.zvtmp", L"a.jpg.zvtmp"})
+        ASSERT_TRUE(TempFolder::Put(folder.At(name), "x"));
+    FakeBatchHost host;
+    FakeProgramStarter starter;
+    CaptureResult ended = FakeProgramStarter::Answer("Loading\r\nGrayScale\r\n", 0xDEAD);
+    ended.terminated = true;
+    starter.Script(ended);
+    host.selected = {BatchListItem{0, folder.At(L"a.jpg")}};
+    CBatchEngine engine(host, &starter);
+    ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
+    ASSERT_TRUE(WaitForEnd(engine));
+    Finish(engine);
+    EXPECT_EQ((Texts{L"a.jpg", L"a.jpg.zvtmp", L"b.jpg.0badf00d.zvtmp"}), folder.List());
 }
 
 TEST(BrowserBatchEngine, AStartTheSystemRefusesIsTriedOnceMore)

@@ -143,6 +143,45 @@ TEST_F(BatchPictureTasks, OverwriteReplacesTheSameTypeAndKeepsTheSourceForAnothe
     for (const wchar_t* name : {L"in\\a.jpg", L"in\\b~1.png", L"in\\c.JPEG"})
         written += testsupport::ReadBytes(m_folder.At(name)).size();
     EXPECT_EQ(written, m_engine.m_sizeAfter);
+
+    // Optimize in place never grows a picture: a quality-40 JPEG re-encoded at 95 would come out
+    // larger, so it stays byte for byte and counts at its own size; a test run counts it alike.
+    // A quality-100 one re-encoded at 60 is replaced by the smaller file.
+    struct Case {
+        const wchar_t* name;
+        int sourceQuality, chosen;
+        bool replaced;
+    };
+    m_engine.m_outputType = 0;
+    m_engine.m_limitSize = false;
+    for (const Case& c : {Case{L"in\\low.jpg", 40, 95, false}, Case{L"in\\high.jpg", 100, 60, true}}) {
+        const std::wstring path = m_folder.At(c.name);
+        MakeTestPicture(path, 300, 200, CXIMAGE_FORMAT_JPG, c.sourceQuality);
+        const std::vector<BYTE> before = testsupport::ReadBytes(path);
+        m_engine.m_quality = c.chosen;
+        for (const bool test : {true, false}) {
+            SCOPED_TRACE(std::string(test ? "test " : "run ") + (c.replaced ? "high" : "low"));
+            m_engine.m_testOnly = test;
+            m_engine.m_sizeBefore = m_engine.m_sizeAfter = 0;
+            m_engine.m_optimizedCount = 0;
+            ASSERT_EQ(BATCH_ITEM_DONE, OptimizeImages(m_engine, In(), 0, path.c_str()).result);
+            const std::vector<BYTE> after = testsupport::ReadBytes(path);
+            EXPECT_EQ(1, m_engine.m_optimizedCount);
+            EXPECT_EQ(before.size(), m_engine.m_sizeBefore);
+            if (test || !c.replaced)
+                EXPECT_EQ(before, after);
+            if (c.replaced) {
+                EXPECT_LT(m_engine.m_sizeAfter + before.size() / 100, before.size());
+                if (!test)
+                    EXPECT_EQ(after.size(), m_engine.m_sizeAfter);
+            } else {
+                EXPECT_EQ(before.size(), m_engine.m_sizeAfter);
+            }
+        }
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"a.jpg", L"b.jpg", L"b.png", L"b~1.png", L"c.JPEG", L"high.jpg", L"low.jpg",
+                                         L"sub"}),
+              m_folder.List(L"in"));
 }
 
 TEST_F(BatchPictureTasks, FailuresAreReportedAndNotCounted)
@@ -340,7 +379,26 @@ TEST_F(BatchPictureTasks, OrganizeByDateAndSizeCopiesNeverReplaceMovesMove)
     ASSERT_TRUE(TempFolder::Put(m_folder.At(L"in\\text.jpg"), "no picture"));
     EXPECT_EQ(BATCH_ITEM_FAILED, OrganizeFiles(m_engine, In(), 0, m_folder.At(L"in\\text.jpg").c_str()).result);
     EXPECT_EQ(BATCH_ITEM_DONE, OrganizeFiles(m_engine, In(), -1, nullptr).result);
-    EXPECT_EQ(std::vector<std::wstring>{L"reload 0 " + In()}, m_host.EventsStartingWith(L"reload"));
+    EXPECT_EQ(std::vector<std::wstring>{L"reload 1 " + In()}, m_host.EventsStartingWith(L"reload"));
+
+    // Sorting the folder into itself fills its YYYY\MM; a picture already where it belongs
+    // stays there as it is, copied or moved.
+    m_engine.m_outputFolder = In();
+    m_engine.m_organizeBy = 0;
+    for (const int move : {0, 1}) {
+        m_engine.m_organizeMove = move;
+        ASSERT_EQ(BATCH_ITEM_DONE, OrganizeFiles(m_engine, In(), 0, m_folder.At(L"in\\march.jpg").c_str()).result);
+        const std::wstring sorted = m_folder.At(L"in\\2015\\03\\march.jpg");
+        const std::vector<BYTE> bytes = testsupport::ReadBytes(sorted);
+        const BatchItemResult again = OrganizeFiles(m_engine, In(), 0, sorted.c_str());
+        EXPECT_EQ(BATCH_ITEM_SKIPPED, again.result) << move;
+        EXPECT_TRUE(again.newPath.empty());
+        EXPECT_EQ(std::vector<std::wstring>{L"march.jpg"}, m_folder.List(L"in\\2015\\03")) << move;
+        EXPECT_EQ(bytes, testsupport::ReadBytes(sorted));
+        if (move == 0)
+            ASSERT_TRUE(DeleteFileW(sorted.c_str()));
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"2015", L"sub", L"text.jpg"}), m_folder.List(L"in"));
 }
 
 TEST(BatchPictureHeader, SizesFromTheHeaderAgreeWithTheDecoder)

@@ -56,6 +56,7 @@ TEST(WatermarkPlacement, KQBatchStampsWhereThePreviewShows)
     };
     for (const WatermarkPlace& place : places) {
         const std::wstring arguments = WatermarkArguments(mark, place, true, 10, 100);
+        DeleteFileW(output.c_str()); // KQBatch replaces another picture only when told to
         testsupport::ChildProcess batch;
         ASSERT_TRUE(batch.Start(testsupport::BinDir() + L"\\KQBatch.exe",
                                 L"Watermark \"" + input + L"\" \"" + output + L"\" " + arguments, true));

@@ -449,6 +449,66 @@ TEST_F(BatchDialogsTest, RenameStartNumberSpinStopsAtZeroAndOkStoresTheRule)
     EXPECT_EQ(7, profile.ints[L"BatchRename/FilnameIndex"]);
 }
 
+// A phone photo stored on its side previews as the portrait the list shows and KQBatch stamps,
+// turns and colours.
+TEST_F(BatchDialogsTest, ASampleTaggedOnItsSidePreviewsUpright)
+{
+    const std::wstring photo = temp.At(L"phone.jpg");
+    CZVImage stored;
+    ASSERT_TRUE(stored.Create(120, 80, 24));
+    stored.Clear(200);
+    ASSERT_TRUE(stored.SaveFile(photo.c_str(), CXIMAGE_FORMAT_JPG));
+    ASSERT_TRUE(testsupport::AddExif(photo, 6, nullptr));
+    const auto boxShape = [](HWND dialog, int id) {
+        RECT box = {};
+        ::GetWindowRect(::GetDlgItem(dialog, id), &box);
+        return SIZE{box.right - box.left, box.bottom - box.top};
+    };
+    struct Row {
+        const char* name;
+        std::function<SIZE()> run; // the shape the preview gave the sample
+    } const rows[] = {
+        {"watermark",
+         [&] {
+             CDlgBatchWatermark dialog(photo, profile);
+             SIZE shape = {};
+             ActOnDialog([&](HWND w) {
+                 shape = dialog.Preview().SampleSize();
+                 Click(w, IDCANCEL);
+             });
+             dialog.DoModal();
+             return shape;
+         }},
+        {"rotate",
+         [&] {
+             CDlgBatchRotate dialog(photo);
+             SIZE shape = {};
+             ActOnDialog([&](HWND w) {
+                 shape = boxShape(w, IDC_RT_PICTURE);
+                 Click(w, IDCANCEL);
+             });
+             dialog.DoModal();
+             return shape;
+         }},
+        {"colour",
+         [&] {
+             CDlgBatchColor dialog(photo);
+             SIZE shape = {};
+             ActOnDialog([&](HWND w) {
+                 shape = boxShape(w, IDC_BC_PICTURE);
+                 Click(w, IDCANCEL);
+             });
+             dialog.DoModal();
+             return shape;
+         }},
+    };
+    for (const Row& row : rows) {
+        const SIZE shape = row.run();
+        EXPECT_GT(shape.cx, 0) << row.name;
+        EXPECT_LT(shape.cx, shape.cy) << row.name << ": " << shape.cx << " x " << shape.cy;
+    }
+}
+
 TEST_F(BatchDialogsTest, WatermarkDragTypingAndTheArgumentText)
 {
     profile.strings[L"Batch/WatermarkImage"] = SamplePicture(L"Badge.png");
@@ -483,8 +543,14 @@ TEST_F(BatchDialogsTest, WatermarkDragTypingAndTheArgumentText)
     EXPECT_EQ(8, combo);
     EXPECT_EQ(L"1", typed);
     EXPECT_EQ(L"100", zoomTyped);
-    EXPECT_EQ(L"\"" + SamplePicture(L"Badge.png") + L"\" 0.00 0.00 0 10 /alpha=80", dialog.m_arguments);
-    EXPECT_TRUE(dialog.m_tempFile.empty());
+    // The run stamps from a copy of the picture, its own to delete: the picture itself may be
+    // among those stamped.
+    ASSERT_FALSE(dialog.m_tempFile.empty());
+    EXPECT_NE(dialog.m_tempFile, SamplePicture(L"Badge.png"));
+    EXPECT_EQ(L"\"" + dialog.m_tempFile + L"\" 0.00 0.00 0 10 /alpha=80", dialog.m_arguments);
+    EXPECT_EQ(TempFolder::Get(SamplePicture(L"Badge.png")), TempFolder::Get(dialog.m_tempFile));
+    EXPECT_EQ(SamplePicture(L"Badge.png"), profile.strings[L"Batch/WatermarkImage"]) << "the picture stays the one chosen";
+    DeleteFileW(dialog.m_tempFile.c_str());
 }
 
 TEST_F(BatchDialogsTest, ATextWatermarkGoesToATemporaryFileAndItsPositionIsKept)
@@ -574,6 +640,45 @@ TEST_F(BatchDialogsTest, OrganizeButtonsEndTheDialogWithTheirMethod)
         EXPECT_EQ(by, engine.m_organizeMove);
         EXPECT_EQ(folder, engine.m_outputFolder);
     }
+
+    // A folder the pictures could not go to, or would go where the user would not look for
+    // them (the root of the drive, below the program's folder), keeps the dialog open.
+    const std::wstring readOnly = temp.At(L"locked");
+    ASSERT_TRUE(CreateDirectoryW(readOnly.c_str(), nullptr));
+    ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"file"), "x"));
+    const bool marksFolders = (GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY) != 0;
+    struct Row {
+        std::wstring folder;
+        const wchar_t* said;
+    } const rows[] = {
+        {L"", L"Fail to create folder"},
+        {L"photos", L"Fail to create folder"},
+        {L"\\2015", L"Fail to create folder"},
+        {temp.At(L"file\\below"), L"Fail to create folder"},
+        {readOnly, L"Folder is readonly"},
+    };
+    for (const Row& row : rows) {
+        // Wine keeps no read-only mark on folders; there that row has nothing to show.
+        if (row.folder == readOnly && !marksFolders)
+            continue;
+        CDlgOrganize dialog(engine, temp.Root());
+        engine.m_outputFolder = L"untouched";
+        std::wstring said;
+        bool stayed = false;
+        ActOnDialog([&](HWND w) {
+            Type(w, IDC_OG_FOLDER, row.folder.c_str());
+            said = PressExpectingMessage(w, IDC_OG_DATE);
+            stayed = dialog.ContinueModal() != FALSE;
+            Click(w, IDCANCEL);
+        });
+        EXPECT_EQ(IDCANCEL, dialog.DoModal()) << row.said;
+        EXPECT_NE(std::wstring::npos, said.find(row.said)) << testing::PrintToString(row.folder) << ": " << testing::PrintToString(said);
+        EXPECT_TRUE(stayed) << testing::PrintToString(row.folder);
+        EXPECT_EQ(L"untouched", engine.m_outputFolder);
+    }
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"photos"));
+    SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(BatchDialogsTest, ReportsShowTheLinesAndTheFailures)

@@ -279,6 +279,17 @@ TEST_F(FileCommandsTest, AFavouriteMoveAsksAPickedFolderAndTheRepeatDoNot)
     EXPECT_TRUE(Exists(temp.At(L"a.bmp"))) << "declined, yet moved";
     EXPECT_TRUE(Exists(target.At(L"b.bmp")));
     EXPECT_TRUE(Exists(target.At(L"c.bmp")));
+
+    // The question itself is the application's: Yes moves, No keeps.
+    FileCommands& commands = app->m_fileCommands;
+    commands.confirmMove = [&commands] { return commands.AskToMove(); };
+    boxes.clear();
+    answer = IDNO;
+    EXPECT_FALSE(commands.AskToMove());
+    answer = IDYES;
+    EXPECT_TRUE(commands.AskToMove());
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ(L"Move to|This operation will move your files!\nDo you want to continue ?", boxes[0]);
 }
 
 TEST_F(FileCommandsTest, ADriveRootPickedIsNamedByItsWholePath)
@@ -657,6 +668,30 @@ TEST_F(ViewerFileCommandsTest, DeleteBehindASubFolderTakesTheShownPicture)
     EXPECT_FALSE(Exists(temp.At(L"c.bmp")));
     EXPECT_EQ(-1, Index(L"c.bmp"));
     EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
+}
+
+// The viewer counts its pictures after the list's folders; a rename names the shown picture's
+// own entry, not the one as many places earlier as there are folders.
+TEST_F(ViewerFileCommandsTest, RenameBehindASubFolderRenamesTheShownPicturesEntry)
+{
+    List().m_inputText = [](wchar_t* text, const wchar_t*, const wchar_t*) {
+        wcscpy(text, L"sea");
+        return true;
+    };
+    CPicFullScreenFrame* viewer = Open(L"b.bmp");
+    ASSERT_NE(viewer, nullptr);
+    viewer->SendMessage(WM_COMMAND, ID_VIEWER_RENAME);
+    List().m_inputText = nullptr;
+    EXPECT_TRUE(Exists(temp.At(L"sea.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"b.bmp")));
+    EXPECT_EQ(temp.At(L"sea.bmp"), Shown());
+    PumpPending();
+    std::vector<std::wstring> names;
+    for (int i = 0; i < List().GetItemCount(); ++i)
+        names.push_back(List().GetItemText(i).GetString());
+    EXPECT_EQ((std::vector<std::wstring>{L"sub", L"a.bmp", L"sea.bmp", L"c.bmp"}), names);
+    EXPECT_EQ(Index(L"b.bmp"), -1);
+    EXPECT_EQ(Index(L"sea.bmp"), 2);
 }
 
 TEST_F(ViewerFileCommandsTest, MailFromTheViewerSendsItsPicture)

@@ -2,6 +2,8 @@
 // progress and notes, the editor's hand-back, and what closing writes.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <iterator>
 #include <utility>
@@ -240,6 +242,120 @@ TEST_F(FrameTest, BatchProgressShowsMovesAndHidesTheBarWithOneNote)
     frame->SendMessage(WM_SHOWS_NOTE, 0, reinterpret_cast<LPARAM>(L"Batch task finished"));
     EXPECT_EQ(frame->m_nNotesShown, notes + 2);
     CloseAllPopupWnd();
+}
+
+// Whether the list's entry of that name has a thumbnail made from its file.
+bool HasThumbnail(CPictureListView& list, const wchar_t* name)
+{
+    std::lock_guard<std::recursive_mutex> lock(list.m_folderBrowser.m_lock);
+    for (auto it = list.m_folderBrowser.m_lstFile.Begin(); it != list.m_folderBrowser.m_lstFile.End(); it.Next())
+        if (_wcsicmp(it->m_strName.GetString(), name) == 0)
+            return it->m_pImage != nullptr;
+    return false;
+}
+
+// A run of two pictures, held on its first until released: the status names the picture in
+// progress; at the end the items stay selected and the list where it was scrolled, whether the
+// run changed the files (the folder is read again with its items) or not (an optimize test:
+// the folder is not read again).
+TEST_F(FrameTest, ABatchNamesItsPictureAndItsEndKeepsTheSelection)
+{
+    CPictureListView& list = frame->m_wndList;
+    CBatchEngine& engine = list.BatchEngine();
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        list.SetItemState(i, KQLS_SELECTED, 0);
+    const int firstVisible = list.m_nFirstVisible;
+    std::atomic<bool> release{false};
+    for (const bool changes : {false, true}) {
+        SCOPED_TRACE(changes ? "changed" : "measured only");
+        release = false;
+        std::vector<std::wstring> handed;
+        ASSERT_TRUE(list.StartBatchTask([&](int, const wchar_t* path) {
+            if (path) {
+                handed.push_back(path);
+                engine.m_deselectDone = false;
+                while (!release)
+                    ::Sleep(5);
+            }
+            return changes ? BatchItemResult::Done() : BatchItemResult::Unchanged();
+        }));
+        EXPECT_TRUE(PumpUntil([&] { return frame->m_pProgress->IsVisible() && *frame->m_pProgressName->GetText(); }));
+        const std::wstring named = frame->m_pProgressName->GetText();
+        EXPECT_TRUE(named == L"a.bmp" || named == L"b.bmp") << named;
+        release = true;
+        ASSERT_TRUE(PumpUntil([&] { return list.IsBatchStopping(); }));
+        PumpPending();
+        ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning(); }));
+        PumpPending();
+        EXPECT_EQ(2u, handed.size());
+        EXPECT_FALSE(frame->m_pProgress->IsVisible());
+        EXPECT_STREQ(L"", frame->m_pProgressName->GetText());
+        ASSERT_EQ(2, list.GetItemCount());
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            EXPECT_NE(0u, list.GetItemState(i) & KQLS_SELECTED) << i;
+        EXPECT_EQ(firstVisible, list.m_nFirstVisible);
+    }
+    list.StopBatchTask();
+    CloseAllPopupWnd();
+}
+
+// A batch rename of one picture: no reload follows a run of one, so the item's own report
+// renames its entry, whose thumbnail is then made from the new name; a picture that an
+// organize moved out of the folder leaves the list.
+TEST_F(FrameTest, APictureABatchRenamedOrMovedAwayIsListedAsItIsNow)
+{
+    CPictureListView& list = frame->m_wndList;
+    CBatchEngine& engine = list.BatchEngine();
+    ASSERT_TRUE(::CreateDirectoryW(temp.At(L"2015").c_str(), nullptr));
+    struct Row {
+        const wchar_t* from;
+        std::wstring to;
+        bool listed;
+    } const rows[] = {
+        {L"a.bmp", temp.At(L"sea.bmp"), true},
+        {L"b.bmp", temp.At(L"2015\\b.bmp"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.to.begin(), row.to.end()));
+        list.DeselectItems();
+        list.SetItemState(list.FindItemByPath(temp.At(row.from).c_str()), KQLS_SELECTED, 0);
+        ASSERT_TRUE(list.StartBatchTask([&](int, const wchar_t* path) {
+            engine.m_refreshIcon = !row.listed;
+            BatchItemResult done;
+            if (!path)
+                return done;
+            done.newPath = row.to;
+            return ::MoveFileW(path, row.to.c_str()) ? done : BatchItemResult::Failed(L"not moved");
+        }));
+        ASSERT_TRUE(PumpUntil([&] { return list.IsBatchStopping(); }));
+        PumpPending();
+        list.StopBatchTask();
+        EXPECT_EQ(-1, list.FindItemByPath(temp.At(row.from).c_str()));
+        EXPECT_EQ(row.listed, list.FindItemByPath(row.to.c_str()) >= 0);
+    }
+    EXPECT_EQ(1, list.GetItemCount());
+    EXPECT_TRUE(PumpUntil([&] { return HasThumbnail(list, L"sea.bmp"); }));
+    CloseAllPopupWnd();
+}
+
+// The end of a convert, optimize or organize reads again the folder the run started in; a user
+// who went to another folder meanwhile stays there.
+TEST_F(FrameTest, TheEndOfARunReadsItsFolderAgainOnlyWhileItIsShown)
+{
+    CPictureListView& list = frame->m_wndList;
+    TempFolder other;
+    ASSERT_TRUE(TempFolder::Put(other.At(L"c.bmp"), std::string(Bitmap())));
+    list.BatchEngine().Host().PostFolderReload(1, other.Root());
+    PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning(); }));
+    EXPECT_EQ(temp.Root(), std::wstring(list.GetCurrentFolder().GetString()));
+    EXPECT_EQ(-1, list.FindItemByPath(other.At(L"c.bmp").c_str()));
+
+    // Its own folder is read again, the items kept: a picture the run wrote appears.
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"c.bmp"), std::string(Bitmap())));
+    list.BatchEngine().Host().PostFolderReload(1, temp.Root() + L"\\");
+    PumpPending();
+    EXPECT_TRUE(PumpUntil([&] { return list.FindItemByPath(temp.At(L"c.bmp").c_str()) >= 0; }));
 }
 
 TEST_F(FrameTest, EditorEndedWithoutAHandOverChangesNothing)

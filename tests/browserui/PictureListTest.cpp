@@ -6,8 +6,10 @@
 #include <shlobj.h>
 #include <commctrl.h>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
+#include "BatchCommands.h"
 #include "DragDataSource.h"
 #include "EditorHandOff.h"
 #include "LumivoShowsApp.h"
@@ -677,6 +679,27 @@ TEST_F(PictureListTest, MenuKeyOpensTheMenuAtTheFocusedItem)
     EXPECT_LE(std::abs(List().m_ptLastMenu.x - center.x), cell.Width());
     EXPECT_LE(std::abs(List().m_ptLastMenu.y - center.y), cell.Height());
     PumpPending();
+
+    // Its Batch popup offers every batch command, Rename included.
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_MENU_LIST));
+    // The popup, at any depth, that holds the first batch command.
+    const std::function<CMenu*(CMenu*)> find = [&find](CMenu* popup) -> CMenu* {
+        for (int j = 0; popup && j < popup->GetMenuItemCount(); ++j) {
+            if (popup->GetMenuItemID(j) == ID_BATCH_COLOR)
+                return popup;
+            if (CMenu* found = find(popup->GetSubMenu(j)))
+                return found;
+        }
+        return nullptr;
+    };
+    CMenu* batch = find(&menu);
+    ASSERT_NE(batch, nullptr);
+    std::vector<UINT> ids;
+    for (int j = 0; j < batch->GetMenuItemCount(); ++j)
+        ids.push_back(batch->GetMenuItemID(j));
+    for (const BatchOperationInfo& info : kBatchOperations)
+        EXPECT_NE(ids.end(), std::find(ids.begin(), ids.end(), info.command)) << info.label;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "MCIControl.h"
 #include "NavigationBar.h"
 #include "PicFullScreenFrame.h"
+#include "QueuedBoxAnswers.h"
 #include "ScreenPicture.h"
 #include "SheetOption.h"
 #include "TestSupport.h"
@@ -456,7 +457,20 @@ TEST_F(ViewerTest, SaveOfATurnFailsOnAReadOnlyFileAndTurnsTheFileOnSuccess)
 
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     g_error.clear();
+    // The application's own question, Yes and No: No keeps the file as it was.
+    frame->m_pConfirmModify = nullptr;
+    testsupport::g_boxTexts.clear();
+    testsupport::g_answers = {IDNO, IDYES};
+    const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
     frame->SendMessage(WM_COMMAND, ID_VIEWER_SAVE);
+    EXPECT_TRUE(frame->m_bRotationUnsaved);
+    EXPECT_TRUE(before == TempFolder::Get(path)) << "the file changed after No";
+    frame->SendMessage(WM_COMMAND, ID_VIEWER_SAVE);
+    ::KillTimer(nullptr, answering);
+    ASSERT_EQ(2u, testsupport::g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos,
+              testsupport::g_boxTexts[0].find(L"This operation will modify your files!\nDo you want to continue ?"))
+        << testsupport::g_boxTexts[0];
     EXPECT_TRUE(g_error.empty()) << g_error;
     EXPECT_FALSE(frame->m_bRotationUnsaved);
     EXPECT_EQ(4u, temp.List().size());
@@ -475,15 +489,82 @@ TEST_F(ViewerTest, SaveOfATurnFailsOnAReadOnlyFileAndTurnsTheFileOnSuccess)
     EXPECT_GT(raw.GetPixelColor(55, 20).rgbRed, 200);
 }
 
+// A turned animation is saved whole: every frame turned, each keeping its delay, the loop count
+// kept. A type the library would write with its first frame alone is refused before the
+// question, its file untouched.
+TEST_F(ViewerTest, ATurnedAnimationIsSavedWithEveryFrameOrRefused)
+{
+    const std::wstring gif = temp.At(L"spinner.gif"), webp = temp.At(L"anim.webp");
+    ASSERT_TRUE(::CopyFileW((testsupport::BinDir() + L"\\Data\\Sample\\Spinner.gif").c_str(), gif.c_str(), FALSE));
+    wchar_t program[MAX_PATH] = {};
+    std::wstring fixtures(program, ::GetModuleFileNameW(nullptr, program, MAX_PATH));
+    fixtures.resize(fixtures.find_last_of(L'\\'));
+    ASSERT_TRUE(::CopyFileW((fixtures + L"\\browserui-fixtures\\anim.webp").c_str(), webp.c_str(), FALSE));
+    CZVImage before;
+    before.SetRetreiveAllFrames(true);
+    ASSERT_TRUE(before.LoadFile(gif.c_str()));
+    ASSERT_EQ(8, before.GetNumFrames());
+    const long width = long(before.GetWidth()), height = long(before.GetHeight());
+    std::vector<DWORD> delays;
+    for (long i = 0; i < before.GetNumFrames(); ++i)
+        delays.push_back((i == 0 ? &before : before.GetFrame(i))->GetFrameDelay());
+
+    for (const std::wstring& path : {gif, webp}) {
+        const std::string bytes = TempFolder::Get(path);
+        CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, path.c_str());
+        ASSERT_NE(frame, nullptr);
+        PumpFor(100);
+        int asked = 0;
+        static int* s_asked = nullptr;
+        s_asked = &asked;
+        frame->m_pConfirmModify = [] {
+            ++*s_asked;
+            return true;
+        };
+        frame->m_pShowError = CatchError;
+        g_error.clear();
+        frame->SendMessage(WM_COMMAND, ID_VIEWER_ROTATE_RIGHT);
+        frame->SendMessage(WM_COMMAND, ID_VIEWER_SAVE);
+        if (path == webp) {
+            EXPECT_EQ(0, asked) << "asked, though nothing could be saved";
+            EXPECT_EQ(L"An animated picture cannot be turned and saved here", g_error);
+            EXPECT_TRUE(bytes == TempFolder::Get(path)) << "the animation was rewritten";
+        } else {
+            EXPECT_EQ(1, asked);
+            EXPECT_TRUE(g_error.empty()) << g_error;
+            CZVImage after;
+            after.SetRetreiveAllFrames(true);
+            ASSERT_TRUE(after.LoadFile(gif.c_str()));
+            ASSERT_EQ(8, after.GetNumFrames());
+            for (long i = 0; i < after.GetNumFrames(); ++i) {
+                const CxImage* f = i == 0 ? &after : after.GetFrame(i);
+                EXPECT_EQ(height, long(f->GetWidth())) << i;
+                EXPECT_EQ(width, long(f->GetHeight())) << i;
+                EXPECT_EQ(delays[size_t(i)], f->GetFrameDelay()) << i;
+            }
+        }
+        CloseViewer(frame);
+    }
+}
+
 TEST_F(ViewerTest, SlideShowMovesOnAndStopsAtTheLastWithTheNote)
 {
-    ::RegSetKeyValueW(HKEY_CURRENT_USER, (std::wstring(kViewerProfileKey) + L"\\Browse").c_str(), L"iPlaySpeedTime", REG_DWORD,
-                      "\x01\0\0\0", 4);
     CPicFullScreenFrame* frame = Open(1);
     CPicFullWnd& view = frame->m_wndView;
     view.m_pTickCount = nullptr;
+    // No interval stored: the 5 seconds the options page shows.
     frame->SendMessage(WM_COMMAND, ID_VIEWER_PLAY);
     ASSERT_TRUE(frame->IsSlideShow());
+    EXPECT_EQ(5, frame->GetSlideSeconds());
+    frame->SendMessage(WM_COMMAND, ID_VIEWER_PLAY);
+    ASSERT_FALSE(frame->IsSlideShow());
+    // The interval the options page set.
+    const int saved = app->m_viewerSettings.playSpeedTime;
+    app->m_viewerSettings.playSpeedTime = 1;
+    frame->SendMessage(WM_COMMAND, ID_VIEWER_PLAY);
+    app->m_viewerSettings.playSpeedTime = saved;
+    ASSERT_TRUE(frame->IsSlideShow());
+    EXPECT_EQ(1, frame->GetSlideSeconds());
     EXPECT_TRUE(PumpUntil([&] { return view.GetCurrent() == 2; }, 5000));
     EXPECT_TRUE(PumpUntil([&] { return !frame->IsSlideShow(); }, 8000));
     EXPECT_EQ(3, view.GetCurrent());
@@ -649,6 +730,38 @@ TEST_F(ViewerTest, NavBarShowsFolderOnlyInAViewerOnlyStartAndCloseOnlyInFullScre
             frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             PumpFor(300);
             SaveWindowPicture(frame->GetSafeHwnd(), OutFolder(L"viewer") + (r.fullScreen ? L"\\fullscreen.png" : L"\\windowed.png"));
+        }
+        if (r.fullScreen) {
+            // A click on the picture clears the bar and the strip off it; a second brings both
+            // back; with the bar hidden, the top band shows it at the top.
+            CPicFullWnd& view = frame->m_wndView;
+            CRect area;
+            view.GetClientRect(&area);
+            const CPoint centre = area.CenterPoint();
+            const auto click = [&] {
+                view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+                view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+            };
+            click();
+            EXPECT_FALSE(bar.IsWindowVisible()) << r.viewerOnly;
+            EXPECT_FALSE(view.m_bStripVisible);
+            if (!r.viewerOnly) {
+                frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                PumpFor(300);
+                SaveWindowPicture(frame->GetSafeHwnd(), OutFolder(L"viewer") + L"\\fullscreen-bars-hidden.png");
+            }
+            click();
+            EXPECT_TRUE(bar.IsWindowVisible()) << r.viewerOnly;
+            EXPECT_TRUE(view.m_bStripVisible);
+            click();
+            ASSERT_FALSE(bar.IsWindowVisible());
+            view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+            EXPECT_FALSE(bar.IsWindowVisible()) << "shown away from the bands";
+            view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, 2));
+            EXPECT_TRUE(bar.IsWindowVisible());
+            bar.GetWindowRect(&place);
+            frame->ScreenToClient(&place);
+            EXPECT_EQ(client.top, place.top);
         }
         app->m_bViewerOnly = false;
         frame->DestroyWindow();
