@@ -485,8 +485,8 @@ TEST(ShowsBatch, SelectAllGreyThenWatermarkThroughKQBatch)
         const std::wstring& name = pictures[p].name;
         const bool written = p != readOnly && name.find(L'\\') == std::wstring::npos && name.find(L".gif") == std::wstring::npos;
         EXPECT_EQ(IsGrey(colourPictures[p]), written) << name.c_str();
-        EXPECT_EQ(long(colourPictures[p].GetWidth()), pictures[p].name == kPortrait ? pictures[p].height : pictures[p].width)
-            << name.c_str();
+        // KQBatch writes every picture upright: the portrait turned by its tag comes back as shown.
+        EXPECT_EQ(long(colourPictures[p].GetWidth()), pictures[p].width) << name.c_str();
     }
     ::Sleep(2000); // the list's reload
     const std::vector<CxImage> greyPictures = LoadAll(temp, pictures);
@@ -743,7 +743,7 @@ TEST(ShowsViewer, SlideShowToTheLastOneThenATurnSavedOnDisk)
     ::Sleep(1000);
     SaveScreen(shots + L"\\viewer-turned.png");
     PressKey(viewer, 'S', true);
-    EXPECT_TRUE(AnswerYes(shows.Id(), IDOK));
+    EXPECT_TRUE(AnswerYes(shows.Id()));
     for (int i = 0; i < 100 && !(PictureSize(last, CXIMAGE_FORMAT_WEBP, width, height) && width == kPhotoHeight); ++i)
         ::Sleep(100);
     EXPECT_EQ(width, kPhotoHeight) << "the file on disk is turned";

@@ -200,6 +200,8 @@ TEST_F(NewPictureCommands, BlankAddsALayerOnTheActiveView)
     ASSERT_TRUE(view.OpenImage(picture));
     EXPECT_TRUE(Enabled(ID_LAYER_NEW_BLANK));
 
+    // The opened picture's step is told now, not by a redraw tick while the dialog runs.
+    view.TellHostOfNewStep();
     host.refreshes = 0;
     ActOnDialog([](HWND w) {
         ::CheckDlgButton(w, IDC_NP_TRANSPARENT, BST_CHECKED);

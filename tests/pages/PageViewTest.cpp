@@ -898,10 +898,17 @@ BOOL CALLBACK StepDialog(HWND wnd, LPARAM)
 
 void CALLBACK StepTimer(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (!g_stepDone)
+    // A step that pumps messages (a permutation settling) must not be entered again by its timer.
+    static bool s_stepping = false;
+    if (s_stepping)
+        return;
+    if (!g_stepDone) {
+        s_stepping = true;
         ::EnumThreadWindows(::GetCurrentThreadId(), StepDialog, 0);
-    else
+        s_stepping = false;
+    } else {
         testsupport::AnswerBoxes(nullptr, 0, 0, 0);   // the questions after the dialog
+    }
 }
 
 void Press(HWND dialog, int id)
