@@ -191,7 +191,7 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
             {IDR_MENU_SORT, ID_SORT_ASCEND, 0, L"\u5347\u5e8f", L"Ascend"},
             {IDR_MENU_ICON_CONTENT, ID_ICON_FULL_EXTENT, 0, L"\u5b8c\u6574\u663e\u793a", L"Full Extent"},
             {IDR_MENU_ICON_SIZE, ID_ICON_SIZE_4, 0, L"\u7279\u5927", L"Extra Large"},
-            {IDR_MENU_EXPORT, ID_EXPORT_EMAIL, 0, L"\u7535\u5b50\u90ae\u4ef6", L"EMail"},
+            {IDR_MENU_EXPORT, ID_EXPORT_EMAIL, 0, L"\u7535\u5b50\u90ae\u4ef6", L"Email"},   // the English file spells it so
         };
         for (const auto& probe : items) {
             CBCGPPopupMenu* menu = theApp.GetContextMenuManager()->ShowPopupMenu(probe.menu, 10, 10, frame);
