@@ -160,13 +160,11 @@ int WordArtTextMargin(const CWordArtInfo& info)
 
 int WordArtTextOffset(const CWordArtInfo& info)
 {
-    int m;
-    switch (info.m_TextEffect) {
-    case TE_GLOW:
-    case TE_OUTLINE: m = info.m_nOutlineThickness1; break;
-    case TE_DBL_OUTLINE: m = info.m_nOutlineThickness1 + info.m_nOutlineThickness2; break;
-    default: return 0;
-    }
+    // The measuring margin gives room right and below only; the strokes reach as far left and
+    // above, so the letters stand half the margin in, for every kind that has one.
+    if (info.m_TextEffect == TE_NO_OUTLINE)
+        return 0;
+    int m = WordArtTextMargin(info);
     if (info.m_bEnableShadow && info.m_nShadowThickness > m)
         m = info.m_nShadowThickness;
     return m / 2;
