@@ -228,6 +228,9 @@ void CKQPicListView::RemoveAllItem()
     m_nVisibleCount = 0;
     m_nFirstVisible = 0;
     m_nHover = -1;
+    // The scroll position belongs to the window's thread, and the material list's worker
+    // empties the list too: the next layout takes the new list from its top.
+    m_bStartAtTop = true;
 }
 
 CKQImageFile* CKQPicListView::GetLoadingImage()

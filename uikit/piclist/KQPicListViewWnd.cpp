@@ -258,6 +258,8 @@ void CKQPicListView::Recalclayout()
     in.cellWidth = m_nCellWidth;
     in.cellHeight = m_nCellHeight;
     in.itemCount = GetItemCount();
+    if (m_bStartAtTop.exchange(false))
+        m_nScrollPos = 0;
     in.scrollPos = m_nScrollPos;
     m_layout = ComputeListLayout(in);
     m_nScrollPos = m_layout.scrollPos;
