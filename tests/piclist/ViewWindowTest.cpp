@@ -375,8 +375,8 @@ TEST_F(PicListScroll, WheelPageAndTheThumbPast30001ReachTheLastRow)
     EXPECT_TRUE(view.m_wndScrollBar.IsWindowVisible());
 }
 
-// Another folder opens at its top, scroll bar included; a refresh of the same folder keeps the
-// place.
+// Another folder opens at its top, scroll bar included, and its cells go at once; a refresh of
+// the same folder keeps the place.
 TEST_F(PicListScroll, AnotherFolderStartsAtTheTopARefreshKeepsThePlace)
 {
     ManyView view(m_dir.At(L"cache"));
@@ -396,7 +396,10 @@ TEST_F(PicListScroll, AnotherFolderStartsAtTheTopARefreshKeepsThePlace)
             view.SendMessage(WM_VSCROLL, SB_PAGEDOWN, LPARAM(view.m_wndScrollBar.GetSafeHwnd()));
         const int scrolled = view.m_nScrollPos;
         ASSERT_GT(scrolled, 0);
+        ASSERT_FALSE(view.m_visible.empty());
         ASSERT_TRUE(view.UpdateFolder(c.folder, c.refresh));
+        // Emptied, the list keeps no cell pointing at a freed picture until the next layout.
+        EXPECT_EQ(c.refresh, !view.m_visible.empty());
         view.SendMessage(KQLV_MSG_UPDATE_VIEW, 0, 0);
         EXPECT_EQ(c.atTop ? 0 : scrolled, view.m_nScrollPos);
         EXPECT_EQ(view.m_nScrollPos, view.m_wndScrollBar.GetScrollPos());

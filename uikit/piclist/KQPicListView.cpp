@@ -225,6 +225,9 @@ void CKQPicListView::RemoveAllItem()
 {
     std::lock_guard<std::recursive_mutex> lock(m_folderBrowser.m_lock);
     m_folderBrowser.ClearList();
+    // The cells point at the pictures just freed: gone too, under the same lock, which every
+    // reader of the cells holds.
+    m_visible.clear();
     m_nVisibleCount = 0;
     m_nFirstVisible = 0;
     m_nHover = -1;

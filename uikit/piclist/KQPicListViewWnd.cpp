@@ -381,6 +381,7 @@ bool CKQPicListView::IsItemVisible(int index)
 
 int CKQPicListView::IndexToScrIndex(int index)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_folderBrowser.m_lock);
     for (size_t i = 0; i < m_visible.size(); ++i)
         if (m_visible[i].index == index)
             return int(i);
@@ -393,6 +394,7 @@ int CKQPicListView::GetItemOnPoint(const CPoint& point, int* cell)
     CPoint local = point;
     if (m_nType == KQ_TOOLBAR_TOP)
         local.y -= m_nHeight;
+    std::lock_guard<std::recursive_mutex> lock(m_folderBrowser.m_lock);
     for (size_t i = 0; i < m_visible.size(); ++i)
         if (m_visible[i].rect.PtInRect(local)) {
             if (cell)
@@ -407,7 +409,7 @@ int CKQPicListView::GetItemOnPoint(const CPoint& point, int* cell)
 bool CKQPicListView::EnsureVisible(int index, bool redraw)
 {
     Recalclayout();
-    if (m_visible.empty())
+    if (m_nVisibleCount == 0)
         return false;
     if (IsItemVisible(index))
         return true;
