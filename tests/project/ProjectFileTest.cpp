@@ -756,6 +756,31 @@ TEST(ProjectFile, TwinGlowLettersStayWhereEarlierBuildsPutThem)
     EXPECT_FLOAT_EQ(PicturePlace(again, again.layers.layers[1]).x, 30.0f);
 }
 
+// A text layer's size is its stored height read at 100 %, whatever the display's scale (this
+// case runs at 144 dpi too); a positive height counts by its magnitude.
+TEST(ProjectFile, TextLayerSizeIsTheSameAtEveryScale)
+{
+    const struct {
+        int height;
+        int fontSize;
+    } cases[] = {{-48, 35}, {48, 35}, {-24, 17}};   // rounded as the renderer always has
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        const std::wstring layers = std::wstring(kBackground) + L"<Layer Type=\"2\"><WordArt FontName=\"Arial\" Height=\"" +
+                                    std::to_wstring(c.height) + L"\" TextEffect=\"4\">Hd</WordArt></Layer>";
+        TempFolder folder;
+        const std::wstring xml = WriteProjectXml(folder, layers);
+        CLayerDocument doc;
+        StartDocument(doc, 1.0f);
+        ASSERT_TRUE(doc.LoadProject(xml.c_str()));
+        ASSERT_EQ(doc.layers.layers.size(), 2u);
+        const CLayerInfo& text = doc.layers.layers[1];
+        EXPECT_EQ(text.wordArt.GetFontSize(), c.fontSize);
+        EXPECT_GE(text.displayed.GetHeight(), unsigned(c.fontSize)) << "letters drawn, not an empty picture";
+        EXPECT_GT(text.displayed.GetWidth(), 8u);
+    }
+}
+
 TEST(ProjectFile, OutlineText)
 {
     EXPECT_EQ(PolygonOutlineText({{0, 0}, {10, 0}, {10, 5}}), L"M0.000,0.000 L10.000,0.000 L10.000,5.000z");

@@ -57,7 +57,8 @@ TEST(WordArtLayoutTest, PictureSizeAndFontSize)
     EXPECT_EQ(WordArtFontSize(-24, 96), 17); // -18 + 0.5 truncates to -17
     EXPECT_EQ(WordArtFontSize(-32, 96), 23);
     EXPECT_EQ(WordArtFontSize(-24, 120), 13);
-    EXPECT_EQ(WordArtFontSize(24, 96), -18);
+    EXPECT_EQ(WordArtFontSize(24, 96), 17) << "a positive height counts by its magnitude";
+    EXPECT_EQ(WordArtFontSize(64, 96), WordArtFontSize(-64, 96));
     EXPECT_EQ(WordArtFontSize(-24, 0), 17) << "no resolution counts as 96 dpi";
 }
 
