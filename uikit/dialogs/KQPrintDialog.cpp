@@ -411,18 +411,16 @@ void CKQPrintDialog::OnSelchangeUnit()
         return;
     m_bUpdating = true;
     UpdateData(TRUE);
-    if (unit == printlayout::UNIT_CM) {
-        m_dWidth *= kCmPerInch;
-        m_dHeight *= kCmPerInch;
-    } else {
-        m_dWidth /= kCmPerInch;
-        m_dHeight /= kCmPerInch;
-    }
+    // Every length changes unit, the place and the gap too: the block prints where it stood.
+    const double k = unit == printlayout::UNIT_CM ? kCmPerInch : 1.0 / kCmPerInch;
+    for (double* length : {&m_dWidth, &m_dHeight, &m_dLeft, &m_dTop, &m_dThickness})
+        *length = RoundDecimal(2, *length * k);
     m_nUnit = unit;
-    m_spinWidth.SetPos(m_dWidth);
-    m_spinHeight.SetPos(m_dHeight);
-    UpdateData(TRUE);
     UpdatePaperText();
+    ShowResolutionAndFitCount();
+    ToControls();
+    UpdateData(TRUE);
+    UpdatePreview();
     m_bUpdating = false;
 }
 

@@ -176,6 +176,24 @@ TEST_F(PrintTest, ATypedSizeIsCorrectedInTheBoxAndPrintsAsCorrected)
     }
 }
 
+// A switch of unit keeps the photos where they stood: the place and the gap change unit too.
+TEST_F(PrintTest, AUnitSwitchKeepsThePlaceAndTheGap)
+{
+    std::wstring left;
+    Print(Picture(2000, 3000), [&](HWND dialog) {
+        Choose(dialog, IDC_KQ_PHOTO_SIZE, 14);   // 5 x 7 inches
+        Choose(dialog, IDC_KQ_UNIT, 0);          // cm
+        Type(dialog, IDC_KQ_LEFT, L"2");
+        Type(dialog, IDC_KQ_THICKNESS, L"0.5");
+        ::SendMessageW(dialog, WM_KQ_VALUE_SETTLED, 0, 0);
+        Choose(dialog, IDC_KQ_UNIT, 1);          // inches
+        left = ItemText(dialog, IDC_KQ_LEFT);
+    });
+    EXPECT_EQ(left, L"0.79");
+    EXPECT_NEAR(m_wnd.m_dLeft, 2 / 2.54 * 600, 4) << "2 cm at 600 dpi";
+    EXPECT_NEAR(m_wnd.m_dGap, 0.5 / 2.54 * 600, 4);
+}
+
 TEST_F(PrintTest, AutomaticRestoresTheFirstSize)
 {
     std::wstring first[2], standard[2], restored[2];
