@@ -179,10 +179,13 @@ ZVUILIB_API CString ConvertTextEscapes(const CString& text);
 // The point size of a font height (logical units, negative for the character height) on a
 // device of the vertical resolution, rounded as the renderer always has: -24 at 96 dpi is 17.
 ZVUILIB_API int WordArtFontSize(LONG height, int dpiY);
+// The resolution a text's height is read at for its picture, its dialog and its resizing,
+// whatever the display's scale: what a project saved at 100 % holds.
+const int kWordArtPictureDpi = 96;
 // How far the effect kind's strokes reach beyond the letters, counted on both sides.
 ZVUILIB_API int WordArtTextMargin(const CWordArtInfo& info);
-// The room left of and above the text in a rendered picture: half the widest stroke of the
-// outline kinds (or of the shadow when that is wider), none for the other kinds.
+// The room left of and above the text in a rendered picture: half the kind's margin (or of the
+// shadow when that is wider), none for the kind without outline.
 ZVUILIB_API int WordArtTextOffset(const CWordArtInfo& info);
 // The picture size for a text of the GDI+ font form measured w by h: a multiple of 4 wider
 // than the text, plus 4; 4 taller.

@@ -140,7 +140,10 @@ int WordArtFontSize(LONG height, int dpiY)
 {
     if (dpiY <= 0)
         dpiY = 96;
-    return -static_cast<int>(static_cast<float>(height) * 72.0f / static_cast<float>(dpiY) + 0.5f);
+    // A positive height (the cell's height) counts as the character height: by its magnitude,
+    // rather than a negative size that draws nothing.
+    const float character = -std::fabs(static_cast<float>(height));
+    return -static_cast<int>(character * 72.0f / static_cast<float>(dpiY) + 0.5f);
 }
 
 int WordArtTextMargin(const CWordArtInfo& info)
@@ -160,13 +163,11 @@ int WordArtTextMargin(const CWordArtInfo& info)
 
 int WordArtTextOffset(const CWordArtInfo& info)
 {
-    int m;
-    switch (info.m_TextEffect) {
-    case TE_GLOW:
-    case TE_OUTLINE: m = info.m_nOutlineThickness1; break;
-    case TE_DBL_OUTLINE: m = info.m_nOutlineThickness1 + info.m_nOutlineThickness2; break;
-    default: return 0;
-    }
+    // The measuring margin gives room right and below only; the strokes reach as far left and
+    // above, so the letters stand half the margin in, for every kind that has one.
+    if (info.m_TextEffect == TE_NO_OUTLINE)
+        return 0;
+    int m = WordArtTextMargin(info);
     if (info.m_bEnableShadow && info.m_nShadowThickness > m)
         m = info.m_nShadowThickness;
     return m / 2;
@@ -182,7 +183,8 @@ void CWordArtInfo::DrawEffectText(CZVImage* picture)
     const win32::ScreenDc screen(GetDC(nullptr));
     const win32::MemoryDc memory(CreateCompatibleDC(screen.Get()));
     CString text = ExpandTextTags(m_strText, CTextTag::GetDate(), CTextTag::GetMonth());
-    m_nFontSize = WordArtFontSize(m_LogFont.lfHeight, GetDeviceCaps(memory.Get(), LOGPIXELSY));
+    // A layer's picture is the same at every display scale: projects hold the height as at 100 %.
+    m_nFontSize = WordArtFontSize(m_LogFont.lfHeight, kWordArtPictureDpi);
     m_nTextPosX = m_nTextPosY = WordArtTextOffset(*this);
     // Only the bitmap engine can give the picture anything; with it switched off the picture
     // stays as it was.

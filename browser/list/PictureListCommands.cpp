@@ -336,12 +336,14 @@ void CPictureListView::OnContextMenu(CWnd*, CPoint pos)
         const int index = CKQPicListView::GetHoverItem(true, true);
         CRect cell;
         bool found = false;
+        Lock();   // the list's lock keeps the cells
         for (const KQ_PIC_LIST_VISIBLE& v : m_visible)
             if (v.index == index) {
                 cell = v.rect;
                 found = true;
                 break;
             }
+        Unlock();
         if (found) {
             const int top = m_nType == KQ_TOOLBAR_TOP ? m_nHeight : 0;
             pos = CPoint(cell.left + cell.Width() / 2, cell.top + top + cell.Height() / 2);

@@ -53,10 +53,17 @@ bool CPictureListView::GetItemButtonRects(int index, CRect* left, CRect* right)
         right->SetRectEmpty();
     if (index < 0 || index == m_nDownloadMore)
         return false;
-    const KQ_PIC_LIST_VISIBLE* cell = nullptr;
+    // The cell is copied under the list's lock, which keeps the cells.
+    KQ_PIC_LIST_VISIBLE found;
+    bool shown = false;
+    Lock();
     for (const KQ_PIC_LIST_VISIBLE& v : m_visible)
-        if (v.index == index)
-            cell = &v;
+        if (v.index == index) {
+            found = v;
+            shown = true;
+        }
+    Unlock();
+    const KQ_PIC_LIST_VISIBLE* cell = shown ? &found : nullptr;
     if (!cell || !cell->item.pImage || cell->item.pImage == &m_imgLoading[0] || cell->item.pImage == &m_imgLoading[1])
         return false;
     CRect r(cell->rect);

@@ -14,14 +14,6 @@ BYTE ClampAlpha(int32_t alpha)
     return static_cast<BYTE>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
 }
 
-int ScreenDpiY()
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen)
-        ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
 
 // The frame outline of a picture layer, top-down in the picture's rectangle.
 void AddBorderFigure(CZVGraphicsPath& path, int32_t shape, int32_t cornerRadius, float w, float h)
@@ -278,7 +270,7 @@ void CLayerInfo::ResizeWith(int newWidth, int newHeight, bool keep, bool fast, b
         width = newWidth;
         height = newHeight;
         LOGFONTW font = *wordArt.GetLogFont();
-        const int dpi = ScreenDpiY();
+        const int dpi = kWordArtPictureDpi;   // as the picture reads the height
         const int points = -MulDiv(font.lfHeight, 72, dpi);
         if (points > 0) {
             const int n = MulDiv(static_cast<int>(static_cast<double>(newWidth) / source.GetWidth() * points), dpi, 72);

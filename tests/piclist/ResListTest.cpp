@@ -574,6 +574,43 @@ TEST_F(ResListTest, StopAllCancelsASlowedTransfer)
     EXPECT_FALSE(Exists(view.Local(L"big.png")));
 }
 
+// Deleting one of the user's own materials while Download All runs leaves the downloads going:
+// every listed material arrives and none is left marked as downloading.
+TEST_F(ResListTest, DeletingAnOwnMaterialKeepsDownloadAllGoing)
+{
+    m_site.ServeList(FileList({"b.png", "c.png", "d.png"}, ""));
+    for (const char* name : {"b.png", "c.png", "d.png"}) {
+        testsupport::HttpFile slow;
+        slow.body = std::make_shared<std::string>(std::string(64 * 1024, 'x'));
+        slow.chunkSize = 4096;
+        slow.chunkDelay = 20;
+        m_site.Server().ServeFile(std::string("/res/Stickers/") + name, slow);
+    }
+    ResView view(m_temp, m_site.Base());
+    ASSERT_TRUE(view.Open());
+    view.Update(L"Stickers");
+    pltest::WritePicture(view.User(L"a.png"), 8, 8, kGreen);
+    view.LoadMyResFileList();
+    view.LoadMore();
+    EXPECT_TRUE(view.OnToolBarItemClicked(KQRLV_CMD_DOWNLOAD_ALL));
+    view.WaitFolderWorker();
+    ASSERT_TRUE(pltest::WaitFor([&] { return m_site.Count("b.png") > 0; }));
+    const std::vector<std::wstring> names = view.ResNames();
+    const auto own = std::find(names.begin(), names.end(), L"a.png");
+    ASSERT_NE(own, names.end());
+    {
+        FakeBin bin(false);
+        QuestionAnswer answer(IDYES, view.GetSafeHwnd());
+        EXPECT_TRUE(view.ItemCloseBTClicked(int(own - names.begin())));
+    }
+    EXPECT_TRUE(pltest::WaitFor([&] {
+        return Exists(view.Local(L"b.png")) && Exists(view.Local(L"c.png")) && Exists(view.Local(L"d.png")) && !view.IsBusy();
+    }, 20000));
+    ASSERT_EQ(3, view.GetItemCount());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(0u, view.GetItemState(i) & KQLS_DOWNLOADING) << i;
+}
+
 // The messages of the test's thread are handled for this long; returns how many ticks of the
 // loading animation's timer reached the window.
 int PumpCountingLoadingTicks(HWND window, DWORD milliseconds)

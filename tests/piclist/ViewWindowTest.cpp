@@ -375,6 +375,37 @@ TEST_F(PicListScroll, WheelPageAndTheThumbPast30001ReachTheLastRow)
     EXPECT_TRUE(view.m_wndScrollBar.IsWindowVisible());
 }
 
+// Another folder opens at its top, scroll bar included, and its cells go at once; a refresh of
+// the same folder keeps the place.
+TEST_F(PicListScroll, AnotherFolderStartsAtTheTopARefreshKeepsThePlace)
+{
+    ManyView view(m_dir.At(L"cache"));
+    ASSERT_TRUE(view.Open(1000, 600));
+    view.SendMessage(KQLV_MSG_UPDATE_VIEW, 0, 0);
+    const std::wstring first = m_dir.At(L"first"), second = m_dir.At(L"second");
+    CreateDirectoryW(first.c_str(), nullptr);
+    CreateDirectoryW(second.c_str(), nullptr);
+    const struct {
+        const wchar_t* folder;
+        bool refresh;
+        bool atTop;
+    } cases[] = {{first.c_str(), false, true}, {first.c_str(), true, false}, {second.c_str(), false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.refresh ? "refresh" : "another folder"));
+        for (int page = 0; page < 3; ++page)
+            view.SendMessage(WM_VSCROLL, SB_PAGEDOWN, LPARAM(view.m_wndScrollBar.GetSafeHwnd()));
+        const int scrolled = view.m_nScrollPos;
+        ASSERT_GT(scrolled, 0);
+        ASSERT_FALSE(view.m_visible.empty());
+        ASSERT_TRUE(view.UpdateFolder(c.folder, c.refresh));
+        // Emptied, the list keeps no cell pointing at a freed picture until the next layout.
+        EXPECT_EQ(c.refresh, !view.m_visible.empty());
+        view.SendMessage(KQLV_MSG_UPDATE_VIEW, 0, 0);
+        EXPECT_EQ(c.atTop ? 0 : scrolled, view.m_nScrollPos);
+        EXPECT_EQ(view.m_nScrollPos, view.m_wndScrollBar.GetScrollPos());
+    }
+}
+
 TEST_F(PicListScroll, TheBottomStripRoutesClicksAndShowsItsTip)
 {
     ManyView view(m_dir.At(L"cache"));

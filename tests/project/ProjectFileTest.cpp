@@ -774,6 +774,68 @@ TEST(ProjectFile, SlotTemplatesReadBack)
     EXPECT_FALSE(doc.SaveSlotTemplate(L"Z:\\no\\such\\folder\\page.png", FALSE, 1));
 }
 
+// Earlier builds drew the letters of a double glow at its picture's corner, cutting the glow;
+// they now stand half the glow in. A project from then keeps its letters where they were, and
+// writes them back where earlier builds look for them.
+TEST(ProjectFile, TwinGlowLettersStayWhereEarlierBuildsPutThem)
+{
+    const std::wstring layers = std::wstring(kBackground) +
+        L"<Layer Type=\"2\" LocationX=\"40\" LocationY=\"30\"><WordArt FontName=\"Arial\" Height=\"-40\" TextEffect=\"6\""
+        L" OutlineThickness1=\"6\" OutlineThickness2=\"14\">H</WordArt></Layer>"
+        L"<Layer Type=\"2\" LocationX=\"40\" LocationY=\"30\"><WordArt FontName=\"Arial\" Height=\"-40\" TextEffect=\"2\""
+        L" OutlineThickness1=\"6\" OutlineThickness2=\"14\">H</WordArt></Layer>";
+    TempFolder folder;
+    const std::wstring xml = WriteProjectXml(folder, layers);
+    CLayerDocument doc;
+    StartDocument(doc, 2.0f);
+    ASSERT_TRUE(doc.LoadProject(xml.c_str()));
+    ASSERT_EQ(doc.layers.layers.size(), 3u);
+    const CLayerInfo& glow = doc.layers.layers[1];
+    const CLayerInfo& outline = doc.layers.layers[2];
+    ASSERT_EQ(WordArtTextOffset(glow.wordArt), 10);
+    EXPECT_FLOAT_EQ(PicturePlace(doc, glow).x, 30.0f) << "the picture moves out by as much as the letters moved in";
+    EXPECT_FLOAT_EQ(PicturePlace(doc, glow).y, 20.0f);
+    EXPECT_FLOAT_EQ(PicturePlace(doc, outline).x, 40.0f) << "a kind whose letters never moved stays";
+    // Both layers write the place they were read from.
+    ASSERT_TRUE(doc.SaveProject(folder.At(L"saved.kqd").c_str()));
+    ASSERT_TRUE(UnzipToFolder(folder.At(L"saved.kqd").c_str(), folder.At(L"open").c_str()));
+    const std::wstring written = FromUtf16(TempFolder::Get(folder.At(L"open\\main.xml")));
+    std::vector<std::wstring> places;
+    for (size_t at = written.find(L"LocationX=\""); at != std::wstring::npos; at = written.find(L"LocationX=\"", at + 1))
+        places.push_back(written.substr(at, written.find(L"LocationY", at) - at));
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[1], places[2]);
+    CLayerDocument again;
+    StartDocument(again, 1.0f);
+    ASSERT_TRUE(again.LoadProject(folder.At(L"open\\main.xml").c_str()));
+    EXPECT_FLOAT_EQ(PicturePlace(again, again.layers.layers[1]).x, 30.0f);
+}
+
+// A text layer's size is its stored height read at 100 %, whatever the display's scale (this
+// case runs at 144 dpi too); a positive height counts by its magnitude.
+TEST(ProjectFile, TextLayerSizeIsTheSameAtEveryScale)
+{
+    const struct {
+        int height;
+        int fontSize;
+    } cases[] = {{-48, 35}, {48, 35}, {-24, 17}};   // rounded as the renderer always has
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        const std::wstring layers = std::wstring(kBackground) + L"<Layer Type=\"2\"><WordArt FontName=\"Arial\" Height=\"" +
+                                    std::to_wstring(c.height) + L"\" TextEffect=\"4\">Hd</WordArt></Layer>";
+        TempFolder folder;
+        const std::wstring xml = WriteProjectXml(folder, layers);
+        CLayerDocument doc;
+        StartDocument(doc, 1.0f);
+        ASSERT_TRUE(doc.LoadProject(xml.c_str()));
+        ASSERT_EQ(doc.layers.layers.size(), 2u);
+        const CLayerInfo& text = doc.layers.layers[1];
+        EXPECT_EQ(text.wordArt.GetFontSize(), c.fontSize);
+        EXPECT_GE(text.displayed.GetHeight(), unsigned(c.fontSize)) << "letters drawn, not an empty picture";
+        EXPECT_GT(text.displayed.GetWidth(), 8u);
+    }
+}
+
 TEST(ProjectFile, OutlineText)
 {
     EXPECT_EQ(PolygonOutlineText({{0, 0}, {10, 0}, {10, 5}}), L"M0.000,0.000 L10.000,0.000 L10.000,5.000z");

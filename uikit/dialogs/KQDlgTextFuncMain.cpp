@@ -18,12 +18,10 @@ const UINT WM_KQ_TEXT_FOCUS = WM_APP + 0x124;
 const wchar_t kPlaceholder[] = L"Enter your own content here";
 const int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
+// The sizes shown are those of the layer's picture, the same at every display scale.
 int ScreenDpi()
 {
-    HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    return dpi;
+    return kWordArtPictureDpi;
 }
 
 } // namespace

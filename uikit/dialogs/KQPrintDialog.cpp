@@ -332,6 +332,23 @@ void CKQPrintDialog::ApplySizeChange()
         m_dWidth = RoundDecimal(2, m_dPaperWidth);
 }
 
+void CKQPrintDialog::ShowCheckedSize()
+{
+    const bool updating = m_bUpdating;
+    m_bUpdating = true;
+    for (auto [spin, value] : {std::pair<CKQNumSpinCtrl*, double>{&m_spinWidth, m_dWidth}, {&m_spinHeight, m_dHeight}})
+        if (spin->GetSafeHwnd() && spin->GetPos() != value)
+            spin->SetPos(value);
+    m_bUpdating = updating;
+}
+
+void CKQPrintDialog::OnOK()
+{
+    // OK can come before the typed size settled: the exchange would read the raw text back.
+    ShowCheckedSize();
+    CKQDialog::OnOK();
+}
+
 // The print resolution of the photo's width: the picture's pixels over the width in inches.
 void CKQPrintDialog::UpdateResolution()
 {
@@ -370,10 +387,16 @@ void CKQPrintDialog::OnChangeHeight()
         return;
     m_bUpdating = true;
     UpdateData(TRUE);
+    if (m_dHeight <= 0)
+        m_dHeight = 1.0;
     m_dWidth = RoundDecimal(2, m_fAspect * m_dHeight);
+    const double width = m_dWidth;
     ApplySizeChange();
+    if (m_dWidth != width)   // cut to the paper: the height follows the width that prints
+        m_dHeight = RoundDecimal(2, m_dWidth / m_fAspect);
     UpdateResolution();
     ShowResolutionAndFitCount();
+    // The height box keeps what is being typed unless it had to change.
     m_spinWidth.SetPos(m_dWidth);
     SetDlgItemInt(IDC_KQ_COUNT, m_nCount);
     m_bUpdating = false;
@@ -388,18 +411,16 @@ void CKQPrintDialog::OnSelchangeUnit()
         return;
     m_bUpdating = true;
     UpdateData(TRUE);
-    if (unit == printlayout::UNIT_CM) {
-        m_dWidth *= kCmPerInch;
-        m_dHeight *= kCmPerInch;
-    } else {
-        m_dWidth /= kCmPerInch;
-        m_dHeight /= kCmPerInch;
-    }
+    // Every length changes unit, the place and the gap too: the block prints where it stood.
+    const double k = unit == printlayout::UNIT_CM ? kCmPerInch : 1.0 / kCmPerInch;
+    for (double* length : {&m_dWidth, &m_dHeight, &m_dLeft, &m_dTop, &m_dThickness})
+        *length = RoundDecimal(2, *length * k);
     m_nUnit = unit;
-    m_spinWidth.SetPos(m_dWidth);
-    m_spinHeight.SetPos(m_dHeight);
-    UpdateData(TRUE);
     UpdatePaperText();
+    ShowResolutionAndFitCount();
+    ToControls();
+    UpdateData(TRUE);
+    UpdatePreview();
     m_bUpdating = false;
 }
 
@@ -490,6 +511,9 @@ void CKQPrintDialog::OnChangeLayout()
 
 LRESULT CKQPrintDialog::OnValueCommitted(WPARAM, LPARAM)
 {
+    // Each key only updates the photo's size (so "0.5" can be typed through "0"); once the
+    // value settles the box shows the size that the preview and the printout use.
+    ShowCheckedSize();
     UpdatePaperText();
     UpdatePreview();
     return 0;

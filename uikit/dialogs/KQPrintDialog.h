@@ -73,6 +73,8 @@ protected:
     afx_msg void OnSelchangeSize();
     afx_msg void OnChangeLayout();
     afx_msg LRESULT OnValueCommitted(WPARAM wParam, LPARAM lParam);
+    // Prints what the boxes show: the sizes as checked, never the raw text still in a box.
+    void OnOK() override;
     DECLARE_MESSAGE_MAP()
 
     void UpdatePaperText();
@@ -95,6 +97,8 @@ protected:
     int PreviewGap() const;
     // The size checks after the width or height changed: at least 1, at most the paper.
     void ApplySizeChange();
+    // Writes the checked width and height into their boxes where the typed text differs.
+    void ShowCheckedSize();
     // Exchanges without the change handlers running.
     void ToControls();
     bool m_bUpdating = false;

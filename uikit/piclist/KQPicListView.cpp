@@ -225,9 +225,15 @@ void CKQPicListView::RemoveAllItem()
 {
     std::lock_guard<std::recursive_mutex> lock(m_folderBrowser.m_lock);
     m_folderBrowser.ClearList();
+    // The cells point at the pictures just freed: gone too, under the same lock, which every
+    // reader of the cells holds.
+    m_visible.clear();
     m_nVisibleCount = 0;
     m_nFirstVisible = 0;
     m_nHover = -1;
+    // The scroll position belongs to the window's thread, and the material list's worker
+    // empties the list too: the next layout takes the new list from its top.
+    m_bStartAtTop = true;
 }
 
 CKQImageFile* CKQPicListView::GetLoadingImage()

@@ -218,6 +218,8 @@ public:
     String m_strFolder;
     String m_strFilter;
     std::atomic<bool> m_bKeepItems{false};
+    // Set when the list is emptied (on any thread): the next layout starts at the top.
+    std::atomic<bool> m_bStartAtTop{false};
 
     // Options
     bool m_bFolderPreview = true;

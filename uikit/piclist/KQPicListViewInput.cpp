@@ -210,6 +210,7 @@ void CKQPicListView::TestSelectedIcon(const CPoint& point)
     band.OffsetRect(0, -m_nScrollPos);
     // Edges count: a band that ends on a cell's border touches it.
     band.InflateRect(0, 0, 1, 1);
+    std::lock_guard<std::recursive_mutex> lock(m_folderBrowser.m_lock);
     for (const KQ_PIC_LIST_VISIBLE& cell : m_visible) {
         CRect overlap;
         if (!(cell.item.nState & KQLS_SELECTED) && overlap.IntersectRect(&band, &cell.rect))
@@ -221,6 +222,7 @@ namespace {
 // The badge rectangles as the painter places them: close at the top right, add at the bottom left.
 bool OnBadge(CKQPicListView& view, const CPoint& point, uint32_t bit)
 {
+    std::lock_guard<std::recursive_mutex> lock(view.m_folderBrowser.m_lock);
     int cellNumber = -1;
     if (view.GetItemOnPoint(point, &cellNumber) < 0 || cellNumber < 0)
         return false;
@@ -289,12 +291,15 @@ void CKQPicListView::OnLButtonDown(UINT flags, CPoint point)
         m_bBandArmed = true;
     }
     int cellNumber = -1;
-    m_nPressed = GetItemOnPoint(point, &cellNumber);
-    m_ptPress = m_ptDrag = point;
-    if (cellNumber >= 0) {
-        const CPoint local = ListPoint(*this, point);
-        const CRect& cell = m_visible[size_t(cellNumber)].rect;
-        m_ptDragOffset = CPoint(cell.left - local.x, cell.top - local.y);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_folderBrowser.m_lock);
+        m_nPressed = GetItemOnPoint(point, &cellNumber);
+        m_ptPress = m_ptDrag = point;
+        if (cellNumber >= 0) {
+            const CPoint local = ListPoint(*this, point);
+            const CRect& cell = m_visible[size_t(cellNumber)].rect;
+            m_ptDragOffset = CPoint(cell.left - local.x, cell.top - local.y);
+        }
     }
     SetCapture();
 }
@@ -566,6 +571,7 @@ void CKQPicListView::OnArrowKeyDown(unsigned int key)
 {
     const int count = GetItemCount();
     if (m_nHover < 0 || m_nHover >= count) {
+        std::lock_guard<std::recursive_mutex> lock(m_folderBrowser.m_lock);
         if (!m_visible.empty()) {
             m_nHover = m_visible.front().index;
             PostUpdateView();

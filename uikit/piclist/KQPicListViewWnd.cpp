@@ -258,6 +258,8 @@ void CKQPicListView::Recalclayout()
     in.cellWidth = m_nCellWidth;
     in.cellHeight = m_nCellHeight;
     in.itemCount = GetItemCount();
+    if (m_bStartAtTop.exchange(false))
+        m_nScrollPos = 0;
     in.scrollPos = m_nScrollPos;
     m_layout = ComputeListLayout(in);
     m_nScrollPos = m_layout.scrollPos;
@@ -379,6 +381,7 @@ bool CKQPicListView::IsItemVisible(int index)
 
 int CKQPicListView::IndexToScrIndex(int index)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_folderBrowser.m_lock);
     for (size_t i = 0; i < m_visible.size(); ++i)
         if (m_visible[i].index == index)
             return int(i);
@@ -391,6 +394,7 @@ int CKQPicListView::GetItemOnPoint(const CPoint& point, int* cell)
     CPoint local = point;
     if (m_nType == KQ_TOOLBAR_TOP)
         local.y -= m_nHeight;
+    std::lock_guard<std::recursive_mutex> lock(m_folderBrowser.m_lock);
     for (size_t i = 0; i < m_visible.size(); ++i)
         if (m_visible[i].rect.PtInRect(local)) {
             if (cell)
@@ -405,7 +409,7 @@ int CKQPicListView::GetItemOnPoint(const CPoint& point, int* cell)
 bool CKQPicListView::EnsureVisible(int index, bool redraw)
 {
     Recalclayout();
-    if (m_visible.empty())
+    if (m_nVisibleCount == 0)
         return false;
     if (IsItemVisible(index))
         return true;

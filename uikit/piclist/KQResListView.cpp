@@ -1075,15 +1075,25 @@ bool CKQResListView::ItemCloseBTClicked(int index)
         OnDeleteRefused(material.c_str());
         return false;
     }
-    StopDownloadQueue();
-    Lock();
-    if (index < m_listRes.GetCount() && index < m_folderBrowser.m_lstFile.GetCount()) {
-        m_listRes.RemoveAt(m_listRes.GetAt(index));
-        auto it = m_folderBrowser.m_lstFile.GetAt(index);
-        it->ReleaseImage();
-        m_folderBrowser.m_lstFile.RemoveAt(it);
+    // The downloads go on: only the entry that goes is taken out of the queue (the user's own
+    // materials are never queued, so normally there is none). The queue's lock comes first, as
+    // when the queue is filled.
+    {
+        std::lock_guard<std::mutex> queue(m_lock);
+        Lock();
+        if (index < m_listRes.GetCount() && index < m_folderBrowser.m_lstFile.GetCount()) {
+            m_listRes.RemoveAt(m_listRes.GetAt(index));
+            auto it = m_folderBrowser.m_lstFile.GetAt(index);
+            for (auto queued = m_queue.Begin(); queued != m_queue.End(); queued.Next())
+                if (queued.Get() == &it.Get()) {
+                    m_queue.RemoveAt(queued);
+                    break;
+                }
+            it->ReleaseImage();
+            m_folderBrowser.m_lstFile.RemoveAt(it);
+        }
+        Unlock();
     }
-    Unlock();
     PostUpdateView();
     return true;
 }

@@ -125,6 +125,75 @@ TEST_F(PrintTest, LandscapeIsTurnedSquareIsNot)
     }
 }
 
+// A size typed as 0 or wider than the paper is corrected; the box, the preview and the printout
+// all take the corrected size, whether OK comes before or after the value settled.
+TEST_F(PrintTest, ATypedSizeIsCorrectedInTheBoxAndPrintsAsCorrected)
+{
+    const struct {
+        int id;
+        const wchar_t* text;
+        bool settle;
+        double width, height;   // centimetres printed
+        const wchar_t *widthBox, *heightBox;
+    } cases[] = {
+        {IDC_KQ_WIDTH, L"0", true, 1.0, 1.2, L"1", L"1.2"},
+        {IDC_KQ_WIDTH, L"0", false, 1.0, 1.2, nullptr, nullptr},
+        {IDC_KQ_HEIGHT, L"0", true, 0.83, 1.0, L"0.83", L"1"},
+        {IDC_KQ_HEIGHT, L"0", false, 0.83, 1.0, nullptr, nullptr},
+        {IDC_KQ_WIDTH, L"30", true, 21.0, 25.2, L"21", L"25.2"},   // A4 is 21 cm wide
+        {IDC_KQ_WIDTH, L"30", false, 21.0, 25.2, nullptr, nullptr},
+        {IDC_KQ_HEIGHT, L"60", true, 21.0, 25.2, L"21", L"25.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.id == IDC_KQ_WIDTH ? "width " : "height ") << c.text << (c.settle ? " settled" : " then OK"));
+        std::wstring box[2];
+        Print(Picture(2000, 2400), [&](HWND dialog) {
+            Type(dialog, c.id, c.text);
+            if (!c.settle)
+                return;
+            ::SendMessageW(dialog, WM_KQ_VALUE_SETTLED, 0, 0);
+            box[0] = ItemText(dialog, IDC_KQ_WIDTH);
+            box[1] = ItemText(dialog, IDC_KQ_HEIGHT);
+        });
+        if (c.widthBox) {
+            EXPECT_EQ(box[0], c.widthBox);
+            EXPECT_EQ(box[1], c.heightBox);
+        }
+        ASSERT_GT(m_wnd.m_dResolution, 0);
+        EXPECT_NEAR(m_wnd.m_dPhotoWidth / m_wnd.m_dResolution * 2.54, c.width, 0.02);
+        EXPECT_NEAR(m_wnd.m_dPhotoHeight / m_wnd.m_dResolution * 2.54, c.height, 0.02);
+        // The photo stands where the layout puts it, from the top left corner of the page.
+        const SIZE cell = {long(600 * m_wnd.m_dPhotoWidth / m_wnd.m_dResolution), long(600 * m_wnd.m_dPhotoHeight / m_wnd.m_dResolution)};
+        const printlayout::Layout layout = printlayout::LayOutPhotos({4960, 7016}, cell, int(m_wnd.m_dGap), m_wnd.m_nCount, false, {0, 0});
+        ASSERT_FALSE(layout.photos.empty());
+        ASSERT_NE(m_printer.PageBits(), nullptr);
+        const RECT& r = layout.photos[0];
+        EXPECT_LE(r.right, 4960);
+        EXPECT_EQ(PageAt((r.left + r.right) / 2, (r.top + r.bottom) / 2), RGB(200, 80, 40));
+        EXPECT_EQ(PageAt(r.right - 3, r.bottom - 3), RGB(200, 80, 40));
+        if (r.bottom + 10 < 7016)
+            EXPECT_EQ(PageAt(r.left + 3, r.bottom + 10), RGB(255, 255, 255));
+    }
+}
+
+// A switch of unit keeps the photos where they stood: the place and the gap change unit too.
+TEST_F(PrintTest, AUnitSwitchKeepsThePlaceAndTheGap)
+{
+    std::wstring left;
+    Print(Picture(2000, 3000), [&](HWND dialog) {
+        Choose(dialog, IDC_KQ_PHOTO_SIZE, 14);   // 5 x 7 inches
+        Choose(dialog, IDC_KQ_UNIT, 0);          // cm
+        Type(dialog, IDC_KQ_LEFT, L"2");
+        Type(dialog, IDC_KQ_THICKNESS, L"0.5");
+        ::SendMessageW(dialog, WM_KQ_VALUE_SETTLED, 0, 0);
+        Choose(dialog, IDC_KQ_UNIT, 1);          // inches
+        left = ItemText(dialog, IDC_KQ_LEFT);
+    });
+    EXPECT_EQ(left, L"0.79");
+    EXPECT_NEAR(m_wnd.m_dLeft, 2 / 2.54 * 600, 4) << "2 cm at 600 dpi";
+    EXPECT_NEAR(m_wnd.m_dGap, 0.5 / 2.54 * 600, 4);
+}
+
 TEST_F(PrintTest, AutomaticRestoresTheFirstSize)
 {
     std::wstring first[2], standard[2], restored[2];
