@@ -724,12 +724,13 @@ TEST_F(Tour, CosmeticsMethod)
     ASSERT_NE(frame, nullptr) << "step: the cosmetics frame opens";
     const HWND methods = FindDescendant(frame, 1, 0x8040);
     ASSERT_NE(methods, nullptr) << "step: the method list";
-    // "S" finds Skin Sanding, the space bar picks it; its dialog closes by itself when done.
-    ASSERT_TRUE(WaitFor([&] {
-        ::PostMessageW(methods, WM_CHAR, L'S', 0);
-        ::PostMessageW(methods, WM_KEYDOWN, VK_SPACE, 0);
-        return WaitFor([&] { return FindMessageBoxOf(editor.Id()) != nullptr; }, 1500);
-    })) << "step: the method's dialog opens";
+    // "S" finds Skin discoloration, "S" again the next method of that letter, Skin Sanding; the
+    // space bar picks it once. Its dialog closes by itself when done, and on a quick run may come
+    // and go between two looks: the saved pixels below tell that it ran.
+    ::PostMessageW(methods, WM_CHAR, L'S', 0);
+    ::PostMessageW(methods, WM_CHAR, L'S', 0);
+    ::PostMessageW(methods, WM_KEYDOWN, VK_SPACE, 0);
+    WaitFor([&] { return FindMessageBoxOf(editor.Id()) != nullptr; }, 5000);
     Shot(L"8-sanding.png");
     ASSERT_TRUE(WaitFor([&] { return FindMessageBoxOf(editor.Id()) == nullptr; }, kLong))
         << (Shot(L"8-sanding-waits.png"), "step: the dialog closes unanswered");
