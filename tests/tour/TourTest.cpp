@@ -844,10 +844,13 @@ TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
     // The "Photo frame" page, at the foot of the method bar, and its first frame.
     RECT bar = {};
     ::GetWindowRect(::GetParent(presets), &bar);
-    MouseClick(::GetDesktopWindow(), bar.left + 60, bar.bottom - 12);
+    // The tab is clicked again until its page shows: a click while the preset is still applied on a
+    // loaded machine may come before the bar takes it.
     HWND frames = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (frames = testsupport::FindLeftList(studio, 4)) != nullptr; }))
-        << (Shot(L"9-no-frames.png"), "step: the photo frame page shows");
+    ASSERT_TRUE(WaitFor([&] {
+        MouseClick(::GetDesktopWindow(), bar.left + 60, bar.bottom - 12);
+        return WaitFor([&] { return (frames = testsupport::FindLeftList(studio, 4)) != nullptr; }, 3000);
+    })) << (Shot(L"9-no-frames.png"), "step: the photo frame page shows");
     ASSERT_TRUE(WaitFor([&] {
         MouseClick(frames, area.right / 4, 50);
         return WaitFor([&] { return FindMessageBoxOf(studioProcess) != nullptr; }, 3000);
