@@ -898,28 +898,51 @@ BOOL CLayerDocument::ReadProjectTree(XmlDocument& document,
     if (background == pending.end() || (*background)->file.empty())
         return FALSE;
 
-    // The pictures are decoded side by side; a file that would take the project past its pixel
-    // allowance is dropped.
+    // The pictures are decoded side by side, then counted against the pixel allowance in
+    // document order: the one that takes the project past it and every one after it are
+    // dropped, whichever decode ends first. A decode is not started once the pictures before
+    // it are past the allowance.
     std::vector<PendingLayer*> decodes;
     for (auto& layer : pending)
         if (!layer->file.empty())
             decodes.push_back(layer.get());
-    std::atomic<uint64_t> pixels{0};
+    std::vector<uint64_t> sizes(decodes.size(), 0);
+    std::vector<char> read(decodes.size(), 0);
+    std::mutex counting;
+    const auto pastAllowanceBefore = [&](size_t i) {
+        std::lock_guard<std::mutex> lock(counting);
+        uint64_t before = 0;
+        for (size_t j = 0; j < i; ++j)
+            before += sizes[j];
+        return before > kMaxProjectPixels;
+    };
     RunOnWorkers(decodes.size(), CoreCount(), [&](size_t i) {
         PendingLayer& layer = *decodes[i];
-        {
-            open_times::Scope timed("open-decode", int(i));
-            if (pixels.load() > kMaxProjectPixels || !decode(layer.file, layer.picture))
-                return;
-        }
-        open_times::Scope timed("open-prepare", int(i));
-        const uint64_t size = uint64_t(layer.picture.GetWidth()) * layer.picture.GetHeight();
-        if ((pixels += size) > kMaxProjectPixels) {
+        open_times::Scope timed("open-decode", int(i));
+        if (pastAllowanceBefore(i) || !decode(layer.file, layer.picture)) {
             layer.picture.Destroy();
             return;
         }
-        // What every picture layer needs is done here, beside the other decodes, so that the
-        // building on the caller's thread only moves pictures.
+        std::lock_guard<std::mutex> lock(counting);
+        sizes[i] = uint64_t(layer.picture.GetWidth()) * layer.picture.GetHeight();
+        read[i] = 1;
+    });
+    uint64_t pixels = 0;
+    std::vector<PendingLayer*> within;
+    for (size_t i = 0; i < decodes.size(); ++i) {
+        if (!read[i])
+            continue;
+        pixels += sizes[i];
+        if (pixels > kMaxProjectPixels)
+            decodes[i]->picture.Destroy();
+        else
+            within.push_back(decodes[i]);
+    }
+    // What every picture layer needs is done here, side by side, so that the building on the
+    // caller's thread only moves pictures.
+    RunOnWorkers(within.size(), CoreCount(), [&](size_t i) {
+        PendingLayer& layer = *within[i];
+        open_times::Scope timed("open-prepare", int(i));
         layer.picture.IncreaseBpp(24);
         layer.picture.ClearTransColor();
         layer.ownAlpha = layer.picture.AlphaIsValid();
@@ -934,7 +957,7 @@ BOOL CLayerDocument::ReadProjectTree(XmlDocument& document,
 
     // The layers are built in document order; each background starts the document over.
     open_times::Scope timed("open-build");
-    uint64_t drawnPixels = pixels.load();
+    uint64_t drawnPixels = pixels;
     for (auto it = background; it != pending.end(); ++it) {
         PendingLayer& layer = **it;
         if (layer.kind != LAYER_BACKGROUND) {

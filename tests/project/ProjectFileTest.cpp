@@ -670,6 +670,30 @@ TEST(ProjectFile, HostileLayersAreRefused)
     }
 }
 
+// A project past the reader's pixel allowance loses its pictures in the order of the file, from
+// the one that takes it past on, however the decodes running side by side end: after two of the
+// largest pictures, the small one is dropped too.
+TEST(ProjectFile, PixelAllowanceCountsInFileOrder)
+{
+    if (sizeof(void*) < 8)
+        GTEST_SKIP() << "two of the largest pictures need a 64-bit address space";
+    TempFolder folder;
+    {
+        CZVImage large;
+        ASSERT_TRUE(large.Create(16384, 8192, 8));
+        ASSERT_TRUE(large.Save(folder.At(L"Large.png").c_str(), 0));
+    }
+    const std::wstring picture = L"<Layer Type=\"1\" Visible=\"true\" Alpha=\"255\" FileName=";
+    const std::wstring xml = WriteProjectXml(folder, kBackground + picture + L"\"Large.png\"/>" + picture +
+                                                         L"\"Large.png\"/>" + picture + L"\"Image0.webp\"/>");
+    CLayerDocument doc;
+    doc.viewRect = kView;
+    doc.keepSource = 0;
+    ASSERT_TRUE(doc.LoadProject(xml.c_str()));
+    ASSERT_EQ(doc.layers.layers.size(), 2u);
+    EXPECT_EQ(doc.layers.layers[1].width, 16384);
+}
+
 // Hidden layers are left out of the preview and of the export, as the canvas leaves them out.
 TEST(ProjectFile, HiddenLayersStayOutOfExport)
 {
