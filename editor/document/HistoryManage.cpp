@@ -1,4 +1,5 @@
 #include "HistoryManage.h"
+#include "LayerGeometry.h"
 #include <algorithm>
 #include <cmath>
 
@@ -55,6 +56,7 @@ StoredLayerPtr WithoutPixels(const StoredLayerPtr& layer)
 {
     auto stripped = std::make_shared<StoredLayer>();
     stripped->fields = layer->fields;
+    stripped->canvas = layer->canvas;
     return stripped;
 }
 
@@ -537,25 +539,38 @@ void CHistoryManage::ShiftIdsDown()
     }
 }
 
-void CHistoryManage::RemapHistoryPositions(const RECT& oldCanvas, const RECT& newCanvas, float scale)
+void CHistoryManage::RemapHistoryPositions(const CanvasRemap& m)
 {
-    // Every copy moves exactly as the live list does, through the same routine, so that
-    // restoring it after zoom changes puts every layer where the others are.
-    const auto remap = [&](CLayerInfo& layer) {
-        CLayeredManage::RemapLayerPosition(layer, oldCanvas, newCanvas, scale, scale);
+    if (!(m.oldZoom > 0.0f) || !(m.newZoom > 0.0f))
+        return;
+    const float scale = m.newZoom / m.oldZoom;
+    const auto place = [](SIZE size, float zoom, const RECT& view) {
+        const CanvasAxis x = PlaceCanvasAxis(size.cx, zoom, view.left, view.right);
+        const CanvasAxis y = PlaceCanvasAxis(size.cy, zoom, view.top, view.bottom);
+        return RECT{x.start, y.start, x.end, y.end};
+    };
+    // Every copy moves as the live list does, through the same routine, over the canvas it
+    // was laid over: restored after zoom changes, it lands where the others are.
+    const auto remap = [&](StoredLayer& layer) {
+        const SIZE size = layer.canvas;
+        if ((size.cx == 0 && size.cy == 0) || (size.cx == m.size.cx && size.cy == m.size.cy))
+            CLayeredManage::RemapLayerPosition(layer.fields, m.oldCanvas, m.newCanvas, scale, scale);
+        else
+            CLayeredManage::RemapLayerPosition(layer.fields, place(size, m.oldZoom, m.oldView),
+                                               place(size, m.newZoom, m.newView), scale, scale);
     };
     const auto remapList = [&](StoredList* list) {
         if (list)
             for (const StoredLayerPtr& layer : list->layers)
-                remap(layer->fields);
+                remap(*layer);
     };
     for (CHistoryData& record : m_records) {
         if (record.m_layer)
-            remap(record.m_layer->fields);
+            remap(*record.m_layer);
         remapList(record.m_list.get());
         remapList(record.m_after.get());
     }
     remapList(m_canvasBefore.get());
     for (auto& base : m_bases)
-        remap(base.second->fields);
+        remap(*base.second);
 }

@@ -85,6 +85,19 @@ private:
     std::shared_ptr<StoredList> m_after;   // a canvas change's list after the step
 };
 
+// A new layout of the canvas: the picture of size moves from oldCanvas to newCanvas; a picture
+// of another size (the states on the other side of a crop or a turn) would be placed as a refit
+// places it, at oldZoom in oldView before and at newZoom in newView after.
+struct CanvasRemap {
+    SIZE size;
+    RECT oldCanvas;
+    RECT newCanvas;
+    float oldZoom;
+    float newZoom;
+    RECT oldView;
+    RECT newView;
+};
+
 class CHistoryManage {
 public:
     // Tiles of tileSize x tileSize pixels.
@@ -150,8 +163,11 @@ public:
     // or taken away again.
     void ShiftIdsUp();
     void ShiftIdsDown();
-    // Snapshots, base states and list copies follow the layers to a new zoom.
-    void RemapHistoryPositions(const RECT& oldCanvas, const RECT& newCanvas, float scale);
+    // The picture's size now: the canvas the states stored from here on are laid over.
+    void SetCanvasSize(SIZE size) { m_store.SetCanvasSize(size); }
+    // Snapshots, base states and list copies follow the layers to a new zoom or client area,
+    // each over the canvas of the picture size it was stored at.
+    void RemapHistoryPositions(const CanvasRemap& remap);
 
     // The stored bytes never pass the budget: the oldest records go first, and the newest,
     // which always stays, keeps no pixels when it alone is over.

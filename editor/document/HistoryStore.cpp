@@ -339,6 +339,7 @@ StoredLayerPtr CHistoryStore::StoreLayer(const CLayerInfo& layer, bool keepPixel
 {
     auto stored = std::make_shared<StoredLayer>();
     stored->fields = FieldsOnly(layer);
+    stored->canvas = m_canvas;
     if (!keepPixels)
         return stored;
     std::shared_ptr<const StoredLayer> newest;
@@ -406,6 +407,7 @@ StoredLayerPtr CHistoryStore::AdoptLayer(const CLayerInfo& layer, std::shared_pt
         return StoreLayer(layer, keepPixels);
     auto stored = std::make_shared<StoredLayer>();
     stored->fields = FieldsOnly(layer);
+    stored->canvas = m_canvas;
     CountHere(*prepared->m_displayed);
     CountHere(*prepared->m_source);
     stored->m_displayed = std::move(prepared->m_displayed);

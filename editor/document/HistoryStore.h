@@ -35,6 +35,9 @@ public:
     bool HasPixels() const { return m_hasPixels; }
 
     CLayerInfo fields;   // without pictures
+    // The size of the picture whose canvas the place is laid over; 0 x 0 when not known, taken
+    // as the picture's size now.
+    SIZE canvas = {0, 0};
 private:
     friend class CHistoryStore;
     std::shared_ptr<const StoredPicture> m_displayed;
@@ -77,6 +80,8 @@ public:
     // StoreLayer with the pictures prepared from this layer (pixels unchanged since) taken over;
     // without them, or in tiles of another size, the layer is stored as StoreLayer does.
     StoredLayerPtr AdoptLayer(const CLayerInfo& layer, std::shared_ptr<PreparedPictures> prepared, bool keepPixels);
+    // The picture's size now, which every state stored from here on is laid over.
+    void SetCanvasSize(SIZE size) { m_canvas = size; }
     // Bytes of the tiles and whole copies alive in any record, base or list copy.
     uint64_t GetBytes() const { return *m_bytes; }
 
@@ -91,6 +96,7 @@ private:
     void CountHere(const StoredPicture& picture);
 
     uint32_t m_tileSize;
+    SIZE m_canvas = {0, 0};
     std::shared_ptr<uint64_t> m_bytes;
     // The newest stored state of each serial, the reference its next state shares tiles with.
     std::map<uint32_t, std::weak_ptr<const StoredLayer>> m_newest;

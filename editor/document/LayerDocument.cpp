@@ -98,6 +98,8 @@ void CLayerDocument::PlaceCanvas(int width, int height)
     canvasRect.bottom = y.end;
     docWidth = width;
     docHeight = height;
+    canvasView = viewRect;
+    history.SetCanvasSize(SIZE{width, height});
 }
 
 void CLayerDocument::SetUpBackground(CLayerInfo& layer)

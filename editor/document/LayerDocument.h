@@ -202,6 +202,8 @@ public:
     CZVImage composite;
     CZVImage scaledComposite;
     RECT canvasRect = {0, 0, 0, 0};
+    // The client area canvasRect was laid out in.
+    RECT canvasView = {0, 0, 0, 0};
     int32_t docWidth = 0;
     int32_t docHeight = 0;
     // Canvas window state that the document only initialises.

@@ -231,9 +231,11 @@ void CLayeredViewWnd::LayOut(bool zoomed)
         if (doc.fitZoom > 0.0f && !doc.layers.layers.empty()) {
             const float scale = doc.zoom / doc.fitZoom;
             doc.layers.RemapLayerPositions(doc.canvasRect, placed, scale);
-            doc.history.RemapHistoryPositions(doc.canvasRect, placed, scale);
+            doc.history.RemapHistoryPositions(CanvasRemap{SIZE{doc.docWidth, doc.docHeight}, doc.canvasRect, placed,
+                                                          doc.fitZoom, doc.zoom, doc.canvasView, client});
         }
         doc.canvasRect = placed;
+        doc.canvasView = client;
         doc.fitZoom = doc.zoom;
         doc.viewRect = client;
         // The places the layers are drawn at follow them; only then is the composite made again

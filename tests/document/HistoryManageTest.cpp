@@ -310,7 +310,7 @@ TEST(HistoryManage, EdgeCases)
              const RECT zoomed = {10, 20, 130, 100};
              expected.RemapLayerPositions(kHistoryCanvas, zoomed, 2.0f);
              list.RemapLayerPositions(kHistoryCanvas, zoomed, 2.0f);
-             history.RemapHistoryPositions(kHistoryCanvas, zoomed, 2.0f);
+             history.RemapHistoryPositions(CanvasRemap{SIZE{0, 0}, kHistoryCanvas, zoomed, 1.0f, 2.0f, RECT{}, RECT{}});
              ASSERT_TRUE(UndoStep(history, list));
              for (size_t i = 0; i < expected.layers.size(); ++i)
                  EXPECT_EQ(list.layers[i].frame.points[0].x, expected.layers[i].frame.points[0].x);

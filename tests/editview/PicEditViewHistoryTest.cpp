@@ -17,6 +17,20 @@ namespace {
 
 using HistoryTest = EditViewTest;
 
+// Each upper layer sits at the same picture pixel as in expected, laid out at zoom 1 over
+// expectedCanvas, whatever the zoom and the canvas are now.
+void ExpectSamePlaces(const CLayerDocument& doc, const CLayeredManage& expected, const RECT& expectedCanvas,
+                      const char* where)
+{
+    SCOPED_TRACE(where);
+    ASSERT_EQ(doc.layers.layers.size(), expected.layers.size());
+    for (size_t i = 1; i < expected.layers.size(); ++i) {
+        const ZVPOINTF at = doc.layers.layers[i].location, was = expected.layers[i].location;
+        EXPECT_NEAR((at.x - doc.canvasRect.left) / doc.zoom, was.x - expectedCanvas.left, 0.01) << i;
+        EXPECT_NEAR((at.y - doc.canvasRect.top) / doc.zoom, was.y - expectedCanvas.top, 0.01) << i;
+    }
+}
+
 TEST_F(HistoryTest, EdgesOfTheHistoryChangeNothing)
 {
     // Only the opened picture's record: nothing to undo, nothing to redo.
@@ -190,6 +204,7 @@ TEST_F(HistoryTest, WholeCanvasChangesUndoAndRedoEveryLayer)
         doc.insertPoint = POINT{doc.canvasRect.left + 120, doc.canvasRect.top + 70};
         ASSERT_TRUE(doc.AddTextLayer(text));
         const CLayeredManage before = doc.layers;
+        const RECT beforeCanvas = doc.canvasRect;
         const CZVImage flatBefore = Flattened(doc);
 
         doc.layers.currentId = 0;
@@ -216,6 +231,7 @@ TEST_F(HistoryTest, WholeCanvasChangesUndoAndRedoEveryLayer)
         doc.layers.MoveLayerTo(2, ZVPOINTF{doc.canvasRect.left + 5.0f, doc.canvasRect.top + 5.0f});
         doc.CommitCurrentLayer(FALSE);
         const CLayeredManage moved = doc.layers;
+        const RECT movedCanvas = doc.canvasRect;
         view.Undo();
         ExpectSameLayers(doc.layers, after, "move undone");
         view.Undo();
@@ -223,6 +239,21 @@ TEST_F(HistoryTest, WholeCanvasChangesUndoAndRedoEveryLayer)
         view.Redo();
         view.Redo();
         ExpectSameLayers(doc.layers, moved, "both redone");
+
+        // Zoomed in until the whole picture scrolls where the cropped one is still centred, every
+        // state comes back over the canvas of its own size: the steps before the change, the
+        // change and the move.
+        while (doc.zoom < 1.6f)
+            view.ZoomStep(TRUE);
+        view.Undo();
+        view.Undo();
+        ExpectSamePlaces(doc, before, beforeCanvas, "undone after zooming");
+        view.Undo();
+        view.Redo();
+        ExpectSamePlaces(doc, before, beforeCanvas, "the text added again after zooming");
+        view.Redo();
+        view.Redo();
+        ExpectSamePlaces(doc, moved, movedCanvas, "redone after zooming");
         ASSERT_FALSE(HasFailure());
     }
 }
