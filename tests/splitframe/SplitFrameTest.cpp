@@ -39,7 +39,7 @@ using testsupport::TempFolder;
 struct PiecesTarget : IModeTarget, IPiecesTarget {
     void SetOpenerCode(int32_t c) override { code = c; }
     int32_t GetOpenerCode() const override { return code; }
-    void TakeHandedOver(const CZVImage*) override {}
+    bool TakeHandedOver(const CZVImage*) override { return true; }
     void TakeHandedBack(const CZVImage&) override {}
     void ComeToFront() override {}
     bool TakePieces(std::vector<CZVImage>& given, int r, int c, SIZE size) override
