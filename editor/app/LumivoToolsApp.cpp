@@ -582,18 +582,41 @@ IModeTarget* CLumivoToolsApp::OpenModeTarget(ModeKind kind)
     return GetModeTarget(kind);
 }
 
-IModeTarget* CLumivoToolsApp::OpenForHandOver(ModeKind from, ModeKind to)
+IModeTarget* CLumivoToolsApp::OpenForHandOver(ModeKind from, ModeKind to, CWnd* giver)
 {
-    const bool open = GetModeTarget(to) != nullptr;
-    IModeTarget* target = OpenModeTarget(to);
-    if (!target)
+    IModeTarget* open = GetModeTarget(to);
+    // Asked while the giver still shows: its picture stays there when the target refuses.
+    if (open && !open->AcceptHandOver())
         return nullptr;
+    const bool showing = giver && giver->m_hWnd && giver->IsWindowVisible();
+    if (showing)
+        giver->ShowWindow(SW_HIDE);
+    IModeTarget* target = OpenModeTarget(to);
+    if (!target) {
+        if (showing && giver->m_hWnd)
+            giver->ShowWindow(SW_SHOW);
+        return nullptr;
+    }
     const int32_t code = HandOverCode(from, to);
-    if (open)
-        target->SetGiverCode(code);
-    else
+    if (!open && code >= 0)
         target->SetOpenerCode(code);
+    else if (open && HandBackOf(to, code).action == HandBack::Target)
+        target->SetGiverCode(code);
     return target;
+}
+
+bool CLumivoToolsApp::WaitsForPicture(ModeKind kind)
+{
+    for (int k = 0; k < static_cast<int>(ModeKind::Count); ++k) {
+        const auto other = static_cast<ModeKind>(k);
+        IModeTarget* frame = other == kind ? nullptr : GetModeTarget(other);
+        if (!frame)
+            continue;
+        const HandBackStep step = HandBackOf(other, frame->HandBackCode());
+        if (step.action == HandBack::Target && step.target == kind && step.givesPicture)
+            return true;
+    }
+    return false;
 }
 
 void CLumivoToolsApp::SetSkin(unsigned skin)

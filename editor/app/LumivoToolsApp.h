@@ -73,10 +73,16 @@ public:
     virtual IModeTarget* GetModeTarget(ModeKind kind);
     // Opens or raises the mode's frame by its opener; its target, or null when it did not open.
     virtual IModeTarget* OpenModeTarget(ModeKind kind);
-    // Opens or raises the frame of kind to for a picture from a frame of kind from, and writes
-    // the transition's code into it: as its opener when it opens for the picture, as the
-    // picture's giver when it was open already (its own opener stays). Null when it did not open.
-    IModeTarget* OpenForHandOver(ModeKind from, ModeKind to);
+    // The one route of a picture from a frame of kind from to the frame of kind to. An open
+    // target agrees first (it may ask about the work the picture replaces, or refuse while its
+    // own picture is out); then the giver hides and the target opens or comes up with the
+    // transition's code: as its opener when it opens for the picture, as the picture's giver when
+    // it was open already and the transition takes the picture back (its own opener stays); a
+    // transition with no code writes none. Null when the target refused or did not open: the
+    // giver is shown again.
+    IModeTarget* OpenForHandOver(ModeKind from, ModeKind to, CWnd* giver);
+    // Whether the frame of kind has handed its picture to an open frame that gives it back.
+    bool WaitsForPicture(ModeKind kind);
 
     bool CreateStartPage();
     void LoadSettings();

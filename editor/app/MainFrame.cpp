@@ -792,17 +792,19 @@ void CMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 
 // ---- pictures from and back to the other modes ----
 
-void CMainFrame::TakeHandedOver(const CZVImage* picture)
+bool CMainFrame::TakeHandedOver(const CZVImage* picture)
 {
-    if (!picture || !picture->IsValid())
-        return;
+    if (!picture)
+        return true;
+    if (!picture->IsValid())
+        return false;
     PresetPreviewHold hold(*this);
     CPicEditView* view = CreatePictureWindow();
     if (!view)
-        return;
+        return false;
     if (!view->OpenImage(*picture)) {
         DiscardPictureWindow(*view);
-        return;
+        return false;
     }
     ShowPictureWindow(*view);
     CWnd* child = view->GetParent();
@@ -816,6 +818,7 @@ void CMainFrame::TakeHandedOver(const CZVImage* picture)
     }
     SelectPointerTool();
     MakeMainWindow();
+    return true;
 }
 
 void CMainFrame::SetGiverCode(int32_t code)
@@ -840,13 +843,8 @@ void CMainFrame::OnSendToCosmet()
         if (CLayerInfo* layer = view->doc.layers.GetLayer(0))
             background.Copy(layer->displayed);
     }
-    ShowWindow(SW_HIDE);
-    IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Cosmet);
-    if (!target) {
-        ShowWindow(SW_SHOW);
-        return;
-    }
-    target->TakeHandedOver(background.IsValid() ? &background : nullptr);
+    if (IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Cosmet, this))
+        target->TakeHandedOver(background.IsValid() ? &background : nullptr);
 }
 
 // The picture as the user sees it joins the page maker's page.
@@ -857,13 +855,8 @@ void CMainFrame::OnSendToPage()
     CZVImage picture;
     if (!app || !view || !modeframe::FlattenedPicture(*view, picture))
         return;
-    ShowWindow(SW_HIDE);
-    IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Page);
-    if (!target) {
-        ShowWindow(SW_SHOW);
-        return;
-    }
-    target->TakeHandedOver(&picture);
+    if (IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Page, this))
+        target->TakeHandedOver(&picture);
 }
 
 void CMainFrame::OnUpdateSendToCosmet(CCmdUI* pCmdUI)

@@ -102,7 +102,10 @@ public:
     void SetOpenerCode(int32_t code) override { openerCode = code; }
     int32_t GetOpenerCode() const override { return openerCode; }
     void SetGiverCode(int32_t code) override;
-    void TakeHandedOver(const CZVImage* picture) override;
+    // The code the handed picture goes back by: the giver's, unless the program ends with the
+    // editor.
+    int32_t HandBackCode() const override;
+    bool TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     void ComeToFront() override;
     // Pop-up menus look like the start page's, as in every mode.
@@ -251,9 +254,6 @@ private:
     // The pointer tool marked and set in the active view; asCommand: as its command, the selection
     // cleared and the frames shown.
     void PointerTool(bool asCommand);
-    // The code the handed picture goes back by: the giver's, unless the program ends with the
-    // editor.
-    int32_t HandBackCode() const;
     // The frame becomes the program's main window and its zoom pane shows the active picture's.
     void MakeMainWindow();
     // A tool command of the table (all but the text tool) on the active view.

@@ -346,12 +346,7 @@ void CMainFrame::OnSendToSplit()
     CLumivoToolsApp* app = GetLumivoToolsApp();
     if (!app)
         return;
-    ShowWindow(SW_HIDE);
-    IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Split);
-    if (!target) {
-        // Nothing took the picture: the editor stays the frame the user works in.
-        ShowWindow(SW_SHOW);
-        return;
-    }
-    target->TakeHandedOver(&picture);
+    // Nothing took the picture when no target comes: the editor stays the frame the user works in.
+    if (IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Split, this))
+        target->TakeHandedOver(&picture);
 }

@@ -3,9 +3,10 @@
 // application gives the target of each kind while its frame is open (CLumivoToolsApp::
 // GetModeTarget) and opens one on request (OpenModeTarget).
 //
-// A hand-over, from the frame that gives the picture away:
-//   hide itself; target = app->OpenForHandOver(mine, kind) (opens the target and writes the
-//   transition's code into it); target->TakeHandedOver(picture);
+// A hand-over, from the frame that gives the picture away, always by the one route:
+//   target = app->OpenForHandOver(mine, kind, giver) (an open target agrees first; the giver
+//   hides, the target opens and gets the transition's code); target->TakeHandedOver(picture),
+//   and the giver shows again when it took nothing.
 // A hand-back, when that target closes: the opener's TakeHandedBack(picture), then ComeToFront().
 #include <windows.h>
 #include <vector>
@@ -23,8 +24,14 @@ public:
     // of its own: a frame that keeps the two apart gives that picture back to its giver when it
     // closes and then acts on its opener; one that does not takes the code as its opener.
     virtual void SetGiverCode(int32_t code) { SetOpenerCode(code); }
+    // The code the frame's picture goes back by when it closes.
+    virtual int32_t HandBackCode() const { return GetOpenerCode(); }
+    // Asked of a frame open already before another mode's picture comes; false refuses it and
+    // leaves the frame as it was. A frame may ask here about the work the picture would replace.
+    virtual bool AcceptHandOver() { return true; }
     // A picture handed over by another mode, to work on as a new picture; null opens nothing.
-    virtual void TakeHandedOver(const CZVImage* picture) = 0;
+    // False when the frame did not take it: the giver keeps it.
+    virtual bool TakeHandedOver(const CZVImage* picture) = 0;
     // The picture a mode this frame handed over to gives back, finished, in place of its own.
     virtual void TakeHandedBack(const CZVImage& picture) = 0;
     // Shown, redrawn and brought to the top.

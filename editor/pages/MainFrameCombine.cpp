@@ -735,13 +735,15 @@ bool CMainFrameCombine::HandPictureTo(ModeKind kind)
     return true;
 }
 
-void CMainFrameCombine::TakeHandedOver(const CZVImage* picture)
+bool CMainFrameCombine::TakeHandedOver(const CZVImage* picture)
 {
-    if (!picture || !picture->IsValid())
-        return;
+    if (!picture)
+        return true;
+    if (!picture->IsValid() || !model.AddImage(*picture, false, nullptr))
+        return false;
     modified = 1;
-    model.AddImage(*picture, false, nullptr);
     ApplyLayout();
+    return true;
 }
 
 void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)

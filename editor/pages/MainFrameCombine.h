@@ -79,7 +79,7 @@ public:
 
     // IModeTarget: a picture handed over joins the combination; one handed back replaces the
     // current picture.
-    void TakeHandedOver(const CZVImage* picture) override;
+    bool TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     bool AskSaveBeforeClose() override;
     // IPiecesTarget: the splitter's pieces become the combination, in a grid of their own.

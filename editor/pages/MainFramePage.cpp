@@ -264,14 +264,16 @@ void CMainFramePage::SizeFreeGrid(bool always)
     view.SetRandomPlacement(placement);
 }
 
-void CMainFramePage::AddImageFromFrame(const CZVImage& image)
+bool CMainFramePage::AddImageFromFrame(const CZVImage& image)
 {
     const std::vector<std::shared_ptr<const CKQImageFile>> before = BeginAdding();
-    pages.AddImage(image, false, nullptr);
+    const bool added = pages.AddImage(image, false, nullptr);
     pages.SyncWithTemplate();
     SizeFreeGrid(false);
     QueueAdded(before);
-    SetModified();
+    if (added)
+        SetModified();
+    return added;
 }
 
 void CMainFramePage::SetTemplate(const wchar_t* name, int32_t kind)
@@ -283,10 +285,11 @@ void CMainFramePage::SetTemplate(const wchar_t* name, int32_t kind)
     pages.QueueAllPictures();
 }
 
-void CMainFramePage::TakeHandedOver(const CZVImage* picture)
+bool CMainFramePage::TakeHandedOver(const CZVImage* picture)
 {
-    if (picture && picture->IsValid())
-        AddImageFromFrame(*picture);
+    if (!picture)
+        return true;
+    return picture->IsValid() && AddImageFromFrame(*picture);
 }
 
 bool CMainFramePage::TakePieces(std::vector<CZVImage>& pieces, int, int, SIZE)

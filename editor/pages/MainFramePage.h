@@ -29,7 +29,7 @@ public:
     ~CMainFramePage() override;
 
     // The front doors of the other modes and lists.
-    void AddImageFromFrame(const CZVImage& image);
+    bool AddImageFromFrame(const CZVImage& image);
     // A layout the editor exported, of the kind of the folder written to (1 scene, 2 template).
     void SetTemplate(const wchar_t* name, int32_t kind);
     void UpdateTexts();
@@ -39,7 +39,7 @@ public:
 
     // IModeTarget: a picture handed over joins the page; one handed back (edited in another
     // mode) replaces the current picture.
-    void TakeHandedOver(const CZVImage* picture) override;
+    bool TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     // IPiecesTarget: the splitter's pieces join the page as pictures without a file, rows first.
     bool TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell) override;

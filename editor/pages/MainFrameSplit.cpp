@@ -322,12 +322,13 @@ void CMainFrameSplit::EnterCropMode()
     splitBar.EnterCropMode();
 }
 
-void CMainFrameSplit::TakeHandedOver(const CZVImage* picture)
+bool CMainFrameSplit::TakeHandedOver(const CZVImage* picture)
 {
-    if (picture)
-        ShowHandedPicture(*picture);
-    exported = 0;
+    const bool took = !picture || ShowHandedPicture(*picture);
+    if (took)
+        exported = 0;
     ComeToFront();
+    return took;
 }
 
 void CMainFrameSplit::TakeHandedBack(const CZVImage& picture)
@@ -336,16 +337,19 @@ void CMainFrameSplit::TakeHandedBack(const CZVImage& picture)
     exported = 0;
 }
 
-void CMainFrameSplit::ShowHandedPicture(const CZVImage& picture)
+bool CMainFrameSplit::ShowHandedPicture(const CZVImage& picture)
 {
     const CString before = view.picturePath;
-    if (!SetImage(picture) || before.IsEmpty() || !listBar.m_wndList.m_hWnd)
-        return;
+    if (!SetImage(picture))
+        return false;
+    if (before.IsEmpty() || !listBar.m_wndList.m_hWnd)
+        return true;
     // The picture on screen has no file any more: the row of the file it replaced stands for it
     // as shown (no path), so that the export cuts what the user sees, not the file on disk.
     for (int row = 0; row < listBar.m_wndList.GetItemCount(); ++row)
         if (listBar.m_wndList.GetItemText(row, 1).CompareNoCase(before) == 0)
             listBar.m_wndList.SetItemText(row, 1, L"");
+    return true;
 }
 
 // ---- the view's host ----
@@ -530,13 +534,9 @@ bool CMainFrameSplit::HandPiecesTo(ModeKind kind)
     CLumivoToolsApp* app = GetLumivoToolsApp();
     if (!app)
         return false;
-    ShowWindow(SW_HIDE);
-    IModeTarget* target = app->OpenModeTarget(kind);
-    if (!target) {
-        ShowWindow(SW_SHOW);
+    IModeTarget* target = app->OpenForHandOver(ModeKind::Split, kind, this);
+    if (!target)
         return false;
-    }
-    target->SetOpenerCode(HandOverCode(ModeKind::Split, kind));
     // A mode that takes no piece leaves the user here, with the picture.
     auto* pieces = dynamic_cast<IPiecesTarget*>(target);
     if (!pieces || !pieces->TakePieces(cut.pieces, cut.rows, cut.columns, cut.cell)) {

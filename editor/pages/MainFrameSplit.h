@@ -44,8 +44,8 @@ public:
     // A picture from another mode: no file, the split layout.
     bool SetImage(const CZVImage& image);
     // A picture handed over or back: shown without a file, in place of the listed file it
-    // replaces.
-    void ShowHandedPicture(const CZVImage& picture);
+    // replaces. False when it could not be shown.
+    bool ShowHandedPicture(const CZVImage& picture);
     // A listed file shown: its path kept, the layout the view is in.
     void ShowListedPicture(const wchar_t* path) override;
     // The export of every listed picture (the shown one when the list is empty). True when files
@@ -63,7 +63,7 @@ public:
     bool HandPiecesTo(ModeKind kind);
 
     // IModeTarget
-    void TakeHandedOver(const CZVImage* picture) override;
+    bool TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     bool AskSaveBeforeClose() override;
 

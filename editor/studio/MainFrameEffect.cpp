@@ -332,16 +332,18 @@ void CMainFrameEffect::TakeAsOriginal()
     RefreshMethodBar();
 }
 
-void CMainFrameEffect::TakeHandedOver(const CZVImage* picture)
+bool CMainFrameEffect::TakeHandedOver(const CZVImage* picture)
 {
-    CModeFrame::TakeHandedOver(picture);
+    if (!CModeFrame::TakeHandedOver(picture))
+        return false;
     if (!picture)
-        return;
+        return true;
     // Another mode's picture has no file here: Save asks for one rather than writing it over
     // the file opened before.
     documentPath.clear();
     view.filePath.Empty();
     TakeAsOriginal();
+    return true;
 }
 
 void CMainFrameEffect::TakeHandedBack(const CZVImage& picture)

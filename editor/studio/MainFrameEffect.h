@@ -35,7 +35,7 @@ public:
     void SetStatusPaneText(UINT element, const wchar_t* text) { SetStatusText(element, text); }
 
     // A picture handed in is its own original: it becomes the base copy with no source file.
-    void TakeHandedOver(const CZVImage* picture) override;
+    bool TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
 
     CFrameView view;

@@ -626,15 +626,9 @@ bool CModeFrame::HandOverTo(ModeKind kind, const CZVImage* picture)
     CLumivoToolsApp* app = GetLumivoToolsApp();
     if (!app)
         return false;
-    ShowWindow(SW_HIDE);
-    IModeTarget* target = app->OpenForHandOver(m_kind, kind);
-    if (!target) {
-        // Nothing took the picture: this frame stays the one the user works in.
-        ShowWindow(SW_SHOW);
-        return false;
-    }
-    target->TakeHandedOver(picture);
-    return true;
+    // Nothing took the picture when no target comes: this frame stays the one the user works in.
+    IModeTarget* target = app->OpenForHandOver(m_kind, kind, this);
+    return target && target->TakeHandedOver(picture);
 }
 
 int32_t CModeFrame::HandBackCode() const
@@ -698,15 +692,28 @@ void CModeFrame::FinishClose(const CZVImage* picture)
     CBCGPFrameWnd::OnClose();
 }
 
-void CModeFrame::TakeHandedOver(const CZVImage* picture)
+bool CModeFrame::AcceptHandOver()
 {
-    if (!m_view || !m_view->m_hWnd || !picture)
-        return;
-    m_view->OpenImage(*picture);
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    if (app && app->WaitsForPicture(m_kind)) {
+        BCGPMessageBox(TranslateString(L"This mode waits for its picture to come back from another mode. Close that mode first."),
+                       MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    return AskSaveChanges();
+}
+
+bool CModeFrame::TakeHandedOver(const CZVImage* picture)
+{
+    if (!picture)
+        return true;
+    if (!m_view || !m_view->m_hWnd || !m_view->OpenImage(*picture))
+        return false;
     // Another mode's picture has no file here: Save asks for one rather than writing it over
     // the file this frame opened before.
     m_view->filePath.Empty();
     zoom.Sync(m_view);
+    return true;
 }
 
 void CModeFrame::TakeHandedBack(const CZVImage& picture)

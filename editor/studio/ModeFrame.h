@@ -163,23 +163,26 @@ public:
     // The same question before another picture replaces unsaved work in the view. False: the
     // work stays.
     bool AskSaveChanges();
-    // Hides this frame, opens or raises the target, writes the transition's code into it and
-    // hands it the picture (null: none). False when the target could not be opened; this frame
-    // is then shown again.
+    // Hands the picture (null: none) to the target by the program's one route
+    // (CLumivoToolsApp::OpenForHandOver). False when the target refused, could not be opened or
+    // took nothing; this frame is shown again when nothing opened.
     bool HandOverTo(ModeKind kind, const CZVImage* picture);
     // What closing does by the opener code: the start page comes back, the picture goes to the
     // frame that handed it over (skipped when that frame is gone), or the program ends. A picture
     // handed over while the frame was open already goes back to its giver first.
     void HandBackByOpener(const CZVImage* picture);
     // The code the picture goes back by: the giver's, unless the program ends with the frame.
-    int32_t HandBackCode() const;
+    int32_t HandBackCode() const override;
 
     // IModeTarget: a picture handed over or back has no file here (Save asks for one); one handed
     // back counts as unsaved when it left so or comes back changed.
     void SetOpenerCode(int32_t code) override { openerCode = code; }
     int32_t GetOpenerCode() const override { return openerCode; }
     void SetGiverCode(int32_t code) override { m_giverCode = code; }
-    void TakeHandedOver(const CZVImage* picture) override;
+    // A frame whose picture is out with another mode that gives it back refuses, telling the
+    // user: that picture would replace this one. Otherwise unsaved work is asked about first.
+    bool AcceptHandOver() override;
+    bool TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     void ComeToFront() override;
 

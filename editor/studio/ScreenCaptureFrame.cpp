@@ -498,21 +498,17 @@ void CScreenCaptureFrame::HandOver(ModeKind kind)
         return;
     int& handed = kind == ModeKind::Editor ? handedToEditor : handedToSplit;
     handed = 1;
-    ShowWindow(SW_HIDE);
     HideToolbar();
     CLumivoToolsApp* app = GetLumivoToolsApp();
-    IModeTarget* target = app ? app->OpenModeTarget(kind) : nullptr;
-    if (!target) {
-        // Nothing took it: the capture goes on.
+    IModeTarget* target = app ? app->OpenForHandOver(ModeKind::Capture, kind, this) : nullptr;
+    if (!target || !target->TakeHandedOver(&picture)) {
+        // Nothing took it: the capture goes on with its region.
         handed = 0;
         ShowWindow(SW_SHOW);
         if (!view.GetRegion().IsRectEmpty())
             view.PlaceToolbar();
         return;
     }
-    if (const int32_t code = HandOverCode(ModeKind::Capture, kind); code >= 0)
-        target->SetOpenerCode(code);
-    target->TakeHandedOver(&picture);
     SendMessage(WM_CLOSE);
 }
 

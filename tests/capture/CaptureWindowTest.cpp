@@ -26,22 +26,26 @@ namespace {
 
 using testsupport::TempFolder;
 
-// A splitter that keeps what it is given.
+// A splitter that keeps what it is given, or takes nothing while refuse is set.
 class CRecordingTarget : public IModeTarget {
 public:
     void SetOpenerCode(int32_t value) override { code = value; }
     int32_t GetOpenerCode() const override { return code; }
-    void TakeHandedOver(const CZVImage* picture) override
+    bool TakeHandedOver(const CZVImage* picture) override
     {
         ++handed;
+        if (refuse)
+            return false;
         if (picture)
             taken = *picture;
+        return true;
     }
     void TakeHandedBack(const CZVImage&) override {}
     void ComeToFront() override {}
 
     int32_t code = -1;
     int handed = 0;
+    bool refuse = false;
     CZVImage taken;
 };
 
@@ -687,16 +691,28 @@ TEST_F(CaptureWindowTest, HandOversGiveTheRegionToTheEditorAndTheSplitter)
     Click(frame->view, {300, 230});
     Command(frame, ID_SC_SPLIT);
     PumpPending();
-    theApp.splitter = nullptr;
     EXPECT_TRUE(Closed());
     EXPECT_EQ(splitter.handed, 1);
     EXPECT_EQ(splitter.code, 5);
     EXPECT_EQ(PatternMismatches(splitter.taken), 0);
 
-    // The splitter is not part of the program: the capture goes on.
+    // A splitter that takes nothing: the capture goes on with its region.
+    splitter.refuse = true;
     frame = Open();
     ASSERT_NE(frame, nullptr);
     Click(frame->view, {300, 230});
+    const CRect region = frame->view.GetRegion();
+    ASSERT_FALSE(region.IsRectEmpty());
+    Command(frame, ID_SC_SPLIT);
+    PumpPending();
+    theApp.splitter = nullptr;
+    EXPECT_EQ(splitter.handed, 2);
+    ASSERT_FALSE(Closed());
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(frame->handedToSplit, 0);
+    EXPECT_EQ(frame->view.GetRegion(), region);
+
+    // The splitter is not part of the program: the capture goes on.
     Command(frame, ID_SC_SPLIT);
     PumpPending();
     ASSERT_FALSE(Closed());

@@ -36,10 +36,11 @@ using testsupport::TempFolder;
 struct RecordingTarget : IModeTarget {
     void SetOpenerCode(int32_t c) override { code = c; }
     int32_t GetOpenerCode() const override { return code; }
-    void TakeHandedOver(const CZVImage* picture) override
+    bool TakeHandedOver(const CZVImage* picture) override
     {
         if (picture)
             given.Copy(*picture);
+        return true;
     }
     void TakeHandedBack(const CZVImage&) override {}
     void ComeToFront() override {}

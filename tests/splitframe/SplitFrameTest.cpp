@@ -35,11 +35,12 @@ using testsupport::g_answers;
 using testsupport::g_boxTexts;
 using testsupport::TempFolder;
 
-// The page maker or the combiner as the splitter sees it.
+// The page maker or the combiner as the splitter sees it, open once the splitter opened it.
 struct PiecesTarget : IModeTarget, IPiecesTarget {
     void SetOpenerCode(int32_t c) override { code = c; }
     int32_t GetOpenerCode() const override { return code; }
-    void TakeHandedOver(const CZVImage*) override {}
+    void SetGiverCode(int32_t c) override { giver = c; }
+    bool TakeHandedOver(const CZVImage*) override { return true; }
     void TakeHandedBack(const CZVImage&) override {}
     void ComeToFront() override {}
     bool TakePieces(std::vector<CZVImage>& given, int r, int c, SIZE size) override
@@ -53,7 +54,9 @@ struct PiecesTarget : IModeTarget, IPiecesTarget {
         return true;
     }
     bool refuse = false;   // takes no piece
+    bool open = false;
     int32_t code = -1;
+    int32_t giver = -1;
     std::vector<CZVImage> pieces;
     int rows = 0, columns = 0;
     SIZE cell = {0, 0};
@@ -69,16 +72,20 @@ public:
     }
     IModeTarget* GetModeTarget(ModeKind kind) override
     {
-        if (kind == ModeKind::Page)
-            return page.get();
-        if (kind == ModeKind::Combine)
-            return combine.get();
+        if (kind == ModeKind::Page || kind == ModeKind::Combine) {
+            PiecesTarget* target = kind == ModeKind::Page ? page.get() : combine.get();
+            return target && target->open ? target : nullptr;
+        }
         return CLumivoToolsApp::GetModeTarget(kind);
     }
     IModeTarget* OpenModeTarget(ModeKind kind) override
     {
-        if (kind == ModeKind::Page || kind == ModeKind::Combine)
-            return GetModeTarget(kind);
+        if (kind == ModeKind::Page || kind == ModeKind::Combine) {
+            PiecesTarget* target = kind == ModeKind::Page ? page.get() : combine.get();
+            if (target)
+                target->open = true;
+            return target;
+        }
         return CLumivoToolsApp::OpenModeTarget(kind);
     }
     std::unique_ptr<PiecesTarget> page, combine;
@@ -877,7 +884,17 @@ TEST_F(SplitFrameTest, PiecesGoToThePageMakerAndTheCombinerWhichComeBackHere)
     EXPECT_EQ(640, frame->view.doc.docWidth);
     EXPECT_FALSE(frame->view.picturePath.IsEmpty());
 
+    // A page maker open already under its own opener keeps it: the pieces' transition is their
+    // giver's.
+    frame->ShowWindow(SW_SHOW);
+    theApp.page->code = kStartPageToPage;
+    frame->SendMessage(WM_COMMAND, ID_SPLIT_TO_PAGE);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(kStartPageToPage, theApp.page->code);
+    EXPECT_EQ(kSplitToPage, theApp.page->giver);
+
     // A mode that takes no piece leaves this frame shown.
+    frame->ShowWindow(SW_SHOW);
     for (PiecesTarget* target : {theApp.page.get(), theApp.combine.get()}) {
         target->refuse = true;
         target->pieces.clear();

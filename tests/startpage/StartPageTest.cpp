@@ -24,7 +24,7 @@ using editorapp::RegValueGuard;
 struct CStandInMode : IModeTarget {
     void SetOpenerCode(int32_t c) override { code = c; }
     int32_t GetOpenerCode() const override { return code; }
-    void TakeHandedOver(const CZVImage*) override {}
+    bool TakeHandedOver(const CZVImage*) override { return true; }
     void TakeHandedBack(const CZVImage&) override {}
     void ComeToFront() override {}
     int32_t code = -1;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "ChildFrame.h"
+#include "CosmetIds.h"
 #include "EditorToolTable.h"
 #include "CommandState.h"
 #include "EffectStudioIds.h"
@@ -430,6 +431,57 @@ TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHand
         };
         EXPECT_LT(distance(finished), distance(shown));
         EXPECT_EQ(TempFolder::Get(photo), photoBytes);
+        TearDown();
+    }
+
+    // Cosmetics open already with unsaved work: a picture from the studio asks first (Cancel
+    // keeps both pictures where they were, No replaces it). While its own picture is out with
+    // the editor, which gives it back on close, cosmetics takes none and says so.
+    for (bool lent : {false, true}) {
+        SCOPED_TRACE(lent ? "cosmetics' picture with the editor" : "cosmetics showing");
+        app.ShowCosmetFrame();
+        PumpPending();
+        CMainFrameCosmet* cosmet = app.m_pCosmetFrame;
+        ASSERT_NE(cosmet, nullptr);
+        ASSERT_TRUE(cosmet->OpenPicture(Sample().c_str()));
+        cosmet->view.FlipLayerVertical();
+        ASSERT_TRUE(cosmet->view.IsModified());
+        CZVImage edited;
+        edited.Copy(cosmet->view.doc.layers.GetLayer(0)->displayed);
+        if (lent) {
+            cosmet->SendMessage(WM_COMMAND, ID_MODE_TO_EDITOR);
+            PumpPending();
+            ASSERT_NE(app.m_pEditorFrame, nullptr);
+            ASSERT_EQ(app.m_pEditorFrame->GetOpenerCode(), kCosmetToEditor);
+            ASSERT_FALSE(cosmet->IsWindowVisible());
+        }
+        CMainFrameEffect* studio = OpenStudio(Sample());
+        ASSERT_NE(studio, nullptr);
+        studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
+        CZVImage shown;
+        shown.Copy(studio->view.doc.layers.GetLayer(0)->displayed);
+        struct Answer {
+            int answer;
+            bool replaced;
+        };
+        const std::vector<Answer> answers =
+            lent ? std::vector<Answer>{{IDOK, false}} : std::vector<Answer>{{IDCANCEL, false}, {IDNO, true}};
+        for (const Answer& a : answers) {
+            SCOPED_TRACE(a.answer);
+            testsupport::g_answers.assign({a.answer});
+            testsupport::g_boxTexts.clear();
+            const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+            studio->SendMessage(WM_COMMAND, ID_SEND_TO_COSMET);
+            PumpPending();
+            ::KillTimer(nullptr, answering);
+            ASSERT_EQ(testsupport::g_boxTexts.size(), 1u);
+            EXPECT_EQ(testsupport::g_boxTexts[0].find(L"waits for its picture") != std::wstring::npos, lent);
+            EXPECT_EQ(app.m_pCosmetFrame, cosmet);
+            EXPECT_EQ(studio->IsWindowVisible(), !a.replaced);
+            EXPECT_EQ(cosmet->IsWindowVisible(), !lent);
+            EXPECT_TRUE(SamePixels(cosmet->view.doc.layers.GetLayer(0)->displayed, a.replaced ? shown : edited));
+            EXPECT_EQ(cosmet->GetOpenerCode(), kStartPageToCosmet);
+        }
         TearDown();
     }
 

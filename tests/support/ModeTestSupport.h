@@ -15,11 +15,12 @@ namespace testsupport {
 struct RecordingTarget : IModeTarget {
     void SetOpenerCode(int32_t c) override { code = c; }
     int32_t GetOpenerCode() const override { return code; }
-    void TakeHandedOver(const CZVImage* picture) override
+    bool TakeHandedOver(const CZVImage* picture) override
     {
         handedOver = true;
         if (picture)
             received = *picture;
+        return true;
     }
     void TakeHandedBack(const CZVImage& picture) override
     {
