@@ -336,6 +336,7 @@ void CLumivoToolsApp::ShowPagesFrame()
         RaiseOpenFrame(*this, m_pPageFrame);
         return;
     }
+    std::optional<open_times::Scope> timed(std::in_place, "page-frame");
     auto* frame = new CMainFramePage;
     frame->randomStart = m_bPageFlag;
     m_pPageFrame = frame;
@@ -350,8 +351,10 @@ void CLumivoToolsApp::ShowPagesFrame()
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
     frame->ApplySkin();
+    timed.reset();
     // The random layout's start takes the command line's pictures onto the page; they are
     // this frame's either way, never a later one's.
+    open_times::Scope timedStart("page-start");
     frame->StartPage();
     m_cmdInfo.m_fileList.RemoveAll();
 }

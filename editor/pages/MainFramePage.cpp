@@ -14,6 +14,7 @@
 #include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
 #include "OpenerCodes.h"
+#include "OpenTimes.h"
 #include "ToolHost.h"
 #include "ZVUILibApp.h"
 
@@ -337,16 +338,25 @@ void CMainFramePage::AddFiles(const std::vector<std::wstring>& paths, bool sizeG
         if (pages.GetPicture(i, picture) && !picture.hasPicture)
             pages.RemovePicture(i);
     }
-    std::wstring failed;
+    std::vector<std::wstring> files;
     for (const std::wstring& path : paths) {
         // Relative names (the command line's) are kept whole, so that the list shows the file.
         wchar_t full[MAX_PATH] = {};
         const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
-        const std::wstring file = length > 0 && length < MAX_PATH ? std::wstring(full) : path;
-        if (pages.AddImageFile(file.c_str()))
-            lastFile = file;
+        files.push_back(length > 0 && length < MAX_PATH ? std::wstring(full) : path);
+    }
+    // Decoded on a few threads at once, added in their order.
+    std::vector<bool> added;
+    {
+        open_times::Scope timed("page-decode", int(files.size()));
+        pages.AddImageFiles(files, added);
+    }
+    std::wstring failed;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (added[i])
+            lastFile = files[i];
         else
-            failed += L"\n" + path.substr(path.find_last_of(L"\\/") + 1);
+            failed += L"\n" + paths[i].substr(paths[i].find_last_of(L"\\/") + 1);
     }
     pages.SyncWithTemplate();
     SizeFreeGrid(sizeGrid);

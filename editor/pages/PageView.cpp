@@ -9,6 +9,7 @@
 #include "DlgShadowOption.h"
 #include "EditorHost.h"
 #include "MessageBox.h"
+#include "OpenTimes.h"
 #include "PopupMenu.h"
 #include "PagesManage.h"
 #include "TextPropSheet.h"
@@ -54,6 +55,7 @@ BEGIN_MESSAGE_MAP(CPageView, CLayeredViewWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_TIMER()
+    ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
@@ -110,6 +112,27 @@ void CPageView::OnDestroy()
     KillTimer(kResultTimer);
     SavePlacement(m_placement, m_profile ? *m_profile : g_appProfile);
     CLayeredViewWnd::OnDestroy();
+}
+
+void CPageView::OnPaint()
+{
+    const double start = open_times::Enabled() ? open_times::NowMs() : 0;
+    CLayeredViewWnd::OnPaint();
+    if (!open_times::Enabled())
+        return;
+    // The benchmarks' mark: the page painted, with this many of the user's pictures on it.
+    std::vector<int> ids;
+    {
+        CDocumentLockScope hold(doc.lock);
+        for (const CLayerInfo& layer : doc.layers.layers)
+            if (layer.id > 0 && (layer.type == LAYER_SLOT_PICTURE || layer.type == LAYER_IMAGE) && layer.displayed.IsValid())
+                ids.push_back(layer.id - 1);
+    }
+    int shown = 0;
+    if (CPagesManage* model = Model())
+        for (int id : ids)
+            shown += model->HasPictureWithId(id);
+    open_times::Record("page-paint", shown, start);
 }
 
 void CPageView::OnTimer(UINT_PTR nIDEvent)

@@ -2,6 +2,7 @@
 // the worker's images laid in; free pictures placed at random; texts and materials kept on top.
 #include <algorithm>
 #include "CanvasDialogRules.h"
+#include "OpenTimes.h"
 #include "PageView.h"
 #include "PagesManage.h"
 #include "ZVObjGraph.h"
@@ -50,6 +51,7 @@ bool CPageView::ApplyRandomPlacement(const RandomPlacement& settings)
 
 bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
 {
+    open_times::Scope timed("page-layout");
     // A copy: ReloadTemplate passes the kept name itself.
     const std::wstring path = picturePath ? picturePath : L"";
     // The picture first: a layout that does not open leaves the page as it was.

@@ -8,6 +8,7 @@
 #include <cwchar>
 #include "ExifReader.h"
 #include "ImageLimits.h"
+#include "OpenTimes.h"
 #include "PageGeometry.h"
 #include "PagesIds.h"
 
@@ -222,8 +223,10 @@ int CPagesManage::AddImageFiles(const std::vector<std::wstring>& paths, std::vec
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < count; i = next++)
-            if (plain[i])
+            if (plain[i]) {
+                open_times::Scope timed("decode-file", int(i));
                 ok[i] = LoadForPage(paths[i].c_str(), true, decoded[i]);
+            }
     };
     const size_t helpers = std::min<size_t>(count > 0 ? count - 1 : 0, 3);
     std::vector<std::thread> threads;

@@ -4,6 +4,7 @@
 #include "EditorRules.h"
 #include "EditorUtils.h"
 #include "LumivoToolsApp.h"
+#include "OpenTimes.h"
 #include "PageModeHost.h"
 #include "PagePanelsIds.h"
 #include "ZVUILibApp.h"
@@ -262,7 +263,10 @@ void CKQSceneListView::SelectRandomScene()
     Unlock();
     if (count > 0) {
         const int index = int(m_clock() % DWORD(count));
-        OnItemClicked(index);
+        {
+            open_times::Scope timed("random-layout");
+            OnItemClicked(index);
+        }
         for (int chosen = GetNextSelectItem(-1); chosen >= 0; chosen = GetNextSelectItem(chosen))
             if (chosen != index)
                 SetItemState(chosen, 0, KQLS_SELECTED);

@@ -67,7 +67,6 @@ BOOL CDlgEditorLayerRotate::OnInitDialog()
         text.Format(L"%d\u00B0", angle);
         m_presets.AddString(text);
     }
-    m_presets.SetCurSel(0);
     ShowAngle(true);
     m_updating = false;
     return TRUE;
@@ -79,6 +78,11 @@ void CDlgEditorLayerRotate::ShowAngle(bool inEdit)
     m_updating = true;
     m_dial.SetPos(m_angle);
     m_dial.Invalidate();
+    // The preset list names the angle when it is one of its own, none otherwise: a typed 15
+    // never reads "0°", and choosing a preset after it always counts as a change.
+    const int* preset = std::find(std::begin(kPresetAngles), std::end(kPresetAngles), m_angle);
+    if (m_presets.m_hWnd)
+        m_presets.SetCurSel(preset != std::end(kPresetAngles) ? int(preset - std::begin(kPresetAngles)) : -1);
     if (inEdit)
         SetDlgItemInt(IDC_ROTATE_ANGLE, static_cast<UINT>(m_angle), FALSE);
     m_updating = was;

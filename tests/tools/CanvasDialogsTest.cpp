@@ -297,15 +297,25 @@ TEST_F(LayerDialogTest, RotateDialPreviewsOnlyOnThumbPositionAndPresetsAreExact)
     CDlgEditorLayerRotate dialog;
     float dragging = -1, released = -1, preset = -1;
     std::vector<std::wstring> presets;
+    // The preset list names the angle shown, or none: at opening, after the dial, typed.
+    std::vector<LRESULT> named;
     EXPECT_EQ(RunWith(dialog, [&](HWND w) {
+        const auto selected = [w] { return ::SendDlgItemMessageW(w, IDC_ROTATE_PRESET, CB_GETCURSEL, 0, 0); };
         presets = ComboItems(w, IDC_ROTATE_PRESET);
+        named.push_back(selected());
         SendScroll(w, IDC_ROTATE_DIAL, SB_THUMBTRACK, 40);
         dragging = Layer().angle;
         SendScroll(w, IDC_ROTATE_DIAL, SB_THUMBPOSITION, 40);
         released = Layer().angle;
+        named.push_back(selected());
+        ::SetDlgItemTextW(w, IDC_ROTATE_ANGLE, L"180");
+        named.push_back(selected());
+        ::SetDlgItemTextW(w, IDC_ROTATE_ANGLE, L"15");
+        named.push_back(selected());
         Choose(w, IDC_ROTATE_PRESET, 4);
         preset = Layer().angle;
     }), IDOK);
+    EXPECT_EQ(named, (std::vector<LRESULT>{0, CB_ERR, 5, CB_ERR}));
     ASSERT_EQ(presets.size(), 7u);
     EXPECT_EQ(presets[4], L"90\u00B0");
     EXPECT_EQ(dragging, 0.0f);
