@@ -34,6 +34,8 @@ public:
 
     // Both 0: no range.
     void SetMinMax(double min, double max);
+    double GetMin() const { return m_dMin; }
+    double GetMax() const { return m_dMax; }
     void SetDecimalPlaces(int n);
     CString FormatValue(double value) const;
     // The text with its value pulled into the range and formatted; a note names the range when

@@ -18,6 +18,7 @@
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
 #include "OpenTimes.h"
+#include "PictureReadAhead.h"
 #include "ScreenCaptureFrame.h"
 #include "ShapeLibrary.h"
 #include "AboutDlg.h"
@@ -435,6 +436,12 @@ static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
             app.m_pSplitFrame->EnterCropMode();
         return;
     }
+    // The picture is read, and its undo starting point stored, on a worker while the frame is
+    // made and shown.
+    const std::vector<std::wstring> files = app.TakeCommandLineFiles();
+    std::optional<CPictureReadAhead> ahead;
+    if (!files.empty())
+        ahead.emplace(std::vector<std::wstring>{files.front()}, true, 1, 1);
     auto* frame = new CMainFrameSplit;
     app.m_pSplitFrame = frame;
     if (!frame->Create(nullptr, TranslateString(crop ? L"Crop" : L"Split"), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
@@ -447,13 +454,17 @@ static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
     frame->UpdateWindow();
     if (crop)
         frame->EnterCropMode();
-    const std::vector<std::wstring> files = app.TakeCommandLineFiles();
     if (files.empty())
         return;
     frame->openerCode = kCommandLineToSplit;
     const CString path = files.front().c_str();
     frame->listBar.AddFile(path);
-    if (frame->OpenPicture(path))
+    std::unique_ptr<ReadPicture> read;
+    {
+        open_times::Scope timed("wait");
+        read = ahead->Take();
+    }
+    if (frame->OpenReadPicture(path, std::move(read)))
         frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
 }
 

@@ -383,6 +383,7 @@ void CLayeredViewWnd::OnTimer(UINT_PTR nIDEvent)
 
 LRESULT CLayeredViewWnd::Recompose(WPARAM, LPARAM)
 {
+    open_times::Scope timed("recompose");
     UpdateScrollBars();
     if (::GetFocus() != m_hWnd)
         SetFocus();

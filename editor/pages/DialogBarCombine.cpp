@@ -154,9 +154,15 @@ bool CCombineSettingsBar::RefreshLayout()
 void CCombineSettingsBar::ShowNumbers(std::initializer_list<NumberBox> boxes)
 {
     for (const NumberBox& n : boxes) {
-        if (ReadNumber(n.id) != n.value || GetFocus() != GetDlgItem(n.id))
+        if (Emptied(n.id) || ReadNumber(n.id) != n.value || GetFocus() != GetDlgItem(n.id))
             SetDlgItemInt(n.id, UINT(n.value), FALSE);
     }
+}
+
+bool CCombineSettingsBar::Emptied(int id) const
+{
+    const CWnd* box = GetDlgItem(id);
+    return box && box->GetWindowTextLength() == 0;
 }
 
 int CCombineSettingsBar::ReadNumber(int id) const
@@ -186,6 +192,8 @@ void CCombineSettingsBar::Released(const CombineSettings& next, bool full)
 
 LRESULT CCombineSettingsBar::OnValueSettled(WPARAM, LPARAM)
 {
+    // A box left empty shows the value in force again.
+    ShowSettings();
     ApplyLayout();
     return 0;
 }
@@ -339,31 +347,31 @@ void CDialogBarCombine::Stepped(const CombineSettings& next)
 
 void CDialogBarCombine::OnMarginChange()
 {
-    if (!m_quiet)
+    if (!m_quiet && !Emptied(IDC_COMBINE_MARGIN))
         Edited(FitCellsToCanvas(WithMargin(m_settings, ReadNumber(IDC_COMBINE_MARGIN)), CanvasPreset()));
 }
 
 void CDialogBarCombine::OnRowsChange()
 {
-    if (!m_quiet)
+    if (!m_quiet && !Emptied(IDC_COMBINE_ROWS))
         Edited(FitCellsToCanvas(WithRows(m_settings, ReadNumber(IDC_COMBINE_ROWS)), CanvasPreset()));
 }
 
 void CDialogBarCombine::OnColumnsChange()
 {
-    if (!m_quiet)
+    if (!m_quiet && !Emptied(IDC_COMBINE_COLUMNS))
         Edited(FitCellsToCanvas(WithColumns(m_settings, ReadNumber(IDC_COMBINE_COLUMNS)), CanvasPreset()));
 }
 
 void CDialogBarCombine::OnCellWidthChange()
 {
-    if (!m_quiet)
+    if (!m_quiet && !Emptied(IDC_COMBINE_CELL_WIDTH))
         Edited(WithCellWidth(m_settings, ReadNumber(IDC_COMBINE_CELL_WIDTH)));
 }
 
 void CDialogBarCombine::OnCellHeightChange()
 {
-    if (!m_quiet)
+    if (!m_quiet && !Emptied(IDC_COMBINE_CELL_HEIGHT))
         Edited(WithCellHeight(m_settings, ReadNumber(IDC_COMBINE_CELL_HEIGHT)));
 }
 

@@ -86,6 +86,9 @@ protected:
     // Each box shows its value; a box being typed in keeps its text while it already says it.
     void ShowNumbers(std::initializer_list<NumberBox> boxes);
     int ReadNumber(int id) const;
+    // A box the user has emptied: no value yet. It changes nothing and waits until it settles,
+    // when it shows the value in force again (no "1" under the caret while the user types).
+    bool Emptied(int id) const;
     // A typed value through a rule: the record, then the controls and the other bars.
     void Edited(const CombineSettings& next);
     // A slider let go: its value through a rule, shown, laid out fully or lightly, synced.

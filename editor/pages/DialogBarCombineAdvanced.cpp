@@ -119,19 +119,19 @@ void CDialogBarCombineAdvanced::OnColour()
 
 void CDialogBarCombineAdvanced::OnThicknessChange()
 {
-    if (!m_quiet)
+    if (!m_quiet && !Emptied(IDC_COMBINE_THICKNESS))
         Edited(WithThickness(m_settings, ReadNumber(IDC_COMBINE_THICKNESS)));
 }
 
 void CDialogBarCombineAdvanced::OnRadiusChange()
 {
-    if (!m_quiet)
+    if (!m_quiet && !Emptied(IDC_COMBINE_RADIUS))
         Edited(WithRadius(m_settings, ReadNumber(IDC_COMBINE_RADIUS)));
 }
 
 void CDialogBarCombineAdvanced::OnOpacityChange()
 {
-    if (!m_quiet)
+    if (!m_quiet && !Emptied(IDC_COMBINE_OPACITY))
         Edited(WithOpacity(m_settings, ReadNumber(IDC_COMBINE_OPACITY)));
 }
 

@@ -12,6 +12,7 @@
 #include "MainFrameIds.h"
 #include "OpenerCodes.h"
 #include "OpenTimes.h"
+#include "PictureReadAhead.h"
 #include "SplitBarIds.h"
 #include "SplitFrameIds.h"
 #include "ToolHost.h"
@@ -284,13 +285,18 @@ void CMainFrameSplit::PictureShown(bool splitLayout)
 
 bool CMainFrameSplit::OpenPicture(const wchar_t* path)
 {
+    return OpenReadPicture(path, nullptr);
+}
+
+bool CMainFrameSplit::OpenReadPicture(const wchar_t* path, std::unique_ptr<ReadPicture> read)
+{
     if (!path || !*path || !view.m_hWnd)
         return false;
     const double start = open_times::Enabled() ? open_times::NowMs() : 0;
     bool opened = false;
     {
         open_times::Scope timed("split-open");
-        opened = view.OpenPicture(path) != FALSE;
+        opened = view.OpenPicture(path, std::move(read)) != FALSE;
     }
     // A picture that does not open keeps the one shown; its layout and preview are renewed all
     // the same.

@@ -41,6 +41,9 @@ public:
     // A file into the view: its path kept, the bar's layout and the preview renewed. False, with
     // the picture on screen kept, when it does not open.
     bool OpenPicture(const wchar_t* path) override;
+    // The same with the file's picture as a read-ahead read it while the frame was made (null:
+    // the file is read here).
+    bool OpenReadPicture(const wchar_t* path, std::unique_ptr<ReadPicture> read);
     // A picture from another mode: no file, the split layout.
     bool SetImage(const CZVImage& image);
     // A picture handed over or back: shown without a file, in place of the listed file it

@@ -5,7 +5,38 @@
 #include <cstdlib>
 #include "GlobalData.h"
 #include "HistoryManage.h"
+#include "PictureReadAhead.h"
 #include "ZVUILibApp.h"
+
+namespace {
+
+// The part of the picture for the preview pane: cut as it is, or, when it is longer than
+// kPreviewSide, the picture shrunk first and the part cut from that, so that a large photo is
+// never copied whole for a pane a few hundred pixels wide.
+bool PreviewPart(CZVImage& picture, const RECT& part, CZVImage& out)
+{
+    const long width = part.right - part.left, height = part.bottom - part.top;
+    const long longest = std::max(width, height);
+    if (longest <= CSplitView::kPreviewSide)
+        return picture.Crop(part, &out);
+    const double f = static_cast<double>(CSplitView::kPreviewSide) / longest;
+    const auto scaled = [f](long v) { return static_cast<long>(std::lround(v * f)); };
+    const long shrunkWidth = std::max(1L, scaled(static_cast<long>(picture.GetWidth())));
+    const long shrunkHeight = std::max(1L, scaled(static_cast<long>(picture.GetHeight())));
+    CZVImage shrunk;
+    if (!picture.QIShrink(shrunkWidth, shrunkHeight, &shrunk))
+        return false;
+    const RECT cut = {std::min(shrunkWidth - 1, scaled(part.left)), std::min(shrunkHeight - 1, scaled(part.top)),
+                      std::min(shrunkWidth, std::max(scaled(part.left) + 1, scaled(part.right))),
+                      std::min(shrunkHeight, std::max(scaled(part.top) + 1, scaled(part.bottom)))};
+    if (cut.left == 0 && cut.top == 0 && cut.right == shrunkWidth && cut.bottom == shrunkHeight) {
+        out.Transfer(shrunk);
+        return true;
+    }
+    return shrunk.Crop(cut, &out);
+}
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CSplitView, CPicEditView)
     ON_WM_LBUTTONDOWN()
@@ -61,9 +92,23 @@ void CSplitView::PictureChanged(bool newPicture)
 
 BOOL CSplitView::OpenPicture(const wchar_t* path)
 {
+    return OpenPicture(path, nullptr);
+}
+
+BOOL CSplitView::OpenPicture(const wchar_t* path, std::unique_ptr<ReadPicture> read)
+{
     if (m_hWnd)
         GetClientRect(&doc.viewRect);
-    if (!OpenImageFile(path)) {
+    // A picture read beforehand goes in as it is; without one, or when its read failed, the file
+    // is read here, and a failure told.
+    bool opened = false;
+    if (read && path && *path && OpenReadLayer(read->layer, std::move(read->undoStart))) {
+        modified = 0;   // the file as it is on disk, as OpenImageFile leaves it
+        opened = true;
+    } else {
+        opened = OpenImageFile(path) != FALSE;
+    }
+    if (!opened) {
         if (m_host)
             m_host->ShowNote(TranslateString(L"Cannot open the picture"));
         return FALSE;
@@ -152,8 +197,10 @@ void CSplitView::SetPieceSize(float width, float height)
 {
     doc.gridCellWidth = width;
     doc.gridCellHeight = height;
+    // The grid is drawn over the back buffer at every paint: the picture under it is not
+    // composed again.
     if (m_hWnd)
-        Recompose();
+        Invalidate(FALSE);
 }
 
 void CSplitView::SetCropAspect(float aspect)
@@ -207,15 +254,16 @@ BOOL CSplitView::ApplyCrop()
 bool CSplitView::PreviewGridCover(CZVImage& picture, bool pictureSize)
 {
     // What the pieces cover, whole pixels each: the preview of a split.
-    CZVImage covered;
     const int pieceWidth = std::max(1, static_cast<int>(doc.gridCellWidth));
     const int pieceHeight = std::max(1, static_cast<int>(doc.gridCellHeight));
-    if (!picture.CropFullImage(pieceWidth, pieceHeight, &covered))
+    RECT covered;
+    CZVImage shown;
+    if (!picture.FullImageRect(pieceWidth, pieceHeight, &covered) || !PreviewPart(picture, covered, shown))
         return false;
     if (m_host) {
         if (pictureSize)
-            m_host->SetPictureSize(covered.GetWidth(), covered.GetHeight());
-        m_host->SetPreview(covered);
+            m_host->SetPictureSize(covered.right - covered.left, covered.bottom - covered.top);
+        m_host->SetPreview(shown);
     }
     return true;
 }
@@ -233,7 +281,7 @@ BOOL CSplitView::UpdatePreview()
         croppedAfterMargins = false;
         CZVImage cut;
         picture.SelectionClear();
-        if (IsEmptyCrop(crop) || !picture.Crop(crop, &cut))
+        if (IsEmptyCrop(crop) || !PreviewPart(picture, crop, cut))
             return FALSE;
         if (m_host)
             m_host->SetPreview(cut);

@@ -3,8 +3,11 @@
 // (the canvas draws it) and a drag scrolls; in crop mode the user draws one rectangle, held to an
 // aspect when one is chosen, and the crop applies to the shown picture. The view keeps the
 // preview and the status texts up to date through its host, the split frame.
+#include <memory>
 #include "PicEditView.h"
 #include "SplitGeometry.h"
+
+struct ReadPicture;
 
 // What the view needs of the frame around it: the settings bar's sizes, the preview pane, the
 // status bar and the pop-up note.
@@ -30,14 +33,19 @@ public:
 class CSplitView : public CPicEditView {
 public:
     static constexpr int kCropHandleSize = 20;
+    // The longest side of the preview handed to the host: the pane shows it fitted, and a large
+    // photo is shrunk once instead of copied whole and shrunk again at every paint.
+    static constexpr int kPreviewSide = 1024;
 
     CSplitView();
     ~CSplitView() override;
 
     void SetHost(ISplitViewHost* host) { m_host = host; }
 
-    // A file into the view: false, with the picture on screen kept, when it does not open.
+    // A file into the view: false, with the picture on screen kept, when it does not open. With
+    // `read`, the file's picture as a read-ahead read it beforehand.
     BOOL OpenPicture(const wchar_t* path);
+    BOOL OpenPicture(const wchar_t* path, std::unique_ptr<ReadPicture> read);
     // A picture handed over from another frame: it has no file.
     BOOL SetImage(const CZVImage& image);
     // The shown picture replaced after a crop; the path stays.

@@ -40,7 +40,8 @@ public:
     bool CropZoomInFrame(long width, long height);
     // Piece (row, col) of a grid of pieceWidth x pieceHeight from the top left, cut at the edges.
     bool CropImage(long pieceWidth, long pieceHeight, long row, long col, CxImage* dst);
-    // The part covered by the grid of pieces that CropImage cuts.
+    // The part covered by the grid of pieces that CropImage cuts: its rectangle, and a copy of it.
+    bool FullImageRect(long pieceWidth, long pieceHeight, RECT* covered) const;
     bool CropFullImage(long pieceWidth, long pieceHeight, CxImage* dst);
     // The selection's box, with everything outside the selection transparent.
     bool CropPolygon(CxImage* dst = nullptr);

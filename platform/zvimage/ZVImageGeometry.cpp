@@ -78,18 +78,24 @@ bool CZVImage::CropImage(long pieceWidth, long pieceHeight, long row, long col, 
     return Crop(piece, dst);
 }
 
-bool CZVImage::CropFullImage(long pieceWidth, long pieceHeight, CxImage* dst)
+bool CZVImage::FullImageRect(long pieceWidth, long pieceHeight, RECT* covered) const
 {
-    if (!IsValid() || pieceWidth <= 0 || pieceHeight <= 0)
+    if (!IsValid() || pieceWidth <= 0 || pieceHeight <= 0 || !covered)
         return false;
     // As many pieces as the splitter cuts: a last piece of half a size or more counts.
     const long across = static_cast<long>(static_cast<double>(m_width) / pieceWidth + 0.5);
     const long down = static_cast<long>(static_cast<double>(m_height) / pieceHeight + 0.5);
     if (across < 1 || down < 1)
         return false;
-    const RECT covered = {0, 0, static_cast<LONG>(std::min<long long>(m_width, 1LL * across * pieceWidth)),
-                          static_cast<LONG>(std::min<long long>(m_height, 1LL * down * pieceHeight))};
-    return Crop(covered, dst);
+    *covered = RECT{0, 0, static_cast<LONG>(std::min<long long>(m_width, 1LL * across * pieceWidth)),
+                    static_cast<LONG>(std::min<long long>(m_height, 1LL * down * pieceHeight))};
+    return true;
+}
+
+bool CZVImage::CropFullImage(long pieceWidth, long pieceHeight, CxImage* dst)
+{
+    RECT covered;
+    return FullImageRect(pieceWidth, pieceHeight, &covered) && Crop(covered, dst);
 }
 
 bool CZVImage::CropPolygon(CxImage* dst)

@@ -1,6 +1,7 @@
 // The combiner's animation bar over a real view and model, driven by messages: the mode switch,
 // typed delays for the clicked cell or for all, and the playback with its thread.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 #include "BCGPFrameWnd.h"
 #include "CombineBarsIds.h"
@@ -191,6 +192,38 @@ TEST_F(CombineAnimationBarTest, PlaybackNeedsTwoRealCellsAndStopsOnStopAndBefore
     LayOut(2);
     Click(IDC_COMBINE_PLAY);
     ASSERT_TRUE(frame->bar.IsPlaying());
+    {
+        // The frames play over the background alone: the pictures' colours show in one frame's
+        // place, centred, never in the grid around it.
+        CRect client;
+        frame->view.GetClientRect(&client);
+        const auto isCell = [](COLORREF c) {
+            const auto like = [&](int r, int g, int b) {
+                return std::abs(GetRValue(c) - r) <= 8 && std::abs(GetGValue(c) - g) <= 8 && std::abs(GetBValue(c) - b) <= 8;
+            };
+            return like(200, 90, 0) || like(150, 90, 60);   // the two pictures of LayOut
+        };
+        // Where the pictures' colours are on screen, once a real cell's frame is shown.
+        CRect cells;
+        ASSERT_TRUE(PumpUntil([&] {
+            frame->view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            CPixelCanvas shown(client.Width(), client.Height(), RGB(0, 0, 0));
+            HDC screen = ::GetDC(frame->view.m_hWnd);
+            ::BitBlt(shown.DC().m_hDC, 0, 0, client.Width(), client.Height(), screen, 0, 0, SRCCOPY);
+            ::ReleaseDC(frame->view.m_hWnd, screen);
+            cells.SetRectEmpty();
+            for (int y = 0; y < client.Height(); ++y)
+                for (int x = 0; x < client.Width(); ++x)
+                    if (isCell(shown.At(x, y)))
+                        cells |= CRect(x, y, x + 1, y + 1);
+            return !cells.IsRectEmpty();
+        }, 10000)) << "a picture's frame is shown";
+        const CZVImage& one = frame->view.doc.layers.layers[1].displayed;
+        EXPECT_LE(cells.Width(), int(one.GetWidth() * frame->view.doc.zoom) + 2);
+        EXPECT_LE(cells.Height(), int(one.GetHeight() * frame->view.doc.zoom) + 2);
+        EXPECT_NEAR(cells.CenterPoint().x, client.CenterPoint().x, 2);
+        EXPECT_NEAR(cells.CenterPoint().y, client.CenterPoint().y, 2);
+    }
     EXPECT_FALSE(Enabled(IDC_COMBINE_PLAY));
     EXPECT_TRUE(Enabled(IDC_COMBINE_STOP));
     Click(IDC_COMBINE_STOP);

@@ -9,6 +9,7 @@
 #include "CombineView.h"
 #include "DialogBarCombine.h"
 #include "DialogBarCombineAdvanced.h"
+#include "KQNumEdit.h"
 #include "NewPictureIds.h"
 #include "NewPictureTest.h"
 #include "PagesManage.h"
@@ -243,6 +244,59 @@ TEST_F(CombineBarTest, TypingLaysOutOnceSettledButtonsAtOnceHeldButtonsAtRelease
     Command(IDC_COMBINE_ROWS_MINUS, BN_CLICKED);
     EXPECT_EQ(Record().rows, 1);
     EXPECT_EQ(frame->bar.m_fullPasses, before + 3);
+}
+
+TEST_F(CombineBarTest, AnEmptiedBoxWaitsUntilItSettlesAndTakesTypingKeyByKey)
+{
+    // Each box emptied with Backspace stays empty and changes nothing until it settles, then
+    // shows the value in force; typed key by key from empty it reads what was typed.
+    const struct {
+        HWND bar;
+        int id;
+        int32_t CombineSettings::*field;
+        int before;
+        const wchar_t* typed;
+        int after;
+    } boxes[] = {
+        {Bar(), IDC_COMBINE_MARGIN, &CombineSettings::margin, 20, L"35", 35},
+        {Bar(), IDC_COMBINE_ROWS, &CombineSettings::rows, 3, L"12", 12},
+        {Bar(), IDC_COMBINE_CELL_WIDTH, &CombineSettings::cellWidth, 320, L"640", 640},
+        {Advanced(), IDC_COMBINE_OPACITY, &CombineSettings::opacity, 100, L"45", 45},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.id);
+        const HWND box = ::GetDlgItem(b.bar, b.id);
+        ::SetFocus(box);
+        ASSERT_EQ(::GetFocus(), box);
+        ::SendMessageW(box, EM_SETSEL, 0, -1);
+        ::SendMessageW(box, WM_CHAR, VK_BACK, 0);
+        EXPECT_EQ(ItemText(b.bar, b.id), L"");
+        EXPECT_EQ(Record().*b.field, b.before);
+        ::SendMessageW(b.bar, WM_KQ_VALUE_SETTLED, 0, 0);
+        EXPECT_EQ(ItemText(b.bar, b.id), std::to_wstring(b.before));
+        EXPECT_EQ(Record().*b.field, b.before);
+
+        ::SendMessageW(box, EM_SETSEL, 0, -1);
+        ::SendMessageW(box, WM_CHAR, VK_BACK, 0);
+        for (const wchar_t* key = b.typed; *key; ++key)
+            ::SendMessageW(box, WM_CHAR, *key, 0);
+        EXPECT_EQ(ItemText(b.bar, b.id), b.typed);
+        EXPECT_EQ(Record().*b.field, b.after);
+        EXPECT_TRUE(SameRecord(frame->advanced.Settings(), Record()));
+    }
+    // The rows box takes at most what the budget allows beside the columns (36 cells of
+    // 1000 x 1000 with a margin of 0; 6 columns: 6 rows).
+    Type(Bar(), IDC_COMBINE_MARGIN, L"0");
+    Type(Bar(), IDC_COMBINE_CELL_WIDTH, L"1000");
+    Type(Bar(), IDC_COMBINE_CELL_HEIGHT, L"1000");
+    Type(Bar(), IDC_COMBINE_ROWS, L"3");
+    Type(Bar(), IDC_COMBINE_COLUMNS, L"6");
+    ASSERT_EQ(Record().cellLimit, 36);
+    ASSERT_EQ(Record().columns, 6);
+    auto* rows = DYNAMIC_DOWNCAST(CKQNumEdit, CWnd::FromHandlePermanent(::GetDlgItem(Bar(), IDC_COMBINE_ROWS)));
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->GetMin(), 1);
+    EXPECT_EQ(rows->GetMax(), 6);
 }
 
 TEST_F(CombineBarTest, CustomCanvasFromTheDialogAndCancelChangesNothing)
