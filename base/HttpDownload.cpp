@@ -3,10 +3,14 @@
 #include <windows.h>
 
 #include "HttpDownload.h"
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <vector>
 #include "Base64.h"
 #include "BaseUtil.h"
@@ -332,7 +336,71 @@ bool ParseHeader(const std::string& header, int64_t requestTime, HttpResponseHea
         ParseContentRange(value, out.rangeStart, out.rangeTotal);
     return true;
 }
+
+bool SystemResolve(const char* name, uint32_t* address)
+{
+    const hostent* entry = gethostbyname(name);
+    if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) {
+        printf("gethostbyname %s error : %d\n", name, WSAGetLastError());
+        return false;
+    }
+    memcpy(address, entry->h_addr_list[0], 4);
+    return true;
+}
+
+std::atomic<HttpNameResolver> g_resolver{SystemResolve};
+
+// One lookup, shared by the waiting transfer and the pool's thread that runs it: whichever lets
+// go last frees it, so a cancelled transfer leaves the lookup to end on its own.
+struct NameLookup {
+    std::string name;
+    HttpNameResolver resolver = SystemResolve;
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    bool found = false;
+    uint32_t address = 0;
+};
+
+void CALLBACK RunNameLookup(PTP_CALLBACK_INSTANCE, void* context)
+{
+    std::unique_ptr<std::shared_ptr<NameLookup>> held(static_cast<std::shared_ptr<NameLookup>*>(context));
+    NameLookup& lookup = **held;
+    uint32_t address = 0;
+    const bool found = lookup.resolver(lookup.name.c_str(), &address);
+    std::lock_guard<std::mutex> guard(lookup.lock);
+    lookup.found = found;
+    lookup.address = address;
+    lookup.done = true;
+    lookup.ended.notify_all();
+}
 } // namespace
+
+void SetHttpNameResolver(HttpNameResolver resolver)
+{
+    g_resolver = resolver ? resolver : SystemResolve;
+}
+
+// The system's lookup cannot be cancelled: it runs on the thread pool while this waits in slices,
+// and a cancel returns at once.
+bool CHttpDownload::Resolve(const char* name, uint32_t& address)
+{
+    auto lookup = std::make_shared<NameLookup>();
+    lookup->name = name;
+    lookup->resolver = g_resolver.load();
+    std::unique_ptr<std::shared_ptr<NameLookup>> context(new std::shared_ptr<NameLookup>(lookup));
+    if (!TrySubmitThreadpoolCallback(RunNameLookup, context.get(), nullptr))
+        return lookup->resolver(name, &address) && !Stopped();
+    context.release();
+    std::unique_lock<std::mutex> guard(lookup->lock);
+    while (!lookup->done) {
+        if (Stopped())
+            return false;
+        lookup->ended.wait_for(guard, std::chrono::milliseconds(kWaitSlice));
+    }
+    address = lookup->address;
+    return lookup->found && !Stopped();
+}
 
 CHttpDownload::CHttpDownload() : m_callback(DefaultCallback)
 {
@@ -517,12 +585,10 @@ bool CHttpDownload::Connect(const HttpUrlParts& parts)
         if (address.sin_addr.s_addr == INADDR_NONE)
             return false;
     } else {
-        const hostent* entry = gethostbyname(name);
-        if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) {
-            printf("gethostbyname %s error : %d\n", name, WSAGetLastError());
+        uint32_t found = 0;
+        if (!Resolve(name, found))
             return false;
-        }
-        memcpy(&address.sin_addr, entry->h_addr_list[0], 4);
+        memcpy(&address.sin_addr, &found, 4);
     }
     m_socket.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     if (!m_socket.IsValid())

@@ -66,6 +66,12 @@ ZVUILIB_API bool ResolveHttpLocation(const char* url, const char* host, const ch
 // does not have that form.
 ZVUILIB_API int64_t ParseHttpDate(const char* text, int64_t fallback);
 
+// Looks a host name up: its IPv4 address (network order) in address, false when it has none.
+// The lookup runs off the caller's thread, so that a cancel need not wait for it.
+typedef bool (*HttpNameResolver)(const char* name, uint32_t* address);
+// The system's lookup by default; null restores it. Tests put in one that stalls.
+ZVUILIB_API void SetHttpNameResolver(HttpNameResolver resolver);
+
 class ZVUILIB_API CHttpDownload {
 public:
     CHttpDownload();
@@ -109,6 +115,7 @@ private:
     int RunRequest(int64_t rangeFrom);
     int RunOneRequest(int64_t rangeFrom, std::string& location);
     bool Connect(const HttpUrlParts& parts);
+    bool Resolve(const char* name, uint32_t& address);
     bool SendAll(const std::string& text);
     bool ReceiveHeader(HttpResponseHead& response);
     int ReceiveSome(char* buffer, int size);

@@ -62,7 +62,8 @@ bool SamePixels(const CxImage& a, const CxImage& b)
     return true;
 }
 
-// The system's starter, counting the programs that run at once.
+// The system's starter, counting the programs that run at once, and those started after the
+// run's stop.
 class OverlapCountingStarter : public ProgramStarter {
 public:
     std::wstring MakeFileListTempFile(const std::vector<std::wstring>& paths) override { return m_system.MakeFileListTempFile(paths); }
@@ -75,17 +76,22 @@ public:
         const int now = ++m_running;
         for (int most = m_mostAtOnce; now > most && !m_mostAtOnce.compare_exchange_weak(most, now);) {
         }
+        if (Stopped(stopEvent))
+            ++m_startedAfterStop;
         CaptureResult result = m_system.RunProgramCapture(program, commandLine, stopEvent, graceMs);
         --m_running;
         return result;
     }
     bool IsLumivoToolsInstalled() override { return m_system.IsLumivoToolsInstalled(); }
     int MostAtOnce() const { return m_mostAtOnce; }
+    int StartedAfterStop() const { return m_startedAfterStop; }
 
 private:
     ProgramStarter& m_system = Starter();
     std::atomic<int> m_running{0};
     std::atomic<int> m_mostAtOnce{0};
+    std::atomic<int> m_startedAfterStop{0};
+    static bool Stopped(HANDLE stopEvent) { return stopEvent && WaitForSingleObject(stopEvent, 0) == WAIT_OBJECT_0; }
 };
 
 class BrowserKQBatchRun : public ::testing::Test {
@@ -179,17 +185,21 @@ TEST_F(BrowserKQBatchRun, ExactlyTheUnwritablePicturesFail)
     }
 }
 
+// Four at once, as on a machine of four cores: after the stop no picture starts.
 TEST_F(BrowserKQBatchRun, AStopHalfwayLeavesEveryPictureWhole)
 {
     FakeBatchHost host;
     host.selected = {BatchListItem{0, m_folder.Root()}};
-    CBatchEngine engine(host);
+    OverlapCountingStarter starter;
+    CBatchEngine engine(host, &starter);
+    engine.m_concurrentRuns = 4;
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     for (int waited = 0; waited < 6000 && host.LastProgress() < 50 && host.Summaries().empty(); ++waited)
         Sleep(10);
     engine.StopBatchTask();
     ASSERT_EQ(1u, host.Summaries().size());
     EXPECT_TRUE(host.Summaries()[0].stopped);
+    EXPECT_EQ(0, starter.StartedAfterStop());
 
     EXPECT_EQ(ExpectedNames(), SortedList());
     int grey = 0, unchanged = 0;

@@ -12,6 +12,7 @@
 #include "DragDataSource.h"
 #include "EditorHandOff.h"
 #include "FileCommands.h"
+#include "HttpDownload.h"
 #include "LoopbackHttpServer.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
@@ -563,6 +564,40 @@ TEST_F(OnlineListTest, TheOnlineRootKeepsItsButtonWhenTheDirectoryCannotBeRead)
     EXPECT_EQ(tree().GetChildItem(root), nullptr);
     EXPECT_TRUE(tree().ItemHasChildren(root));
     EXPECT_EQ(tree().GetSelectedItem(), root);
+}
+
+// A name lookup that stalls until the test lets go (20 seconds at most), then finds nothing.
+std::atomic<bool> g_lookupRunning{false};
+std::atomic<bool> g_lookupReleased{false};
+
+bool StallingLookup(const char*, uint32_t*)
+{
+    g_lookupRunning = true;
+    for (int waited = 0; !g_lookupReleased && waited < 20000; waited += 20)
+        Sleep(20);
+    g_lookupRunning = false;
+    return false;
+}
+
+TEST_F(OnlineListTest, AFolderOpenedDuringAStalledNameLookupOpensAtOnce)
+{
+    struct LookupStalls {
+        LookupStalls() { SetHttpNameResolver(StallingLookup); }
+        ~LookupStalls()
+        {
+            g_lookupReleased = true;
+            PumpUntil([] { return !g_lookupRunning; }, 25000);
+            SetHttpNameResolver(nullptr);
+        }
+    } stalls;
+    list().BindOnline(cache.Root().c_str(), L"http://stalled.example/");
+    list().UpdateFolder(Dir(L"Nature").c_str(), false);
+    ASSERT_TRUE(PumpUntil([] { return g_lookupRunning.load(); }, 20000));
+    // The window leaves the load behind: the lookup is still running when the local folder is open.
+    list().UpdateFolder(local.Root().c_str(), false);
+    EXPECT_TRUE(g_lookupRunning) << "the window waited for the name lookup";
+    EXPECT_TRUE(PumpUntil([&] { return !list().IsOnline() && list().GetItemCount() == 1; }, 20000));
+    EXPECT_EQ(Text(0), L"a.bmp");
 }
 
 // The browser started on the Dir folder selects the tree's online root and lists the folder
