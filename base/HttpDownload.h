@@ -87,6 +87,9 @@ public:
 
     void SetUserAgent(const char* agent);
     void SetCallback(HttpProgressCallback callback);
+    // An owner's flag that ends a download as Cancel does, also when it went up before the
+    // download began (which Reset forgets of a Cancel); null for none.
+    void SetStopFlag(const std::atomic<bool>* flag) { m_pStopFlag = flag; }
     void Cancel();
     int GetResult() const;
     void Reset();
@@ -124,7 +127,7 @@ private:
     void CloseSocket();
     bool SetState(int status, long state);
     void Notify(long event, int64_t value);
-    bool Stopped() const { return m_stop.load() != 0; }
+    bool Stopped() const { return m_stop.load() != 0 || (m_pStopFlag && m_pStopFlag->load()); }
 
     ALT::TString<wchar_t, 0, 8> m_localFile;
     std::wstring m_tempFile;
@@ -143,4 +146,5 @@ private:
     std::atomic<int32_t> m_stop{0};
     std::atomic<int32_t> m_status{HTTP_STATUS_IDLE};
     HttpProgressCallback m_callback;
+    const std::atomic<bool>* m_pStopFlag = nullptr;
 };

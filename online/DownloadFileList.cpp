@@ -2,7 +2,12 @@
 #include "LocalFileIO.h"
 #include <string>
 
-CDownloadFileList::CDownloadFileList() = default;
+CDownloadFileList::CDownloadFileList()
+{
+    // A stop that lands between the worker's look at the flag and the start of the transfer
+    // would be forgotten by the transfer's own reset: the transfer watches the flag itself.
+    m_http.SetStopFlag(&m_bStop);
+}
 
 CDownloadFileList::~CDownloadFileList()
 {

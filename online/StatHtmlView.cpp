@@ -3,10 +3,20 @@
 
 bool CStatHtmlView::Active(const wchar_t* address)
 {
-    if (!m_hOwner || !::IsWindow(m_hOwner))
+    if (!m_hOwner || !::IsWindow(m_hOwner)) {
+        delete this;
         return false;
-    if (!CreateEx(0, nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), CWnd::FromHandle(m_hOwner), ZVQUERY_STAT_VIEW_ID))
+    }
+    // A refused creation (PreCreateWindow or WM_CREATE) may already have ended the object
+    // through PostNcDestroy; it is deleted here only if not.
+    bool gone = false;
+    m_pGone = &gone;
+    if (!CreateEx(0, nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), CWnd::FromHandle(m_hOwner), ZVQUERY_STAT_VIEW_ID)) {
+        if (!gone)
+            delete this;
         return false;
+    }
+    m_pGone = nullptr;
     Navigate(address);
     return true;
 }
@@ -24,5 +34,7 @@ void CStatHtmlView::OnNavigateError(LPCTSTR, LPCTSTR, DWORD, BOOL*)
 
 void CStatHtmlView::PostNcDestroy()
 {
+    if (m_pGone)
+        *m_pGone = true;
     delete this;
 }

@@ -8,8 +8,9 @@ class ZVUILIB_API CStatHtmlView : public CHtmlView {
 public:
     explicit CStatHtmlView(HWND owner = nullptr) : m_hOwner(owner) {}
 
-    // Creates the view as a hidden child of the owner and starts loading the address; false
-    // (nothing made) without an owner window or when creation fails.
+    // Creates the view as a hidden child of the owner and starts loading the address. The view
+    // is made with new and owns itself: when this gives false (no owner window, creation
+    // refused) it has been deleted, once.
     bool Active(const wchar_t* address);
 
     void OnDocumentComplete(LPCTSTR lpszURL) override;
@@ -20,4 +21,5 @@ protected:
 
 private:
     HWND m_hOwner;
+    bool* m_pGone = nullptr; // told of the deletion while Active creates the window
 };

@@ -382,10 +382,8 @@ void CZVQuery::InvokeStatisticsURL(const wchar_t* address)
         owner = m_hMainWnd;
     }
     const StringW url = MakeStatisticsUrl(address, ZVQUERY_CURRENT_VERSION_W);
-    // The view deletes itself once its page is done; a view that could not be made is gone.
-    CStatHtmlView* view = new CStatHtmlView(owner);
-    if (!view->Active(url.GetString()))
-        delete view;
+    // The view deletes itself once its page is done, and at once when it cannot be made.
+    (new CStatHtmlView(owner))->Active(url.GetString());
 }
 
 int CZVQuery::GetQueryPeriod() const

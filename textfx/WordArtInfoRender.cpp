@@ -173,6 +173,22 @@ int WordArtTextOffset(const CWordArtInfo& info)
     return m / 2;
 }
 
+namespace {
+
+float WordArtShadowShortfall(const CWordArtInfo& info, int inset, float shadowOffset)
+{
+    // The engine measures the letters' strokes and the shadow each as if drawn half its own
+    // margin in; both stand in by the larger half, so the one with the narrower margin reaches
+    // further right and below than measured, by the difference.
+    const float margin = static_cast<float>(WordArtTextMargin(info));
+    const float shadow = static_cast<float>(info.m_nShadowThickness);
+    const float reach = std::max(inset + margin / 2, inset + shadow / 2 + shadowOffset);
+    const float measured = std::max(margin, shadow + shadowOffset);
+    return std::max(0.0f, reach - measured);
+}
+
+} // namespace
+
 SIZE WordArtPictureSize(float w, float h)
 {
     return {4 * (static_cast<int>(w / 4) + 1) + 4, static_cast<int>(h + 4)};
@@ -213,6 +229,10 @@ void CWordArtInfo::DrawEffectText(CZVImage* picture)
         engine.MeasureString(&reference, font.Family(), font.Style(), m_nFontSize, text,
                              Point(m_nTextPosX, m_nTextPosY), font.Format(), nullptr, nullptr, &w,
                              &h);
+        if (m_bEnableShadow) {
+            w += WordArtShadowShortfall(*this, m_nTextPosX, static_cast<float>(m_nShadowOffsetX));
+            h += WordArtShadowShortfall(*this, m_nTextPosY, static_cast<float>(m_nShadowOffsetY));
+        }
         size = WordArtPictureSize(w, h);
     } else {
         // GDI places the text by its cell's top left corner. A turned text rises above or

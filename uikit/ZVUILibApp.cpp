@@ -49,12 +49,23 @@ bool IsFolderType(KQ_FOLDER_TYPE type)
     return type >= 0 && type < KQ_FOLDER_COUNT;
 }
 
+SpecialFolderLookup g_specialFolderLookup = SHGetSpecialFolderPathW;
+
+// Empty when the system cannot name the folder.
 String SpecialFolder(int csidl)
 {
     wchar_t path[MAX_PATH] = {};
-    if (!SHGetSpecialFolderPathW(nullptr, path, csidl, TRUE))
+    if (!g_specialFolderLookup(nullptr, path, csidl, TRUE))
         path[0] = 0;
     return String(path);
+}
+
+// The product's folder below a system folder; empty (unavailable) when the system folder is
+// unknown, rather than one at the root of the current drive.
+String ProductFolder(int csidl)
+{
+    const String system = SpecialFolder(csidl);
+    return system.IsEmpty() ? String() : system + L"\\Lumivo";
 }
 
 void MakeFolder(const String& path)
@@ -67,7 +78,9 @@ void MakeFolder(const String& path)
 // The default of a type; building it makes the user-data folder that all defaults lie in.
 String DefaultFolder(KQ_FOLDER_TYPE type)
 {
-    const String userData = SpecialFolder(CSIDL_PERSONAL) + L"\\Lumivo";
+    const String userData = ProductFolder(CSIDL_PERSONAL);
+    if (userData.IsEmpty())
+        return String();
     MakeFolder(userData);
     return userData + kFolders[type].defaultTail;
 }
@@ -290,7 +303,7 @@ bool SetKQFolder(const wchar_t* path, KQ_FOLDER_TYPE type)
         return false;
     const bool useDefault = !path || !path[0];
     const String folder = useDefault ? DefaultFolder(type) : String(path);
-    if (folder.GetLength() >= MAX_PATH)
+    if (folder.IsEmpty() || folder.GetLength() >= MAX_PATH)
         return false;
     theApp.m_folders[type] = folder;
     if (useDefault)
@@ -301,9 +314,18 @@ bool SetKQFolder(const wchar_t* path, KQ_FOLDER_TYPE type)
     return true;
 }
 
+SpecialFolderLookup SetSpecialFolderLookup(SpecialFolderLookup lookup)
+{
+    const SpecialFolderLookup before = g_specialFolderLookup;
+    g_specialFolderLookup = lookup ? lookup : SHGetSpecialFolderPathW;
+    return before;
+}
+
 ALT::TString<wchar_t, 0, 8> GetKQDataFolder(const wchar_t* subPath)
 {
-    String folder = SpecialFolder(CSIDL_APPDATA) + L"\\Lumivo";
+    String folder = ProductFolder(CSIDL_APPDATA);
+    if (folder.IsEmpty())
+        return folder;
     if (subPath)
         folder = folder + L"\\" + subPath;
     return folder;

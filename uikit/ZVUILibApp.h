@@ -70,12 +70,18 @@ ZVUILIB_API const wchar_t* ShowSelectLanguage();
 // The choice as stored ("Auto", ...) when setting is true, else the language in effect.
 ZVUILIB_API const wchar_t* GetLanguageName(bool setting);
 
-// User folders. out holds MAX_PATH characters. A folder taken from its default is created.
+// User folders. out holds MAX_PATH characters. A folder taken from its default is created; it
+// is empty when the system does not name the documents folder, or the path would not fit.
 ZVUILIB_API void GetKQFolder(wchar_t* out, KQ_FOLDER_TYPE type, bool takeDefault);
 // A null path goes back to the default (the registry value is deleted). False for a type out of
-// range or a path that does not fit MAX_PATH.
+// range, a path that does not fit MAX_PATH or a default that cannot be named.
 ZVUILIB_API bool SetKQFolder(const wchar_t* path, KQ_FOLDER_TYPE type);
-// The application-data folder + "\Lumivo" [+ "\" + subPath]; nothing is created.
+// How the system's folders are asked for (the form of SHGetSpecialFolderPathW); null puts the
+// system's back. Gives the one it replaces.
+typedef BOOL(WINAPI* SpecialFolderLookup)(HWND, LPWSTR, int, BOOL);
+ZVUILIB_API SpecialFolderLookup SetSpecialFolderLookup(SpecialFolderLookup lookup);
+// The application-data folder + "\Lumivo" [+ "\" + subPath]; nothing is created. Empty when
+// the system does not name the application-data folder.
 ZVUILIB_API ALT::TString<wchar_t, 0, 8> GetKQDataFolder(const wchar_t* subPath);
 // Where the materials live, shipped and downloaded alike: the data folder's "Data" [+ "\" +
 // subPath], nothing created. Both programs seed it from the Data folder beside them, and the

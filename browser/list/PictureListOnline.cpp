@@ -385,15 +385,7 @@ void CPictureListView::FillOnlineList(OnlineLoaded& loaded)
     if (shown) {
         if (!path.empty())
             m_strFolder = path.c_str();
-        m_bPreviewStop = false;
-        m_bPreviewUpdate = true;
-        if (!m_pPreviewThread) {
-            try {
-                m_pPreviewThread.reset(new std::thread(&CKQPicListView::UpdatePreviewThread, this));
-            } catch (...) {
-                m_pPreviewThread.reset();
-            }
-        }
+        StartPreviewThread();
     }
     PostUpdateView();
     if (!path.empty())

@@ -144,15 +144,8 @@ void CPictureListView::ShowShellItem(CZVShellTree& tree, HTREEITEM item)
     m_bShellIconsPending = true;
     ChangeIconSize(static_cast<KQ_LS_ICON_SIZE>(m_nIconSize < 0 ? 0 : m_nIconSize), false);
     // Picture files load their thumbnails as a folder's do, on the list's preview thread.
-    if (pictures) {
-        m_bPreviewStop = false;
-        m_bPreviewUpdate = true;
-        try {
-            m_pPreviewThread.reset(new std::thread(&CKQPicListView::UpdatePreviewThread, this));
-        } catch (...) {
-            m_pPreviewThread.reset();
-        }
-    }
+    if (pictures)
+        StartPreviewThread();
     SendMessage(KQLV_MSG_FOLDER_CHANGED, 1, reinterpret_cast<LPARAM>(item));
     SendMessage(KQLV_MSG_UPDATE_VIEW);
 }

@@ -50,6 +50,8 @@ public:
     }
     const std::wstring& LocalPath(int index) const { return m_items[index].localPath; }
 
+    std::atomic<bool> stopAtStart{false};
+
 protected:
     CKQListFile* GetDownloadItem(int index) override
     {
@@ -73,8 +75,15 @@ protected:
     void SetDownloadItemLocalPath(CKQListFile* item, const wchar_t* path) override { Item(item).localPath = path; }
     void OnDownloadStart(CKQListFile* item) override
     {
-        std::lock_guard<std::mutex> guard(m_seen);
-        m_started.push_back(Index(item));
+        {
+            std::lock_guard<std::mutex> guard(m_seen);
+            m_started.push_back(Index(item));
+        }
+        // As StopAll asks from the window's thread, after the worker looked at the flag.
+        if (stopAtStart) {
+            m_bStop = true;
+            GetHttp().Cancel();
+        }
     }
     void OnDownloadFinish(CKQListFile* item, unsigned result) override
     {
@@ -191,6 +200,32 @@ TEST_F(DownloadListTest, AMissingOrRefusedPictureFailsAloneAnyOtherFailureDropsT
         EXPECT_EQ(list.State(0), unsigned(KQ_ITEM_FAILED));
         EXPECT_EQ(list.State(1), 0u);
     }
+}
+
+TEST_F(DownloadListTest, AStopAsTheTransferBeginsEndsItAtOnce)
+{
+    // The server answers only after three seconds: the stop must not wait for it.
+    server.Handle("/res/Frames/M/a.jpg", [&](const testsupport::HttpRequestSeen&, testsupport::HttpReplyChannel& reply) {
+        for (int i = 0; i < 300 && reply.Pause(10); ++i) {
+        }
+        reply.Send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nslow");
+    });
+    TempFolder empty;
+    FakeList list({Named(L"Frames\\a.jpg"), Named(L"Frames\\b.jpg")});
+    Bind(list, empty);
+    list.stopAtStart = true;
+    list.StartDownloadPicFile(0, 1);
+    EXPECT_TRUE(PumpUntil([&] { return !list.IsBusy(); }, 1000));
+    ASSERT_TRUE(list.WaitIdle());
+    EXPECT_EQ(list.Started(), std::vector<int>{0});
+    EXPECT_EQ(GetFileAttributesW(empty.At(L"File\\M\\a.jpg").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(list.State(0), 0u) << "a stopped item stays queueable";
+
+    // A later start runs as ever.
+    list.stopAtStart = false;
+    list.StartDownloadPicFile(1, 1);
+    ASSERT_TRUE(list.WaitIdle());
+    EXPECT_EQ(TempFolder::Get(empty.At(L"File\\M\\b.jpg")), "M b.jpg\n");
 }
 
 TEST_F(DownloadListTest, ResourceFilesGoToTheResourceFolderAndMissingOnesDoNotStopTheRest)

@@ -10,6 +10,7 @@
 #include "AppFrame.h"
 #include "OnlineTestSupport.h"
 #include "RegPath.h"
+#include "StatHtmlView.h"
 #include "ZVQuery.h"
 
 namespace {
@@ -293,6 +294,56 @@ TEST_F(QueryTest, TheFirstRunOfADayLoadsTheFirstUseAndDailyPagesOnce)
     RegSetPath((m_root + L"LastUse").c_str(), L"2000-01-01", REG_SZ, 11 * sizeof(wchar_t));
     query.Statistics();
     EXPECT_TRUE(PumpUntil([&] { return fetcher.Urls().size() == 3 && !HasStatViews(main); }));
+    appframe::SetPageFetcher(before);
+}
+
+// A statistics view that counts its deletions and may refuse its creation.
+int g_viewsDeleted = 0;
+enum class Refusal { None, PreCreate, Create };
+
+class RefusingView : public CStatHtmlView {
+public:
+    RefusingView(HWND owner, Refusal refusal) : CStatHtmlView(owner), m_refusal(refusal) {}
+    ~RefusingView() override { ++g_viewsDeleted; }
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
+        return m_refusal != Refusal::PreCreate && CStatHtmlView::PreCreateWindow(cs);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CREATE && m_refusal == Refusal::Create)
+            return -1;
+        return CStatHtmlView::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    Refusal m_refusal;
+};
+
+TEST_F(QueryTest, AStatisticsViewThatCannotBeMadeIsDeletedOnce)
+{
+    RecordingFetcher fetcher;
+    appframe::PageFetcher* before = appframe::SetPageFetcher(&fetcher);
+    const struct {
+        bool owner;
+        Refusal refusal;
+        bool made;
+    } cases[] = {
+        {false, Refusal::None, false},
+        {true, Refusal::PreCreate, false},
+        {true, Refusal::Create, false},
+        {true, Refusal::None, true}, // made, and gone once its page is loaded
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.refusal));
+        g_viewsDeleted = 0;
+        EXPECT_EQ((new RefusingView(c.owner ? main : nullptr, c.refusal))->Active(L"http://stats.example/a.php"), c.made);
+        EXPECT_TRUE(PumpUntil([&] { return g_viewsDeleted > 0 && !HasStatViews(main); }));
+        PumpFor(100);
+        EXPECT_EQ(g_viewsDeleted, 1);
+    }
     appframe::SetPageFetcher(before);
 }
 

@@ -2,7 +2,10 @@
 // a changed source, a bad trailer, a cut-short cache file, a cache that cannot be written and a
 // corrupt picture do.
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include "LocalFileIO.h"
 #include "MD5.h"
 #include "PicListTestSupport.h"
@@ -367,4 +370,57 @@ TEST(ThumbnailCache, ThumbnailsStayWithinTheBudget)
     }
     view.Unlock();
     EXPECT_LT(held, 8 + 16);
+}
+
+// Scrolling asks for a pass at every step, so a pass's cache copies may wait long for their
+// writing: they count in the budget with the held thumbnails.
+TEST(ThumbnailCache, PendingCacheCopiesStayWithinTheBudgetWhileScrolling)
+{
+    TempFolder dir, cache;
+    const int count = 40;
+    for (int i = 0; i < count; ++i)
+        ASSERT_FALSE(LargePicture(dir, (L"p" + std::to_wstring(100 + i) + L".bmp").c_str()).empty());
+    TestView view(cache.Root());
+    ASSERT_TRUE(view.Scan(dir.Root()));
+    view.m_nBoxWidth = 32;
+    view.m_nBoxHeight = 32;
+    // A 256 x 192 thumbnail takes 147,456 bytes, its copy as many: room for about eight.
+    view.m_nThumbnailBudget = 8 * 150000;
+    std::atomic<bool> scrolling{true};
+    std::thread wheel([&] {
+        while (scrolling) {
+            view.WakePreview();
+            Sleep(1);
+        }
+    });
+    uint64_t most = 0;
+    for (int first = 0; first < count; first += 4) {
+        view.UpdatePreviewImageList(first, 4, true);
+        EXPECT_TRUE(pltest::WaitFor([&] {
+            view.Lock();
+            bool made = true;
+            for (int i = first; i < first + 4; ++i)
+                made = made && view.File(i)->m_pImage;
+            view.Unlock();
+            return made;
+        }));
+        uint64_t held = 0;
+        view.Lock();
+        for (int i = 0; i < count; ++i)
+            if (const CKQImageFile* image = view.File(i)->m_pImage)
+                held += uint64_t(image->GetEffWidth()) * image->GetHeight() +
+                        (image->m_pSmallImage ? uint64_t(image->m_pSmallImage->GetEffWidth()) * image->m_pSmallImage->GetHeight() : 0);
+        view.Unlock();
+        uint64_t pending = 0;
+        {
+            std::lock_guard<std::mutex> hold(view.m_cacheFilesLock);
+            for (const auto& copy : view.m_cacheFiles)
+                pending += uint64_t(copy.picture->GetEffWidth()) * copy.picture->GetHeight();
+        }
+        most = std::max(most, held + pending);
+    }
+    scrolling = false;
+    wheel.join();
+    // The held thumbnails are weighed every 16 attaches, so they may pass the budget by as many.
+    EXPECT_LT(most, view.m_nThumbnailBudget + 16 * 150000);
 }

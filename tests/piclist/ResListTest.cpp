@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 #include "KQResListView.h"
 #include "LoopbackHttpServer.h"
@@ -715,6 +718,60 @@ TEST_F(ResListTest, DestroyingTheWindowWhileTheFolderWorkerRuns)
         view.UpdateResFolder(L"Stickers", -1);
         if (round % 3 == 1)
             PumpFor(20);
+        view.DestroyWindow();
+        PumpPending();
+    }
+}
+
+// Ends the process with a failure when a round outlasts its time: a hang is reported, not
+// waited out.
+class Watchdog {
+public:
+    explicit Watchdog(DWORD milliseconds)
+        : m_thread([this, milliseconds] {
+              std::unique_lock<std::mutex> lock(m_lock);
+              if (!m_done.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_disarmed; })) {
+                  fprintf(stderr, "Watchdog: the round did not end within %lu ms\n", static_cast<unsigned long>(milliseconds));
+                  fflush(stderr);
+                  TerminateProcess(GetCurrentProcess(), 3);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_disarmed = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_done;
+    bool m_disarmed = false;
+    std::thread m_thread;
+};
+
+// "Download More" clicked on the window's thread while a refresh's folder worker stops and
+// restarts the preview thread, then the window destroyed.
+TEST_F(ResListTest, DownloadMoreClickedWhileTheFolderWorkerRestartsThePreviews)
+{
+    m_site.ServeList(FileList(Numbered(3000), "P"));
+    for (int round = 0; round < 12; ++round) {
+        Watchdog watchdog(60000);
+        ResView view(m_temp, m_site.Base());
+        ASSERT_TRUE(view.Open());
+        view.Update(L"Stickers");
+        for (int refresh = 0; refresh < 4; ++refresh) {
+            view.Refresh();
+            for (int click = 0; click < 3; ++click) {
+                view.OnItemClicked(view.GetItemCount() - 1);
+                PumpPending();
+            }
+        }
         view.DestroyWindow();
         PumpPending();
     }

@@ -168,15 +168,13 @@ TEST_F(WordArtRenderTest, PictureHoldsThePremultipliedTextAndItsAlpha)
 TEST_F(WordArtRenderTest, OutlineAndShadowStayInsideThePicture)
 {
     // Every kind with strokes beyond the letters, at its presets' thicknesses, with shadows
-    // thrown every way: the text, its strokes and its shadow are never cut at any edge.
-    // The gradient outline and the outline alone throw a shadow of their strokes, which the
-    // shadow's measure does not yet cover right and below: for those only the left and top count.
+    // thrown every way: the text, its strokes and its shadow are never cut at any edge, also
+    // where the strokes are wider than the shadow's outline and the letters stand in by them.
     const struct {
         TextEffect effect;
         int t1, t2;
-        bool shadowRoomRightAndBelow;
-    } kinds[] = {{TE_OUTLINE, 4, 4, true}, {TE_GRAD_OUTLINE, 10, 4, false}, {TE_ONLY_OUTLINE, 10, 4, false}, {TE_DBL_GLOW, 6, 14, true}};
-    const POINT offsets[] = {{0, 0}, {6, 6}, {-6, 6}, {6, -6}, {-6, -6}, {12, 0}};   // 0, 0: no shadow
+    } kinds[] = {{TE_OUTLINE, 4, 4}, {TE_GRAD_OUTLINE, 10, 4}, {TE_ONLY_OUTLINE, 10, 4}, {TE_DBL_GLOW, 6, 14}};
+    const POINT offsets[] = {{0, 0}, {6, 6}, {-6, 6}, {6, -6}, {-6, -6}, {12, 0}, {16, 16}};   // 0, 0: no shadow
     for (const auto& kind : kinds)
         for (POINT offset : offsets) {
             SCOPED_TRACE(testing::Message() << "kind " << kind.effect << " shadow " << offset.x << "," << offset.y);
@@ -202,8 +200,6 @@ TEST_F(WordArtRenderTest, OutlineAndShadowStayInsideThePicture)
                 left += AlphaAt(picture, 0, y) != 0;
                 right += AlphaAt(picture, width - 1, y) != 0;
             }
-            if (shadow && !kind.shadowRoomRightAndBelow)
-                right = bottom = 0;
             EXPECT_EQ(top + bottom + left + right, 0)
                 << width << "x" << height << ": top " << top << " bottom " << bottom << " left " << left << " right " << right;
         }

@@ -349,6 +349,8 @@ void CKQPicListView::WakePreview()
 void CKQPicListView::StopAll()
 {
     m_bAbortWalks = true;
+    // No start clears the flag between here and the join.
+    std::lock_guard<std::mutex> guard(m_previewThreadLock);
     m_bPreviewStop = true;
     {
         // Taken once so that a thread between its look at the flag and its wait hears this.
@@ -359,6 +361,20 @@ void CKQPicListView::StopAll()
     if (m_pPreviewThread) {
         if (m_pPreviewThread->joinable())
             m_pPreviewThread->join();
+        m_pPreviewThread.reset();
+    }
+}
+
+void CKQPicListView::StartPreviewThread()
+{
+    std::lock_guard<std::mutex> guard(m_previewThreadLock);
+    m_bPreviewStop = false;
+    m_bPreviewUpdate = true;
+    if (m_pPreviewThread)
+        return;
+    try {
+        m_pPreviewThread.reset(new std::thread(&CKQPicListView::UpdatePreviewThread, this));
+    } catch (...) {
         m_pPreviewThread.reset();
     }
 }
@@ -439,12 +455,7 @@ bool CKQPicListView::UpdateFolder(const wchar_t* path, bool refresh)
     m_folderBrowser.StartSearch(m_strFolder.GetString());
     if (!m_strSplash.IsEmpty() || m_nSplashRes != -1)
         ShowSplash(nullptr, -1);
-    m_bPreviewUpdate = true;
-    try {
-        m_pPreviewThread.reset(new std::thread(&CKQPicListView::UpdatePreviewThread, this));
-    } catch (...) {
-        m_pPreviewThread.reset();
-    }
+    StartPreviewThread();
     if (m_hWnd && ::IsWindow(m_hWnd))
         SendMessage(KQLV_MSG_FOLDER_CHANGED, 0, LPARAM(m_strFolder.GetString()));
     return true;
@@ -1002,8 +1013,25 @@ bool CKQPicListView::LoadThumbnail(const wchar_t* path, CZVImage* picture, Strin
     if (!cachePath.IsEmpty() && t_deferCacheFiles) {
         picture->DisableEXIF();   // as the written copy
         PendingCacheFile pending{cachePath, std::unique_ptr<CZVImage>(new CZVImage(*picture)), info};
-        std::lock_guard<std::mutex> hold(m_cacheFilesLock);
-        m_cacheFiles.push_back(std::move(pending));
+        // The copy and the thumbnail about to be held, with what is held and pending already,
+        // stay within the budget: the oldest copies are written now to make room.
+        const uint64_t bytes = ImageBytes(pending.picture.get());
+        std::vector<PendingCacheFile> now;
+        {
+            std::lock_guard<std::mutex> hold(m_cacheFilesLock);
+            m_cacheFiles.push_back(std::move(pending));
+            m_nPendingCacheBytes += bytes;
+            while (!m_cacheFiles.empty() &&
+                   m_nPendingCacheBytes + m_nThumbnailBytesBound.load() + bytes > m_nThumbnailBudget) {
+                m_nPendingCacheBytes -= ImageBytes(m_cacheFiles.front().picture.get());
+                now.push_back(std::move(m_cacheFiles.front()));
+                m_cacheFiles.pop_front();
+            }
+        }
+        for (const PendingCacheFile& written : now) {
+            open_times::Scope timed("thumb-cache");
+            WriteCacheFile(written.path.GetString(), *written.picture, written.info);
+        }
     } else if (!cachePath.IsEmpty()) {
         open_times::Scope timed("thumb-cache");
         WriteCacheFile(cachePath.GetString(), *picture, info);
@@ -1021,6 +1049,7 @@ void CKQPicListView::WritePendingCacheFiles()
                 return;
             pending = std::move(m_cacheFiles.back());
             m_cacheFiles.pop_back();
+            m_nPendingCacheBytes -= ImageBytes(pending.picture.get());
         }
         open_times::Scope timed("thumb-cache");
         WriteCacheFile(pending.path.GetString(), *pending.picture, pending.info);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -162,6 +163,8 @@ public:
     virtual void OnEndFolderSearch();
     virtual bool ItemExchange(int a, int b);
     virtual void StopAll();
+    // Clears the stop, asks for a pass and starts the preview thread unless there is one.
+    void StartPreviewThread();
     // Lets folder walks run again after StopAll, for a subclass that fills the list itself.
     void ResumeWalks() { m_bAbortWalks = false; }
     virtual unsigned int GetFolderAttr(const wchar_t* path);
@@ -246,7 +249,9 @@ public:
     std::atomic<int> m_nPreviewFirst{0};
     std::atomic<int> m_nPreviewCount{0};
 
-    // Preview thread
+    // Preview thread. Its stop flag and pointer change together under m_previewThreadLock: a
+    // start (StartPreviewThread) and StopAll may come from different threads.
+    std::mutex m_previewThreadLock;
     std::unique_ptr<std::thread> m_pPreviewThread;
     std::atomic<bool> m_bPreviewUpdate{false};
     std::atomic<bool> m_bPreviewRunning{false};
@@ -270,8 +275,11 @@ public:
         std::unique_ptr<CZVImage> picture;
         IMAGR_FILE_INFO info;
     };
+    // The copies count in the thumbnail budget: when they and the held thumbnails would pass
+    // it, the oldest are written at once.
     std::mutex m_cacheFilesLock;
-    std::vector<PendingCacheFile> m_cacheFiles;
+    std::deque<PendingCacheFile> m_cacheFiles;
+    uint64_t m_nPendingCacheBytes = 0; // of m_cacheFiles, under the same lock
     // Writes them until none is left, the list stops or the range changes.
     void WritePendingCacheFiles();
 
@@ -430,5 +438,5 @@ private:
     std::atomic<bool> m_bAbortWalks{false};
     String m_strThumbnailFolderInUse; // resolved by UpdateFolder
     int m_nAttachesSinceTrim = 0;
-    uint64_t m_nThumbnailBytesBound = 0; // the held thumbnails as counted at attaching, since the last walk
+    std::atomic<uint64_t> m_nThumbnailBytesBound{0}; // the held thumbnails as counted at attaching, since the last walk
 };

@@ -198,8 +198,11 @@ int CKQResListView::OnCreate(LPCREATESTRUCT cs)
 
 void CKQResListView::OnDestroy()
 {
-    m_favorite.Save();
     StopAll();
+    {
+        std::lock_guard<std::mutex> guard(m_resFolderLock);
+        m_favorite.Save();
+    }
     m_bWindowAlive = false;
     StopAll();
     CKQPicListView::OnDestroy();
@@ -207,7 +210,14 @@ void CKQResListView::OnDestroy()
 
 void CKQResListView::SetFavoriteRoot(const wchar_t* root)
 {
+    std::lock_guard<std::mutex> guard(m_resFolderLock);
     m_favorite.SetRootRegPath(root);
+}
+
+CKQResListView::String CKQResListView::GetResFolder() const
+{
+    std::lock_guard<std::mutex> guard(m_resFolderLock);
+    return m_strResFolder;
 }
 
 void CKQResListView::SetResRoot(const wchar_t* root)
@@ -346,14 +356,14 @@ CKQResListView::String CKQResListView::GetResItemFileName(int index)
     if (IsUserRes(name.GetString()))
         return name;
     const std::wstring path =
-        Join(Join(m_strFolder.GetString(), m_strResFolder.GetString()), FileNameOf(name.GetString()));
+        Join(Join(m_strFolder.GetString(), GetResFolder().GetString()), FileNameOf(name.GetString()));
     return String(path.c_str());
 }
 
 bool CKQResListView::IsFilesCached(const wchar_t* name, bool bPreview)
 {
     CLocalFileIO& io = GetLocalFileIO();
-    const std::wstring folder = Join(m_strFolder.GetString(), m_strResFolder.GetString());
+    const std::wstring folder = Join(m_strFolder.GetString(), GetResFolder().GetString());
     const std::wstring file = FileNameOf(name);
     if (bPreview && io.Exists(Join(folder, kPreviewPrefix + file).c_str()))
         return true;
@@ -431,6 +441,7 @@ bool CKQResListView::LoadFileList(const wchar_t* path)
     ALT::TList<CResFileItem> entries;
     auto firstOther = entries.End();
     int skipped = 0;
+    std::unique_lock<std::mutex> favourites(m_resFolderLock);
     const String folder = m_strResFolder;
     for (XmlNode& child : root->children) {
         if (child.kind != XML_NODE_ELEMENT)
@@ -455,6 +466,7 @@ bool CKQResListView::LoadFileList(const wchar_t* path)
                 firstOther = added;
         }
     }
+    favourites.unlock();
 
     // The download queue points into the entries that go now.
     StopDownloadQueue();
@@ -486,6 +498,7 @@ bool CKQResListView::LoadMore()
     };
     std::vector<Pending> page;
     int first;
+    const String folder = GetResFolder();
     Lock();
     first = m_folderBrowser.m_lstFile.GetCount();
     if (first < m_listRes.GetCount()) {
@@ -493,7 +506,7 @@ bool CKQResListView::LoadMore()
         for (int n = 0; n < KQRLV_PAGE_SIZE && it != m_listRes.End(); ++n, it.Next()) {
             const std::wstring name = it->name.GetString();
             if (it->bListed)
-                page.push_back({Join(m_strResFolder.GetString(), name), name, true});
+                page.push_back({Join(folder.GetString(), name), name, true});
             else
                 page.push_back({Join(m_strUserResFolder.GetString(), name), FileNameOf(name.c_str()), false});
         }
@@ -508,7 +521,8 @@ bool CKQResListView::LoadMore()
         uint32_t state = KQLS_FAVORITE | KQLS_CLOSE_BUTTON;
         if (entry.listed) {
             state = IsFilesCached(entry.path.c_str(), false) ? 0 : KQLS_DOWNLOAD;
-            if (m_favorite.IsFavorite(entry.caption.c_str(), m_strResFolder.GetString()))
+            std::lock_guard<std::mutex> guard(m_resFolderLock);
+            if (m_favorite.IsFavorite(entry.caption.c_str(), folder.GetString()))
                 state |= KQLS_FAVORITE;
         }
         // The panel's own marks for its entries (the material list's add button).
@@ -543,17 +557,8 @@ bool CKQResListView::LoadMorePage(int pages)
     Lock();
     any = m_listRes.GetCount() > 0;
     Unlock();
-    if (any && !m_bStopping) {
-        m_bPreviewStop = false;
-        m_bPreviewUpdate = true;
-        if (!m_pPreviewThread) {
-            try {
-                m_pPreviewThread.reset(new std::thread(&CKQPicListView::UpdatePreviewThread, this));
-            } catch (...) {
-                m_pPreviewThread.reset();
-            }
-        }
-    }
+    if (any && !m_bStopping)
+        StartPreviewThread();
     PostUpdateView();
     return true;
 }
@@ -596,8 +601,9 @@ void CKQResListView::WaitFolderWorker()
 
 void CKQResListView::Refresh()
 {
-    if (!m_strResFolder.IsEmpty())
-        UpdateResFolder(m_strResFolder.GetString(), -1);
+    const String folder = GetResFolder();
+    if (!folder.IsEmpty())
+        UpdateResFolder(folder.GetString(), -1);
 }
 
 void CKQResListView::UpdateResFolderThread(const wchar_t* folder, int page)
@@ -613,9 +619,12 @@ void CKQResListView::UpdateResFolderThread(const wchar_t* folder, int page)
     }
     m_bIdleUpdate = true;
     m_bFolderSettled = false;
-    m_strResFolder = folder;
-    if (*folder)
-        m_favorite.Load(folder);
+    {
+        std::lock_guard<std::mutex> guard(m_resFolderLock);
+        m_strResFolder = folder;
+        if (*folder)
+            m_favorite.Load(folder);
+    }
     if (m_strUserDataRoot.IsEmpty()) {
         wchar_t userData[MAX_PATH] = {};
         GetKQFolder(userData, KQ_FOLDER_USERDATA, true);
@@ -778,7 +787,7 @@ bool CKQResListView::LoadPreviewImage(int fileIndex)
         LoadUserPreviewImage(snapshot, picture);
     } else {
         const std::wstring file = FileNameOf(name.GetString());
-        const std::wstring remoteFolder = m_strResFolder.GetString();
+        const std::wstring remoteFolder = GetResFolder().GetString();
         const std::wstring localFolder = Join(m_strFolder.GetString(), remoteFolder);
         if (m_bPreviewFile) {
             change(0, KQLS_ALERT, false, nullptr);
@@ -1001,7 +1010,7 @@ bool CKQResListView::OnToolBarItemClicked(unsigned int id)
         ShowSortMenu();
         return true;
     case KQRLV_CMD_FAVORITE: {
-        const std::wstring folder = m_strResFolder.GetString();
+        const std::wstring folder = GetResFolder().GetString();
         for (int index = GetNextSelectItem(-1); index >= 0; index = GetNextSelectItem(index)) {
             const String text = [&] {
                 Lock();
@@ -1013,12 +1022,15 @@ bool CKQResListView::OnToolBarItemClicked(unsigned int id)
                 return name;
             }();
             const std::wstring file = FileNameOf(text.GetString());
-            if (!(GetItemState(index) & KQLS_FAVORITE)) {
-                if (m_favorite.AddFavorite(file.c_str(), folder.c_str()))
-                    SetItemState(index, KQLS_FAVORITE, 0);
-            } else if (m_favorite.RemoveFavorite(file.c_str(), folder.c_str())) {
-                SetItemState(index, 0, KQLS_FAVORITE);
+            const bool add = !(GetItemState(index) & KQLS_FAVORITE);
+            bool changed;
+            {
+                std::lock_guard<std::mutex> guard(m_resFolderLock);
+                changed = add ? m_favorite.AddFavorite(file.c_str(), folder.c_str())
+                              : m_favorite.RemoveFavorite(file.c_str(), folder.c_str());
             }
+            if (changed)
+                SetItemState(index, add ? KQLS_FAVORITE : 0, add ? 0 : KQLS_FAVORITE);
         }
         if (m_hWnd && ::IsWindow(m_hWnd)) {
             RecalclayoutIcon(true);
@@ -1032,7 +1044,7 @@ bool CKQResListView::OnToolBarItemClicked(unsigned int id)
         return true;
     case KQRLV_CMD_REFRESH:
         m_bRefresh = true;
-        UpdateResFolder(m_strResFolder.GetString(), -1);
+        UpdateResFolder(GetResFolder().GetString(), -1);
         return true;
     default:
         return false;

@@ -109,7 +109,9 @@ public:
     // nothing to show yet and how to get it.
     String GetEmptyText() override;
 
-    bool IsUpdated() const { return !m_strResFolder.IsEmpty(); }
+    bool IsUpdated() const { return !GetResFolder().IsEmpty(); }
+    // The folder on view; the folder worker changes it, so others read it through here.
+    String GetResFolder() const;
     bool LoadMorePage(int pages);
     int GetCachedPageCount(bool bPreview);
     bool IsPreviewAllDownloaded();
@@ -143,6 +145,9 @@ public:
 
     CLumivoClient m_clientPreview;
     CLumivoClient m_clientFileList;
+    // The folder and its favourites are set by the folder worker and read by the window and the
+    // workers: both under m_resFolderLock.
+    mutable std::mutex m_resFolderLock;
     CFavoriteRecord m_favorite;
     ALT::TList<CResFileItem> m_listRes;
     int32_t m_nMoreItem = -1;

@@ -208,6 +208,37 @@ TEST_F(UserFolders, SetStoresOrGoesBackToTheDefault)
     EXPECT_FALSE(SetKQFolder(wallpaper.c_str(), KQ_FOLDER_TYPE(4)));
 }
 
+BOOL WINAPI NoSystemFolder(HWND, LPWSTR path, int, BOOL)
+{
+    path[0] = 0;
+    return FALSE;
+}
+
+TEST_F(UserFolders, WithoutTheSystemFoldersNoneIsMadeAtTheDriveRoot)
+{
+    wchar_t root[MAX_PATH] = {};
+    GetFullPathNameW(L"\\Lumivo", MAX_PATH, root, nullptr);
+    const bool there = IsDir(root);
+    for (auto& folder : CZVUILibApp::GetInstance().m_folders)
+        folder.Free();
+    const SpecialFolderLookup before = SetSpecialFolderLookup(NoSystemFolder);
+    for (int type = 0; type < KQ_FOLDER_COUNT; ++type) {
+        EXPECT_EQ(Folder(KQ_FOLDER_TYPE(type), false), L"") << type;
+        EXPECT_EQ(Folder(KQ_FOLDER_TYPE(type), true), L"") << type;
+    }
+    EXPECT_FALSE(SetKQFolder(nullptr, KQ_FOLDER_WALLPAPER));
+    EXPECT_STREQ(GetKQDataFolder(L"Frames").GetString(), L"");
+    EXPECT_STREQ(GetKQResourceFolder(nullptr).GetString(), L"");
+    SetSpecialFolderLookup(before);
+    if (!there) {
+        EXPECT_FALSE(IsDir(root)) << root;
+        RemoveDirectoryW((std::wstring(root) + L"\\Thumbnail").c_str());
+        RemoveDirectoryW(root);
+    }
+    // With the system's folders back, the defaults are there again.
+    EXPECT_EQ(Folder(KQ_FOLDER_USERDATA, false), m_userData);
+}
+
 TEST(DataFolder, BelowApplicationData)
 {
     const std::wstring appData = SpecialFolder(CSIDL_APPDATA);
