@@ -1,5 +1,6 @@
 // The editor frame in a real window: what it creates, its tool tips and status texts, the view
-// lookups, opening files, the clipboard test, its panes, and closing by opener and children.
+// lookups, opening files, the clipboard test, its panes, closing by opener and children, and a
+// language and skin switch reaching every mode frame open beside it.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
