@@ -256,6 +256,9 @@ void CLumivoToolsApp::RegisterContextMenus()
     CBCGPContextMenuManager* menus = GetContextMenuManager();
     if (!menus)
         return;
+    // Every menu the program pops up shows in the language in effect when it opens: the menus
+    // are registered, or loaded, in English, and a language switch needs no walk over them.
+    CBCGPPopupMenu::SetItemTextFilter(&TranslateMenuItemText);
     menus->AddMenu(L"Help", IDR_MENU_HELP);
     menus->AddMenu(L"Setting Menu", IDR_MENU_SETTING);
     menus->AddMenu(L"Skin Menu", IDR_MENU_SKIN);

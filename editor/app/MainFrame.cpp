@@ -306,6 +306,11 @@ void CMainFrame::UpdateMenuCaptions()
     SetWindowText(m_strTitle);
     OnUpdateFrameTitle(TRUE);
     modeframe::UpdateStatusTips(statusBar, kButtonPanes, std::size(kButtonPanes));
+    CString standard;
+    standard.LoadString(IDS_TOOLBAR_STANDARD);
+    standardBar.SetWindowText(TranslateString(standard));
+    contextBar.UpdateTexts();
+    materialBar.view.UpdateTexts();
     filterBar.SetWindowText(TranslateString(L"Filter"));
     mainBar.SetWindowText(TranslateString(L"Basic"));
     layerBar.SetWindowText(TranslateString(L"Layer List View"));

@@ -188,11 +188,19 @@ BOOL CMainFrameCombine::CreateBars(const CRect& work)
     const Bar bars[] = {{&basicBar, L"Basic", IDD_COMBINE_BAR, ID_COMBINE_BASIC_BAR},
                         {&advancedBar, L"Advanced", IDD_COMBINE_ADVANCED_BAR, ID_COMBINE_ADVANCED_BAR},
                         {&animationBar, L"Animation", IDD_COMBINE_ANIMATION_BAR, ID_COMBINE_ANIMATION_BAR}};
+    // The bars take the frame's share of the screen, or their dialogs' width where that is more
+    // (a larger display scale): their controls show whole.
+    int barSide = side;
     for (const Bar& b : bars) {
         if (!b.bar->Create(TranslateString(b.caption), this, FALSE, b.dialog, WS_CHILD | WS_VISIBLE | CBRS_RIGHT, b.id))
             return FALSE;
-        b.bar->SetDockedSize(CSize(side, 400));
+        CRect window, client;
+        b.bar->GetWindowRect(&window);
+        b.bar->GetClientRect(&client);
+        barSide = std::max(barSide, int(b.bar->GetTemplateSize().cx + window.Width() - client.Width()));
     }
+    for (const Bar& b : bars)
+        b.bar->SetDockedSize(CSize(barSide, 400));
     if (!toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
                           CRect(1, 1, 1, 1), AFX_IDW_TOOLBAR) ||
         !toolBar.LoadToolBar(IDR_COMBINE_TOOLBAR, IDB_COMBINE_TOOLBAR_COLD, 0, TRUE, 0, 0, IDB_COMBINE_TOOLBAR))

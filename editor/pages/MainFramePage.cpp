@@ -165,6 +165,7 @@ void CMainFramePage::UpdateTexts()
             t.bar->SetWindowText(TranslateString(t.title));
     if (sourceBar.m_wndList.m_hWnd)
         sourceBar.m_wndList.UpdateTexts();
+    materialBar.view.UpdateTexts();
     UpdateCommandTexts();
     SetWindowText(TranslateString(L"Page"));
     if (m_hWnd)

@@ -36,8 +36,6 @@ BOOL CDlgEditorBrush::OnInitDialog()
 {
     CKQDialog::OnInitDialog();
     EnableVisualManagerStyle(TRUE, TRUE);
-    if (mode >= 0 && mode < kBrushModeCount)
-        SetWindowText(TranslateString(kModeCaptions[mode]));
     UpdateTexts();
     sizeEdit.SetMinMax(kMinPenSize, kMaxPenSize);
     // A typed size counts once it settles, like a slider let go.
@@ -52,6 +50,8 @@ BOOL CDlgEditorBrush::OnInitDialog()
 
 void CDlgEditorBrush::UpdateTexts()
 {
+    if (mode >= 0 && mode < kBrushModeCount)
+        SetWindowText(TranslateString(kModeCaptions[mode]));
     colourButton.EnableOtherButton(TranslateString(L"Other"), TRUE, TRUE);
     SetDlgItemText(IDC_BRUSH_SIZE_LABEL, TranslateString(L"Pen size"));
     KQSetCtrlWidth(this);

@@ -60,6 +60,7 @@ void CFrameMethodBar::UpdateTexts()
         tabs->RecalcLayout();
     }
     tabs->Invalidate();
+    material.UpdateTexts();
 }
 
 void CFrameMethodBar::ApplySkin()

@@ -27,6 +27,17 @@ int CMaterialView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+void CMaterialView::UpdateTexts()
+{
+    if (!combo.m_hWnd)
+        return;
+    const int chosen = combo.GetCurSel();
+    combo.ResetContent();
+    for (int i = 0; i < kMaterialCategoryCount; ++i)
+        combo.AddString(TranslateString(MaterialCategoryAt(i)->name));
+    combo.SetCurSel(chosen);
+}
+
 void CMaterialView::OnSize(UINT nType, int cx, int cy)
 {
     CWnd::OnSize(nType, cx, cy);

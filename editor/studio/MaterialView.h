@@ -16,6 +16,8 @@ public:
     // The box across the top and the list below it; nothing while the view has no window or the
     // program's main window is minimised (the client area is empty then).
     void Layout();
+    // The categories in the language in effect, the chosen one kept.
+    void UpdateTexts();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -185,8 +185,12 @@ void UpdateStatusTips(CBCGPRibbonStatusBar& bar, const StatusPaneDef* buttons, s
 {
     // A button's tip is its label; the bar would show the label itself, in English.
     for (size_t i = 0; i < buttonCount; ++i)
-        if (CBCGPBaseRibbonElement* button = bar.FindElement(buttons[i].id))
+        if (CBCGPBaseRibbonElement* button = bar.FindElement(buttons[i].id)) {
+            button->SetText(Translated(buttons[i].text));
             button->SetToolTipText(Translated(buttons[i].label));
+        }
+    if (CBCGPBaseRibbonElement* ready = bar.FindElement(ID_STATUS_READY))
+        ready->SetText(Translated(kTextPanes[0].text));
     if (CBCGPBaseRibbonElement* pane = bar.FindElement(ID_STATUS_ZOOM))
         pane->SetToolTipText(Translated(L"Zoom"));
     if (CBCGPBaseRibbonElement* slider = bar.FindElement(ID_STATUS_ZOOM_SLIDER))

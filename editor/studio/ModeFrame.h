@@ -66,8 +66,8 @@ namespace modeframe {
 // info pane is as wide as infoWidth (none: it only shows where a text was set).
 BOOL CreateStatusBar(CBCGPRibbonStatusBar& bar, CWnd* frame, const StatusPaneDef* buttons, size_t buttonCount,
                      std::vector<HICON>& icons, ZoomControls& zoom, const wchar_t* infoWidth = nullptr);
-// The tips of the status bar's buttons and zoom in the language in effect (each button's tip is
-// its label); called at creation and after a language switch.
+// The status bar's button texts and tips, the zoom's tips and the ready pane in the language in
+// effect (each button's tip is its label); called at creation and after a language switch.
 void UpdateStatusTips(CBCGPRibbonStatusBar& bar, const StatusPaneDef* buttons, size_t buttonCount);
 // The ribbon over the frame's caption with the buttons, their pictures taken from the 24 x 24
 // caption strip images (0: the kit's own); the icons made go into icons (the caller destroys them).
@@ -153,7 +153,7 @@ public:
     // The status bar of every mode frame (id AFX_IDW_STATUS_BAR): text panes, the histogram
     // when asked for, copy, mail, print, zoom pane and slider.
     BOOL CreateStatusBar(bool withHistogram = false);
-    // Its tips in the language in effect, after a language switch.
+    // Its button texts, tips and ready pane in the language in effect, after a language switch.
     void UpdateStatusTips();
     // With unsaved work, asks "Save changes before continuing ?": Yes saves (a failed or
     // cancelled save keeps the frame), No goes on without. False: the frame stays. Once the

@@ -57,6 +57,20 @@ CWnd* CDlgEditorContextBar::DialogOf(ToolOptionDialog kind) const
     return nullptr;
 }
 
+void CDlgEditorContextBar::UpdateTexts()
+{
+    if (pen && pen->m_hWnd)
+        pen->UpdateTexts();
+    if (paint && paint->m_hWnd)
+        paint->UpdateTexts();
+    if (shape && shape->m_hWnd)
+        shape->UpdateTexts();
+    if (crop && crop->m_hWnd)
+        crop->UpdateTexts();
+    if (line && line->m_hWnd)
+        line->UpdateTexts();
+}
+
 void CDlgEditorContextBar::ShowToolOptions(int toolCode)
 {
     if (toolCode < 0 || toolCode > 33)

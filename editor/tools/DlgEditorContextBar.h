@@ -23,6 +23,8 @@ public:
     // Shows the options of a tool code (0 to 33): the dialog of its row, in its mode, reloaded
     // and translated; a code without a row leaves the bar as it is.
     void ShowToolOptions(int toolCode);
+    // Every option dialog made so far in the language in effect, shown or not.
+    void UpdateTexts();
     // The last code handed in, -1 before the first.
     int GetToolOptions() const { return m_toolCode; }
     // The dialog shown, None before the first code with a row.

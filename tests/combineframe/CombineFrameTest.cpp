@@ -267,6 +267,26 @@ TEST_F(CombineFrameTest, CreationInventory)
     EXPECT_EQ(frame, theApp.m_pCombineFrame);
 }
 
+// At every display scale the side bars are as wide as their dialogs: no control of the front bar
+// is cut at its right edge (the test list runs this at 192 dots per inch too).
+TEST_F(CombineFrameTest, TheSideBarsHoldTheirControlsWhole)
+{
+    CMainFrameCombine* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    CWnd& bar = frame->basicBar;
+    ASSERT_TRUE(bar.IsWindowVisible());
+    CRect client;
+    bar.GetClientRect(&client);
+    for (CWnd* child = bar.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (!child->IsWindowVisible())
+            continue;
+        CRect r;
+        child->GetWindowRect(&r);
+        bar.ScreenToClient(&r);
+        EXPECT_LE(r.right, client.right) << "control " << child->GetDlgCtrlID() << " of a bar " << client.Width() << " wide";
+    }
+}
+
 TEST_F(CombineFrameTest, ActivationSkinAndChineseCaptions)
 {
     CMainFrameCombine* frame = OpenFrame();

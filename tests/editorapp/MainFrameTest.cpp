@@ -1,5 +1,6 @@
 // The editor frame in a real window: what it creates, its tool tips and status texts, the view
-// lookups, opening files, the clipboard test, its panes, and closing by opener and children.
+// lookups, opening files, the clipboard test, its panes, closing by opener and children, and a
+// language and skin switch reaching every mode frame open beside it.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -13,12 +14,20 @@
 #include "DlgFrameMain.h"
 #include "EditorAppTestSupport.h"
 #include "EditorRules.h"
+#include "KQPicListView.h"
+#include "LangTable.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "ToolHost.h"
 #include "MainFrameIds.h"
+#include "MainFrameCombine.h"
+#include "MainFrameCosmet.h"
+#include "MainFrameEffect.h"
+#include "MainFramePage.h"
+#include "MainFrameSplit.h"
 #include "MainFrameStartPage.h"
 #include "ModalStep.h"
+#include "PicEditView.h"
 #include "ShopToolbarColorPicker.h"
 #include "StartupTables.h"
 #include "TestSupport.h"
@@ -946,6 +955,308 @@ TEST_F(MainFrameTest, MenuCaptionsFollowTheLanguageWithTheirKeyboardLetters)
     frame->UpdateMenuCaptions();
     check(false);
     EXPECT_EQ(L"F&ilters", std::wstring(frame->menuBar.GetMenuItem(5)->m_strText));
+    LoadCurrentLanguage();
+}
+
+// ---- every text the program's frames show ----
+
+// A text on the screen and where it was read.
+struct ShownText {
+    std::wstring where, text;
+};
+
+// What a text is looked up by: without its keyboard letter ("&F", "(&F)"), its shortcut after a
+// tab, its trailing dots, colon and blanks.
+std::wstring LookupKey(std::wstring text)
+{
+    if (const size_t tab = text.find(L'\t'); tab != std::wstring::npos)
+        text.erase(tab);
+    if (text.size() >= 4 && text.compare(text.size() - 4, 2, L"(&") == 0 && text.back() == L')')
+        text.erase(text.size() - 4);
+    std::wstring key;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size() && text[i + 1] != L'&')
+            continue;
+        key += text[i];
+        if (text[i] == L'&')
+            ++i;
+    }
+    while (!key.empty() && (key.back() == L'.' || key.back() == L':' || key.back() == L' ' || key.back() == L'\uff1a'))
+        key.pop_back();
+    return key;
+}
+
+bool HasChinese(const std::wstring& text)
+{
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) {
+        return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
+    });
+}
+
+// Every item of a menu as it shows (the program's filter applied when it opens), its sub-menus
+// opened the same way, under the given name.
+void ReadShownMenu(HMENU menu, CWnd* owner, const std::wstring& where, std::vector<ShownText>& texts)
+{
+    CBCGPPopupMenu* popup = g_pContextMenuManager->ShowPopupMenu(menu, 20, 20, owner, FALSE, FALSE);
+    if (!popup)
+        return;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+        texts.push_back({where, popup->GetMenuItemText(i).GetString()});
+    popup->CloseMenu();
+    PumpPending();
+    // The shown menu copies the items: its sub-menus are the given menu's, at the same places.
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            wchar_t text[256] = {};
+            ::GetMenuStringW(menu, static_cast<UINT>(i), text, 255, MF_BYPOSITION);
+            ReadShownMenu(sub, owner, where + L" > " + text, texts);
+        }
+}
+
+// The menu a command of the frame pops up, read as it shows; nothing when none opens.
+void ReadCommandMenu(CWnd* frame, UINT command, const std::wstring& where, std::vector<ShownText>& texts)
+{
+    frame->SendMessage(WM_COMMAND, command, 0);
+    PumpPending();
+    CBCGPPopupMenu* popup = CBCGPPopupMenu::GetTopMenu();
+    if (!popup)
+        return;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+        texts.push_back({where, popup->GetMenuItemText(i).GetString()});
+    // Its sub-menus open from it, each item chosen in turn.
+    const HMENU shown = popup->GetHMenu();
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        if (!::GetSubMenu(shown, i))
+            continue;
+        popup->ChooseItem(i);
+        PumpPending();
+        CBCGPPopupMenu* sub = CBCGPPopupMenu::GetActiveMenu();
+        if (sub && sub != popup)
+            for (int j = 0; j < sub->GetMenuItemCount(); ++j)
+                texts.push_back({where + L" > " + popup->GetMenuItemText(i).GetString(), sub->GetMenuItemText(j).GetString()});
+    }
+    if (CBCGPPopupMenu* top = CBCGPPopupMenu::GetTopMenu())
+        top->CloseMenu();
+    PumpPending();
+}
+
+// The text a tool of a tip window shows: its own, or what its window answers when asked.
+std::wstring ToolTipOf(HWND tip, TOOLINFOW info)
+{
+    if (info.lpszText != LPSTR_TEXTCALLBACKW)
+        return info.lpszText && !IS_INTRESOURCE(info.lpszText) ? info.lpszText : L"";
+    NMTTDISPINFOW ask = {};
+    ask.hdr.hwndFrom = tip;
+    ask.hdr.idFrom = info.uId;
+    ask.hdr.code = TTN_GETDISPINFOW;
+    ask.uFlags = info.uFlags;
+    ::SendMessageW(info.hwnd, WM_NOTIFY, info.uId, reinterpret_cast<LPARAM>(&ask));
+    if (ask.lpszText && !IS_INTRESOURCE(ask.lpszText))
+        return ask.lpszText;
+    return ask.szText;
+}
+
+struct TextWalk {
+    std::vector<ShownText>* texts;
+    std::wstring frame;
+};
+
+BOOL CALLBACK ReadChildTexts(HWND hwnd, LPARAM lp)
+{
+    auto& walk = *reinterpret_cast<TextWalk*>(lp);
+    wchar_t className[64] = {};
+    ::GetClassNameW(hwnd, className, 64);
+    const std::wstring where = walk.frame + L" / " + className + L" " + std::to_wstring(::GetDlgCtrlID(hwnd));
+    // The user's own words (a number, a name) are no text of the program's.
+    if (_wcsicmp(className, L"Edit") != 0) {
+        CString text;
+        CWnd::FromHandle(hwnd)->GetWindowText(text);
+        walk.texts->push_back({where, text.GetString()});
+    }
+    CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+    if (auto* status = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBar, wnd)) {
+        for (int i = 0; i < status->GetCount(); ++i)
+            if (CBCGPBaseRibbonElement* e = status->GetElement(i))
+                walk.texts->insert(walk.texts->end(), {{where + L" pane", e->GetText()}, {where + L" tip", e->GetToolTipText()}});
+        for (int i = 0; i < status->GetExCount(); ++i)
+            if (CBCGPBaseRibbonElement* e = status->GetExElement(i))
+                walk.texts->insert(walk.texts->end(), {{where + L" pane", e->GetText()}, {where + L" tip", e->GetToolTipText()}});
+    } else if (auto* ribbon = DYNAMIC_DOWNCAST(CBCGPRibbonBar, wnd)) {
+        for (int i = 0; i < ribbon->GetTabElementCount(); ++i)
+            if (CBCGPBaseRibbonElement* e = ribbon->GetTabElement(i))
+                walk.texts->insert(walk.texts->end(), {{where + L" button", e->GetText()}, {where + L" tip", e->GetToolTipText()}});
+    } else if (auto* bar = DYNAMIC_DOWNCAST(CBCGPToolBar, wnd)) {
+        for (int i = 0; i < bar->GetCount(); ++i)
+            if (CBCGPToolbarButton* button = bar->GetButton(i))
+                walk.texts->push_back({where + L" button", button->m_strText.GetString()});
+    } else if (auto* pane = DYNAMIC_DOWNCAST(CBCGPOutlookBar, wnd)) {
+        CBCGPOutlookWnd* tabs = pane->GetUnderlinedWindow();
+        for (int i = 0; tabs && i < tabs->GetTabsNum(); ++i)
+            walk.texts->push_back({where + L" tab", tabs->GetTabLabel(i).GetString()});
+    } else if (auto* list = DYNAMIC_DOWNCAST(CKQPicListView, wnd)) {
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            walk.texts->push_back({where + L" item", list->GetItemText(i).GetString()});
+    } else if (_wcsicmp(className, L"ComboBox") == 0) {
+        const int count = static_cast<int>(::SendMessageW(hwnd, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            std::wstring item(static_cast<size_t>(std::max<LRESULT>(0, ::SendMessageW(hwnd, CB_GETLBTEXTLEN, i, 0))) + 1, L'\0');
+            ::SendMessageW(hwnd, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+            walk.texts->push_back({where + L" item", item.c_str()});
+        }
+    }
+    return TRUE;
+}
+
+struct TipWalk {
+    HWND frame;
+    std::vector<ShownText>* texts;
+    std::wstring name;
+};
+
+BOOL CALLBACK ReadFrameTips(HWND hwnd, LPARAM lp)
+{
+    auto& walk = *reinterpret_cast<TipWalk*>(lp);
+    wchar_t className[64] = {};
+    ::GetClassNameW(hwnd, className, 64);
+    const HWND owner = ::GetWindow(hwnd, GW_OWNER);
+    if (_wcsicmp(className, TOOLTIPS_CLASSW) != 0 || !owner || ::GetAncestor(owner, GA_ROOT) != walk.frame)
+        return TRUE;
+    const int count = static_cast<int>(::SendMessageW(hwnd, TTM_GETTOOLCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[1024] = {};
+        TOOLINFOW info = {sizeof info};
+        info.lpszText = text;
+        if (::SendMessageW(hwnd, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info)))
+            walk.texts->push_back({walk.name + L" / tool tip", ToolTipOf(hwnd, info)});
+    }
+    return TRUE;
+}
+
+// The frame's title, every child window's text, its bars' buttons, panes, tabs and tips, and its
+// side lists' items.
+void ReadFrameTexts(CWnd* frame, const std::wstring& name, std::vector<ShownText>& texts)
+{
+    texts.push_back({name + L" title", Title(frame)});
+    TextWalk walk{&texts, name};
+    ::EnumChildWindows(frame->m_hWnd, ReadChildTexts, reinterpret_cast<LPARAM>(&walk));
+    TipWalk tips{frame->m_hWnd, &texts, name};
+    ::EnumThreadWindows(::GetCurrentThreadId(), ReadFrameTips, reinterpret_cast<LPARAM>(&tips));
+}
+
+// With every mode frame open, a language switch to Chinese and back reaches every text of each:
+// its title, menus (the pop-up ones as they show), tool bar and caption buttons with their tips,
+// status panes and tips, and the side panes' labels and lists. Shown in Chinese, no text is
+// English that the language file translates; back in English, no Chinese is left. A skin switch
+// tints every side list of every frame.
+TEST_F(MainFrameTest, EveryModeFrameFollowsALanguageAndSkinSwitch)
+{
+    editorapp::RegValueGuard language{HKEY_CURRENT_USER, L"Software\\Lumivo", L"Language"};
+    editorapp::RegValueGuard skin{HKEY_CURRENT_USER, L"Software\\Lumivo\\LumivoTools", L"Skin"};
+    ASSERT_NE(nullptr, Open(SamplePicture()));
+    theApp.ShowCosmetFrame();
+    theApp.ShowEffectFrame();
+    theApp.ShowCombineFrame();
+    theApp.ShowPagesFrame();
+    theApp.ShowSplitFrame();
+    PumpPending();
+    const struct {
+        CFrameWnd* frame;
+        const wchar_t* name;
+    } frames[] = {
+        {frame, L"editor"},
+        {theApp.m_pCosmetFrame, L"cosmetics"},
+        {theApp.m_pEffectFrame, L"effect studio"},
+        {theApp.m_pCombineFrame, L"combiner"},
+        {theApp.m_pPageFrame, L"page maker"},
+        {theApp.m_pSplitFrame, L"splitter"},
+    };
+    for (const auto& f : frames)
+        ASSERT_TRUE(f.frame && f.frame->m_hWnd) << std::wstring(f.name);
+    CMainFrameCosmet& cosmet = *theApp.m_pCosmetFrame;
+    cosmet.OpenPicture(SamplePicture().c_str());
+    CChildFrame* picture = DYNAMIC_DOWNCAST(CChildFrame, frame->MDIGetActive());
+    ASSERT_NE(nullptr, picture);
+
+    const auto readAll = [&] {
+        std::vector<ShownText> texts;
+        for (const auto& f : frames) {
+            ReadFrameTexts(f.frame, f.name, texts);
+            // The pop-up menus of the frame's caption, skin and zoom buttons, as they show.
+            if (f.frame != frame)
+                for (UINT command : {33222u, 334u})
+                    ReadCommandMenu(f.frame, command, std::wstring(f.name) + L" menu " + std::to_wstring(command), texts);
+            ReadCommandMenu(f.frame, ID_STATUS_ZOOM, std::wstring(f.name) + L" zoom menu", texts);
+        }
+        for (int top = 0; top < frame->menuBar.GetCount(); ++top)
+            if (CBCGPToolbarMenuButton* item = frame->menuBar.GetMenuItem(top))
+                if (item->GetMenu())
+                    ReadShownMenu(item->GetMenu(), frame, L"editor menu " + std::to_wstring(top), texts);
+        if (cosmet.dropMenu)
+            ReadShownMenu(::GetSubMenu(cosmet.dropMenu, 0), &cosmet, L"cosmetics menu", texts);
+        // The canvas's own menu.
+        theApp.m_pMainWnd = frame;
+        picture->view.OnLayerMenuRequest();
+        PumpPending();
+        if (CBCGPPopupMenu* popup = CBCGPPopupMenu::GetTopMenu()) {
+            for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+                texts.push_back({L"editor canvas menu", popup->GetMenuItemText(i).GetString()});
+            popup->CloseMenu();
+            PumpPending();
+        }
+        return texts;
+    };
+    CLangTable chinese;
+    ASSERT_TRUE(chinese.LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
+
+    SelectLanguage(L"Simplified Chinese");
+    theApp.UpdateTexts();
+    PumpPending();
+    size_t chineseTexts = 0;
+    for (const ShownText& shown : readAll()) {
+        const std::wstring key = LookupKey(shown.text);
+        chineseTexts += HasChinese(shown.text);
+        if (key.empty() || HasChinese(key))
+            continue;
+        const wchar_t* translated = chinese.Lookup(key.c_str());
+        EXPECT_EQ(0, _wcsicmp(translated, key.c_str())) << "English left at " << testing::PrintToString(shown.where) << ": "
+                                                        << testing::PrintToString(shown.text);
+    }
+    EXPECT_GT(chineseTexts, 0u);
+
+    SelectLanguage(L"English");
+    theApp.UpdateTexts();
+    PumpPending();
+    for (const ShownText& shown : readAll())
+        EXPECT_FALSE(HasChinese(shown.text)) << "Chinese left at " << testing::PrintToString(shown.where) << ": "
+                                             << testing::PrintToString(shown.text);
+
+    // Another look: every side list of every frame takes its colour.
+    for (unsigned look : {4u, 1u}) {
+        theApp.m_nSkin = static_cast<unsigned>(-1);
+        theApp.SetSkin(look);
+        PumpPending();
+        const COLORREF expected = SkinListColor(globalData.clrBarFace);
+        for (const auto& f : frames) {
+            std::vector<HWND> children;
+            ::EnumChildWindows(f.frame->m_hWnd, [](HWND hwnd, LPARAM lp) {
+                reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+                return TRUE;
+            }, reinterpret_cast<LPARAM>(&children));
+            for (HWND child : children)
+                if (auto* list = DYNAMIC_DOWNCAST(CKQPicListView, CWnd::FromHandlePermanent(child)))
+                    EXPECT_EQ(expected, list->m_clrBackground) << std::wstring(f.name) << " look " << look << " list " << ::GetDlgCtrlID(child);
+        }
+    }
+
+    for (const auto& f : frames)
+        if (f.frame != frame)
+            f.frame->DestroyWindow();
+    theApp.m_pCosmetFrame = nullptr;
+    theApp.m_pEffectFrame = nullptr;
+    theApp.m_pCombineFrame = nullptr;
+    theApp.m_pPageFrame = nullptr;
+    theApp.m_pSplitFrame = nullptr;
+    theApp.m_pMainWnd = frame;
     LoadCurrentLanguage();
 }
 

@@ -1,8 +1,9 @@
 // Sends a menu command to the program on the screen, for screenshots of what only a click opens:
-//   PostCommand.exe ID [/delay MS] [/wait SECONDS] [/drag X1 Y1 X2 Y2]
+//   PostCommand.exe ID [/delay MS] [/wait SECONDS] [/drag X1 Y1 X2 Y2] [/context X Y]
 // Waits until another program shows a top-level window, lets it settle for MS milliseconds
 // (1000 unless given), then posts WM_COMMAND ID to the largest visible top-level window that is
-// not its own. /drag then presses the left button at X1,Y1 of the screen, moves to X2,Y2 and lets
+// not its own (ID 0: no command). /context posts a right click's WM_CONTEXTMENU at X,Y of the
+// screen to the window under that point, as a user opens a window's pop-up menu. /drag then presses the left button at X1,Y1 of the screen, moves to X2,Y2 and lets
 // go there, posted to the window under the first point once that is another window of the same
 // program (the window the command opened), looked for every second. Exits 0 once posted, 1 when no window
 // came within SECONDS (30 unless given).
@@ -76,8 +77,8 @@ int wmain(int argc, wchar_t** argv)
     const UINT command = UINT(std::wcstoul(argv[1], nullptr, 0));
     DWORD delay = 1000;
     DWORD wait = 30;
-    bool drag = false;
-    POINT from = {}, to = {};
+    bool drag = false, context = false;
+    POINT from = {}, to = {}, menuAt = {};
     for (int i = 2; i + 1 < argc; ++i) {
         if (!_wcsicmp(argv[i], L"/delay"))
             delay = DWORD(std::wcstoul(argv[++i], nullptr, 10));
@@ -88,6 +89,10 @@ int wmain(int argc, wchar_t** argv)
             from = {std::wcstol(argv[i + 1], nullptr, 10), std::wcstol(argv[i + 2], nullptr, 10)};
             to = {std::wcstol(argv[i + 3], nullptr, 10), std::wcstol(argv[i + 4], nullptr, 10)};
             i += 4;
+        } else if (!_wcsicmp(argv[i], L"/context") && i + 2 < argc) {
+            context = true;
+            menuAt = {std::wcstol(argv[i + 1], nullptr, 10), std::wcstol(argv[i + 2], nullptr, 10)};
+            i += 2;
         }
     }
     const ULONGLONG end = ::GetTickCount64() + ULONGLONG(wait) * 1000;
@@ -98,8 +103,16 @@ int wmain(int argc, wchar_t** argv)
     }
     ::Sleep(delay);
     HWND window = LargestWindow();
-    if (!window || !::PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0))
+    if (!window || (command && !::PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0)))
         return 1;
+    if (context) {
+        HWND under = ::WindowFromPoint(menuAt);
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(under, &process);
+        if (!under || process == ::GetCurrentProcessId() ||
+            !::PostMessageW(under, WM_CONTEXTMENU, WPARAM(under), MAKELPARAM(menuAt.x, menuAt.y)))
+            return 1;
+    }
     // The command's window (a capture's frozen screen) takes a moment to come up.
     for (int tries = 0; drag && tries < 10; ++tries) {
         ::Sleep(1000);
