@@ -2,6 +2,7 @@
 // the active view's current layer, committed as one undo step after Ok; Edge and Emboss at once.
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include "EditorRules.h"
 #include "EffectCommandTable.h"
 #include "LayerInfo.h"
@@ -45,7 +46,9 @@ void CMainFrame::RunEffectCommand(UINT id)
     // A command sent while its item is disabled (a locked layer) changes nothing.
     if (!ApplyEditorRule(RuleOfCommand(id), EffectTargetState(*view), false).enabled)
         return;
-    if (command->ensureImageLayer && !view->EnsureImageLayer())
+    // A text or shape converted for a dialog that is then cancelled is put back as it was.
+    std::optional<CLayerInfo> converted;
+    if (command->ensureImageLayer && !view->EnsureImageLayer(&converted))
         return;
     CLayerDocument& doc = view->doc;
     switch (command->action) {
@@ -67,6 +70,8 @@ void CMainFrame::RunEffectCommand(UINT id)
         // transparent colour records its step the same way, so that it can be undone.
         if (Dialogs().Effect(*view, record) == DialogResult::Ok)
             doc.CommitCurrentLayer(TRUE);
+        else
+            view->PutBackConvertedLayer(converted);
         break;
     }
     case EffectCommandAction::Nothing:

@@ -5,6 +5,7 @@
 // split views derive from it and override parts of the host interface.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include "EditTool.h"
 #include "EditorHost.h"
@@ -156,8 +157,13 @@ public:
 
     // ---- Layer commands, the clipboard, undo and redo ----
     // Before a raster operation: an editable text or shape layer becomes an image layer once the
-    // user agrees. False when the user declines; the operation is then not done.
-    bool EnsureImageLayer();
+    // user agrees. False when the user declines; the operation is then not done. An operation that
+    // may still be cancelled (a dialog) passes `converted`: it then holds the layer as it was
+    // before a conversion, for PutBackConvertedLayer.
+    bool EnsureImageLayer(std::optional<CLayerInfo>* converted = nullptr);
+    // The cancelled operation leaves no trace: the converted layer is its text or shape again,
+    // turned as it was. Nothing when there was no conversion.
+    void PutBackConvertedLayer(std::optional<CLayerInfo>& converted);
     BOOL AddTextLayer(CWordArtInfo settings);
     BOOL SetTextLayer(CWordArtInfo settings);
     BOOL AddShapeLayer(ShapeSettings settings);

@@ -54,8 +54,10 @@ bool CPicEditView::GradientOfCommand(UINT id, long& start, long& end, long& mode
     return false;
 }
 
-bool CPicEditView::EnsureImageLayer()
+bool CPicEditView::EnsureImageLayer(std::optional<CLayerInfo>* converted)
 {
+    if (converted)
+        converted->reset();
     CLayerInfo* layer = EditableLayer(doc);
     if (!layer || (layer->type != LAYER_TEXT && layer->type != LAYER_SHAPE))
         return true;
@@ -65,12 +67,32 @@ bool CPicEditView::EnsureImageLayer()
     if (answer != IDOK)
         return false;
     // The box may have let messages through: look the layer up again.
-    if (!EditableLayer(doc))
+    CLayerInfo* asked = EditableLayer(doc);
+    if (!asked)
         return false;
+    if (converted)
+        converted->emplace(*asked);
     doc.RasterizeCurrentLayer();
     doc.layers.currentType = LAYER_IMAGE;
     NotifyLayersChanged();
     return true;
+}
+
+void CPicEditView::PutBackConvertedLayer(std::optional<CLayerInfo>& converted)
+{
+    if (!converted)
+        return;
+    // Found by serial: the dialog may have moved the current layer, never the list.
+    if (CLayerInfo* layer = doc.layers.GetLayerBySerial(converted->serial)) {
+        const int id = layer->id;
+        const int32_t type = converted->type;
+        doc.layers.ReplaceLayer(id, std::move(*converted));
+        doc.layers.currentId = id;
+        doc.layers.currentType = type;
+        NotifyLayersChanged();
+        RequestRedraw();
+    }
+    converted.reset();
 }
 
 // ---- adding layers ----

@@ -1,5 +1,6 @@
 #include "KQEffectListView.h"
 #include <memory>
+#include <optional>
 #include <thread>
 #include "LayerInfo.h"
 #include "LumivoToolsApp.h"
@@ -129,12 +130,13 @@ bool CKQEffectListView::OnItemSingleSelected(int index)
     }
     if (index < 0 || index >= int(m_presets.size()))
         return false;
+    std::optional<CLayerInfo> converted;   // a text or shape put back when the dialog is cancelled
     if (studio) {
         // The studio's effects work on its one picture, layer 0, as shown.
         view->doc.layers.currentId = 0;
         view->doc.layers.currentType = LAYER_BACKGROUND;
     } else {
-        if (!view->EnsureImageLayer())
+        if (!view->EnsureImageLayer(&converted))
             return false;
         view->ApplySelection();
     }
@@ -142,6 +144,7 @@ bool CKQEffectListView::OnItemSingleSelected(int index)
     const int width = doc.docWidth, height = doc.docHeight;
     const EffectPreset preset = m_presets[size_t(index)];
     EffectRecord record;
+    bool kept = false;
     if (PresetDialogRecord(preset, width, height, record)) {
         // The selective focus keeps the middle sharp unless the user chose a part already; the
         // ellipse made for it goes again whatever the dialog's answer.
@@ -153,7 +156,8 @@ bool CKQEffectListView::OnItemSingleSelected(int index)
             madeSelection = true;
         }
         // The studio keeps its picture unturned: nothing to bake there.
-        if (Dialogs().Effect(*view, record) == DialogResult::Ok)
+        kept = Dialogs().Effect(*view, record) == DialogResult::Ok;
+        if (kept)
             doc.CommitCurrentLayer(studio ? FALSE : TRUE);
         if (madeSelection) {
             if (CZVImage* shown = doc.GetCurrentLayerImage())
@@ -163,6 +167,8 @@ bool CKQEffectListView::OnItemSingleSelected(int index)
                 source->SelectionDelete();
         }
     }
+    if (!kept)
+        view->PutBackConvertedLayer(converted);
     view->redrawPending.exchange(1);
     if (studio)
         ReleaseStudioTools(*studio);

@@ -158,6 +158,7 @@ BOOL CSCToolbarColorPicker::OnClick(CWnd* pWnd, BOOL)
     inside.DeflateRect(2, 2);
     if (!inside.PtInRect(point))
         return TRUE;
+    ProgramDpiScope programDpi;
     CColorDialog dialog(color, CC_FULLOPEN | CC_ANYCOLOR, parent);
     if (dialog.DoModal() == IDOK)
         SetColor(dialog.GetColor());

@@ -1,6 +1,7 @@
 #include "ScreenCaptureFrame.h"
 #include <ctime>
 #include <cwchar>
+#include <optional>
 #include "EditFilePaths.h"
 #include "EditorUtils.h"
 #include "KQPPopupWindow.h"
@@ -395,6 +396,7 @@ bool CScreenCaptureFrame::WriteCapture(CZVImage& picture, const std::wstring& pa
 
 static void TellSaveFailed(const std::wstring& path)
 {
+    ProgramDpiScope programDpi;
     CString text = TranslateString(L"Fail to save !");
     text += L"\n";
     text += path.c_str();
@@ -412,6 +414,8 @@ bool CScreenCaptureFrame::SaveWithDialog()
     ::GetLocalTime(&now);
     wchar_t name[40];
     swprintf_s(name, L"%04u-%02u-%02u_%02u_%02u_%02u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+    // The dialog and its boxes scale as the program's other windows.
+    ProgramDpiScope programDpi;
     CFileDialog dialog(FALSE, nullptr, name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this, 0, TRUE);
     dialog.m_ofn.nFilterIndex = 4;   // PNG
     const CString folder = app ? app->m_capture.Folder() : CString();
@@ -449,6 +453,7 @@ bool CScreenCaptureFrame::AutoSave()
         return false;
     }
     const CString note = CString(TranslateString(L"Save to")) + L" " + path.c_str();
+    ProgramDpiScope programDpi;
     PopupNotifyWnd(note, 2, app ? app->m_hAppIcon : nullptr, nullptr);
     return true;
 }
@@ -476,6 +481,7 @@ bool CScreenCaptureFrame::CopyToClipboard()
     TakeRegion(picture, true, &copied);
     if (copied) {
         CLumivoToolsApp* app = GetLumivoToolsApp();
+        ProgramDpiScope programDpi;
         PopupNotifyWnd(TranslateString(L"Copy to clipboard"), 2, app ? app->m_hAppIcon : nullptr, nullptr);
     }
     return copied;
@@ -500,8 +506,12 @@ void CScreenCaptureFrame::HandOver(ModeKind kind)
     handed = 1;
     HideToolbar();
     CLumivoToolsApp* app = GetLumivoToolsApp();
+    // The editor or splitter, made or shown here, lives on after the capture: it is made at the
+    // program's own awareness, and takes the picture there.
+    std::optional<ProgramDpiScope> programDpi(std::in_place);
     IModeTarget* target = app ? app->OpenForHandOver(ModeKind::Capture, kind, this) : nullptr;
     if (!target || !target->TakeHandedOver(&picture)) {
+        programDpi.reset();
         // Nothing took it: the capture goes on with its region.
         handed = 0;
         ShowWindow(SW_SHOW);
@@ -509,6 +519,8 @@ void CScreenCaptureFrame::HandOver(ModeKind kind)
             view.PlaceToolbar();
         return;
     }
+    // Back before the capture closes: its end gives the thread back its own awareness.
+    programDpi.reset();
     SendMessage(WM_CLOSE);
 }
 

@@ -70,16 +70,40 @@ void TakeDrawnFace(HDC dc, LOGFONTW& font)
         wcscpy_s(font.lfFaceName, face);
 }
 
+// The awareness the program had before the running capture made its thread aware; null without one.
+HANDLE g_programDpiContext = nullptr;
+
 } // namespace
 
 ThreadDpiAwareScope::ThreadDpiAwareScope()
 {
-    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
-    if (SetDpiContext set = DpiContextSetter())
+    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, or per monitor aware (-3) where the system
+    // that has the call does not know the second version yet.
+    if (SetDpiContext set = DpiContextSetter()) {
         m_previous = set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));
+        if (!m_previous)
+            m_previous = set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3)));
+        if (m_previous && !g_programDpiContext)
+            g_programDpiContext = m_previous;
+    }
 }
 
 ThreadDpiAwareScope::~ThreadDpiAwareScope()
+{
+    if (SetDpiContext set = DpiContextSetter(); set && m_previous) {
+        set(m_previous);
+        if (g_programDpiContext == m_previous)
+            g_programDpiContext = nullptr;
+    }
+}
+
+ProgramDpiScope::ProgramDpiScope()
+{
+    if (SetDpiContext set = DpiContextSetter(); set && g_programDpiContext)
+        m_previous = set(g_programDpiContext);
+}
+
+ProgramDpiScope::~ProgramDpiScope()
 {
     if (SetDpiContext set = DpiContextSetter(); set && m_previous)
         set(m_previous);
@@ -589,6 +613,7 @@ void CScreenCaptureWnd::SetMosaicCursor(int width, int height)
     const BOOL masks = GetMaskBitmaps(picture.Get(), andMask, xorMask);
     win32::GdiObject<HBITMAP> ownedAnd(andMask), ownedXor(xorMask);
     if (!masks || !andMask || !xorMask) {
+        ProgramDpiScope programDpi;
         BCGPMessageBox(TranslateString(L"Cannot create And and Xor masks...!"), MB_OK | MB_ICONWARNING);
         return;
     }
@@ -627,8 +652,10 @@ HBITMAP CScreenCaptureWnd::GetSelectionBitmap(BOOL toClipboard, bool* copied)
             const ClipboardWrite write = WriteClipboardPicture(m_hWnd, picture, false);
             ok = write.opened && write.failedSets == 0;
         }
-        if (!ok)
+        if (!ok) {
+            ProgramDpiScope programDpi;
             BCGPMessageBox(TranslateString(L"Unable to set clipboard data"), MB_OK | MB_ICONWARNING);
+        }
         if (copied)
             *copied = ok;
     }

@@ -34,6 +34,20 @@ private:
     HANDLE m_previous = nullptr;
 };
 
+// While it lives, the windows the thread makes are at the program's own awareness again, scaled
+// as the rest of the program: what the capture opens that is not its own (the editor or splitter
+// it hands over to, the save and colour dialogs, message boxes, notes). Nothing outside a capture.
+class ProgramDpiScope {
+public:
+    ProgramDpiScope();
+    ~ProgramDpiScope();
+    ProgramDpiScope(const ProgramDpiScope&) = delete;
+    ProgramDpiScope& operator=(const ProgramDpiScope&) = delete;
+
+private:
+    HANDLE m_previous = nullptr;
+};
+
 class CScreenCaptureWnd : public CWnd {
     DECLARE_DYNAMIC(CScreenCaptureWnd)
 public:

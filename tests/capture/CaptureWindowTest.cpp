@@ -68,9 +68,62 @@ public:
 };
 CCaptureTestApp theApp;
 
-// ---- message boxes closed from a timer, their texts kept ----
+// ---- the DPI awareness windows are made at ----
+
+// DPI_AWARENESS of a context: 0 unaware, 1 system, 2 per monitor; -1 where the system has none.
+int AwarenessOfContext(HANDLE context)
+{
+    using Awareness = int(WINAPI*)(HANDLE);
+    static const auto of = reinterpret_cast<Awareness>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetAwarenessFromDpiAwarenessContext")));
+    return of && context ? of(context) : -1;
+}
+
+int WindowAwareness(HWND wnd)
+{
+    using Context = HANDLE(WINAPI*)(HWND);
+    static const auto of = reinterpret_cast<Context>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetWindowDpiAwarenessContext")));
+    return of ? AwarenessOfContext(of(wnd)) : -1;
+}
+
+// The program declares no awareness: on Windows its thread starts unaware, which this display's
+// system does not do by itself. The test's thread is made so while the scope lives.
+class UnawareThread {
+public:
+    UnawareThread()
+    {
+        if (Set set = Setter())
+            m_previous = set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1)));   // DPI_AWARENESS_CONTEXT_UNAWARE
+    }
+    ~UnawareThread()
+    {
+        if (Set set = Setter(); set && m_previous)
+            set(m_previous);
+    }
+
+private:
+    using Set = HANDLE(WINAPI*)(HANDLE);
+    static Set Setter()
+    {
+        return reinterpret_cast<Set>(
+            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
+    }
+    HANDLE m_previous = nullptr;
+};
+
+int ThreadAwareness()
+{
+    using Context = HANDLE(WINAPI*)();
+    static const auto of = reinterpret_cast<Context>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetThreadDpiAwarenessContext")));
+    return of ? AwarenessOfContext(of()) : -1;
+}
+
+// ---- message boxes closed from a timer, their texts and awareness kept ----
 
 std::vector<std::wstring> g_boxTexts;
+std::vector<int> g_boxAwareness;
 
 BOOL CALLBACK GatherText(HWND wnd, LPARAM text)
 {
@@ -91,6 +144,7 @@ BOOL CALLBACK CloseBox(HWND wnd, LPARAM)
     std::wstring text;
     ::EnumChildWindows(wnd, GatherText, reinterpret_cast<LPARAM>(&text));
     g_boxTexts.push_back(text);
+    g_boxAwareness.push_back(WindowAwareness(wnd));
     ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     return FALSE;
 }
@@ -195,6 +249,7 @@ protected:
     void SetUp() override
     {
         g_boxTexts.clear();
+        g_boxAwareness.clear();
         m_timer = ::SetTimer(nullptr, 0, 100, CloseBoxes);
         pattern = MakePatternWindow();
         ASSERT_NE(pattern, nullptr);
@@ -577,6 +632,8 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
 
 TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFolderFails)
 {
+    const UnawareThread unaware;
+    const int programAwareness = ThreadAwareness();
     ASSERT_TRUE(theApp.CreateStartPage());
     CMainFrameStartPage* page = theApp.m_pStartPage;
     page->ShowStartPage(SW_SHOW);
@@ -599,10 +656,13 @@ TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFold
     EXPECT_TRUE(::RegisterHotKey(nullptr, 77, modifiers, key));
     ::UnregisterHotKey(nullptr, 77);
     Click(frame->view, {300, 230});
-    EXPECT_FALSE(frame->Complete());
+    // "Complete" on the bar, as the user gives it.
+    Command(frame, ID_SC_COMPLETE);
     PumpFor(300);
     ASSERT_FALSE(Closed());
     ASSERT_EQ(g_boxTexts.size(), 1u);
+    // The box is the program's, scaled as its other windows, not the capture's own.
+    EXPECT_EQ(g_boxAwareness[0], programAwareness);
     EXPECT_NE(g_boxTexts[0].find(L"Shots"), std::wstring::npos) << std::string(g_boxTexts[0].begin(), g_boxTexts[0].end());
 
     // The folder is made and the file named by the time.
@@ -698,6 +758,9 @@ TEST_F(CaptureWindowTest, HandOversGiveTheRegionToTheEditorAndTheSplitter)
 
     // A splitter that takes nothing: the capture goes on with its region.
     splitter.refuse = true;
+    // From here the thread runs at the program's own awareness, which the capture leaves.
+    const UnawareThread unaware;
+    const int programAwareness = ThreadAwareness();
     frame = Open();
     ASSERT_NE(frame, nullptr);
     Click(frame->view, {300, 230});
@@ -719,13 +782,17 @@ TEST_F(CaptureWindowTest, HandOversGiveTheRegionToTheEditorAndTheSplitter)
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_EQ(frame->handedToSplit, 0);
 
-    // The editor: a new untitled window with the region.
+    // The editor: a new untitled window with the region, made at the program's awareness (the
+    // capture's own windows see the screen's pixels).
+    EXPECT_NE(WindowAwareness(frame->m_hWnd), programAwareness);
     Command(frame, ID_SC_EDITOR);
     PumpPending();
     EXPECT_TRUE(Closed());
     ASSERT_NE(theApp.m_pEditorFrame, nullptr);
     CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive();
     ASSERT_NE(child, nullptr);
+    EXPECT_EQ(WindowAwareness(theApp.m_pEditorFrame->m_hWnd), programAwareness);
+    EXPECT_EQ(WindowAwareness(child->m_hWnd), programAwareness);
     CString title;
     child->GetWindowText(title);
     EXPECT_EQ(std::wstring(title).rfind(L"Untitled-", 0), 0u) << std::string(title.GetString(), title.GetString() + title.GetLength());

@@ -14,6 +14,7 @@
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameIds.h"
+#include "QueuedBoxAnswers.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 
@@ -165,6 +166,51 @@ TEST_F(EffectCommandsTest, DialogCommandsOpenTheirDialogAndCommitOneStepAfterOkO
 
 // A layer's opacity stays a setting through the steps that make its shown picture its own: a
 // 50 % layer given an effect or a quarter turn, then set back to 100 %, is opaque again.
+// A turned shape converted to a picture for an effect's dialog: Cancel leaves it a shape, turned
+// as it was, with no step; Ok keeps conversion and effect as one step, whose undo gives the turned
+// shape again.
+TEST_F(EffectCommandsTest, ATurnedShapeConvertedForADialogIsPutBackOnCancelAndUndo)
+{
+    ShapeSettings shape;
+    shape.width = 120;
+    shape.height = 80;
+    shape.outlineWidth = 2;
+    ASSERT_TRUE(view->AddShapeLayer(shape));
+    ASSERT_TRUE(view->SetSelectedLayerAngle(41));
+    view->doc.CommitCurrentLayer(FALSE);
+    const CLayerInfo turned = *Layer();
+    ASSERT_EQ(turned.type, LAYER_SHAPE);
+    ASSERT_NE(turned.angle, 0.0f);
+    const auto expectTurnedShape = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(nullptr, Layer());
+        EXPECT_EQ(Layer()->serial, turned.serial);
+        EXPECT_EQ(Layer()->type, LAYER_SHAPE);
+        EXPECT_EQ(view->doc.layers.currentType, LAYER_SHAPE);
+        EXPECT_EQ(Layer()->angle, turned.angle);
+        EXPECT_EQ(Layer()->width, turned.width);
+        EXPECT_EQ(Layer()->height, turned.height);
+        EXPECT_TRUE(SamePicturePixels(Layer()->displayed, turned.displayed));
+    };
+    const int steps = Steps();
+    testsupport::g_answers = {IDOK, IDOK};   // "convert?" each time
+    const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+    dialogs.answer = DialogResult::Cancelled;
+    Send(33063);
+    ASSERT_EQ(dialogs.opened.size(), 1u);
+    expectTurnedShape("after Cancel");
+    EXPECT_EQ(Steps(), steps);
+
+    dialogs.answer = DialogResult::Ok;
+    Send(33063);
+    ::KillTimer(nullptr, answering);
+    EXPECT_EQ(Layer()->type, LAYER_IMAGE);
+    EXPECT_EQ(Layer()->angle, 0.0f);
+    EXPECT_EQ(Steps(), steps + 1);
+    Send(ID_EDIT_UNDO_STEP);
+    expectTurnedShape("after Ok and Undo");
+}
+
 TEST_F(EffectCommandsTest, OpacityStaysASettingThroughEffectsAndTurns)
 {
     const struct {

@@ -659,14 +659,7 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
 // The layer menu's "Text" on a text layer opens the sheet on it; Cancel keeps it.
 TEST_F(CosmeticsTest, ATextLayerOpensTheSheetAgain)
 {
-    struct RecordingSheet : StandardEditorDialogs {
-        DialogResult TextSheet(CPicEditView&, TextSheetRecord& record) override
-        {
-            newText.push_back(record.newText);
-            return DialogResult::Cancelled;
-        }
-        std::vector<bool> newText;
-    } sheet;
+    testsupport::RecordingTextSheet sheet;
     CMainFrameCosmet* frame = Open();
     ASSERT_NE(nullptr, frame);
     theApp.m_pMainWnd = frame;

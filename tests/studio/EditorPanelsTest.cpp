@@ -14,6 +14,7 @@
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameIds.h"
+#include "ModeTestSupport.h"
 #include "PopupMenu.h"
 #include "QueuedBoxAnswers.h"
 #include "StartupTables.h"
@@ -413,14 +414,7 @@ TEST_F(EditorPanelsTest, MenuStatesByTarget)
     EXPECT_TRUE(checked);
 
     // "Text" on the text layer opens the sheet on it.
-    struct RecordingSheet : StandardEditorDialogs {
-        DialogResult TextSheet(CPicEditView&, TextSheetRecord& record) override
-        {
-            newText.push_back(record.newText);
-            return DialogResult::Cancelled;
-        }
-        std::vector<bool> newText;
-    } sheet;
+    testsupport::RecordingTextSheet sheet;
     view->doc.layers.currentId = 2;
     panel.menuTarget = 2;
     EditorDialogs* before = SetEditorDialogs(&sheet);

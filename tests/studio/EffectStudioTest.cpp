@@ -10,6 +10,7 @@
 #include "EditorToolTable.h"
 #include "EffectStudioIds.h"
 #include "FileDialogDriver.h"
+#include "ModeTestSupport.h"
 #include "QueuedBoxAnswers.h"
 #include "KQNumEdit.h"
 #include "LumivoToolsApp.h"
@@ -273,14 +274,7 @@ TEST_F(EffectStudioTest, OpenOverUnsavedWorkAsksAndCancelKeepsIt)
 // The layer menu's "Text" and a double click on a text layer open the sheet on that layer.
 TEST_F(EffectStudioTest, ATextLayerOpensTheSheetAgainAndCancelKeepsIt)
 {
-    struct RecordingSheet : StandardEditorDialogs {
-        DialogResult TextSheet(CPicEditView&, TextSheetRecord& record) override
-        {
-            newText.push_back(record.newText);
-            return DialogResult::Cancelled;
-        }
-        std::vector<bool> newText;
-    } sheet;
+    testsupport::RecordingTextSheet sheet;
     CMainFrameEffect* studio = OpenSample();
     ASSERT_NE(studio, nullptr);
     theApp.m_pMainWnd = studio;

@@ -2,6 +2,8 @@
 // What the mode frames' window tests share: another mode as a frame sees it, the editor frame and
 // the start page closed after a test, and a waiting WM_QUIT taken.
 #include <windows.h>
+#include <vector>
+#include "EditorDialogs.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameStartPage.h"
@@ -31,6 +33,16 @@ struct RecordingTarget : IModeTarget {
     int32_t code = -1;
     bool handedOver = false, handedBack = false, inFront = false;
     CZVImage received;
+};
+
+// A text sheet that notes whether each run was for a new text and answers Cancel, changing nothing.
+struct RecordingTextSheet : StandardEditorDialogs {
+    DialogResult TextSheet(CPicEditView&, TextSheetRecord& record) override
+    {
+        newText.push_back(record.newText);
+        return DialogResult::Cancelled;
+    }
+    std::vector<bool> newText;
 };
 
 // The editor frame with its pictures and the start page closed; no main window is left.
