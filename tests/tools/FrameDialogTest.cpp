@@ -494,7 +494,8 @@ TEST_F(FrameDialogTest, AStaleCompletionChangesNothing)
 {
     CTestFrameMain dialog;
     Prepare(dialog, 7);
-    dialog.delay = 400;
+    // The current render lasts until Cancel stops it, however slow the machine.
+    dialog.delay = 10000;
     bool stillRendering = false, untouched = false;
     EXPECT_EQ(Run(dialog, [&](HWND w) {
         EXPECT_TRUE(PumpUntil([&] { return dialog.renders.load() == 1; }));
