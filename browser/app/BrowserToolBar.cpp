@@ -132,8 +132,14 @@ CEdit* CLumivoShowsShellBreadcrumb::CreateInplaceEdit(CWnd* pParent, const CRect
 
 // ---- the bar ----
 
+namespace {
+// Posted by the Export button's click: the menu opens once the button has ended the click.
+const UINT WM_BAR_OPEN_EXPORT_MENU = WM_APP + 0x31;
+} // namespace
+
 BEGIN_MESSAGE_MAP(CBrowserToolBar, CBCGPDialogBar)
     ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_BAR_OPEN_EXPORT_MENU, OnOpenExportMenu)
 END_MESSAGE_MAP()
 
 CBrowserToolBar::CBrowserToolBar()
@@ -385,6 +391,12 @@ void CBrowserToolBar::OnExport()
         app->ShowExportMenu(GetParentFrame(), CPoint(r.left, r.bottom), false);
 }
 
+LRESULT CBrowserToolBar::OnOpenExportMenu(WPARAM, LPARAM)
+{
+    OnExport();
+    return 0;
+}
+
 // ---- one row or two ----
 
 void CBrowserToolBar::Resize(int rows)
@@ -457,7 +469,11 @@ BOOL CBrowserToolBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLER
     case IDC_BAR_PARENT: GoParent(); break;
     case IDC_BAR_MORE: Expand(); break;
     case IDC_BAR_HIDE: Collapse(); break;
-    case IDC_BAR_EXPORT: OnExport(); break;
+    case IDC_BAR_EXPORT:
+        // A menu shown from within the button's click never reaches the screen (the window is
+        // there, nothing of it shows): it opens after the click.
+        PostMessage(WM_BAR_OPEN_EXPORT_MENU);
+        break;
     case IDC_BAR_FOLDER_MODE: OnToggleFolderMode(); break;
     case IDC_BAR_TREE:
         if (m_paneVisible && m_showPane) {

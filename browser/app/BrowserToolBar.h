@@ -87,6 +87,7 @@ public:
 protected:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnOpenExportMenu(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -9,6 +9,7 @@
 #include "LumivoShowsIds.h"
 #include "MainFrame.h"
 #include "PopupMenu.h"
+#include "ProgramDriver.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 
@@ -132,6 +133,7 @@ TEST_F(BrowserToolBarTest, ExportOverAFolderWithNothingSelectedGivesTheNote)
     List().m_nHover = List().FindItemByPath(temp.At(L"one").c_str());
     ASSERT_GE(List().m_nHover, 0);
     Click(IDC_BAR_EXPORT);
+    PumpUntil([&] { return !notes.empty(); });
     EXPECT_EQ(notes, std::vector<std::wstring>{L"Please select a picture file"});
 }
 
@@ -176,7 +178,8 @@ TEST_F(BrowserToolBarTest, AFolderTypedInTheAddressBarOpensOnEnter)
     EXPECT_EQ(crumb.GetInplaceEdit(), nullptr);
 }
 
-// A click on Export as the mouse gives it opens the menu, its copy and move lists built.
+// A click on Export as the mouse gives it opens the menu, its copy and move lists built, and the
+// screen shows it over the list.
 TEST_F(BrowserToolBarTest, ExportClickedOverAPictureOpensTheMenu)
 {
     ASSERT_TRUE(TempFolder::Put(temp.At(L"p.bmp"), std::string("BM") + std::string(60, '\0')));
@@ -189,11 +192,25 @@ TEST_F(BrowserToolBarTest, ExportClickedOverAPictureOpensTheMenu)
     CRect r;
     button.GetClientRect(&r);
     const LPARAM at = MAKELPARAM(r.Width() / 2, r.Height() / 2);
+    PumpPending();
+    const testsupport::Pixels before =
+        testsupport::ReadScreen(RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
     ::PostMessageW(button.GetSafeHwnd(), WM_MOUSEMOVE, 0, at);
     ::PostMessageW(button.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::PostMessageW(button.GetSafeHwnd(), WM_LBUTTONUP, 0, at);
     ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetTopMenu() != nullptr; }, 3000)) << "no menu";
     CBCGPPopupMenu* menu = CBCGPPopupMenu::GetTopMenu();
+    CRect place;
+    menu->GetWindowRect(&place);
+    const auto drawn = [&] {
+        const testsupport::Pixels now = testsupport::ReadScreen(place);
+        int differing = 0;
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x)
+                differing += now.Colour(x, y) != before.Colour(place.left + x, place.top + y) ? 1 : 0;
+        return differing > now.width * now.height / 2;
+    };
+    EXPECT_TRUE(PumpUntil(drawn, 3000)) << "the menu did not reach the screen";
     std::vector<std::wstring> texts;
     for (int i = 0; i < menu->GetMenuItemCount(); ++i)
         texts.push_back(menu->GetMenuItemText(i).GetString());
