@@ -20,13 +20,14 @@ std::unique_ptr<ITextStrategy> DiffusedShadowStrategy::Clone() const
 
 bool DiffusedShadowStrategy::PaintPath(Graphics* graphics, GraphicsPath* path) const
 {
-    for (int width = 1; width <= m_thickness; ++width)
-        Stroke(graphics, path, m_glowColour, width);
-    SolidBrush brush(m_fillColour);
-    int fills = m_singleFill ? 1 : m_thickness;
+    for (const StrokePass& pass : StrokePasses(1, m_thickness))
+        Stroke(graphics, path, StackedColour(m_glowColour, pass.count), pass.width);
+    // The fills stack as the strokes do.
     bool filled = true;
-    for (int i = 0; i < fills; ++i)
+    for (const StrokePass& pass : StrokePasses(1, m_singleFill ? 1 : m_thickness)) {
+        SolidBrush brush(StackedColour(m_fillColour, pass.count));
         filled = graphics->FillPath(&brush, path) == Ok;
+    }
     return filled;
 }
 

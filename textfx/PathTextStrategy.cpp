@@ -1,5 +1,7 @@
 #include "PathTextStrategy.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 #include "GdiTextPath.h"
 
@@ -269,6 +271,34 @@ bool PathTextStrategy::Measure(Graphics* graphics, const TextSpec& spec, Extent 
     *width += factor * units;
     *height += factor * units;
     return true;
+}
+
+std::vector<StrokePass> StrokePasses(int first, int last)
+{
+    std::vector<StrokePass> passes;
+    if (last < first)
+        return passes;
+    long long widths = static_cast<long long>(last) - first + 1;
+    long long groups = std::min<long long>(widths, kMaxStrokePasses);
+    passes.reserve(static_cast<size_t>(groups));
+    long long start = 0;
+    for (long long g = 1; g <= groups; ++g) {
+        long long end = widths * g / groups; // one past the group's last width
+        passes.push_back({static_cast<int>(first + end - 1), static_cast<int>(end - start)});
+        start = end;
+    }
+    return passes;
+}
+
+Color StackedColour(const Color& colour, int count)
+{
+    if (count <= 1)
+        return colour;
+    // Each stroke leaves (1 - a) of what lies under it; count strokes leave (1 - a)^count.
+    double through = std::pow(1.0 - colour.GetA() / 255.0, count);
+    int alpha = static_cast<int>(std::lround(255.0 * (1.0 - through)));
+    return Color(static_cast<BYTE>(std::clamp(alpha, 0, 255)), colour.GetR(), colour.GetG(),
+                 colour.GetB());
 }
 
 void PathTextStrategy::Stroke(Graphics* graphics, GraphicsPath* path, const Color& colour,

@@ -1,9 +1,27 @@
 #pragma once
 // The common body of the nine strategies: every drawing and measuring form builds the text's
 // path the same way; a strategy adds how it strokes and fills the path and its measuring margin.
+#include <vector>
 #include "ITextStrategy.h"
 
 namespace TextDesigner {
+
+// One stroke of a run of strokes of growing width, standing for `count` consecutive widths and
+// drawn at the widest of them.
+struct StrokePass {
+    int width;
+    int count;
+};
+
+// A run of strokes of every width from first to last costs one stroke per pixel of thickness.
+// Up to kMaxStrokePasses widths each width is its own pass; a longer run is cut into
+// kMaxStrokePasses even groups of consecutive widths, one pass each. Empty when last < first.
+const int kMaxStrokePasses = 64;
+ZVUILIB_API std::vector<StrokePass> StrokePasses(int first, int last);
+
+// The colour whose one stroke lays down what `count` strokes of the colour over each other
+// would: the same colour with its coverage compounded.
+ZVUILIB_API Gdiplus::Color StackedColour(const Gdiplus::Color& colour, int count);
 
 // How a strategy fills the text: a solid colour, or a brush that stays its creator's.
 struct ZVUILIB_API TextFill {

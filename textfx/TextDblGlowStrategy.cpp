@@ -28,8 +28,8 @@ std::unique_ptr<ITextStrategy> TextDblGlowStrategy::Clone() const
 
 bool TextDblGlowStrategy::PaintPath(Graphics* graphics, GraphicsPath* path) const
 {
-    for (int width = m_thickness1; width <= m_thickness1 + m_thickness2; ++width)
-        Stroke(graphics, path, m_outlineColour2, width);
+    for (const StrokePass& pass : StrokePasses(m_thickness1, m_thickness1 + m_thickness2))
+        Stroke(graphics, path, StackedColour(m_outlineColour2, pass.count), pass.width);
     Stroke(graphics, path, m_outlineColour1, m_thickness1);
     return m_fill.Paint(graphics, path);
 }

@@ -26,8 +26,8 @@ std::unique_ptr<ITextStrategy> TextGlowStrategy::Clone() const
 bool TextGlowStrategy::PaintPath(Graphics* graphics, GraphicsPath* path) const
 {
     // Every width from 1 up: a translucent colour builds a halo densest next to the letters.
-    for (int width = 1; width <= m_thickness; ++width)
-        Stroke(graphics, path, m_outlineColour, width);
+    for (const StrokePass& pass : StrokePasses(1, m_thickness))
+        Stroke(graphics, path, StackedColour(m_outlineColour, pass.count), pass.width);
     return m_fill.Paint(graphics, path);
 }
 

@@ -69,9 +69,10 @@ bool TextGradOutlineStrategy::PaintPath(Graphics* graphics, GraphicsPath* path) 
     std::vector<Color> colours;
     MakeGradientColors(m_outlineColour1, m_outlineColour2, m_thickness, &colours);
     // Widest first, so each narrower pen of a colour nearer colour 1 lies over the wider ones.
-    for (int width = m_thickness; width >= 1; --width) {
-        if (static_cast<size_t>(width) <= colours.size())
-            Stroke(graphics, path, colours[width - 1], width);
+    std::vector<StrokePass> passes = StrokePasses(1, m_thickness);
+    for (auto pass = passes.rbegin(); pass != passes.rend(); ++pass) {
+        if (static_cast<size_t>(pass->width) <= colours.size())
+            Stroke(graphics, path, colours[pass->width - 1], pass->width);
     }
     return m_fill.Paint(graphics, path);
 }

@@ -1,5 +1,6 @@
 // The nine strategies drawing a bold "I" (a plain bar) into a bitmap, probed inside the bar,
 // on its edge and beyond; and their measuring margins.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -263,6 +264,132 @@ TEST_F(StrategyTest, MeasuringAddsTheMarginInPixels)
     EXPECT_FALSE(Measure(*bare, nullptr, &w, &h));
     EXPECT_FALSE(bare->DrawString(nullptr, &glyph.family, glyph.style, glyph.size, glyph.text, kX,
                                   kY, &glyph.format));
+}
+
+TEST(StrokePassesTest, EveryWidthUpToTheCapThenEvenGroupsEndingAtTheWidest)
+{
+    struct Case {
+        int first, last;
+    };
+    const Case cases[] = {{1, 0}, {0, 0}, {1, 26}, {1, kMaxStrokePasses}, {1, 65}, {999, 1998},
+                          {1, 999}};
+    for (const Case& c : cases) {
+        std::vector<StrokePass> passes = StrokePasses(c.first, c.last);
+        int widths = std::max(0, c.last - c.first + 1);
+        ASSERT_EQ(passes.size(), static_cast<size_t>(std::min(widths, kMaxStrokePasses)))
+            << c.first << ".." << c.last;
+        int next = c.first; // the groups run through every width once, in order
+        for (const StrokePass& pass : passes) {
+            EXPECT_GE(pass.count, 1);
+            if (widths <= kMaxStrokePasses) {
+                EXPECT_EQ(pass.count, 1) << "up to the cap every width is stroked";
+            }
+            EXPECT_LE(pass.count, (widths + kMaxStrokePasses - 1) / kMaxStrokePasses);
+            EXPECT_EQ(pass.width, next + pass.count - 1) << "drawn at the group's widest";
+            next += pass.count;
+        }
+        EXPECT_EQ(next, std::max(c.first, c.last + 1)) << c.first << ".." << c.last;
+    }
+}
+
+TEST(StrokePassesTest, StackedColourLaysDownWhatItsStrokesWould)
+{
+    EXPECT_EQ(StackedColour(Color(0x400000FF), 1).GetValue(), 0x400000FFu);
+    EXPECT_EQ(StackedColour(Color(0x400000FF), 0).GetValue(), 0x400000FFu);
+    // 1 - (1 - 64/255)^2 of 255 is 112.
+    EXPECT_EQ(StackedColour(Color(0x400000FF), 2).GetValue(), 0x700000FFu);
+    EXPECT_EQ(StackedColour(Color(0xFF123456), 16).GetValue(), 0xFF123456u);
+    EXPECT_EQ(StackedColour(Color(0x00123456), 16).GetValue(), 0x00123456u);
+    EXPECT_EQ(StackedColour(Color(0x01FF0000), 999).GetA(), 250);
+}
+
+// Thick strokes drawn in grouped passes against the same path stroked once for every width.
+TEST_F(StrategyTest, ThickStrokesStayCloseToEveryWidthStroked)
+{
+    const int kSize = 520, kAt = 245;
+    using Reference = std::function<void(Graphics*, GraphicsPath*)>;
+    auto strokes = [](Graphics* g, GraphicsPath* path, int first, int last, Color colour) {
+        for (int width = first; width <= last; ++width) {
+            Pen pen(colour, static_cast<REAL>(width));
+            pen.SetLineJoin(LineJoinRound);
+            g->DrawPath(&pen, path);
+        }
+    };
+    auto fill = [](Graphics* g, GraphicsPath* path, Color colour, int times) {
+        SolidBrush brush(colour);
+        for (int i = 0; i < times; ++i)
+            g->FillPath(&brush, path);
+    };
+    struct Case {
+        const char* name;
+        std::unique_ptr<ITextStrategy> strategy;
+        Reference reference;
+    };
+    Case cases[] = {
+        {"glow 400", Make<TextGlowStrategy>(Color(kRed), Color(0x100000FF), 400),
+         [&](Graphics* g, GraphicsPath* p) {
+             strokes(g, p, 1, 400, Color(0x100000FF));
+             fill(g, p, Color(kRed), 1);
+         }},
+        {"double glow 200+200",
+         Make<TextDblGlowStrategy>(Color(kRed), Color(kGreen), Color(0x100000FF), 200, 200),
+         [&](Graphics* g, GraphicsPath* p) {
+             strokes(g, p, 200, 400, Color(0x100000FF));
+             strokes(g, p, 200, 200, Color(kGreen));
+             fill(g, p, Color(kRed), 1);
+         }},
+        {"gradient outline 400",
+         Make<TextGradOutlineStrategy>(Color(kRed), Color(kGreen), Color(kBlue), 400),
+         [&](Graphics* g, GraphicsPath* p) {
+             std::vector<Color> colours;
+             MakeGradientColors(Color(kGreen), Color(kBlue), 400, &colours);
+             for (int width = 400; width >= 1; --width)
+                 strokes(g, p, width, width, colours[width - 1]);
+             fill(g, p, Color(kRed), 1);
+         }},
+        {"diffused shadow 400, a fill for each width",
+         Make<DiffusedShadowStrategy>(Color(0x08FF0000), Color(0x100000FF), 400, false),
+         [&](Graphics* g, GraphicsPath* p) {
+             strokes(g, p, 1, 400, Color(0x100000FF));
+             fill(g, p, Color(0x08FF0000), 400);
+         }},
+    };
+    for (Case& c : cases) {
+        Canvas drawn(kSize, kSize, Color(kWhite)), exact(kSize, kSize, Color(kWhite));
+        ASSERT_TRUE(Draw(*c.strategy, drawn, kAt, kAt)) << c.name;
+        TextSpec spec = TextSpec::FromFont(&glyph.family, glyph.style, glyph.size, glyph.text,
+                                           &glyph.format)
+                            .At(kAt, kAt);
+        std::unique_ptr<GraphicsPath> path = BuildTextPath(exact.G(), spec);
+        ASSERT_TRUE(path) << c.name;
+        c.reference(exact.G(), path.get());
+        // Over the pixels the exact run touches the mean difference stays within a few levels;
+        // the largest lie in the faint outer edge of a translucent halo, where the widest
+        // group's pass lays all its widths at once.
+        long long sum = 0, touched = 0;
+        int changed = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                uint32_t e = exact.At(x, y);
+                if (e == kWhite)
+                    continue;
+                int d = Distance(e, drawn.At(x, y));
+                sum += d;
+                ++touched;
+                changed += d != 0;
+            }
+        }
+        ASSERT_GT(touched, 0) << c.name;
+        EXPECT_LE(static_cast<double>(sum) / touched, 4.0) << c.name;
+        EXPECT_GT(changed, 0) << c.name << ": drawn in fewer passes than widths";
+    }
+    // The largest thicknesses a project stores still draw.
+    Canvas widest(kSize, kSize, Color(kWhite));
+    auto largest = Make<TextDblGlowStrategy>(Color(kRed), Color(kGreen), Color(kBlue), 999, 999);
+    ASSERT_TRUE(Draw(*largest, widest, kAt, kAt));
+    RectF bar = glyph.Bounds(kAt, kAt);
+    EXPECT_COLOUR_NEAR(kRed, widest.At(static_cast<int>(bar.X + bar.Width / 2),
+                                       static_cast<int>(bar.Y + bar.Height / 2)), 2);
 }
 
 LOGFONTW BarFont(int escapement = 0)
