@@ -203,9 +203,12 @@ TEST_F(CombineAnimationBarTest, PlaybackNeedsTwoRealCellsAndStopsOnStopAndBefore
             };
             return like(200, 90, 0) || like(150, 90, 60);   // the two pictures of LayOut
         };
-        // Where the pictures' colours are on screen, once a real cell's frame is shown.
+        // Where the pictures' colours are on screen, once the playing thread shows frames and
+        // a real cell's frame is shown.
         CRect cells;
         ASSERT_TRUE(PumpUntil([&] {
+            if (frame->view.displayMode.load() != 1)
+                return false;
             frame->view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             CPixelCanvas shown(client.Width(), client.Height(), RGB(0, 0, 0));
             HDC screen = ::GetDC(frame->view.m_hWnd);
