@@ -76,8 +76,10 @@ bool EndsWith(const wchar_t* name, size_t length, const wchar_t* ending)
 
 bool ReadWholeFile(const wchar_t* path, std::vector<BYTE>& data)
 {
-    const win32::FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    // Reading never holds the file against the user: a picture whose thumbnail is being read can
+    // be renamed, moved or deleted meanwhile.
+    const win32::FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.IsValid())
         return false;
     LARGE_INTEGER size;
