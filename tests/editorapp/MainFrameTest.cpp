@@ -122,9 +122,7 @@ protected:
     CMainFrame* frame = nullptr;
     TempFolder folder;
     int quits = 0;
-
-private:
-    UINT_PTR m_timer = 0;
+    UINT_PTR m_timer = 0;   // the box answerer's
 };
 
 TEST_F(MainFrameTest, CreatesItsBarsPanesAndStatusBar)
@@ -273,11 +271,15 @@ TEST_F(MainFrameTest, AnEmptiedNumberBoxIsSaidInTheUsersLanguage)
     ASSERT_TRUE(LoadLanguageFile((languages + L"Simplified Chinese.txt").c_str()));
     g_boxTexts.clear();
     bool stayed = false;
+    // Boxes are answered only once the step holds the dialog, which the answerer would take for one.
+    ::KillTimer(nullptr, m_timer);
+    m_timer = 0;
     {
         testsupport::ModalStep step([&](HWND dialog) {
             if (!::GetDlgItem(dialog, IDC_ROTATE_ANGLE))
                 return false;
             ::SetDlgItemTextW(dialog, IDC_ROTATE_ANGLE, L"");
+            m_timer = ::SetTimer(nullptr, 0, 100, AnswerBoxes);
             // The box that OK brings is answered from inside its own loop; the dialog stays.
             ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(::GetDlgItem(dialog, IDOK)));
             stayed = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
