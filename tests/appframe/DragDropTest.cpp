@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "TestApp.h"
+#include "DropFiles.h"
 #include <shlobj.h>
 
 namespace {
@@ -28,22 +29,7 @@ BEGIN_MESSAGE_MAP(CDropTarget, CWnd)
     ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
-// The block the shell hands over: a DROPFILES header and wide names, the list ending in two zeros.
-HDROP MakeDrop(const std::vector<std::wstring>& paths)
-{
-    std::wstring list;
-    for (const std::wstring& p : paths)
-        list += p + L'\0';
-    list += L'\0';
-    const size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* header = static_cast<DROPFILES*>(GlobalLock(block));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = TRUE;
-    memcpy(header + 1, list.data(), list.size() * sizeof(wchar_t));
-    GlobalUnlock(block);
-    return static_cast<HDROP>(block);
-}
+using testsupport::MakeDrop;
 
 TEST(DropFiles, ADropOfFilesReachesOnDropFiles)
 {

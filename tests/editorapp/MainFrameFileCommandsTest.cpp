@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "DropFiles.h"
 #include "CommandState.h"
 #include "DialogIds.h"
 #include "DlgHistogram.h"
@@ -170,24 +171,7 @@ bool EmptyTheClipboard(HWND owner)
     return true;
 }
 
-// A drop of the paths, as the shell hands it over.
-HDROP MakeDrop(const std::vector<std::wstring>& paths)
-{
-    size_t chars = 1;
-    for (const std::wstring& path : paths)
-        chars += path.size() + 1;
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* names = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const std::wstring& path : paths) {
-        memcpy(names, path.c_str(), path.size() * sizeof(wchar_t));
-        names += path.size() + 1;
-    }
-    ::GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
+using testsupport::MakeDrop;
 
 class FrameCommandsTest : public testing::Test {
 protected:

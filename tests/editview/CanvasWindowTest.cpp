@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include "BrushCursor.h"
+#include "DropFiles.h"
 #include "CanvasTestApp.h"
 
 namespace {
@@ -269,23 +270,7 @@ TEST_F(CanvasWindow, PinchOfFiftyPixelsDoesNothingFiftyOneZoomsOneStep)
 
 // ---- Dropped files ----
 
-HDROP MakeDrop(const std::vector<std::wstring>& paths)
-{
-    size_t chars = 1;
-    for (const std::wstring& p : paths)
-        chars += p.size() + 1;
-    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const std::wstring& p : paths) {
-        std::copy(p.begin(), p.end(), text);
-        text += p.size() + 1;
-    }
-    ::GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
+using testsupport::MakeDrop;
 
 TEST_F(CanvasWindow, DroppedFilesReachTheHookInOrderWithLongPathsWhole)
 {

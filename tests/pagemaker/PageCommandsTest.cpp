@@ -13,6 +13,7 @@
 #include "CanvasPrint.h"
 #include "FakeMapiClient.h"
 #include "FakePrinting.h"
+#include "DropFiles.h"
 #include "FileDialogDriver.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
@@ -89,23 +90,7 @@ std::string Head(const std::wstring& path, size_t bytes)
     return head;
 }
 
-HDROP MakeDrop(const std::vector<std::wstring>& paths)
-{
-    size_t chars = 1;
-    for (const std::wstring& p : paths)
-        chars += p.size() + 1;
-    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const std::wstring& p : paths) {
-        std::copy(p.begin(), p.end(), text);
-        text += p.size() + 1;
-    }
-    ::GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
+using testsupport::MakeDrop;
 
 // The text sheet of the test's thread: a text typed into it, then OK.
 std::wstring g_typed;

@@ -13,6 +13,7 @@
 #include "CanvasDialogsIds.h"
 #include "DlgOutline.h"
 #include "DlgPageLayerRotate.h"
+#include "DropFiles.h"
 #include "DlgPosition.h"
 #include "PopupMenu.h"
 #include "PagesManage.h"
@@ -661,23 +662,7 @@ TEST_F(PageViewTest, EditingATextOpensOnItsTextAndCancelGivesItBack)
     EXPECT_EQ(text, view.doc.layers.currentId);
 }
 
-HDROP MakeDrop(const std::vector<std::wstring>& paths)
-{
-    size_t chars = 1;
-    for (const std::wstring& p : paths)
-        chars += p.size() + 1;
-    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const std::wstring& p : paths) {
-        std::copy(p.begin(), p.end(), text);
-        text += p.size() + 1;
-    }
-    ::GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
+using testsupport::MakeDrop;
 
 TEST_F(PageViewTest, DroppedFilesFillThePlaceholdersThenComeAsNewPictures)
 {
