@@ -170,4 +170,6 @@ private:
     void RenderDrawn(bool shapeDrawing, bool fast);
     void ResizeWith(int width, int height, bool keepAspect, bool fast, bool dropShadow);
     void Rotate(CZVImage& picture, bool fast) const;
+    // RenderUnturned at the given opacity rather than the layer's.
+    bool RenderUnturnedAt(CZVImage& picture, BYTE opacity) const;
 };

@@ -80,6 +80,11 @@ void CLayerInfo::RenderImage()
 
 bool CLayerInfo::RenderUnturned(CZVImage& picture) const
 {
+    return RenderUnturnedAt(picture, ClampAlpha(alpha));
+}
+
+bool CLayerInfo::RenderUnturnedAt(CZVImage& picture, BYTE opacity) const
+{
     if (!picture.Copy(source))
         return false;
     if (brightness != 0 || contrast != 0)
@@ -95,7 +100,7 @@ bool CLayerInfo::RenderUnturned(CZVImage& picture) const
         const float w = static_cast<float>(picture.GetWidth()), h = static_cast<float>(picture.GetHeight());
         CZVGraphicsPath path;
         AddBorderFigure(path, borderShape, cornerRadius, w, h);
-        CZVPen pen(ZVMakeARGB(ClampAlpha(alpha), RGB(borderColour.rgbRed, borderColour.rgbGreen, borderColour.rgbBlue)),
+        CZVPen pen(ZVMakeARGB(opacity, RGB(borderColour.rgbRed, borderColour.rgbGreen, borderColour.rgbBlue)),
                    static_cast<float>(borderWidth));
         pen.m_nStyle = ZVPenInside;
         pen.m_nDashStyle = borderStyle;
@@ -103,7 +108,7 @@ bool CLayerInfo::RenderUnturned(CZVImage& picture) const
     }
     if (!picture.AlphaIsValid())
         picture.AlphaCreate();
-    picture.AlphaSetMax(ClampAlpha(alpha));
+    picture.AlphaSetMax(opacity);
     return true;
 }
 
@@ -148,29 +153,10 @@ void CLayerInfo::Render()
 
 CZVImage CLayerInfo::RenderUncapped() const
 {
-    CLayerInfo plain;
-    plain.source = source;
-    plain.width = width;
-    plain.height = height;
-    plain.angle = angle;
-    plain.brightness = brightness;
-    plain.contrast = contrast;
-    plain.saturation = saturation;
-    plain.saturationSpace = saturationSpace;
-    plain.colorizeHue = colorizeHue;
-    plain.colorizeBlend = colorizeBlend;
-    plain.borderOn = borderOn;
-    plain.borderShape = borderShape;
-    plain.borderStyle = borderStyle;
-    plain.borderColour = borderColour;
-    plain.borderWidth = borderWidth;
-    plain.cornerRadius = cornerRadius;
-    plain.alpha = 255;
     CZVImage shown;
-    if (plain.source.IsValid()) {
-        plain.RenderImage();
-        shown.Transfer(plain.displayed);
-    }
+    if (!source.IsValid() || !RenderUnturnedAt(shown, 255))
+        return CZVImage();
+    Rotate(shown, false);
     return shown;
 }
 
