@@ -302,7 +302,7 @@ void CMainFrameCombine::UpdateTexts()
 
 void CMainFrameCombine::SetFrameTitle(const wchar_t* title)
 {
-    SetWindowText(title);
+    SetModeCaption(title);
     if (ribbon.m_hWnd)
         ribbon.RedrawWindow();
 }

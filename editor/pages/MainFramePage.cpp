@@ -76,7 +76,7 @@ int CMainFramePage::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->m_hAppIcon));
-    SetWindowText(TranslateString(L"Page"));
+    SetModeCaption(TranslateString(L"Page"));
     ToolHostHooks hooks;
     hooks.pageHost = [](CWnd* frame) -> IPageToolHost* { return &static_cast<CMainFramePage*>(frame)->view; };
     hooks.canvas = [](CWnd* frame) -> CLayeredViewWnd* { return &static_cast<CMainFramePage*>(frame)->view; };
@@ -167,7 +167,7 @@ void CMainFramePage::UpdateTexts()
         sourceBar.m_wndList.UpdateTexts();
     materialBar.view.UpdateTexts();
     UpdateCommandTexts();
-    SetWindowText(TranslateString(L"Page"));
+    SetModeCaption(TranslateString(L"Page"));
     if (m_hWnd)
         RecalcLayout();
 }

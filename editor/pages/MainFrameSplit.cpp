@@ -233,7 +233,7 @@ void CMainFrameSplit::UpdateTexts()
 
 void CMainFrameSplit::SetModeTitle(const wchar_t* title)
 {
-    SetWindowText(title);
+    SetModeCaption(title);
     if (ribbon.m_hWnd)
         ribbon.RedrawWindow();
 }

@@ -102,7 +102,7 @@ int CMainFrameCosmet::OnCreate(LPCREATESTRUCT lpCreateStruct)
                           [](CWnd* frame) -> CPicEditView* { return &static_cast<CMainFrameCosmet*>(frame)->view; });
     if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->m_hAppIcon));
-    SetWindowText(TranslateString(L"Cosmetology"));
+    SetModeCaption(TranslateString(L"Cosmetology"));
     if (!view.CreateEx(0, nullptr, nullptr, kViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
         return -1;
     if (!toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY,
@@ -155,7 +155,7 @@ void CMainFrameCosmet::ApplySkin()
 
 void CMainFrameCosmet::UpdateTexts()
 {
-    SetWindowText(TranslateString(L"Cosmetology"));
+    SetModeCaption(TranslateString(L"Cosmetology"));
     methodBar.UpdateTexts();
     UpdateStatusTips();
     if (CDlgEditorBrush* brush = Brush())

@@ -157,7 +157,7 @@ int CMainFrameEffect::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
         for (WPARAM size : {ICON_SMALL, ICON_BIG})
             SendMessage(WM_SETICON, size, reinterpret_cast<LPARAM>(app->m_hAppIcon));
-    SetWindowText(TranslateString(L"Effect"));
+    SetModeCaption(TranslateString(L"Effect"));
     if (!view.CreateEx(0, nullptr, nullptr, kFrameViewStyle, CRect(0, 0, 0, 0), this, kFrameViewId))
         return -1;
     CBCGPToolBar::m_bAltCustomization = TRUE;
@@ -228,7 +228,7 @@ void CMainFrameEffect::RefreshMethodBar()
 
 void CMainFrameEffect::UpdateTexts()
 {
-    SetWindowText(TranslateString(L"Effect"));
+    SetModeCaption(TranslateString(L"Effect"));
     modeframe::UpdateCaptionTexts(ribbonBar, kCaptionButtons, std::size(kCaptionButtons));
     UpdateStatusTips();
     if (toolBar.m_hWnd) {

@@ -568,6 +568,12 @@ void CModeFrame::OnUpdateTogglePane(CCmdUI* cmdUI)
     cmdUI->SetCheck(pane && pane->m_hWnd && pane->IsVisible() ? 1 : 0);
 }
 
+void CModeFrame::SetModeCaption(const wchar_t* title)
+{
+    SetTitle(title);
+    SetWindowText(title);
+}
+
 void CModeFrame::ActivateMode(const wchar_t* section)
 {
     // A frame that handed its picture on is hidden: an activation that still reaches it must not

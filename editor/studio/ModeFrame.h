@@ -155,6 +155,9 @@ public:
     BOOL CreateStatusBar(bool withHistogram = false);
     // Its button texts, tips and ready pane in the language in effect, after a language switch.
     void UpdateStatusTips();
+    // The frame's title in the language in effect: kept as the title the idle refresh writes
+    // back, so a mode switch or a language switch is not undone by the next idle pass.
+    void SetModeCaption(const wchar_t* title);
     // With unsaved work, asks "Save changes before continuing ?": Yes saves (a failed or
     // cancelled save keeps the frame), No goes on without. False: the frame stays. Once the
     // frame is closing it asks no more; its own close asks nothing when the picture goes back

@@ -152,6 +152,11 @@ TEST_F(CombineCommandFrameTest, AFailedSaveKeepsTheFlagAndClosingStillAsks)
     frame->animationBar.SendMessage(WM_COMMAND, MAKEWPARAM(1558, BN_CLICKED), LPARAM(toggle->m_hWnd));
     ASSERT_TRUE(frame->animationBar.IsAnimationMode());
     EXPECT_TRUE(frame->documentPath.empty());
+    // The title says so, past the idle pass that refreshes it.
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_EQ(std::wstring(TranslateString(L"Animation")), std::wstring(title.GetString()));
     {
         testsupport::FileDialogAnswers dialogs({folder.At(L"anim")});
         Command(ID_COMBINE_SAVE);

@@ -1182,6 +1182,8 @@ TEST_F(MainFrameTest, EveryModeFrameFollowsALanguageAndSkinSwitch)
     const auto readAll = [&] {
         std::vector<ShownText> texts;
         for (const auto& f : frames) {
+            // An idle pass first: the title it writes back is the one the user sees.
+            f.frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
             ReadFrameTexts(f.frame, f.name, texts);
             // The pop-up menus of the frame's caption, skin and zoom buttons, as they show.
             if (f.frame != frame)

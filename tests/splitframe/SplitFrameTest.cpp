@@ -355,6 +355,7 @@ TEST_F(SplitFrameTest, EnableTableByOpenerPictureAndMode)
                 for (UINT id : {ID_SPLIT_EXPORT, ID_IMAGE_FLIP_HORIZONTAL, ID_IMAGE_ROTATE, ID_FILE_EMAIL})
                     EXPECT_EQ(picture, Update(*frame, id).enabled) << id;
                 EXPECT_TRUE(Update(*frame, ID_SPLIT_OPEN).enabled);
+                frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
                 EXPECT_EQ(std::wstring(TranslateString(split ? L"Split" : L"Crop")), TextOf(*frame));
                 theApp.m_pMainWnd = nullptr;
                 frame->DestroyWindow();
