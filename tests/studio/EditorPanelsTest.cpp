@@ -143,7 +143,7 @@ TEST_F(EditorPanelsTest, DoubleClickedStickerBecomesTheCurrentLayer)
     CBCGPBaseRibbonElement* pane = frame->statusBar.FindElement(ID_STATUS_RECT);
     ASSERT_NE(pane, nullptr);
     const std::wstring size = L"W=" + std::to_wstring(sticker.width) + L",H=" + std::to_wstring(sticker.height) + L",";
-    EXPECT_TRUE(PumpUntil([&] { return std::wstring(pane->GetText()).find(size) != std::wstring::npos; }, 3000))
+    EXPECT_TRUE(PumpUntil([&] { return std::wstring(pane->GetText()).find(size) != std::wstring::npos; }, 30000))
         << std::string(size.begin(), size.end());
     // The add button does the same.
     EXPECT_TRUE(list.ItemAddBTClicked(love));

@@ -524,12 +524,16 @@ TEST_F(Tour, PageFromATemplate)
     ASSERT_TRUE(editor.Start(ToolsPath(), L"/page /il \"" + list + L"\""));
     const HWND frame = WaitForTitledWindow(editor.Id(), L"Page", kLong);
     ASSERT_NE(frame, nullptr) << "step: the page maker opens";
-    const std::wstring flat = folder + L"\\page.jpg", project = folder + L"\\page.kqd";
+    const std::wstring flat = folder + L"\\page.jpg";
     // The template and its photos come in one by one on the page model's worker: the project
-    // saved again until it holds the page and both photos, then the page saved flat.
+    // saved again until it holds the page and both photos, then the page saved flat. Each try
+    // names a new file: the save lands by replacing its target, which the previous try's
+    // reading could still hold open.
     std::wstring xml;
     size_t layers = 0;
+    int tries = 0;
     EXPECT_TRUE(WaitFor([&] {
+        const std::wstring project = folder + L"\\page" + std::to_wstring(++tries) + L".kqd";
         if (!SaveAsThroughDialog(editor.Id(), frame, project))
             return false;
         xml = testsupport::ProjectXml(project);
