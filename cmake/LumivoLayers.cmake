@@ -43,13 +43,16 @@ function(lumivo_check_layer target dir)
   cmake_parse_arguments(A "" "" "FORBIDDEN" ${ARGN})
   file(GLOB_RECURSE files CONFIGURE_DEPENDS "${dir}/*.h" "${dir}/*.cpp")
   string(REPLACE ";" ":" forbidden "${A_FORBIDDEN}")
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.layer-checked)
+  # A target built from several folders waits for one check per folder.
+  get_filename_component(folder "${dir}" NAME)
+  set(check ${target}_${folder})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${check}.layer-checked)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DLAYER_DIR=${dir} "-DLAYER_FORBIDDEN=${forbidden}"
             -DLAYER_STAMP=${stamp} -P ${LUMIVO_LAYERS_SCRIPT}
     DEPENDS ${files} ${LUMIVO_LAYERS_SCRIPT}
-    COMMENT "Checking that ${target} includes no header of a layer above it"
+    COMMENT "Checking that ${target}'s ${folder} includes no header of a layer above it"
     VERBATIM)
-  add_custom_target(${target}_layer_check DEPENDS ${stamp})
-  add_dependencies(${target} ${target}_layer_check)
+  add_custom_target(${check}_layer_check DEPENDS ${stamp})
+  add_dependencies(${target} ${check}_layer_check)
 endfunction()

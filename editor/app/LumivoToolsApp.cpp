@@ -730,6 +730,45 @@ std::vector<CFrameWnd*> CLumivoToolsApp::GetModeFrames() const
     return walk.frames;
 }
 
+CBCGPFrameWnd* CLumivoToolsApp::StartPage() const
+{
+    return m_pStartPage;
+}
+
+void CLumivoToolsApp::RefreshStartPageSkin()
+{
+    if (m_pStartPage && m_pStartPage->m_hWnd)
+        m_pStartPage->SetSkinBackground();
+}
+
+void CLumivoToolsApp::FrameClosed(ModeKind kind, CWnd* frame)
+{
+    auto forget = [frame](auto*& held) {
+        if (held && static_cast<CWnd*>(held) == frame)
+            held = nullptr;
+    };
+    switch (kind) {
+    case ModeKind::Page:
+        m_bPageFlag = true;
+        forget(m_pPageFrame);
+        break;
+    case ModeKind::Cosmet: forget(m_pCosmetFrame); break;
+    case ModeKind::Effect: forget(m_pEffectFrame); break;
+    case ModeKind::Combine: forget(m_pCombineFrame); break;
+    case ModeKind::Split: forget(m_pSplitFrame); break;
+    default: break;
+    }
+}
+
+void CLumivoToolsApp::BringBackStartPage()
+{
+    if (!m_pStartPage || !m_pStartPage->m_hWnd)
+        return;
+    m_pStartPage->ShowStartPage(SW_SHOW);
+    m_pStartPage->UpdateWindow();
+    m_pStartPage->BringWindowToTop();
+}
+
 CWnd* CLumivoToolsApp::SessionAsker() const
 {
     // Every top-level window hears of the end of the session; one of them asks about the

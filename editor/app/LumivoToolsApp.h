@@ -7,7 +7,7 @@
 #include <vector>
 #include "SkinUI.h"
 #include "KQCmdUI.h"
-#include "ModeTarget.h"
+#include "ModeApp.h"
 #include "StartupTables.h"
 #include "ZVImage.h"
 #include "ZVQuery.h"
@@ -37,7 +37,7 @@ CString DefaultCaptureFolder();
 enum class LinkKind { HomePage, HelpEnglish, HelpChinese, BugReport, MakerSite };
 CString GetLinkAddress(LinkKind kind);
 
-class CLumivoToolsApp : public CBCGPWinApp {
+class CLumivoToolsApp : public CBCGPWinApp, public IModeApp {
 public:
     CLumivoToolsApp();
     ~CLumivoToolsApp() override;
@@ -50,7 +50,7 @@ public:
     BOOL SaveAllModified() override;
     // The questions of SaveAllModified for every open frame but except (the one whose close
     // asked about its own already); false when the user kept something.
-    bool AskAboutUnsavedWork(const CWnd* except);
+    bool AskAboutUnsavedWork(const CWnd* except) override;
     BOOL LoadState(CFrameWnd*, LPCTSTR = nullptr) override { return TRUE; }
     BOOL SaveState(CFrameWnd*, LPCTSTR = nullptr) override { return TRUE; }
 
@@ -67,10 +67,10 @@ public:
     // The pictures the command line named, handed once: the frame that takes them opens them
     // under the command line's code, and every frame opened later opens none (a later editor
     // tab, or cosmetics saving over the file, would treat the user's photo as new work).
-    std::vector<std::wstring> TakeCommandLineFiles();
+    std::vector<std::wstring> TakeCommandLineFiles() override;
     // The open frame of a mode as a target for pictures; null while it is closed (and for the
     // modes not part of this build).
-    virtual IModeTarget* GetModeTarget(ModeKind kind);
+    IModeTarget* GetModeTarget(ModeKind kind) override;
     // Opens or raises the mode's frame by its opener; its target, or null when it did not open.
     virtual IModeTarget* OpenModeTarget(ModeKind kind);
     // The one route of a picture from a frame of kind from to the frame of kind to. An open
@@ -80,9 +80,9 @@ public:
     // it was open already and the transition takes the picture back (its own opener stays); a
     // transition with no code writes none. Null when the target refused or did not open: the
     // giver is shown again.
-    IModeTarget* OpenForHandOver(ModeKind from, ModeKind to, CWnd* giver);
+    IModeTarget* OpenForHandOver(ModeKind from, ModeKind to, CWnd* giver) override;
     // Whether the frame of kind has handed its picture to an open frame that gives it back.
-    bool WaitsForPicture(ModeKind kind);
+    bool WaitsForPicture(ModeKind kind) override;
 
     bool CreateStartPage();
     void LoadSettings();
@@ -91,7 +91,7 @@ public:
     void SaveCaptureSettings();
     // Applies and stores a skin; the current one changes nothing.
     void SetSkin(unsigned skin);
-    void ShowNotifyAtCursor(const wchar_t* text);
+    void ShowNotifyAtCursor(const wchar_t* text) override;
     void NotifyOtherWindowsAtExit();
     // Ends the program the way every exit does: each open mode frame gets WM_CLOSE first (and asks
     // about unsaved work as on its own close); one that stays open cancels the quit. True when
@@ -100,7 +100,18 @@ public:
     // The top-level frames of this thread other than the start page (open mode frames).
     std::vector<CFrameWnd*> GetModeFrames() const;
     // The one frame that answers the end of the session for the whole program.
-    CWnd* SessionAsker() const;
+    CWnd* SessionAsker() const override;
+    // IModeApp: the start page and the Open dialogs' folder.
+    CBCGPFrameWnd* StartPage() const override;
+    void BringBackStartPage() override;
+    CString& PictureFolder() override { return m_strCurrentDirectory; }
+    void RefreshStartPageSkin() override;
+    HICON AppIcon() const override { return m_hAppIcon; }
+    // Forgets the frame; the page maker's closing also lets the next one start on a random
+    // layout again.
+    void FrameClosed(ModeKind kind, CWnd* frame) override;
+    int UiFontHeight() const override { return m_nUiFontHeight; }
+    const CZVImage& SampleImage() const override { return m_sampleImage; }
 
     CImageList m_imageList;
     CZVImage m_sampleImage;

@@ -8,9 +8,9 @@
 #include "EffectStudioIds.h"
 #include "FrameView.h"
 #include "KQPPopupWindow.h"
-#include "LumivoToolsApp.h"
 #include "MainFrameEffect.h"
 #include "MessageBox.h"
+#include "ModeApp.h"
 #include "StudioRules.h"
 #include "ZVDialogBar.h"
 #include "ZVUILibApp.h"
@@ -125,8 +125,8 @@ bool CDialogBarEffect::Guard(const CPoint* at)
     if (showNote) {
         showNote(text, place);
     } else {
-        CLumivoToolsApp* app = GetLumivoToolsApp();
-        PopupNotifyWnd(text, 2, app ? app->m_hAppIcon : nullptr, &place);
+        IModeApp* app = GetModeApp();
+        PopupNotifyWnd(text, 2, app ? app->AppIcon() : nullptr, &place);
     }
     return false;
 }

@@ -1,5 +1,4 @@
 #include "DlgSCPenOptions.h"
-#include "LumivoToolsApp.h"
 #include "SCToolbar.h"
 #include "ScreenCaptureFrame.h"
 #include "ZVUILibApp.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <thread>
 #include "LayerInfo.h"
-#include "LumivoToolsApp.h"
+#include "ModeApp.h"
 #include "MainFrame.h"
 #include "MainFrameEffect.h"
 #include "EffectStudioIds.h"
@@ -124,7 +124,7 @@ bool CKQEffectListView::OnItemSingleSelected(int index)
     CMainFrameEffect* studio = CMainFrameEffect::OwningStudio(this);
     CPicEditView* view = studio ? (studio->view.m_hWnd ? &studio->view : nullptr) : CMainFrame::ActiveEditView();
     if (!view || view->doc.layers.layers.empty()) {
-        if (CLumivoToolsApp* app = GetLumivoToolsApp())
+        if (IModeApp* app = GetModeApp())
             app->ShowNotifyAtCursor(TranslateString(L"Please add a picture file to be processed"));
         return false;
     }

@@ -1,7 +1,7 @@
 #include "KQImageListView.h"
 #include <algorithm>
 #include "EditorRules.h"
-#include "LumivoToolsApp.h"
+#include "ModeApp.h"
 
 BEGIN_MESSAGE_MAP(CKQImageListView, CKQPicListView)
     ON_WM_CREATE()
@@ -28,13 +28,13 @@ int CKQImageListView::OnCreate(LPCREATESTRUCT cs)
 {
     if (CKQPicListView::OnCreate(cs) == -1)
         return -1;
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    const double scale = std::max(1.0, (app ? app->m_nUiFontHeight : 12) / 12.0);
+    IModeApp* app = GetModeApp();
+    const double scale = std::max(1.0, (app ? app->UiFontHeight() : 12) / 12.0);
     m_nThumbWidth = int(140 * scale);
     m_nThumbHeight = int(90 * scale);
     ChangeIconSize(m_nThumbWidth, m_nThumbHeight, true);
-    if (app && app->m_sampleImage.IsValid())
-        m_defaultImage.Copy(app->m_sampleImage);
+    if (app && app->SampleImage().IsValid())
+        m_defaultImage.Copy(app->SampleImage());
     return 0;
 }
 

@@ -7,7 +7,7 @@
 #include "CosmetIds.h"
 #include "EditorDialogs.h"
 #include "EditorRules.h"
-#include "LumivoToolsApp.h"
+#include "ModeApp.h"
 #include "MainFrameIds.h"
 #include "MessageBox.h"
 #include "OpenerCodes.h"
@@ -100,8 +100,8 @@ int CMainFrameCosmet::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // The shared dialogs (skin sanding, layer options, rotation) work on this frame's picture.
     RegisterToolHostFrame(RUNTIME_CLASS(CMainFrameCosmet), ToolHostKind::Cosmetics,
                           [](CWnd* frame) -> CPicEditView* { return &static_cast<CMainFrameCosmet*>(frame)->view; });
-    if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
-        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+    if (IModeApp* app = GetModeApp(); app && app->AppIcon())
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->AppIcon()));
     SetModeCaption(TranslateString(L"Cosmetology"));
     if (!view.CreateEx(0, nullptr, nullptr, kViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
         return -1;
@@ -198,16 +198,16 @@ void CMainFrameCosmet::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 void CMainFrameCosmet::OnModeClosed()
 {
     methodBar.StopLists();
-    if (CLumivoToolsApp* app = GetLumivoToolsApp()) {
-        if (app->m_pCosmetFrame == this)
-            app->m_pCosmetFrame = nullptr;
-        app->SetRegistryBase(L"Cosmet Settings");
+    if (IModeApp* app = GetModeApp()) {
+        app->FrameClosed(ModeKind::Cosmet, this);
+        if (auto* workspace = dynamic_cast<CBCGPWinApp*>(AfxGetApp()))
+            workspace->SetRegistryBase(L"Cosmet Settings");
     }
 }
 
 bool CMainFrameCosmet::IsMainWindow() const
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    CWinApp* app = AfxGetApp();
     return app && app->m_pMainWnd == this;
 }
 

@@ -7,10 +7,9 @@
 #include "EditorDialogs.h"
 #include "EditorUtils.h"
 #include "EffectStudioIds.h"
-#include "LumivoToolsApp.h"
+#include "ModeApp.h"
 #include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
-#include "MainFrameStartPage.h"
 #include "OpenerCodes.h"
 #include "ToolHost.h"
 #include "ZVUILibApp.h"
@@ -154,9 +153,9 @@ int CMainFrameEffect::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     RegisterStudioAsToolHost();
     DragAcceptFiles(TRUE);
-    if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
+    if (IModeApp* app = GetModeApp(); app && app->AppIcon())
         for (WPARAM size : {ICON_SMALL, ICON_BIG})
-            SendMessage(WM_SETICON, size, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+            SendMessage(WM_SETICON, size, reinterpret_cast<LPARAM>(app->AppIcon()));
     SetModeCaption(TranslateString(L"Effect"));
     if (!view.CreateEx(0, nullptr, nullptr, kFrameViewStyle, CRect(0, 0, 0, 0), this, kFrameViewId))
         return -1;
@@ -268,9 +267,8 @@ void CMainFrameEffect::ApplySkin()
         view.RequestRedraw();
         view.Invalidate(FALSE);
     }
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    if (app && app->m_pStartPage && app->m_pStartPage->m_hWnd)
-        app->m_pStartPage->SetSkinBackground();
+    if (IModeApp* app = GetModeApp())
+        app->RefreshStartPageSkin();
 }
 
 void CMainFrameEffect::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
@@ -284,9 +282,8 @@ void CMainFrameEffect::OnModeClosed()
 {
     // No list worker may write into a list that goes with the frame.
     methodBar.StopAll();
-    if (CLumivoToolsApp* app = GetLumivoToolsApp())
-        if (app->m_pEffectFrame == this)
-            app->m_pEffectFrame = nullptr;
+    if (IModeApp* app = GetModeApp())
+        app->FrameClosed(ModeKind::Effect, this);
 }
 
 CMainFrameEffect* CMainFrameEffect::OwningStudio(CWnd* wnd)
@@ -299,7 +296,7 @@ CMainFrameEffect* CMainFrameEffect::OwningStudio(CWnd* wnd)
 
 bool CMainFrameEffect::IsMainWindow() const
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    CWinApp* app = AfxGetApp();
     return app && app->m_pMainWnd == this;
 }
 

@@ -1,6 +1,5 @@
 #include "SCToolbar.h"
 #include "DlgSCPenOptions.h"
-#include "LumivoToolsApp.h"
 #include "ScreenCaptureFrame.h"
 #include "Win32Owners.h"
 

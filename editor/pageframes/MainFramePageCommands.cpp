@@ -9,7 +9,6 @@
 #include "EditFilePaths.h"
 #include "EditorUtils.h"
 #include "FrameCommandMath.h"
-#include "LumivoToolsApp.h"
 #include "LumivoToolsIds.h"
 #include "MainFrame.h"
 #include "MainFrameIds.h"

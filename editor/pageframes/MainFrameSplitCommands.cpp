@@ -2,7 +2,7 @@
 #include "MainFrameSplit.h"
 #include "DlgEditorRotate.h"
 #include "EditorRules.h"
-#include "LumivoToolsApp.h"
+#include "ModeApp.h"
 #include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
 #include "OpenerCodes.h"
@@ -134,10 +134,10 @@ void CMainFrameSplit::OnOpen()
     exported = 0;
     for (const std::wstring& path : paths)
         listBar.AddFile(path.c_str());
-    if (CLumivoToolsApp* app = GetLumivoToolsApp()) {
+    if (IModeApp* app = GetModeApp()) {
         const size_t slash = paths.back().find_last_of(L'\\');
         if (slash != std::wstring::npos && slash > 0)
-            app->m_strCurrentDirectory = paths.back().substr(0, slash).c_str();
+            app->PictureFolder() = paths.back().substr(0, slash).c_str();
     }
     OpenPicture(paths.back().c_str());
 }

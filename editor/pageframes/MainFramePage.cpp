@@ -10,7 +10,7 @@
 #include "KQSrcListView.h"
 #include "SplitListBar.h"
 #include "KQPPopupWindow.h"
-#include "LumivoToolsApp.h"
+#include "ModeApp.h"
 #include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
 #include "OpenerCodes.h"
@@ -74,8 +74,8 @@ int CMainFramePage::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CModeFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
-    if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
-        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+    if (IModeApp* app = GetModeApp(); app && app->AppIcon())
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->AppIcon()));
     SetModeCaption(TranslateString(L"Page"));
     ToolHostHooks hooks;
     hooks.pageHost = [](CWnd* frame) -> IPageToolHost* { return &static_cast<CMainFramePage*>(frame)->view; };
@@ -584,9 +584,6 @@ void CMainFramePage::OnModeClosed()
     pages.CancelRendering();
     pages.Clear();
     methodBar.StopLists();
-    if (CLumivoToolsApp* app = GetLumivoToolsApp()) {
-        app->m_bPageFlag = true;
-        if (app->m_pPageFrame == this)
-            app->m_pPageFrame = nullptr;
-    }
+    if (IModeApp* app = GetModeApp())
+        app->FrameClosed(ModeKind::Page, this);
 }

@@ -1,6 +1,5 @@
 #include "KQLayerListView.h"
 #include <algorithm>
-#include "../app/EditorRules.h"
 #include "DrawManager.h"
 #include "GlobalData.h"
 #include "LayerDocument.h"

@@ -1,6 +1,6 @@
 #include "PageModeHost.h"
 #include "KQPPopupWindow.h"
-#include "LumivoToolsApp.h"
+#include "ModeApp.h"
 #include "ToolHost.h"
 
 namespace {
@@ -29,7 +29,7 @@ IPageModeHost* FindPageModeHost(CWnd* window)
 
 void NotifyAtCursor(const wchar_t* text)
 {
-    if (auto* app = dynamic_cast<CLumivoToolsApp*>(AfxGetApp())) {
+    if (IModeApp* app = GetModeApp()) {
         app->ShowNotifyAtCursor(text);
         return;
     }

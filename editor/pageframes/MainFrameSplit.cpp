@@ -7,7 +7,7 @@
 #include "DlgSplitExport.h"
 #include "EditorHost.h"
 #include "KQPPopupWindow.h"
-#include "LumivoToolsApp.h"
+#include "ModeApp.h"
 #include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
 #include "OpenerCodes.h"
@@ -104,8 +104,8 @@ int CMainFrameSplit::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CModeFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
-    if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
-        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+    if (IModeApp* app = GetModeApp(); app && app->AppIcon())
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->AppIcon()));
     // The effect, rotate and flip dialogs shared by the modes find the split view through this.
     RegisterToolHostFrame(RUNTIME_CLASS(CMainFrameSplit), ToolHostKind::Splitter,
                           [](CWnd* frame) -> CPicEditView* { return &static_cast<CMainFrameSplit*>(frame)->view; });
@@ -247,9 +247,8 @@ void CMainFrameSplit::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 
 void CMainFrameSplit::OnModeClosed()
 {
-    if (CLumivoToolsApp* app = GetLumivoToolsApp())
-        if (app->m_pSplitFrame == this)
-            app->m_pSplitFrame = nullptr;
+    if (IModeApp* app = GetModeApp())
+        app->FrameClosed(ModeKind::Split, this);
 }
 
 BOOL CMainFrameSplit::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text)
@@ -397,7 +396,7 @@ void CMainFrameSplit::ShowNote(const wchar_t* text)
 
 bool CMainFrameSplit::IsActiveFrame()
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    CWinApp* app = AfxGetApp();
     return app && app->m_pMainWnd == this;
 }
 
@@ -537,7 +536,7 @@ bool CMainFrameSplit::HandPiecesTo(ModeKind kind)
     SplitPieces cut = CutPieces(base->displayed, view.doc.gridCellWidth, view.doc.gridCellHeight);
     if (cut.pieces.empty())
         return false;
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    IModeApp* app = GetModeApp();
     if (!app)
         return false;
     IModeTarget* target = app->OpenForHandOver(ModeKind::Split, kind, this);

@@ -10,6 +10,12 @@ struct LayerListCell {
     RECT rect;   // in window coordinates
 };
 
+// The panes' list colour for a skin: its face colour mixed half and half with a mid grey.
+inline COLORREF SkinListColor(COLORREF face)
+{
+    return RGB((GetRValue(face) + 128) / 2, (GetGValue(face) + 128) / 2, (GetBValue(face) + 128) / 2);
+}
+
 class LayerListLayout {
 public:
     static const int kTopMargin = 10;

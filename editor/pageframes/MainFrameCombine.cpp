@@ -11,11 +11,11 @@
 #include "CombineFrameIds.h"
 #include "EditorAppState.h"
 #include "EditorRules.h"
+#include "EditorUtils.h"
 #include "KQPPopupWindow.h"
 #include "KQSrcListView.h"
-#include "LumivoToolsApp.h"
+#include "ModeApp.h"
 #include "MainFrameIds.h"
-#include "MainFrameStartPage.h"
 #include "MessageBox.h"
 #include "OpenerCodes.h"
 #include "SplitFrameIds.h"
@@ -148,9 +148,9 @@ int CMainFrameCombine::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CModeFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
     const CRect work = CombineWorkArea();
-    if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_hAppIcon)
+    if (IModeApp* app = GetModeApp(); app && app->AppIcon())
         for (WPARAM size : {ICON_SMALL, ICON_BIG})
-            SendMessage(WM_SETICON, size, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+            SendMessage(WM_SETICON, size, reinterpret_cast<LPARAM>(app->AppIcon()));
     // The panels beside the page find this frame through its registered class; the shared
     // picture dialogs have no edit view here.
     RegisterToolHostFrame(RUNTIME_CLASS(CMainFrameCombine), ToolHostKind::Combiner,
@@ -323,8 +323,8 @@ void CMainFrameCombine::ApplySkin()
             list->Invalidate(FALSE);
         }
     }
-    if (CLumivoToolsApp* app = GetLumivoToolsApp(); app && app->m_pStartPage && app->m_pStartPage->m_hWnd)
-        app->m_pStartPage->SetSkinBackground();
+    if (IModeApp* app = GetModeApp())
+        app->RefreshStartPageSkin();
 }
 
 void CMainFrameCombine::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
@@ -362,7 +362,7 @@ void CMainFrameCombine::OnNextPane()
 
 bool CMainFrameCombine::IsActiveFrame()
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    CWinApp* app = AfxGetApp();
     return !app || app->m_pMainWnd == this;
 }
 
@@ -832,7 +832,6 @@ void CMainFrameCombine::OnModeClosed()
 {
     StopWorkers();
     model.Clear();
-    if (CLumivoToolsApp* app = GetLumivoToolsApp())
-        if (app->m_pCombineFrame == this)
-            app->m_pCombineFrame = nullptr;
+    if (IModeApp* app = GetModeApp())
+        app->FrameClosed(ModeKind::Combine, this);
 }

@@ -167,7 +167,7 @@ public:
     // work stays.
     bool AskSaveChanges();
     // Hands the picture (null: none) to the target by the program's one route
-    // (CLumivoToolsApp::OpenForHandOver). False when the target refused, could not be opened or
+    // (IModeApp::OpenForHandOver). False when the target refused, could not be opened or
     // took nothing; this frame is shown again when nothing opened.
     bool HandOverTo(ModeKind kind, const CZVImage* picture);
     // What closing does by the opener code: the start page comes back, the picture goes to the

@@ -2,6 +2,7 @@
 // The editor frame's enable rules for its menu, tool bar and status-bar commands, as pure
 // functions of what they look at, and the other small tables of the frame.
 #include <windows.h>
+#include "LayerListLayout.h"   // SkinListColor, the colour of every pane's list
 
 // What the rules look at: the active picture view's document, or no view.
 struct EditorViewState {
@@ -55,9 +56,3 @@ struct ToolTipEntry {
     bool longPress;
 };
 const ToolTipEntry* FindToolTip(UINT id);
-
-// The panes' list colour for a skin: its face colour mixed half and half with a mid grey.
-inline COLORREF SkinListColor(COLORREF face)
-{
-    return RGB((GetRValue(face) + 128) / 2, (GetGValue(face) + 128) / 2, (GetBValue(face) + 128) / 2);
-}

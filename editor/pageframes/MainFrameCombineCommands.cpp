@@ -8,7 +8,6 @@
 #include "DlgEditorInsertNewBG.h"
 #include "EditorAppState.h"
 #include "MessageBox.h"
-#include "LumivoToolsApp.h"
 #include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
 #include "ZVUILibApp.h"

@@ -1,7 +1,7 @@
 #include "KQSrcListView.h"
 #include <algorithm>
 #include "EditorRules.h"
-#include "LumivoToolsApp.h"
+#include "ModeApp.h"
 #include "PageModeHost.h"
 #include "PathFunc.h"
 #include "PagePanelsIds.h"
@@ -61,8 +61,8 @@ int CKQSrcListView::OnCreate(LPCREATESTRUCT cs)
     m_clrBackground = SkinListColor(globalData.clrBarFace);
     m_bShowSize = m_bShowDate = false;
     ChangeIconSize(KQ_LS_ICON_SMALL, false);
-    const CLumivoToolsApp* app = dynamic_cast<CLumivoToolsApp*>(AfxGetApp());
-    const int fontHeight = app ? app->m_nUiFontHeight : std::max(int(m_szLine.cy), 12);
+    const IModeApp* app = GetModeApp();
+    const int fontHeight = app ? app->UiFontHeight() : std::max(int(m_szLine.cy), 12);
     // Six buttons share a side pane's width.
     m_nSpace = 12;
     EnableToolBar(KQ_TOOLBAR_BOTTOM, std::max(fontHeight, 12) * 5 / 3, KQ_BT_ALIGN_CENTER, false);

@@ -9,14 +9,18 @@
 #include "KQRibbonBar.h"
 #include "FrameCommandMath.h"
 #include "CanvasViewMath.h"
-#include "LumivoToolsApp.h"
 #include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
-#include "MainFrameStartPage.h"
 #include "MessageBox.h"
+#include "ModeApp.h"
 #include "PicEditView.h"
 #include "Win32Owners.h"
 #include "ZVUILibApp.h"
+
+IModeApp* GetModeApp()
+{
+    return dynamic_cast<IModeApp*>(AfxGetApp());
+}
 
 namespace {
 
@@ -322,11 +326,11 @@ EditorViewState ViewStateOf(CPicEditView* view)
 
 void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closing)
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    IModeApp* app = GetModeApp();
     if (!app)
         return;
     const HandBackStep step = HandBackOf(self, code);
-    CMainFrameStartPage* page = app->m_pStartPage && app->m_pStartPage->m_hWnd ? app->m_pStartPage : nullptr;
+    CBCGPFrameWnd* page = app->StartPage() && app->StartPage()->m_hWnd ? app->StartPage() : nullptr;
     if (step.action == HandBack::Quit) {
         ::PostQuitMessage(0);
         if (page)
@@ -335,12 +339,10 @@ void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closin
     }
     // The program goes on without the closing frame: the start page holds the main window until
     // another frame is activated.
-    if (app->m_pMainWnd == closing)
-        app->m_pMainWnd = app->m_pStartPage;
+    if (AfxGetApp()->m_pMainWnd == closing)
+        AfxGetApp()->m_pMainWnd = app->StartPage();
     if (step.action == HandBack::StartPage && page) {
-        page->ShowStartPage(SW_SHOW);
-        page->UpdateWindow();
-        page->BringWindowToTop();
+        app->BringBackStartPage();
     } else if (step.action == HandBack::Target) {
         if (IModeTarget* target = app->GetModeTarget(step.target)) {
             if (picture && step.givesPicture)
@@ -353,7 +355,7 @@ void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closin
 bool PictureGoesBack(ModeKind self, int32_t code)
 {
     const HandBackStep step = HandBackOf(self, code);
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    IModeApp* app = GetModeApp();
     return step.action == HandBack::Target && step.givesPicture && app && app->GetModeTarget(step.target);
 }
 
@@ -402,8 +404,8 @@ CString AskPictureToOpen(CWnd* owner)
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, owner);
     const CString title = TranslateString(L"Open");
     dialog.m_ofn.lpstrTitle = title;
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    const CString folder = app ? app->m_strCurrentDirectory : CString();
+    IModeApp* app = GetModeApp();
+    const CString folder = app ? app->PictureFolder() : CString();
     dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
     if (dialog.DoModal() != IDOK)
         return CString();
@@ -411,7 +413,7 @@ CString AskPictureToOpen(CWnd* owner)
     if (app) {
         const int slash = path.ReverseFind(L'\\');
         if (slash > 0)
-            app->m_strCurrentDirectory = path.Left(slash);
+            app->PictureFolder() = path.Left(slash);
     }
     return path;
 }
@@ -521,17 +523,17 @@ BOOL CModeFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 
 BOOL CModeFrame::OnShowPopupMenu(CBCGPPopupMenu* menu)
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    if (app && app->m_pStartPage && app->m_pStartPage->m_hWnd)
-        return app->m_pStartPage->OnShowPopupMenu(menu);
+    IModeApp* app = GetModeApp();
+    if (app && app->StartPage() && app->StartPage()->m_hWnd)
+        return app->StartPage()->OnShowPopupMenu(menu);
     return CBCGPFrameWnd::OnShowPopupMenu(menu);
 }
 
 BOOL CModeFrame::OnDrawMenuLogo(CDC* dc, CBCGPPopupMenu* menu, const CRect& rect)
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    if (app && app->m_pStartPage && app->m_pStartPage->m_hWnd)
-        return app->m_pStartPage->OnDrawMenuLogo(dc, menu, rect);
+    IModeApp* app = GetModeApp();
+    if (app && app->StartPage() && app->StartPage()->m_hWnd)
+        return app->StartPage()->OnDrawMenuLogo(dc, menu, rect);
     return CBCGPFrameWnd::OnDrawMenuLogo(dc, menu, rect);
 }
 
@@ -580,9 +582,10 @@ void CModeFrame::ActivateMode(const wchar_t* section)
     // take the main window from the frame the user works in.
     if (!IsWindowVisible())
         return;
-    if (CLumivoToolsApp* app = GetLumivoToolsApp()) {
-        app->SetRegistryBase(section);
-        app->m_pMainWnd = this;
+    if (GetModeApp()) {
+        if (auto* app = dynamic_cast<CBCGPWinApp*>(AfxGetApp()))
+            app->SetRegistryBase(section);
+        AfxGetApp()->m_pMainWnd = this;
     }
 }
 
@@ -633,7 +636,7 @@ void CModeFrame::RunTextSheet(bool newText)
 
 bool CModeFrame::HandOverTo(ModeKind kind, const CZVImage* picture)
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    IModeApp* app = GetModeApp();
     if (!app)
         return false;
     // Nothing took the picture when no target comes: this frame stays the one the user works in.
@@ -681,7 +684,7 @@ bool CModeFrame::StartClose()
     // A close that ends the program asks about every other frame's unsaved pictures while the
     // program still runs: once the end is posted no question could be answered.
     if (go && HandBackOf(m_kind, openerCode).action == HandBack::Quit && ::IsWindow(window))
-        if (CLumivoToolsApp* app = GetLumivoToolsApp())
+        if (IModeApp* app = GetModeApp())
             go = app->AskAboutUnsavedWork(this);
     if (!::IsWindow(window))
         return false;
@@ -704,7 +707,7 @@ void CModeFrame::FinishClose(const CZVImage* picture)
 
 bool CModeFrame::AcceptHandOver()
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    IModeApp* app = GetModeApp();
     if (app && app->WaitsForPicture(m_kind)) {
         BCGPMessageBox(TranslateString(L"This mode waits for its picture to come back from another mode. Close that mode first."),
                        MB_OK | MB_ICONINFORMATION);
@@ -750,8 +753,8 @@ void CModeFrame::ComeToFront()
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     BringWindowToTop();
     // The frame the user works in is the main window at once: idle updates reach only that one.
-    if (CLumivoToolsApp* app = GetLumivoToolsApp())
-        app->m_pMainWnd = this;
+    if (GetModeApp())
+        AfxGetApp()->m_pMainWnd = this;
 }
 
 void CModeFrame::SetStatusText(UINT element, const wchar_t* text)
@@ -802,8 +805,8 @@ LRESULT CModeFrame::OnQueryEndSession(WPARAM, LPARAM)
 {
     // The program's end-of-session routine asks about every unsaved picture once, run by one
     // frame for all.
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    IModeApp* app = GetModeApp();
     if (!app || app->SessionAsker() != this)
         return TRUE;
-    return app->SaveAllModified();
+    return AfxGetApp()->SaveAllModified();
 }

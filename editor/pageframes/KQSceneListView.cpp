@@ -3,7 +3,7 @@
 #include <vector>
 #include "EditorRules.h"
 #include "EditorUtils.h"
-#include "LumivoToolsApp.h"
+#include "ModeApp.h"
 #include "OpenTimes.h"
 #include "PageModeHost.h"
 #include "PagePanelsIds.h"
@@ -278,13 +278,11 @@ void CKQSceneListView::SelectRandomScene()
     }
     // The pictures the program was started with join the page whether or not a layout was found;
     // they are handed over once.
-    auto* app = dynamic_cast<CLumivoToolsApp*>(AfxGetApp());
+    IModeApp* app = GetModeApp();
     IPageModeHost* host = PagesHost();
-    if (!app || !host || app->m_cmdInfo.m_fileList.GetCount() == 0)
+    if (!app || !host)
         return;
-    std::vector<std::wstring> files;
-    for (auto it = app->m_cmdInfo.m_fileList.Begin(); it != app->m_cmdInfo.m_fileList.End(); it.Next())
-        files.push_back(it->GetString());
-    app->m_cmdInfo.m_fileList.RemoveAll();
-    host->AddPictureFiles(files);
+    const std::vector<std::wstring> files = app->TakeCommandLineFiles();
+    if (!files.empty())
+        host->AddPictureFiles(files);
 }
