@@ -619,7 +619,8 @@ TEST_F(MainFrameTest, ANudgeAfterASaveIsAskedAboutAtClose)
 }
 
 // The layer pane shows the active picture's layers, the next picture's once the active one
-// closes, and none once the last one has closed: never the closed picture's.
+// closes (that tab becomes the active picture), and none once the last one has closed: never
+// the closed picture's.
 TEST_F(MainFrameTest, TheLayerPaneLetsAClosedPictureGo)
 {
     CChildFrame* first = Open(SamplePicture());
@@ -631,6 +632,7 @@ TEST_F(MainFrameTest, TheLayerPaneLetsAClosedPictureGo)
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(second->view.doc.AddImageLayer(square, FALSE));
     second->view.doc.history.MarkSaved();   // closes without a question
+    PumpPending();                          // the first picture is a hidden tab behind the second
     CKQLayerListView& list = frame->layerBar.list;
     list.SendMessage(WM_CANVAS_REFRESH);
     ASSERT_EQ(3u, list.items.size());
@@ -643,6 +645,7 @@ TEST_F(MainFrameTest, TheLayerPaneLetsAClosedPictureGo)
         SCOPED_TRACE(c.what);
         c.closed->SendMessage(WM_CLOSE);
         PumpPending();
+        EXPECT_EQ(c.cells == 0 ? nullptr : first, frame->MDIGetActive());
         EXPECT_EQ(c.cells, list.items.size());
         EXPECT_EQ(c.cells, size_t(list.GetItemCount()));
     }
