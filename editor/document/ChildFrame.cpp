@@ -63,12 +63,22 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    // Any routed command, an idle update included, notices an edit made since the last one.
-    if (!titleMarked && view.m_hWnd && view.IsModified())
-        MarkTitle();
+    // Any routed command, an idle update included, notices an edit made since the last one, or
+    // an undo or redo back to the saved state.
+    if (view.m_hWnd)
+        RefreshTitleMark();
     if (view.m_hWnd && view.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return CBCGPMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CChildFrame::RefreshTitleMark()
+{
+    const bool modified = view.IsModified();
+    if (modified && !titleMarked)
+        MarkTitle();
+    else if (!modified && titleMarked)
+        ClearTitleMark();
 }
 
 void CChildFrame::MarkTitle()
@@ -112,8 +122,9 @@ void CChildFrame::OnFileClose()
 
 bool CChildFrame::SaveChangesFirst()
 {
-    // The view's own test as well: a change not yet noticed by a routed command counts.
-    if (!titleMarked && !view.IsModified())
+    // The view's own test, not the mark: a change not yet noticed by a routed command counts, and
+    // an undo back to the saved state not yet noticed asks nothing.
+    if (!view.IsModified())
         return true;
     // A cancelled save dialog or a failed write keeps the picture and its changes.
     return AskToSaveChanges([this] { return (view.filePath.IsEmpty() ? view.SaveAs(L"Save") : view.Save()) != FALSE; });

@@ -19,6 +19,9 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
+    // " *" after the title while the view is modified, and off again once it is not (an undo or
+    // redo back to the saved state).
+    void RefreshTitleMark();
     // " *" after the title, once.
     void MarkTitle();
     // The stored title back after a save.

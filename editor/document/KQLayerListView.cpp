@@ -107,7 +107,7 @@ CKQLayerListView::~CKQLayerListView() = default;
 CPicEditView* CKQLayerListView::ActiveView()
 {
     CPicEditView* view = m_viewSource ? m_viewSource() : nullptr;
-    return view && view->m_hWnd ? view : nullptr;
+    return view && view->m_hWnd && !view->IsClosing() ? view : nullptr;
 }
 
 int CKQLayerListView::GetItemCount()

@@ -77,6 +77,10 @@ void CLayerDocument::ClearLayersAndHistory()
 {
     history.Clear();
     layers.RemoveAllLayers();
+    // The composites were made of the layers just gone: a document read into a shown view (a
+    // dropped file) must be composed anew, not drawn as the picture it replaced.
+    composite.Destroy();
+    scaledComposite.Destroy();
 }
 
 void CLayerDocument::SetHistoryLimitFor(int width, int height)

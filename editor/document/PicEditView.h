@@ -138,6 +138,8 @@ public:
     BOOL CopyToBackgroundSource(const CZVImage& picture);
     // Unsaved changes: the modified flag or a history moved since the last save.
     bool IsModified();
+    // The window is being destroyed: the layer panel no longer shows its layers.
+    bool IsClosing() const { return closing; }
     // Saves before a dropped file replaces the document; FALSE keeps the document.
     virtual BOOL SaveBeforeReplace() { return Save(); }
 
@@ -243,6 +245,8 @@ public:
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
     afx_msg void OnMouseLeave();
     afx_msg void OnDestroy();
+    // The window gone: a window made again on this object is no longer closing.
+    void PostNcDestroy() override;
 
     CZVRectTracker selectionTracker;
     POINT trackerAnchor = {0, 0};
@@ -305,6 +309,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     EditTool tool = EditTool::None;
+    bool closing = false;
 
     int SX() const { return static_cast<int>(doc.hPos * doc.hStep); }
     int SY() const { return static_cast<int>(doc.vPos * doc.vStep); }

@@ -507,8 +507,17 @@ void CPicEditView::OnMouseLeave()
 
 void CPicEditView::OnDestroy()
 {
+    // The panel is told while the window still exists and may still be the active picture: it
+    // must show the next picture's layers, or none, not this one's.
+    closing = true;
     NotifyLayersChanged();
     CLayeredViewWnd::OnDestroy();
+}
+
+void CPicEditView::PostNcDestroy()
+{
+    closing = false;
+    CLayeredViewWnd::PostNcDestroy();
 }
 
 BOOL CPicEditView::PreTranslateMessage(MSG* pMsg)

@@ -280,6 +280,14 @@ void CBCGPMDIFrameWnd::UpdateMDITabbedGroups()
         }
     }
     m_inTabLayout = false;
+    // The MDI client activates only a shown child when the active one closes, and the other
+    // tabs are hidden: the tab now in front becomes the active child, not only the one shown.
+    if (!MDIGetActive())
+        for (const Group& g : m_groups)
+            if (g.active && ::IsWindow(g.active)) {
+                MDIActivate(CWnd::FromHandle(g.active));
+                break;
+            }
 }
 
 std::vector<CMDIChildWnd*> CBCGPMDIFrameWnd::GetMDITabGroupChildren(int nGroup) const

@@ -14,6 +14,7 @@
 #include "DlgFrameMain.h"
 #include "EditorAppTestSupport.h"
 #include "EditorRules.h"
+#include "KQLayerListView.h"
 #include "KQPicListView.h"
 #include "LangTable.h"
 #include "LumivoToolsApp.h"
@@ -615,6 +616,39 @@ TEST_F(MainFrameTest, ANudgeAfterASaveIsAskedAboutAtClose)
     // Leaving without a question for the fixture.
     view.doc.history.MarkSaved();
     child->ClearTitleMark();
+}
+
+// The layer pane shows the active picture's layers, the next picture's once the active one
+// closes (that tab becomes the active picture), and none once the last one has closed: never
+// the closed picture's.
+TEST_F(MainFrameTest, TheLayerPaneLetsAClosedPictureGo)
+{
+    CChildFrame* first = Open(SamplePicture());
+    CChildFrame* second = Open(SamplePicture());
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    CZVImage square;
+    ASSERT_TRUE(square.Create(20, 20, 24));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(second->view.doc.AddImageLayer(square, FALSE));
+    second->view.doc.history.MarkSaved();   // closes without a question
+    PumpPending();                          // the first picture is a hidden tab behind the second
+    CKQLayerListView& list = frame->layerBar.list;
+    list.SendMessage(WM_CANVAS_REFRESH);
+    ASSERT_EQ(3u, list.items.size());
+    const struct {
+        const char* what;
+        CChildFrame* closed;
+        size_t cells;
+    } closes[] = {{"the active picture closed", second, 1}, {"the last picture closed", first, 0}};
+    for (const auto& c : closes) {
+        SCOPED_TRACE(c.what);
+        c.closed->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_EQ(c.cells == 0 ? nullptr : first, frame->MDIGetActive());
+        EXPECT_EQ(c.cells, list.items.size());
+        EXPECT_EQ(c.cells, size_t(list.GetItemCount()));
+    }
 }
 
 // The end of the session asks about each unsaved picture as closing does: Cancel vetoes it and

@@ -260,16 +260,43 @@ TEST_F(EditFilesTest, UnchangedPictureClosesWithoutQuestion)
     EXPECT_TRUE(g_shown.empty());
 }
 
+// The mark follows the history: an undo or redo back to the saved state takes it off, and a new
+// step after an undo past the save keeps it although the position is the saved one again.
 TEST_F(EditFilesTest, RoutedCommandMarksTheTitleOnce)
 {
     CChildFrame* child = NewChild(L"lake.png");
-    child->SendMessage(WM_COMMAND, 40123);
-    EXPECT_EQ(Title(child), L"lake.png");
+    CPicEditView& view = child->view;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const wchar_t* title;
+    } steps[] = {
+        {"opened", [] {}, L"lake.png"},
+        {"an edit", [&] { Edit(child); }, L"lake.png *"},
+        {"undone to the opened state", [&] { view.Undo(); }, L"lake.png"},
+        {"redone", [&] { view.Redo(); }, L"lake.png *"},
+        {"saved", [&] { view.doc.history.MarkSaved(); }, L"lake.png"},
+        {"undone past the save", [&] { view.Undo(); }, L"lake.png *"},
+        {"another edit at the saved position", [&] { Edit(child); }, L"lake.png *"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        child->SendMessage(WM_COMMAND, 40123);
+        child->SendMessage(WM_COMMAND, 40124);
+        EXPECT_EQ(Title(child), step.title);
+        EXPECT_EQ(child->titleMarked != 0, view.IsModified());
+    }
+    // Back at the saved state, closing asks nothing.
+    view.doc.history.MarkSaved();
     Edit(child);
     child->SendMessage(WM_COMMAND, 40123);
-    child->SendMessage(WM_COMMAND, 40124);
-    EXPECT_EQ(Title(child), L"lake.png *");
-    EXPECT_EQ(child->titleMarked, 1);
+    view.Undo();
+    const HWND wnd = child->m_hWnd;
+    child->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(wnd));
+    EXPECT_TRUE(g_shown.empty());
 }
 
 TEST_F(EditFilesTest, CloseQuestionAnswers)

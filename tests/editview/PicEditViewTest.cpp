@@ -606,7 +606,7 @@ TEST(PicEditViewDrop, ProjectsOpenWholeAndFailuresChangeNothing)
     {
         CLayerDocument made;
         ASSERT_TRUE(made.OpenImage(ViewPlain(200, 100, RGB(0, 120, 0))));
-        ASSERT_TRUE(made.AddImageLayer(ViewPlain(20, 20, RGB(200, 0, 0)), FALSE));
+        ASSERT_TRUE(made.AddImageLayer(ViewPlain(60, 40, RGB(200, 0, 0)), FALSE));
         ASSERT_TRUE(made.AddImageLayer(ViewPlain(30, 10, RGB(0, 0, 200)), FALSE));
         ASSERT_TRUE(made.SaveProject(project.c_str()));
     }
@@ -619,10 +619,11 @@ TEST(PicEditViewDrop, ProjectsOpenWholeAndFailuresChangeNothing)
         bool opens;
         size_t layers;
         int width;
+        COLORREF shown;   // the canvas at picture pixel (50, 32), clear of the frame's handles: the red layer, or the old picture
     };
     const Case cases[] = {
-        {"a three-layer project", project, true, 3, 200},
-        {"a file that does not read", damaged, false, 1, 400},
+        {"a three-layer project", project, true, 3, 200, RGB(200, 0, 0)},
+        {"a file that does not read", damaged, false, 1, 400, RGB(255, 255, 255)},
     };
     for (const Case& c : cases) {
         const std::wstring old = folder.At(std::wstring(L"Old ") + std::wstring(c.dropped.begin() + c.dropped.rfind(L'\\') + 1, c.dropped.end()) + L".png");
@@ -632,6 +633,7 @@ TEST(PicEditViewDrop, ProjectsOpenWholeAndFailuresChangeNothing)
         ASSERT_TRUE(view.doc.OpenImage(ViewPlain(400, 300, RGB(255, 255, 255))));
         view.filePath = old.c_str();
         view.doc.history.MarkSaved();
+        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         boxAnswer = IDOK;
         boxSeen = false;
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, AnswerBoxTimer);
@@ -644,6 +646,13 @@ TEST(PicEditViewDrop, ProjectsOpenWholeAndFailuresChangeNothing)
         EXPECT_EQ(view.doc.docWidth, c.width) << c.name;
         EXPECT_EQ(std::wstring(view.filePath), c.opens ? c.dropped : old) << c.name;
         EXPECT_FALSE(view.IsModified()) << c.name;
+        // The canvas shows the document it holds now, not the picture drawn before the drop.
+        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        HDC dc = ::GetDC(view.m_hWnd);
+        const RECT& canvas = view.doc.canvasRect;
+        EXPECT_EQ(::GetPixel(dc, canvas.left + int(50 * view.doc.zoom), canvas.top + int(32 * view.doc.zoom)), c.shown)
+            << c.name;
+        ::ReleaseDC(view.m_hWnd, dc);
         // The next Save writes where the document came from, never over a file it did not read.
         ASSERT_TRUE(view.Save()) << c.name;
         EXPECT_EQ(testsupport::TempFolder::Get(damaged), damagedBytes) << c.name;

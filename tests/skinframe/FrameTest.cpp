@@ -204,6 +204,10 @@ TEST(MDITabs, TabClickActivatesTheChild)
     EXPECT_EQ(frame->MDIGetActive(), first);
     EXPECT_TRUE(first->IsWindowVisible());
     EXPECT_FALSE(second->IsWindowVisible());
+    // Closing the active tab makes the hidden one in front the active child, not only a shown one.
+    first->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(PumpUntil([&] { return second->IsWindowVisible(); }));
+    EXPECT_TRUE(PumpUntil([&] { return frame->MDIGetActive() == second; }));
     frame->DestroyWindow();
 }
 

@@ -1,15 +1,19 @@
 // Sends a menu command to the program on the screen, for screenshots of what only a click opens:
-//   PostCommand.exe ID [/delay MS] [/wait SECONDS] [/drag X1 Y1 X2 Y2] [/context X Y]
+//   PostCommand.exe ID [/delay MS] [/wait SECONDS] [/drag X1 Y1 X2 Y2] [/context X Y] [/drop X Y PATH]
 // Waits until another program shows a top-level window, lets it settle for MS milliseconds
 // (1000 unless given), then posts WM_COMMAND ID to the largest visible top-level window that is
 // not its own (ID 0: no command). /context posts a right click's WM_CONTEXTMENU at X,Y of the
 // screen to the window under that point, as a user opens a window's pop-up menu. /drag then presses the left button at X1,Y1 of the screen, moves to X2,Y2 and lets
 // go there, posted to the window under the first point once that is another window of the same
-// program (the window the command opened), looked for every second. Exits 0 once posted, 1 when no window
+// program (the window the command opened), looked for every second. /drop hands PATH to the window
+// under X,Y of the screen as the shell drops a file there: WM_DROPFILES with the file list written
+// into that program. Exits 0 once posted, 1 when no window
 // came within SECONDS (30 unless given).
 #include <windows.h>
-#include <cwchar>
+#include <shlobj.h>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -59,6 +63,33 @@ bool PostDrag(POINT from, POINT to, HWND commanded)
     return true;
 }
 
+// WM_DROPFILES of one file to the window under the point. The list lives in the receiving program,
+// as the shell's does: a block of its memory that DragQueryFile reads (a fixed block is its own
+// handle).
+bool PostDrop(POINT at, const wchar_t* path)
+{
+    HWND target = ::WindowFromPoint(at);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(target, &process);
+    if (!target || process == ::GetCurrentProcessId())
+        return false;
+    const size_t chars = std::wcslen(path);
+    const size_t bytes = sizeof(DROPFILES) + (chars + 2) * sizeof(wchar_t);
+    BYTE* block = static_cast<BYTE*>(std::calloc(1, bytes));
+    auto* header = reinterpret_cast<DROPFILES*>(block);
+    header->pFiles = sizeof(DROPFILES);
+    header->pt = at;
+    header->fWide = TRUE;
+    std::memcpy(block + sizeof(DROPFILES), path, chars * sizeof(wchar_t));
+    HANDLE program = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
+    void* remote = program ? ::VirtualAllocEx(program, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE) : nullptr;
+    const bool written = remote && ::WriteProcessMemory(program, remote, block, bytes, nullptr);
+    std::free(block);
+    if (program)
+        ::CloseHandle(program);
+    return written && ::PostMessageW(target, WM_DROPFILES, WPARAM(remote), 0);
+}
+
 HWND LargestWindow()
 {
     Largest largest;
@@ -78,7 +109,8 @@ int wmain(int argc, wchar_t** argv)
     DWORD delay = 1000;
     DWORD wait = 30;
     bool drag = false, context = false;
-    POINT from = {}, to = {}, menuAt = {};
+    POINT from = {}, to = {}, menuAt = {}, dropAt = {};
+    const wchar_t* dropped = nullptr;
     for (int i = 2; i + 1 < argc; ++i) {
         if (!_wcsicmp(argv[i], L"/delay"))
             delay = DWORD(std::wcstoul(argv[++i], nullptr, 10));
@@ -93,6 +125,10 @@ int wmain(int argc, wchar_t** argv)
             context = true;
             menuAt = {std::wcstol(argv[i + 1], nullptr, 10), std::wcstol(argv[i + 2], nullptr, 10)};
             i += 2;
+        } else if (!_wcsicmp(argv[i], L"/drop") && i + 3 < argc) {
+            dropAt = {std::wcstol(argv[i + 1], nullptr, 10), std::wcstol(argv[i + 2], nullptr, 10)};
+            dropped = argv[i + 3];
+            i += 3;
         }
     }
     const ULONGLONG end = ::GetTickCount64() + ULONGLONG(wait) * 1000;
@@ -113,6 +149,8 @@ int wmain(int argc, wchar_t** argv)
             !::PostMessageW(under, WM_CONTEXTMENU, WPARAM(under), MAKELPARAM(menuAt.x, menuAt.y)))
             return 1;
     }
+    if (dropped && !PostDrop(dropAt, dropped))
+        return 1;
     // The command's window (a capture's frozen screen) takes a moment to come up.
     for (int tries = 0; drag && tries < 10; ++tries) {
         ::Sleep(1000);
