@@ -367,6 +367,36 @@ TEST_F(CaptureWindowTest, FrozenScreenHighlightPickAndCompleteToClipboard)
     EXPECT_EQ(PatternMismatches(copied), 0);
 }
 
+// Text typed on the keyboard into the foreground window: each character a real key press (with
+// Shift where the layout asks for it), handed on once the view took it and drew what it shows.
+bool RealType(CScreenCaptureWnd& view, const std::wstring& text)
+{
+    for (wchar_t ch : text) {
+        const SHORT scan = ch == L'\r' ? VK_RETURN : ::VkKeyScanW(ch);
+        const bool shift = (scan & 0x100) != 0;
+        std::vector<INPUT> keys;
+        auto key = [&](WORD vk, bool up) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = vk;
+            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            keys.push_back(input);
+        };
+        if (shift)
+            key(VK_SHIFT, false);
+        key(LOBYTE(scan), false);
+        key(LOBYTE(scan), true);
+        if (shift)
+            key(VK_SHIFT, true);
+        const size_t typed = view.GetTypedText().full.size();
+        ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+        if (!PumpUntil([&] { return view.GetTypedText().full.size() > typed && view.redrawPending == 0; }))
+            return false;
+        PumpPending();
+    }
+    return true;
+}
+
 TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
 {
     CScreenCaptureFrame* frame = Open();
@@ -394,11 +424,17 @@ TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
     EXPECT_TRUE(view.IsTextEntryActive());
     view.Compose();
     const std::vector<BYTE> shownBefore = PixelsOf(view.DisplayBuffer());
-    for (wchar_t ch : std::wstring(L"Capture!\r ok"))
-        view.SendMessage(WM_CHAR, ch, 0);
+    // Typed on the keyboard, the picture shown after each key.
+    frame->SetForegroundWindow();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == frame->m_hWnd && ::GetFocus() == view.m_hWnd; }));
+    ASSERT_TRUE(RealType(view, L"Capture!"));
+    const int lineHeight = view.GetTextBox().Height();
+    ASSERT_TRUE(RealType(view, L"\r ok"));
+    EXPECT_EQ(view.GetTypedText().full, L"Capture!\n ok");
     view.Compose();
     const CRect box = view.GetTextBox();
     EXPECT_GT(box.Width(), 100);
+    EXPECT_GT(box.Height(), lineHeight * 3 / 2) << "the box holds both lines";
     // Every character is drawn, pending and committed: the end of the first line ("re!", past
     // the fifth character) and the second line.
     const std::vector<BYTE> pending = PixelsOf(view.DisplayBuffer());
