@@ -567,6 +567,9 @@ void CScreenCaptureFrame::OnClose()
     DestroyWindow();
 }
 
+// A key message's bit for the key having been down already: a repeat of a held key.
+static const LPARAM kKeyWasDown = LPARAM(1) << 30;
+
 BOOL CScreenCaptureFrame::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN) {
@@ -574,6 +577,10 @@ BOOL CScreenCaptureFrame::PreTranslateMessage(MSG* pMsg)
         // Keys typed into the bar's boxes stay theirs.
         const bool inView = pMsg->hwnd == view.m_hWnd || pMsg->hwnd == m_hWnd;
         if (pMsg->wParam == VK_ESCAPE) {
+            // One press, one step back: the repeats of a held key (a held Escape that cancelled a
+            // dialog of the capture, too) would clear the region and then close the capture.
+            if (pMsg->lParam & kKeyWasDown)
+                return TRUE;
             if (!view.GetRegion().IsRectEmpty()) {
                 // Back to choosing a region: a drawing tool kept here would draw where the user
                 // picks one. "Crop" also commits a text being typed.

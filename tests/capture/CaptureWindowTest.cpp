@@ -666,6 +666,64 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
     EXPECT_TRUE(Closed());
 }
 
+// Escape pressed in the save dialog and held: the press cancels the dialog, and the repeats the held
+// key sends after it reach the capture, which a cancelled save leaves as it was.
+HWND g_saveDialog = nullptr;
+
+void CALLBACK PressEscapeInTheSaveDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    wchar_t cls[16] = {};
+    HWND shown = ::GetForegroundWindow();
+    ::GetClassNameW(shown, cls, 16);
+    if (std::wstring(cls) != L"#32770" || !::IsWindowVisible(shown))
+        return;
+    ::KillTimer(nullptr, id);
+    g_saveDialog = shown;
+    INPUT press = {};
+    press.type = INPUT_KEYBOARD;
+    press.ki.wVk = VK_ESCAPE;
+    ::SendInput(1, &press, sizeof press);
+}
+
+TEST_F(CaptureWindowTest, EscapeHeldInTheSaveDialogKeepsTheRegionAndTheBar)
+{
+    ::KillTimer(nullptr, m_timer);   // the dialog is answered by the key
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CScreenCaptureWnd& view = frame->view;
+    frame->SetForegroundWindow();
+    PumpFor(100);
+    RealDrag({150, 100}, {700, 420});
+    const CRect region(150, 100, 700, 420);
+    ASSERT_EQ(view.GetRegion(), region);
+    g_saveDialog = nullptr;
+    const UINT_PTR press = ::SetTimer(nullptr, 0, 50, PressEscapeInTheSaveDialog);
+    Command(frame, ID_SC_SAVE);
+    ::KillTimer(nullptr, press);
+    ASSERT_NE(g_saveDialog, nullptr) << "the save dialog showed";
+    EXPECT_FALSE(::IsWindow(g_saveDialog));
+    // The held key repeats, then comes up.
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_ESCAPE;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(1, &keys[0], sizeof(INPUT));
+    ::SendInput(1, &keys[0], sizeof(INPUT));
+    ::SendInput(1, &keys[1], sizeof(INPUT));
+    ASSERT_TRUE(PumpUntil([] { return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) == 0; }));
+    PumpPending();
+    ASSERT_FALSE(Closed());
+    EXPECT_EQ(view.GetRegion(), region);
+    PumpFor(100);
+    EXPECT_EQ(BarShows(*frame), "");
+    // A fresh press is the capture's Escape again.
+    ::SendInput(2, keys, sizeof(INPUT));
+    ASSERT_TRUE(PumpUntil([&] { return view.GetRegion().IsRectEmpty(); }));
+    EXPECT_FALSE(Closed());
+}
+
 TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFolderFails)
 {
     const UnawareThread unaware;
