@@ -533,6 +533,25 @@ std::string BarShows(CScreenCaptureFrame& frame)
            ", active is the " + (::GetActiveWindow() == mini->m_hWnd ? "bar" : ::GetActiveWindow() == frame.m_hWnd ? "frame" : "other");
 }
 
+// The bar's pixels are on the screen: most of its rectangle differs from the frozen screen there.
+std::string BarOnScreen(CScreenCaptureFrame& frame)
+{
+    CWnd* mini = frame.toolBar.GetParentMiniFrame();
+    if (!mini || !mini->IsWindowVisible())
+        return "the bar is hidden";
+    frame.view.Compose();
+    CRect bar;
+    mini->GetWindowRect(&bar);
+    HDC screen = ::GetDC(nullptr);
+    int same = 0;
+    for (int y = bar.top; y < bar.bottom; y += 2)
+        for (int x = bar.left; x < bar.right; x += 2)
+            same += ::GetPixel(screen, x, y) == BufferPixel(frame.view.DisplayBuffer(), x, y);
+    ::ReleaseDC(nullptr, screen);
+    const int all = ((bar.Height() + 1) / 2) * ((bar.Width() + 1) / 2);
+    return same * 2 < all ? "" : "the frozen screen shows where the bar is (" + std::to_string(same) + " of " + std::to_string(all) + ")";
+}
+
 TEST_F(CaptureWindowTest, TheToolBarStaysAboveTheFrozenScreenThroughRealClicks)
 {
     CScreenCaptureFrame* frame = Open();
@@ -667,7 +686,7 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
 }
 
 // Escape pressed in the save dialog and held: the press cancels the dialog, and the repeats the held
-// key sends after it reach the capture, which a cancelled save leaves as it was.
+// key sends after it reach the capture, which a cancelled save leaves as it was, its bar shown.
 HWND g_saveDialog = nullptr;
 
 void CALLBACK PressEscapeInTheSaveDialog(HWND, UINT, UINT_PTR id, DWORD)
@@ -696,29 +715,30 @@ TEST_F(CaptureWindowTest, EscapeHeldInTheSaveDialogKeepsTheRegionAndTheBar)
     RealDrag({150, 100}, {700, 420});
     const CRect region(150, 100, 700, 420);
     ASSERT_EQ(view.GetRegion(), region);
+    ASSERT_TRUE(PumpUntil([&] { return BarOnScreen(*frame).empty(); })) << BarOnScreen(*frame);
     g_saveDialog = nullptr;
     const UINT_PTR press = ::SetTimer(nullptr, 0, 50, PressEscapeInTheSaveDialog);
     Command(frame, ID_SC_SAVE);
     ::KillTimer(nullptr, press);
     ASSERT_NE(g_saveDialog, nullptr) << "the save dialog showed";
     EXPECT_FALSE(::IsWindow(g_saveDialog));
-    // The held key repeats, then comes up.
+    // The held key repeats (its key-down messages say it was down already), then comes up.
+    const LPARAM repeat = 0x40000001, up = 0xC0000001;
+    view.PostMessage(WM_KEYDOWN, VK_ESCAPE, repeat);
+    view.PostMessage(WM_KEYDOWN, VK_ESCAPE, repeat);
+    view.PostMessage(WM_KEYUP, VK_ESCAPE, up);
+    PumpPending();
+    ASSERT_FALSE(Closed());
+    EXPECT_EQ(view.GetRegion(), region);
+    EXPECT_TRUE(PumpUntil([&] { return BarShows(*frame).empty() && BarOnScreen(*frame).empty(); }))
+        << BarShows(*frame) << BarOnScreen(*frame);
+    // A fresh press is the capture's Escape again.
     INPUT keys[2] = {};
     for (INPUT& key : keys) {
         key.type = INPUT_KEYBOARD;
         key.ki.wVk = VK_ESCAPE;
     }
     keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(1, &keys[0], sizeof(INPUT));
-    ::SendInput(1, &keys[0], sizeof(INPUT));
-    ::SendInput(1, &keys[1], sizeof(INPUT));
-    ASSERT_TRUE(PumpUntil([] { return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) == 0; }));
-    PumpPending();
-    ASSERT_FALSE(Closed());
-    EXPECT_EQ(view.GetRegion(), region);
-    PumpFor(100);
-    EXPECT_EQ(BarShows(*frame), "");
-    // A fresh press is the capture's Escape again.
     ::SendInput(2, keys, sizeof(INPUT));
     ASSERT_TRUE(PumpUntil([&] { return view.GetRegion().IsRectEmpty(); }));
     EXPECT_FALSE(Closed());
