@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 #include "GdiTextPath.h"
 
@@ -94,6 +95,22 @@ std::unique_ptr<GraphicsPath> WithoutEmptyFigures(std::unique_ptr<GraphicsPath> 
     return cleaned->GetLastStatus() == Ok ? std::move(cleaned) : std::move(path);
 }
 
+// The lines of a text, broken at "\r\n", "\n" or "\r".
+std::vector<std::wstring> TextLines(const wchar_t* text)
+{
+    std::vector<std::wstring> lines(1);
+    for (const wchar_t* c = text ? text : L""; *c; ++c) {
+        if (*c == L'\r' || *c == L'\n') {
+            if (*c == L'\r' && c[1] == L'\n')
+                ++c;
+            lines.emplace_back();
+        } else {
+            lines.back() += *c;
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 std::unique_ptr<GraphicsPath> BuildTextPath(Graphics* graphics, const TextSpec& spec)
@@ -113,11 +130,29 @@ std::unique_ptr<GraphicsPath> BuildTextPath(Graphics* graphics, const TextSpec& 
     // A point is a layout rectangle of no size. Some GDI+ builds refuse a missing format,
     // which the caller may leave out: the default format stands in.
     StringFormat defaultFormat;
-    Status status = path->AddString(spec.text, -1, spec.family, spec.fontStyle,
-                                    static_cast<REAL>(spec.fontSize),
-                                    Rect(spec.x, spec.y, spec.width, spec.height),
-                                    spec.format ? spec.format : &defaultFormat);
-    return status == Ok ? WithoutEmptyFigures(std::move(path)) : nullptr;
+    const StringFormat* format = spec.format ? spec.format : &defaultFormat;
+    const REAL size = static_cast<REAL>(spec.fontSize);
+    // Each line is added on its own, the font's line spacing below the one before: some GDI+
+    // builds lay the lines after a break out wrongly in one string (dropped, or wrapped at the
+    // first line's width), and a "\r\n" would draw its "\r".
+    const std::vector<std::wstring> lines = TextLines(spec.text);
+    const UINT16 em = spec.family->GetEmHeight(spec.fontStyle);
+    const REAL step = em ? size * spec.family->GetLineSpacing(spec.fontStyle) / em : size;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const REAL below = step * static_cast<REAL>(i);
+        if (spec.height > 0 && below >= static_cast<REAL>(spec.height))
+            break;
+        if (lines[i].empty())
+            continue;
+        const REAL height = spec.height > 0 ? static_cast<REAL>(spec.height) - below : 0;
+        const Status status = path->AddString(lines[i].c_str(), -1, spec.family, spec.fontStyle, size,
+                                              RectF(static_cast<REAL>(spec.x), static_cast<REAL>(spec.y) + below,
+                                                    static_cast<REAL>(spec.width), height),
+                                              format);
+        if (status != Ok)
+            return nullptr;
+    }
+    return WithoutEmptyFigures(std::move(path));
 }
 
 bool DrawSpec(ITextStrategy* strategy, Graphics* graphics, const TextSpec& s)

@@ -62,6 +62,8 @@ IMPLEMENT_DYNAMIC(CScreenCaptureFrame, CBCGPFrameWnd)
 BEGIN_MESSAGE_MAP(CScreenCaptureFrame, CBCGPFrameWnd)
     ON_WM_CREATE()
     ON_WM_SETFOCUS()
+    ON_WM_ACTIVATE()
+    ON_MESSAGE(kRaiseToolbar, OnRaiseToolbar)
     ON_WM_CLOSE()
     ON_COMMAND(116, OnToggleFullScreen)
     ON_COMMAND_RANGE(ID_SC_CROP, ID_SC_PEN, OnToolCommand)
@@ -215,6 +217,33 @@ void CScreenCaptureFrame::HideToolbar()
     if (CWnd* mini = toolBar.GetParentMiniFrame())
         if (mini->m_hWnd)
             mini->ShowWindow(SW_HIDE);
+}
+
+void CScreenCaptureFrame::OnActivate(UINT state, CWnd* other, BOOL minimized)
+{
+    CBCGPFrameWnd::OnActivate(state, other, minimized);
+    // Coming back from a dialog or box of its own, the frozen screen is raised over its bar: the
+    // bar goes back over it once the activation is done.
+    if (state != WA_INACTIVE)
+        PostMessage(kRaiseToolbar);
+}
+
+LRESULT CScreenCaptureFrame::OnRaiseToolbar(WPARAM, LPARAM)
+{
+    RaiseToolbar();
+    return 0;
+}
+
+void CScreenCaptureFrame::RaiseToolbar()
+{
+    CWnd* mini = toolBar.GetParentMiniFrame();
+    if (!mini || !mini->m_hWnd || !mini->IsWindowVisible())
+        return;
+    // Shown again rather than only restacked: a window the system holds at the top already is left
+    // where the screen has it.
+    const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    mini->SetWindowPos(nullptr, 0, 0, 0, 0, keep | SWP_NOZORDER | SWP_HIDEWINDOW);
+    mini->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, keep | SWP_SHOWWINDOW);
 }
 
 void CScreenCaptureFrame::OnSetFocus(CWnd*)
@@ -567,6 +596,9 @@ void CScreenCaptureFrame::OnClose()
     DestroyWindow();
 }
 
+// A key message's bit for the key having been down already: a repeat of a held key.
+static const LPARAM kKeyWasDown = LPARAM(1) << 30;
+
 BOOL CScreenCaptureFrame::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN) {
@@ -574,6 +606,10 @@ BOOL CScreenCaptureFrame::PreTranslateMessage(MSG* pMsg)
         // Keys typed into the bar's boxes stay theirs.
         const bool inView = pMsg->hwnd == view.m_hWnd || pMsg->hwnd == m_hWnd;
         if (pMsg->wParam == VK_ESCAPE) {
+            // One press, one step back: the repeats of a held key (a held Escape that cancelled a
+            // dialog of the capture, too) would clear the region and then close the capture.
+            if (pMsg->lParam & kKeyWasDown)
+                return TRUE;
             if (!view.GetRegion().IsRectEmpty()) {
                 // Back to choosing a region: a drawing tool kept here would draw where the user
                 // picks one. "Crop" also commits a text being typed.

@@ -26,6 +26,9 @@ public:
     // The floating bar under the region (kept on the screen), or hidden.
     void PlaceToolbarUnder(const CRect& region);
     void HideToolbar();
+    // A shown bar back over the frozen screen, taking no activation.
+    void RaiseToolbar();
+    static const UINT kRaiseToolbar = WM_APP + 2;
 
     // The ways out; each is true when the capture is done with (and closing).
     bool Complete();
@@ -64,6 +67,8 @@ protected:
     void PostNcDestroy() override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    afx_msg LRESULT OnRaiseToolbar(WPARAM, LPARAM);
     afx_msg void OnClose();
     afx_msg void OnToolCommand(UINT id);
     afx_msg void OnFontName();

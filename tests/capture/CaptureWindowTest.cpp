@@ -367,6 +367,36 @@ TEST_F(CaptureWindowTest, FrozenScreenHighlightPickAndCompleteToClipboard)
     EXPECT_EQ(PatternMismatches(copied), 0);
 }
 
+// Text typed on the keyboard into the foreground window: each character a real key press (with
+// Shift where the layout asks for it), handed on once the view took it and drew what it shows.
+bool RealType(CScreenCaptureWnd& view, const std::wstring& text)
+{
+    for (wchar_t ch : text) {
+        const SHORT scan = ch == L'\r' ? VK_RETURN : ::VkKeyScanW(ch);
+        const bool shift = (scan & 0x100) != 0;
+        std::vector<INPUT> keys;
+        auto key = [&](WORD vk, bool up) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = vk;
+            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            keys.push_back(input);
+        };
+        if (shift)
+            key(VK_SHIFT, false);
+        key(LOBYTE(scan), false);
+        key(LOBYTE(scan), true);
+        if (shift)
+            key(VK_SHIFT, true);
+        const size_t typed = view.GetTypedText().full.size();
+        ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+        if (!PumpUntil([&] { return view.GetTypedText().full.size() > typed && view.redrawPending == 0; }))
+            return false;
+        PumpPending();
+    }
+    return true;
+}
+
 TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
 {
     CScreenCaptureFrame* frame = Open();
@@ -394,11 +424,17 @@ TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
     EXPECT_TRUE(view.IsTextEntryActive());
     view.Compose();
     const std::vector<BYTE> shownBefore = PixelsOf(view.DisplayBuffer());
-    for (wchar_t ch : std::wstring(L"Capture!\r ok"))
-        view.SendMessage(WM_CHAR, ch, 0);
+    // Typed on the keyboard, the picture shown after each key.
+    frame->SetForegroundWindow();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == frame->m_hWnd && ::GetFocus() == view.m_hWnd; }));
+    ASSERT_TRUE(RealType(view, L"Capture!"));
+    const int lineHeight = view.GetTextBox().Height();
+    ASSERT_TRUE(RealType(view, L"\r ok"));
+    EXPECT_EQ(view.GetTypedText().full, L"Capture!\n ok");
     view.Compose();
     const CRect box = view.GetTextBox();
     EXPECT_GT(box.Width(), 100);
+    EXPECT_GT(box.Height(), lineHeight * 3 / 2) << "the box holds both lines";
     // Every character is drawn, pending and committed: the end of the first line ("re!", past
     // the fifth character) and the second line.
     const std::vector<BYTE> pending = PixelsOf(view.DisplayBuffer());
@@ -495,6 +531,25 @@ std::string BarShows(CScreenCaptureFrame& frame)
     const bool frameTop = (::GetWindowLongW(frame.m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     return std::string("covered; bar topmost ") + (barTop ? "yes" : "no") + ", frame topmost " + (frameTop ? "yes" : "no") +
            ", active is the " + (::GetActiveWindow() == mini->m_hWnd ? "bar" : ::GetActiveWindow() == frame.m_hWnd ? "frame" : "other");
+}
+
+// The bar's pixels are on the screen: most of its rectangle differs from the frozen screen there.
+std::string BarOnScreen(CScreenCaptureFrame& frame)
+{
+    CWnd* mini = frame.toolBar.GetParentMiniFrame();
+    if (!mini || !mini->IsWindowVisible())
+        return "the bar is hidden";
+    frame.view.Compose();
+    CRect bar;
+    mini->GetWindowRect(&bar);
+    HDC screen = ::GetDC(nullptr);
+    int same = 0;
+    for (int y = bar.top; y < bar.bottom; y += 2)
+        for (int x = bar.left; x < bar.right; x += 2)
+            same += ::GetPixel(screen, x, y) == BufferPixel(frame.view.DisplayBuffer(), x, y);
+    ::ReleaseDC(nullptr, screen);
+    const int all = ((bar.Height() + 1) / 2) * ((bar.Width() + 1) / 2);
+    return same * 2 < all ? "" : "the frozen screen shows where the bar is (" + std::to_string(same) + " of " + std::to_string(all) + ")";
 }
 
 TEST_F(CaptureWindowTest, TheToolBarStaysAboveTheFrozenScreenThroughRealClicks)
@@ -628,6 +683,65 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
     ::PostMessageW(edit->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
     PumpPending();
     EXPECT_TRUE(Closed());
+}
+
+// Escape pressed in the save dialog and held: the press cancels the dialog, and the repeats the held
+// key sends after it reach the capture, which a cancelled save leaves as it was, its bar shown.
+HWND g_saveDialog = nullptr;
+
+void CALLBACK PressEscapeInTheSaveDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    wchar_t cls[16] = {};
+    HWND shown = ::GetForegroundWindow();
+    ::GetClassNameW(shown, cls, 16);
+    if (std::wstring(cls) != L"#32770" || !::IsWindowVisible(shown))
+        return;
+    ::KillTimer(nullptr, id);
+    g_saveDialog = shown;
+    INPUT press = {};
+    press.type = INPUT_KEYBOARD;
+    press.ki.wVk = VK_ESCAPE;
+    ::SendInput(1, &press, sizeof press);
+}
+
+TEST_F(CaptureWindowTest, EscapeHeldInTheSaveDialogKeepsTheRegionAndTheBar)
+{
+    ::KillTimer(nullptr, m_timer);   // the dialog is answered by the key
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CScreenCaptureWnd& view = frame->view;
+    frame->SetForegroundWindow();
+    PumpFor(100);
+    RealDrag({150, 100}, {700, 420});
+    const CRect region(150, 100, 700, 420);
+    ASSERT_EQ(view.GetRegion(), region);
+    ASSERT_TRUE(PumpUntil([&] { return BarOnScreen(*frame).empty(); })) << BarOnScreen(*frame);
+    g_saveDialog = nullptr;
+    const UINT_PTR press = ::SetTimer(nullptr, 0, 50, PressEscapeInTheSaveDialog);
+    Command(frame, ID_SC_SAVE);
+    ::KillTimer(nullptr, press);
+    ASSERT_NE(g_saveDialog, nullptr) << "the save dialog showed";
+    EXPECT_FALSE(::IsWindow(g_saveDialog));
+    // The held key repeats (its key-down messages say it was down already), then comes up.
+    const LPARAM repeat = 0x40000001, up = 0xC0000001;
+    view.PostMessage(WM_KEYDOWN, VK_ESCAPE, repeat);
+    view.PostMessage(WM_KEYDOWN, VK_ESCAPE, repeat);
+    view.PostMessage(WM_KEYUP, VK_ESCAPE, up);
+    PumpPending();
+    ASSERT_FALSE(Closed());
+    EXPECT_EQ(view.GetRegion(), region);
+    EXPECT_TRUE(PumpUntil([&] { return BarShows(*frame).empty() && BarOnScreen(*frame).empty(); }))
+        << BarShows(*frame) << BarOnScreen(*frame);
+    // A fresh press is the capture's Escape again.
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_ESCAPE;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, keys, sizeof(INPUT));
+    ASSERT_TRUE(PumpUntil([&] { return view.GetRegion().IsRectEmpty(); }));
+    EXPECT_FALSE(Closed());
 }
 
 TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFolderFails)

@@ -159,7 +159,8 @@ TEST_F(EditorPanelsTest, DoubleClickedStickerBecomesTheCurrentLayer)
 }
 
 // The shipped frames over the lake as the Frame pane lists them, saved for a look at
-// build/out/frame-list.png: every frame gives a thumbnail, whichever ways its mask allows.
+// build/out/frame-list.png: every frame gives a thumbnail, whichever ways its mask allows, and a name
+// in the language of the interface.
 TEST_F(EditorPanelsTest, FrameListFramesTheOpenedPicture)
 {
     ASSERT_NE(Open(), nullptr);
@@ -180,6 +181,22 @@ TEST_F(EditorPanelsTest, FrameListFramesTheOpenedPicture)
     list.DrawListView();
     PumpPending();
     EXPECT_TRUE(SaveWindowPicture(list.m_hWnd, OutFolder(L"") + L"\\frame-list.png"));
+
+    // In Chinese each frame shows a name of its own in Chinese (build/out/frame-list-zh.png).
+    ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        KQ_PIC_LIST_ITEM item;
+        ASSERT_TRUE(list.GetItem(i, &item));
+        const std::wstring english = list.CKQResListView::ShownName(item.strText.GetString()).GetString();
+        const std::wstring shown = list.ShownName(item.strText.GetString()).GetString();
+        EXPECT_TRUE(!shown.empty() && shown[0] >= 0x4E00) << std::string(english.begin(), english.end());
+        if (english == L"Walnut")
+            EXPECT_EQ(shown, L"\u80e1\u6843\u6728");
+    }
+    list.DrawListView();
+    PumpPending();
+    EXPECT_TRUE(SaveWindowPicture(list.m_hWnd, OutFolder(L"") + L"\\frame-list-zh.png"));
+    LoadCurrentLanguage();
     list.DestroyWindow();
 }
 

@@ -480,13 +480,30 @@ bool CKQResListView::LoadFileList(const wchar_t* path)
     return true;
 }
 
+CKQResListView::String CKQResListView::ShownName(const wchar_t* caption)
+{
+    const std::wstring given = caption ? caption : L"";
+    std::wstring title(given.size() + 1, L'\0');
+    GetFileTitleFromPath(given.c_str(), title.data());
+    return title.c_str();
+}
+
 void CKQResListView::DrawItemText(const CRect& picture, const CRect& text, KQ_PIC_LIST_VISIBLE* cell)
 {
-    std::wstring title(size_t(cell->item.strText.GetLength()) + 1, L'\0');
-    GetFileTitleFromPath(cell->item.strText.GetString(), title.data());
     KQ_PIC_LIST_VISIBLE shown = *cell;
-    shown.item.strText = title.c_str();
+    shown.item.strText = ShownName(cell->item.strText.GetString());
     CKQPicListView::DrawItemText(picture, text, &shown);
+}
+
+void CKQResListView::OnHoverItem(KQ_PIC_LIST_ITEM* item)
+{
+    if (!item) {
+        CKQPicListView::OnHoverItem(item);
+        return;
+    }
+    KQ_PIC_LIST_ITEM shown = *item;
+    shown.strText = ShownName(item->strText.GetString());
+    CKQPicListView::OnHoverItem(&shown);
 }
 
 bool CKQResListView::LoadMore()

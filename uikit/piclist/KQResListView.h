@@ -78,8 +78,12 @@ public:
     bool GetItem(int index, KQ_PIC_LIST_ITEM* item) override;
     int GetItemCount() override;
     bool OnItemClicked(int index) override;
-    // A material is named by its file's title: the extension says nothing to the user.
+    // A material is named by its file's title: the extension says nothing to the user. The
+    // name and the tip show ShownName.
     void DrawItemText(const CRect& picture, const CRect& text, KQ_PIC_LIST_VISIBLE* cell) override;
+    void OnHoverItem(KQ_PIC_LIST_ITEM* item) override;
+    // The name an entry shows for its caption (a file name): the file's title.
+    virtual String ShownName(const wchar_t* caption);
     bool ItemCloseBTClicked(int index) override;
     // Stops every worker: the folder worker first, then the rest.
     void StopAll() override;
