@@ -243,6 +243,10 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
     } else {
         pages.QueueFrom(first);
     }
+    // Each picture added moved the model's current index on; the picture selected on the page
+    // stays the one the Image bar shows and crops.
+    if (const int selected = view.SelectedPictureIndex(); selected >= 0)
+        pages.SetCurrentIndex(selected);
     RefreshImageBar();
 }
 

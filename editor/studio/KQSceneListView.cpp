@@ -234,15 +234,20 @@ void CKQSceneListView::ShowResContent(int index, bool available)
     host->SetTemplateName(path.GetString());
     layout.m_pageKind = host->GetFramePageKind();
     host->SetPaintingFlag();
+    // The layout the user chose is the page's: Save writes it, closing asks for it.
     if (m_nShownCount == 0 || host->GetViewPageKind() != 0) {
         host->LoadTemplate(path.GetString());
         host->QueueAllPictures();
+        if (!m_bRandomPicking)
+            host->SetModified();
     } else {
         // Another free scene only changes the background: the pictures stay where they are.
         CZVImage background;
         if (background.LoadFile(path.GetString())) {
             host->SetBackgroundImage(background);
             host->RequestRefresh();
+            if (!m_bRandomPicking)
+                host->SetModified();
         }
     }
     host->ShowLoadingAnimation(false, -1, nullptr);
@@ -265,7 +270,9 @@ void CKQSceneListView::SelectRandomScene()
         const int index = int(m_clock() % DWORD(count));
         {
             open_times::Scope timed("random-layout");
+            m_bRandomPicking = true;
             OnItemClicked(index);
+            m_bRandomPicking = false;
         }
         for (int chosen = GetNextSelectItem(-1); chosen >= 0; chosen = GetNextSelectItem(chosen))
             if (chosen != index)
