@@ -259,15 +259,24 @@ void CKQSceneListView::ShowResContent(int index, bool available)
 
 void CKQSceneListView::SelectRandomScene()
 {
+    auto* app = dynamic_cast<CLumivoToolsApp*>(AfxGetApp());
+    // The command line's photos all belong on the page: a layout of fewer slots would leave some
+    // off it, so the pick goes among the layouts that hold them all, when there are such.
+    const int photos = app ? int(app->m_cmdInfo.m_fileList.GetCount()) : 0;
+    const bool slotted = !IsFreeSceneList();
     int count = 0;
+    std::vector<int> holding;
     Lock();
     const int loaded = m_folderBrowser.m_lstFolder.GetCount() + m_folderBrowser.m_lstFile.GetCount();
-    for (auto it = m_listRes.Begin(); it != m_listRes.End() && count < loaded; it.Next(), ++count)
+    for (auto it = m_listRes.Begin(); it != m_listRes.End() && count < loaded; it.Next(), ++count) {
         if (wcsncmp(it->name.GetString(), kNoRandomPrefix, 2) == 0)
             break;
+        if (!slotted || it->nSlot >= photos)
+            holding.push_back(count);
+    }
     Unlock();
     if (count > 0) {
-        const int index = int(m_clock() % DWORD(count));
+        const int index = holding.empty() ? int(m_clock() % DWORD(count)) : holding[m_clock() % DWORD(holding.size())];
         {
             open_times::Scope timed("random-layout");
             m_bRandomPicking = true;
@@ -285,7 +294,6 @@ void CKQSceneListView::SelectRandomScene()
     }
     // The pictures the program was started with join the page whether or not a layout was found;
     // they are handed over once.
-    auto* app = dynamic_cast<CLumivoToolsApp*>(AfxGetApp());
     IPageModeHost* host = PagesHost();
     if (!app || !host || app->m_cmdInfo.m_fileList.GetCount() == 0)
         return;
