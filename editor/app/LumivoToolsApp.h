@@ -68,6 +68,7 @@ public:
     // under the command line's code, and every frame opened later opens none (a later editor
     // tab, or cosmetics saving over the file, would treat the user's photo as new work).
     std::vector<std::wstring> TakeCommandLineFiles() override;
+    int CommandLineFileCount() const override { return int(m_cmdInfo.m_fileList.GetCount()); }
     // The open frame of a mode as a target for pictures; null while it is closed (and for the
     // modes not part of this build).
     IModeTarget* GetModeTarget(ModeKind kind) override;

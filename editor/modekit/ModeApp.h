@@ -41,6 +41,8 @@ public:
     virtual void FrameClosed(ModeKind kind, CWnd* frame) = 0;
     // The pictures the command line named, handed once (see CLumivoToolsApp).
     virtual std::vector<std::wstring> TakeCommandLineFiles() = 0;
+    // How many pictures the command line named that no frame has taken yet.
+    virtual int CommandLineFileCount() const = 0;
     // A short note beside the cursor that goes by itself.
     virtual void ShowNotifyAtCursor(const wchar_t* text) = 0;
     // The height of the interface's font, for the panes' tool bars.

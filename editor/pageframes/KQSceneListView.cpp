@@ -234,15 +234,20 @@ void CKQSceneListView::ShowResContent(int index, bool available)
     host->SetTemplateName(path.GetString());
     layout.m_pageKind = host->GetFramePageKind();
     host->SetPaintingFlag();
+    // The layout the user chose is the page's: Save writes it, closing asks for it.
     if (m_nShownCount == 0 || host->GetViewPageKind() != 0) {
         host->LoadTemplate(path.GetString());
         host->QueueAllPictures();
+        if (!m_bRandomPicking)
+            host->SetModified();
     } else {
         // Another free scene only changes the background: the pictures stay where they are.
         CZVImage background;
         if (background.LoadFile(path.GetString())) {
             host->SetBackgroundImage(background);
             host->RequestRefresh();
+            if (!m_bRandomPicking)
+                host->SetModified();
         }
     }
     host->ShowLoadingAnimation(false, -1, nullptr);
@@ -254,18 +259,29 @@ void CKQSceneListView::ShowResContent(int index, bool available)
 
 void CKQSceneListView::SelectRandomScene()
 {
+    IModeApp* app = GetModeApp();
+    // The command line's photos all belong on the page: a layout of fewer slots would leave some
+    // off it, so the pick goes among the layouts that hold them all, when there are such.
+    const int photos = app ? app->CommandLineFileCount() : 0;
+    const bool slotted = !IsFreeSceneList();
     int count = 0;
+    std::vector<int> holding;
     Lock();
     const int loaded = m_folderBrowser.m_lstFolder.GetCount() + m_folderBrowser.m_lstFile.GetCount();
-    for (auto it = m_listRes.Begin(); it != m_listRes.End() && count < loaded; it.Next(), ++count)
+    for (auto it = m_listRes.Begin(); it != m_listRes.End() && count < loaded; it.Next(), ++count) {
         if (wcsncmp(it->name.GetString(), kNoRandomPrefix, 2) == 0)
             break;
+        if (!slotted || it->nSlot >= photos)
+            holding.push_back(count);
+    }
     Unlock();
     if (count > 0) {
-        const int index = int(m_clock() % DWORD(count));
+        const int index = holding.empty() ? int(m_clock() % DWORD(count)) : holding[m_clock() % DWORD(holding.size())];
         {
             open_times::Scope timed("random-layout");
+            m_bRandomPicking = true;
             OnItemClicked(index);
+            m_bRandomPicking = false;
         }
         for (int chosen = GetNextSelectItem(-1); chosen >= 0; chosen = GetNextSelectItem(chosen))
             if (chosen != index)
@@ -278,7 +294,6 @@ void CKQSceneListView::SelectRandomScene()
     }
     // The pictures the program was started with join the page whether or not a layout was found;
     // they are handed over once.
-    IModeApp* app = GetModeApp();
     IPageModeHost* host = PagesHost();
     if (!app || !host)
         return;

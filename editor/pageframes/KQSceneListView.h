@@ -64,4 +64,6 @@ protected:
 
 private:
     String m_strSceneFolder;
+    // Set while the start's random pick shows its layout: the page it opens on holds no change.
+    bool m_bRandomPicking = false;
 };

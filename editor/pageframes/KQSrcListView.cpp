@@ -269,17 +269,14 @@ bool CKQSrcListView::OnToolBarItemClicked(unsigned int id)
     case SRCLV_CMD_CLEAR_ALL:
         ClearAll(*host);
         return true;
+    // The dialogs mark the page once confirmed; a cancelled one leaves it as it was.
     case SRCLV_CMD_SHADOW:
-        if (pages) {
-            host->SetModified();
+        if (pages)
             host->OnAddShadow();
-        }
         return true;
     case SRCLV_CMD_OUTLINE:
-        if (pages) {
-            host->SetModified();
+        if (pages)
             host->OnAddOutline();
-        }
         return true;
     case SRCLV_CMD_CLEAR_FRAME:
         if (pages)

@@ -221,6 +221,7 @@ std::vector<std::shared_ptr<const CKQImageFile>> CMainFramePage::BeginAdding()
 
 void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImageFile>>& before)
 {
+    SizeFreeGrid(false);
     // The pictures up to the first one that changed keep their layers, crops and places.
     int first = 0;
     for (int count = pages.GetPictureCount(); first < count && size_t(first) < before.size(); ++first) {
@@ -243,6 +244,10 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
     } else {
         pages.QueueFrom(first);
     }
+    // Each picture added moved the model's current index on; the picture selected on the page
+    // stays the one the Image bar shows and crops.
+    if (const int selected = view.SelectedPictureIndex(); selected >= 0)
+        pages.SetCurrentIndex(selected);
     RefreshImageBar();
 }
 
@@ -271,7 +276,6 @@ bool CMainFramePage::AddImageFromFrame(const CZVImage& image)
     const std::vector<std::shared_ptr<const CKQImageFile>> before = BeginAdding();
     const bool added = pages.AddImage(image, false, nullptr);
     pages.SyncWithTemplate();
-    SizeFreeGrid(false);
     QueueAdded(before);
     if (added)
         SetModified();
@@ -360,7 +364,8 @@ void CMainFramePage::AddFiles(const std::vector<std::wstring>& paths, bool sizeG
             failed += L"\n" + paths[i].substr(paths[i].find_last_of(L"\\/") + 1);
     }
     pages.SyncWithTemplate();
-    SizeFreeGrid(sizeGrid);
+    if (sizeGrid)
+        SizeFreeGrid(true);
     QueueAdded(before);
     // The files that could not be read are named together, once.
     if (!failed.empty())

@@ -185,15 +185,21 @@ void CPageView::SetPaintingFlag()
 
 // Selection and the slot drag.
 
+int CPageView::SelectedPictureIndex()
+{
+    CPagesManage* model = Model();
+    const int current = doc.layers.currentId;
+    const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    const bool picture = layer && current > 0 && (layer->type == LAYER_SLOT_PICTURE || layer->type == LAYER_IMAGE);
+    return model && picture ? model->FindPictureById(current - 1) : -1;
+}
+
 void CPageView::PictureClicked()
 {
     CPagesManage* model = Model();
     if (!model)
         return;
-    const int current = doc.layers.currentId;
-    const CLayerInfo* layer = doc.layers.GetCurrentLayer();
-    const bool picture = layer && current > 0 && (layer->type == LAYER_SLOT_PICTURE || layer->type == LAYER_IMAGE);
-    const int index = picture ? model->FindPictureById(current - 1) : -1;
+    const int index = SelectedPictureIndex();
     if (index < 0) {
         if (m_pageKind == PAGE_FREE_SCENE)
             for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
@@ -967,6 +973,11 @@ void CPageView::OnDropFile(const wchar_t* path)
             return;
         model->FitPictureToSlot(target, !m_noTemplate);
         model->QueuePicture(target);
+    }
+    // The picture dropped is the one the Image bar shows: its slot is the one selected.
+    if (!m_noTemplate && target < GetSlotCount()) {
+        SetSelectedLayer(target + 1);
+        SetCurrentLayerKind(LAYER_SLOT_PICTURE);
     }
     m_host->RefreshImageBar();
     m_host->DropSourceThumbnail(target);

@@ -115,6 +115,8 @@ public:
     bool IsSlotLayerSelected();
     // The id of a free picture added now: its layer goes right below the first text or material.
     int NewFreePictureId();
+    // The page model's index of the picture whose layer is selected; -1 when none is.
+    int SelectedPictureIndex();
     void UpdateCanvasSizeTexts();
 
     // Editing.

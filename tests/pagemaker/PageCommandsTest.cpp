@@ -372,6 +372,15 @@ TEST_F(PageCommandsTest, ChangesOnThePageMarkIt)
              view().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({Sample(L"Flowers.webp")})));
          }, 1},
         {"drag swap", false, IDOK, [&] { mouse(centreOf(1), centreOf(2)); }, 1},
+        {"layout chosen", false, IDOK, [&] {
+             // The shipped templates, as an installed program lists them.
+             CKQSceneListView& list = frame->methodBar.List(PAGE_TEMPLATE);
+             list.SetResRoot((BinDir() + L"\\Data").c_str());
+             list.ReloadScenes();
+             list.WaitFolderWorker();
+             ASSERT_GT(list.GetItemCount(), 0);
+             list.OnItemClicked(0);
+         }, 1},
         {"duplicate", true, IDOK, [&] {
              select(topPicture());
              frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE);
@@ -396,6 +405,18 @@ TEST_F(PageCommandsTest, ChangesOnThePageMarkIt)
              select(topPicture());
              frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_OUTLINE);
          }, 1},
+        {"list's outline", true, IDOK, [&] {
+             select(topPicture());
+             frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_OUTLINE);
+         }, 1},
+        {"list's outline cancelled", true, IDCANCEL, [&] {
+             select(topPicture());
+             frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_OUTLINE);
+         }, 0},
+        {"list's shadow cancelled", true, IDCANCEL, [&] {
+             select(topPicture());
+             frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_SHADOW);
+         }, 0},
         {"options", true, IDOK, [&] {
              select(topPicture());
              frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_OPTIONS);
@@ -565,6 +586,12 @@ TEST_F(PageCommandsTest, AddingPicturesKeepsCropsAndPlaces)
         ASSERT_TRUE(frame->pages.GetPicture(pictures, added));
         EXPECT_TRUE(added.hasPicture);
         ++pictures;
+        // The Image bar shows, and so crops, the picture whose slot is selected on the page.
+        const int selected = frame->view.SelectedPictureIndex();
+        EXPECT_EQ(selected, frame->pages.GetCurrentIndex());
+        const auto shown = PictureOf(*frame, selected);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(SamePicturePixels(*shown, frame->imageBar.m_wndShots.GetPicture()));
     }
 
     // Free pictures moved by the user stay where they were put.
@@ -580,12 +607,16 @@ TEST_F(PageCommandsTest, AddingPicturesKeepsCropsAndPlaces)
         frame->view.doc.UpdateLayerOrigin(&picture);
         moved[picture.serial] = picture.location;
     }
+    frame->view.SetSelectedLayer(1);
+    frame->pages.SetCurrentIndex(frame->view.SelectedPictureIndex());
+    const auto selected = PictureOf(*frame, frame->pages.GetCurrentIndex());
     {
         testsupport::FileDialogAnswers answers({Sample(L"Flowers.webp")});
         frame->SendMessage(WM_COMMAND, ID_PAGE_ADD_PICTURE);
     }
     WaitForPage(*frame);
     EXPECT_EQ(4, frame->view.GetLayerCount());
+    EXPECT_EQ(selected, PictureOf(*frame, frame->pages.GetCurrentIndex()));
     for (const auto& [serial, location] : moved) {
         const CLayerInfo* picture = frame->view.doc.layers.GetLayerBySerial(serial);
         ASSERT_NE(nullptr, picture) << serial;

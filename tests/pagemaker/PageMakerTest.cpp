@@ -249,6 +249,29 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
         cells.insert(row * grid.columns + column);
     }
     EXPECT_EQ(5u, cells.size());
+
+    // Pasted past the grid's cells, a picture gets a cell of its own too: the last one pasted
+    // lies away from the first picture.
+    frame->view.SetSelectedLayer(1);
+    frame->pages.SetCurrentIndex(frame->view.SelectedPictureIndex());
+    frame->SendMessage(WM_COMMAND, ID_EDIT_COPY_SELECTION);
+    const int cellCount = grid.columns * grid.rows;
+    for (int pasted = 0; frame->pages.GetPictureCount() <= cellCount && pasted <= cellCount; ++pasted) {
+        frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE_LAYER);
+        for (int i = 0; i < 300 && (frame->pages.IsRendering() || frame->view.LayInResults() > 0 || i < 3); ++i) {
+            PumpPending();
+            ::Sleep(20);
+        }
+    }
+    const int pictures = frame->pages.GetPictureCount();
+    ASSERT_GT(pictures, cellCount);
+    ASSERT_EQ(pictures + 1, frame->view.GetLayerCount());
+    const POINT* first = frame->view.doc.layers.layers[1].frame.points;
+    const POINT* last = frame->view.doc.layers.layers[size_t(pictures)].frame.points;
+    const POINT centre = {(last[0].x + last[2].x) / 2, (last[0].y + last[2].y) / 2};
+    const RECT firstRect = {std::min(first[0].x, first[2].x), std::min(first[0].y, first[2].y),
+                            std::max(first[0].x, first[2].x), std::max(first[0].y, first[2].y)};
+    EXPECT_FALSE(::PtInRect(&firstRect, centre));
 }
 
 TEST_F(PageMakerTest, PicturesAndLayoutsHandedInMarkThePage)

@@ -718,6 +718,17 @@ TEST_F(PanelsTest, RandomPickNeverTakesAnRLayoutAndHandsOverTheCommandLine)
         EXPECT_EQ(std::wstring::npos, picked[i].find(L"R_")) << i;
     }
     EXPECT_TRUE(frame.added.empty());
+    // Two photos on the command line: the layout picked holds both, never the one of one slot.
+    for (DWORD tick = 0; tick < 4; ++tick) {
+        list.m_clock = [tick] { return tick; };
+        theApp.m_cmdInfo.m_fileList.AddTail(L"C:\\one.jpg");
+        theApp.m_cmdInfo.m_fileList.AddTail(L"C:\\two.jpg");
+        frame.calls.clear();
+        list.SelectRandomScene();
+        ASSERT_GE(frame.calls.size(), 2u);
+        EXPECT_EQ(std::wstring::npos, frame.calls[1].find(L"x1.png")) << tick;
+    }
+    frame.added.clear();
 
     // An "R_" layout first: nothing to pick; the command line's pictures still join, once.
     TempFolder other;
