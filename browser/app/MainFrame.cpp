@@ -512,13 +512,14 @@ LRESULT CMainFrame::OnNewVersion(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnEditorEnded(WPARAM, LPARAM)
 {
-    // The viewer shows what the editor may have rewritten: it reads its picture again.
+    // The viewer shows what the editor may have rewritten: it reads its picture again. The list
+    // behind it reads the pictures handed over as well, or it shows them stale once the viewer
+    // closes.
     CPicFullScreenFrame* viewer = g_pPicFullScreenFrame;
     if (viewer && viewer->GetSafeHwnd() && viewer->IsWindowVisible()) {
         const std::wstring shown = viewer->m_wndView.GetPath();
         if (!shown.empty())
             viewer->m_wndView.OpenFile(shown.c_str());
-        return 0;
     }
     m_wndList.ReloadHandedOver();
     return 0;
