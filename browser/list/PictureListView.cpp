@@ -419,18 +419,8 @@ bool CPictureListView::ReloadHandedOver()
         if (index < 0)
             continue;
         listed = true;
-        // The editor may have changed the picture's size, content and file size: the item is
-        // read again, and the list keeps the others and its selection.
-        WIN32_FILE_ATTRIBUTE_DATA data = {};
-        if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-            Lock();
-            KQ_PIC_LIST_ITEM item = {};
-            if (GetItem(index, &item) && item.pInfo) {
-                item.pInfo->nFileSize = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-                item.pInfo->tLastWrite = FileTimeToUnixSeconds(data.ftLastWriteTime);
-            }
-            Unlock();
-        }
+        // The editor may have changed the picture's size, content and file: the item is read
+        // again, and the list keeps the others and its selection.
         UpdateItemIcon(index);
     }
     if (listed)
