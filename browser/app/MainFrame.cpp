@@ -681,6 +681,8 @@ void CMainFrame::ToggleFullScreen()
     CWnd* floating = bar->GetParentMiniFrame();
     if (!floating || !floating->GetSafeHwnd())
         return;
+    // The floating frame's title is its bar's text.
+    bar->SetWindowText(TranslateString(L"Full Screen"));
     floating->SetWindowText(TranslateString(L"Full Screen"));
     MONITORINFO monitor = {sizeof monitor};
     ::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);

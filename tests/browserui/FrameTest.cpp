@@ -127,11 +127,11 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
     editorapp::RegValueGuard language{HKEY_CURRENT_USER, L"Software\\Lumivo", L"Language"};
     struct Step {
         const wchar_t* language;
-        std::wstring batch, tile, exportText;
+        std::wstring batch, tile, exportText, fullScreen;
         bool ownFolderNames;
     } const steps[] = {
-        {L"Simplified Chinese", L"\u6279\u5904\u7406", L"\u91cd\u547d\u540d", L"\u5bfc\u51fa", true},
-        {L"English", L"Batch", L"Rename", L"Export", false},
+        {L"Simplified Chinese", L"\u6279\u5904\u7406", L"\u91cd\u547d\u540d", L"\u5bfc\u51fa", L"\u5168\u5c4f", true},
+        {L"English", L"Batch", L"Rename", L"Export", L"Full Screen", false},
     };
     CKQShellTree& tree = frame->m_wndPane.m_mainBar.m_tree;
     const struct {
@@ -169,6 +169,14 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
         ASSERT_NE(full, nullptr);
         CClientDC dc(&frame->m_wndRibbonBar);
         EXPECT_GE(full->GetRect().Width(), full->GetRegularSize(&dc).cx) << "the button's text is cut";
+        // The full-screen bar's title.
+        frame->ToggleFullScreen();
+        PumpPending();
+        CBCGPFullScreenBar* bar = frame->GetFullScreenBar();
+        ASSERT_TRUE(bar && bar->GetParentMiniFrame());
+        EXPECT_EQ(std::wstring(bar->GetParentMiniFrame()->GetCaptionText().GetString()), step.fullScreen);
+        frame->ToggleFullScreen();
+        PumpPending();
         for (size_t i = 0; i < std::size(folders); ++i)
             EXPECT_EQ(std::wstring(tree.GetItemText(folders[i].item).GetString()),
                       step.ownFolderNames ? std::wstring(folders[i].chinese) : shellNames[i]);
