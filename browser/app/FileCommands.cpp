@@ -8,6 +8,7 @@
 #include "KQPrintWnd.h"
 #include "LocalFileIO.h"
 #include "LumivoShowsIds.h"
+#include "PathFunc.h"
 #include "PictureListView.h"
 #include "RecycleBin.h"
 #include "ShellService.h"
@@ -276,9 +277,22 @@ bool FileCommands::AddFavorite()
     CPictureListView* list = places.list;
     std::wstring folder;
     if (list && list->GetSafeHwnd()) {
-        const int hovered = list->GetHoverItem(true, true);
-        if (hovered >= 0)
-            folder = list->GetItemFullFileName(hovered).GetString();
+        // The entry is on a folder's menu: a picture selected before is not what it stands for,
+        // the hovered folder is; a picture alone gives its own folder.
+        int item = list->GetHoverItem(true, true);
+        if (item >= 0 && !(list->GetItemState(item) & KQLS_FOLDER)) {
+            const int hovered = list->GetHoverItem(false, true);
+            if (hovered >= 0 && (list->GetItemState(hovered) & KQLS_FOLDER))
+                item = hovered;
+        }
+        if (item >= 0) {
+            folder = list->GetItemFullFileName(item).GetString();
+            if (!(list->GetItemState(item) & KQLS_FOLDER)) {
+                std::wstring parent(folder.size() + 1, L'\0');
+                parent.resize(GetParentFolderTrimmed(folder.c_str(), &parent[0]));
+                folder = parent;
+            }
+        }
     }
     return AddFavorite(folder);
 }

@@ -512,13 +512,14 @@ LRESULT CMainFrame::OnNewVersion(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnEditorEnded(WPARAM, LPARAM)
 {
-    // The viewer shows what the editor may have rewritten: it reads its picture again.
+    // The viewer shows what the editor may have rewritten: it reads its picture again. The list
+    // behind it reads the pictures handed over as well, or it shows them stale once the viewer
+    // closes.
     CPicFullScreenFrame* viewer = g_pPicFullScreenFrame;
     if (viewer && viewer->GetSafeHwnd() && viewer->IsWindowVisible()) {
         const std::wstring shown = viewer->m_wndView.GetPath();
         if (!shown.empty())
             viewer->m_wndView.OpenFile(shown.c_str());
-        return 0;
     }
     m_wndList.ReloadHandedOver();
     return 0;
@@ -680,6 +681,8 @@ void CMainFrame::ToggleFullScreen()
     CWnd* floating = bar->GetParentMiniFrame();
     if (!floating || !floating->GetSafeHwnd())
         return;
+    // The floating frame's title is its bar's text.
+    bar->SetWindowText(TranslateString(L"Full Screen"));
     floating->SetWindowText(TranslateString(L"Full Screen"));
     MONITORINFO monitor = {sizeof monitor};
     ::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);

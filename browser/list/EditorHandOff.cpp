@@ -53,11 +53,13 @@ HandOffPlan PlanEditorHandOff(HandOffMode mode, const std::vector<HandOffItem>& 
     case HandOffMode::Split:
     case HandOffMode::Crop:
         plan.parameters = switchText + L" " + Quoted(items.front().path);
+        plan.pictures.push_back(items.front().path);
         break;
     case HandOffMode::Page:
     case HandOffMode::Combine:
         if (items.size() == 1) {
             plan.parameters = switchText + L" " + Quoted(items.front().path);
+            plan.pictures.push_back(items.front().path);
             break;
         }
         for (const HandOffItem& item : items) {
@@ -68,6 +70,7 @@ HandOffPlan PlanEditorHandOff(HandOffMode mode, const std::vector<HandOffItem>& 
                 break;
         }
         plan.parameters = switchText + L" /il ";
+        plan.pictures = plan.listFile;
         break;
     case HandOffMode::Edit: {
         // Folders are not pictures: the editor would fail on each.
@@ -77,6 +80,7 @@ HandOffPlan PlanEditorHandOff(HandOffMode mode, const std::vector<HandOffItem>& 
             if (item.folder || item.path.empty())
                 continue;
             plan.parameters += L" " + Quoted(item.path);
+            plan.pictures.push_back(item.path);
             if (++taken == HandOffLimit(mode))
                 break;
         }

@@ -18,6 +18,7 @@ struct HandOffPlan {
     bool start = false;                 // false: nothing to hand over
     std::wstring parameters;            // the whole line when listFile is empty
     std::vector<std::wstring> listFile; // pictures for a list file, passed with " /il "
+    std::vector<std::wstring> pictures; // every picture the editor gets
 };
 
 // The editor's switch of a mode, with its slash: "/effect".

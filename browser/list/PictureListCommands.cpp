@@ -81,8 +81,9 @@ bool CPictureListView::HandOffToEditor(HandOffMode mode)
     const std::vector<HandOffItem> items = HandOffItems();
     if (items.empty() || !EnsureEditor())
         return false;
-    SetHandedOver(items.front().path.c_str());
-    return StartEditorHandOff(PlanEditorHandOff(mode, items));
+    HandOffPlan plan = PlanEditorHandOff(mode, items);
+    SetHandedOver(plan.pictures);
+    return StartEditorHandOff(plan);
 }
 
 void CPictureListView::ViewCurrentItem()

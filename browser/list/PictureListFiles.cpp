@@ -262,8 +262,9 @@ void CPictureListView::RenameItem()
         return;
     }
     m_folderBrowser.Rename(index, typed.c_str());
-    if (m_handedOver == path.GetString())
-        m_handedOver = target;
+    for (std::wstring& handed : m_handedOver)
+        if (handed == path.GetString())
+            handed = target;
     if (folder && m_subFoldersChanged)
         m_subFoldersChanged(namePart, typed.c_str());
     PostUpdateView();

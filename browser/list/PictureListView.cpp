@@ -413,24 +413,19 @@ int CPictureListView::FindItemByPath(const wchar_t* path)
 
 bool CPictureListView::ReloadHandedOver()
 {
-    const int index = FindItemByPath(m_handedOver.c_str());
-    if (index < 0)
-        return false;
-    // The editor may have changed the picture's size, content and file size: that item is read
-    // again, and the list keeps the others and its selection.
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (::GetFileAttributesExW(m_handedOver.c_str(), GetFileExInfoStandard, &data)) {
-        Lock();
-        KQ_PIC_LIST_ITEM item = {};
-        if (GetItem(index, &item) && item.pInfo) {
-            item.pInfo->nFileSize = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-            item.pInfo->tLastWrite = FileTimeToUnixSeconds(data.ftLastWriteTime);
-        }
-        Unlock();
+    bool listed = false;
+    for (const std::wstring& path : m_handedOver) {
+        const int index = FindItemByPath(path.c_str());
+        if (index < 0)
+            continue;
+        listed = true;
+        // The editor may have changed the picture's size, content and file: the item is read
+        // again, and the list keeps the others and its selection.
+        UpdateItemIcon(index);
     }
-    UpdateItemIcon(index);
-    PostUpdateView();
-    return true;
+    if (listed)
+        PostUpdateView();
+    return listed;
 }
 
 // ---------------------------------------------------------------------------------------------

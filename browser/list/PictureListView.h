@@ -74,11 +74,13 @@ public:
     // The picture (empty: none) is selected and shown when the next scan lists it.
     void SelectWhenListed(const wchar_t* path) { m_selectWhenListed = path ? path : L""; }
 
-    // The picture handed to the editor; kept by its path, since the list may change meanwhile.
-    void SetHandedOver(const wchar_t* path) { m_handedOver = path ? path : L""; }
-    const std::wstring& GetHandedOver() const { return m_handedOver; }
+    // The pictures handed to the editor, which may rewrite any of them; kept by their paths,
+    // since the list may change meanwhile.
+    void SetHandedOver(const wchar_t* path) { m_handedOver.assign(1, path ? path : L""); }
+    void SetHandedOver(std::vector<std::wstring> paths) { m_handedOver = std::move(paths); }
+    const std::vector<std::wstring>& GetHandedOver() const { return m_handedOver; }
     int FindItemByPath(const wchar_t* path);
-    // Reads the handed-over picture again when it is still listed; false when there is none.
+    // Reads each handed-over picture again that is still listed; false when none is.
     bool ReloadHandedOver();
 
     // The batch engine. A run is in progress while its thread exists and it was not stopped.
@@ -330,7 +332,7 @@ private:
     void Note(const wchar_t* text);
     bool EnsureEditor();
     void AfterFileChange();
-    std::wstring m_handedOver;
+    std::vector<std::wstring> m_handedOver;
     std::wstring m_pendingFolder;
     std::wstring m_selectWhenListed;
     bool m_bSelectArmed = false; // the scan that should list it has started

@@ -824,6 +824,14 @@ bool CPicFullWnd::SaveRotated()
     const int listIndex = GetCurrentListIndex();
     if (listIndex >= 0)
         m_pList->UpdateItemIcon(listIndex);
+    // The file holds the turned picture now: it is shown from there, unturned, so that a further
+    // turn is saved on top of what the file holds and the title tells the file as it is.
+    if (m_nCurrent >= 0) {
+        ShowPicture(m_nCurrent, SHOW_QUICK);
+    } else {
+        const std::wstring path = m_strPath;
+        OpenFile(path.c_str());
+    }
     return true;
 }
 

@@ -507,6 +507,23 @@ TEST_F(FileCommandsTest, AddFavoriteTakesTheHoveredFolderThroughTheDialog)
     dialogOk = false;
     Command(ID_ADD_FAVORITE);
     EXPECT_EQ(Favorites().GetFolders().GetCount(), 1);
+
+    // The entry is on a folder's menu: a picture selected before it opened is not the folder
+    // meant, and a picture alone stands for its own folder.
+    const struct {
+        const wchar_t* selected;
+        const wchar_t* hovered;
+        std::wstring folder;
+    } rows[] = {{L"a.bmp", L"sub", temp.At(L"sub")}, {L"a.bmp", L"c.bmp", temp.Root()}};
+    for (const auto& row : rows) {
+        dialogFolders.clear();
+        Select({row.selected});
+        List().m_nHover = Index(row.hovered);
+        Command(ID_ADD_FAVORITE);
+        ASSERT_EQ(dialogFolders.size(), 1u);
+        EXPECT_EQ(dialogFolders[0], row.folder) << row.selected << " selected, " << row.hovered << " hovered";
+        List().Deselect();
+    }
 }
 
 // ---- print and mail ----

@@ -16,6 +16,8 @@
 #include "MiniFrameWnd.h"
 #include "KQPPopupWindow.h"
 #include "MainFrame.h"
+#include "PicFullScreenFrame.h"
+#include "PicFullWnd.h"
 #include "PopupMenu.h"
 #include "ShowsSettings.h"
 #include "TestSupport.h"
@@ -125,11 +127,11 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
     editorapp::RegValueGuard language{HKEY_CURRENT_USER, L"Software\\Lumivo", L"Language"};
     struct Step {
         const wchar_t* language;
-        std::wstring batch, tile, exportText;
+        std::wstring batch, tile, exportText, fullScreen;
         bool ownFolderNames;
     } const steps[] = {
-        {L"Simplified Chinese", L"\u6279\u5904\u7406", L"\u91cd\u547d\u540d", L"\u5bfc\u51fa", true},
-        {L"English", L"Batch", L"Rename", L"Export", false},
+        {L"Simplified Chinese", L"\u6279\u5904\u7406", L"\u91cd\u547d\u540d", L"\u5bfc\u51fa", L"\u5168\u5c4f", true},
+        {L"English", L"Batch", L"Rename", L"Export", L"Full Screen", false},
     };
     CKQShellTree& tree = frame->m_wndPane.m_mainBar.m_tree;
     const struct {
@@ -167,6 +169,14 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
         ASSERT_NE(full, nullptr);
         CClientDC dc(&frame->m_wndRibbonBar);
         EXPECT_GE(full->GetRect().Width(), full->GetRegularSize(&dc).cx) << "the button's text is cut";
+        // The full-screen bar's title.
+        frame->ToggleFullScreen();
+        PumpPending();
+        CBCGPFullScreenBar* bar = frame->GetFullScreenBar();
+        ASSERT_TRUE(bar && bar->GetParentMiniFrame());
+        EXPECT_EQ(std::wstring(bar->GetParentMiniFrame()->GetCaptionText().GetString()), step.fullScreen);
+        frame->ToggleFullScreen();
+        PumpPending();
         for (size_t i = 0; i < std::size(folders); ++i)
             EXPECT_EQ(std::wstring(tree.GetItemText(folders[i].item).GetString()),
                       step.ownFolderNames ? std::wstring(folders[i].chinese) : shellNames[i]);
@@ -373,40 +383,58 @@ TEST_F(FrameTest, EditorEndedWithoutAHandOverChangesNothing)
 }
 
 // The editor rewrote the picture handed to it: the item is read again, with its new size, and
-// the selection stays.
+// the selection stays. A viewer open on it shows the new picture, and the list behind it is not
+// left showing the old one.
 TEST_F(FrameTest, EditorEndedReadsTheRewrittenPictureAndKeepsTheSelection)
 {
     CPictureListView& list = frame->m_wndList;
-    const int b = list.FindItemByPath(temp.At(L"b.bmp").c_str());
-    ASSERT_GE(b, 0);
-    list.SetItemState(b, KQLS_SELECTED, 0);
-    list.SetHandedOver(temp.At(L"b.bmp").c_str());
-    const auto size = [&] {
-        KQ_PIC_LIST_ITEM item = {};
-        list.Lock();
-        const int index = list.FindItemByPath(temp.At(L"b.bmp").c_str());
-        const bool got = list.GetItem(index, &item) && item.pInfo;
-        const std::pair<uint64_t, uint32_t> found = got ? std::make_pair(item.pInfo->nFileSize, item.pInfo->nWidth)
-                                                        : std::make_pair(uint64_t(0), 0u);
-        list.Unlock();
-        return found;
-    };
-    ASSERT_TRUE(PumpUntil([&] { return size().second == 2; }));
-    // Six pixels wide now, and larger.
-    std::string wider = Bitmap();
-    auto* info = reinterpret_cast<BITMAPINFOHEADER*>(&wider[sizeof(BITMAPFILEHEADER)]);
-    info->biWidth = 6;
-    info->biSizeImage = 2 * 20;
-    wider.resize(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER));
-    wider.append(40, '\x40');
-    reinterpret_cast<BITMAPFILEHEADER*>(&wider[0])->bfSize = DWORD(wider.size());
-    ASSERT_TRUE(TempFolder::Put(temp.At(L"b.bmp"), wider));
-    frame->SendMessage(WM_SHOWS_EDITOR_ENDED);
-    EXPECT_TRUE(PumpUntil([&] { return size() == std::make_pair(uint64_t(wider.size()), 6u); }))
-        << size().first << " bytes, " << size().second << " wide";
-    PumpPending();
-    EXPECT_NE(list.GetItemState(list.FindItemByPath(temp.At(L"b.bmp").c_str())) & KQLS_SELECTED, 0u)
-        << "the selection went";
+    const struct {
+        const wchar_t* name;
+        bool viewer;
+    } rows[] = {{L"b.bmp", false}, {L"a.bmp", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::wstring path = temp.At(row.name);
+        const int index = list.FindItemByPath(path.c_str());
+        ASSERT_GE(index, 0);
+        list.SetItemState(index, KQLS_SELECTED, 0);
+        list.SetHandedOver(path.c_str());
+        const auto size = [&] {
+            KQ_PIC_LIST_ITEM item = {};
+            list.Lock();
+            const bool got = list.GetItem(list.FindItemByPath(path.c_str()), &item) && item.pInfo;
+            const std::pair<uint64_t, uint32_t> found = got ? std::make_pair(item.pInfo->nFileSize, item.pInfo->nWidth)
+                                                            : std::make_pair(uint64_t(0), 0u);
+            list.Unlock();
+            return found;
+        };
+        ASSERT_TRUE(PumpUntil([&] { return size().second == 2; }));
+        CPicFullScreenFrame* viewer = row.viewer ? CPicFullScreenFrame::OpenOnItem(frame, index, false) : nullptr;
+        if (row.viewer) {
+            ASSERT_NE(viewer, nullptr);
+            PumpFor(100);
+        }
+        // Six pixels wide now, and larger.
+        std::string wider = Bitmap();
+        auto* info = reinterpret_cast<BITMAPINFOHEADER*>(&wider[sizeof(BITMAPFILEHEADER)]);
+        info->biWidth = 6;
+        info->biSizeImage = 2 * 20;
+        wider.resize(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER));
+        wider.append(40, '\x40');
+        reinterpret_cast<BITMAPFILEHEADER*>(&wider[0])->bfSize = DWORD(wider.size());
+        ASSERT_TRUE(TempFolder::Put(path, wider));
+        frame->SendMessage(WM_SHOWS_EDITOR_ENDED);
+        if (viewer) {
+            EXPECT_TRUE(PumpUntil([&] { return viewer->m_wndView.GetShownEntry().fullWidth == 6; }))
+                << "the viewer shows the old picture";
+            viewer->SendMessage(WM_CLOSE);
+            PumpPending();
+        }
+        EXPECT_TRUE(PumpUntil([&] { return size() == std::make_pair(uint64_t(wider.size()), 6u); }))
+            << size().first << " bytes, " << size().second << " wide";
+        PumpPending();
+        EXPECT_NE(list.GetItemState(list.FindItemByPath(path.c_str())) & KQLS_SELECTED, 0u) << "the selection went";
+    }
 }
 
 TEST_F(FrameTest, ClosingWhileMaximizedWritesShowMaxOnly)

@@ -330,13 +330,24 @@ TEST_F(PictureListTest, HandOffStartsTheEditorWithAListFile)
     std::wstring lines(reinterpret_cast<const wchar_t*>(text.data()), text.size() / 2);
     EXPECT_NE(lines.find(temp.At(L"c.bmp")), std::wstring::npos);
     EXPECT_EQ(lines.find(temp.At(L"sub")), std::wstring::npos);
-    EXPECT_EQ(List().GetHandedOver(), temp.At(L"a.bmp"));
+    EXPECT_EQ(List().GetHandedOver(), (std::vector<std::wstring>{temp.At(L"a.bmp"), temp.At(L"b.bmp"), temp.At(L"c.bmp")}));
 
     // Edit passes the pictures on its line, the folder again left out.
     Command(ID_PROCESS_EDIT);
     ASSERT_EQ(shell.starts.size(), 2u);
     EXPECT_EQ(shell.starts[1].parameters, L"/editor \"" + temp.At(L"a.bmp") + L"\" \"" + temp.At(L"b.bmp") + L"\" \"" +
                                               temp.At(L"c.bmp") + L"\"");
+    // The editor may rewrite any picture it got: when it ends, the last one is read again too.
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"c.bmp"), Bitmap(32, 24)));
+    frame->SendMessage(WM_SHOWS_EDITOR_ENDED);
+    const auto width = [&] {
+        KQ_PIC_LIST_ITEM item = {};
+        List().Lock();
+        const uint32_t found = List().GetItem(Index(L"c.bmp"), &item) && item.pInfo ? item.pInfo->nWidth : 0;
+        List().Unlock();
+        return found;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return width() == 32; })) << width() << " wide";
 
     // Without the editor the install dialog opens and nothing starts.
     tools.installed = false;

@@ -440,13 +440,32 @@ TEST_F(ViewerTest, PinchZoomsAndSwipeMovesOn)
 
 TEST_F(ViewerTest, SaveOfATurnFailsOnAReadOnlyFileAndTurnsTheFileOnSuccess)
 {
+    // The list holds the file's time from long ago, and is to tell the time of the save.
+    const std::wstring path = temp.At(L"d.jpg");
+    CPictureListView& list = main->m_wndList;
+    const auto listedTime = [&] {
+        KQ_PIC_LIST_ITEM item = {};
+        list.Lock();
+        const int64_t time = list.GetItem(list.FindItemByPath(path.c_str()), &item) && item.pInfo ? item.pInfo->tLastWrite : 0;
+        list.Unlock();
+        return time;
+    };
+    const int64_t year2010 = 1262304000;
+    {
+        HANDLE file = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const FILETIME longAgo = {0, 0x01C07400}; // in 2001
+        ::SetFileTime(file, nullptr, nullptr, &longAgo);
+        ::CloseHandle(file);
+    }
+    list.Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning() && listedTime() > 0 && listedTime() < year2010; }));
     CPicFullScreenFrame* frame = Open(3); // d.jpg: 60 x 40 pixels tagged to be turned right
     CPicFullWnd& view = frame->m_wndView;
     EXPECT_EQ(40, view.GetShownEntry().fullWidth) << "shown upright";
     EXPECT_EQ(60, view.GetShownEntry().fullHeight);
     frame->SendMessage(WM_COMMAND, ID_VIEWER_ROTATE_RIGHT);
     ASSERT_TRUE(frame->m_bRotationUnsaved);
-    const std::wstring path = temp.At(L"d.jpg");
     const std::string before = TempFolder::Get(path);
     ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
     frame->SendMessage(WM_COMMAND, ID_VIEWER_SAVE);
@@ -487,6 +506,22 @@ TEST_F(ViewerTest, SaveOfATurnFailsOnAReadOnlyFileAndTurnsTheFileOnSuccess)
     ASSERT_TRUE(raw.LoadFile(path.c_str()));
     EXPECT_EQ(60u, raw.GetWidth());
     EXPECT_GT(raw.GetPixelColor(55, 20).rgbRed, 200);
+    // The viewer and the list tell the file as saved.
+    EXPECT_EQ(60, view.GetShownEntry().fullWidth);
+    EXPECT_GT(listedTime(), year2010);
+
+    // A further turn is saved on top of the file: turned right once more, the red half below.
+    frame->m_pConfirmModify = Confirm;
+    frame->SendMessage(WM_COMMAND, ID_VIEWER_ROTATE_RIGHT);
+    frame->SendMessage(WM_COMMAND, ID_VIEWER_SAVE);
+    EXPECT_TRUE(g_error.empty()) << g_error;
+    CZVImage again;
+    ASSERT_TRUE(again.LoadFile(path.c_str()));
+    again.RotateExif(0);
+    EXPECT_EQ(40u, again.GetWidth());
+    EXPECT_EQ(60u, again.GetHeight());
+    EXPECT_GT(again.GetPixelColor(20, 5).rgbRed, 200) << "rows run bottom-up: row 5 is near the bottom";
+    EXPECT_GT(again.GetPixelColor(20, 55).rgbBlue, 200);
 }
 
 // A turned animation is saved whole: every frame turned, each keeping its delay, the loop count

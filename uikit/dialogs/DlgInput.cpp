@@ -32,10 +32,23 @@ BOOL CDlgInput::OnInitDialog()
     if (m_nLimit > 0)
         SendDlgItemMessage(IDC_KQ_INPUT_TEXT, EM_LIMITTEXT, WPARAM(m_nLimit));
     if (!m_pCheck) {
-        GetDlgItem(IDC_KQ_APPLY_ALL)->ShowWindow(SW_HIDE);
+        // The buttons take the check box's place, and the window is shorter by as much.
+        CWnd* check = GetDlgItem(IDC_KQ_APPLY_ALL);
+        check->ShowWindow(SW_HIDE);
+        CRect box, ok;
+        check->GetWindowRect(&box);
+        GetDlgItem(IDOK)->GetWindowRect(&ok);
+        const int lift = ok.top - box.top;
+        for (int id : {IDOK, IDCANCEL}) {
+            CWnd* button = GetDlgItem(id);
+            CRect at;
+            button->GetWindowRect(&at);
+            ScreenToClient(&at);
+            button->SetWindowPos(nullptr, at.left, at.top - lift, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         CRect window;
         GetWindowRect(&window);
-        SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() - 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() - lift, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return TRUE;
 }

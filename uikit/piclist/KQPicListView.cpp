@@ -392,9 +392,23 @@ unsigned int CKQPicListView::GetFolderAttr(const wchar_t* /*path*/)
 void CKQPicListView::UpdateItemIcon(int index)
 {
     int folders;
+    String path;
     {
         std::lock_guard<std::recursive_mutex> lock(m_folderBrowser.m_lock);
         folders = m_folderBrowser.m_lstFolder.GetCount();
+        if (index >= folders && index - folders < m_folderBrowser.m_lstFile.GetCount())
+            path = JoinPath(m_strFolder, m_folderBrowser.m_lstFile.GetAt(index - folders)->m_strName.GetString());
+    }
+    // The file was rewritten: its size and times are read again with its picture, or the
+    // details show the old ones.
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!path.IsEmpty() && ::GetFileAttributesExW(path.GetString(), GetFileExInfoStandard, &data)) {
+        std::lock_guard<std::recursive_mutex> lock(m_folderBrowser.m_lock);
+        if (index - folders < m_folderBrowser.m_lstFile.GetCount()) {
+            IMAGR_FILE_INFO& info = m_folderBrowser.m_lstFile.GetAt(index - folders)->m_info;
+            info.nFileSize = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+            info.tLastWrite = FileTimeToUnixSeconds(data.ftLastWriteTime);
+        }
     }
     if (index >= folders)
         LoadEntryThumbnail(index - folders, true);

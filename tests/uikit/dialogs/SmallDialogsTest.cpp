@@ -92,19 +92,33 @@ TEST(GetInputText, CheckBoxHiddenAndWindowShorterWithoutAFlag)
 {
     int heights[2] = {};
     bool checkShown[2] = {};
+    bool buttonsWhole[2] = {true, true};
     for (int i = 0; i < 2; ++i) {
         wchar_t text[MAX_PATH] = L"";
         bool all = false;
         ActOnDialog([&](HWND dialog) {
             heights[i] = WindowHeight(dialog);
             checkShown[i] = Shown(dialog, IDC_KQ_APPLY_ALL);
+            // The buttons stay whole in the window, below the text box.
+            RECT client = {}, edit = {};
+            ::GetClientRect(dialog, &client);
+            ::GetWindowRect(::GetDlgItem(dialog, IDC_KQ_INPUT_TEXT), &edit);
+            ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&edit), 2);
+            for (int id : {IDOK, IDCANCEL}) {
+                RECT button = {};
+                ::GetWindowRect(::GetDlgItem(dialog, id), &button);
+                ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&button), 2);
+                buttonsWhole[i] = buttonsWhole[i] && button.top >= edit.bottom && button.bottom <= client.bottom;
+            }
             Click(dialog, IDCANCEL);
         });
         GetInputText(text, L"Name", nullptr, i == 0 ? nullptr : &all);
     }
     EXPECT_FALSE(checkShown[0]);
     EXPECT_TRUE(checkShown[1]);
-    EXPECT_EQ(heights[1] - heights[0], 20);
+    EXPECT_LT(heights[0], heights[1]);
+    EXPECT_TRUE(buttonsWhole[0]) << "without the check box";
+    EXPECT_TRUE(buttonsWhole[1]) << "with the check box";
 }
 
 TEST(GetInputText, TextBoundedByTheBuffer)
