@@ -135,8 +135,8 @@ CLumivoToolsApp::~CLumivoToolsApp()
 BOOL CLumivoToolsApp::InitInstance()
 {
     std::optional<open_times::Scope> timed(std::in_place, "start");
-    // The command line first: the splitter's picture is read while the program starts (its
-    // failure is told below, once the program's settings are in place).
+    // The command line first: the splitter's picture is read while the program starts. A command
+    // line that does not parse ends the start below, once the program's settings are in place.
     const bool parsed = !m_lpCmdLine || !*m_lpCmdLine || m_cmdInfo.Parse(m_lpCmdLine);
     const StartMode early = parsed ? FirstModeFromSwitches(m_cmdInfo) : StartMode::None;
     if (early == StartMode::Split || early == StartMode::Crop) {
