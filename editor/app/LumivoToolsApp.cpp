@@ -135,6 +135,15 @@ CLumivoToolsApp::~CLumivoToolsApp()
 BOOL CLumivoToolsApp::InitInstance()
 {
     std::optional<open_times::Scope> timed(std::in_place, "start");
+    // The command line first: the splitter's picture is read while the program starts. A command
+    // line that does not parse ends the start below, once the program's settings are in place.
+    const bool parsed = !m_lpCmdLine || !*m_lpCmdLine || m_cmdInfo.Parse(m_lpCmdLine);
+    const StartMode early = parsed ? FirstModeFromSwitches(m_cmdInfo) : StartMode::None;
+    if (early == StartMode::Split || early == StartMode::Crop) {
+        const std::vector<std::wstring> files = CommandLineFiles();
+        if (!files.empty())
+            m_earlyRead = std::make_unique<CPictureReadAhead>(std::vector<std::wstring>{files.front()}, true, 1, 1);
+    }
     WSADATA wsa;
     m_bWinsock = ::WSAStartup(MAKEWORD(1, 1), &wsa) == 0;
     INITCOMMONCONTROLSEX icc = {sizeof icc, 0xFF};
@@ -158,7 +167,7 @@ BOOL CLumivoToolsApp::InitInstance()
     InitResources();
     m_hMainMenu = ::LoadMenuW(m_hInstance, MAKEINTRESOURCEW(IDR_MAINFRAME));
     m_hAccel = ::LoadAcceleratorsW(m_hInstance, MAKEINTRESOURCEW(IDR_MAINFRAME));
-    if (m_lpCmdLine && *m_lpCmdLine && !m_cmdInfo.Parse(m_lpCmdLine))
+    if (!parsed)
         return FALSE;
     if (!CreateStartPage())
         return FALSE;
@@ -167,6 +176,8 @@ BOOL CLumivoToolsApp::InitInstance()
     timed.reset();
     if (m_bDirectMode) {
         OpenMode(first);
+        // A read its frame did not take is waited for and dropped.
+        m_earlyRead.reset();
         // The pictures were the first frame's; one that failed to open leaves them to nobody.
         m_cmdInfo.m_fileList.RemoveAll();
         // A page maker the command line opened ends the program when it closes, with pictures
@@ -321,13 +332,24 @@ void RaiseOpenFrame(CLumivoToolsApp& app, CFrameWnd* frame)
 }
 } // namespace
 
-std::vector<std::wstring> CLumivoToolsApp::TakeCommandLineFiles()
+std::vector<std::wstring> CLumivoToolsApp::CommandLineFiles() const
 {
     std::vector<std::wstring> files;
     for (auto it = m_cmdInfo.m_fileList.Begin(); it != m_cmdInfo.m_fileList.End(); it.Next())
         files.emplace_back(it.Get().GetString());
+    return files;
+}
+
+std::vector<std::wstring> CLumivoToolsApp::TakeCommandLineFiles()
+{
+    std::vector<std::wstring> files = CommandLineFiles();
     m_cmdInfo.m_fileList.RemoveAll();
     return files;
+}
+
+std::unique_ptr<CPictureReadAhead> CLumivoToolsApp::TakeEarlyRead()
+{
+    return std::move(m_earlyRead);
 }
 
 // The mode frames join the program with their own work; until then their openers say so. Each
@@ -442,9 +464,10 @@ static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
     // The picture is read, and its undo starting point stored, on a worker while the frame is
     // made and shown.
     const std::vector<std::wstring> files = app.TakeCommandLineFiles();
-    std::optional<CPictureReadAhead> ahead;
-    if (!files.empty())
-        ahead.emplace(std::vector<std::wstring>{files.front()}, true, 1, 1);
+    // Started with the program when the command line opened the splitter, else now.
+    std::unique_ptr<CPictureReadAhead> ahead = app.TakeEarlyRead();
+    if (!ahead && !files.empty())
+        ahead = std::make_unique<CPictureReadAhead>(std::vector<std::wstring>{files.front()}, true, 1, 1);
     auto* frame = new CMainFrameSplit;
     app.m_pSplitFrame = frame;
     if (!frame->Create(nullptr, TranslateString(crop ? L"Crop" : L"Split"), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {

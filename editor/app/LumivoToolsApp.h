@@ -3,6 +3,7 @@
 // (frame pointers, the command line, the capture settings, the skin), starts the program on its
 // start page or on the mode a switch names, and answers the program-wide commands (about box,
 // help, home page, bug report, language, skins).
+#include <memory>
 #include <string>
 #include <vector>
 #include "SkinUI.h"
@@ -37,6 +38,8 @@ CString DefaultCaptureFolder();
 enum class LinkKind { HomePage, HelpEnglish, HelpChinese, BugReport, MakerSite };
 CString GetLinkAddress(LinkKind kind);
 
+class CPictureReadAhead;
+
 class CLumivoToolsApp : public CBCGPWinApp, public IModeApp {
 public:
     CLumivoToolsApp();
@@ -69,6 +72,9 @@ public:
     // tab, or cosmetics saving over the file, would treat the user's photo as new work).
     std::vector<std::wstring> TakeCommandLineFiles() override;
     int CommandLineFileCount() const override { return int(m_cmdInfo.m_fileList.GetCount()); }
+    // The reading of the splitter's or the cropper's picture that the command line started
+    // before the program's own start; null when none was started or it was taken.
+    std::unique_ptr<CPictureReadAhead> TakeEarlyRead();
     // The open frame of a mode as a target for pictures; null while it is closed (and for the
     // modes not part of this build).
     IModeTarget* GetModeTarget(ModeKind kind) override;
@@ -169,7 +175,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    std::vector<std::wstring> CommandLineFiles() const;
+
     bool m_bWinsock = false;
+    std::unique_ptr<CPictureReadAhead> m_earlyRead;
 };
 
 CLumivoToolsApp* GetLumivoToolsApp();

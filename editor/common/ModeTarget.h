@@ -39,7 +39,8 @@ public:
 };
 
 // A mode that takes a picture's pieces: the page maker and the combiner. The pieces come rows
-// first; cell is their size, a grid of rows by columns. False when it took none.
+// first; cell is their size, a grid of rows by columns. The pieces taken may be moved out of the
+// list. False when it took none.
 class IPiecesTarget {
 public:
     virtual ~IPiecesTarget() = default;

@@ -114,14 +114,16 @@ int PinchStep(POINT start0, POINT start1, POINT now0, POINT now1)
     return d0 < d1 ? 1 : -1;
 }
 
-std::vector<int> GridLinePositions(float cell, int canvasStart, int canvasEnd, int scroll)
+std::vector<int> GridLinePositions(float cell, int canvasStart, int canvasEnd, int scroll, int clientEnd)
 {
     std::vector<int> lines;
     if (!(cell >= 1.0f))
         return lines;
     const int n = static_cast<int>((scroll - canvasStart + canvasEnd) / cell + 0.1);
-    for (int i = 0; i <= n; ++i)
-        lines.push_back(static_cast<int>(i * cell + canvasStart - scroll));
+    for (int i = 0; i <= n; ++i) {
+        const int at = static_cast<int>(i * cell + canvasStart - scroll);
+        lines.push_back(at == canvasEnd && canvasEnd >= clientEnd ? canvasEnd - 1 : at);
+    }
     return lines;
 }
 

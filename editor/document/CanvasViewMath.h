@@ -3,6 +3,7 @@
 // on each axis, scroll positions, cursors for frame hit codes, the resize of a turned layer,
 // pinch zoom, grid lines, the part of a picture that a window shows, and sizes at a system DPI.
 #include <windows.h>
+#include <climits>
 #include <vector>
 #include "ZVImageDef.h"
 
@@ -56,7 +57,9 @@ int PinchStep(POINT start0, POINT start1, POINT now0, POINT now1);
 
 // Window positions of grid lines along one axis: cell view pixels apart from the canvas start
 // minus the scroll offset; empty for a cell below one pixel.
-std::vector<int> GridLinePositions(float cell, int canvasStart, int canvasEnd, int scroll);
+// A line on the canvas's end where that is the client's end too (a picture filling the client,
+// or scrolled to its end) is drawn on the last pixel, inside the client: the grid stays closed.
+std::vector<int> GridLinePositions(float cell, int canvasStart, int canvasEnd, int scroll, int clientEnd = INT_MAX);
 
 // The part of a picture drawn at origin (window coordinates) with zoom that falls into the
 // client area: source rectangle in picture pixels and where it lands. FALSE when none shows.

@@ -379,6 +379,22 @@ std::shared_ptr<PreparedPictures> CHistoryStore::PreparePictures(const CLayerInf
     return prepared;
 }
 
+std::shared_ptr<PreparedPictures> CHistoryStore::PrepareDisplayed(const CLayerInfo& layer, uint32_t tileSize)
+{
+    CHistoryStore apart(tileSize);
+    auto prepared = std::make_shared<PreparedPictures>();
+    prepared->m_tileSize = apart.m_tileSize;
+    prepared->m_displayed = apart.StorePicture(layer.displayed, {});
+    return prepared;
+}
+
+void CHistoryStore::PrepareCopiedSource(PreparedPictures& prepared, const CLayerInfo& layer)
+{
+    // A tile the original does not share is counted apart until a store adopts it, as above.
+    CHistoryStore apart(prepared.m_tileSize);
+    prepared.m_source = apart.StorePicture(layer.source, {prepared.m_displayed.get()}, true);
+}
+
 void CHistoryStore::CountHere(const StoredPicture& picture)
 {
     // The counter a tile names moves here with the tile's bytes; a tile shared by both pictures

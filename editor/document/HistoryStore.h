@@ -77,6 +77,10 @@ public:
     // store is touched, so any thread may run it. sourceIsCopy: the caller vouches that the
     // original holds the picture's pixels, which are then not compared.
     static std::shared_ptr<PreparedPictures> PreparePictures(const CLayerInfo& layer, uint32_t tileSize, bool sourceIsCopy = false);
+    // PreparePictures in two steps, for a layer whose original is a copy of its picture still
+    // being made: the picture's tiles, then (the copy made) the original's, the same tiles unread.
+    static std::shared_ptr<PreparedPictures> PrepareDisplayed(const CLayerInfo& layer, uint32_t tileSize);
+    static void PrepareCopiedSource(PreparedPictures& prepared, const CLayerInfo& layer);
     // StoreLayer with the pictures prepared from this layer (pixels unchanged since) taken over;
     // without them, or in tiles of another size, the layer is stored as StoreLayer does.
     StoredLayerPtr AdoptLayer(const CLayerInfo& layer, std::shared_ptr<PreparedPictures> prepared, bool keepPixels);

@@ -1,5 +1,7 @@
 #include "LayerDocument.h"
 #include <cstdint>
+#include <system_error>
+#include <thread>
 #include "DocumentFiles.h"
 #include "ImageLimits.h"
 #include "OpenTimes.h"
@@ -207,6 +209,48 @@ std::shared_ptr<PreparedPictures> CLayerDocument::PrepareUndoStart(const CLayerI
     if (!layer.displayed.IsValid() || HistoryLimitFor(layer.width, layer.height) <= 0)
         return nullptr;
     return CHistoryStore::PreparePictures(layer, CHistoryManage::kDefaultTileSize, true);
+}
+
+BOOL CLayerDocument::ReadLayerWithUndoStart(const wchar_t* path, bool keepSource, CLayerInfo& layer,
+                                            std::shared_ptr<PreparedPictures>& undoStart)
+{
+    undoStart.reset();
+    if (!ReadBackgroundLayer(path, false, layer))
+        return FALSE;
+    const auto copyOriginal = [&layer] {
+        open_times::Scope timed("original");
+        layer.source.Copy(layer.displayed);
+    };
+    if (!keepSource || HistoryLimitFor(layer.width, layer.height) <= 0) {
+        if (keepSource)
+            copyOriginal();
+        undoStart = PrepareUndoStart(layer);
+        return TRUE;
+    }
+    // Joined on every way out, a failed store's too.
+    struct Joined {
+        std::thread thread;
+        ~Joined()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } copier;
+    try {
+        copier.thread = std::thread(copyOriginal);
+    } catch (const std::system_error&) {
+        copyOriginal();
+    }
+    std::shared_ptr<PreparedPictures> prepared;
+    {
+        open_times::Scope timed("undo-start");
+        prepared = CHistoryStore::PrepareDisplayed(layer, CHistoryManage::kDefaultTileSize);
+    }
+    if (copier.thread.joinable())
+        copier.thread.join();
+    CHistoryStore::PrepareCopiedSource(*prepared, layer);
+    undoStart = std::move(prepared);
+    return TRUE;
 }
 
 BOOL CLayerDocument::OpenReadLayer(CLayerInfo& layer, std::shared_ptr<PreparedPictures> undoStart)

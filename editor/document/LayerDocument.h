@@ -68,6 +68,10 @@ public:
     // (its original a copy of its picture), stored ahead on any thread; null for a picture too
     // large to keep undo steps.
     static std::shared_ptr<PreparedPictures> PrepareUndoStart(const CLayerInfo& layer);
+    // ReadBackgroundLayer and PrepareUndoStart at once: the original is copied from the picture
+    // on a second thread while the picture's undo tiles are stored (both only read it).
+    static BOOL ReadLayerWithUndoStart(const wchar_t* path, bool keepSource, CLayerInfo& layer,
+                                       std::shared_ptr<PreparedPictures>& undoStart);
     BOOL OpenReadLayer(CLayerInfo& layer, std::shared_ptr<PreparedPictures> undoStart = nullptr);
     BOOL NewBlankDocument(RGBQUAD colour, int width, int height, int dpi, BYTE alpha);
     // A filled background below the existing layers; the old background becomes layer 1.

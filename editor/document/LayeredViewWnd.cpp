@@ -595,8 +595,10 @@ void CLayeredViewWnd::DrawGrid(HDC dc)
         return;
     const float w = doc.gridCellWidth * doc.zoom, h = doc.gridCellHeight * doc.zoom;
     const RECT& c = doc.canvasRect;
-    const std::vector<int> xs = GridLinePositions(w, c.left, c.right, ScrollX());
-    const std::vector<int> ys = GridLinePositions(h, c.top, c.bottom, ScrollY());
+    CRect client;
+    GetClientRect(&client);
+    const std::vector<int> xs = GridLinePositions(w, c.left, c.right, ScrollX(), client.right);
+    const std::vector<int> ys = GridLinePositions(h, c.top, c.bottom, ScrollY(), client.bottom);
     Gdiplus::Graphics g(dc);
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     // The lines grow with the display's scale: as plain at 144 dpi as at 96.

@@ -89,12 +89,9 @@ void CPictureReadAhead::Work()
         try {
             open_times::Scope timed("read", static_cast<int>(index));
             picture = std::make_unique<ReadPicture>();
-            if (CLayerDocument::ReadBackgroundLayer(m_paths[index].c_str(), m_keepSource, picture->layer)) {
-                open_times::Scope timedUndo("undo-start");
-                picture->undoStart = CLayerDocument::PrepareUndoStart(picture->layer);
-            } else {
+            if (!CLayerDocument::ReadLayerWithUndoStart(m_paths[index].c_str(), m_keepSource, picture->layer,
+                                                        picture->undoStart))
                 picture.reset();
-            }
         } catch (const std::bad_alloc&) {
             // Reported as a file that did not read; the memory is free again for the next.
             picture.reset();

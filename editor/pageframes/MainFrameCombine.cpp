@@ -786,7 +786,7 @@ bool CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int 
     StopWorkers();
     model.Clear();
     for (CZVImage& piece : pieces)
-        model.AddImage(piece, false, nullptr);
+        model.AddImage(std::move(piece), false, nullptr);
     // The grid as the splitter cut it: the limit left by earlier, larger cells must not cut it.
     bool shrunk = false;
     const CombineSettings s = WithPieceGrid(basicBar.Settings(), rows, columns, cell, shrunk);

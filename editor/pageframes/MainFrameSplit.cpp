@@ -3,6 +3,7 @@
 #include "MainFrameSplit.h"
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include "DlgSaveChanges.h"
 #include "DlgSplitExport.h"
 #include "EditorHost.h"
@@ -533,13 +534,17 @@ bool CMainFrameSplit::HandPiecesTo(ModeKind kind)
     CLayerInfo* base = view.doc.layers.GetLayer(0);
     if (exporting || !HasPicture() || !base)
         return false;
+    std::optional<open_times::Scope> timed(std::in_place, "pieces-cut");
     SplitPieces cut = CutPieces(base->displayed, view.doc.gridCellWidth, view.doc.gridCellHeight);
+    timed.reset();
     if (cut.pieces.empty())
         return false;
     IModeApp* app = GetModeApp();
     if (!app)
         return false;
+    timed.emplace("hand-over-frame");
     IModeTarget* target = app->OpenForHandOver(ModeKind::Split, kind, this);
+    timed.reset();
     if (!target)
         return false;
     // A mode that takes no piece leaves the user here, with the picture.

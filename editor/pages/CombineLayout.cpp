@@ -1,5 +1,6 @@
 #include "CombineLayout.h"
 #include <algorithm>
+#include "OpenTimes.h"
 #include "PagesManage.h"
 
 bool RunCombineLayout(CombineSettings& settings, COLORREF outlineColour, CPagesManage& model, CombineCanvasHost& host,
@@ -39,7 +40,10 @@ bool RunCombineLayout(CombineSettings& settings, COLORREF outlineColour, CPagesM
     settings.canvasWidth = int32_t(canvas.width);
     settings.canvasHeight = int32_t(canvas.height);
     if (full) {
-        host.NewCanvas(long(canvas.width), long(canvas.height));
+        {
+            open_times::Scope timed("combine-canvas");
+            host.NewCanvas(long(canvas.width), long(canvas.height));
+        }
         model.FitAllPictures();
         host.StartResultTimer();
         model.QueueAllPictures();

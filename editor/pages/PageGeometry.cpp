@@ -75,6 +75,23 @@ RECT FitFrameToBox(const RECT& frame, const RECT& box, const RECT& cropArea)
     return FittedPictureRect(SIZE{w, h}, cropArea);
 }
 
+RECT FittedCutInPicture(SIZE picture, const RECT& box, const RECT& cropArea)
+{
+    const int64_t boxWidth = int64_t(box.right) - box.left, boxHeight = int64_t(box.bottom) - box.top;
+    if (boxWidth <= 0 || boxHeight <= 0 || picture.cx <= 0 || picture.cy <= 0)
+        return RECT{0, 0, picture.cx, picture.cy};
+    // The side kept is the one FitFrameToBox keeps: the longer as shown.
+    const RECT shown = FittedPictureRect(picture, cropArea);
+    const double aspect = double(boxWidth) / double(boxHeight);
+    long w = picture.cx, h = picture.cy;
+    if (shown.right - shown.left >= shown.bottom - shown.top)
+        h = std::max(1L, Truncate(std::round(w / aspect)));
+    else
+        w = std::max(1L, Truncate(std::round(h * aspect)));
+    const long left = (picture.cx - w) / 2, top = (picture.cy - h) / 2;
+    return RECT{left, top, left + w, top + h};
+}
+
 ZVPOINTF MapToPicture(POINT point, SIZE picture, const RECT& cropArea)
 {
     const RECT fitted = FittedPictureRect(picture, cropArea);

@@ -26,6 +26,11 @@ RECT FittedPictureRect(SIZE picture, const RECT& cropArea);
 // A frame of the aspect of box whose longer side keeps the frame's, fitted into the crop area.
 // A box without area leaves the frame as it is.
 RECT FitFrameToBox(const RECT& frame, const RECT& box, const RECT& cropArea);
+// What the whole picture's frame fitted to box (FitFrameToBox) covers, in picture pixels and
+// exactly: the picture's longer side (as shown in the crop area) whole, the other of the box's
+// aspect, centred; it may reach beyond the picture. The frame itself lies on crop-area pixels,
+// which map a pixel or so short of the picture's edges.
+RECT FittedCutInPicture(SIZE picture, const RECT& box, const RECT& cropArea);
 // A point of the crop area in picture pixels, rows counted from the top.
 ZVPOINTF MapToPicture(POINT point, SIZE picture, const RECT& cropArea);
 // The rectangle between two frame corners in picture pixels (truncated), rows from the top;

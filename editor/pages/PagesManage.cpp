@@ -238,7 +238,7 @@ int CPagesManage::AddImageFiles(const std::vector<std::wstring>& paths, std::vec
     added.assign(count, false);
     int total = 0;
     for (size_t i = 0; i < count; ++i) {
-        added[i] = plain[i] ? ok[i] && AddImage(decoded[i], false, paths[i].c_str()) : AddImageFile(paths[i].c_str());
+        added[i] = plain[i] ? ok[i] && AddImage(std::move(decoded[i]), false, paths[i].c_str()) : AddImageFile(paths[i].c_str());
         decoded[i].Destroy();
         total += added[i];
     }
@@ -285,6 +285,16 @@ bool CPagesManage::AddImage(const CZVImage& image, bool placeholder, const wchar
     if (!copy->Copy(image))
         return false;
     return AddPicture(std::move(copy), placeholder, path);
+}
+
+bool CPagesManage::AddImage(CZVImage&& image, bool placeholder, const wchar_t* path)
+{
+    if (!image.IsValid())
+        return false;
+    auto taken = std::make_shared<CKQImageFile>();
+    if (!taken->Transfer(image))
+        return false;
+    return AddPicture(std::move(taken), placeholder, path);
 }
 
 bool CPagesManage::InsertImage(int index, const CZVImage& image)
@@ -678,7 +688,6 @@ void CPagesManage::QueueAllPictures()
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
         m_jobs.clear();
-        m_nextJob = 0;
         int count = int(m_pictures.size());
         if (!m_template.m_noTemplate)
             count = std::min(count, int(m_template.Lock().GetSlotCount()));
@@ -738,25 +747,49 @@ void CPagesManage::SwapPictures(int a, int b)
     StartSlotThreads();
 }
 
+size_t CPagesManage::WorkersFor(size_t jobs, unsigned cores, bool cells)
+{
+    if (!cells)
+        return 1;
+    const size_t spare = cores > 1 ? cores - 1 : 1;
+    return std::clamp<size_t>(std::min<size_t>(spare, kMaxWorkers), 1, std::max<size_t>(jobs, 1));
+}
+
 void CPagesManage::StartSlotThreads()
 {
+    size_t workers = 1;
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
-        // A running worker re-reads the job list after every job, under this mutex, and only
-        // leaves once it is empty: the jobs just queued are its.
+        // A running worker re-reads the job list after every job, under this mutex, and the last
+        // one leaves only once no job is left: the jobs just queued are theirs.
         if (m_running)
             return;
+        SYSTEM_INFO system = {};
+        ::GetSystemInfo(&system);
+        workers = WorkersFor(m_jobs.size(), unsigned(system.dwNumberOfProcessors), m_template.m_combineLayout != 0);
         m_running = true;
+        m_workers = workers;
     }
-    // The worker of the last pass has left its loop; it may still be telling the owner.
+    // The workers of the last pass have left their loop; the last may still be telling the owner.
     StopSlotThreads();
     m_stop = false;
+    size_t started = 0;
     try {
-        m_threads.emplace_back([this] { SlotThreadProc(); });
+        for (; started < workers; ++started)
+            m_threads.emplace_back([this] { SlotThreadProc(); });
     } catch (...) {
+        // The workers that did start run the pass; where they all left meanwhile (or none
+        // started), it ends here.
         std::lock_guard<std::mutex> lock(m_pictureMutex);
-        m_running = false;
-        throw;
+        m_workers -= workers - started;
+        if (m_workers == 0) {
+            m_dropped.assign(m_jobs.begin(), m_jobs.end());
+            m_jobs.clear();
+            m_inHand.clear();
+            m_running = false;
+        }
+        if (started == 0)
+            throw;
     }
 }
 
@@ -768,6 +801,18 @@ void CPagesManage::StopSlotThreads()
     m_threads.clear();
 }
 
+bool CPagesManage::TakeJobLocked(RenderJob& job)
+{
+    for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
+        if (std::find(m_inHand.begin(), m_inHand.end(), it->picture) == m_inHand.end()) {
+            job = *it;
+            m_jobs.erase(it);
+            m_inHand.push_back(job.picture);
+            return true;
+        }
+    return false;
+}
+
 void CPagesManage::SlotThreadProc()
 {
     for (;;) {
@@ -775,18 +820,22 @@ void CPagesManage::SlotThreadProc()
         {
             std::lock_guard<std::mutex> lock(m_pictureMutex);
             // The check and the end of the pass are one step under the mutex, so a job queued
-            // meanwhile either is seen here or finds the worker gone and starts the next one.
-            if (m_stop || m_nextJob >= m_jobs.size()) {
-                m_dropped.assign(m_jobs.begin() + std::ptrdiff_t(std::min(m_nextJob, m_jobs.size())), m_jobs.end());
+            // meanwhile either is taken by a worker still in its loop or finds the pass over and
+            // starts the next one. A job whose picture another worker is on waits for that
+            // worker, which takes it next; the last worker to leave ends the pass.
+            if (m_stop || !TakeJobLocked(job)) {
+                if (--m_workers > 0)
+                    return;
+                m_dropped.assign(m_jobs.begin(), m_jobs.end());
                 m_jobs.clear();
-                m_nextJob = 0;
-                m_rendering = -1;
+                m_inHand.clear();
                 m_running = false;
                 break;
             }
-            job = m_jobs[m_nextJob++];
         }
         RenderJobNow(job);
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        m_inHand.erase(std::find(m_inHand.begin(), m_inHand.end(), job.picture));
     }
     NotifyDone();
 }

@@ -1,12 +1,15 @@
 #pragma once
 // CPagesManage: the model behind a page: the pictures the user put on it, the template they are
-// matched to and one render worker that turns each picture into the image of its slot (cut by
+// matched to and the render workers that turn each picture into the image of its slot (cut by
 // the picture's crop frame, scaled to the slot, turned, outlined and clipped to the slot's
-// figure). Finished images wait in a result list until the view takes them.
+// figure). Finished images wait in a result list until the view takes them. The combiner's
+// cells, whose results the view places by index, render on several workers; a page's on one,
+// in order (its free layout stacks them as they come). A picture is on one worker at a time,
+// its jobs in the order queued, so its last result is always its newest.
 //
 // Locks, always in this order: the picture mutex, the owner's source list, the template's lock.
 // The result mutex is taken alone. Every public operation takes the locks it needs; nothing joins
-// the worker under a lock. Pictures are held as shared, immutable images: the worker takes a
+// a worker under a lock. Pictures are held as shared, immutable images: a worker takes a
 // reference under the picture mutex and works on it outside.
 #include <windows.h>
 #include <atomic>
@@ -87,6 +90,8 @@ public:
     // threads at once; added[i] says whether file i came in. Returns how many did.
     int AddImageFiles(const std::vector<std::wstring>& paths, std::vector<bool>& added);
     bool AddImage(const CZVImage& image, bool placeholder, const wchar_t* path);
+    // The same, the picture taken over (left empty) in place of copied.
+    bool AddImage(CZVImage&& image, bool placeholder, const wchar_t* path);
     // A picture (not a placeholder, no file) put in at index, the later ones moving on by one.
     bool InsertImage(int index, const CZVImage& image);
     bool AddPlaceholder(uint32_t fillColour, long width, long height);
@@ -151,14 +156,19 @@ public:
     void QueueRenumbered(int start, int firstId);
     void SwapPictures(int a, int b);
     void StartSlotThreads();
-    // Waits for the worker to finish its pass and releases it.
+    // Waits for the workers to finish their pass and releases them.
     void StopSlotThreads();
-    // Stops the worker after the job in hand and waits for it; the jobs left are dropped.
+    // Stops the workers after the jobs in hand and waits for them; the jobs left are dropped.
     void CancelRendering();
     // The jobs the last stopped pass left undone (emptied); queued again, they run as they were.
     std::vector<RenderJob> TakeDroppedJobs();
     void QueueJobs(const std::vector<RenderJob>& jobs);
     bool IsRendering() const { return m_running; }
+    // Workers for a pass of `jobs` jobs on a machine of `cores` processors: one for a page; for
+    // the combiner's cells one less than the processors, which leaves one to the window thread,
+    // at most kMaxWorkers and at most a job each.
+    static size_t WorkersFor(size_t jobs, unsigned cores, bool cells);
+    static constexpr unsigned kMaxWorkers = 4;
     // The finished slot images, taken out of the result list.
     std::vector<RenderResult> TakeResults();
     void ClearResults();
@@ -180,6 +190,8 @@ private:
     bool LoadForPage(const wchar_t* path, bool limitWidth, CZVImage& image) const;
 
     void SlotThreadProc();
+    // The first job whose picture no worker is on, taken out of the list; false for none.
+    bool TakeJobLocked(RenderJob& job);
     void RenderJobNow(const RenderJob& job);
     bool PostResult(CZVImage& image, int slot, bool update, int picture);
     bool PostPlaceholderResult(const CZVImage& image, int slot);
@@ -190,14 +202,14 @@ private:
 
     std::mutex m_pictureMutex;                   // guards the lists below and every PagePicture
     std::vector<std::unique_ptr<PagePicture>> m_pictures;
-    std::vector<RenderJob> m_jobs;
+    std::vector<RenderJob> m_jobs;               // not taken by a worker yet
     std::vector<RenderJob> m_dropped;            // left by a stopped pass; under the picture mutex
-    size_t m_nextJob = 0;                        // the worker's next job; under the picture mutex
+    std::vector<int32_t> m_inHand;               // the pictures the workers are on; under the picture mutex
+    size_t m_workers = 0;                        // workers in their loop; under the picture mutex
     RECT m_cropArea = {0, 0, 256, 256};          // under the picture mutex
 
     std::atomic<int32_t> m_current{-1};
-    std::atomic<int32_t> m_rendering{-1};        // the picture the worker is on
-    std::atomic<bool> m_running{false};          // set and cleared under the picture mutex
+    std::atomic<bool> m_running{false};          // a pass is on; set and cleared under the picture mutex
     std::atomic<bool> m_stop{false};
     std::vector<std::thread> m_threads;          // UI thread only
 

@@ -20,21 +20,34 @@ void SetFrameRect(CRotateTracker& frame, const RECT& rect)
     frame.UpdateHandleRects();
 }
 
-// The part of the picture between the frame's corners 0 and 2. Where the frame reaches beyond
-// the picture, the cut keeps the frame's proportions and the missing part takes the fill colour.
-bool CutFrame(const CxImage& picture, const CRotateTracker& frame, const RECT& cropArea, uint32_t fill, CZVImage& cut)
+// The picture pixels the frame cuts: those between its corners 0 and 2, or, for a frame still as
+// it was fitted to its slot's box, exactly the fitted part.
+RECT FramedPart(SIZE size, const CRotateTracker& frame, const RECT& cropArea, const RECT& box)
+{
+    if (box.right > box.left && box.bottom > box.top) {
+        CRotateTracker fitted;
+        SetFrameRect(fitted, FitFrameToBox(FittedPictureRect(size, cropArea), box, cropArea));
+        if (std::equal(fitted.points, fitted.points + 4, frame.points,
+                       [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }))
+            return FittedCutInPicture(size, box, cropArea);
+    }
+    return MapFrameToPicture(frame.points[0], frame.points[2], size, cropArea);
+}
+
+// The part of the picture in `wanted`. Where it reaches beyond the picture, the cut keeps its
+// proportions and the missing part takes the fill colour.
+bool CutFrame(const CxImage& picture, RECT wanted, uint32_t fill, CZVImage& cut)
 {
     const SIZE size = {long(picture.GetWidth()), long(picture.GetHeight())};
-    RECT wanted = MapFrameToPicture(frame.points[0], frame.points[2], size, cropArea);
     wanted.right = std::max(wanted.right, wanted.left + 1);
     wanted.bottom = std::max(wanted.bottom, wanted.top + 1);
     const RECT whole = {0, 0, size.cx, size.cy};
     RECT inside;
     const bool overlaps = IntersectRect(&inside, &wanted, &whole) != FALSE;
-    CZVImage source;
-    source.Copy(picture);
+    // Cut straight from the shared picture: a crop into another picture only reads this one.
+    CxImage& shared = const_cast<CxImage&>(picture);
     if (overlaps && EqualRect(&inside, &wanted))
-        return source.Crop(wanted, &cut) && cut.IsValid();
+        return shared.Crop(wanted, &cut) && cut.IsValid();
     const long width = wanted.right - wanted.left, height = wanted.bottom - wanted.top;
     if (!zvimage::SizeAllowed(uint64_t(width), uint64_t(height)) || !cut.Create(DWORD(width), DWORD(height), 24))
         return false;
@@ -42,7 +55,7 @@ bool CutFrame(const CxImage& picture, const CRotateTracker& frame, const RECT& c
     if (!overlaps)
         return true;
     CZVImage part;
-    return source.Crop(inside, &part) && cut.CombineImage(part, inside.left - wanted.left, inside.top - wanted.top);
+    return shared.Crop(inside, &part) && cut.CombineImage(part, inside.left - wanted.left, inside.top - wanted.top);
 }
 
 } // namespace
@@ -104,7 +117,6 @@ void CPagesManage::RenderJobNow(const RenderJob& job)
         hasPicture = picture.hasPicture;
         cropArea = m_cropArea;
     }
-    m_rendering = index;
     if (!image || !image->IsValid())
         return;
     const int updateSlot = id >= 0 ? id : index;
@@ -127,15 +139,18 @@ void CPagesManage::RenderJobNow(const RenderJob& job)
     }
     uint32_t fill = 0xFFFFFFFF;
     double angle = 0;
+    RECT box = {0, 0, 0, 0};
     {
         auto slots = m_template.Lock();
         if (size_t(index) < slots.GetSlotCount()) {
             fill = slots[size_t(index)].record.fillColour;
             angle = slots[size_t(index)].record.angle;
+            box = slots[size_t(index)].box;
         }
     }
+    const SIZE size = {long(image->GetWidth()), long(image->GetHeight())};
     CZVImage cut;
-    if (!CutFrame(*image, frame, cropArea, fill, cut))
+    if (!CutFrame(*image, FramedPart(size, frame, cropArea, box), fill, cut))
         return;
     if (m_template.m_pageKind == 1 && float(angle) != 0 &&
         !cut.Rotate2(float(angle), nullptr, CxImage::IM_BILINEAR, CxImage::OM_TRANSPARENT, nullptr, true, false))

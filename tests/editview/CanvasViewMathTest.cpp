@@ -147,6 +147,12 @@ TEST(CanvasGrid, LinesStartAtTheCanvasAndFollowTheScroll)
     EXPECT_EQ(GridLinePositions(100.0f, 10, 310, 0), (std::vector<int>{10, 110, 210, 310}));
     EXPECT_EQ(GridLinePositions(100.0f, 0, 300, 50), (std::vector<int>{-50, 50, 150, 250}));
     EXPECT_TRUE(GridLinePositions(0.0f, 0, 300, 0).empty());
+    // A 5120 px picture of 3 columns fitted to a client 1020 wide (19.9 %): the closing line on
+    // its last pixel, in view; at 20 % (1024 px) scrolled to the end the same, and at the start
+    // beyond the client as the picture is.
+    EXPECT_EQ(GridLinePositions(5120.0f / 3 * 1020 / 5120, 0, 1020, 0, 1020), (std::vector<int>{0, 340, 680, 1019}));
+    EXPECT_EQ(GridLinePositions(5120.0f / 3 * 0.2f, 0, 1020, 4, 1020), (std::vector<int>{-4, 337, 678, 1019}));
+    EXPECT_EQ(GridLinePositions(5120.0f / 3 * 0.2f, 0, 1020, 0, 1020), (std::vector<int>{0, 341, 682, 1024}));
 }
 
 TEST(CanvasStretch, OnlyTheVisiblePartIsStretched)

@@ -379,6 +379,46 @@ TEST(PagesManageTest, CombinerResetMakesTheFirstPictureCurrent)
     EXPECT_EQ(owner.notices.load(), 1);
 }
 
+// The combiner's cells, rendered on several workers: each result is its own picture's, and a
+// picture of its cell's aspect comes whole and pixel for pixel, though the crop area it is
+// framed in is ten times smaller (its frame lies on crop-area pixels).
+TEST(PagesManageTest, CombinerCellsComeWholeEachFromItsPicture)
+{
+    CPagesManage model;
+    model.SetCropArea(RECT{0, 0, 256, 256});
+    model.m_template.m_combineLayout = 1;
+    const long width = 1706, height = 960;
+    const auto pixel = [](long x, long y, int picture) { return RGB(x % 251, y % 241, picture * 25); };
+    for (int i = 0; i < 9; ++i) {
+        CZVImage picture;
+        ASSERT_TRUE(picture.Create(DWORD(width), DWORD(height), 24));
+        for (long y = 0; y < height; ++y) {
+            BYTE* row = picture.GetBits() + size_t(height - 1 - y) * picture.GetEffWidth();
+            for (long x = 0; x < width; ++x) {
+                const COLORREF c = pixel(x, y, i);
+                row[3 * x] = GetBValue(c);
+                row[3 * x + 1] = GetGValue(c);
+                row[3 * x + 2] = GetRValue(c);
+            }
+        }
+        ASSERT_TRUE(model.AddImage(std::move(picture), false, nullptr));
+        model.AddGridCell(int32_t(width), int32_t(height), 0, 3, i);
+    }
+    model.FitAllPictures();
+    const std::vector<RenderResult> results = RenderAll(model);
+    ASSERT_EQ(9u, results.size());
+    std::vector<bool> seen(9, false);
+    for (const RenderResult& r : results) {
+        ASSERT_TRUE(r.slot >= 0 && r.slot < 9) << r.slot;
+        seen[size_t(r.slot)] = true;
+        ASSERT_EQ(DWORD(width), r.image.GetWidth()) << r.slot;
+        ASSERT_EQ(DWORD(height), r.image.GetHeight()) << r.slot;
+        for (POINT p : {POINT{0, 0}, POINT{width - 1, 0}, POINT{853, 480}, POINT{0, height - 1}, POINT{width - 1, height - 1}})
+            EXPECT_EQ(pixel(p.x, p.y, r.slot), At(r.image, p.x, p.y)) << "cell " << r.slot << " at " << p.x << "," << p.y;
+    }
+    EXPECT_EQ(std::vector<bool>(9, true), seen);
+}
+
 // One 200 x 200 quadrant picture in a 200 x 200 crop area (shown at its size), one slot.
 class SlotRenderTest : public ::testing::Test {
 protected:
