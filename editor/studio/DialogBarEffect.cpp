@@ -17,6 +17,8 @@
 
 namespace {
 
+const UINT kScrollBarId = 0x7FF0;   // the bar's own scroll bar, apart from the template's ids
+
 struct RowDef {
     UINT label, edit, spin, slider;
     const wchar_t* text;
@@ -82,6 +84,8 @@ BEGIN_MESSAGE_MAP(CDialogBarEffect, CKQDialogBar)
     ON_MESSAGE(WM_KQ_VALUE_SETTLED, OnValueSettled)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
+    ON_WM_SIZE()
+    ON_WM_MOUSEWHEEL()
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_BRIGHTNESS_SLIDER, OnSliderReleased)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_CONTRAST_SLIDER, OnSliderReleased)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_SATURATION_SLIDER, OnSliderReleased)
@@ -165,6 +169,7 @@ BOOL CDialogBarEffect::OnInitDialog()
         SetBmpBTStyle(m_buttons[i], kButtons[i].image);
     }
     m_quiet = false;
+    AnchorControls();
     // The members take their controls first; the skin then takes the rest.
     EnableVisualManagerStyle(TRUE);
     UpdateTexts();
@@ -176,6 +181,107 @@ BOOL CDialogBarEffect::OnInitDialog()
     PushOnly(IDC_SELECT_POINTER);
     ClearViewSelection();
     return TRUE;
+}
+
+void CDialogBarEffect::AnchorControls()
+{
+    // The controls follow the bar's width, narrower or wider than the template: the labels and
+    // sliders stretch, the number boxes keep to the right edge, the text buttons share the width
+    // in two columns and the selection tools in a row of eight.
+    CBCGPStaticLayout* layout = GetLayout();
+    if (!layout)
+        return;
+    using L = CBCGPStaticLayout;
+    for (const RowDef& def : kRows) {
+        layout->AddAnchor(def.label, L::e_MoveTypeNone, L::e_SizeTypeHorz);
+        layout->AddAnchor(def.slider, L::e_MoveTypeNone, L::e_SizeTypeHorz);
+        layout->AddAnchor(def.edit, L::e_MoveTypeHorz, L::e_SizeTypeNone);
+        layout->AddAnchor(def.spin, L::e_MoveTypeHorz, L::e_SizeTypeNone);
+    }
+    for (UINT label : {IDC_SELECT_LABEL, IDC_BRUSH_LABEL})
+        layout->AddAnchor(label, L::e_MoveTypeNone, L::e_SizeTypeHorz);
+    int column = 0, tool = 0;
+    for (const ButtonDef& b : kButtons) {
+        if (IsTextButton(b)) {
+            layout->AddAnchor(b.id, L::e_MoveTypeHorz, L::e_SizeTypeHorz, CPoint(50 * column, 0), CPoint(50, 0));
+            column = 1 - column;
+        } else {
+            layout->AddAnchor(b.id, L::e_MoveTypeHorz, L::e_SizeTypeHorz, CPoint(100 * tool / 8, 0), CPoint(100 / 8, 0));
+            ++tool;
+        }
+    }
+}
+
+void CDialogBarEffect::OnSize(UINT nType, int cx, int cy)
+{
+    CKQDialogBar::OnSize(nType, cx, cy);
+    Arrange();
+}
+
+BOOL CDialogBarEffect::OnMouseWheel(UINT, short zDelta, CPoint)
+{
+    if (!GetScroll())
+        return FALSE;
+    CRect line(0, 0, 0, 36);
+    ::MapDialogRect(m_hWnd, &line);
+    ScrollTo(m_scrollPos - zDelta * line.Height() / WHEEL_DELTA);
+    return TRUE;
+}
+
+void CDialogBarEffect::ScrollTo(int offset)
+{
+    m_scrollPos = std::max(offset, 0);
+    Arrange();
+}
+
+void CDialogBarEffect::Arrange()
+{
+    CBCGPStaticLayout* layout = GetLayout();
+    if (!m_hWnd || !layout || m_arranging)
+        return;
+    m_arranging = true;
+    CRect client;
+    GetClientRect(&client);
+    // How far down the shown controls reach, laid out in the area, unscrolled, with the
+    // template's margin below them.
+    CRect margin(0, 0, 0, 6);
+    ::MapDialogRect(m_hWnd, &margin);
+    auto reach = [&](const CRect& area) {
+        layout->AdjustLayout(area);
+        int bottom = 0;
+        for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+            if (child->m_hWnd == m_scroll.m_hWnd || !(child->GetStyle() & WS_VISIBLE))
+                continue;
+            CRect r;
+            child->GetWindowRect(&r);
+            ScreenToClient(&r);
+            bottom = std::max(bottom, static_cast<int>(r.bottom));
+        }
+        return bottom + margin.Height();
+    };
+    CRect area = client;
+    int content = reach(area);
+    const bool scrolls = client.Height() > 0 && content > client.Height();
+    const int bar = ::GetSystemMetrics(SM_CXVSCROLL);
+    if (scrolls) {
+        area.right -= bar;
+        content = reach(area);
+    }
+    m_scrollPos = scrolls ? std::clamp(m_scrollPos, 0, content - client.Height()) : 0;
+    if (m_scrollPos > 0) {
+        area.OffsetRect(0, -m_scrollPos);
+        layout->AdjustLayout(area);
+    }
+    if (scrolls) {
+        if (!m_scroll.m_hWnd)
+            m_scroll.Create(WS_CHILD | SBS_VERT, CRect(0, 0, bar, client.Height()), this, kScrollBarId);
+        SCROLLINFO info = {sizeof info, SIF_ALL, 0, content - 1, static_cast<UINT>(client.Height()), m_scrollPos};
+        m_scroll.SetScrollInfo(&info, TRUE);
+        m_scroll.SetWindowPos(&CWnd::wndTop, client.right - bar, 0, bar, client.Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    } else if (m_scroll.m_hWnd) {
+        m_scroll.ShowWindow(SW_HIDE);
+    }
+    m_arranging = false;
 }
 
 void CDialogBarEffect::UpdateTexts()
@@ -210,6 +316,7 @@ void CDialogBarEffect::ShowRow(Row row, bool show)
     for (UINT id : {def.label, def.edit, def.spin, def.slider})
         if (CWnd* control = GetDlgItem(id))
             control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    Arrange();
 }
 
 void CDialogBarEffect::ShowValue(Row row)
@@ -291,6 +398,25 @@ void CDialogBarEffect::OnSliderReleased(NMHDR* pNMHDR, LRESULT* pResult)
 
 void CDialogBarEffect::OnVScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar)
 {
+    if (pScrollBar && m_scroll.m_hWnd && pScrollBar->m_hWnd == m_scroll.m_hWnd) {
+        SCROLLINFO info = {sizeof info, SIF_ALL};
+        m_scroll.GetScrollInfo(&info);
+        CRect line(0, 0, 0, 12);
+        ::MapDialogRect(m_hWnd, &line);
+        const int page = static_cast<int>(info.nPage);
+        switch (nSBCode) {
+        case SB_LINEUP: ScrollTo(m_scrollPos - line.Height()); break;
+        case SB_LINEDOWN: ScrollTo(m_scrollPos + line.Height()); break;
+        case SB_PAGEUP: ScrollTo(m_scrollPos - page); break;
+        case SB_PAGEDOWN: ScrollTo(m_scrollPos + page); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: ScrollTo(info.nTrackPos); break;
+        case SB_TOP: ScrollTo(0); break;
+        case SB_BOTTOM: ScrollTo(info.nMax); break;
+        default: break;
+        }
+        return;
+    }
     if (m_quiet || nSBCode != SB_THUMBPOSITION || !pScrollBar)
         return;
     for (int row = 0; row < RowCount; ++row)

@@ -56,6 +56,10 @@ public:
     void ClickButton(UINT id);
     // Whether a brush or select button is pushed.
     bool IsPushed(UINT id) const;
+    // Where the bar is shorter than its shown controls, its scroll bar at the right (null
+    // otherwise); how far the controls are scrolled up.
+    CScrollBar* GetScroll() { return m_scroll.m_hWnd && (m_scroll.GetStyle() & WS_VISIBLE) ? &m_scroll : nullptr; }
+    int GetScrollOffset() const { return m_scrollPos; }
 
     // Shows the note the bar gives when there is no picture; at the screen point.
     std::function<void(const wchar_t* text, CPoint at)> showNote;
@@ -69,9 +73,20 @@ protected:
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnSliderReleased(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Anchors every control to the bar's width.
+    void AnchorControls();
+    // The controls laid out to the bar's width and scrolled; where they are taller than the bar
+    // the scroll bar takes a strip at the right.
+    void Arrange();
+    void ScrollTo(int offset);
+    CBCGPScrollBar m_scroll;
+    int m_scrollPos = 0;
+    bool m_arranging = false;
     CFrameView* View() const;
     bool HasPicture() const;
     // The note when there is no picture, at the point (the cursor when null); false then.
