@@ -235,8 +235,10 @@ void CMainFrameEffect::FitSidePanes()
     GetClientRect(&client);
     if (client.Width() <= 0)
         return;
-    const int share = client.Width() * 3 / 10;
-    auto fit = [share](CBCGPDockingControlBar& pane, PaneWidth& width) {
+    // The method lists fold to fewer columns; the parameter bar's rows of buttons need a little
+    // more room: together the panes leave the picture more than a third of the frame.
+    auto fit = [&client](CBCGPDockingControlBar& pane, PaneWidth& width, int twentieths) {
+        const int share = client.Width() * twentieths / 20;
         if (!pane.m_hWnd || pane.IsFloating())
             return;
         CSize size = pane.GetDockedSize();
@@ -247,8 +249,8 @@ void CMainFrameEffect::FitSidePanes()
         width.given = size.cx;
         pane.SetDockedSize(size);
     };
-    fit(methodBar, m_methodWidth);
-    fit(parameterBar, m_parameterWidth);
+    fit(methodBar, m_methodWidth, 6);
+    fit(parameterBar, m_parameterWidth, 7);
 }
 
 void CMainFrameEffect::RefreshMethodBar()

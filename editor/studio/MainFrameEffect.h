@@ -88,7 +88,7 @@ private:
     void HandOver(ModeKind kind);
     bool IsMainWindow() const;
     // Each side pane as wide as it asks (its contents, or the width the user dragged it to), but
-    // never wider than a share of the frame: the picture keeps the larger part.
+    // never wider than its share of the frame: the picture keeps more than a third.
     void FitSidePanes();
 
     HMENU m_mainMenu = nullptr;

@@ -726,7 +726,7 @@ TEST_F(EffectStudioTest, TheSidePanesLeaveThePictureAFairShare)
         // Where the frame has room for a pane at its own width, it has that width.
         if (own.cx * 10 <= client.Width() * 3)
             EXPECT_EQ(own.cx, method.Width());
-        if (own.cy * 10 <= client.Width() * 3)
+        if (own.cy * 20 <= client.Width() * 7)
             EXPECT_EQ(own.cy, parameters.Width());
         // With the mosaic brush's two rows shown, the bar scrolls every control whole into view:
         // the lowest at the bottom, the highest at the top.
