@@ -17,8 +17,6 @@
 
 namespace {
 
-const UINT kScrollBarId = 0x7FF0;   // the bar's own scroll bar, apart from the template's ids
-
 struct RowDef {
     UINT label, edit, spin, slider;
     const wchar_t* text;
@@ -84,8 +82,6 @@ BEGIN_MESSAGE_MAP(CDialogBarEffect, CKQDialogBar)
     ON_MESSAGE(WM_KQ_VALUE_SETTLED, OnValueSettled)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
-    ON_WM_SIZE()
-    ON_WM_MOUSEWHEEL()
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_BRIGHTNESS_SLIDER, OnSliderReleased)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_CONTRAST_SLIDER, OnSliderReleased)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_SATURATION_SLIDER, OnSliderReleased)
@@ -212,76 +208,17 @@ void CDialogBarEffect::AnchorControls()
     }
 }
 
-void CDialogBarEffect::OnSize(UINT nType, int cx, int cy)
+BOOL CDialogBarEffect::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    CKQDialogBar::OnSize(nType, cx, cy);
-    Arrange();
-}
-
-BOOL CDialogBarEffect::OnMouseWheel(UINT, short zDelta, CPoint)
-{
-    if (!GetScroll())
-        return FALSE;
-    CRect line(0, 0, 0, 36);
-    ::MapDialogRect(m_hWnd, &line);
-    ScrollTo(m_scrollPos - zDelta * line.Height() / WHEEL_DELTA);
-    return TRUE;
-}
-
-void CDialogBarEffect::ScrollTo(int offset)
-{
-    m_scrollPos = std::max(offset, 0);
-    Arrange();
-}
-
-void CDialogBarEffect::Arrange()
-{
-    CBCGPStaticLayout* layout = GetLayout();
-    if (!m_hWnd || !layout || m_arranging)
-        return;
-    m_arranging = true;
-    CRect client;
-    GetClientRect(&client);
-    // How far down the shown controls reach, laid out in the area, unscrolled, with the
-    // template's margin below them.
-    CRect margin(0, 0, 0, 6);
-    ::MapDialogRect(m_hWnd, &margin);
-    auto reach = [&](const CRect& area) {
-        layout->AdjustLayout(area);
-        int bottom = 0;
-        for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
-            if (child->m_hWnd == m_scroll.m_hWnd || !(child->GetStyle() & WS_VISIBLE))
-                continue;
-            CRect r;
-            child->GetWindowRect(&r);
-            ScreenToClient(&r);
-            bottom = std::max(bottom, static_cast<int>(r.bottom));
-        }
-        return bottom + margin.Height();
-    };
-    CRect area = client;
-    int content = reach(area);
-    const bool scrolls = client.Height() > 0 && content > client.Height();
-    const int bar = ::GetSystemMetrics(SM_CXVSCROLL);
-    if (scrolls) {
-        area.right -= bar;
-        content = reach(area);
+    if (m_scroll.OnMessage(message, wParam, lParam)) {
+        if (pResult)
+            *pResult = 0;
+        return TRUE;
     }
-    m_scrollPos = scrolls ? std::clamp(m_scrollPos, 0, content - client.Height()) : 0;
-    if (m_scrollPos > 0) {
-        area.OffsetRect(0, -m_scrollPos);
-        layout->AdjustLayout(area);
-    }
-    if (scrolls) {
-        if (!m_scroll.m_hWnd)
-            m_scroll.Create(WS_CHILD | SBS_VERT, CRect(0, 0, bar, client.Height()), this, kScrollBarId);
-        SCROLLINFO info = {sizeof info, SIF_ALL, 0, content - 1, static_cast<UINT>(client.Height()), m_scrollPos};
-        m_scroll.SetScrollInfo(&info, TRUE);
-        m_scroll.SetWindowPos(&CWnd::wndTop, client.right - bar, 0, bar, client.Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    } else if (m_scroll.m_hWnd) {
-        m_scroll.ShowWindow(SW_HIDE);
-    }
-    m_arranging = false;
+    const BOOL done = CKQDialogBar::OnWndMsg(message, wParam, lParam, pResult);
+    if (message == WM_SIZE)
+        m_scroll.Arrange();
+    return done;
 }
 
 void CDialogBarEffect::UpdateTexts()
@@ -316,7 +253,7 @@ void CDialogBarEffect::ShowRow(Row row, bool show)
     for (UINT id : {def.label, def.edit, def.spin, def.slider})
         if (CWnd* control = GetDlgItem(id))
             control->ShowWindow(show ? SW_SHOW : SW_HIDE);
-    Arrange();
+    m_scroll.Arrange();
 }
 
 void CDialogBarEffect::ShowValue(Row row)
@@ -398,25 +335,6 @@ void CDialogBarEffect::OnSliderReleased(NMHDR* pNMHDR, LRESULT* pResult)
 
 void CDialogBarEffect::OnVScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar)
 {
-    if (pScrollBar && m_scroll.m_hWnd && pScrollBar->m_hWnd == m_scroll.m_hWnd) {
-        SCROLLINFO info = {sizeof info, SIF_ALL};
-        m_scroll.GetScrollInfo(&info);
-        CRect line(0, 0, 0, 12);
-        ::MapDialogRect(m_hWnd, &line);
-        const int page = static_cast<int>(info.nPage);
-        switch (nSBCode) {
-        case SB_LINEUP: ScrollTo(m_scrollPos - line.Height()); break;
-        case SB_LINEDOWN: ScrollTo(m_scrollPos + line.Height()); break;
-        case SB_PAGEUP: ScrollTo(m_scrollPos - page); break;
-        case SB_PAGEDOWN: ScrollTo(m_scrollPos + page); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: ScrollTo(info.nTrackPos); break;
-        case SB_TOP: ScrollTo(0); break;
-        case SB_BOTTOM: ScrollTo(info.nMax); break;
-        default: break;
-        }
-        return;
-    }
     if (m_quiet || nSBCode != SB_THUMBPOSITION || !pScrollBar)
         return;
     for (int row = 0; row < RowCount; ++row)

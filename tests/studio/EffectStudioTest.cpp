@@ -732,12 +732,12 @@ TEST_F(EffectStudioTest, TheSidePanesLeaveThePictureAFairShare)
         // the lowest at the bottom, the highest at the top.
         CDialogBarEffect& bar = studio->parameterBar;
         for (UINT end : {SB_BOTTOM, SB_TOP}) {
-            if (CScrollBar* scroll = bar.GetScroll())
+            if (CScrollBar* scroll = bar.Scroll().GetScroll())
                 bar.SendMessage(WM_VSCROLL, MAKEWPARAM(end, 0), reinterpret_cast<LPARAM>(scroll->m_hWnd));
             CRect inside, reach(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
             bar.GetClientRect(&inside);
             for (CWnd* child = bar.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
-                if (child->IsWindowVisible() && child != bar.GetScroll()) {
+                if (child->IsWindowVisible() && child != bar.Scroll().GetScroll()) {
                     CRect r;
                     child->GetWindowRect(&r);
                     bar.ScreenToClient(&r);
