@@ -188,16 +188,19 @@ BOOL CMainFrameCombine::CreateBars(const CRect& work)
     const Bar bars[] = {{&basicBar, L"Basic", IDD_COMBINE_BAR, ID_COMBINE_BASIC_BAR},
                         {&advancedBar, L"Advanced", IDD_COMBINE_ADVANCED_BAR, ID_COMBINE_ADVANCED_BAR},
                         {&animationBar, L"Animation", IDD_COMBINE_ANIMATION_BAR, ID_COMBINE_ANIMATION_BAR}};
-    // The bars take the frame's share of the screen, or their dialogs' width where that is more
-    // (a larger display scale): their controls show whole.
+    // The bars take the frame's share of the screen, or their dialogs' width and a scroll bar's
+    // where that is more (a larger display scale): their controls show whole, and where the
+    // column is shorter than a dialog its bar scrolls them.
     int barSide = side;
     for (const Bar& b : bars) {
         if (!b.bar->Create(TranslateString(b.caption), this, FALSE, b.dialog, WS_CHILD | WS_VISIBLE | CBRS_RIGHT, b.id))
             return FALSE;
+        b.bar->EnableScrolling();
         CRect window, client;
         b.bar->GetWindowRect(&window);
         b.bar->GetClientRect(&client);
-        barSide = std::max(barSide, int(b.bar->GetTemplateSize().cx + window.Width() - client.Width()));
+        barSide = std::max(barSide, int(b.bar->GetTemplateSize().cx + window.Width() - client.Width() +
+                                        ::GetSystemMetrics(SM_CXVSCROLL)));
     }
     for (const Bar& b : bars)
         b.bar->SetDockedSize(CSize(barSide, 400));

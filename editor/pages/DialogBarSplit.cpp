@@ -1,6 +1,7 @@
 #include "DialogBarSplit.h"
 #include <algorithm>
 #include <iterator>
+#include <vector>
 #include "DlgEditorRatio.h"
 #include "KQDataExchange.h"
 #include "SplitBarIds.h"
@@ -226,8 +227,21 @@ void CDialogBarSplit::FitCaptions()
     CFont* font = GetFont();
     CFont* old = font ? dc.SelectObject(font) : nullptr;
     const int check = ::GetSystemMetrics(SM_CXMENUCHECK) + 8;
+    // Where the bar is narrower than a row (a larger display scale, longer words), the row goes on
+    // in a second one under its fields, whole fields and buttons at a time.
+    CRect pitch(0, 0, 4, 16);
+    ::MapDialogRect(m_hWnd, &pitch);
+    const int groupLeft = m_home.count(IDC_SPLIT_GROUP) ? m_home[IDC_SPLIT_GROUP].left : 0;
+    const int limit = m_fitWidth > 0 ? m_fitWidth - groupLeft - pitch.Width() : 0;
     int right = 0;
+    int rows = 1;
     auto fit = [&](const int* row, size_t count) {
+        struct Place {
+            CWnd* item;
+            CRect r;
+            bool starts;   // a label or a button: a field or a button begins here
+        };
+        std::vector<Place> places;
         int shift = 0;
         for (size_t i = 0; i < count; ++i) {
             CWnd* item = GetDlgItem(row[i]);
@@ -241,32 +255,82 @@ void CDialogBarSplit::FitCaptions()
             wchar_t cls[16] = {};
             ::GetClassNameW(item->m_hWnd, cls, 16);
             const LONG style = item->GetStyle() & BS_TYPEMASK;
-            if (_wcsicmp(cls, L"Static") == 0) {
+            const bool label = _wcsicmp(cls, L"Static") == 0;
+            const bool button = _wcsicmp(cls, L"Button") == 0;
+            if (label) {
                 need = dc.GetTextExtent(text).cx + 2;
-            } else if (_wcsicmp(cls, L"Button") == 0 && (style == BS_AUTORADIOBUTTON || style == BS_RADIOBUTTON)) {
+            } else if (button && (style == BS_AUTORADIOBUTTON || style == BS_RADIOBUTTON)) {
                 need = dc.GetTextExtent(text).cx + check;
-            } else if (_wcsicmp(cls, L"Button") == 0) {
-                auto* button = DYNAMIC_DOWNCAST(CBCGPButton, CWnd::FromHandlePermanent(item->m_hWnd));
-                const int picture = button && button->HasImage() ? button->GetImageSize().cx + 6 : 0;
-                need = dc.GetTextExtent(text).cx + picture + 14;
+            } else if (button) {
+                auto* picture = DYNAMIC_DOWNCAST(CBCGPButton, CWnd::FromHandlePermanent(item->m_hWnd));
+                const int pictureWidth = picture && picture->HasImage() ? picture->GetImageSize().cx + 6 : 0;
+                need = dc.GetTextExtent(text).cx + pictureWidth + 14;
             }
             if (need > r.Width()) {
                 shift += need - r.Width();
                 r.right = r.left + need;
             }
-            item->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-            right = std::max(right, static_cast<int>(r.right));
+            places.push_back({item, r, label || button});
         }
+        // The fields after the two radio buttons wrap; each starts where the first of them does.
+        const int wrapLeft = places.size() > 2 ? places[2].r.left : 0;
+        int dx = 0, dy = 0, used = 1;
+        for (size_t i = 0; i < places.size();) {
+            size_t end = i + 1;
+            while (end < places.size() && !places[end].starts)
+                ++end;
+            int unitRight = 0;
+            for (size_t k = i; k < end; ++k)
+                unitRight = std::max(unitRight, static_cast<int>(places[k].r.right));
+            if (limit > 0 && i > 2 && unitRight + dx > limit && places[i].r.left + dx > wrapLeft) {
+                dx = wrapLeft - places[i].r.left;
+                dy += pitch.Height();
+                ++used;
+            }
+            for (size_t k = i; k < end; ++k) {
+                CRect r = places[k].r;
+                r.OffsetRect(dx, dy);
+                places[k].item->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+                right = std::max(right, static_cast<int>(r.right));
+            }
+            i = end;
+        }
+        rows = std::max(rows, used);
     };
     fit(kSplitRow, std::size(kSplitRow));
     fit(kCropRow, std::size(kCropRow));
+    m_rowCount = rows;
     if (CWnd* group = GetDlgItem(IDC_SPLIT_GROUP); group && m_home.count(IDC_SPLIT_GROUP)) {
         CRect r = m_home[IDC_SPLIT_GROUP];
         r.right = std::max(r.right, static_cast<LONG>(right + 8));
+        if (limit > 0)
+            r.right = std::min(r.right, static_cast<LONG>(m_fitWidth - groupLeft));
+        r.bottom += (rows - 1) * pitch.Height();
         group->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (old)
         dc.SelectObject(old);
+}
+
+CSize CDialogBarSplit::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    // Docked at the top or bottom the bar spans its frame: its rows are fitted to that width,
+    // and it is as high as they need.
+    if (m_hWnd && bHorz && m_pDockSite && m_pDockSite->m_hWnd && !IsFloating()) {
+        CRect site, window, client;
+        m_pDockSite->GetClientRect(&site);
+        GetWindowRect(&window);
+        GetClientRect(&client);
+        const int width = site.Width() - (window.Width() - client.Width());
+        if (width > 0 && width != m_fitWidth) {
+            m_fitWidth = width;
+            FitCaptions();
+        }
+        CRect pitch(0, 0, 0, 16);
+        ::MapDialogRect(m_hWnd, &pitch);
+        m_sizeDocked.cy = m_sizeDefault.cy + (m_rowCount - 1) * pitch.Height();
+    }
+    return CZVDialogBar::CalcFixedLayout(bStretch, bHorz);
 }
 
 void CDialogBarSplit::ShowControls(const int* ids, size_t count, bool show)

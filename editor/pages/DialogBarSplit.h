@@ -52,6 +52,8 @@ public:
     void SetCropSize(int width, int height);
     // Reads a profile count, held to 1 to 100.
     static int ReadCount(const wchar_t* entry);
+    // Docked across its frame: the rows fitted to the frame's width, the height they need.
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
 
     unsigned m_cropWidth = 0, m_cropHeight = 0;
     unsigned m_pieceWidth = 0, m_pieceHeight = 0;
@@ -91,9 +93,11 @@ private:
     void ShowControls(const int* ids, size_t count, bool show);
     void UpdateSpinRanges();
     // Labels, choices and buttons as wide as their translated words (and pictures), the rest
-    // of each layout's row moved along.
+    // of each layout's row moved along, into a second row where the bar is too narrow.
     void FitCaptions();
     std::map<int, CRect> m_home;   // the controls' places in the template
+    int m_fitWidth = 0;            // the client width the rows were fitted to, 0 before docking
+    int m_rowCount = 1;            // the rows the longer layout takes
     CSplitView* m_view = nullptr;
     ISplitBarHost* m_host = nullptr;
     ISplitBarHost m_defaultHost;

@@ -165,6 +165,7 @@ BOOL CDialogBarEffect::OnInitDialog()
         SetBmpBTStyle(m_buttons[i], kButtons[i].image);
     }
     m_quiet = false;
+    AnchorControls();
     // The members take their controls first; the skin then takes the rest.
     EnableVisualManagerStyle(TRUE);
     UpdateTexts();
@@ -176,6 +177,48 @@ BOOL CDialogBarEffect::OnInitDialog()
     PushOnly(IDC_SELECT_POINTER);
     ClearViewSelection();
     return TRUE;
+}
+
+void CDialogBarEffect::AnchorControls()
+{
+    // The controls follow the bar's width, narrower or wider than the template: the labels and
+    // sliders stretch, the number boxes keep to the right edge, the text buttons share the width
+    // in two columns and the selection tools in a row of eight.
+    CBCGPStaticLayout* layout = GetLayout();
+    if (!layout)
+        return;
+    using L = CBCGPStaticLayout;
+    for (const RowDef& def : kRows) {
+        layout->AddAnchor(def.label, L::e_MoveTypeNone, L::e_SizeTypeHorz);
+        layout->AddAnchor(def.slider, L::e_MoveTypeNone, L::e_SizeTypeHorz);
+        layout->AddAnchor(def.edit, L::e_MoveTypeHorz, L::e_SizeTypeNone);
+        layout->AddAnchor(def.spin, L::e_MoveTypeHorz, L::e_SizeTypeNone);
+    }
+    for (UINT label : {IDC_SELECT_LABEL, IDC_BRUSH_LABEL})
+        layout->AddAnchor(label, L::e_MoveTypeNone, L::e_SizeTypeHorz);
+    int column = 0, tool = 0;
+    for (const ButtonDef& b : kButtons) {
+        if (IsTextButton(b)) {
+            layout->AddAnchor(b.id, L::e_MoveTypeHorz, L::e_SizeTypeHorz, CPoint(50 * column, 0), CPoint(50, 0));
+            column = 1 - column;
+        } else {
+            layout->AddAnchor(b.id, L::e_MoveTypeHorz, L::e_SizeTypeHorz, CPoint(100 * tool / 8, 0), CPoint(100 / 8, 0));
+            ++tool;
+        }
+    }
+}
+
+BOOL CDialogBarEffect::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (m_scroll.OnMessage(message, wParam, lParam)) {
+        if (pResult)
+            *pResult = 0;
+        return TRUE;
+    }
+    const BOOL done = CKQDialogBar::OnWndMsg(message, wParam, lParam, pResult);
+    if (message == WM_SIZE)
+        m_scroll.Arrange();
+    return done;
 }
 
 void CDialogBarEffect::UpdateTexts()
@@ -210,6 +253,7 @@ void CDialogBarEffect::ShowRow(Row row, bool show)
     for (UINT id : {def.label, def.edit, def.spin, def.slider})
         if (CWnd* control = GetDlgItem(id))
             control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    m_scroll.Arrange();
 }
 
 void CDialogBarEffect::ShowValue(Row row)

@@ -8,6 +8,7 @@
 // background as it is the new base copy and puts the rows back to 0, so no adjustment is ever
 // applied twice.
 #include <functional>
+#include "BarScroll.h"
 #include "KQDialogBar.h"
 #include "KQFlatButton.h"
 #include "KQNumEdit.h"
@@ -56,6 +57,8 @@ public:
     void ClickButton(UINT id);
     // Whether a brush or select button is pushed.
     bool IsPushed(UINT id) const;
+    // Where the bar is shorter than its shown controls, it scrolls them.
+    CBarScroll& Scroll() { return m_scroll; }
 
     // Shows the note the bar gives when there is no picture; at the screen point.
     std::function<void(const wchar_t* text, CPoint at)> showNote;
@@ -69,9 +72,13 @@ protected:
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnSliderReleased(NMHDR* pNMHDR, LRESULT* pResult);
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Anchors every control to the bar's width.
+    void AnchorControls();
+    CBarScroll m_scroll{*this};
     CFrameView* View() const;
     bool HasPicture() const;
     // The note when there is no picture, at the point (the cursor when null); false then.

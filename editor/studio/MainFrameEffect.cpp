@@ -1,6 +1,7 @@
 // CMainFrameEffect: creation with its caption buttons, tool bar and parameter bar, opening and
 // saving, text, undo and the flips, and what it takes from and gives to the other modes.
 #include "MainFrameEffect.h"
+#include <algorithm>
 #include <iterator>
 #include "DlgHistogram.h"
 #include "DragDataSource.h"
@@ -217,6 +218,38 @@ BOOL CMainFrameEffect::CreateMethodBar()
         return FALSE;
     methodBar.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
     return TRUE;
+}
+
+void CMainFrameEffect::RecalcLayout(BOOL bNotify)
+{
+    FitSidePanes();
+    CModeFrame::RecalcLayout(bNotify);
+}
+
+void CMainFrameEffect::FitSidePanes()
+{
+    if (!m_hWnd)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    if (client.Width() <= 0)
+        return;
+    // The method lists fold to fewer columns; the parameter bar's rows of buttons need a little
+    // more room: together the panes leave the picture more than a third of the frame.
+    auto fit = [&client](CBCGPDockingControlBar& pane, PaneWidth& width, int twentieths) {
+        const int share = client.Width() * twentieths / 20;
+        if (!pane.m_hWnd || pane.IsFloating())
+            return;
+        CSize size = pane.GetDockedSize();
+        // A width other than the one given is the pane's own (at first, or dragged by the user).
+        if (size.cx != width.given)
+            width.wanted = size.cx;
+        size.cx = std::min(width.wanted, share);
+        width.given = size.cx;
+        pane.SetDockedSize(size);
+    };
+    fit(methodBar, m_methodWidth, 6);
+    fit(parameterBar, m_parameterWidth, 7);
 }
 
 void CMainFrameEffect::RefreshMethodBar()

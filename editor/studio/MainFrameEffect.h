@@ -33,6 +33,8 @@ public:
     void ApplySkin();
     // The status pane's text, shown at once.
     void SetStatusPaneText(UINT element, const wchar_t* text) { SetStatusText(element, text); }
+    // The side panes fitted to the frame (FitSidePanes), then the bars and the picture laid out.
+    void RecalcLayout(BOOL bNotify = TRUE) override;
 
     // A picture handed in is its own original: it becomes the base copy with no source file.
     bool TakeHandedOver(const CZVImage* picture) override;
@@ -85,6 +87,14 @@ private:
     void TakeAsOriginal();
     void HandOver(ModeKind kind);
     bool IsMainWindow() const;
+    // Each side pane as wide as it asks (its contents, or the width the user dragged it to), but
+    // never wider than its share of the frame: the picture keeps more than a third.
+    void FitSidePanes();
 
     HMENU m_mainMenu = nullptr;
+    struct PaneWidth {
+        int wanted = 0;   // the pane's own width
+        int given = 0;    // the width last given to it
+    };
+    PaneWidth m_methodWidth, m_parameterWidth;
 };

@@ -286,8 +286,22 @@ void CBCGPButton::OnDraw(CDC* pDC, const CRect& rect, UINT uiState)
     if (m_clrText != (COLORREF)-1 && !disabled)
         color = m_clrText;
     pDC->SetTextColor(color);
-    const UINT format = (HasImage() ? DT_LEFT : DT_CENTER) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
-    pDC->DrawText(text, &area, format);
+    const UINT align = HasImage() ? DT_LEFT : DT_CENTER;
+    // Words wider together than the button go on two or more lines where the button is high
+    // enough for them (a narrow pane, a larger display scale); only what does not fit even so
+    // ends in dots.
+    if (pDC->GetTextExtent(text).cx > area.Width()) {
+        CRect lines = area;
+        pDC->DrawText(text, &lines, align | DT_WORDBREAK | DT_CALCRECT);
+        if (lines.Width() <= area.Width() && lines.Height() <= area.Height()) {
+            lines.OffsetRect(0, (area.Height() - lines.Height()) / 2);
+            lines.left = area.left;
+            lines.right = area.right;
+            pDC->DrawText(text, &lines, align | DT_WORDBREAK);
+            return;
+        }
+    }
+    pDC->DrawText(text, &area, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 CSize CBCGPButton::SizeToContent(BOOL bCalcOnly)

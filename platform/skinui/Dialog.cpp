@@ -56,17 +56,25 @@ void CBCGPStaticLayout::SetInitialState()
 
 void CBCGPStaticLayout::AdjustLayout()
 {
-    if (!m_bStarted || m_anchors.empty() || !m_pHostWnd->GetSafeHwnd())
+    if (!m_pHostWnd->GetSafeHwnd())
         return;
     CRect client;
     m_pHostWnd->GetClientRect(&client);
-    const CSize delta(client.Width() - m_sizeInitial.cx, client.Height() - m_sizeInitial.cy);
+    AdjustLayout(client);
+}
+
+void CBCGPStaticLayout::AdjustLayout(const CRect& area)
+{
+    if (!m_bStarted || m_anchors.empty() || !m_pHostWnd->GetSafeHwnd())
+        return;
+    const CSize delta(area.Width() - m_sizeInitial.cx, area.Height() - m_sizeInitial.cy);
     HDWP dwp = ::BeginDeferWindowPos(static_cast<int>(m_anchors.size()));
     for (const Anchor& a : m_anchors) {
         if (!::IsWindow(a.hWnd))
             continue;
-        const CRect r = skinui::AnchorRect(a.initial, delta, a.move & e_MoveTypeHorz, a.move & e_MoveTypeVert, a.size & e_SizeTypeHorz,
-                                           a.size & e_SizeTypeVert, a.percMove, a.percSize);
+        CRect r = skinui::AnchorRect(a.initial, delta, a.move & e_MoveTypeHorz, a.move & e_MoveTypeVert, a.size & e_SizeTypeHorz,
+                                     a.size & e_SizeTypeVert, a.percMove, a.percSize);
+        r.OffsetRect(area.TopLeft());
         if (dwp)
             dwp = ::DeferWindowPos(dwp, a.hWnd, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }

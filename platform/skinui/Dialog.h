@@ -31,6 +31,10 @@ public:
     // Records the host's client size and each control's rectangle as the starting point.
     void SetInitialState();
     void AdjustLayout();
+    // The controls placed as if the client area were the area: its size counts against the
+    // initial one, and its top-left corner moves them all (a host that scrolls its controls, or
+    // keeps a strip of its client area for a scroll bar).
+    void AdjustLayout(const CRect& area);
     CSize GetMinSize() const { return m_sizeInitial; }
 
 private:

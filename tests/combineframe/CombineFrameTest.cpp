@@ -4,9 +4,12 @@
 // (recording targets stand for the cosmetics and the effects; the editor is the real one).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
+#include "BarScroll.h"
 #include "CombineFrameIds.h"
 #include "EditorAppState.h"
 #include "EditorRules.h"
@@ -28,6 +31,7 @@ namespace {
 
 using testsupport::AnswerBoxes;
 using testsupport::BinDir;
+using testsupport::ControlsNotWhole;
 using testsupport::g_answers;
 using testsupport::g_boxTexts;
 using testsupport::TempFolder;
@@ -268,12 +272,13 @@ TEST_F(CombineFrameTest, CreationInventory)
 }
 
 // At every display scale the side bars are as wide as their dialogs: no control of the front bar
-// is cut at its right edge (the test list runs this at 192 dots per inch too).
+// is cut at its right edge; where the column is shorter than the bar's controls reach, the bar
+// scrolls each of them whole into view (the test list runs this at 192 dots per inch too).
 TEST_F(CombineFrameTest, TheSideBarsHoldTheirControlsWhole)
 {
     CMainFrameCombine* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
-    CWnd& bar = frame->basicBar;
+    CDialogBarCombine& bar = frame->basicBar;
     ASSERT_TRUE(bar.IsWindowVisible());
     CRect client;
     bar.GetClientRect(&client);
@@ -284,6 +289,26 @@ TEST_F(CombineFrameTest, TheSideBarsHoldTheirControlsWhole)
         child->GetWindowRect(&r);
         bar.ScreenToClient(&r);
         EXPECT_LE(r.right, client.right) << "control " << child->GetDlgCtrlID() << " of a bar " << client.Width() << " wide";
+    }
+    for (UINT end : {SB_BOTTOM, SB_TOP}) {
+        CScrollBar* scroll = bar.GetScrolling() ? bar.GetScrolling()->GetScroll() : nullptr;
+        if (scroll)
+            bar.SendMessage(WM_VSCROLL, MAKEWPARAM(end, 0), reinterpret_cast<LPARAM>(scroll->m_hWnd));
+        int top = INT_MAX, bottom = INT_MIN;
+        for (CWnd* child = bar.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+            if (child->IsWindowVisible() && child != scroll) {
+                CRect r;
+                child->GetWindowRect(&r);
+                bar.ScreenToClient(&r);
+                top = std::min(top, int(r.top));
+                bottom = std::max(bottom, int(r.bottom));
+            }
+        if (end == SB_BOTTOM)
+            EXPECT_LE(bottom, client.bottom) << "the lowest control, in a bar " << client.Height() << " high";
+        else
+            EXPECT_GE(top, 0);
+        for (const std::string& fault : ControlsNotWhole(bar.m_hWnd, false))
+            ADD_FAILURE() << fault;
     }
 }
 

@@ -216,6 +216,37 @@ TEST_F(ControlTest, ButtonSizeToContentFitsItsText)
     EXPECT_GT(size.cx, dc.GetTextExtent(CString(L"A much longer caption than before")).cx);
 }
 
+// Narrower than its words on one line but high enough for two, a button shows them on two lines;
+// as wide as the line, on one.
+TEST_F(ControlTest, ButtonWordsGoOnTwoLinesWhereOneIsTooNarrow)
+{
+    auto* button = static_cast<CBCGPButton*>(CWnd::FromHandlePermanent(m_dialog.GetDlgItem(IDC_BUTTON)->GetSafeHwnd()));
+    const CString text = L"Red eye correction";
+    button->SetWindowText(text);
+    CClientDC dc(button);
+    CFont* old = dc.SelectObject(button->GetFont());
+    const CSize line = dc.GetTextExtent(text);
+    dc.SelectObject(old);
+    // The lines of text the button shows: runs of rows with ink between its borders.
+    auto lines = [&](int width) {
+        button->SetWindowPos(nullptr, 0, 0, width, line.cy * 3, SWP_NOMOVE | SWP_NOZORDER);
+        Printed printed(button);
+        const COLORREF face = printed.At(4, 4);
+        int runs = 0;
+        bool inked = false;
+        for (int y = 4; y < printed.Rect().Height() - 4; ++y) {
+            bool ink = false;
+            for (int x = 4; x < printed.Rect().Width() - 4 && !ink; ++x)
+                ink = printed.At(x, y) != face;
+            runs += ink && !inked;
+            inked = ink;
+        }
+        return runs;
+    };
+    EXPECT_EQ(1, lines(line.cx + 24));
+    EXPECT_EQ(2, lines(line.cx * 3 / 4));
+}
+
 TEST_F(ControlTest, LayoutMovesAnchoredControls)
 {
     m_dialog.EnableLayout();

@@ -333,6 +333,46 @@ TEST_F(SplitFrameTest, ActivationTakesTheSplitSettingsAndChineseRetitlesEveryCap
     EXPECT_EQ(english, captions());
 }
 
+// In either language and layout every control of the settings bar shows whole inside the bar,
+// none over another, and the view starts below the bar (the test list runs this at 192 dots per
+// inch too, where one row is wider than the frame and the bar takes a second).
+TEST_F(SplitFrameTest, TheSettingsBarHoldsItsControlsWhole)
+{
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    CDialogBarSplit& bar = frame->splitBar;
+    auto check = [&] {
+        CRect place, view;
+        bar.GetWindowRect(&place);
+        frame->view.GetWindowRect(&view);
+        EXPECT_LE(place.bottom, view.top);
+        for (const std::string& fault : testsupport::ControlsNotWhole(bar.m_hWnd))
+            ADD_FAILURE() << fault;
+    };
+    const std::wstring chinese = std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt";
+    for (bool translated : {false, true}) {
+        if (translated) {
+            ASSERT_TRUE(LoadLanguageFile(chinese.c_str()));
+            frame->UpdateTexts();
+        }
+        SCOPED_TRACE(translated ? "Chinese" : "English");
+        {
+            SCOPED_TRACE("split");
+            check();
+        }
+        bar.EnterCropMode();
+        frame->RecalcLayout();
+        {
+            SCOPED_TRACE("crop");
+            check();
+        }
+        bar.EnterSplitMode();
+        frame->RecalcLayout();
+    }
+    LoadCurrentLanguage();
+    frame->UpdateTexts();
+}
+
 // Opener (start page, editor, command line) x picture or none x split or crop.
 TEST_F(SplitFrameTest, EnableTableByOpenerPictureAndMode)
 {

@@ -2,11 +2,14 @@
 // read), a picture handed in, the translated caption and the application's opener.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
+#include <climits>
 #include <deque>
 #include <string>
 #include <utility>
 #include <vector>
 #include "EditorDialogs.h"
+#include "EditorUtils.h"
 #include "EditorToolTable.h"
 #include "EffectStudioIds.h"
 #include "FileDialogDriver.h"
@@ -689,6 +692,72 @@ TEST_F(EffectStudioTest, TheMethodBarHasItsFourPagesOnTheLeft)
         material.list.WaitFolderWorker();
         EXPECT_EQ(std::wstring(material.list.m_strResFolder.GetString()), c.second);
     }
+}
+
+// On a screen-sized frame the side panes leave the picture a fair share, the parameter bar's
+// controls still whole across it and scrolled whole into view; where the frame has room the
+// panes keep their own widths, and a pane the user drags keeps the width dragged (the test list runs this at 192 dots per inch too, where
+// both panes ask for more than a third of the screen).
+TEST_F(EffectStudioTest, TheSidePanesLeaveThePictureAFairShare)
+{
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    ASSERT_TRUE(studio->OpenPicture(SamplePicture().c_str()));
+    studio->parameterBar.ClickButton(IDC_BRUSH_MOSAIC);
+    studio->ShowWindow(SW_SHOWNORMAL);
+    // The panes' own widths: the method lists' columns, the parameter bar's template.
+    CRect window, inside;
+    studio->parameterBar.GetWindowRect(&window);
+    studio->parameterBar.GetClientRect(&inside);
+    const CSize own(CalcSidePaneWidth(), studio->parameterBar.GetTemplateSize().cx + window.Width() - inside.Width());
+    for (int width : {1280, 900}) {
+        SCOPED_TRACE(testing::Message() << "a frame " << width << " wide");
+        studio->MoveWindow(0, 0, width, 1000);
+        studio->RecalcLayout();
+        PumpPending();
+        CRect client, view, method, parameters;
+        studio->GetClientRect(&client);
+        studio->view.GetWindowRect(&view);
+        studio->methodBar.GetWindowRect(&method);
+        studio->parameterBar.GetWindowRect(&parameters);
+        EXPECT_GE(view.Width() * 3, client.Width()) << "the panes " << method.Width() << " and " << parameters.Width();
+        EXPECT_LE(method.Width(), own.cx);
+        EXPECT_LE(parameters.Width(), own.cy);
+        // Where the frame has room for a pane at its own width, it has that width.
+        if (own.cx * 10 <= client.Width() * 3)
+            EXPECT_EQ(own.cx, method.Width());
+        if (own.cy * 20 <= client.Width() * 7)
+            EXPECT_EQ(own.cy, parameters.Width());
+        // With the mosaic brush's two rows shown, the bar scrolls every control whole into view:
+        // the lowest at the bottom, the highest at the top.
+        CDialogBarEffect& bar = studio->parameterBar;
+        for (UINT end : {SB_BOTTOM, SB_TOP}) {
+            if (CScrollBar* scroll = bar.Scroll().GetScroll())
+                bar.SendMessage(WM_VSCROLL, MAKEWPARAM(end, 0), reinterpret_cast<LPARAM>(scroll->m_hWnd));
+            CRect inside, reach(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+            bar.GetClientRect(&inside);
+            for (CWnd* child = bar.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+                if (child->IsWindowVisible() && child != bar.Scroll().GetScroll()) {
+                    CRect r;
+                    child->GetWindowRect(&r);
+                    bar.ScreenToClient(&r);
+                    reach.top = std::min(reach.top, r.top);
+                    reach.bottom = std::max(reach.bottom, r.bottom);
+                }
+            if (end == SB_BOTTOM)
+                EXPECT_LE(reach.bottom, inside.bottom);
+            else
+                EXPECT_GE(reach.top, 0);
+            for (const std::string& fault : testsupport::ControlsNotWhole(bar.m_hWnd, false))
+                ADD_FAILURE() << fault;
+        }
+    }
+    // A pane dragged narrower keeps its width through the next layout.
+    studio->methodBar.SetDockedSize(CSize(own.cx / 4, studio->methodBar.GetDockedSize().cy));
+    studio->RecalcLayout();
+    CRect method;
+    studio->methodBar.GetWindowRect(&method);
+    EXPECT_EQ(own.cx / 4, method.Width());
 }
 
 // Opened with a picture on the command line, the studio starts on the "Basic" page, whose

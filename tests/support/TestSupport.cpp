@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <algorithm>
 #include <atomic>
+#include <string>
+#include <utility>
 
 namespace testsupport {
 
@@ -296,6 +298,39 @@ SIZE ClipboardPictureSize()
     }
     ::CloseClipboard();
     return size;
+}
+
+std::vector<std::string> ControlsNotWhole(HWND host, bool heightToo)
+{
+    RECT client;
+    ::GetClientRect(host, &client);
+    auto told = [](HWND control, const RECT& r) {
+        return "control " + std::to_string(::GetDlgCtrlID(control)) + " at " + std::to_string(r.left) + "," +
+               std::to_string(r.top) + "-" + std::to_string(r.right) + "," + std::to_string(r.bottom);
+    };
+    std::vector<std::string> faults;
+    std::vector<std::pair<HWND, RECT>> shown;
+    for (HWND child = ::GetWindow(host, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child))
+            continue;
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&r), 2);
+        if (r.left < 0 || r.right > client.right || (heightToo && (r.top < 0 || r.bottom > client.bottom)))
+            faults.push_back(told(child, r) + " outside a client area of " + std::to_string(client.right) + "x" +
+                             std::to_string(client.bottom));
+        wchar_t cls[16] = {};
+        ::GetClassNameW(child, cls, 16);
+        if (_wcsicmp(cls, L"Button") == 0 && (::GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX)
+            continue;
+        for (const auto& [other, o] : shown) {
+            RECT both;
+            if (::IntersectRect(&both, &r, &o))
+                faults.push_back(told(child, r) + " over " + told(other, o));
+        }
+        shown.push_back({child, r});
+    }
+    return faults;
 }
 
 } // namespace testsupport

@@ -85,4 +85,10 @@ SIZE ClipboardPictureSize();
 // GetProcessHandleCount).
 int CountOpenHandles();
 
+// The shown child controls of the window that are not whole inside its client area (across it
+// only, for a window that scrolls its controls up and down, when heightToo is false), or lie over
+// another (group boxes may hold others), each told as "control ID at LEFT,TOP-RIGHT,BOTTOM ...";
+// empty when every control shows whole.
+std::vector<std::string> ControlsNotWhole(HWND host, bool heightToo = true);
+
 } // namespace testsupport
