@@ -852,9 +852,12 @@ TEST_F(Tour, EffectStudioPresetAndFrameBackToTheBrowser)
     RECT bar = {};
     ::GetWindowRect(::GetParent(presets), &bar);
     // The tab is clicked again until its page shows: a click while the preset is still applied on a
-    // loaded machine may come before the bar takes it.
+    // loaded machine may come before the bar takes it, and the preset's dialog may come only after
+    // the wait above (answered OK first, as a user would).
     HWND frames = nullptr;
     ASSERT_TRUE(WaitFor([&] {
+        if (FindMessageBoxOf(studioProcess))
+            AnswerMessageBox(studioProcess, IDOK);
         MouseClick(::GetDesktopWindow(), bar.left + 60, bar.bottom - 12);
         return WaitFor([&] { return (frames = testsupport::FindLeftList(studio, 4)) != nullptr; }, 3000);
     })) << (Shot(L"9-no-frames.png"), "step: the photo frame page shows");
