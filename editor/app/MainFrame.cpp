@@ -1,4 +1,5 @@
 #include "MainFrame.h"
+#include "PaneFrames.h"
 #include "MainFramePage.h"
 #include <shlwapi.h>
 #include <optional>
@@ -447,17 +448,7 @@ void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 CPicEditView* CMainFrame::ActiveEditView()
 {
-    CWnd* main = AfxGetMainWnd();
-    auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, main);
-    if (!frame || !frame->m_hWnd)
-        return nullptr;
-    CFrameWnd* active = frame->GetActiveFrame();
-    if (!active || active == frame)
-        return nullptr;
-    auto* child = DYNAMIC_DOWNCAST(CChildFrame, active->GetActiveFrame());
-    if (!child || !::IsWindow(child->view.m_hWnd))
-        return nullptr;
-    return &child->view;
+    return MainWindowEditView();
 }
 
 bool CMainFrame::OpenFileInEditor(const wchar_t* path)
