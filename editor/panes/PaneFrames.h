@@ -4,6 +4,7 @@
 // editor's active picture, found through the main window.
 class CPicEditView;
 class CWnd;
+class CZVImage;
 
 class IOnePictureFrame {
 public:
@@ -12,6 +13,8 @@ public:
     virtual CPicEditView& OnePicture() = 0;
     // An effect went into the picture: what worked on the picture before it is let go.
     virtual void EffectApplied() = 0;
+    // A frame went round the picture; unframed is the picture as shown before it.
+    virtual void FrameApplied(CZVImage&& unframed) = 0;
 };
 
 // The one-picture frame a pane belongs to, whichever frame is the main window; for a window

@@ -42,6 +42,8 @@ public:
     // IOnePictureFrame: the side lists work on the studio's one picture.
     CPicEditView& OnePicture() override { return view; }
     void EffectApplied() override;
+    // "Clear frame" goes back to the picture as it was before the frame.
+    void FrameApplied(CZVImage&& unframed) override { parameterBar.TakeFramedPicture(std::move(unframed)); }
 
     CFrameView view;
     CDialogBarEffect parameterBar;
