@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 #include "PaneFrames.h"
+#include "ClipboardPicture.h"
 #include "MainFramePage.h"
 #include <shlwapi.h>
 #include <optional>
@@ -531,10 +532,7 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
 
 bool CMainFrame::IsClipboardImageAvailable()
 {
-    // Asked without opening the clipboard: another program may hold it open.
-    static const UINT picture = ::RegisterClipboardFormatW(L"RCF_ZVIMAGE");
-    return ::IsClipboardFormatAvailable(picture) || ::IsClipboardFormatAvailable(CF_DIB) ||
-           ::IsClipboardFormatAvailable(CF_ENHMETAFILE);
+    return IsClipboardPictureAvailable();
 }
 
 void CMainFrame::SelectPointerTool()
