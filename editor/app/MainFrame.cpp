@@ -1,4 +1,6 @@
 #include "MainFrame.h"
+#include "PaneFrames.h"
+#include "ClipboardPicture.h"
 #include "MainFramePage.h"
 #include <shlwapi.h>
 #include <optional>
@@ -447,17 +449,7 @@ void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 CPicEditView* CMainFrame::ActiveEditView()
 {
-    CWnd* main = AfxGetMainWnd();
-    auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, main);
-    if (!frame || !frame->m_hWnd)
-        return nullptr;
-    CFrameWnd* active = frame->GetActiveFrame();
-    if (!active || active == frame)
-        return nullptr;
-    auto* child = DYNAMIC_DOWNCAST(CChildFrame, active->GetActiveFrame());
-    if (!child || !::IsWindow(child->view.m_hWnd))
-        return nullptr;
-    return &child->view;
+    return MainWindowEditView();
 }
 
 bool CMainFrame::OpenFileInEditor(const wchar_t* path)
@@ -540,10 +532,7 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
 
 bool CMainFrame::IsClipboardImageAvailable()
 {
-    // Asked without opening the clipboard: another program may hold it open.
-    static const UINT picture = ::RegisterClipboardFormatW(L"RCF_ZVIMAGE");
-    return ::IsClipboardFormatAvailable(picture) || ::IsClipboardFormatAvailable(CF_DIB) ||
-           ::IsClipboardFormatAvailable(CF_ENHMETAFILE);
+    return IsClipboardPictureAvailable();
 }
 
 void CMainFrame::SelectPointerTool()

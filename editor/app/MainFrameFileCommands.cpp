@@ -1,5 +1,6 @@
 // CMainFrame: the File menu, "Select all", the Image menu's resize and quarter turns and the Layer
 // menu's commands that need no dialog of their own.
+#include <windows.h>
 #include <shellapi.h>
 #include <vector>
 #include "DlgEditorResize.h"

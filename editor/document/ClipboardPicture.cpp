@@ -105,6 +105,12 @@ UINT PrivateImageClipboardFormat()
     return format;
 }
 
+bool IsClipboardPictureAvailable()
+{
+    return ::IsClipboardFormatAvailable(PrivateImageClipboardFormat()) || ::IsClipboardFormatAvailable(CF_DIB) ||
+           ::IsClipboardFormatAvailable(CF_ENHMETAFILE);
+}
+
 bool ClipboardMetafileSize(int& width, int& height)
 {
     if (!::IsClipboardFormatAvailable(CF_ENHMETAFILE))

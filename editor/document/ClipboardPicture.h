@@ -37,6 +37,10 @@ struct ClipboardWrite {
 // block.
 ClipboardWrite WriteClipboardPicture(HWND owner, const CxImage& picture, bool withPrivateBlock);
 
+// Whether the clipboard holds a block the reader takes (private block, DIB or metafile); asked
+// without opening the clipboard, which another program may hold open.
+bool IsClipboardPictureAvailable();
+
 // The picture on the clipboard, decoded in the reader's order; a metafile is drawn on white at
 // its bounds divided by 2.54. False, with the picture untouched, when there is none that decodes.
 bool ReadClipboardPicture(HWND window, CxImage& picture);

@@ -385,7 +385,9 @@ LRESULT CLayeredViewWnd::Recompose(WPARAM, LPARAM)
 {
     open_times::Scope timed("recompose");
     UpdateScrollBars();
-    if (::GetFocus() != m_hWnd)
+    // The keyboard follows the picture within the window the user works in. A canvas in a frame
+    // behind it (uncovered, hovered) takes nothing: its focus would bring that frame to the front.
+    if (::GetFocus() != m_hWnd && ::GetActiveWindow() == ::GetAncestor(m_hWnd, GA_ROOT))
         SetFocus();
     {
         CDocumentLockScope hold(doc.lock);

@@ -4,13 +4,13 @@
 #include "MainFramePage.h"
 #include <iterator>
 #include "AppFrameIds.h"
+#include "ClipboardPicture.h"
 #include "DlgEditorInsertNewBG.h"
 #include "EditorAppState.h"
 #include "EditFilePaths.h"
 #include "EditorUtils.h"
 #include "FrameCommandMath.h"
 #include "LumivoToolsIds.h"
-#include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "MessageBox.h"
 #include "PicEditView.h"
@@ -156,7 +156,7 @@ PageFrameState CMainFramePage::CommandState()
     s.modified = modified != 0;
     // The page shown decides, not the tab clicked for the next layout.
     s.pageKind = view.m_hWnd && view.GetLayerCount() > 0 ? view.GetViewPageKind() : pageKind;
-    s.clipboardHasPicture = CMainFrame::IsClipboardImageAvailable();
+    s.clipboardHasPicture = IsClipboardPictureAvailable();
     s.sourceListShown = sourceBar.IsVisible() != FALSE;
     s.imageBarShown = imageBar.IsVisible() != FALSE;
     return s;

@@ -22,7 +22,7 @@
 namespace {
 
 const UINT kRibbonId = 59398;
-const DWORD kViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+const DWORD kSplitViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
 
 // The caption's buttons and their images in the caption strip.
 struct CaptionButton {
@@ -50,7 +50,7 @@ struct MenuText {
     UINT id;
     const wchar_t* text;
 };
-const MenuText kMenuTexts[] = {
+const MenuText kSplitMenuTexts[] = {
     {ID_SPLIT_TO_EDITOR, L"Editor"},          {ID_SPLIT_TO_PAGE, L"Page"},
     {ID_SPLIT_SHOW_SETTINGS, L"Split bar"},   {ID_SPLIT_SHOW_PREVIEW, L"Preview bar"},
     {ID_SPLIT_SHOW_LIST, L"File list bar"},   {ID_APP_EXIT, L"Exit"},
@@ -123,7 +123,7 @@ int CMainFrameSplit::OnCreate(LPCREATESTRUCT lpCreateStruct)
         if (!ribbon.AddCaptionButton(text, text, b.id, icon))
             return -1;
     }
-    if (!view.CreateEx(0, nullptr, L"", kViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
+    if (!view.CreateEx(0, nullptr, L"", kSplitViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
         return -1;
     if (!CreateBars() || !CreateSplitStatusBar())
         return -1;
@@ -199,7 +199,7 @@ void CMainFrameSplit::UpdateTexts()
     }
     toolBar.AdjustLayout();
     if (mainMenu) {
-        for (const MenuText& m : kMenuTexts)
+        for (const MenuText& m : kSplitMenuTexts)
             ::ModifyMenuW(mainMenu, m.id, MF_BYCOMMAND | MF_STRING, m.id, TranslateString(m.text));
         CString print = TranslateString(L"Print");
         print += L"...";

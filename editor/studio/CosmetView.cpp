@@ -1,4 +1,6 @@
 #include "CosmetView.h"
+#include "BCGPFrameWnd.h"
+#include "PopupMenu.h"
 #include "CosmetIds.h"
 #include "MessageBox.h"
 #include "ZVUILibApp.h"

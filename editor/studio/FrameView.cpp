@@ -1,5 +1,6 @@
 #include "FrameView.h"
 #include <algorithm>
+#include "BCGPFrameWnd.h"
 #include "EditTool.h"
 #include "EffectStudioIds.h"
 

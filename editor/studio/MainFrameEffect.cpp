@@ -376,6 +376,19 @@ bool CMainFrameEffect::TakeHandedOver(const CZVImage* picture)
     return true;
 }
 
+void CMainFrameEffect::EffectApplied()
+{
+    // The brushes were working on the picture as it was: they are let go, and "Clear frame"
+    // has nothing to go back to once an effect is in the picture.
+    parameterBar.ResetToolButtons();
+    if (view.CurrentTool() > EditTool::MagicWand) {
+        view.SetTool(EditTool::Pointer);
+        view.DestroyBrushCursor();
+    }
+    if (CWnd* clearFrame = parameterBar.m_hWnd ? parameterBar.GetDlgItem(IDC_CLEAR_FRAME) : nullptr)
+        clearFrame->EnableWindow(FALSE);
+}
+
 void CMainFrameEffect::TakeHandedBack(const CZVImage& picture)
 {
     CModeFrame::TakeHandedBack(picture);

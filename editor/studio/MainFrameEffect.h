@@ -10,8 +10,9 @@
 #include "KQRibbonBar.h"
 #include "KQToolbar.h"
 #include "ModeFrame.h"
+#include "PaneFrames.h"
 
-class CMainFrameEffect : public CModeFrame {
+class CMainFrameEffect : public CModeFrame, public IOnePictureFrame {
     DECLARE_DYNAMIC(CMainFrameEffect)
 public:
     CMainFrameEffect();
@@ -39,6 +40,12 @@ public:
     // A picture handed in is its own original: it becomes the base copy with no source file.
     bool TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
+
+    // IOnePictureFrame: the side lists work on the studio's one picture.
+    CPicEditView& OnePicture() override { return view; }
+    void EffectApplied() override;
+    // "Clear frame" goes back to the picture as it was before the frame.
+    void FrameApplied(CZVImage&& unframed) override { parameterBar.TakeFramedPicture(std::move(unframed)); }
 
     CFrameView view;
     CDialogBarEffect parameterBar;

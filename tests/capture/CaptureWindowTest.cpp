@@ -12,6 +12,7 @@
 #include "EditorAppTestSupport.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
+#include "MainFrameEffect.h"
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "MiniFrameWnd.h"
@@ -915,6 +916,41 @@ TEST_F(CaptureWindowTest, HandOversGiveTheRegionToTheEditorAndTheSplitter)
     CZVImage shown;
     ASSERT_TRUE(editChild->view.doc.RenderPreview(shown));
     EXPECT_EQ(PatternMismatches(shown), 0);
+}
+
+// The effect studio open beside the pattern, the capture over both, the pointer left on the
+// studio's picture where the bar's button was: the editor handed the region comes to the front
+// and stays there, with the keyboard; the studio's canvas, uncovered and hovered, takes nothing.
+TEST_F(CaptureWindowTest, TheEditorHandedTheRegionStaysInFrontOfTheFrameBehind)
+{
+    theApp.ShowEffectFrame();
+    CMainFrameEffect* studio = theApp.m_pEffectFrame;
+    ASSERT_TRUE(studio && studio->m_hWnd);
+    ASSERT_TRUE(studio->OpenPicture((testsupport::BinDir() + L"\\Data\\Sample\\Lakeside.jpg").c_str()));
+    studio->ShowWindow(SW_RESTORE);
+    studio->MoveWindow(kPatternPlace.right + 20, 60, 700, 700);
+    PumpPending();
+    CRect canvas;
+    studio->view.GetClientRect(&canvas);
+    ASSERT_FALSE(canvas.IsRectEmpty());
+
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Click(frame->view, {300, 230});
+    Command(frame, ID_SC_EDITOR);
+    EXPECT_TRUE(Closed());
+    // The pointer's arrival over the uncovered studio.
+    studio->view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(canvas.CenterPoint().x, canvas.CenterPoint().y));
+    PumpPending();
+    ASSERT_NE(theApp.m_pEditorFrame, nullptr);
+    const HWND editor = theApp.m_pEditorFrame->m_hWnd;
+    EXPECT_EQ(::GetForegroundWindow(), editor);
+    EXPECT_EQ(::GetActiveWindow(), editor);
+    EXPECT_TRUE(::IsChild(editor, ::GetFocus()));
+    EXPECT_EQ(theApp.m_pMainWnd, theApp.m_pEditorFrame);
+
+    studio->DestroyWindow();
+    theApp.m_pEffectFrame = nullptr;
 }
 
 // The hot key pressed over the editor leaves it the main window: the keys typed in the capture

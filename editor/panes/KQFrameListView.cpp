@@ -8,9 +8,8 @@
 #include "FrameFileList.h"
 #include "FrameRender.h"
 #include "KQImageFile.h"
-#include "MainFrame.h"
-#include "MainFrameEffect.h"
 #include "PageModeHost.h"
+#include "PaneFrames.h"
 #include "PicEditView.h"
 #include "ZVUILibApp.h"
 
@@ -104,22 +103,17 @@ void CKQFrameListView::UpdatePreviewSource()
     if (UpdatePreviewFromPage())
         return;
     // The studio's thumbnails frame its one picture, layer 0, as shown.
-    if (CMainFrameEffect* studio = CMainFrameEffect::OwningStudio(this)) {
-        if (!studio->view.m_hWnd)
+    if (IOnePictureFrame* studio = OnePictureFrameOf(this)) {
+        CPicEditView& view = studio->OnePicture();
+        if (!view.m_hWnd)
             return;
-        const CLayerInfo* background = studio->view.doc.layers.GetLayer(0);
+        const CLayerInfo* background = view.doc.layers.GetLayer(0);
         SetPreviewSource(background && background->displayed.IsValid() ? background->displayed : m_imageDefault);
         return;
     }
-    if (!DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
-        return;
-    CPicEditView* view = CMainFrame::ActiveEditView();
+    CPicEditView* view = MainWindowEditView();
     if (!view)
         return;
-    if (!view->m_hWnd) {
-        SetPreviewSource(m_imageDefault);
-        return;
-    }
     CZVImage picture;
     {
         CDocumentLockScope hold(view->doc.lock);
@@ -169,13 +163,11 @@ void CKQFrameListView::ApplyFrame(int index, bool show)
 {
     if (!show || ApplyFrameToPage(index))
         return;
-    if (CMainFrameEffect* studio = CMainFrameEffect::OwningStudio(this)) {
+    if (IOnePictureFrame* studio = OnePictureFrameOf(this)) {
         ApplyFrameToStudio(*studio, index);
         return;
     }
-    if (!DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
-        return;
-    CPicEditView* view = CMainFrame::ActiveEditView();
+    CPicEditView* view = MainWindowEditView();
     if (!view || !view->m_hWnd)
         return;
     CDlgFrameMain dialog;
@@ -199,9 +191,9 @@ bool CKQFrameListView::PrepareFrameDialog(int index, CDlgFrameMain& dialog)
     return true;
 }
 
-void CKQFrameListView::ApplyFrameToStudio(CMainFrameEffect& studio, int index)
+void CKQFrameListView::ApplyFrameToStudio(IOnePictureFrame& studio, int index)
 {
-    CFrameView& view = studio.view;
+    CPicEditView& view = studio.OnePicture();
     if (view.doc.layers.layers.empty()) {
         NotifyAtCursor(TranslateString(L"Please add a picture file to be processed"));
         return;
@@ -216,7 +208,7 @@ void CKQFrameListView::ApplyFrameToStudio(CMainFrameEffect& studio, int index)
     unframed.Copy(view.doc.layers.GetLayer(0)->displayed);
     if (dialog.DoModal() == IDOK) {
         view.doc.CommitCurrentLayer(FALSE);
-        studio.parameterBar.TakeFramedPicture(std::move(unframed));
+        studio.FrameApplied(std::move(unframed));
     }
     view.SetFocus();
 }

@@ -7,8 +7,6 @@
 #include "EffectPresets.h"
 #include "KQImageListView.h"
 
-class CMainFrameEffect;
-
 class CKQEffectListView : public CKQImageListView {
 public:
     ~CKQEffectListView() override;
@@ -39,5 +37,4 @@ protected:
 
 private:
     void ShowAsSelected(int index);
-    static void ReleaseStudioTools(CMainFrameEffect& studio);
 };

@@ -4,9 +4,8 @@
 #include <thread>
 #include "LayerInfo.h"
 #include "ModeApp.h"
-#include "MainFrame.h"
-#include "MainFrameEffect.h"
-#include "EffectStudioIds.h"
+#include "PaneFrames.h"
+#include "PicEditView.h"
 #include "ZVUILibApp.h"
 
 BEGIN_MESSAGE_MAP(CKQEffectListView, CKQImageListView)
@@ -31,12 +30,12 @@ void CKQEffectListView::StartPreviewThread()
     // The studio's picture as shown (layer 0), or the editor's active picture: its current
     // layer, or the sample picture while its window has none; nothing without a picture window.
     const CZVImage* picture = nullptr;
-    if (CMainFrameEffect* studio = CMainFrameEffect::OwningStudio(this)) {
-        if (studio->view.m_hWnd) {
-            CLayerInfo* background = studio->view.doc.layers.GetLayer(0);
+    if (IOnePictureFrame* studio = OnePictureFrameOf(this)) {
+        if (CPicEditView& view = studio->OnePicture(); view.m_hWnd) {
+            CLayerInfo* background = view.doc.layers.GetLayer(0);
             picture = background && background->displayed.IsValid() ? &background->displayed : &m_defaultImage;
         }
-    } else if (CPicEditView* view = CMainFrame::ActiveEditView()) {
+    } else if (CPicEditView* view = MainWindowEditView()) {
         picture = view->doc.GetCurrentLayerImage();
         if (!picture || !picture->IsValid())
             picture = &m_defaultImage;
@@ -121,8 +120,8 @@ void CKQEffectListView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 bool CKQEffectListView::OnItemSingleSelected(int index)
 {
-    CMainFrameEffect* studio = CMainFrameEffect::OwningStudio(this);
-    CPicEditView* view = studio ? (studio->view.m_hWnd ? &studio->view : nullptr) : CMainFrame::ActiveEditView();
+    IOnePictureFrame* studio = OnePictureFrameOf(this);
+    CPicEditView* view = studio ? (studio->OnePicture().m_hWnd ? &studio->OnePicture() : nullptr) : MainWindowEditView();
     if (!view || view->doc.layers.layers.empty()) {
         if (IModeApp* app = GetModeApp())
             app->ShowNotifyAtCursor(TranslateString(L"Please add a picture file to be processed"));
@@ -171,20 +170,7 @@ bool CKQEffectListView::OnItemSingleSelected(int index)
         view->PutBackConvertedLayer(converted);
     view->redrawPending.exchange(1);
     if (studio)
-        ReleaseStudioTools(*studio);
+        studio->EffectApplied();
     view->SetFocus();
     return true;
-}
-
-void CKQEffectListView::ReleaseStudioTools(CMainFrameEffect& studio)
-{
-    // The brushes were working on the picture as it was: they are let go, and "Clear frame"
-    // has nothing to go back to once an effect is in the picture.
-    studio.parameterBar.ResetToolButtons();
-    if (studio.view.CurrentTool() > EditTool::MagicWand) {
-        studio.view.SetTool(EditTool::Pointer);
-        studio.view.DestroyBrushCursor();
-    }
-    if (CWnd* clearFrame = studio.parameterBar.m_hWnd ? studio.parameterBar.GetDlgItem(IDC_CLEAR_FRAME) : nullptr)
-        clearFrame->EnableWindow(FALSE);
 }

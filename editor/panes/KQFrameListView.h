@@ -6,7 +6,7 @@
 #include "ZVImage.h"
 
 class CDlgFrameMain;
-class CMainFrameEffect;
+class IOnePictureFrame;
 
 // The width of the small copy the thumbnails frame.
 const long FRAME_PREVIEW_WIDTH = 128;
@@ -49,7 +49,7 @@ private:
     // The dialog given the item's frame file and the type its description names; false without a file.
     bool PrepareFrameDialog(int index, CDlgFrameMain& dialog);
     // The studio's branch: its framed picture becomes the base copy, the one before is kept.
-    void ApplyFrameToStudio(CMainFrameEffect& studio, int index);
+    void ApplyFrameToStudio(IOnePictureFrame& studio, int index);
 
     CZVImage m_imageDefault;
     CZVImage m_imagePreview; // under m_previewLock: the preview worker frames it
