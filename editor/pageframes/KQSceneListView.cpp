@@ -257,6 +257,16 @@ void CKQSceneListView::ShowResContent(int index, bool available)
     ++m_nShownCount;
 }
 
+CKQSceneListView::String CKQSceneListView::ShownName(const wchar_t* caption)
+{
+    std::wstring name = caption ? caption : L"";
+    const size_t slash = name.find_last_of(L"\\/");
+    const size_t start = slash == std::wstring::npos ? 0 : slash + 1;
+    if (name.compare(start, 2, kNoRandomPrefix) == 0)
+        name.erase(start, 2);
+    return CKQResListView::ShownName(name.c_str());
+}
+
 void CKQSceneListView::SelectRandomScene()
 {
     IModeApp* app = GetModeApp();

@@ -45,6 +45,9 @@ public:
     // The slot filter menu at the screen point; the menu, or null.
     CBCGPPopupMenu* ShowSortMenuAt(POINT screen);
     void ShowResContent(int index, bool available) override;
+    // A layout's name without the "R_" that keeps it out of the random pick: the mark says
+    // nothing to the user.
+    String ShownName(const wchar_t* caption) override;
     // Shows a layout picked at random among those before the first "R_" one, then adds the
     // pictures the command line named for the page.
     void SelectRandomScene();

@@ -148,12 +148,6 @@ bool CKQFrameListView::LoadImageIcon(ALT::TListIter<CKQListFile>& entry, const w
     return true;
 }
 
-CKQFrameListView::String CKQFrameListView::ShownName(const wchar_t* caption)
-{
-    const String title = CKQResListView::ShownName(caption);
-    return TranslateString(title.GetString());
-}
-
 void CKQFrameListView::ShowResContent(int index, bool bCached)
 {
     ApplyFrame(index, bCached);

@@ -30,9 +30,6 @@ public:
     bool CopyPreviewSource(CZVImage& copy);
 
     bool LoadImageIcon(ALT::TListIter<CKQListFile>& entry, const wchar_t* path, int fileIndex) override;
-    // A frame is named in the language of the interface: the names of the frames the program
-    // ships have their entries in the language files.
-    String ShownName(const wchar_t* caption) override;
     void ShowResContent(int index, bool bCached) override;
     // Opens the frame dialog with the item's frame on the editor's current layer (Ok keeps the
     // result as one step of the history) or on the page maker's current picture.

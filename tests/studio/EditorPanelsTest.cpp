@@ -181,13 +181,19 @@ TEST_F(EditorPanelsTest, FrameListFramesTheOpenedPicture)
     list.DrawListView();
     PumpPending();
     EXPECT_TRUE(SaveWindowPicture(list.m_hWnd, OutFolder(L"") + L"\\frame-list.png"));
+    std::vector<std::wstring> englishNames;
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        KQ_PIC_LIST_ITEM item;
+        ASSERT_TRUE(list.GetItem(i, &item));
+        englishNames.push_back(list.ShownName(item.strText.GetString()).GetString());
+    }
 
     // In Chinese each frame shows a name of its own in Chinese (build/out/frame-list-zh.png).
     ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
     for (int i = 0; i < list.GetItemCount(); ++i) {
         KQ_PIC_LIST_ITEM item;
         ASSERT_TRUE(list.GetItem(i, &item));
-        const std::wstring english = list.CKQResListView::ShownName(item.strText.GetString()).GetString();
+        const std::wstring& english = englishNames[i];
         const std::wstring shown = list.ShownName(item.strText.GetString()).GetString();
         EXPECT_TRUE(!shown.empty() && shown[0] >= 0x4E00) << std::string(english.begin(), english.end());
         if (english == L"Walnut")
@@ -200,8 +206,8 @@ TEST_F(EditorPanelsTest, FrameListFramesTheOpenedPicture)
     list.DestroyWindow();
 }
 
-// The "Text" stickers as the pane shows them, each with its add button, saved for a look at
-// build/out/material-list.png.
+// The "Text" stickers as the pane shows them, each with its add button and its name in the
+// language of the interface, saved for a look at build/out/material-list.png.
 TEST_F(EditorPanelsTest, MaterialListShowsTheTextStickers)
 {
     CKQMaterialListView list;
@@ -214,6 +220,16 @@ TEST_F(EditorPanelsTest, MaterialListShowsTheTextStickers)
     list.DrawListView();
     PumpPending();
     EXPECT_TRUE(SaveWindowPicture(list.m_hWnd, OutFolder(L"") + L"\\material-list.png"));
+
+    // In Chinese the stickers are named in Chinese (build/out/material-list-zh.png).
+    ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
+    KQ_PIC_LIST_ITEM item;
+    ASSERT_TRUE(list.GetItem(love, &item));
+    EXPECT_EQ(L"\u7231", std::wstring(list.ShownName(item.strText.GetString()).GetString()));
+    list.DrawListView();
+    PumpPending();
+    EXPECT_TRUE(SaveWindowPicture(list.m_hWnd, OutFolder(L"") + L"\\material-list-zh.png"));
+    LoadCurrentLanguage();
     list.DestroyWindow();
 }
 

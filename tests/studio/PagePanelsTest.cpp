@@ -20,6 +20,7 @@
 #include "TestSupport.h"
 #include "ToolHost.h"
 #include "WindowTestApp.h"
+#include "ZVUILibApp.h"
 #include "ZVShotsCtrl.h"
 
 namespace {
@@ -748,6 +749,22 @@ TEST_F(PanelsTest, RandomPickNeverTakesAnRLayoutAndHandsOverTheCommandLine)
     EXPECT_EQ((std::vector<std::wstring>{L"C:\\one.jpg", L"C:\\two.jpg"}), frame.added);
     rFirst.SelectRandomScene();
     EXPECT_EQ(2u, frame.added.size());
+
+    // The "R_" says nothing to the user: a layout is named without it, in the language of the
+    // interface under its thumbnail and in its tip.
+    ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
+    const struct {
+        const wchar_t* file;
+        const wchar_t* shown;
+    } names[] = {
+        {L"R_a.png", L"a"},
+        {L"x.png", L"x"},
+        {L"Data\\Page\\Scene\\R_CollageWall.webp", L"\u62fc\u8d34\u5899"},
+        {L"Data\\Page\\FreeScene\\WoodenTable.webp", L"\u6728\u684c"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(std::wstring(n.shown), std::wstring(rFirst.ShownName(n.file).GetString())) << testing::PrintToString(std::wstring(n.file));
+    LoadCurrentLanguage();
 }
 
 TEST_F(PanelsTest, FreeScenesFirstLoadTheLayoutThenOnlyTheBackground)

@@ -485,7 +485,7 @@ CKQResListView::String CKQResListView::ShownName(const wchar_t* caption)
     const std::wstring given = caption ? caption : L"";
     std::wstring title(given.size() + 1, L'\0');
     GetFileTitleFromPath(given.c_str(), title.data());
-    return title.c_str();
+    return TranslateString(title.c_str());
 }
 
 void CKQResListView::DrawItemText(const CRect& picture, const CRect& text, KQ_PIC_LIST_VISIBLE* cell)

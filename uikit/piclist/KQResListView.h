@@ -82,7 +82,9 @@ public:
     // name and the tip show ShownName.
     void DrawItemText(const CRect& picture, const CRect& text, KQ_PIC_LIST_VISIBLE* cell) override;
     void OnHoverItem(KQ_PIC_LIST_ITEM* item) override;
-    // The name an entry shows for its caption (a file name): the file's title.
+    // The name an entry shows for its caption (a file name): the file's title in the language of
+    // the interface (the names of the shipped frames, layouts and stickers have their entries in
+    // the language files; another name shows as it is).
     virtual String ShownName(const wchar_t* caption);
     bool ItemCloseBTClicked(int index) override;
     // Stops every worker: the folder worker first, then the rest.
