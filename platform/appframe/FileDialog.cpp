@@ -47,6 +47,26 @@ CString FilterFromBars(LPCTSTR lpszFilter)
 
 } // namespace appframe
 
+namespace {
+
+// The paths the dialog leaves. Without multi-selection the buffer holds one path: what follows its
+// zero is the rest of a longer name the dialog opened on, never a name in a folder.
+std::vector<CString> ChosenPaths(const OPENFILENAMEW& ofn)
+{
+    if (ofn.Flags & OFN_ALLOWMULTISELECT)
+        return appframe::SplitSelection(ofn.lpstrFile, ofn.nMaxFile);
+    if (!ofn.lpstrFile || !ofn.lpstrFile[0])
+        return {};
+    size_t length = 0;
+    while (length < ofn.nMaxFile && ofn.lpstrFile[length])
+        ++length;
+    if (length == ofn.nMaxFile)
+        return {};
+    return {CString(ofn.lpstrFile, static_cast<int>(length))};
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // CFileDialog
 
@@ -87,7 +107,7 @@ INT_PTR CFileDialog::DoModal()
 
 POSITION CFileDialog::GetStartPosition() const
 {
-    m_paths = appframe::SplitSelection(m_ofn.lpstrFile, m_ofn.nMaxFile);
+    m_paths = ChosenPaths(m_ofn);
     return m_paths.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<UINT_PTR>(1));
 }
 
@@ -104,7 +124,7 @@ CString CFileDialog::GetNextPathName(POSITION& pos) const
 
 CString CFileDialog::GetPathName() const
 {
-    const std::vector<CString> paths = appframe::SplitSelection(m_ofn.lpstrFile, m_ofn.nMaxFile);
+    const std::vector<CString> paths = ChosenPaths(m_ofn);
     return paths.empty() ? CString() : paths.front();
 }
 

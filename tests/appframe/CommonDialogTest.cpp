@@ -54,6 +54,21 @@ TEST(FileDialog, ALargeCallerBufferIsWalkedWithPositions)
     EXPECT_EQ(dialog.GetFileExt(), CString(L"jpg"));
 }
 
+TEST(FileDialog, ASingleChoiceIsTheFirstNameOnly)
+{
+    // A save dialog opened on a longer name, a shorter path typed in another folder: the system
+    // ends it with a zero over the opening name and leaves that name's rest behind.
+    std::wstring buffer(L"C:\\trial\\snap.bmp\0es\\Pictures\\2026-12-13.bmp\0", 45);
+    buffer.resize(MAX_PATH, L'\0');
+    CFileDialog dialog(FALSE, nullptr, nullptr, OFN_OVERWRITEPROMPT, L"BMP|*.bmp||");
+    dialog.m_ofn.lpstrFile = buffer.data();
+    dialog.m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    EXPECT_EQ(dialog.GetPathName(), CString(L"C:\\trial\\snap.bmp"));
+    POSITION pos = dialog.GetStartPosition();
+    EXPECT_EQ(dialog.GetNextPathName(pos), CString(L"C:\\trial\\snap.bmp"));
+    EXPECT_EQ(pos, nullptr);
+}
+
 TEST(FileDialog, FilterAndDefaultExtension)
 {
     CFileDialog dialog(FALSE, L".png", L"holiday", OFN_OVERWRITEPROMPT, L"PNG|*.png|JPEG|*.jpg||");
