@@ -1,4 +1,5 @@
 #include "FileDialog.h"
+#include <cwchar>
 #include "WinApp.h"
 
 namespace appframe {
@@ -57,9 +58,7 @@ std::vector<CString> ChosenPaths(const OPENFILENAMEW& ofn)
         return appframe::SplitSelection(ofn.lpstrFile, ofn.nMaxFile);
     if (!ofn.lpstrFile || !ofn.lpstrFile[0])
         return {};
-    size_t length = 0;
-    while (length < ofn.nMaxFile && ofn.lpstrFile[length])
-        ++length;
+    const size_t length = wcsnlen(ofn.lpstrFile, ofn.nMaxFile);
     if (length == ofn.nMaxFile)
         return {};
     return {CString(ofn.lpstrFile, static_cast<int>(length))};
