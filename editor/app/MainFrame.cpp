@@ -611,6 +611,15 @@ void CMainFrame::RefreshLayerList()
         layerBar.list.SendMessage(WM_CANVAS_REFRESH, 0, 0);
 }
 
+bool CMainFrame::AddMaterial(const wchar_t* path)
+{
+    CPicEditView* view = ActiveEditView();
+    if (!view || !view->AddMaterialLayer(path))
+        return false;
+    RefreshLayerList();
+    return true;
+}
+
 void CMainFrame::SetShapeSize(int width, int height)
 {
     toolSettings.shape.width = width;

@@ -20,13 +20,15 @@
 #include "MainFrameLayerDialogs.h"
 #include "MainFrameNewCommands.h"
 #include "OpenerCodes.h"
+#include "PaneFrames.h"
 #include "PictureReadAhead.h"
 #include "RibbonSlider.h"
 #include "RibbonStatusBar.h"
 #include "SkinUI.h"
 #include "ZVDockToolbar.h"
 
-class CMainFrame : public CBCGPMDIFrameWnd, public INewPictureFrame, public IEditorHost, public IModeTarget {
+class CMainFrame : public CBCGPMDIFrameWnd, public INewPictureFrame, public IEditorHost, public IModeTarget,
+                   public IMaterialFrame {
     DECLARE_DYNAMIC(CMainFrame)
 public:
     CMainFrame();
@@ -73,6 +75,10 @@ public:
     CPicEditView* CreatePictureWindow() override;
     void ShowPictureWindow(CPicEditView& view) override;
     void DiscardPictureWindow(CPicEditView& view) override;
+
+    // IMaterialFrame: a material becomes a layer of the picture in front.
+    CPicEditView* MaterialPicture() override { return ActiveEditView(); }
+    bool AddMaterial(const wchar_t* path) override;
 
     // IEditorHost
     // The crop size is the context bar's crop dialog's (-1 without it); the brush file its

@@ -99,6 +99,13 @@ public:
     CZVShotsCtrl* GetShotsCtrl() override { return imageBar.m_wndShots.m_hWnd ? &imageBar.m_wndShots : nullptr; }
     CKQSrcListView* GetSourceList() override { return listBar.m_wndList.m_hWnd ? &listBar.m_wndList : nullptr; }
     bool MaterialGatesSourceButtons() override { return false; }
+    // Never asked: no material gates the combiner's source buttons.
+    void DisableSourceShadowAndOutline() override {}
+    void PostSourceListUpdate() override
+    {
+        if (CKQSrcListView* sources = GetSourceList())
+            sources->PostUpdateView();
+    }
     bool HasViewWindow() override { return view.m_hWnd != nullptr; }
     void FocusView() override;
     void SetSelectedLayer(int layer) override;

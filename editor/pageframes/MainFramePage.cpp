@@ -204,6 +204,20 @@ void CMainFramePage::FocusView()
         view.SetFocus();
 }
 
+void CMainFramePage::DisableSourceShadowAndOutline()
+{
+    if (CKQSrcListView* sources = GetSourceList()) {
+        sources->EnableButton(SRCLV_CMD_SHADOW, false);
+        sources->EnableButton(SRCLV_CMD_OUTLINE, false);
+    }
+}
+
+void CMainFramePage::PostSourceListUpdate()
+{
+    if (CKQSrcListView* sources = GetSourceList())
+        sources->PostUpdateView();
+}
+
 // ---- pictures and layouts in ----
 
 std::vector<std::shared_ptr<const CKQImageFile>> CMainFramePage::BeginAdding()

@@ -86,6 +86,8 @@ public:
     void ApplyLayout() override {}
     // A material laid on a free page takes the shadow and outline buttons from the pictures.
     bool MaterialGatesSourceButtons() override { return pictureButtonsLive; }
+    void DisableSourceShadowAndOutline() override;
+    void PostSourceListUpdate() override;
     bool HasViewWindow() override { return view.m_hWnd != nullptr; }
     void FocusView() override;
     void SetSelectedLayer(int layer) override { view.SetSelectedLayer(layer); }

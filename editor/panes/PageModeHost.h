@@ -85,6 +85,10 @@ public:
     virtual void ApplyLayout() = 0;
     // Whether applying a material disables the source list's shadow and outline buttons.
     virtual bool MaterialGatesSourceButtons() = 0;
+    // The source list's shadow and outline buttons disabled; its items read again from the
+    // model, posted. Nothing while the list is gone.
+    virtual void DisableSourceShadowAndOutline() = 0;
+    virtual void PostSourceListUpdate() = 0;
 
     // ---- the page (or combine) view ----
     virtual bool HasViewWindow() = 0;

@@ -8,6 +8,7 @@
 #include "CosmetView.h"
 #include "DlgCosmetContextBar.h"
 #include "ModeFrame.h"
+#include "PaneFrames.h"
 
 // The tool bar: no customising menu.
 class CCosmetToolbar : public CBCGPToolBar {
@@ -16,7 +17,7 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
-class CMainFrameCosmet : public CModeFrame {
+class CMainFrameCosmet : public CModeFrame, public IMaterialFrame {
     DECLARE_DYNAMIC(CMainFrameCosmet)
 public:
     CMainFrameCosmet();
@@ -40,6 +41,9 @@ public:
     // A makeup picture as a new layer over the picture, the brush bar hidden, the pointer tool.
     // False without a picture or when the file cannot be read.
     bool AddOrnament(const wchar_t* path);
+    // IMaterialFrame: the material list's pictures are ornaments on the portrait.
+    CPicEditView* MaterialPicture() override { return &view; }
+    bool AddMaterial(const wchar_t* path) override { return AddOrnament(path); }
     void ShowBrushBar(bool show);
     bool IsBrushBarShown() const;
     // The brush options of the brush bar; null before the bar exists.

@@ -376,6 +376,16 @@ bool CMainFrameEffect::TakeHandedOver(const CZVImage* picture)
     return true;
 }
 
+bool CMainFrameEffect::AddMaterial(const wchar_t* path)
+{
+    if (!view.AddMaterialLayer(path))
+        return false;
+    // The sticker is moved with the pointer; a brush would paint under it.
+    view.SetTool(EditTool::Pointer);
+    view.DestroyBrushCursor();
+    return true;
+}
+
 void CMainFrameEffect::EffectApplied()
 {
     // The brushes were working on the picture as it was: they are let go, and "Clear frame"

@@ -12,7 +12,7 @@
 #include "ModeFrame.h"
 #include "PaneFrames.h"
 
-class CMainFrameEffect : public CModeFrame, public IOnePictureFrame {
+class CMainFrameEffect : public CModeFrame, public IOnePictureFrame, public IMaterialFrame {
     DECLARE_DYNAMIC(CMainFrameEffect)
 public:
     CMainFrameEffect();
@@ -46,6 +46,9 @@ public:
     void EffectApplied() override;
     // "Clear frame" goes back to the picture as it was before the frame.
     void FrameApplied(CZVImage&& unframed) override { parameterBar.TakeFramedPicture(std::move(unframed)); }
+    // IMaterialFrame: a sticker onto the one picture, moved with the pointer.
+    CPicEditView* MaterialPicture() override { return &view; }
+    bool AddMaterial(const wchar_t* path) override;
 
     CFrameView view;
     CDialogBarEffect parameterBar;

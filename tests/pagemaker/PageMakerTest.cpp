@@ -905,6 +905,14 @@ TEST_F(PageMakerTest, PictureButtonsLiveOnFreePagesOnly)
         EXPECT_EQ(c.live, frame->pictureButtonsLive);
         EXPECT_EQ(c.live, frame->MaterialGatesSourceButtons());
     }
+    // What a gating material does to the list's buttons.
+    CKQSrcListView* sources = frame->GetSourceList();
+    ASSERT_NE(nullptr, sources);
+    for (const unsigned id : {SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE})
+        sources->EnableButton(id, true);
+    frame->DisableSourceShadowAndOutline();
+    for (const unsigned id : {SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE})
+        EXPECT_EQ(KQBT_DISABLED, sources->FindButton(id)->state) << id;
 
     // The list's "Add outline" opens the outline dialog on the selected free picture.
     frame->pageKind = PAGE_FREE_SCENE;

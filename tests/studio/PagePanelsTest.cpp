@@ -154,6 +154,12 @@ public:
     CKQSrcListView* GetSourceList() override { return &list; }
     void ApplyLayout() override { Record(L"ApplyLayout"); }
     bool MaterialGatesSourceButtons() override { return gate; }
+    void DisableSourceShadowAndOutline() override
+    {
+        list.EnableButton(SRCLV_CMD_SHADOW, false);
+        list.EnableButton(SRCLV_CMD_OUTLINE, false);
+    }
+    void PostSourceListUpdate() override { list.PostUpdateView(); }
 
     bool HasViewWindow() override { return viewWindow; }
     void FocusView() override {}

@@ -1,11 +1,8 @@
 #include "KQMaterialListView.h"
 #include <algorithm>
-#include "LumivoToolsApp.h"
-#include "KQSrcListView.h"
-#include "MainFrame.h"
-#include "MainFrameCosmet.h"
-#include "MainFrameEffect.h"
+#include "ModeApp.h"
 #include "PageModeHost.h"
+#include "PaneFrames.h"
 #include "PicEditView.h"
 #include "ZVUILibApp.h"
 
@@ -71,12 +68,8 @@ bool CKQMaterialListView::AddMaterial(int index)
         return host->GetPageMode() == PageMode::Pages && AddMaterialToPage(*host, index);
     // The cosmetics frame puts ornaments on its portrait, the effect studio its sticker onto its one
     // picture, the editor onto its picture in front.
-    CWnd* main = AfxGetMainWnd();
-    auto* cosmet = DYNAMIC_DOWNCAST(CMainFrameCosmet, main);
-    auto* studio = DYNAMIC_DOWNCAST(CMainFrameEffect, main);
-    CPicEditView* view = cosmet   ? &cosmet->view
-                         : studio ? &studio->view
-                         : DYNAMIC_DOWNCAST(CMainFrame, main) ? CMainFrame::ActiveEditView() : nullptr;
+    auto* frame = dynamic_cast<IMaterialFrame*>(AfxGetMainWnd());
+    CPicEditView* view = frame ? frame->MaterialPicture() : nullptr;
     if (!view || !view->m_hWnd || view->doc.layers.layers.empty())
         return false;
     const String path = GetResItemFileName(index);
@@ -87,18 +80,10 @@ bool CKQMaterialListView::AddMaterial(int index)
         StartDownloadResFile(index, index);
         return false;
     }
-    const bool added = cosmet ? cosmet->AddOrnament(path.GetString()) : view->AddMaterialLayer(path.GetString()) != FALSE;
-    if (!added) {
-        if (CLumivoToolsApp* app = GetLumivoToolsApp())
+    if (!frame->AddMaterial(path.GetString())) {
+        if (IModeApp* app = GetModeApp())
             app->ShowNotifyAtCursor(TranslateString(L"The material could not be loaded."));
         return false;
-    }
-    if (studio) {
-        // The sticker is moved with the pointer; a brush would paint under it.
-        view->SetTool(EditTool::Pointer);
-        view->DestroyBrushCursor();
-    } else if (CMainFrame* frame = DYNAMIC_DOWNCAST(CMainFrame, main)) {
-        frame->RefreshLayerList();
     }
     view->SetFocus();
     return true;
@@ -115,19 +100,15 @@ bool CKQMaterialListView::AddMaterialToPage(IPageModeHost& host, int index)
         StartDownloadResFile(index, index);
         return false;
     }
-    CKQSrcListView* sources = host.GetSourceList();
-    if (sources && host.MaterialGatesSourceButtons()) {
-        sources->EnableButton(SRCLV_CMD_SHADOW, false);
-        sources->EnableButton(SRCLV_CMD_OUTLINE, false);
-    }
+    if (host.MaterialGatesSourceButtons())
+        host.DisableSourceShadowAndOutline();
     if (!host.AddImageLayer(path.GetString())) {
         NotifyAtCursor(TranslateString(L"The material could not be loaded."));
         return false;
     }
     host.RequestRefresh();
     host.SetModified();
-    if (sources)
-        sources->PostUpdateView();
+    host.PostSourceListUpdate();
     host.FocusView();
     return true;
 }

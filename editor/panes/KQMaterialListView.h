@@ -5,8 +5,8 @@
 //
 // The mode frames that hold this list decide what "adding" means for their picture: the editor
 // adds a layer to the active picture's document, the page maker a free layer to its page, the
-// cosmetics frame an ornament over its portrait. AddMaterial(index) is the one entry point; a
-// frame of another mode adds its branch there, found by the run-time class of the main window.
+// cosmetics frame an ornament over its portrait. AddMaterial(index) is the one entry point; the
+// main window takes the picture as the page maker (IPageModeHost) or as an IMaterialFrame.
 #include "KQResListView.h"
 #include "ZVImage.h"
 
