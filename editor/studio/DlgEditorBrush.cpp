@@ -3,8 +3,8 @@
 #include "CosmetRules.h"
 #include "DlgControls.h"
 #include "KQDataExchange.h"
-#include "LumivoToolsApp.h"
 #include "MainFrameCosmet.h"
+#include "ModeApp.h"
 #include "ZVUILibApp.h"
 
 IMPLEMENT_DYNAMIC(CDlgEditorBrush, CKQDialog)
@@ -80,8 +80,9 @@ CPicEditView* CDlgEditorBrush::TargetView() const
 {
     if (view)
         return view;
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    return app && app->m_pCosmetFrame ? &app->m_pCosmetFrame->view : nullptr;
+    IModeApp* app = GetModeApp();
+    auto* cosmet = app ? dynamic_cast<CMainFrameCosmet*>(app->GetModeTarget(ModeKind::Cosmet)) : nullptr;
+    return cosmet ? &cosmet->view : nullptr;
 }
 
 void CDlgEditorBrush::ApplyToView()
