@@ -779,8 +779,29 @@ void CLumivoToolsApp::FrameClosed(ModeKind kind, CWnd* frame)
     case ModeKind::Effect: forget(m_pEffectFrame); break;
     case ModeKind::Combine: forget(m_pCombineFrame); break;
     case ModeKind::Split: forget(m_pSplitFrame); break;
+    case ModeKind::Capture: forget(m_pCaptureFrame); break;
     default: break;
     }
+}
+
+CWnd* CLumivoToolsApp::RunningCapture() const
+{
+    return m_pCaptureFrame;
+}
+
+void CLumivoToolsApp::SetCaptureHotKeys(bool on)
+{
+    if (!m_pStartPage || !m_pStartPage->m_hWnd)
+        return;
+    if (on)
+        m_pStartPage->RegisterCaptureHotKeys();
+    else
+        m_pStartPage->UnregisterCaptureHotKeys();
+}
+
+bool CLumivoToolsApp::StartPageShownBeforeCapture() const
+{
+    return m_pStartPage && m_pStartPage->m_hWnd && m_pStartPage->m_bShown;
 }
 
 void CLumivoToolsApp::BringBackStartPage()

@@ -119,6 +119,12 @@ public:
     void FrameClosed(ModeKind kind, CWnd* frame) override;
     int UiFontHeight() const override { return m_nUiFontHeight; }
     const CZVImage& SampleImage() const override { return m_sampleImage; }
+    // IModeApp: the screen capture.
+    CWnd* RunningCapture() const override;
+    CString CaptureFolder() const override { return m_capture.Folder(); }
+    bool CaptureAutoSave() const override { return m_capture.AutoSave; }
+    void SetCaptureHotKeys(bool on) override;
+    bool StartPageShownBeforeCapture() const override;
 
     CImageList m_imageList;
     CZVImage m_sampleImage;

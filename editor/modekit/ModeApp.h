@@ -1,8 +1,9 @@
 #pragma once
 // IModeApp: the application as the mode frames see it, the one way a frame reaches the program
 // around it (the application object implements it). It gives the open frames as targets for
-// pictures, runs the one route of a hand-over, asks about every frame's unsaved work and holds
-// the start page and the folder the Open dialogs start in.
+// pictures, runs the one route of a hand-over, asks about every frame's unsaved work, holds
+// the start page and the folder the Open dialogs start in, and keeps the screen capture's
+// settings and frame.
 #include <string>
 #include <vector>
 #include "ModeTarget.h"
@@ -49,6 +50,19 @@ public:
     virtual int UiFontHeight() const = 0;
     // The sample picture the effect lists preview on while no picture is open.
     virtual const CZVImage& SampleImage() const = 0;
+
+    // ---- the screen capture ----
+    // The capture that runs (its frame), or null; FrameClosed with kind Capture forgets it.
+    virtual CWnd* RunningCapture() const = 0;
+    // The folder captures are saved in, and whether completing one saves it there unasked (else
+    // through the save dialog).
+    virtual CString CaptureFolder() const = 0;
+    virtual bool CaptureAutoSave() const = 0;
+    // The start page's capture hot keys registered, or freed while a capture runs; nothing once
+    // its window is gone.
+    virtual void SetCaptureHotKeys(bool on) = 0;
+    // Whether the start page was on screen when a capture hid it (false once its window is gone).
+    virtual bool StartPageShownBeforeCapture() const = 0;
 };
 
 // The application's, or null in a program whose application is none.

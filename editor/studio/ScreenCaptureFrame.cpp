@@ -7,10 +7,8 @@
 #include "KQPPopupWindow.h"
 #include "LayerDocument.h"
 #include "LocalFileIO.h"
-#include "LumivoToolsApp.h"
-#include "MainFrame.h"
-#include "MainFrameStartPage.h"
 #include "MiniFrameWnd.h"
+#include "ModeApp.h"
 #include "ZVImage.h"
 #include "ZVUILibApp.h"
 
@@ -43,18 +41,20 @@ const CaptureToolCommand* FindCaptureToolCommand(UINT id)
     return nullptr;
 }
 
-CMainFrameStartPage* CaptureStartPage()
+// The start page while its window is there, or null.
+CBCGPFrameWnd* CaptureStartPage()
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    return app && app->m_pStartPage && app->m_pStartPage->m_hWnd ? app->m_pStartPage : nullptr;
+    IModeApp* app = GetModeApp();
+    CBCGPFrameWnd* page = app ? app->StartPage() : nullptr;
+    return page && page->m_hWnd ? page : nullptr;
 }
 
 } // namespace
 
 CScreenCaptureFrame* GetCaptureFrame()
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    return app ? app->m_pCaptureFrame : nullptr;
+    IModeApp* app = GetModeApp();
+    return app ? static_cast<CScreenCaptureFrame*>(app->RunningCapture()) : nullptr;
 }
 
 IMPLEMENT_DYNAMIC(CScreenCaptureFrame, CBCGPFrameWnd)
@@ -96,9 +96,8 @@ CScreenCaptureFrame::CScreenCaptureFrame() = default;
 
 CScreenCaptureFrame::~CScreenCaptureFrame()
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    if (app && app->m_pCaptureFrame == this)
-        app->m_pCaptureFrame = nullptr;
+    if (IModeApp* app = GetModeApp())
+        app->FrameClosed(ModeKind::Capture, this);
 }
 
 void CScreenCaptureFrame::PostNcDestroy()
@@ -114,8 +113,9 @@ bool CScreenCaptureFrame::CreateFrame()
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const int w = work.right - work.left, h = work.bottom - work.top;
     const RECT place = {work.left + w / 10, work.top + h / 10, work.right - w / 10, work.bottom - h / 10};
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    CWnd* parent = app && app->m_pEditorFrame && app->m_pEditorFrame->m_hWnd ? reinterpret_cast<CWnd*>(app->m_pEditorFrame) : nullptr;
+    IModeApp* app = GetModeApp();
+    // The editor, while it is open, owns the capture.
+    CWnd* parent = app ? dynamic_cast<CWnd*>(app->GetModeTarget(ModeKind::Editor)) : nullptr;
     if (!Create(nullptr, TranslateString(L"Screen Capture"), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place, parent, nullptr,
                 WS_EX_APPWINDOW)) {
         BCGPMessageBox(L"Fail to CPicFullScreenFrame::Create !", MB_OK | MB_ICONWARNING);
@@ -129,9 +129,9 @@ int CScreenCaptureFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CBCGPFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    if (app && app->m_hAppIcon)
-        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->m_hAppIcon));
+    IModeApp* app = GetModeApp();
+    if (app && app->AppIcon())
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->AppIcon()));
     view.SetFrame(this);
     if (!view.Create(nullptr, L"View", WS_CHILD, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST)) {
         BCGPMessageBox(L"Failed to Create Window", MB_OK | MB_ICONWARNING);
@@ -140,8 +140,8 @@ int CScreenCaptureFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     EnableDocking(CBRS_ALIGN_ANY);
     view.ShowWindow(SW_SHOW);
     // No second capture starts while this one runs.
-    if (CMainFrameStartPage* page = CaptureStartPage())
-        page->UnregisterCaptureHotKeys();
+    if (app)
+        app->SetCaptureHotKeys(false);
     return 0;
 }
 
@@ -437,7 +437,7 @@ bool CScreenCaptureFrame::SaveWithDialog()
     CZVImage picture;
     if (!TakeRegion(picture, false))
         return false;
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    IModeApp* app = GetModeApp();
     const std::wstring filter = GetSaveFileFilter().GetString();
     SYSTEMTIME now;
     ::GetLocalTime(&now);
@@ -447,7 +447,7 @@ bool CScreenCaptureFrame::SaveWithDialog()
     ProgramDpiScope programDpi;
     CFileDialog dialog(FALSE, nullptr, name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this, 0, TRUE);
     dialog.m_ofn.nFilterIndex = 4;   // PNG
-    const CString folder = app ? app->m_capture.Folder() : CString();
+    const CString folder = app ? app->CaptureFolder() : CString();
     dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
     const CString title = TranslateString(L"Save");
     dialog.m_ofn.lpstrTitle = title;
@@ -464,8 +464,8 @@ bool CScreenCaptureFrame::SaveWithDialog()
 
 bool CScreenCaptureFrame::AutoSave()
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    const std::wstring folder = app ? static_cast<const wchar_t*>(app->m_capture.Folder()) : L"";
+    IModeApp* app = GetModeApp();
+    const std::wstring folder = app ? static_cast<const wchar_t*>(app->CaptureFolder()) : L"";
     CZVImage picture;
     // Complete keeps the capture open when nothing was written: the user is told why.
     if (folder.empty() || !TakeRegion(picture, false)) {
@@ -483,17 +483,17 @@ bool CScreenCaptureFrame::AutoSave()
     }
     const CString note = CString(TranslateString(L"Save to")) + L" " + path.c_str();
     ProgramDpiScope programDpi;
-    PopupNotifyWnd(note, 2, app ? app->m_hAppIcon : nullptr, nullptr);
+    PopupNotifyWnd(note, 2, app ? app->AppIcon() : nullptr, nullptr);
     return true;
 }
 
 bool CScreenCaptureFrame::Complete()
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    IModeApp* app = GetModeApp();
     bool done = false;
     if (finishBySaving == 0) {
         done = CopyToClipboard();
-    } else if (app && !app->m_capture.AutoSave) {
+    } else if (app && !app->CaptureAutoSave()) {
         done = SaveWithDialog();
     } else {
         done = AutoSave();
@@ -509,9 +509,9 @@ bool CScreenCaptureFrame::CopyToClipboard()
     bool copied = false;
     TakeRegion(picture, true, &copied);
     if (copied) {
-        CLumivoToolsApp* app = GetLumivoToolsApp();
+        IModeApp* app = GetModeApp();
         ProgramDpiScope programDpi;
-        PopupNotifyWnd(TranslateString(L"Copy to clipboard"), 2, app ? app->m_hAppIcon : nullptr, nullptr);
+        PopupNotifyWnd(TranslateString(L"Copy to clipboard"), 2, app ? app->AppIcon() : nullptr, nullptr);
     }
     return copied;
 }
@@ -534,7 +534,7 @@ void CScreenCaptureFrame::HandOver(ModeKind kind)
     int& handed = kind == ModeKind::Editor ? handedToEditor : handedToSplit;
     handed = 1;
     HideToolbar();
-    CLumivoToolsApp* app = GetLumivoToolsApp();
+    IModeApp* app = GetModeApp();
     // The editor or splitter, made or shown here, lives on after the capture: it is made at the
     // program's own awareness, and takes the picture there.
     std::optional<ProgramDpiScope> programDpi(std::in_place);
@@ -570,29 +570,27 @@ void CScreenCaptureFrame::OnCloseCommand()
 
 void CScreenCaptureFrame::EscapeFromCapture()
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    if (CMainFrameStartPage* page = CaptureStartPage()) {
-        if (app && !app->m_pMainWnd)
-            app->m_pMainWnd = page;
-        if (page->m_bShown) {
-            page->ShowStartPage(SW_SHOW);
-            page->UpdateWindow();
-            page->BringWindowToTop();
-        }
+    if (CBCGPFrameWnd* page = CaptureStartPage()) {
+        CWinApp* program = AfxGetApp();
+        if (!program->m_pMainWnd)
+            program->m_pMainWnd = page;
+        IModeApp* app = GetModeApp();
+        if (app->StartPageShownBeforeCapture())
+            app->BringBackStartPage();
     }
     SendMessage(WM_CLOSE);
 }
 
 void CScreenCaptureFrame::OnClose()
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    if (CMainFrameStartPage* page = CaptureStartPage()) {
-        page->RegisterCaptureHotKeys();
-        if (!handedToEditor && !handedToSplit && app && !app->m_pMainWnd)
-            app->m_pMainWnd = page;
+    CWinApp* program = AfxGetApp();
+    if (CBCGPFrameWnd* page = CaptureStartPage()) {
+        GetModeApp()->SetCaptureHotKeys(true);
+        if (!handedToEditor && !handedToSplit && !program->m_pMainWnd)
+            program->m_pMainWnd = page;
     }
-    if (app && app->m_pMainWnd == this)
-        app->m_pMainWnd = CaptureStartPage();
+    if (program && program->m_pMainWnd == this)
+        program->m_pMainWnd = CaptureStartPage();
     DestroyWindow();
 }
 
