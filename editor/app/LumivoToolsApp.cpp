@@ -356,6 +356,18 @@ std::unique_ptr<CPictureReadAhead> CLumivoToolsApp::TakeEarlyRead()
 // opener raises a frame that is open already, and releases a frame whose window fails to load.
 // The page maker starts with a random layout unless the editor's shape export opened it; the
 // pictures the command line named join its page.
+void CLumivoToolsApp::OpenPageMakerOnLayout(const wchar_t* templatePath)
+{
+    // The exported layout is the page: no random one first.
+    m_bPageFlag = false;
+    ShowPagesFrame();
+    if (!m_pPageFrame || !m_pPageFrame->m_hWnd || !templatePath)
+        return;
+    const std::wstring path = templatePath;
+    const bool templateFolder = path.find(L"\\Template\\") != std::wstring::npos;
+    m_pPageFrame->SetTemplate(templatePath, templateFolder ? 2 : 1);
+}
+
 void CLumivoToolsApp::ShowPagesFrame()
 {
     if (m_pPageFrame && m_pPageFrame->m_hWnd) {

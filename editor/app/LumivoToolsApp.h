@@ -67,6 +67,9 @@ public:
     void ShowCombineFrame();
     void ShowScreenCapture(bool saveDirectly = false);
     void OpenMode(StartMode mode);
+    // Opens (or raises) the page maker on the layout written at the path (a template when it
+    // lies in a "Template" folder, else a scene) in place of a random one.
+    void OpenPageMakerOnLayout(const wchar_t* templatePath);
     // The pictures the command line named, handed once: the frame that takes them opens them
     // under the command line's code, and every frame opened later opens none (a later editor
     // tab, or cosmetics saving over the file, would treat the user's photo as new work).

@@ -1,7 +1,6 @@
 #include "MainFrame.h"
 #include "PaneFrames.h"
 #include "ClipboardPicture.h"
-#include "MainFramePage.h"
 #include <shlwapi.h>
 #include <optional>
 #include <vector>
@@ -666,17 +665,8 @@ bool CMainFrame::GetToolState(EditorToolState& state)
 
 void CMainFrame::OpenPageMaker(const wchar_t* templatePath)
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    if (!app)
-        return;
-    // The exported layout is the page: no random one first.
-    app->m_bPageFlag = false;
-    app->ShowPagesFrame();
-    if (!app->m_pPageFrame || !app->m_pPageFrame->m_hWnd || !templatePath)
-        return;
-    const std::wstring path = templatePath;
-    const bool templateFolder = path.find(L"\\Template\\") != std::wstring::npos;
-    app->m_pPageFrame->SetTemplate(templatePath, templateFolder ? 2 : 1);
+    if (CLumivoToolsApp* app = GetLumivoToolsApp())
+        app->OpenPageMakerOnLayout(templatePath);
 }
 
 // ---- closing and activation ----

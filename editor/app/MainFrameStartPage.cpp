@@ -3,7 +3,7 @@
 #include "EditorUtils.h"
 #include "LumivoToolsApp.h"
 #include "LumivoToolsIds.h"
-#include "MainFrameCombine.h"
+#include "PageModeHost.h"
 #include "SheetOption.h"
 #include "ShellService.h"
 #include "ZVUILibApp.h"
@@ -529,8 +529,8 @@ void CMainFrameStartPage::OnTileClick(CBCGPWinUITile* pTile)
     case StartTile::Combine: {
         IModeTarget* combiner = app->OpenModeTarget(ModeKind::Combine);
         // An open combiner shows its current layout afresh.
-        if (combiner && app->m_pCombineFrame)
-            app->m_pCombineFrame->ApplyLayout();
+        if (auto* host = dynamic_cast<IPageModeHost*>(combiner))
+            host->ApplyLayout();
         HideBehindMode(combiner);
         break;
     }
