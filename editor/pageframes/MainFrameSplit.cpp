@@ -262,6 +262,14 @@ BOOL CMainFrameSplit::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CS
     return OwnToolTip(own, button, text);
 }
 
+BOOL CMainFrameSplit::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // A zoom only shows the picture; every other command may change it or its history.
+    if (nCode == CN_COMMAND && !pHandlerInfo && !ZoomControls::IsZoomCommand(nID))
+        view.doc.SettleUndoStart();
+    return CModeFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 // ---- pictures in ----
 
 void CMainFrameSplit::PictureShown(bool splitLayout)

@@ -85,6 +85,8 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    // The original and the undo starting point of a picture shown before them are made.
+    afx_msg LRESULT OnUndoStartMade(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
