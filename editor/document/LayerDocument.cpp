@@ -73,6 +73,7 @@ CLayerDocument::CLayerDocument()
 struct CLayerDocument::LaterStart {
     CZVImage original;
     std::shared_ptr<PreparedPictures> prepared;
+    std::function<void()> work;
     std::thread thread;
     ~LaterStart()
     {
@@ -344,13 +345,20 @@ BOOL CLayerDocument::OpenReadLayerLater(CLayerInfo& layer, HWND window, UINT mes
         if (window)
             ::PostMessageW(window, message, 0, 0);
     };
-    try {
-        later->thread = std::thread(work);
-    } catch (const std::system_error&) {
-        work();
-    }
+    later->work = work;
     m_laterStart = std::move(later);
     return TRUE;
+}
+
+void CLayerDocument::BeginUndoStart()
+{
+    if (!m_laterStart || m_laterStart->thread.joinable() || !m_laterStart->work)
+        return;
+    try {
+        m_laterStart->thread = std::thread(m_laterStart->work);
+    } catch (const std::system_error&) {
+        // Made when settled.
+    }
 }
 
 void CLayerDocument::SettleUndoStart()
@@ -360,6 +368,8 @@ void CLayerDocument::SettleUndoStart()
     const std::unique_ptr<LaterStart> later = std::move(m_laterStart);
     if (later->thread.joinable())
         later->thread.join();
+    else if (later->work)
+        later->work();
     CLayerInfo* shown = layers.GetLayer(0);
     if (!shown)
         return;

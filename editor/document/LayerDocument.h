@@ -76,11 +76,13 @@ public:
     BOOL OpenReadLayer(CLayerInfo& layer, std::shared_ptr<PreparedPictures> undoStart = nullptr);
     // OpenReadLayer for a layer as ReadBackgroundLayer made it without its original, shown at
     // once: the original and the undo starting point are made from the picture on a worker
-    // meanwhile. Until SettleUndoStart nothing may change the picture or the history, so every
-    // way to an edit calls it first; the worker's end is posted to `window` as `message`.
+    // that BeginUndoStart starts (once the window has drawn it). Until SettleUndoStart nothing
+    // may change the picture or the history, so every way to an edit calls it first; the
+    // worker's end is posted to `window` as `message`.
     BOOL OpenReadLayerLater(CLayerInfo& layer, HWND window, UINT message);
+    void BeginUndoStart();
     // The original and the starting record of OpenReadLayerLater in place, waited for when
-    // still being made; nothing when none is pending.
+    // still being made, made here when not begun; nothing when none is pending.
     void SettleUndoStart();
     bool UndoStartPending() const { return m_laterStart != nullptr; }
     BOOL NewBlankDocument(RGBQUAD colour, int width, int height, int dpi, BYTE alpha);

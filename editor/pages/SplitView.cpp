@@ -38,6 +38,9 @@ bool PreviewPart(CZVImage& picture, const RECT& part, CZVImage& out)
 
 // Posted by the document's worker once a shown picture's undo starting point is made.
 const UINT kUndoStartMade = WM_APP + 21;
+// Starts that worker: a timer comes after the paint, so the first paint does not share the
+// processor with it.
+const UINT_PTR kUndoStartTimer = 30;
 
 } // namespace
 
@@ -45,6 +48,7 @@ BEGIN_MESSAGE_MAP(CSplitView, CPicEditView)
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_TIMER()
     ON_MESSAGE(kUndoStartMade, OnUndoStartMade)
 END_MESSAGE_MAP()
 
@@ -112,6 +116,8 @@ BOOL CSplitView::OpenPicture(const wchar_t* path, std::unique_ptr<ReadPicture> r
                           : OpenReadLayer(read->layer, std::move(read->undoStart)))) {
         modified = 0;   // the file as it is on disk, as OpenImageFile leaves it
         opened = true;
+        if (doc.UndoStartPending())
+            SetTimer(kUndoStartTimer, 0, nullptr);
     } else {
         opened = OpenImageFile(path) != FALSE;
     }
@@ -476,6 +482,16 @@ LRESULT CSplitView::OnUndoStartMade(WPARAM, LPARAM)
 {
     doc.SettleUndoStart();
     return 0;
+}
+
+void CSplitView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kUndoStartTimer) {
+        KillTimer(kUndoStartTimer);
+        doc.BeginUndoStart();
+        return;
+    }
+    CPicEditView::OnTimer(nIDEvent);
 }
 
 BOOL CSplitView::PreTranslateMessage(MSG* pMsg)

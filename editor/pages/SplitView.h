@@ -87,6 +87,7 @@ protected:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     // The original and the undo starting point of a picture shown before them are made.
     afx_msg LRESULT OnUndoStartMade(WPARAM, LPARAM);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
 private:
