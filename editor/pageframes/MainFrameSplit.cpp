@@ -264,8 +264,10 @@ BOOL CMainFrameSplit::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CS
 
 BOOL CMainFrameSplit::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    // A zoom only shows the picture; every other command may change it or its history.
-    if (nCode == CN_COMMAND && !pHandlerInfo && !ZoomControls::IsZoomCommand(nID))
+    // A zoom only shows the picture and a hand-over of the pieces only reads it; every other
+    // command may change it or its history.
+    const bool readsOnly = ZoomControls::IsZoomCommand(nID) || nID == ID_SPLIT_TO_COMBINE || nID == ID_SPLIT_TO_PAGE;
+    if (nCode == CN_COMMAND && !pHandlerInfo && !readsOnly)
         view.doc.SettleUndoStart();
     return CModeFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
