@@ -142,7 +142,7 @@ BOOL CLumivoToolsApp::InitInstance()
     if (early == StartMode::Split || early == StartMode::Crop) {
         const std::vector<std::wstring> files = CommandLineFiles();
         if (!files.empty())
-            m_earlyRead = std::make_unique<CPictureReadAhead>(std::vector<std::wstring>{files.front()}, true, 1, 1);
+            m_earlyRead = std::make_unique<CPictureReadAhead>(std::vector<std::wstring>{files.front()}, true, 1, 1, true);
     }
     WSADATA wsa;
     m_bWinsock = ::WSAStartup(MAKEWORD(1, 1), &wsa) == 0;
@@ -473,13 +473,14 @@ static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
             app.m_pSplitFrame->EnterCropMode();
         return;
     }
-    // The picture is read, and its undo starting point stored, on a worker while the frame is
-    // made and shown.
+    // The picture is read on a worker while the frame is made and shown; its original and undo
+    // starting point are made once it is shown.
     const std::vector<std::wstring> files = app.TakeCommandLineFiles();
     // Started with the program when the command line opened the splitter, else now.
     std::unique_ptr<CPictureReadAhead> ahead = app.TakeEarlyRead();
     if (!ahead && !files.empty())
-        ahead = std::make_unique<CPictureReadAhead>(std::vector<std::wstring>{files.front()}, true, 1, 1);
+        ahead = std::make_unique<CPictureReadAhead>(std::vector<std::wstring>{files.front()}, true, 1, 1, true);
+    std::optional<open_times::Scope> timed(std::in_place, "split-frame");
     auto* frame = new CMainFrameSplit;
     app.m_pSplitFrame = frame;
     if (!frame->Create(nullptr, TranslateString(crop ? L"Crop" : L"Split"), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
@@ -487,9 +488,11 @@ static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
         app.m_pSplitFrame = nullptr;
         return;
     }
+    timed.emplace("split-show");
     app.m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
+    timed.reset();
     if (crop)
         frame->EnterCropMode();
     if (files.empty())

@@ -1,5 +1,6 @@
 #include "LayerDocument.h"
 #include <cstdint>
+#include <new>
 #include <system_error>
 #include <thread>
 #include "DocumentFiles.h"
@@ -67,7 +68,25 @@ CLayerDocument::CLayerDocument()
     history.limit = 20;
 }
 
-CLayerDocument::~CLayerDocument() = default;
+// The worker of OpenReadLayerLater. It only reads the shown picture, which nothing changes until
+// SettleUndoStart has joined it.
+struct CLayerDocument::LaterStart {
+    CZVImage original;
+    std::shared_ptr<PreparedPictures> prepared;
+    std::function<void()> work;
+    std::thread thread;
+    ~LaterStart()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+CLayerDocument::~CLayerDocument()
+{
+    // The worker reads the background: it ends before the layers go.
+    m_laterStart.reset();
+}
 
 void CLayerDocument::ResetScroll()
 {
@@ -77,6 +96,8 @@ void CLayerDocument::ResetScroll()
 
 void CLayerDocument::ClearLayersAndHistory()
 {
+    // A starting point still being made belongs to the picture going.
+    m_laterStart.reset();
     history.Clear();
     layers.RemoveAllLayers();
     // The composites were made of the layers just gone: a document read into a shown view (a
@@ -262,14 +283,103 @@ BOOL CLayerDocument::OpenReadLayer(CLayerInfo& layer, std::shared_ptr<PreparedPi
         layer.ClearSourceImage();
         undoStart.reset();
     }
+    StartWithReadLayer(layer);
+    if (historyOn)
+        history.AddPreparedHistory(layers.GetLayer(0), std::move(undoStart), HISTORY_ADD);
+    return TRUE;
+}
+
+void CLayerDocument::StartWithReadLayer(CLayerInfo& layer)
+{
     layer.name = TranslateString(L"Background");
     ResetScroll();
     ClearLayersAndHistory();
     SetHistoryLimitFor(layer.width, layer.height);
     StartWithBackground(layer, false, true);
-    if (historyOn)
-        history.AddPreparedHistory(layers.GetLayer(0), std::move(undoStart), HISTORY_ADD);
+}
+
+BOOL CLayerDocument::OpenReadLayerLater(CLayerInfo& layer, HWND window, UINT message)
+{
+    if (!layer.displayed.IsValid())
+        return FALSE;
+    layer.ClearSourceImage();
+    StartWithReadLayer(layer);
+    const CLayerInfo* shown = layers.GetLayer(0);
+    const bool original = keepSource != 0;
+    const bool start = historyOn && history.limit > 0;
+    if (!shown || (!original && !start)) {
+        if (historyOn)
+            history.AddHistory(shown, HISTORY_ADD);
+        return TRUE;
+    }
+    auto later = std::make_unique<LaterStart>();
+    LaterStart* job = later.get();
+    const auto work = [job, shown, original, start, window, message] {
+        // The original is copied on a second thread while the picture's tiles are stored, as
+        // ReadLayerWithUndoStart does.
+        const auto copyOriginal = [job, shown] {
+            open_times::Scope timed("original");
+            job->original.Copy(shown->displayed);
+        };
+        std::thread copier;
+        if (original && start) {
+            try {
+                copier = std::thread(copyOriginal);
+            } catch (const std::system_error&) {
+                copyOriginal();
+            }
+        } else if (original) {
+            copyOriginal();
+        }
+        if (start) {
+            open_times::Scope timed("undo-start");
+            try {
+                job->prepared = CHistoryStore::PrepareDisplayed(*shown, CHistoryManage::kDefaultTileSize);
+            } catch (const std::bad_alloc&) {
+                // Stored when settled, as a picture opened without one is.
+                job->prepared.reset();
+            }
+        }
+        if (copier.joinable())
+            copier.join();
+        if (window)
+            ::PostMessageW(window, message, 0, 0);
+    };
+    later->work = work;
+    m_laterStart = std::move(later);
     return TRUE;
+}
+
+void CLayerDocument::BeginUndoStart()
+{
+    if (!m_laterStart || m_laterStart->thread.joinable() || !m_laterStart->work)
+        return;
+    try {
+        m_laterStart->thread = std::thread(m_laterStart->work);
+    } catch (const std::system_error&) {
+        // Made when settled.
+    }
+}
+
+void CLayerDocument::SettleUndoStart()
+{
+    if (!m_laterStart)
+        return;
+    const std::unique_ptr<LaterStart> later = std::move(m_laterStart);
+    if (later->thread.joinable())
+        later->thread.join();
+    else if (later->work)
+        later->work();
+    CLayerInfo* shown = layers.GetLayer(0);
+    if (!shown)
+        return;
+    if (later->original.IsValid())
+        shown->source.Transfer(later->original);
+    // The original is the picture's copy: its tiles are the picture's, unread.
+    if (later->prepared)
+        CHistoryStore::PrepareCopiedSource(*later->prepared, *shown);
+    if (historyOn)
+        history.AddPreparedHistory(shown, std::move(later->prepared), HISTORY_ADD);
 }
 
 BOOL CLayerDocument::NewBlankDocument(RGBQUAD colour, int width, int height, int dpi, BYTE alpha)

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "HistoryManage.h"
@@ -73,6 +74,17 @@ public:
     static BOOL ReadLayerWithUndoStart(const wchar_t* path, bool keepSource, CLayerInfo& layer,
                                        std::shared_ptr<PreparedPictures>& undoStart);
     BOOL OpenReadLayer(CLayerInfo& layer, std::shared_ptr<PreparedPictures> undoStart = nullptr);
+    // OpenReadLayer for a layer as ReadBackgroundLayer made it without its original, shown at
+    // once: the original and the undo starting point are made from the picture on a worker
+    // that BeginUndoStart starts (once the window has drawn it). Until SettleUndoStart nothing
+    // may change the picture or the history, so every way to an edit calls it first; the
+    // worker's end is posted to `window` as `message`.
+    BOOL OpenReadLayerLater(CLayerInfo& layer, HWND window, UINT message);
+    void BeginUndoStart();
+    // The original and the starting record of OpenReadLayerLater in place, waited for when
+    // still being made, made here when not begun; nothing when none is pending.
+    void SettleUndoStart();
+    bool UndoStartPending() const { return m_laterStart != nullptr; }
     BOOL NewBlankDocument(RGBQUAD colour, int width, int height, int dpi, BYTE alpha);
     // A filled background below the existing layers; the old background becomes layer 1.
     BOOL NewDocument(RGBQUAD colour, int width, int height);
@@ -254,6 +266,9 @@ private:
     int ScrollY() const { return static_cast<int>(vPos * vStep); }
     void ResetScroll();
     void ClearLayersAndHistory();
+    // The document started anew with a layer read from a file, named Background, fitted, with
+    // the history limit of its size and no record yet.
+    void StartWithReadLayer(CLayerInfo& layer);
     void SetHistoryLimitFor(int width, int height);
     // The background's canvas per axis for a picture of that size at the current zoom.
     void PlaceCanvas(int width, int height);
@@ -309,4 +324,7 @@ private:
     // The history's change count as the last nudge left it: the run goes on only while nothing
     // else (a step, an undo, a redo, a save, a dropped record) changed the history since.
     uint64_t m_nudgeMark = 0;
+    // The original and undo starting point being made for OpenReadLayerLater.
+    struct LaterStart;
+    std::unique_ptr<LaterStart> m_laterStart;
 };

@@ -319,6 +319,11 @@ protected:
     void FinishIntake(bool relayout, bool markCurrent, bool refreshList);
     // A background layer read from a file becomes the document.
     BOOL OpenReadLayer(CLayerInfo& layer, std::shared_ptr<PreparedPictures> undoStart = nullptr);
+    // The same for a layer read alone, shown before its original and undo starting point are
+    // made (CLayerDocument::OpenReadLayerLater); the worker's end comes to this window as message.
+    BOOL OpenReadLayerLater(CLayerInfo& layer, UINT message);
+    // Both: the document opened by `open`, then the canvas laid out.
+    BOOL IntakeReadLayer(const std::function<BOOL()>& open);
     // The project or the flattened picture to path, by its extension; then the document counts
     // as saved. A failure is told to the user and changes nothing.
     BOOL WriteDocument(const wchar_t* path);

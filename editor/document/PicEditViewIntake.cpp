@@ -82,10 +82,20 @@ BOOL CPicEditView::OpenImageFile(const wchar_t* path)
 
 BOOL CPicEditView::OpenReadLayer(CLayerInfo& layer, std::shared_ptr<PreparedPictures> undoStart)
 {
+    return IntakeReadLayer([&] { return doc.OpenReadLayer(layer, std::move(undoStart)); });
+}
+
+BOOL CPicEditView::OpenReadLayerLater(CLayerInfo& layer, UINT message)
+{
+    return IntakeReadLayer([&] { return doc.OpenReadLayerLater(layer, m_hWnd, message); });
+}
+
+BOOL CPicEditView::IntakeReadLayer(const std::function<BOOL()>& open)
+{
     BeginIntake();
     {
         open_times::Scope timed("document");
-        if (!doc.OpenReadLayer(layer, std::move(undoStart)))
+        if (!open())
             return FALSE;
     }
     {

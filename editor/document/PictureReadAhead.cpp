@@ -32,8 +32,9 @@ size_t CPictureReadAhead::DefaultDepth(unsigned threads)
     return DepthFor(threads, std::min(memory.ullAvailPhys, memory.ullAvailVirtual));
 }
 
-CPictureReadAhead::CPictureReadAhead(std::vector<std::wstring> paths, bool keepSource, size_t ahead, unsigned threads)
-    : m_paths(std::move(paths)), m_keepSource(keepSource),
+CPictureReadAhead::CPictureReadAhead(std::vector<std::wstring> paths, bool keepSource, size_t ahead, unsigned threads,
+                                     bool pictureOnly)
+    : m_paths(std::move(paths)), m_keepSource(keepSource), m_pictureOnly(pictureOnly),
       m_ahead(ahead ? ahead : DefaultDepth(threads ? threads : DefaultThreads())), m_slots(m_paths.size())
 {
     if (!threads)
@@ -89,8 +90,12 @@ void CPictureReadAhead::Work()
         try {
             open_times::Scope timed("read", static_cast<int>(index));
             picture = std::make_unique<ReadPicture>();
-            if (!CLayerDocument::ReadLayerWithUndoStart(m_paths[index].c_str(), m_keepSource, picture->layer,
-                                                        picture->undoStart))
+            picture->startLater = m_pictureOnly;
+            const bool read = m_pictureOnly
+                                  ? CLayerDocument::ReadBackgroundLayer(m_paths[index].c_str(), false, picture->layer)
+                                  : CLayerDocument::ReadLayerWithUndoStart(m_paths[index].c_str(), m_keepSource,
+                                                                           picture->layer, picture->undoStart);
+            if (!read)
                 picture.reset();
         } catch (const std::bad_alloc&) {
             // Reported as a file that did not read; the memory is free again for the next.

@@ -18,13 +18,19 @@
 struct ReadPicture {
     CLayerInfo layer;
     std::shared_ptr<PreparedPictures> undoStart;
+    // Read without its original and undo starting point, which the document makes once the
+    // picture is shown (CLayerDocument::OpenReadLayerLater).
+    bool startLater = false;
 };
 
 class CPictureReadAhead {
 public:
     // An `ahead` or `threads` of 0: as many as this machine allows now (DefaultThreads,
     // DefaultDepth).
-    CPictureReadAhead(std::vector<std::wstring> paths, bool keepSource, size_t ahead = 0, unsigned threads = 0);
+    // pictureOnly: each file is read into its layer alone (ReadPicture::startLater), for a
+    // window that shows it before the original and the starting point are made.
+    CPictureReadAhead(std::vector<std::wstring> paths, bool keepSource, size_t ahead = 0, unsigned threads = 0,
+                      bool pictureOnly = false);
     // Reads no further; waits for the pictures being read.
     ~CPictureReadAhead();
     CPictureReadAhead(const CPictureReadAhead&) = delete;
@@ -63,6 +69,7 @@ private:
 
     const std::vector<std::wstring> m_paths;
     const bool m_keepSource;
+    const bool m_pictureOnly;
     const size_t m_ahead;
     std::vector<Slot> m_slots;
     size_t m_next = 0;    // the first file no thread has claimed

@@ -262,6 +262,16 @@ BOOL CMainFrameSplit::GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CS
     return OwnToolTip(own, button, text);
 }
 
+BOOL CMainFrameSplit::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // A zoom only shows the picture and a hand-over of the pieces only reads it; every other
+    // command may change it or its history.
+    const bool readsOnly = ZoomControls::IsZoomCommand(nID) || nID == ID_SPLIT_TO_COMBINE || nID == ID_SPLIT_TO_PAGE;
+    if (nCode == CN_COMMAND && !pHandlerInfo && !readsOnly)
+        view.doc.SettleUndoStart();
+    return CModeFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 // ---- pictures in ----
 
 void CMainFrameSplit::PictureShown(bool splitLayout)

@@ -107,6 +107,8 @@ public:
     std::function<bool(std::vector<std::wstring>&)> choosePictures;
 
     BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* button, CString& text) override;
+    // A command may edit the picture: an undo starting point still being made is waited for.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
 protected:
     void OnModeClosed() override;

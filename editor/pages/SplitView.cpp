@@ -36,12 +36,20 @@ bool PreviewPart(CZVImage& picture, const RECT& part, CZVImage& out)
     return shrunk.Crop(cut, &out);
 }
 
+// Posted by the document's worker once a shown picture's undo starting point is made.
+const UINT kUndoStartMade = WM_APP + 21;
+// Starts that worker: a timer comes after the paint, so the first paint does not share the
+// processor with it.
+const UINT_PTR kUndoStartTimer = 30;
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSplitView, CPicEditView)
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_TIMER()
+    ON_MESSAGE(kUndoStartMade, OnUndoStartMade)
 END_MESSAGE_MAP()
 
 CSplitView::CSplitView()
@@ -100,11 +108,16 @@ BOOL CSplitView::OpenPicture(const wchar_t* path, std::unique_ptr<ReadPicture> r
     if (m_hWnd)
         GetClientRect(&doc.viewRect);
     // A picture read beforehand goes in as it is; without one, or when its read failed, the file
-    // is read here, and a failure told.
+    // is read here, and a failure told. A picture read alone is shown before its original and its
+    // undo starting point are made.
     bool opened = false;
-    if (read && path && *path && OpenReadLayer(read->layer, std::move(read->undoStart))) {
+    if (read && path && *path &&
+        (read->startLater ? OpenReadLayerLater(read->layer, kUndoStartMade)
+                          : OpenReadLayer(read->layer, std::move(read->undoStart)))) {
         modified = 0;   // the file as it is on disk, as OpenImageFile leaves it
         opened = true;
+        if (doc.UndoStartPending())
+            SetTimer(kUndoStartTimer, 0, nullptr);
     } else {
         opened = OpenImageFile(path) != FALSE;
     }
@@ -217,6 +230,7 @@ void CSplitView::SetCropAspect(float aspect)
 
 BOOL CSplitView::ApplyCrop()
 {
+    doc.SettleUndoStart();
     CLayerInfo* background = doc.layers.GetLayer(0);
     if (doc.layers.layers.empty() || !background || !background->displayed.IsValid())
         return FALSE;
@@ -464,8 +478,30 @@ void CSplitView::KeyOnCrop(UINT key, bool shift)
     Invalidate(FALSE);
 }
 
+LRESULT CSplitView::OnUndoStartMade(WPARAM, LPARAM)
+{
+    doc.SettleUndoStart();
+    return 0;
+}
+
+void CSplitView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kUndoStartTimer) {
+        KillTimer(kUndoStartTimer);
+        doc.BeginUndoStart();
+        return;
+    }
+    CPicEditView::OnTimer(nIDEvent);
+}
+
 BOOL CSplitView::PreTranslateMessage(MSG* pMsg)
 {
+    // A key or a click may edit the picture: its undo starting point is in place first.
+    const UINT message = pMsg->message;
+    if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+        (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEMOVE && message != WM_MOUSEWHEEL &&
+         message != WM_MOUSEHWHEEL))
+        doc.SettleUndoStart();
     if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && !IsSplitMode() && HasCropRect()) {
         const UINT key = static_cast<UINT>(pMsg->wParam);
         if (key == VK_RETURN || key == VK_ESCAPE || key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {

@@ -17,6 +17,7 @@
 #include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "MainFrameSplit.h"
+#include "PictureReadAhead.h"
 #include "PrintDialog.h"
 #include "QueuedBoxAnswers.h"
 #include "SplitBarIds.h"
@@ -467,6 +468,73 @@ TEST_F(SplitFrameTest, UndoOnlyInCropModeZoomLimitsAndOpenOfSeveralFiles)
     frame->choosePictures = [](std::vector<std::wstring>&) { return false; };
     frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
     EXPECT_EQ(listed.size(), frame->listBar.Files().size());
+}
+
+// Colours alike pixel for pixel.
+bool SamePixels(CZVImage& a, CZVImage& b)
+{
+    if (!a.IsValid() || !b.IsValid() || a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return false;
+    for (long y = 0; y < static_cast<long>(a.GetHeight()); ++y)
+        for (long x = 0; x < static_cast<long>(a.GetWidth()); ++x) {
+            const RGBQUAD p = a.GetPixelColor(x, y), q = b.GetPixelColor(x, y);
+            if (p.rgbRed != q.rgbRed || p.rgbGreen != q.rgbGreen || p.rgbBlue != q.rgbBlue)
+                return false;
+        }
+    return true;
+}
+
+// The command line's picture is read alone and shown at once; its original and undo starting
+// point are made meanwhile. An edit before they are in place and one after both undo to the
+// opened picture, pixel for pixel, whether a command or a key on the picture made it.
+TEST_F(SplitFrameTest, APictureShownBeforeItsUndoStartUndoesToItself)
+{
+    TempFolder temp;
+    const std::wstring path = PutPicture(temp, L"opened.png", 300, 200);
+    CZVImage opened;
+    ASSERT_TRUE(opened.LoadFile(path.c_str()));
+    CMainFrameSplit* frame = OpenFrame(L"");
+    ASSERT_NE(nullptr, frame);
+    frame->splitBar.EnterCropMode();
+    CLayerDocument& doc = frame->view.doc;
+    enum class Edit { FlipCommand, CropKey };
+    const struct {
+        Edit edit;
+        bool afterTheStore;
+    } cases[] = {{Edit::FlipCommand, false}, {Edit::FlipCommand, true}, {Edit::CropKey, false}, {Edit::CropKey, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.edit == Edit::FlipCommand ? "flip" : "crop") << ", edited "
+                                        << (c.afterTheStore ? "after" : "before") << " the store");
+        CPictureReadAhead ahead({path}, true, 1, 1, true);
+        std::unique_ptr<ReadPicture> read = ahead.Take();
+        ASSERT_TRUE(read && read->startLater);
+        ASSERT_TRUE(frame->OpenReadPicture(path.c_str(), std::move(read)));
+        // Nothing pumped yet: the worker's word is still queued.
+        EXPECT_TRUE(doc.UndoStartPending());
+        EXPECT_EQ(0, doc.history.GetCount());
+        if (c.afterTheStore) {
+            ASSERT_TRUE(PumpUntil([&] { return !doc.UndoStartPending(); }));
+            EXPECT_EQ(1, doc.history.GetCount());
+        }
+        if (c.edit == Edit::FlipCommand) {
+            frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+        } else {
+            const CRect& canvas = doc.canvasRect;
+            frame->view.cropTracker.m_rect.SetRect(canvas.left + 10, canvas.top + 10, canvas.left + 110, canvas.top + 90);
+            frame->SetCropSize(100, 80);
+            MSG key = {frame->view.m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+            EXPECT_TRUE(frame->view.PreTranslateMessage(&key));
+        }
+        EXPECT_FALSE(doc.UndoStartPending());
+        ASSERT_NE(nullptr, doc.layers.GetLayer(0));
+        EXPECT_FALSE(SamePixels(opened, doc.layers.GetLayer(0)->displayed));
+        frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP);
+        CLayerInfo* layer = doc.layers.GetLayer(0);
+        ASSERT_NE(nullptr, layer);
+        EXPECT_TRUE(SamePixels(opened, layer->displayed));
+        EXPECT_TRUE(SamePixels(opened, layer->source));
+        EXPECT_EQ(300, frame->splitBar.m_pictureWidth);
+    }
 }
 
 TEST_F(SplitFrameTest, ExportDialogTypesQualityStepsAndFolder)
