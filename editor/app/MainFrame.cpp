@@ -863,6 +863,9 @@ void CMainFrame::TakeHandedBack(const CZVImage& picture)
     auto* child = DYNAMIC_DOWNCAST(CChildFrame, MDIGetActive());
     if (!child || !::IsWindow(child->view.m_hWnd))
         return;
+    // The frame given a picture back is the main window at once: its layer list reads the main
+    // window's picture, and the giver closing still held that place.
+    MakeMainWindow();
     CZVImage copy(picture);
     child->view.UpdateClientRect();
     child->view.SetBackgroundImage(copy);

@@ -452,12 +452,17 @@ TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
     EXPECT_EQ(picture.GetWidth(), child->view.doc.GetBackgroundImage()->GetWidth());
     EXPECT_TRUE(child->view.IsModified());   // a new picture, unsaved
 
-    // Given back smaller, the picture in front takes it as its background.
+    // Given back smaller, the picture in front takes it as its background. The giver closing is
+    // still the main window: the editor takes that place at once, and its layer list, which reads
+    // the main window's picture, lists the picture's layer.
     CZVImage smaller(picture);
     ASSERT_TRUE(smaller.Resample(picture.GetWidth() / 2, picture.GetHeight() / 2));
+    theApp.m_pMainWnd = frame;
     editor->TakeHandedBack(smaller);
     EXPECT_EQ(smaller.GetWidth(), child->view.doc.GetBackgroundImage()->GetWidth());
     EXPECT_EQ(smaller.GetHeight(), child->view.doc.GetBackgroundImage()->GetHeight());
+    EXPECT_EQ(static_cast<CWnd*>(editor), theApp.m_pMainWnd);
+    EXPECT_EQ(1u, editor->layerBar.list.items.size());
     testsupport::CloseEditorAndStartPage(theApp);
     PumpPending();
 
