@@ -54,10 +54,11 @@ std::vector<std::wstring> WriteAll(const testsupport::TempFolder& folder)
     return paths;
 }
 
-// Waits up to two seconds for the count of read pictures to reach at least `count`.
+// Waits, up to half a minute, for the count of read pictures to reach at least `count`.
 size_t PendingAfterWait(const CPictureReadAhead& ahead, size_t count)
 {
-    for (int i = 0; i < 200 && ahead.Pending() < count; ++i)
+    const ULONGLONG end = ::GetTickCount64() + 30000;
+    while (ahead.Pending() < count && ::GetTickCount64() < end)
         ::Sleep(10);
     return ahead.Pending();
 }
@@ -105,6 +106,8 @@ TEST(PictureReadAhead, ReadsNoFurtherAheadThanAskedAndStopsWhenLeft)
         SCOPED_TRACE(aheadCount);
         CPictureReadAhead ahead(paths, true, aheadCount, 4);
         EXPECT_EQ(aheadCount, PendingAfterWait(ahead, aheadCount));
+        // Time for a reader that goes too far to claim another file: the readers tell no state
+        // of waiting to wait for, and a pass here can only miss such a fault, never fail.
         ::Sleep(50);
         EXPECT_EQ(aheadCount, ahead.Pending()) << "more read than asked ahead";
         ASSERT_NE(nullptr, ahead.Take());

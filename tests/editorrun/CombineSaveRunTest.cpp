@@ -40,12 +40,14 @@ TEST(CombineSaveRun, FourSamplesSavedAsAnimationPictureAndProject)
         lines += BinDir() + L"\\Data\\Sample\\" + name + L"\r\n";
     ASSERT_TRUE(editorapp::PutUtf16(list, lines));
 
+    // The combiner's step times tell when its cells show the pictures.
+    testsupport::StepTimes steps;
     ChildProcess editor;
     ASSERT_TRUE(editor.Start(BinDir() + L"\\LumivoTools.exe", L"-combine -il \"" + list + L"\""));
     HWND frame = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (frame = FindTitledWindowOf(editor.Id(), L"Combine")) != nullptr; }));
     // The cells render on the model's worker; the saves below wait for nothing else.
-    Sleep(1500);
+    ASSERT_TRUE(steps.WaitFor("combine-shown", 0, 4, kSaveTimeout)) << "the four cells show; steps: " << steps.Since(0);
 
     ASSERT_TRUE(ToggleAnimation(frame, L"Animation"));
     const std::wstring gif = folder.At(L"out.gif");

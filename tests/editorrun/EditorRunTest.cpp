@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
+#include <commctrl.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -91,6 +92,8 @@ protected:
     RegValueGuard period{HKEY_CURRENT_USER, L"Software\\Lumivo\\LumivoTools", L"QueryPeriod"};
     RegValueGuard dailyUse{HKEY_CURRENT_USER, L"Software\\Lumivo\\LumivoTools", L"DailyUseStat"};
     RegValueGuard firstUse{HKEY_CURRENT_USER, L"Software\\Lumivo\\LumivoTools", L"FirstUseStat"};
+    // The step times of the programs the test starts (a mode's picture shown).
+    testsupport::StepTimes steps;
 };
 
 TEST_F(EditorRunTest, FirstInstanceHidesOnCloseAndEndsOnTheQuitMessage)
@@ -120,7 +123,8 @@ TEST_F(EditorRunTest, SecondInstanceHasNoTrayIconAndAsksBeforeClosing)
 
     PostMessageW(page, WM_CLOSE, 0, 0);
     ASSERT_TRUE(Answer(second, IDNO));
-    Sleep(300);
+    // The close has been handled once the page's thread answers again.
+    ASSERT_TRUE(testsupport::WaitForThreadOf(page)) << "the page's thread answers after the box";
     EXPECT_TRUE(IsWindowVisible(page)) << "No keeps the page";
     PostMessageW(page, WM_CLOSE, 0, 0);
     ASSERT_TRUE(Answer(second, IDYES));
@@ -137,8 +141,10 @@ TEST_F(EditorRunTest, LogOnStartShowsNothing)
     ASSERT_TRUE(editor.Start(EditorPath(), L"-start"));
     HWND page = WaitForFrameOf(editor);
     ASSERT_NE(page, nullptr);
-    // Long enough for the page to show had it been going to.
-    Sleep(1500);
+    // The start's step done, and the page's thread back at its loop: a page that was going to
+    // show has shown.
+    ASSERT_TRUE(steps.WaitFor("start", 0)) << "the program starts; steps: " << steps.Since(0);
+    ASSERT_TRUE(testsupport::WaitForThreadOf(page));
     EXPECT_TRUE(!IsWindowVisible(page) || IsIconic(page));
     PostMessageW(page, 0x500, 0, 0);
     EXPECT_EQ(editor.WaitForExit(kTimeout), 0);
@@ -220,6 +226,14 @@ LRESULT CALLBACK CountAtExit(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// Nothing waits in this thread's queue. Once a program has ended, all it posted here is in the
+// queue: emptied, every note of it has been counted.
+bool QueueEmpty()
+{
+    MSG msg;
+    return !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+}
+
 bool PumpUntilDone(const std::function<bool()>& done, DWORD milliseconds = kTimeout)
 {
     const DWORD start = GetTickCount();
@@ -278,9 +292,8 @@ TEST_F(EditorRunTest, EditorOpensTheNamedPicturesAndClosingItEndsTheProgram)
         ASSERT_NE(frame, nullptr);
         PostMessageW(frame, WM_CLOSE, 0, 0);
         EXPECT_EQ(editor.WaitForExit(kTimeout), 0);
-        PumpUntilDone([] { return g_atExitNotes > 0; }, 3000);
-        Sleep(200);
-        PumpUntilDone([] { return false; }, 200);
+        EXPECT_TRUE(PumpUntilDone([] { return g_atExitNotes > 0; })) << "the at-exit note comes";
+        PumpUntilDone(QueueEmpty);
         EXPECT_EQ(g_atExitNotes, 1);
     }
     EXPECT_EQ(GetFileAttributesW(list.c_str()), INVALID_FILE_ATTRIBUTES) << "the temporary list is gone";
@@ -510,7 +523,7 @@ std::wstring ShotFolder()
 
 void SaveScreen(const std::wstring& name)
 {
-    Sleep(700);   // the last command's repaint
+    EXPECT_TRUE(testsupport::WaitForScreenPainted()) << "the screen is drawn before " << testing::PrintToString(name);
     testsupport::SaveScreen(ShotFolder() + L"\\" + name);
 }
 
@@ -584,6 +597,39 @@ bool SaveActiveAsType(const ChildProcess& editor, HWND frame, const wchar_t* typ
 
 const UINT kEmboss = 33084, kEdge = 33083, kDuplicateLayer = 33047, kFlipHorizontal = 31014;
 
+// The canvas of the frame's active picture: the window at the frame's middle, left of the panes.
+HWND CanvasOf(HWND frame)
+{
+    RECT client = {};
+    GetClientRect(frame, &client);
+    POINT middle = {client.right * 2 / 5, client.bottom / 2};
+    ClientToScreen(frame, &middle);
+    const HWND canvas = WindowFromPoint(middle);
+    return canvas != frame ? canvas : nullptr;
+}
+
+// The canvas shows its document as it is now: composed again at once, as its redraw timer asks
+// after a change, and painted.
+bool Drawn(HWND canvas)
+{
+    const UINT kCanvasRefresh = 0x700;
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(canvas, kCanvasRefresh, 0, 0, SMTO_BLOCK, kTimeout, &answer) &&
+           testsupport::WaitForPainted(GetAncestor(canvas, GA_ROOT));
+}
+
+bool SamePixels(const Pixels& a, const Pixels& b)
+{
+    return a.width == b.width && a.height == b.height && a.bgra == b.bgra;
+}
+
+RECT ScreenRectOf(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
 // The single picture window's title once the process's editor frame has one, or empty.
 std::wstring OnlyTitle(const ChildProcess& editor, HWND* frame)
 {
@@ -623,11 +669,23 @@ TEST_F(EditorRunTest, EndToEndEmbossCopyUndoSaveAndReopen)
         HWND frame = nullptr;
         ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"Lake side.jpg"; }));
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(frame) != FALSE; }));
+        const HWND canvas = CanvasOf(frame);
+        ASSERT_NE(nullptr, canvas);
+        ASSERT_TRUE(Drawn(canvas));
         SaveScreen(L"1-opened.png");
-        for (UINT command : {kEmboss, kDuplicateLayer, kFlipHorizontal})
+        for (UINT command : {kEmboss, kDuplicateLayer})
             SendMessageW(frame, WM_COMMAND, command, 0);
+        ASSERT_TRUE(Drawn(canvas));
+        const Pixels unflipped = testsupport::ReadScreen(ScreenRectOf(canvas));
+        SendMessageW(frame, WM_COMMAND, kFlipHorizontal, 0);
+        ASSERT_TRUE(Drawn(canvas));
         SaveScreen(L"1-flipped.png");
+        ASSERT_FALSE(SamePixels(unflipped, testsupport::ReadScreen(ScreenRectOf(canvas)))) << "the flip shows";
+        // The keys wait behind any message posted to the program (the Save As below): the undo
+        // must have been taken, and drawn, first.
         TypeControlKey(frame, 'Z');
+        EXPECT_TRUE(WaitFor([&] { return SamePixels(unflipped, testsupport::ReadScreen(ScreenRectOf(canvas))); }))
+            << "Ctrl+Z is taken: the canvas shows the copy unflipped again";
         SaveScreen(L"1-undone.png");
         ASSERT_TRUE(SaveActiveAsType(editor, frame, L"LumivoTools", folder.At(L"out"), project))
             << testing::PrintToString(folder.List());
@@ -636,9 +694,8 @@ TEST_F(EditorRunTest, EndToEndEmbossCopyUndoSaveAndReopen)
         // 2. Closing ends the program and tells the other frames once.
         PostMessageW(frame, WM_CLOSE, 0, 0);
         EXPECT_EQ(0, editor.WaitForExit(kTimeout));
-        PumpUntilDone([] { return g_atExitNotes > 0; }, 3000);
-        Sleep(200);
-        PumpUntilDone([] { return false; }, 200);
+        EXPECT_TRUE(PumpUntilDone([] { return g_atExitNotes > 0; })) << "the at-exit note comes";
+        PumpUntilDone(QueueEmpty);
         EXPECT_EQ(1, g_atExitNotes);
     }
 
@@ -671,6 +728,7 @@ TEST_F(EditorRunTest, EndToEndEmbossCopyUndoSaveAndReopen)
         // project gets).
         EXPECT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"out.kqd"; }));
         ASSERT_EQ(L"out.kqd", OnlyTitle(editor, &frame));
+        ASSERT_TRUE(Drawn(CanvasOf(frame)));
         SaveScreen(L"4-reopened.png");
         const std::wstring again = folder.At(L"again.kqd");
         ASSERT_TRUE(testsupport::SaveAsThroughDialog(editor.Id(), frame, again));
@@ -683,13 +741,15 @@ TEST_F(EditorRunTest, EndToEndEmbossCopyUndoSaveAndReopen)
         EXPECT_EQ(0.0, MeanDifference(copy2, copy));
 
         SendMessageW(frame, WM_COMMAND, kEdge, 0);
+        ASSERT_TRUE(Drawn(CanvasOf(frame)));
         SaveScreen(L"4-edge.png");
         PostMessageW(frame, WM_CLOSE, 0, 0);
         HWND box = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (box = FindDialogOf(editor.Id())) != nullptr; }));
         SaveScreen(L"4-question.png");
         ASSERT_TRUE(Answer(editor, IDCANCEL));
-        Sleep(300);
+        // The close has been handled once the frame's thread answers again.
+        ASSERT_TRUE(testsupport::WaitForThreadOf(frame)) << "the editor's thread answers after the box";
         EXPECT_TRUE(IsWindow(frame) && IsWindowVisible(frame)) << "Cancel keeps the editor";
         PostMessageW(frame, WM_CLOSE, 0, 0);
         ASSERT_TRUE(Answer(editor, IDNO));
@@ -748,6 +808,7 @@ TEST_F(EditorRunTest, ZoomInStepsShowInTheStatusBar)
     const UINT kZoom100 = 33195, kZoomIn = 31011;
     for (UINT command : {kZoom100, kZoomIn, kZoomIn})
         SendMessageW(frame, WM_COMMAND, command, 0);
+    ASSERT_TRUE(Drawn(CanvasOf(frame)));
     ULONG_PTR gdiplus = 0;
     Gdiplus::GdiplusStartupInput input;
     ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
@@ -989,8 +1050,11 @@ TEST_F(EditorRunTest, EffectStudioBrightensSavesACopyAndAsksOnClose)
     SendMessageW(edit, EM_SETSEL, 0, -1);
     for (wchar_t c : std::wstring(L"40"))
         SendMessageW(edit, WM_CHAR, c, 1);
-    // The value applies once the typing has settled; Save is enabled from then on.
-    Sleep(2500);
+    // The value applies once the typing has settled (the row's slider then shows it); Save is
+    // enabled from then on.
+    HWND slider = FindDescendant(frame, 1577);
+    ASSERT_NE(nullptr, slider);
+    EXPECT_TRUE(WaitFor([&] { return SendMessageW(slider, TBM_GETPOS, 0, 0) == 40; })) << "the typed brightness settles";
     ASSERT_TRUE(testsupport::SaveAsThroughDialog(editor.Id(), frame, out));
 
     Pixels before, after;
@@ -1037,6 +1101,7 @@ TEST_F(EditorRunTest, SplitExportsTheGridAndClosingEndsTheProgram)
     ASSERT_TRUE(editor.Start(EditorPath(), L"-split \"" + picture + L"\""));
     HWND frame = WaitForTitledWindow(editor.Id(), L"Split");
     ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(steps.WaitFor("split-shown", 0)) << "the picture is shown; steps: " << steps.Since(0);
     SaveScreen(L"split.png");
     const std::wstring out = folder.At(L"out");
     ASSERT_TRUE(RunSplitExport(editor, frame, out, 2, L"split-export.png"));
@@ -1072,16 +1137,20 @@ TEST_F(EditorRunTest, CropExportsTheDrawnRectangle)
     ASSERT_NE(nullptr, frame);
     HWND view = GetDlgItem(frame, 0xE900);
     ASSERT_NE(nullptr, view);
-    Sleep(500);   // the picture laid out and fitted
+    // The picture in, laid out and fitted.
+    ASSERT_TRUE(steps.WaitFor("split-shown", 0)) << "the picture is shown; steps: " << steps.Since(0);
+    ASSERT_TRUE(testsupport::WaitForPainted(frame));
     // A band of 200 × 120 screen pixels about the middle of the view, where the picture lies.
     RECT client;
     GetClientRect(view, &client);
     const int cx = client.right / 2, cy = client.bottom / 2;
+    const size_t mark = steps.Count();
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx - 100, cy - 60));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(cx, cy));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(cx + 100, cy + 60));
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(cx + 100, cy + 60));
-    Sleep(500);
+    // The band drawn, its preview follows.
+    EXPECT_TRUE(steps.WaitFor("split-preview", mark)) << "the drawn band is previewed; steps: " << steps.Since(mark);
     SaveScreen(L"crop.png");
     const std::wstring out = folder.At(L"out");
     ASSERT_TRUE(RunSplitExport(editor, frame, out, 1, nullptr));
@@ -1159,19 +1228,17 @@ TEST_F(EditorRunTest, ReopenedTextLayerKeepsItsPlaceAtEveryZoom)
         ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + project + L"\""));
         HWND frame = nullptr;
         ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"text.kqd"; }));
+        const HWND canvas = CanvasOf(frame);
+        ASSERT_NE(nullptr, canvas);
+        ASSERT_TRUE(Drawn(canvas));
         SaveScreen(L"text-reopened-fit.png");
         SendMessageW(frame, WM_COMMAND, kZoom200, 0);
         // Scrolled to the picture's top left corner, where the text stands.
-        RECT client = {};
-        GetClientRect(frame, &client);
-        POINT middle = {client.right * 2 / 5, client.bottom / 2};
-        ClientToScreen(frame, &middle);
-        const HWND canvas = WindowFromPoint(middle);
-        ASSERT_TRUE(canvas && canvas != frame);
         for (const UINT message : {WM_HSCROLL, WM_VSCROLL}) {
             SendMessageW(canvas, message, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
             SendMessageW(canvas, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
         }
+        ASSERT_TRUE(Drawn(canvas));
         SaveScreen(L"text-reopened-200.png");
         PostMessageW(frame, WM_CLOSE, 0, 0);
         EXPECT_EQ(0, editor.WaitForExit(kTimeout));
@@ -1194,12 +1261,8 @@ TEST_F(EditorRunTest, EffectDialogOpensAtTheTopOfThePictureView)
     ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + picture + L"\""));
     HWND frame = nullptr;
     ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"Lakeside.jpg"; }));
-    RECT client = {};
-    GetClientRect(frame, &client);
-    POINT middle = {client.right * 2 / 5, client.bottom / 2};
-    ClientToScreen(frame, &middle);
-    const HWND view = WindowFromPoint(middle);
-    ASSERT_TRUE(view && view != frame);
+    const HWND view = CanvasOf(frame);
+    ASSERT_NE(nullptr, view);
     const UINT kBrightnessContrast = 33051;
     PostMessageW(frame, WM_COMMAND, kBrightnessContrast, 0);
     HWND dialog = nullptr;
@@ -1230,9 +1293,10 @@ HWND FindModeFrameOf(DWORD processId)
     });
 }
 
-// Clicks No, else OK, in each of the process's boxes.
-void AnswerBoxesOf(DWORD processId)
+// Clicks No, else OK, in each of the process's boxes; the number answered.
+int AnswerBoxesOf(DWORD processId)
 {
+    int answered = 0;
     while (HWND box = FindDialogOf(processId)) {
         HWND button = GetDlgItem(box, IDNO);
         if (!button)
@@ -1240,10 +1304,12 @@ void AnswerBoxesOf(DWORD processId)
         if (!button)
             button = GetDlgItem(box, IDCANCEL);
         if (!button)
-            return;
+            return answered;
         SendMessageW(button, BM_CLICK, 0, 0);
         WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
+        ++answered;
     }
+    return answered;
 }
 
 } // namespace
@@ -1263,19 +1329,25 @@ TEST_F(EditorRunTest, ModeSwitchesWithoutAReadablePictureEndWithTheirWindow)
         WriteFile(file, bytes, sizeof bytes - 1, &written, nullptr);
         CloseHandle(file);
     }
-    for (const wchar_t* mode : {L"-effect", L"-cosmet", L"-split", L"-crop", L"-combine"}) {
+    // The studios tell of a file they cannot read, once their window is up; the note is answered
+    // before the close.
+    const struct {
+        const wchar_t* mode;
+        bool tells;
+    } modes[] = {{L"-effect", true}, {L"-cosmet", true}, {L"-split", false}, {L"-crop", false}, {L"-combine", false}};
+    for (const auto& [mode, tells] : modes) {
         for (bool withFile : {false, true}) {
             SCOPED_TRACE(testing::Message() << std::wstring(mode) << (withFile ? L" broken.jpg" : L""));
             ChildProcess editor;
             ASSERT_TRUE(editor.Start(EditorPath(), std::wstring(mode) + (withFile ? L" \"" + broken + L"\"" : L"")));
             HWND frame = nullptr;
+            int notes = 0;
             ASSERT_TRUE(WaitFor([&] {
-                AnswerBoxesOf(editor.Id());
+                notes += AnswerBoxesOf(editor.Id());
                 return (frame = FindModeFrameOf(editor.Id())) != nullptr;
             }));
-            // The note about the file, if it comes late.
-            Sleep(500);
-            AnswerBoxesOf(editor.Id());
+            if (withFile && tells)
+                EXPECT_TRUE(WaitFor([&] { return (notes += AnswerBoxesOf(editor.Id())) > 0; })) << "the file is told";
             PostMessageW(frame, WM_CLOSE, 0, 0);
             HWND page = nullptr;
             const bool settled = WaitFor([&] {

@@ -67,7 +67,16 @@ void SaveAsThroughDialog(const ChildProcess& child, HWND frame, const std::wstri
     // The translation of "Save as" (the word's case is the language file's).
     EXPECT_EQ(0, _wcsicmp(L"Save as", testsupport::FileDialogCaption(dialog).c_str()));
     ASSERT_TRUE(testsupport::ChooseFileInDialog(dialog, path));
-    ASSERT_TRUE(WaitFor([&] { return editorapp::FileExists(path); }));
+    ASSERT_TRUE(WaitFor([&] { return editorapp::FileExists(path) && !IsWindow(dialog); }));
+    // The file is whole once the frame's thread, which writes it, answers again.
+    ASSERT_TRUE(testsupport::WaitForThreadOf(frame)) << "the save ends";
+}
+
+// Sends the command: it has been handled once this returns true.
+bool Command(HWND frame, UINT id)
+{
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(frame, WM_COMMAND, id, 0, SMTO_BLOCK, kTimeout, &answer) != 0;
 }
 
 // The mean colour of a 9 x 9 square around (x, y).
@@ -118,40 +127,41 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
     Gdiplus::GdiplusStartupInput input;
     ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr));
 
+    // The page's paints tell how many of the pictures they show.
+    testsupport::StepTimes steps;
     ChildProcess editor;
     ASSERT_TRUE(editor.Start(BinDir() + L"\\LumivoTools.exe", L"/page /il \"" + list + L"\""));
     HWND frame = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (frame = testsupport::FindTitledWindowOf(editor.Id(), L"Page", true)) != nullptr; }));
-    Sleep(2000);   // the random layout and the pictures
+    ASSERT_TRUE(steps.WaitFor("page-paint", 0, 2)) << "the random layout shows both pictures; steps: " << steps.Since(0);
     // Only the layouts of two slots are listed; the first is chosen.
-    PostMessageW(frame, WM_COMMAND, 33146, 0);
-    // The frame's thread has handled the command (and listed the layouts) once it answers.
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &answer);
+    ASSERT_TRUE(Command(frame, 33146));
     HWND layouts = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (layouts = testsupport::FindLeftList(frame, 2)) != nullptr; }, 5000));
-    Sleep(500);
+    ASSERT_TRUE(WaitFor([&] { return (layouts = testsupport::FindLeftList(frame, 2)) != nullptr; }));
+    ASSERT_TRUE(testsupport::WaitForPainted(layouts)) << "the layouts are drawn";
     // The first item's place: the window there takes the click (in its own coordinates).
     POINT item = {60, 50};
     ClientToScreen(layouts, &item);
     HWND target = WindowFromPoint(item);
     ASSERT_NE(nullptr, target);
     ScreenToClient(target, &item);
+    size_t mark = steps.Count(), laidOut = 0;
     PostMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(item.x, item.y));
-    Sleep(200);
     PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(item.x, item.y));
     PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(item.x, item.y));
-    SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &answer);
-    Sleep(3000);   // the layout, the pictures fitted and rendered
+    // The layout, then the pictures fitted, rendered and painted on it.
+    ASSERT_TRUE(steps.WaitFor("page-layout", mark, -1, kTimeout, &laidOut)) << "the layout is taken; steps: " << steps.Since(mark);
+    ASSERT_TRUE(steps.WaitFor("page-paint", laidOut, 2)) << "both pictures on the layout; steps: " << steps.Since(mark);
 
-    PostMessageW(frame, WM_COMMAND, 33197, 0);   // 200%
-    Sleep(1500);
+    mark = steps.Count();
+    ASSERT_TRUE(Command(frame, 33197));   // 200%
+    EXPECT_TRUE(steps.WaitFor("page-paint", mark, 2)) << "painted at 200 %; steps: " << steps.Since(mark);
+    EXPECT_TRUE(testsupport::WaitForScreenPainted());
     SaveScreen(ShotPath(L"page-200.png"));
 
     const std::wstring flat = folder.At(L"out.jpg"), project = folder.At(L"out.kqd");
     ASSERT_NO_FATAL_FAILURE(SaveAsThroughDialog(editor, frame, flat));
     ASSERT_NO_FATAL_FAILURE(SaveAsThroughDialog(editor, frame, project));
-    Sleep(500);
     {
         // Each photo lies at its slot's centre, on a white page.
         Gdiplus::Bitmap page(flat.c_str());
@@ -169,8 +179,7 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
 
     // Save asks for the page's file once (the dialog asks before replacing it); once that file is
     // read-only, a save of a change is told, leaves the file alone and the page changed.
-    PostMessageW(frame, WM_COMMAND, 33046, 0);   // automatic transparency: a change
-    Sleep(500);
+    ASSERT_TRUE(Command(frame, 33046));   // automatic transparency: a change
     PostMessageW(frame, WM_COMMAND, 32901, 0);
     HWND dialog = testsupport::WaitForFileDialog(editor.Id(), kTimeout);
     ASSERT_NE(nullptr, dialog);
@@ -178,7 +187,9 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
     ASSERT_TRUE(testsupport::ChooseFileInDialog(dialog, flat));
     std::wstring texts;
     ASSERT_TRUE(AnswerBox(editor, IDYES, texts));
-    Sleep(1000);
+    // Written once the dialog is gone and the frame's thread, which writes, answers again.
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    ASSERT_TRUE(testsupport::WaitForThreadOf(frame)) << "the save ends";
     ASSERT_TRUE(SetFileAttributesW(flat.c_str(), FILE_ATTRIBUTE_READONLY));
     const auto written = [&] {
         WIN32_FILE_ATTRIBUTE_DATA data = {};
@@ -186,8 +197,7 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
         return data.ftLastWriteTime;
     };
     const FILETIME before = written();
-    PostMessageW(frame, WM_COMMAND, 33046, 0);
-    Sleep(300);
+    ASSERT_TRUE(Command(frame, 33046));
     PostMessageW(frame, WM_COMMAND, 32901, 0);
     ASSERT_TRUE(AnswerBox(editor, IDOK, texts));
     EXPECT_NE(std::wstring::npos, texts.find(L"Fail to save !")) << std::string(texts.begin(), texts.end());
@@ -205,14 +215,15 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
     ASSERT_TRUE(reopen.Start(BinDir() + L"\\LumivoTools.exe", L"/editor \"" + project + L"\""));
     HWND editorFrame = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (editorFrame = MainWindowOf(reopen.Id())) != nullptr; }));
-    Sleep(2000);
+    // The project is in once its window is named after it.
+    ASSERT_TRUE(WaitFor([&] { return testsupport::PictureTitles(reopen.Id()) == std::vector<std::wstring>{L"out.kqd"}; }));
     const std::wstring again = folder.At(L"again.png");
     PostMessageW(editorFrame, WM_COMMAND, 32923, 0);
     dialog = testsupport::WaitForFileDialog(reopen.Id(), kTimeout);
     ASSERT_NE(nullptr, dialog);
     ASSERT_TRUE(testsupport::ChooseFileInDialog(dialog, again));
-    ASSERT_TRUE(WaitFor([&] { return editorapp::FileExists(again); }));
-    Sleep(500);
+    ASSERT_TRUE(WaitFor([&] { return editorapp::FileExists(again) && !IsWindow(dialog); }));
+    ASSERT_TRUE(testsupport::WaitForThreadOf(editorFrame)) << "the save ends";
     {
         Gdiplus::Bitmap page(asSaved.c_str()), reopened(again.c_str());
         ASSERT_EQ(page.GetWidth(), reopened.GetWidth());

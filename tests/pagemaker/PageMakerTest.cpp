@@ -109,6 +109,20 @@ protected:
         PumpPending();
         return DrainQuit();
     }
+    // The page's worker has finished and its images are laid into the page: what was posted is
+    // handled first, the wait is bounded generously, and a page that never settles fails the test.
+    static void WaitForPage(CMainFramePage* frame)
+    {
+        PumpPending();
+        EXPECT_TRUE(PumpUntil([&] { return !frame->pages.IsRendering() && frame->view.LayInResults() == 0; }, 30000))
+            << "the page's pictures are rendered and laid in";
+        PumpPending();
+    }
+    // Waits until the page holds a picture over its background.
+    static void WaitForPicture(CMainFramePage* frame)
+    {
+        EXPECT_TRUE(PumpUntil([&] { return frame->view.GetLayerCount() >= 2; }, 30000)) << "the picture is on the page";
+    }
     // Message boxes are answered from the queue (Cancel when it is empty) from here on.
     void AnswerBoxes() { m_boxTimer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes); }
     UINT_PTR m_boxTimer = 0;
@@ -231,10 +245,7 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
     ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\FreeScene\\WoodenTable.webp").c_str(), PAGE_FREE_SCENE));
     frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Badge.png"),
                             Sample(L"Lakeside.jpg")});
-    for (int i = 0; i < 300 && (frame->pages.IsRendering() || frame->view.LayInResults() > 0 || i < 3); ++i) {
-        PumpPending();
-        ::Sleep(20);
-    }
+    WaitForPage(frame);
     ASSERT_EQ(6, frame->view.GetLayerCount());
     const RandomPlacement grid = frame->view.GetRandomPlacement();
     ASSERT_GE(grid.columns * grid.rows, 5);
@@ -258,10 +269,7 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
     const int cellCount = grid.columns * grid.rows;
     for (int pasted = 0; frame->pages.GetPictureCount() <= cellCount && pasted <= cellCount; ++pasted) {
         frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE_LAYER);
-        for (int i = 0; i < 300 && (frame->pages.IsRendering() || frame->view.LayInResults() > 0 || i < 3); ++i) {
-            PumpPending();
-            ::Sleep(20);
-        }
+        WaitForPage(frame);
     }
     const int pictures = frame->pages.GetPictureCount();
     ASSERT_GT(pictures, cellCount);
@@ -647,7 +655,7 @@ TEST_F(PageMakerTest, CaptionButtonsPanesAndStatusPanes)
     frame->view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(canvas.left - 5, canvas.top - 5));
     EXPECT_EQ(std::wstring(), frame->statusBar.FindElement(ID_STATUS_POSITION)->GetText());
     frame->AddPictureFiles({Sample(L"Lakeside.jpg")});
-    PumpPending();
+    WaitForPicture(frame);
     frame->view.SetSelectedLayer(1);
     frame->view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
     const std::wstring layer = frame->statusBar.FindElement(ID_STATUS_RECT)->GetText();
@@ -736,10 +744,7 @@ TEST_F(PageMakerTest, RotateTurnsTheSelectedPictureOnOkOnly)
     ASSERT_NE(nullptr, frame);
     ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp").c_str(), PAGE_FREE_SCENE));
     frame->AddPictureFiles({Sample(L"Lakeside.jpg")});
-    for (int i = 0; i < 50 && frame->view.GetLayerCount() < 2; ++i) {
-        ::Sleep(20);
-        PumpPending();
-    }
+    WaitForPicture(frame);
     ASSERT_GE(frame->view.GetLayerCount(), 2);
     for (const auto& [button, degrees] : {std::pair<int, int>{IDCANCEL, 0}, {IDOK, 90}}) {
         SCOPED_TRACE(button);
@@ -768,13 +773,6 @@ TEST_F(PageMakerTest, RotateTurnsTheSelectedPictureOnOkOnly)
     // A slot's picture turns in the crop control, laid out for the turned picture's shape while
     // the dialog is up. Cancel leaves picture and frame as they were; OK fits the slot's frame on
     // the turned picture, so that no band of the fill colour shows.
-    const auto rendered = [&] {
-        for (int i = 0; i < 300 && (frame->pages.IsRendering() || frame->view.LayInResults() > 0 || i < 3); ++i) {
-            PumpPending();
-            ::Sleep(20);
-        }
-        PumpPending();
-    };
     const auto rotate = [&](int button, const wchar_t* angle) {
         g_rotateButton = button;
         g_rotateAngle = angle;
@@ -785,7 +783,7 @@ TEST_F(PageMakerTest, RotateTurnsTheSelectedPictureOnOkOnly)
         ::KillTimer(nullptr, timer);
         g_rotateShots = nullptr;
         EXPECT_TRUE(g_rotateAnswered);
-        rendered();
+        WaitForPage(frame);
     };
     const auto selectSlot = [&](int slot) {
         frame->view.SetSelectedLayer(slot + 1);
@@ -796,7 +794,7 @@ TEST_F(PageMakerTest, RotateTurnsTheSelectedPictureOnOkOnly)
     frame->pageKind = PAGE_TEMPLATE;
     ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\Template\\Grid2x2.jpg").c_str(), PAGE_TEMPLATE));
     frame->pages.QueueAllPictures();
-    rendered();
+    WaitForPage(frame);
     selectSlot(0);
     PagePicture before;
     ASSERT_TRUE(frame->pages.GetPicture(0, before));
@@ -849,7 +847,7 @@ TEST_F(PageMakerTest, RotateTurnsTheSelectedPictureOnOkOnly)
     frame->pageKind = PAGE_SCENE;
     ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\Scene\\Snapshots.jpg").c_str(), PAGE_SCENE));
     frame->AddPictureFiles({Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Badge.png")});
-    rendered();
+    WaitForPage(frame);
     ASSERT_EQ(4, frame->pages.GetPictureCount());
     ASSERT_EQ(3, frame->view.GetSlotCount());
     selectSlot(0);
@@ -918,10 +916,7 @@ TEST_F(PageMakerTest, PictureButtonsLiveOnFreePagesOnly)
     frame->pageKind = PAGE_FREE_SCENE;
     ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp").c_str(), PAGE_FREE_SCENE));
     frame->AddPictureFiles({Sample(L"Lakeside.jpg")});
-    for (int i = 0; i < 300 && frame->view.GetLayerCount() < 2; ++i) {
-        PumpPending();
-        ::Sleep(20);
-    }
+    WaitForPicture(frame);
     ASSERT_EQ(2, frame->view.GetLayerCount());
     frame->view.SetSelectedLayer(1);
     g_dialogSeen.clear();

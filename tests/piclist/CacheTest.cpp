@@ -390,7 +390,7 @@ TEST(ThumbnailCache, PendingCacheCopiesStayWithinTheBudgetWhileScrolling)
     std::thread wheel([&] {
         while (scrolling) {
             view.WakePreview();
-            Sleep(1);
+            Sleep(1);   // time itself: the wheel's pace
         }
     });
     uint64_t most = 0;

@@ -614,13 +614,13 @@ TEST_F(ResListTest, DeletingAnOwnMaterialKeepsDownloadAllGoing)
         EXPECT_EQ(0u, view.GetItemState(i) & KQLS_DOWNLOADING) << i;
 }
 
-// The messages of the test's thread are handled for this long; returns how many ticks of the
-// loading animation's timer reached the window.
-int PumpCountingLoadingTicks(HWND window, DWORD milliseconds)
+// The messages of the test's thread are handled for this long, or with untilATick until the first
+// tick; returns how many ticks of the loading animation's timer reached the window.
+int PumpCountingLoadingTicks(HWND window, DWORD milliseconds, bool untilATick = false)
 {
     int ticks = 0;
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < milliseconds) {
+    while (GetTickCount() - start < milliseconds && !(untilATick && ticks > 0)) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_TIMER && msg.hwnd == window && msg.wParam == CAnimateImage::kTimerId)
@@ -655,9 +655,10 @@ TEST_F(ResListTest, LoadingAnimationRunsOnlyWhileTheListFileIsFetched)
         ASSERT_TRUE(view.Open());
         view.m_bRefresh = true;
         view.UpdateResFolder(L"Stickers", -1);
-        EXPECT_GT(PumpCountingLoadingTicks(view.GetSafeHwnd(), 400), 0);
+        EXPECT_GT(PumpCountingLoadingTicks(view.GetSafeHwnd(), 30000, true), 0);
         view.WaitFolderWorker();
         PumpPending();
+        // Time itself: a timer still running would tick within a few of its periods.
         EXPECT_EQ(0, PumpCountingLoadingTicks(view.GetSafeHwnd(), 300));
         view.DestroyWindow();
     }
@@ -716,6 +717,7 @@ TEST_F(ResListTest, DestroyingTheWindowWhileTheFolderWorkerRuns)
         ASSERT_TRUE(view.Open());
         view.m_bRefresh = true;
         view.UpdateResFolder(L"Stickers", -1);
+        // Time itself: some rounds let the worker get further before the window goes.
         if (round % 3 == 1)
             PumpFor(20);
         view.DestroyWindow();

@@ -46,7 +46,7 @@ TEST(PreviewStress, ThumbnailsStayWithTheirFiles)
         if (round % 40 == 39)
             view.UpdateItemIcon(next(items));
         view.UpdatePreviewImageList(next(items), 8, false);
-        Sleep(1);
+        Sleep(1);   // time itself: the workers run between the rounds
     }
     ASSERT_TRUE(view.LoadAll());
     view.StopAll();

@@ -179,7 +179,6 @@ TEST_F(PicListWindow, FoldersFirstThenLoadingPicturesThenThumbnailsWithBadgesAnd
     view.m_gateOpen = false;
     ASSERT_TRUE(view.Open(1000, 600));
     ASSERT_TRUE(OpenFolder(view));
-    PumpFor(100);
     ASSERT_EQ(6u, view.m_visible.size());
     EXPECT_EQ(CKQPicListView::String(L"alpha"), view.m_visible[0].item.strText);
     EXPECT_EQ(CKQPicListView::String(L"beta"), view.m_visible[1].item.strText);
@@ -187,7 +186,12 @@ TEST_F(PicListWindow, FoldersFirstThenLoadingPicturesThenThumbnailsWithBadgesAnd
     EXPECT_EQ(29, view.m_visible[0].rect.left);
     EXPECT_EQ(10, view.m_visible[0].rect.top);
 
-    // Before their thumbnails the files show the loading picture (its blue dots).
+    // Before their thumbnails the files show the loading picture (its blue dots), once it is drawn.
+    const auto loadingShown = [&] {
+        const KQ_PIC_LIST_VISIBLE* cell = view.Cell(L"cyan.bmp");
+        return cell && view.CountNear(view.PictureBox(*cell), RGB(0, 122, 204), 40) > 20;
+    };
+    EXPECT_TRUE(PumpUntil(loadingShown, 30000)) << "the loading picture is drawn";
     const KQ_PIC_LIST_VISIBLE* cyan = view.Cell(L"cyan.bmp");
     ASSERT_NE(nullptr, cyan);
     EXPECT_GT(view.CountNear(view.PictureBox(*cyan), RGB(0, 122, 204), 40), 20);
@@ -364,7 +368,8 @@ TEST_F(PicListScroll, WheelPageAndTheThumbPast30001ReachTheLastRow)
     ::PostMessageW(sb, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(bar.Width() / 2, bar.bottom - arrow - 1));
     ::PostMessageW(sb, WM_LBUTTONUP, 0, MAKELPARAM(bar.Width() / 2, bar.bottom - arrow - 1));
     ::SendMessageW(sb, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.Width() / 2, arrow + 4));
-    PumpFor(200);
+    // The drag's last position is taken and its row laid out.
+    EXPECT_TRUE(PumpUntil([&] { return view.m_nScrollPos > 30001 && view.IsItemVisible(9999); }, 30000));
     EXPECT_GT(view.m_nScrollPos, 30001);
     EXPECT_TRUE(view.IsItemVisible(9999)) << "position " << view.m_nScrollPos << " of " << view.m_layout.contentHeight;
 

@@ -632,7 +632,6 @@ TEST_F(EffectStudioTest, ClosingAsksOnlyAboutUnsavedWorkAndCancelKeepsIt)
         testsupport::g_answers.assign({c.answer ? c.answer : IDCANCEL, IDOK});
         testsupport::g_boxTexts.clear();
         const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
-        ::Sleep(20);
         studio->SendMessage(WM_CLOSE);
         PumpPending();
         ::KillTimer(nullptr, answering);
@@ -915,7 +914,16 @@ TEST_F(EffectStudioTest, AFrameStaysUnderLaterChangesUntilClearedOrUndone)
     // The studio as the user sees it now, on the frame page, for a look.
     studio->methodBar.GetUnderlinedWindow()->SetActiveTab(3);
     frames.WaitFolderWorker();
-    PumpFor(1500);   // the thumbnails come in
+    // The thumbnails in view come in and are drawn.
+    const auto thumbnailsIn = [&] {
+        frames.Lock();
+        bool in = !frames.m_visible.empty();
+        for (const KQ_PIC_LIST_VISIBLE& cell : frames.m_visible)
+            in = in && cell.item.pImage != &frames.m_imgLoading[0] && cell.item.pImage != &frames.m_imgLoading[1];
+        frames.Unlock();
+        return in && !frames.m_bAnimating && !frames.m_bRepaintNeeded;
+    };
+    EXPECT_TRUE(PumpUntil(thumbnailsIn, 30000)) << "the frames' thumbnails come in";
     studio->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpPending();
     EXPECT_TRUE(SaveStudioPicture(studio->m_hWnd, L"studio-frame.png"));

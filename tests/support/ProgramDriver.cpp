@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 #include <gdiplus.h>
 #include <algorithm>
+#include <cstdio>
 #include <cwchar>
 #include "FileDialogDriver.h"
 #include "TestSupport.h"
@@ -75,6 +76,163 @@ bool WaitFor(const std::function<bool()>& done, DWORD milliseconds)
         ::Sleep(50);
     }
     return true;
+}
+
+namespace {
+
+// The window and its visible descendants, and one of them for each thread they belong to.
+struct WindowsAndThreads {
+    std::vector<HWND> windows, threads;
+    void Add(HWND root)
+    {
+        Take(root);
+        ::EnumChildWindows(root, [](HWND child, LPARAM lp) -> BOOL {
+            reinterpret_cast<WindowsAndThreads*>(lp)->Take(child);
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(this));
+    }
+    void Take(HWND window)
+    {
+        if (!::IsWindowVisible(window))
+            return;
+        windows.push_back(window);
+        const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+        if (std::none_of(threads.begin(), threads.end(), [&](HWND at) { return ::GetWindowThreadProcessId(at, nullptr) == thread; }))
+            threads.push_back(window);
+    }
+};
+
+// The threads answer (a window that went meanwhile is no matter) and none of the windows has
+// anything left to paint.
+bool Painted(const WindowsAndThreads& set, ULONGLONG end)
+{
+    const auto answered = [&] {
+        for (HWND window : set.threads) {
+            const ULONGLONG now = ::GetTickCount64();
+            if (now >= end || (!WaitForThreadOf(window, DWORD(end - now)) && ::IsWindow(window)))
+                return false;
+        }
+        return true;
+    };
+    if (!answered())
+        return false;
+    for (HWND window : set.windows)
+        if (::IsWindowVisible(window) && ::GetUpdateRect(window, nullptr, FALSE))
+            return false;
+    // A paint that began as the regions were read has ended once its thread answers again.
+    return answered();
+}
+
+} // namespace
+
+bool WaitForThreadOf(HWND window, DWORD milliseconds)
+{
+    DWORD_PTR answer = 0;
+    return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, milliseconds, &answer) != 0;
+}
+
+bool WaitForPainted(HWND window, DWORD milliseconds)
+{
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    return WaitFor([&] {
+        if (!::IsWindow(window))
+            return true;
+        WindowsAndThreads set;
+        set.Add(window);
+        return Painted(set, end);
+    }, milliseconds);
+}
+
+bool WaitForScreenPainted(DWORD milliseconds)
+{
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    return WaitFor([&] {
+        WindowsAndThreads set;
+        for (HWND at = ::GetTopWindow(nullptr); at; at = ::GetWindow(at, GW_HWNDNEXT))
+            if (ProcessOf(at) != ::GetCurrentProcessId() && ::IsWindowVisible(at) && !::IsIconic(at))
+                set.Add(at);
+        return Painted(set, end);
+    }, milliseconds);
+}
+
+StepTimes::StepTimes()
+{
+    wchar_t folder[MAX_PATH] = {}, file[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, folder);
+    ::GetTempFileNameW(folder, L"stp", 0, file);
+    m_path = file;
+    wchar_t before[MAX_PATH] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"LUMIVO_OPEN_TIMES", before, MAX_PATH);
+    m_hadBefore = length > 0 && length < MAX_PATH;
+    m_before = m_hadBefore ? before : L"";
+    ::SetEnvironmentVariableW(L"LUMIVO_OPEN_TIMES", m_path.c_str());
+}
+
+StepTimes::~StepTimes()
+{
+    ::SetEnvironmentVariableW(L"LUMIVO_OPEN_TIMES", m_hadBefore ? m_before.c_str() : nullptr);
+    ::DeleteFileW(m_path.c_str());
+}
+
+std::vector<StepTimes::Line> StepTimes::Read() const
+{
+    std::vector<Line> lines;
+    // The programs keep the file open for writing.
+    HANDLE file = ::CreateFileW(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return lines;
+    std::string text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        text.append(buffer, read);
+    ::CloseHandle(file);
+    // Whole lines only: a line being written is taken on the next look.
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        unsigned long thread = 0;
+        char step[64] = {};
+        int number = 0;
+        if (std::sscanf(text.substr(start, end - start).c_str(), "%lu %63s %d", &thread, step, &number) == 3)
+            lines.push_back({step, number});
+    }
+    return lines;
+}
+
+size_t StepTimes::Count() const
+{
+    return Read().size();
+}
+
+bool StepTimes::WaitFor(const std::string& step, size_t after, int atLeast, DWORD milliseconds, size_t* at) const
+{
+    return ::testsupport::WaitFor([&] {
+        const std::vector<Line> lines = Read();
+        for (size_t i = after; i < lines.size(); ++i)
+            if (lines[i].step == step && lines[i].number >= atLeast) {
+                if (at)
+                    *at = i;
+                return true;
+            }
+        return false;
+    }, milliseconds);
+}
+
+std::string StepTimes::Since(size_t after) const
+{
+    const std::vector<Line> lines = Read();
+    std::string text;
+    for (size_t i = after; i < lines.size(); ++i) {
+        // A run of the same step is told once, with its count.
+        size_t same = i;
+        while (same + 1 < lines.size() && lines[same + 1].step == lines[i].step && lines[same + 1].number == lines[i].number)
+            ++same;
+        text += (text.empty() ? "" : ", ") + lines[i].step + " " + std::to_string(lines[i].number);
+        if (same > i)
+            text += " x" + std::to_string(same - i + 1);
+        i = same;
+    }
+    return text.empty() ? "no steps" : text;
 }
 
 std::wstring WindowText(HWND window)

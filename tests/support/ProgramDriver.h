@@ -15,6 +15,46 @@ const DWORD kProgramTimeout = 30000;
 // Looks again every 50 ms until done() holds; false when the time ran out first.
 bool WaitFor(const std::function<bool()>& done, DWORD milliseconds = kProgramTimeout);
 
+// True once the window's thread has taken a message sent to it: what it was doing when asked (a
+// sent command, the rest of a handler after a box was answered) is done and it is back at its
+// message loop. Messages posted before may still wait: send what must be done first.
+bool WaitForThreadOf(HWND window, DWORD milliseconds = kProgramTimeout);
+// True once the threads of the window and of its descendants answer and none of those windows has
+// anything left to paint.
+bool WaitForPainted(HWND window, DWORD milliseconds = kProgramTimeout);
+// The same for every visible top-level window on the screen but this process's: the screen shows
+// what the programs were last given.
+bool WaitForScreenPainted(DWORD milliseconds = kProgramTimeout);
+
+// The step times that the programs started while it lives write (the file LUMIVO_OPEN_TIMES names;
+// a line "thread step number start end" for each step done, written at once): a test waits for a
+// step of the program, such as a pass of pictures shown or a paint, with them.
+class StepTimes {
+public:
+    StepTimes();
+    ~StepTimes();
+    StepTimes(const StepTimes&) = delete;
+    StepTimes& operator=(const StepTimes&) = delete;
+
+    // The lines written so far, as a mark for the waits that look past it.
+    size_t Count() const;
+    // Waits for a line of the step past the first `after` lines whose number is at least
+    // `atLeast`; true once it is there, with its place in `at`.
+    bool WaitFor(const std::string& step, size_t after, int atLeast = -1, DWORD milliseconds = kProgramTimeout,
+                 size_t* at = nullptr) const;
+    // The steps past the first `after` lines, with their numbers, for a failure's message.
+    std::string Since(size_t after) const;
+
+private:
+    struct Line {
+        std::string step;
+        int number;
+    };
+    std::vector<Line> Read() const;
+    std::wstring m_path, m_before;
+    bool m_hadBefore = false;
+};
+
 // The window's text; for another process's control too (asked with WM_GETTEXT, bounded).
 std::wstring WindowText(HWND window);
 // The process's visible top-level window with the title (or whose title begins with it), or null.

@@ -502,7 +502,8 @@ TEST_F(FrameDialogTest, AStaleCompletionChangesNothing)
         Click(w, IDC_FRAME_TYPE_CORNERS);
         // The replaced render's end, as if its message arrived late.
         ::PostMessageW(w, CDlgFrameBase::kRenderDone, dialog.CurrentRunId() - 1, FRAME_RENDER_DONE);
-        PumpFor(100);
+        // Handled with what waits in the queue now.
+        PumpPending();
         stillRendering = dialog.IsRendering() && StripShown(w);
         untouched = SamePixels(Layer(0)->displayed, original);
         ::SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
@@ -532,7 +533,7 @@ TEST_F(FrameDialogTest, AnUnreadableFrameIsSaidOnceAndLeavesTheLayer)
         stripHidden = !StripShown(w);
         Click(w, IDC_FRAME_TYPE_CORNERS);
         EXPECT_TRUE(PumpUntil([&] { return Idle(dialog); }));
-        PumpFor(200);
+        EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(w) != FALSE; }, 30000)) << "the dialog is usable again";
         okWorks = ::IsWindowEnabled(w) != FALSE;
         ::SendMessageW(w, WM_COMMAND, IDOK, 0);
     };

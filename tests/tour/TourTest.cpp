@@ -67,7 +67,7 @@ std::wstring ShotPath(const std::wstring& name)
 // The screen for a person to look at, once the last command has been drawn.
 void Shot(const std::wstring& name)
 {
-    ::Sleep(500);
+    EXPECT_TRUE(testsupport::WaitForScreenPainted()) << "the screen is drawn before " << Printable(name);
     testsupport::SaveScreen(ShotPath(name));
 }
 
@@ -756,13 +756,16 @@ void MouseClick(HWND window, int x, int y)
 {
     POINT at = {x, y};
     ::ClientToScreen(window, &at);
-    ::SetCursorPos(at.x, at.y);
-    ::Sleep(300);   // the hover shows
-    INPUT clicks[2] = {};
-    clicks[0].type = clicks[1].type = INPUT_MOUSE;
-    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, clicks, sizeof(INPUT));
+    // The move comes first in the input queue: the hover it shows is there before the press.
+    INPUT clicks[3] = {};
+    for (INPUT& click : clicks)
+        click.type = INPUT_MOUSE;
+    clicks[0].mi.dx = ::MulDiv(at.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+    clicks[0].mi.dy = ::MulDiv(at.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    clicks[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, clicks, sizeof(INPUT));
 }
 
 // Who holds the mouse and the activation in a window's thread, for a failure's message.

@@ -58,7 +58,7 @@ TEST_F(LoadingTest, UpdatesAfterCancelAreIgnored)
     std::atomic<bool> cancelled{false};
     std::wstring percent;
     ActOnDialog([&](HWND dialog) {
-        PumpUntil([&] { return ItemText(dialog, IDC_KQ_PERCENT) == L"10%"; });
+        EXPECT_TRUE(PumpUntil([&] { return ItemText(dialog, IDC_KQ_PERCENT) == L"10%"; }, 30000)) << "the worker's 10 % shows";
         // The user cancels; the worker goes on updating and the dialog is gone meanwhile.
         Click(dialog, IDCANCEL);
         cancelled = true;
@@ -68,7 +68,9 @@ TEST_F(LoadingTest, UpdatesAfterCancelAreIgnored)
         m_dialog.SetRange(0, 100);
         m_dialog.SetPos(10);
         m_dialog.SetPerText(L"%d%%");
-        while (!cancelled)
+        // Until the user has cancelled; bounded, so that a dialog that never came fails the test
+        // instead of holding it.
+        for (const ULONGLONG end = ::GetTickCount64() + 30000; !cancelled && ::GetTickCount64() < end;)
             ::Sleep(5);
         m_dialog.SetPos(90);
         m_dialog.SetPerText(L"%d%%");
