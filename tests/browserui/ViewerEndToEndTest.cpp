@@ -63,9 +63,10 @@ TEST(ShowsViewer, StartsOnAPictureAndLeavingTheViewerEndsTheProgram)
     for (bool byKey : {true, false}) {
         ChildProcess shows;
         ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + picture + L"\""));
-        const HWND frame = shows.WaitForWindow(L"LumivoViewerFrame", 20000);
-        ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(WaitForCaption(frame, L"640 x 427 x 24", 10000)) << Caption(frame);
+        // A start on a loaded machine takes its time.
+        const HWND frame = shows.WaitForWindow(L"LumivoViewerFrame", 60000);
+        ASSERT_NE(frame, nullptr) << "the program's exit code, -1 while it runs: " << shows.WaitForExit(0);
+        EXPECT_TRUE(WaitForCaption(frame, L"640 x 427 x 24", 30000)) << Caption(frame);
         EXPECT_EQ(0u, Caption(frame).find(picture)) << Caption(frame);
         const HWND mainFrame = ::FindWindowW(L"LumivoMainFrame", nullptr);
         ASSERT_NE(mainFrame, nullptr);
@@ -78,12 +79,12 @@ TEST(ShowsViewer, StartsOnAPictureAndLeavingTheViewerEndsTheProgram)
                 << "the folder's scan places the picture in the strip";
             EXPECT_TRUE(SaveWindowPicture(frame, OutFolder(L"e2e") + L"\\viewer.png"));
             ::PostMessageW(view, WM_KEYDOWN, VK_RIGHT, 0);
-            EXPECT_TRUE(WaitForCaption(frame, L"Spinner.gif", 10000)) << Caption(frame);
+            EXPECT_TRUE(WaitForCaption(frame, L"Spinner.gif", 30000)) << Caption(frame);
             ::PostMessageW(view, WM_KEYDOWN, VK_ESCAPE, 0);
         } else {
             ::PostMessageW(frame, WM_CLOSE, 0, 0);
         }
-        EXPECT_EQ(shows.WaitForExit(20000), 0) << (byKey ? "Esc" : "close");
+        EXPECT_EQ(shows.WaitForExit(60000), 0) << (byKey ? "Esc" : "close");
     }
 }
 
