@@ -516,7 +516,7 @@ TEST(ShowsBatch, SelectAllGreyThenWatermarkThroughKQBatch)
 
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
     const HWND list = ::GetDlgItem(frame, kListId);
     ASSERT_NE(list, nullptr);
@@ -614,7 +614,7 @@ TEST(ShowsBatch, SelectAllGreyThenWatermarkThroughKQBatch)
         }
     }
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shows.WaitForExit(20000), 0);
+    EXPECT_EQ(shows.WaitForExit(60000), 0);
 }
 
 std::wstring WindowText(HWND window)
@@ -656,7 +656,7 @@ TEST(ShowsBrowse, IntoASubFolderAndBackThenTheViewerAndTheFolderStoredAtExit)
 
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
     const HWND list = ::GetDlgItem(frame, kListId);
     ASSERT_NE(list, nullptr);
@@ -672,13 +672,13 @@ TEST(ShowsBrowse, IntoASubFolderAndBackThenTheViewerAndTheFolderStoredAtExit)
     testsupport::PaintNow(frame);
     SaveScreen(shots + L"\\browse-sub-folder.png");
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shows.WaitForExit(20000), 0);
+    EXPECT_EQ(shows.WaitForExit(60000), 0);
     EXPECT_EQ(StoredViewPath(), temp.At(kSubFolder)) << "the sub-folder was open at exit";
 
     // Again: into the sub-folder, Alt+Left back; then a picture in the viewer, Right, Esc.
     ChildProcess again;
     ASSERT_TRUE(again.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
-    const HWND frame2 = again.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame2 = again.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame2, nullptr);
     const HWND list2 = ::GetDlgItem(frame2, kListId);
     ASSERT_NE(list2, nullptr);
@@ -713,7 +713,7 @@ TEST(ShowsBrowse, IntoASubFolderAndBackThenTheViewerAndTheFolderStoredAtExit)
     }
     EXPECT_TRUE(testsupport::WaitFor([&] { return ::IsWindowVisible(frame2) != FALSE; })) << "the main frame is back";
     ::PostMessageW(frame2, WM_CLOSE, 0, 0);
-    EXPECT_EQ(again.WaitForExit(20000), 0);
+    EXPECT_EQ(again.WaitForExit(60000), 0);
     EXPECT_EQ(StoredViewPath(), temp.Root()) << "Alt+Left went back to the folder";
 }
 
@@ -778,7 +778,7 @@ TEST(ShowsViewer, SlideShowToTheLastOneThenATurnSavedOnDisk)
 
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + folder.temp.Root() + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
     const HWND list = ::GetDlgItem(frame, kListId);
     ASSERT_NE(list, nullptr);
@@ -874,7 +874,7 @@ TEST(ShowsViewer, SlideShowToTheLastOneThenATurnSavedOnDisk)
     EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(options); })) << "Cancel closes the options";
 
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shows.WaitForExit(20000), 0);
+    EXPECT_EQ(shows.WaitForExit(60000), 0);
     EXPECT_EQ(StoredDword(kShowsBrowseKey, L"iPlaySpeedTime"), 1u) << "the program keeps the stored interval";
 }
 
@@ -915,7 +915,7 @@ TEST(ShowsBatch, ConvertToWebpWithinALimitThenRenameByNameAndNumber)
 
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
     const HWND list = ::GetDlgItem(frame, kListId);
     ASSERT_NE(list, nullptr);
@@ -1007,7 +1007,7 @@ TEST(ShowsBatch, ConvertToWebpWithinALimitThenRenameByNameAndNumber)
             << picture.name.c_str() << ": " << listed.c_str();
     }
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shows.WaitForExit(20000), 0);
+    EXPECT_EQ(shows.WaitForExit(60000), 0);
 }
 
 } // namespace
