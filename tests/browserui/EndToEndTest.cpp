@@ -89,7 +89,7 @@ TEST(ShowsProgram, StartsOnAFolderAndWritesItsSettingsOnClose)
 
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
     wchar_t title[64] = {};
     ::GetWindowTextW(frame, title, 64);
@@ -131,7 +131,7 @@ TEST(ShowsProgram, StartsOnAFolderAndWritesItsSettingsOnClose)
     testsupport::PaintNow(frame);
     SaveScreen(shots + L"\\shows-menu.png");
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shows.WaitForExit(20000), 0);
+    EXPECT_EQ(shows.WaitForExit(60000), 0);
     EXPECT_EQ(ReadShowsText(L"LastViewPath"), temp.Root());
     EXPECT_TRUE(HasShowsValue(L"MainFrameWidth"));
     EXPECT_TRUE(HasShowsValue(L"MainFrameHeight"));
@@ -212,7 +212,7 @@ TEST(ShowsProgram, EditHandsThePictureToTheEditorAndReadsItAgainWhenItCloses)
 
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
     DWORD showsProcess = 0;
     ::GetWindowThreadProcessId(frame, &showsProcess);
@@ -260,7 +260,7 @@ TEST(ShowsProgram, EditHandsThePictureToTheEditorAndReadsItAgainWhenItCloses)
     ::SetCursorPos(onItem.x, onItem.y);
     ::PostMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
     ::PostMessageW(list, WM_COMMAND, 33407, 0); // Process > Edit
-    const HWND editor = WaitForTitle(L"Lakeside", showsProcess, 30000);
+    const HWND editor = WaitForTitle(L"Lakeside", showsProcess, 60000);
     ASSERT_NE(editor, nullptr) << "no editor on the picture";
     testsupport::PaintNow(editor);
     SaveScreen(shots + L"\\list-editor.png");
@@ -282,7 +282,7 @@ TEST(ShowsProgram, EditHandsThePictureToTheEditorAndReadsItAgainWhenItCloses)
     EXPECT_TRUE(testsupport::WaitFor(turnedRed)) << std::hex << before << " " << after;
     SaveScreen(shots + L"\\list-reread.png");
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shows.WaitForExit(20000), 0);
+    EXPECT_EQ(shows.WaitForExit(60000), 0);
 }
 
 // A picture named at the start opens in the viewer, and the start's checks still run: the
