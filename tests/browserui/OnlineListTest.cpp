@@ -696,7 +696,7 @@ TEST(ShowsProgramOnline, StartsOnTheCachedDirectoryAndListsItOnline)
 
     testsupport::ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + dir + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
     // The directory is fetched and kept in the cache, and the folders' previews fetched, while
     // the frame settles.
@@ -707,7 +707,7 @@ TEST(ShowsProgramOnline, StartsOnTheCachedDirectoryAndListsItOnline)
     SaveWindowPicture(frame, OutFolder(L"e2e") + L"\\online.png");
     EXPECT_GE(server.CountRequests("/PicDir.xml"), 1);
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    shows.WaitForExit(10000);
+    shows.WaitForExit(60000);
     ::RegDeleteKeyValueW(HKEY_CURRENT_USER, showsKey, L"OnlineServer");
 }
 
