@@ -6,6 +6,7 @@
 #include <vector>
 #include "BatchEngine.h"
 #include "BrowserTestSupport.h"
+#include "ProgramDriver.h"
 #include "TestSupport.h"
 
 namespace {
@@ -340,8 +341,7 @@ TEST(BrowserBatchEngine, AStopStillDeletesTheTemporaryFile)
             Sleep(1);
         return BatchItemResult::Done();
     }));
-    while (!working)
-        Sleep(1);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return working.load(); })) << "the task never started";
     engine.StopBatchTask();
     EXPECT_EQ(0, finishCalls);
     EXPECT_TRUE(folder.List().empty());
@@ -421,7 +421,7 @@ TEST(BrowserBatchEngine, AStopEndsTheRunsInFlightBeforeTheRunEnds)
     starter.gatherAtOnce = 3;
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     ASSERT_TRUE(starter.WaitForStarts(3));
-    Sleep(50);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return starter.Running() == 3; })) << starter.Running() << " runs in flight";
     engine.StopBatchTask();
     // Every run in flight answered before the stop returned; no further picture was started.
     EXPECT_EQ(0, starter.Running());

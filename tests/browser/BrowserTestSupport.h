@@ -89,7 +89,7 @@ public:
         return m_starts;
     }
     // Waits until the fake was asked count times.
-    bool WaitForStarts(size_t count, DWORD milliseconds = 10000)
+    bool WaitForStarts(size_t count, DWORD milliseconds = 30000)
     {
         for (DWORD waited = 0; waited < milliseconds; waited += 5) {
             if (Starts().size() >= count)
@@ -101,8 +101,9 @@ public:
 
     bool holdUntilStop = false;
     bool toolsInstalled = true;
-    // With N, the first runs wait (10 s at most) until N have been running at once, so that a
+    // With N, the first runs wait (30 s at most) until N have been running at once, so that a
     // loaded machine's slow thread starts cannot let the first run end before the last begins.
+    // A scripted pause is time itself: a picture that takes that long.
     int gatherAtOnce = 0;
 
     std::wstring MakeFileListTempFile(const std::vector<std::wstring>& paths) override
@@ -121,7 +122,7 @@ public:
             std::lock_guard<std::mutex> lock(m_lock);
             m_mostAtOnce = std::max(m_mostAtOnce, ++m_running);
         }
-        for (DWORD waited = 0; gatherAtOnce > 0 && waited < 10000 && MostAtOnce() < gatherAtOnce; waited += 2)
+        for (DWORD waited = 0; gatherAtOnce > 0 && waited < 30000 && MostAtOnce() < gatherAtOnce; waited += 2)
             Sleep(2);
         if (pauseMs)
             Sleep(pauseMs);

@@ -223,7 +223,7 @@ TEST_F(BrowserKQBatchRun, AStopHalfwayLeavesEveryPictureWhole)
 // The list makes its thumbnails while a run may be writing the same pictures, and a file that
 // another handle has open cannot be replaced. Here a reader, sharing what the list's loader
 // shares, has the middle picture open when the run starts and keeps it until KQBatch's new
-// picture waits beside it, and a moment longer: the picture is still written, and the run
+// picture waits whole beside it, and a moment longer: the picture is still written, and the run
 // reports nothing.
 TEST(BrowserKQBatchHeldPicture, AReaderThatLetsGoDoesNotFailThePicture)
 {
@@ -242,19 +242,26 @@ TEST(BrowserKQBatchHeldPicture, AReaderThatLetsGoDoesNotFailThePicture)
     CBatchEngine engine(host);
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     const std::wstring waiting = held + L".*.zvtmp";
+    // The new picture beside the held one, whole: its writer, which shares nothing, closed it,
+    // and what follows is the replace that the open picture refuses.
     const auto writtenBeside = [&] {
         WIN32_FIND_DATAW found;
         const HANDLE search = FindFirstFileW(waiting.c_str(), &found);
         if (search == INVALID_HANDLE_VALUE)
             return false;
         FindClose(search);
+        const HANDLE probe = CreateFileW(folder.At(found.cFileName).c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (probe == INVALID_HANDLE_VALUE)
+            return false;
+        CloseHandle(probe);
         return true;
     };
     bool seen = false;
     for (int waited = 0; waited < 60000 && host.Summaries().empty() && !(seen = writtenBeside()); waited += 5)
         Sleep(5);
     if (seen)
-        Sleep(300); // the run meets the open file
+        Sleep(300); // time itself: the reader holds on a moment, well within the save's retries
     CloseHandle(reader);
     for (int waited = 0; waited < 60000 && host.Summaries().empty(); waited += 50)
         Sleep(50);

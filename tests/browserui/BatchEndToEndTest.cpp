@@ -237,18 +237,54 @@ PortraitShown MeasurePortrait(const ScreenArea& area, long x, long y)
     return shown;
 }
 
+bool Upright(const PortraitShown& shown)
+{
+    return shown.down > shown.across && shown.skyOnTop;
+}
+
 // Waits for the portrait to be drawn upright around the point of the window; what shows there
 // in the end when it never is.
 PortraitShown WaitForPortrait(HWND window, long x, long y)
 {
     PortraitShown shown;
-    for (int i = 0; i < 50; ++i) {
-        shown = MeasurePortrait(ReadScreen(window), x, y);
-        if (shown.down > shown.across && shown.skyOnTop)
-            break;
-        ::Sleep(200);
-    }
+    testsupport::WaitFor([&] { return Upright(shown = MeasurePortrait(ReadScreen(window), x, y)); });
     return shown;
+}
+
+// Where the list shows the portrait's body: the second cell, right of the sub-folder's. The
+// list shows no entry before its scan has read the whole folder, so that the portrait drawn
+// there says the folder is listed.
+const long kPortraitX = 215, kPortraitY = 58;
+
+// Whether the list shows the sub-folder: an entry in the second cell, and not the portrait.
+bool ListShowsSubFolder(HWND list)
+{
+    const ScreenArea area = ReadScreen(list);
+    if (area.width <= kPortraitX + 30 || area.height <= kPortraitY + 30)
+        return false;
+    const RGBQUAD at = area.At(kPortraitX, kPortraitY), empty = area.At(area.width - 30, area.height - 30);
+    return !Near(at, kBody) && !Near(at, kSky) && !Near(at, empty);
+}
+
+// Whether the list's second cell holds a folder: the yellow of its icon's body at its lower left,
+// left of where the portrait would show.
+bool ListShowsFolderSecond(HWND list)
+{
+    const ScreenArea area = ReadScreen(list);
+    if (area.width <= 184 || area.height <= 75)
+        return false;
+    const RGBQUAD c = area.At(184, 75);
+    return abs(c.rgbRed - 246) < 25 && abs(c.rgbGreen - 198) < 25 && abs(c.rgbBlue - 72) < 25;
+}
+
+// Whether the list shows the portrait greyed by a run: its body a light grey.
+bool ListShowsGreyPortrait(HWND list)
+{
+    const ScreenArea area = ReadScreen(list);
+    if (kPortraitX >= area.width || kPortraitY >= area.height)
+        return false;
+    const RGBQUAD c = area.At(kPortraitX, kPortraitY);
+    return c.rgbRed > 100 && abs(c.rgbRed - c.rgbGreen) < 12 && abs(c.rgbGreen - c.rgbBlue) < 12;
 }
 
 bool IsGrey(const CxImage& picture, long x0, long y0, long x1, long y1)
@@ -321,25 +357,51 @@ HWND FindShownText(HWND window, const wchar_t* text)
     return search.found;
 }
 
-HWND WaitForChildWindow(DWORD process, int button, const wchar_t* title, DWORD milliseconds)
+// The process's shown top-level window with the control, or with the title; null when none.
+HWND FindChildWindow(DWORD process, int button, const wchar_t* title)
 {
     WindowSearch search = {process, button, title, nullptr};
-    for (DWORD waited = 0; waited < milliseconds && !search.found; waited += 100) {
-        ::EnumWindows(FindChildWindow, reinterpret_cast<LPARAM>(&search));
-        if (!search.found)
-            ::Sleep(100);
-    }
+    ::EnumWindows(FindChildWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-// Presses the button (Yes unless told) in the confirmation that the program shows.
+HWND WaitForChildWindow(DWORD process, int button, const wchar_t* title, DWORD milliseconds)
+{
+    HWND found = nullptr;
+    testsupport::WaitFor([&] { return (found = FindChildWindow(process, button, title)) != nullptr; }, milliseconds);
+    return found;
+}
+
+// Waits until a run shows: the note of its start, or, for a run that ended first, the note or
+// the report of its end; that window, painted, or null when none came.
+HWND WaitForRunShown(DWORD process)
+{
+    HWND shown = nullptr;
+    testsupport::WaitFor([&] {
+        for (const wchar_t* title : {L"Batch task is running", L"Batch task finished", L"Batch Report"})
+            if ((shown = FindChildWindow(process, 0, title)) != nullptr)
+                return true;
+        return false;
+    });
+    if (shown)
+        testsupport::PaintNow(shown);
+    return shown;
+}
+
+// Presses the button (Yes unless told) in the confirmation that the program shows; true once
+// the box is gone, from the screen too.
 bool AnswerYes(DWORD process, int button = IDYES)
 {
-    const HWND box = WaitForChildWindow(process, button, nullptr, 15000);
+    const HWND box = WaitForChildWindow(process, button, nullptr, testsupport::kProgramTimeout);
     if (!box)
         return false;
+    testsupport::PaintNow(box);
+    RECT place = {};
+    ::GetWindowRect(box, &place);
+    const testsupport::Pixels shown = testsupport::ReadScreen(place);
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
-    return true;
+    // The windows under the box draw what it covered once their threads hear of it.
+    return testsupport::WaitFor([&] { return !::IsWindow(box) && testsupport::ReadScreen(place).bgra != shown.bgra; });
 }
 
 // The names of the pictures the run's report lists as failed, sorted, as its Copy button puts
@@ -454,31 +516,45 @@ TEST(ShowsBatch, SelectAllGreyThenWatermarkThroughKQBatch)
 
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
-    ::Sleep(3000); // the folder is listed
+    const HWND list = ::GetDlgItem(frame, kListId);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Upright(WaitForPortrait(list, kPortraitX, kPortraitY))) << "the folder is listed";
 
     // Grey: Select All, the side pane's Batch tab, the Gray tile, Yes.
     ::PostMessageW(frame, WM_COMMAND, ID_LIST_SELECT_ALL, 0);
     ClickAt(frame, 63, 775); // the Batch tab at the foot of the side pane
-    ::Sleep(1000);
+    // The click on the tile goes to the window under it, which is the tiles' once they show.
+    const HWND tiles = testsupport::FindDescendant(frame, ID_PANE_BATCH);
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        RECT place = {};
+        ::GetWindowRect(frame, &place);
+        const HWND under = ::WindowFromPoint(POINT{place.left + 77, place.top + 503});
+        return ::IsWindowVisible(tiles) && (under == tiles || ::IsChild(tiles, under));
+    })) << "the Batch tab shows its tiles";
+    testsupport::PaintNow(frame);
     SaveScreen(shots + L"\\batch-tiles.png");
     ClickAt(frame, 77, 503); // the Gray tile, bottom left
     ASSERT_TRUE(AnswerYes(shows.Id()));
-    ::Sleep(1500);
+    EXPECT_NE(WaitForRunShown(shows.Id()), nullptr) << "the grey run neither started nor ended";
+    testsupport::PaintNow(frame);
     SaveScreen(shots + L"\\batch-progress.png");
     // Select All takes the pictures of the folder, not the sub-folder. The read-only picture
     // cannot be written, nor the animation in place without losing its frames: the run's end
     // reports them, and them alone; the animation keeps every frame.
     const HWND greyReport = WaitForChildWindow(shows.Id(), 0, L"Batch Report", 120000);
-    ::Sleep(700);
-    SaveScreen(shots + L"\\batch-finished.png");
     ASSERT_NE(greyReport, nullptr);
+    testsupport::PaintNow(greyReport);
+    SaveScreen(shots + L"\\batch-finished.png");
     std::wstring reasons;
     const std::vector<std::wstring> failed = {L"b06.jpg", L"d-spinner.gif"};
     EXPECT_EQ(ReportedFailures(greyReport, reasons), failed) << reasons.c_str();
     EXPECT_NE(FindShownText(greyReport, L"2 of 28 pictures failed"), nullptr) << "every picture of the folder was in the run";
     ::PostMessageW(greyReport, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(greyReport, IDOK)));
+    // Gone before the next run, whose report is looked for by the same title.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(greyReport); })) << "the report closes with OK";
     EXPECT_EQ(ReadAll(temp.At(L"d-spinner.gif")), spinner) << "the animation keeps its frames";
     const std::vector<CxImage> colourPictures = LoadAll(temp, pictures);
     for (size_t p = 0; p < pictures.size(); ++p) {
@@ -488,7 +564,8 @@ TEST(ShowsBatch, SelectAllGreyThenWatermarkThroughKQBatch)
         // KQBatch writes every picture upright: the portrait turned by its tag comes back as shown.
         EXPECT_EQ(long(colourPictures[p].GetWidth()), pictures[p].width) << name.c_str();
     }
-    ::Sleep(2000); // the list's reload
+    // The list reads the written pictures again: the portrait's thumbnail turns grey.
+    EXPECT_TRUE(testsupport::WaitFor([&] { return ListShowsGreyPortrait(list); })) << "the list shows the grey pictures";
     const std::vector<CxImage> greyPictures = LoadAll(temp, pictures);
 
     // Watermark from the stored settings: the dialog opens ready, OK, Yes. The read-only picture
@@ -497,19 +574,21 @@ TEST(ShowsBatch, SelectAllGreyThenWatermarkThroughKQBatch)
     ::PostMessageW(frame, WM_COMMAND, ID_LIST_DESELECT, 0);
     ::PostMessageW(frame, WM_COMMAND, ID_LIST_SELECT_ALL, 0);
     ::PostMessageW(frame, WM_COMMAND, kBatchWatermark, 0);
-    const HWND dialog = WaitForChildWindow(shows.Id(), 0, L"Watermark", 15000);
+    const HWND dialog = WaitForChildWindow(shows.Id(), 0, L"Watermark", testsupport::kProgramTimeout);
     ASSERT_NE(dialog, nullptr);
-    ::Sleep(1000);
+    // Ready on the stored settings: OK comes up enabled without the user's touch.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(dialog, IDOK)) != FALSE; }));
+    testsupport::PaintNow(dialog);
     SaveScreen(shots + L"\\batch-watermark.png");
-    ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, IDOK)));
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
     ASSERT_TRUE(AnswerYes(shows.Id()));
-    ::Sleep(1500);
+    EXPECT_NE(WaitForRunShown(shows.Id()), nullptr) << "the watermark run neither started nor ended";
+    testsupport::PaintNow(frame);
     SaveScreen(shots + L"\\batch-watermark-run.png");
 
     const HWND report = WaitForChildWindow(shows.Id(), 0, L"Batch Report", 120000);
     ASSERT_NE(report, nullptr);
-    ::Sleep(700);
+    testsupport::PaintNow(report);
     SaveScreen(shots + L"\\batch-report.png");
     EXPECT_EQ(ReportedFailures(report, reasons), failed) << reasons.c_str();
     ::PostMessageW(report, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(report, IDOK)));
@@ -535,7 +614,7 @@ TEST(ShowsBatch, SelectAllGreyThenWatermarkThroughKQBatch)
         }
     }
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shows.WaitForExit(20000), 0);
+    EXPECT_EQ(shows.WaitForExit(60000), 0);
 }
 
 std::wstring WindowText(HWND window)
@@ -577,40 +656,42 @@ TEST(ShowsBrowse, IntoASubFolderAndBackThenTheViewerAndTheFolderStoredAtExit)
 
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
     const HWND list = ::GetDlgItem(frame, kListId);
     ASSERT_NE(list, nullptr);
     // The portrait's thumbnail stands upright, sky on top, as its orientation tag says.
-    const PortraitShown thumbnail = WaitForPortrait(list, 215, 58);
+    const PortraitShown thumbnail = WaitForPortrait(list, kPortraitX, kPortraitY);
     SaveScreen(shots + L"\\browse-folder.png");
     EXPECT_GT(thumbnail.down, thumbnail.across) << thumbnail.across << " x " << thumbnail.down;
     EXPECT_TRUE(thumbnail.skyOnTop);
 
     // The first cell is the sub-folder: a double-click opens it.
     DoubleClick(list, 60, 60);
-    ::Sleep(2500);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return ListShowsSubFolder(list); })) << "the sub-folder is listed";
+    testsupport::PaintNow(frame);
     SaveScreen(shots + L"\\browse-sub-folder.png");
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shows.WaitForExit(20000), 0);
+    EXPECT_EQ(shows.WaitForExit(60000), 0);
     EXPECT_EQ(StoredViewPath(), temp.At(kSubFolder)) << "the sub-folder was open at exit";
 
     // Again: into the sub-folder, Alt+Left back; then a picture in the viewer, Right, Esc.
     ChildProcess again;
     ASSERT_TRUE(again.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
-    const HWND frame2 = again.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame2 = again.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame2, nullptr);
     const HWND list2 = ::GetDlgItem(frame2, kListId);
-    ::Sleep(3000);
+    ASSERT_NE(list2, nullptr);
+    ASSERT_TRUE(Upright(WaitForPortrait(list2, kPortraitX, kPortraitY))) << "the folder is listed";
     DoubleClick(list2, 60, 60);
-    ::Sleep(2500);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ListShowsSubFolder(list2); })) << "the sub-folder is listed";
     ::PostMessageW(list2, WM_SYSKEYDOWN, VK_LEFT, (1 << 29) | 1);
-    ::Sleep(2500);
+    EXPECT_TRUE(Upright(WaitForPortrait(list2, kPortraitX, kPortraitY))) << "Alt+Left lists the folder again";
     SaveScreen(shots + L"\\browse-back.png");
 
     // The second cell, right of the sub-folder's, is the portrait: the viewer shows it upright.
     DoubleClick(list2, 220, 60);
-    const HWND viewer = again.WaitForWindow(L"LumivoViewerFrame", 8000);
+    const HWND viewer = again.WaitForWindow(L"LumivoViewerFrame", testsupport::kProgramTimeout);
     EXPECT_NE(viewer, nullptr);
     if (viewer) {
         const HWND view = ::FindWindowExW(viewer, nullptr, L"LumivoViewerFullWnd", nullptr);
@@ -625,15 +706,14 @@ TEST(ShowsBrowse, IntoASubFolderAndBackThenTheViewerAndTheFolderStoredAtExit)
         GUITHREADINFO focus = {sizeof focus};
         ::GetGUIThreadInfo(::GetWindowThreadProcessId(viewer, nullptr), &focus);
         ::PostMessageW(focus.hwndFocus ? focus.hwndFocus : viewer, WM_KEYDOWN, VK_RIGHT, 1);
-        ::Sleep(1500);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return WindowText(viewer) != before; })) << "Right shows the next picture";
+        testsupport::PaintNow(viewer);
         SaveScreen(shots + L"\\browse-viewer-next.png");
-        EXPECT_NE(WindowText(viewer), before) << "Right shows the next picture";
         ::PostMessageW(viewer, WM_CLOSE, 0, 0);
-        ::Sleep(1500);
     }
-    EXPECT_TRUE(::IsWindowVisible(frame2)) << "the main frame is back";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return ::IsWindowVisible(frame2) != FALSE; })) << "the main frame is back";
     ::PostMessageW(frame2, WM_CLOSE, 0, 0);
-    EXPECT_EQ(again.WaitForExit(20000), 0);
+    EXPECT_EQ(again.WaitForExit(60000), 0);
     EXPECT_EQ(StoredViewPath(), temp.Root()) << "Alt+Left went back to the folder";
 }
 
@@ -652,7 +732,7 @@ HWND FocusOf(HWND window)
 void PressKey(HWND window, BYTE key, bool ctrl)
 {
     ::SetForegroundWindow(window);
-    ::Sleep(300);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return ::GetForegroundWindow() == window; })) << "the window comes to the front";
     if (ctrl)
         ::keybd_event(VK_CONTROL, 0, 0, 0);
     ::keybd_event(key, 0, 0, 0);
@@ -698,7 +778,7 @@ TEST(ShowsViewer, SlideShowToTheLastOneThenATurnSavedOnDisk)
 
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + folder.temp.Root() + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
     const HWND list = ::GetDlgItem(frame, kListId);
     ASSERT_NE(list, nullptr);
@@ -707,84 +787,94 @@ TEST(ShowsViewer, SlideShowToTheLastOneThenATurnSavedOnDisk)
     DWORD namedSize = sizeof named;
     ::RegGetValueW(HKEY_CURRENT_USER, kShowsBrowseKey, L"BGMusic0", RRF_RT_REG_SZ, nullptr, named, &namedSize);
     EXPECT_EQ(std::wstring(named), tune) << "the slide show's tune is in the music list";
-    ::Sleep(3000);
+    ASSERT_TRUE(Upright(WaitForPortrait(list, kPortraitX, kPortraitY))) << "the folder is listed";
     DoubleClick(list, 220, 60); // the first picture, right of the sub-folder
-    const HWND viewer = shows.WaitForWindow(L"LumivoViewerFrame", 8000);
+    const HWND viewer = shows.WaitForWindow(L"LumivoViewerFrame", testsupport::kProgramTimeout);
     ASSERT_NE(viewer, nullptr);
-    ::Sleep(1000);
+    const auto titled = [&](const wchar_t* name) { return WindowText(viewer).find(name) != std::wstring::npos; };
+    EXPECT_TRUE(testsupport::WaitFor([&] { return titled(kPortrait); })) << WindowText(viewer);
+    testsupport::PaintNow(viewer);
     SaveScreen(shots + L"\\viewer-open.png");
-    EXPECT_NE(WindowText(viewer).find(kPortrait), std::wstring::npos) << WindowText(viewer);
 
-    // End, then back two: the show has two pictures to go.
-    for (const BYTE key : {VK_END, VK_LEFT, VK_LEFT}) {
-        ::PostMessageW(FocusOf(viewer), WM_KEYDOWN, key, 1);
-        ::Sleep(300);
+    // End, then back two: the show has two pictures to go. Each key once the one before it
+    // showed its picture.
+    const struct {
+        BYTE key;
+        const wchar_t* shown;
+    } moves[] = {{VK_END, kLastPicture}, {VK_LEFT, L"e06.webp"}, {VK_LEFT, L"e05.webp"}};
+    for (const auto& move : moves) {
+        ::PostMessageW(FocusOf(viewer), WM_KEYDOWN, move.key, 1);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return titled(move.shown); })) << WindowText(viewer);
     }
-    for (int i = 0; i < 50 && WindowText(viewer).find(L"e05.webp") == std::wstring::npos; ++i)
-        ::Sleep(100);
-    const std::wstring first = WindowText(viewer);
-    EXPECT_NE(first.find(L"e05.webp"), std::wstring::npos) << first;
 
     // Space starts the show; it moves on by itself and stops at the last picture with its note.
     ::PostMessageW(FocusOf(viewer), WM_KEYDOWN, VK_SPACE, 1);
-    ::Sleep(1600);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !titled(L"e05.webp"); })) << "the slide show moves on by itself";
+    testsupport::PaintNow(viewer);
     SaveScreen(shots + L"\\viewer-slide-show.png");
-    EXPECT_NE(WindowText(viewer), first) << "the slide show moves on by itself";
-    const HWND note = WaitForChildWindow(shows.Id(), 0, L"This is the last one", 15000);
+    const HWND note = WaitForChildWindow(shows.Id(), 0, L"This is the last one", testsupport::kProgramTimeout);
     SaveScreen(shots + L"\\viewer-slide-show-end.png");
     EXPECT_NE(note, nullptr);
     EXPECT_NE(WindowText(viewer).find(kLastPicture), std::wstring::npos) << WindowText(viewer);
 
-    // Ctrl+Right turns the shown picture, Ctrl+S writes it after the question.
+    // Ctrl+Right turns the shown picture, Ctrl+S writes it after the question. The note goes
+    // first, so that what changes on the screen is the picture.
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(note); })) << "the note goes by itself";
+    const HWND view = ::FindWindowExW(viewer, nullptr, L"LumivoViewerFullWnd", nullptr);
+    ASSERT_NE(view, nullptr);
     long width = 0, height = 0;
     ASSERT_TRUE(PictureSize(last, CXIMAGE_FORMAT_WEBP, width, height));
     ASSERT_EQ(width, kPhotoWidth);
+    const testsupport::Pixels upright = testsupport::ReadClientArea(view);
     PressKey(viewer, VK_RIGHT, true);
-    ::Sleep(1000);
+    EXPECT_TRUE(testsupport::WaitForRedrawn(view, upright)) << "Ctrl+Right turns the picture on the screen";
     SaveScreen(shots + L"\\viewer-turned.png");
     PressKey(viewer, 'S', true);
     EXPECT_TRUE(AnswerYes(shows.Id()));
-    for (int i = 0; i < 100 && !(PictureSize(last, CXIMAGE_FORMAT_WEBP, width, height) && width == kPhotoHeight); ++i)
-        ::Sleep(100);
+    testsupport::WaitFor([&] { return PictureSize(last, CXIMAGE_FORMAT_WEBP, width, height) && width == kPhotoHeight; });
     EXPECT_EQ(width, kPhotoHeight) << "the file on disk is turned";
     EXPECT_EQ(height, kPhotoWidth);
-    ::Sleep(500);
+    testsupport::PaintNow(viewer);
     SaveScreen(shots + L"\\viewer-saved.png");
 
     // Enter: full screen, the bar along the bottom; the first Esc leaves full screen only.
-    PressKey(viewer, VK_RETURN, false);
-    ::Sleep(1500);
-    SaveScreen(shots + L"\\viewer-full-screen.png");
     RECT whole = {};
-    ::GetWindowRect(viewer, &whole);
-    EXPECT_TRUE(whole.left <= 0 && whole.top <= 0 && whole.right >= ::GetSystemMetrics(SM_CXSCREEN) &&
-                whole.bottom >= ::GetSystemMetrics(SM_CYSCREEN))
+    const auto fullScreen = [&] {
+        ::GetWindowRect(viewer, &whole);
+        return whole.left <= 0 && whole.top <= 0 && whole.right >= ::GetSystemMetrics(SM_CXSCREEN) &&
+               whole.bottom >= ::GetSystemMetrics(SM_CYSCREEN);
+    };
+    PressKey(viewer, VK_RETURN, false);
+    EXPECT_TRUE(testsupport::WaitFor(fullScreen))
         << "full screen: " << whole.left << "," << whole.top << " " << whole.right << "x" << whole.bottom;
+    testsupport::PaintNow(viewer);
+    SaveScreen(shots + L"\\viewer-full-screen.png");
     PressKey(viewer, VK_ESCAPE, false);
-    ::Sleep(1000);
+    testsupport::WaitFor([&] { return !::IsWindowVisible(viewer) || !fullScreen(); });
     EXPECT_TRUE(::IsWindowVisible(viewer)) << "the first Esc leaves full screen, not the viewer";
     ::GetWindowRect(viewer, &whole);
     EXPECT_LT(whole.bottom - whole.top, ::GetSystemMetrics(SM_CYSCREEN));
 
     // Esc leaves the viewer for the main frame.
     PressKey(viewer, VK_ESCAPE, false);
-    ::Sleep(1500);
+    testsupport::WaitFor([&] { return !::IsWindowVisible(viewer) && ::IsWindowVisible(frame); });
+    testsupport::PaintNow(frame);
     SaveScreen(shots + L"\\viewer-closed.png");
     EXPECT_FALSE(::IsWindowVisible(viewer));
     EXPECT_TRUE(::IsWindowVisible(frame)) << "the main frame is back";
 
     // The options sheet opens on the browse page: the shipped tune in the music list, the volume at half.
     ::PostMessageW(frame, WM_COMMAND, ID_APP_OPTION, 0);
-    const HWND options = WaitForChildWindow(shows.Id(), 0, L"Option", 10000);
+    const HWND options = WaitForChildWindow(shows.Id(), 0, L"Option", testsupport::kProgramTimeout);
     ASSERT_NE(options, nullptr);
-    ::Sleep(1000);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return FindShownText(options, L"50%") != nullptr; })) << "the volume reads 50%";
+    testsupport::PaintNow(options);
     SaveScreen(shots + L"\\options.png");
-    EXPECT_NE(FindShownText(options, L"50%"), nullptr) << "the volume reads 50%";
     ::PostMessageW(options, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(options, IDCANCEL)));
-    ::Sleep(500);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(options); })) << "Cancel closes the options";
 
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shows.WaitForExit(20000), 0);
+    EXPECT_EQ(shows.WaitForExit(60000), 0);
     EXPECT_EQ(StoredDword(kShowsBrowseKey, L"iPlaySpeedTime"), 1u) << "the program keeps the stored interval";
 }
 
@@ -825,17 +915,19 @@ TEST(ShowsBatch, ConvertToWebpWithinALimitThenRenameByNameAndNumber)
 
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
-    ::Sleep(3000);
+    const HWND list = ::GetDlgItem(frame, kListId);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Upright(WaitForPortrait(list, kPortraitX, kPortraitY))) << "the folder is listed";
 
     // Resize & Convert: the dialog opens on the stored settings; one WebP per picture in the
     // output folder, each within the limit and upright by its tag.
     ::PostMessageW(frame, WM_COMMAND, ID_LIST_SELECT_ALL, 0);
     ::PostMessageW(frame, WM_COMMAND, kBatchConvert, 0);
-    const HWND dialog = WaitForChildWindow(shows.Id(), 0, L"Convert", 15000);
+    const HWND dialog = WaitForChildWindow(shows.Id(), 0, L"Convert", testsupport::kProgramTimeout);
     ASSERT_NE(dialog, nullptr);
-    ::Sleep(800);
+    testsupport::PaintNow(dialog);
     SaveScreen(shots + L"\\batch-convert.png");
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
     // A short run ends within the second of its start's note: its own note still shows.
@@ -859,16 +951,19 @@ TEST(ShowsBatch, ConvertToWebpWithinALimitThenRenameByNameAndNumber)
         EXPECT_EQ(long(written.GetWidth()), w) << webp.c_str();
         EXPECT_EQ(long(written.GetHeight()), h) << webp.c_str();
     }
-    ::Sleep(1000); // the list's reload
+    // The list reads the folder again: the output folder comes after the sub-folder, where the
+    // portrait was. The run's note goes too: the next run's end shows its own.
+    EXPECT_TRUE(testsupport::WaitFor([&] { return ListShowsFolderSecond(list); })) << "the list shows the output folder";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(finished); })) << "the note goes by itself";
 
     // Rename by file name and number, the rules of the last use, each number once. Every picture
     // keeps its pixels under its new name; the read-only one is renamed as well, the flag
     // guarding its content. The sub-folder and the converted pictures keep their names.
     ::PostMessageW(frame, WM_COMMAND, ID_LIST_SELECT_ALL, 0);
     ::PostMessageW(frame, WM_COMMAND, kBatchRename, 0);
-    const HWND rename = WaitForChildWindow(shows.Id(), 0, L"Rename", 15000);
+    const HWND rename = WaitForChildWindow(shows.Id(), 0, L"Rename", testsupport::kProgramTimeout);
     ASSERT_NE(rename, nullptr);
-    ::Sleep(800);
+    testsupport::PaintNow(rename);
     SaveScreen(shots + L"\\batch-rename.png");
     ::PostMessageW(rename, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(rename, IDOK)));
     ASSERT_TRUE(AnswerYes(shows.Id()));
@@ -877,9 +972,9 @@ TEST(ShowsBatch, ConvertToWebpWithinALimitThenRenameByNameAndNumber)
         return size_t(std::count_if(names.begin(), names.end(), [](const std::wstring& n) { return n.find(L'_') != std::wstring::npos; }));
     };
     const size_t total = pictures.size();
-    for (int i = 0; i < 150 && renamed() < total; ++i)
-        ::Sleep(200);
-    ::Sleep(1500);
+    testsupport::WaitFor([&] { return renamed() >= total; }, 60000);
+    // The end of a run without a failure shows this note; one with failures, their count.
+    EXPECT_NE(WaitForChildWindow(shows.Id(), 0, L"Batch task finished", 60000), nullptr) << "the rename run ends";
     SaveScreen(shots + L"\\batch-rename-finished.png");
     EXPECT_EQ(WaitForChildWindow(shows.Id(), 0, L"Batch Report", 500), nullptr) << "no picture failed";
 
@@ -912,7 +1007,7 @@ TEST(ShowsBatch, ConvertToWebpWithinALimitThenRenameByNameAndNumber)
             << picture.name.c_str() << ": " << listed.c_str();
     }
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shows.WaitForExit(20000), 0);
+    EXPECT_EQ(shows.WaitForExit(60000), 0);
 }
 
 } // namespace

@@ -33,6 +33,41 @@ bool HasShowsValue(const wchar_t* name)
     return ::RegGetValueW(HKEY_CURRENT_USER, kShowsKey, name, RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
+// The list's cells, left to right along its first row: the middle of the first one's thumbnail
+// and the step to the next.
+const int kFirstCellX = 70, kCellY = 58, kCellStep = 153;
+
+// Whether the list shows a thumbnail around the point: most of the box there differs from the
+// list's empty background, read near its bottom right corner. An entry whose thumbnail is still
+// being read shows none.
+bool ThumbnailShown(HWND list, int x, int y)
+{
+    const testsupport::Pixels shown = testsupport::ReadClientArea(list);
+    if (shown.width < x + 60 || shown.height < y + 60)
+        return false;
+    const COLORREF empty = shown.Colour(shown.width - 30, shown.height - 30);
+    const auto distinct = [&](COLORREF c) {
+        return abs(GetRValue(c) - GetRValue(empty)) + abs(GetGValue(c) - GetGValue(empty)) + abs(GetBValue(c) - GetBValue(empty)) > 60;
+    };
+    int differing = 0, all = 0;
+    for (int py = y - 30; py <= y + 30; py += 3)
+        for (int px = x - 40; px <= x + 40; px += 4, ++all)
+            differing += distinct(shown.Colour(px, py)) ? 1 : 0;
+    return differing * 3 > all;
+}
+
+// The process's menus that show: a pop-up menu and each sub-menu opened from it are windows of
+// the framework's menu class.
+int ShownMenus(DWORD process)
+{
+    int shown = 0;
+    testsupport::FirstWindowOf(process, [&](HWND, const wchar_t* cls) {
+        shown += wcsncmp(cls, L"AppFrame:20800:", 15) == 0 ? 1 : 0;
+        return false;
+    });
+    return shown;
+}
+
 TEST(ShowsProgram, StartsOnAFolderAndWritesItsSettingsOnClose)
 {
     RegValueGuard values[] = {{HKEY_CURRENT_USER, kShowsKey, L"LastViewPath"},
@@ -54,7 +89,7 @@ TEST(ShowsProgram, StartsOnAFolderAndWritesItsSettingsOnClose)
 
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
     wchar_t title[64] = {};
     ::GetWindowTextW(frame, title, 64);
@@ -64,7 +99,15 @@ TEST(ShowsProgram, StartsOnAFolderAndWritesItsSettingsOnClose)
     std::wstring shots = testsupport::BinDir();
     shots = shots.substr(0, shots.find_last_of(L'\\')) + L"\\out\\e2e"; // build\out\e2e
     ::SHCreateDirectoryExW(nullptr, shots.c_str(), nullptr);
-    ::Sleep(3000);
+    const HWND list = ::GetDlgItem(frame, 0xE900); // the frame's view
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        for (int cell = 0; cell < 4; ++cell)
+            if (!ThumbnailShown(list, kFirstCellX + cell * kCellStep, kCellY))
+                return false;
+        return true;
+    })) << "the folder's four thumbnails show";
+    testsupport::PaintNow(frame);
     SaveScreen(shots + L"\\shows.png");
     // The options and the about box, each closed by its Cancel once pictured.
     const struct {
@@ -75,20 +118,20 @@ TEST(ShowsProgram, StartsOnAFolderAndWritesItsSettingsOnClose)
     for (const auto& d : dialogs) {
         ::PostMessageW(frame, WM_COMMAND, d.command, 0);
         HWND dialog = nullptr;
-        for (int i = 0; i < 100 && !dialog; ++i, ::Sleep(50))
-            dialog = ::FindWindowW(L"#32770", d.title);
-        EXPECT_NE(dialog, nullptr) << d.title;
-        ::Sleep(700);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return (dialog = ::FindWindowW(L"#32770", d.title)) != nullptr; })) << d.title;
+        if (!dialog)
+            continue;
+        testsupport::PaintNow(dialog);
         SaveScreen(shots + d.shot);
-        if (dialog)
-            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        ::Sleep(300);
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(dialog); })) << d.title << " closes with Cancel";
     }
     ::PostMessageW(frame, WM_COMMAND, 32922, 0); // the Menu caption button
-    ::Sleep(1000);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return ShownMenus(shows.Id()) > 0; })) << "the main menu opens";
+    testsupport::PaintNow(frame);
     SaveScreen(shots + L"\\shows-menu.png");
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shows.WaitForExit(20000), 0);
+    EXPECT_EQ(shows.WaitForExit(60000), 0);
     EXPECT_EQ(ReadShowsText(L"LastViewPath"), temp.Root());
     EXPECT_TRUE(HasShowsValue(L"MainFrameWidth"));
     EXPECT_TRUE(HasShowsValue(L"MainFrameHeight"));
@@ -169,47 +212,59 @@ TEST(ShowsProgram, EditHandsThePictureToTheEditorAndReadsItAgainWhenItCloses)
 
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.Root() + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
     DWORD showsProcess = 0;
     ::GetWindowThreadProcessId(frame, &showsProcess);
     const HWND list = ::GetDlgItem(frame, 0xE900); // the frame's view
     ASSERT_NE(list, nullptr);
-    ::Sleep(3000);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ThumbnailShown(list, kFirstCellX, kCellY); })) << "the folder is listed";
 
     // The pointer over the middle of the first cell, as the user moves it there.
     POINT onItem = {70, 60};
     ::ClientToScreen(list, &onItem);
     ::SetCursorPos(onItem.x, onItem.y);
     POINT client = {70, 60};
+    const testsupport::Pixels plain = testsupport::ReadClientArea(list);
     ::PostMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    ::Sleep(500);
+    EXPECT_TRUE(testsupport::WaitForRedrawn(list, plain)) << "the hovered picture shows its buttons";
     // Selected, the picture is the menu's current item.
+    const testsupport::Pixels hovered = testsupport::ReadClientArea(list);
     ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
     ::PostMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
-    ::Sleep(1200);
+    EXPECT_TRUE(testsupport::WaitForRedrawn(list, hovered)) << "the click selects the picture";
+    // The tip comes up when the pointer's own move reaches the list after the click, which a
+    // loaded machine may order before it: the picture waits for it a while, and nothing is
+    // measured on it.
+    testsupport::WaitFor([&] {
+        return testsupport::FirstWindowOf(showsProcess, [](HWND, const wchar_t* cls) { return wcscmp(cls, L"tooltips_class32") == 0; });
+    }, 5000);
+    testsupport::PaintNow(list);
     SaveScreen(shots + L"\\list-buttons.png");
+    // The keys go to the menu once it shows; before, the list would take them.
     ::PostMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(onItem.x, onItem.y));
-    ::Sleep(1000);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ShownMenus(showsProcess) == 1; })) << "the list's menu opens";
     // The Process sub-menu opened as well, for the picture.
     PressKey(VK_DOWN);
     PressKey(VK_DOWN);
     PressKey(VK_DOWN);
     PressKey(VK_RIGHT);
-    ::Sleep(800);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return ShownMenus(showsProcess) == 2; })) << "the Process sub-menu opens";
+    testsupport::PaintNow(frame);
     SaveScreen(shots + L"\\list-menu.png");
     PressKey(VK_ESCAPE);
     PressKey(VK_ESCAPE);
-    ::Sleep(500);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ShownMenus(showsProcess) == 0; })) << "Esc twice closes the menus";
+    testsupport::PaintNow(list);
     const COLORREF before = ScreenPixel(onItem);
 
+    // The move and the command go to the list in this order, and it handles them so.
     ::SetCursorPos(onItem.x, onItem.y);
     ::PostMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    ::Sleep(300);
     ::PostMessageW(list, WM_COMMAND, 33407, 0); // Process > Edit
-    const HWND editor = WaitForTitle(L"Lakeside", showsProcess, 30000);
+    const HWND editor = WaitForTitle(L"Lakeside", showsProcess, 60000);
     ASSERT_NE(editor, nullptr) << "no editor on the picture";
-    ::Sleep(2000);
+    testsupport::PaintNow(editor);
     SaveScreen(shots + L"\\list-editor.png");
     // The picture changes while the editor has it: a red one of another size.
     CxImage red;
@@ -219,20 +274,17 @@ TEST(ShowsProgram, EditHandsThePictureToTheEditorAndReadsItAgainWhenItCloses)
             red.SetPixelColor(x, y, RGBQUAD{0, 0, 230, 0});
     ASSERT_TRUE(red.Save(picture.c_str(), CXIMAGE_FORMAT_JPG));
     ::PostMessageW(editor, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 200 && ::IsWindow(editor); ++i)
-        ::Sleep(100);
-    EXPECT_FALSE(::IsWindow(editor));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(editor); })) << "the editor closes";
     // The browser reads the picture again: its thumbnail turns red.
     COLORREF after = before;
-    for (int i = 0; i < 100; ++i, ::Sleep(100)) {
+    const auto turnedRed = [&] {
         after = ScreenPixel(onItem);
-        if (GetRValue(after) > 150 && GetGValue(after) < 90 && GetBValue(after) < 90)
-            break;
-    }
-    EXPECT_TRUE(GetRValue(after) > 150 && GetGValue(after) < 90 && GetBValue(after) < 90) << std::hex << before << " " << after;
+        return GetRValue(after) > 150 && GetGValue(after) < 90 && GetBValue(after) < 90;
+    };
+    EXPECT_TRUE(testsupport::WaitFor(turnedRed)) << std::hex << before << " " << after;
     SaveScreen(shots + L"\\list-reread.png");
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shows.WaitForExit(20000), 0);
+    EXPECT_EQ(shows.WaitForExit(60000), 0);
 }
 
 // A picture named at the start opens in the viewer, and the start's checks still run: the

@@ -412,7 +412,10 @@ TEST_F(FrameTest, EditorEndedReadsTheRewrittenPictureAndKeepsTheSelection)
         CPicFullScreenFrame* viewer = row.viewer ? CPicFullScreenFrame::OpenOnItem(frame, index, false) : nullptr;
         if (row.viewer) {
             ASSERT_NE(viewer, nullptr);
-            PumpFor(100);
+            ASSERT_TRUE(PumpUntil([&] {
+                const ViewerCacheEntry& shown = viewer->m_wndView.GetShownEntry();
+                return shown.loaded && shown.fullWidth == 2;
+            }, 30000)) << "the viewer shows the picture before it is rewritten";
         }
         // Six pixels wide now, and larger.
         std::string wider = Bitmap();

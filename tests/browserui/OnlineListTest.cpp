@@ -19,6 +19,7 @@
 #include "MainFrame.h"
 #include "PicFullScreenFrame.h"
 #include "PicFullWnd.h"
+#include "ProgramDriver.h"
 #include "ScreenPicture.h"
 #include "ZVUILibApp.h"
 #include "TestSupport.h"
@@ -62,7 +63,9 @@ protected:
         frame = theOnlineApp.m_pMainFrame;
         frame->ShowWindow(SW_SHOWNORMAL);
         ASSERT_TRUE(PumpUntil(ready, 20000));
-        PumpFor(300);
+        // The last step of the start: the folder tree is read once the list has read its folder.
+        ASSERT_TRUE(PumpUntil([&] { return tree().IsFilled(); }, 30000)) << "the folder tree is read";
+        PumpPending();
     }
     void TearDown() override
     {
@@ -491,7 +494,7 @@ TEST_F(OnlineListTest, TheOnlineRootReadsTheDirectoryOnceAndListsTheMirroredFold
 
     tree().m_batchRunning = [] { return true; };
     tree().Expand(root, TVE_EXPAND);
-    PumpFor(300);
+    PumpFor(300); // time itself: a while in which nothing is fetched
     EXPECT_EQ(tree().GetChildItem(root), nullptr);
     EXPECT_EQ(server.CountRequests("/PicDir.xml"), 0) << "refused during a batch";
     tree().m_batchRunning = [] { return false; };
@@ -528,7 +531,7 @@ TEST_F(OnlineListTest, TheOnlineRootReadsTheDirectoryOnceAndListsTheMirroredFold
     tree().Expand(root, TVE_EXPAND);
     EXPECT_EQ(Children(root).size(), 3u);
     EXPECT_EQ(tree().GetSelectedItem(), root);
-    PumpFor(300);
+    PumpFor(300); // time itself: a while in which nothing more is fetched
     EXPECT_EQ(server.CountRequests("/PicDir.xml"), 1);
 }
 
@@ -559,7 +562,7 @@ TEST_F(OnlineListTest, TheOnlineRootKeepsItsButtonWhenTheDirectoryCannotBeRead)
     tree().Expand(root, TVE_EXPAND);
     ASSERT_TRUE(Shows(Dir(), 0));
     ASSERT_TRUE(PumpUntil([&] { return !list().GetOnlineClient().IsUpdating(); }, 20000));
-    PumpFor(300);
+    PumpFor(300); // time itself: a while in which no folder comes
     EXPECT_GE(server.CountRequests("/absent/PicDir.xml"), 1);
     EXPECT_EQ(tree().GetChildItem(root), nullptr);
     EXPECT_TRUE(tree().ItemHasChildren(root));
@@ -653,7 +656,7 @@ TEST_F(OnlineStartTest, TheTreeSelectsItsOnlineRootAndParentStaysThere)
         list().UpdateFolder(c.from.c_str(), false);
         ASSERT_TRUE(Shows(c.from, c.fromItems));
         frame->m_wndToolBar.GoParent();
-        PumpFor(300);
+        PumpFor(300); // time itself: from the root the list stays where it is
         ASSERT_TRUE(Shows(c.to, c.toItems));
     }
 }
@@ -693,17 +696,18 @@ TEST(ShowsProgramOnline, StartsOnTheCachedDirectoryAndListsItOnline)
 
     testsupport::ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + dir + L"\""));
-    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 20000);
+    const HWND frame = shows.WaitForWindow(L"LumivoMainFrame", 60000);
     ASSERT_NE(frame, nullptr);
-    // The directory is fetched and the folders' previews drawn while the frame settles.
-    for (int waited = 0; waited < 20000 && server.CountRequests("/PicDir.xml") == 0; waited += 100)
-        ::Sleep(100);
-    ::Sleep(4000);
+    // The directory is fetched and kept in the cache, and the folders' previews fetched, while
+    // the frame settles.
+    EXPECT_TRUE(testsupport::WaitFor([&] { return ::GetFileAttributesW((dir + L"\\PicDir.xml").c_str()) != INVALID_FILE_ATTRIBUTES; }))
+        << "the directory is kept in the cache";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return server.CountRequests("/Nature/Nature.webp") > 0; })) << "the folder's preview is fetched";
+    testsupport::PaintNow(frame);
     SaveWindowPicture(frame, OutFolder(L"e2e") + L"\\online.png");
     EXPECT_GE(server.CountRequests("/PicDir.xml"), 1);
-    EXPECT_NE(::GetFileAttributesW((dir + L"\\PicDir.xml").c_str()), INVALID_FILE_ATTRIBUTES);
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    shows.WaitForExit(10000);
+    shows.WaitForExit(60000);
     ::RegDeleteKeyValueW(HKEY_CURRENT_USER, showsKey, L"OnlineServer");
 }
 
@@ -718,9 +722,8 @@ TEST_F(OnlineListTest, ViewerFollowsTheDownloadOfItsOwnPicture)
     ASSERT_TRUE(Open(Dir(L"Textures"), 5));
     CPicFullScreenFrame* viewer = CPicFullScreenFrame::OpenOnItem(frame, 0, false);
     ASSERT_NE(viewer, nullptr);
-    PumpFor(100);
     CPicFullWnd& view = viewer->m_wndView;
-    EXPECT_TRUE(view.IsLoadingShown());
+    EXPECT_TRUE(PumpUntil([&] { return view.IsLoadingShown(); }, 30000));
     EXPECT_EQ(view.GetLoadingProgress(), -1);
     SaveWindowPicture(viewer->GetSafeHwnd(), OutFolder(L"e2e") + L"\\viewer-loading.png");
     CLumivoShowsDownloadFileList& queue = list().GetDownloadQueue();
@@ -801,8 +804,9 @@ TEST_F(OnlineListTest, ViewerTimersWaitWhileThePictureLoads)
     CPicFullScreenFrame* viewer = CPicFullScreenFrame::OpenOnItem(frame, 0, false);
     ASSERT_NE(viewer, nullptr);
     CPicFullWnd& view = viewer->m_wndView;
-    PumpFor(200);
-    ASSERT_FALSE(view.IsLoadingShown());
+    ASSERT_TRUE(PumpUntil([&] { return view.GetShownEntry().loaded && !view.IsLoadingShown(); }, 30000))
+        << "the cached picture shows";
+    view.UpdateWindow();
     RECT client;
     view.GetClientRect(&client);
     const POINT middle = {client.right / 2, client.bottom / 2};
@@ -817,12 +821,10 @@ TEST_F(OnlineListTest, ViewerTimersWaitWhileThePictureLoads)
         SCOPED_TRACE(timer);
         // From the first picture, shown, to the second, loading: a tick would draw the first.
         ASSERT_TRUE(view.ShowPicture(0, SHOW_QUICK));
-        PumpFor(100);
-        ASSERT_EQ(first, pixel());
+        ASSERT_TRUE(PumpUntil([&] { return first == pixel(); }, 30000)) << "the first picture is drawn again";
         ASSERT_TRUE(view.ShowPicture(1, SHOW_QUICK));
-        PumpFor(100);
-        ASSERT_TRUE(view.IsLoadingShown());
-        ASSERT_NE(first, pixel()) << "the animation is drawn over the middle";
+        ASSERT_TRUE(PumpUntil([&] { return view.IsLoadingShown() && first != pixel(); }, 30000))
+            << "the animation is drawn over the middle";
         view.SendMessage(WM_TIMER, timer, 0);
         EXPECT_NE(first, pixel());
     }

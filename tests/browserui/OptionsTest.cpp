@@ -143,7 +143,7 @@ TEST(DefaultViewer, NoWithTheBoxClearedIsNotAskedAgain)
     timer = ::SetTimer(nullptr, 0, 50, AnswerTimer);
     app->CheckDefaultViewer();
     PumpPending();
-    ::Sleep(120);
+    ::Sleep(120); // time itself: the answering timer's period passes, and no question is there
     PumpPending();
     ::KillTimer(nullptr, timer);
     EXPECT_FALSE(g_answer.answered) << "asked again";

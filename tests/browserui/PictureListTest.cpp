@@ -636,9 +636,10 @@ TEST_F(PictureListTest, DropOntoASubFolderCopiesFromElsewhereAndMovesFromHere)
     EXPECT_TRUE(Exists(other.At(L"x.bmp")));
     EXPECT_FALSE(Exists(temp.At(L"sub\\notes.txt"))) << "not a picture";
 
+    // The copy's reload has listed the folder and read its thumbnails: no picture of it is open
+    // for reading when the next drop moves one.
     ASSERT_TRUE(PumpUntil([&] { return !List().IsScanning(); }));
-    Settle();
-    PumpFor(1000);
+    ASSERT_TRUE(Settle());
     Drop({temp.At(L"a.bmp")}, PointOn(Index(L"sub")));
     EXPECT_TRUE(Exists(temp.At(L"sub\\a.bmp")));
     EXPECT_FALSE(Exists(temp.At(L"a.bmp")));
@@ -952,11 +953,7 @@ TEST_F(PictureListTest, TipOnScreenGoesWhenThePointerReachesAnotherPicture)
     auto rest = [&](const CPoint& at) {
         MSG msg = {List().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)};
         tip.RelayEvent(&msg);
-        for (int wait = 0; wait < 200 && !tip.IsWindowVisible(); ++wait) {
-            PumpPending();
-            ::Sleep(5);
-        }
-        return tip.IsWindowVisible() != FALSE;
+        return PumpUntil([&] { return tip.IsWindowVisible() != FALSE; }, 30000);
     };
     CPoint last = PointOn(Index(L"b.bmp"));
     const struct {
@@ -1112,8 +1109,8 @@ TEST_F(PictureListTest, PictureFilesAmongShellItemsGetThumbnails)
         List().Unlock();
         return w;
     };
-    EXPECT_TRUE(PumpUntil([&] { return width(picture) > 0; }, 10000));
-    PumpFor(200);
+    EXPECT_TRUE(PumpUntil([&] { return width(picture) > 0; }, 30000));
+    PumpFor(200); // time itself: a while in which the text file gets no thumbnail
     EXPECT_EQ(width(text), 0);
     Reopen(temp.Root(), 5);
     tree.DestroyWindow();

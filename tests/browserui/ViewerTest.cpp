@@ -852,20 +852,21 @@ TEST_F(ViewerTest, HeldZoomInRepeatsUntilReleasedAlsoOutsideTheButton)
         const float start = view.GetZoom();
         bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
         EXPECT_TRUE(view.m_bZoomButtonHeld) << r.where;
-        // Several steps, not one: the zoom goes on while the button is held.
+        // Several steps, not one: the zoom goes on while the button is held. The steps are
+        // counted, however long a loaded machine takes to deliver the repeat's ticks.
         float seen = start;
         int steps = 0;
-        PumpUntil([&] {
+        EXPECT_TRUE(PumpUntil([&] {
             if (view.GetZoom() != seen) {
                 seen = view.GetZoom();
                 ++steps;
             }
             return steps >= 3;
-        }, 3000);
-        EXPECT_GE(steps, 3) << r.where;
+        }, 30000)) << r.where << ": " << steps << " steps while held";
         bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(r.release.x, r.release.y));
         EXPECT_FALSE(view.m_bZoomButtonHeld) << r.where;
         const float released = view.GetZoom();
+        // Time itself: a few of the repeat's periods pass without a step.
         PumpFor(300);
         EXPECT_EQ(released, view.GetZoom()) << r.where << ": the zoom stops with the release";
     }

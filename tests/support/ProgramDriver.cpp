@@ -461,6 +461,13 @@ std::wstring OutFolder(const std::wstring& sub)
     return folder;
 }
 
+void PaintNow(HWND window)
+{
+    // Without RDW_INVALIDATE nothing is painted again: the pending paints are sent to the
+    // window's thread, which answers once each is done.
+    ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 bool SaveScreen(const std::wstring& path)
 {
     StartGdiplus();
@@ -533,6 +540,25 @@ Pixels ReadScreen(const RECT& area)
     if (pixels.bgra.empty())
         return Pixels();
     return pixels;
+}
+
+Pixels ReadClientArea(HWND window)
+{
+    RECT client = {};
+    if (!::GetClientRect(window, &client))
+        return Pixels();
+    POINT origin = {0, 0};
+    ::ClientToScreen(window, &origin);
+    return ReadScreen(RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+}
+
+bool WaitForRedrawn(HWND window, const Pixels& before, DWORD milliseconds)
+{
+    return WaitFor([&] {
+        PaintNow(window);
+        const Pixels now = ReadClientArea(window);
+        return now.width != before.width || now.height != before.height || now.bgra != before.bgra;
+    }, milliseconds);
 }
 
 void PaintPixels(HWND window, HDC dc, COLORREF (*colour)(int x, int y))

@@ -104,6 +104,9 @@ std::vector<std::wstring> FilesOf(const std::wstring& folder, const wchar_t* ext
 std::wstring OutFolder(const std::wstring& sub);
 // The whole screen as a PNG.
 bool SaveScreen(const std::wstring& path);
+// Has the window's thread paint what the window and its children have waiting to be painted,
+// and returns once it did: a picture of the screen taken next shows them as they are now.
+void PaintNow(HWND window);
 
 // A picture as rows of BGRA bytes.
 struct Pixels {
@@ -116,6 +119,11 @@ struct Pixels {
 bool ReadPixels(const std::wstring& path, Pixels& pixels);
 // The screen's pixels over a rectangle of the screen.
 Pixels ReadScreen(const RECT& area);
+// The screen's pixels over the window's client area.
+Pixels ReadClientArea(HWND window);
+// Waits until the window's client area shows other pixels than before: the window drew what a
+// message it was sent asked of it. False when it still shows them when the time is up.
+bool WaitForRedrawn(HWND window, const Pixels& before, DWORD milliseconds = kProgramTimeout);
 // Paints the window's client area, pixel by pixel, in the colours the function gives.
 void PaintPixels(HWND window, HDC dc, COLORREF (*colour)(int x, int y));
 // The frames of an animation file; 0 when it cannot be read.

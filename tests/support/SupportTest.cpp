@@ -1,8 +1,10 @@
 // The shared test support itself: child processes within a time limit, the temporary folder, the
-// file-dialog driver, the ending of a folder's programs.
+// file-dialog driver, the ending of a folder's programs, the waits for a window's drawing.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 #include <windows.h>
 #include <commdlg.h>
@@ -145,4 +147,91 @@ TEST(ProgramDriver, EndsTheProgramsOfItsFolderOnly)
     EXPECT_EQ(inFolder.WaitForExit(5000), 255);
     EXPECT_EQ(elsewhere.WaitForExit(0), -1) << "a program of another folder runs on";
     EXPECT_EQ(testsupport::EndProgramsOf(folder.Root()), 0);
+}
+
+namespace {
+
+// A window on a thread of its own, as another program's would be, filled with the colour it was
+// last sent; a new colour is drawn at the thread's next paint, not at once.
+class ColourWindow {
+public:
+    static const UINT kNewColour = WM_APP + 1;
+
+    ColourWindow()
+    {
+        m_thread = std::thread([this] { Run(); });
+        testsupport::WaitFor([this] { return m_ready.load(); });
+    }
+    ~ColourWindow()
+    {
+        ::PostMessageW(m_window, WM_CLOSE, 0, 0);
+        m_thread.join();
+    }
+    HWND Window() const { return m_window; }
+    COLORREF Middle() const
+    {
+        const testsupport::Pixels shown = testsupport::ReadClientArea(m_window);
+        return shown.width ? shown.Colour(shown.width / 2, shown.height / 2) : CLR_INVALID;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        switch (message) {
+        case kNewColour:
+            ::SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(wParam));
+            ::InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = ::BeginPaint(window, &paint);
+            HBRUSH brush = ::CreateSolidBrush(COLORREF(::GetWindowLongPtrW(window, GWLP_USERDATA)));
+            ::FillRect(dc, &paint.rcPaint, brush);
+            ::DeleteObject(brush);
+            ::EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_DESTROY:
+            ::PostQuitMessage(0);
+            return 0;
+        }
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    void Run()
+    {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"SupportTestColourWindow";
+        ::RegisterClassW(&wc);
+        m_window = ::CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 40, 40, 120, 90, nullptr,
+                                     nullptr, wc.hInstance, nullptr);
+        ::SetWindowLongPtrW(m_window, GWLP_USERDATA, LONG_PTR(RGB(200, 0, 0)));
+        m_ready = true;
+        MSG msg;
+        while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
+            ::DispatchMessageW(&msg);
+    }
+
+    HWND m_window = nullptr;
+    std::atomic<bool> m_ready{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+TEST(ProgramDriver, WaitsForAWindowOfAnotherThreadToDrawWhatItWasAsked)
+{
+    ColourWindow colour;
+    testsupport::PaintNow(colour.Window());
+    EXPECT_EQ(colour.Middle(), RGB(200, 0, 0)) << "painted by its own thread before PaintNow returned";
+
+    const testsupport::Pixels red = testsupport::ReadClientArea(colour.Window());
+    ::PostMessageW(colour.Window(), ColourWindow::kNewColour, RGB(0, 0, 200), 0);
+    EXPECT_TRUE(testsupport::WaitForRedrawn(colour.Window(), red));
+    EXPECT_EQ(colour.Middle(), RGB(0, 0, 200));
+
+    // Nothing asked, nothing new: the wait ends with the time (short here, as it is spent).
+    const testsupport::Pixels blue = testsupport::ReadClientArea(colour.Window());
+    EXPECT_FALSE(testsupport::WaitForRedrawn(colour.Window(), blue, 300));
 }
