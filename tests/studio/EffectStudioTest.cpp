@@ -960,6 +960,31 @@ TEST_F(EffectStudioTest, AFrameStaysUnderLaterChangesUntilClearedOrUndone)
     EXPECT_TRUE(SamePixels(view.baseCopy, before));
     ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 10));
     EXPECT_TRUE(SamePixels(Background(studio), Adjusted(before, 10, 0)));
+
+    // A picture the studio takes anew after a frame (a file opened, the cosmetics' work handed
+    // back, a picture handed in) leaves nothing to clear: "Clear frame" would put back the
+    // picture from before the frame over it.
+    CZVImage other;
+    ASSERT_TRUE(other.Create(64, 48, 24));
+    for (DWORD y = 0; y < 48; ++y)
+        for (DWORD x = 0; x < 64; ++x)
+            other.SetPixelColor(x, y, RGBQUAD{static_cast<BYTE>(y * 5), static_cast<BYTE>(x * 3), 200, 0});
+    const struct {
+        const char* name;
+        std::function<void()> take;
+    } anew[] = {{"opened", [&] { ASSERT_TRUE(studio->OpenPicture(SamplePicture().c_str())); }},
+                {"handed back", [&] { studio->TakeHandedBack(other); }},
+                {"handed in", [&] { ASSERT_TRUE(studio->TakeHandedOver(&other)); }}};
+    for (const auto& a : anew) {
+        SCOPED_TRACE(a.name);
+        ASSERT_TRUE(frame());
+        a.take();
+        CZVImage taken;
+        taken.Copy(Background(studio));
+        EXPECT_FALSE(clear->IsWindowEnabled());
+        bar.ClickButton(IDC_CLEAR_FRAME);
+        EXPECT_TRUE(SamePixels(Background(studio), taken));
+    }
 }
 
 // The picture in the studio already shows its colour settings: a frame goes on it as shown, so
