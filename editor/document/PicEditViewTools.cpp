@@ -468,6 +468,9 @@ void CPicEditView::OnLButtonDblClk(UINT nFlags, CPoint point)
     if (layer && layer->type == LAYER_TEXT) {
         doc.insertPoint = point;
         OnEditText();
+        // The sheet took the button's release: a drag begun now would never end, and the layer
+        // it hides while dragged would stay hidden.
+        return;
     }
     CLayeredViewWnd::OnLButtonDblClk(nFlags, point);
 }

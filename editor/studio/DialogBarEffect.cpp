@@ -397,6 +397,9 @@ void CDialogBarEffect::ResetBar()
         m_values[row] = 0;
         ShowValue(row);
     }
+    // A picture taken anew (opened, reset, handed in or back) has no frame of the studio's to
+    // clear: the copy from before the last frame belongs to the picture it replaced.
+    ForgetUnframed();
     PushOnly(IDC_SELECT_POINTER);
     ClearViewSelection();
     ShowRow(PenSize, false);
@@ -423,7 +426,13 @@ void CDialogBarEffect::RetakeBaseCopy()
         ShowValue(row);
     }
     // A new base copy has the frame, or no longer the picture it framed: nothing to clear.
-    view->unframedCopy.Destroy();
+    ForgetUnframed();
+}
+
+void CDialogBarEffect::ForgetUnframed()
+{
+    if (CFrameView* view = View())
+        view->unframedCopy.Destroy();
     if (CWnd* clear = m_hWnd ? GetDlgItem(IDC_CLEAR_FRAME) : nullptr)
         clear->EnableWindow(FALSE);
 }

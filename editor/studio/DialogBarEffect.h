@@ -32,7 +32,7 @@ public:
 
     void SetStudio(CMainFrameEffect* studio) { m_studio = studio; }
     // A new picture: the adjustments to 0, "Pointer" pushed, the size rows hidden, the
-    // selection cleared.
+    // selection cleared, no frame to clear.
     void ResetBar();
     // Releases the brush buttons and hides the size rows.
     void ResetToolButtons();
@@ -88,6 +88,8 @@ private:
     // Puts the row's controls on its value.
     void ShowValue(Row row);
     void PushOnly(UINT id);
+    // The picture from before the last frame is dropped and "Clear frame" disabled.
+    void ForgetUnframed();
     void ClearViewSelection();
     void OnBrush(UINT id, int tool);
     void OnSelectTool(UINT id, int tool);

@@ -77,6 +77,7 @@ void CTextSheetTarget::Begin(const CWordArtInfo& style)
         return;
     }
     m_historyAtOpen = view->doc.history.TakeCheckpoint();
+    m_historyChangesAtOpen = view->doc.history.GetChangeCount();
     if (CLayerInfo* layer = SelectedTextLayer(*view)) {
         m_hadTextLayer = true;
         m_editedSerial = layer->serial;
@@ -154,6 +155,23 @@ void CTextSheetTarget::Restore(CWordArtInfo& style)
     view->RequestRedraw();
     if (m_addedSerial)
         view->NotifyLayersChanged();
+}
+
+void CTextSheetTarget::Commit()
+{
+    CPicEditView* view = TargetView(m_host);
+    if (!view || !m_historyAtOpen || !view->doc.historyOn)
+        return;
+    CHistoryManage& history = view->doc.history;
+    if (history.GetChangeCount() == m_historyChangesAtOpen)
+        return;
+    // Each key and click recorded a step of its own, or folded into the step that added the
+    // layer: the history goes back to what it was at open and takes the sheet's result once.
+    history.RestoreCheckpoint(*m_historyAtOpen);
+    if (m_hadTextLayer)
+        history.AddHistory(view->doc.layers.GetLayerBySerial(m_editedSerial), HISTORY_MODIFY);
+    if (m_addedSerial)
+        history.AddHistory(view->doc.layers.GetLayerBySerial(m_addedSerial), HISTORY_ADD);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -235,7 +253,9 @@ void CTextPropSheet::Begin()
 
 void CTextPropSheet::End(INT_PTR result)
 {
-    if (result != IDOK)
+    if (result == IDOK)
+        m_target.Commit();
+    else
         m_target.Restore(m_style);
 }
 

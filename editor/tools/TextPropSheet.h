@@ -28,6 +28,9 @@ public:
     // Cancel: the style as it was, the edited layer restyled back, the added layer gone with
     // its history step.
     void Restore(CWordArtInfo& style);
+    // OK: the steps the live changes left become one, the layer as the sheet leaves it, so that
+    // Undo takes the whole sheet back and no earlier step went to the history's limit.
+    void Commit();
     // The serial of the layer the sheet added (0 for none).
     uint32_t AddedSerial() const { return m_addedSerial; }
     bool AddedLayer() const { return m_added; }
@@ -39,6 +42,7 @@ private:
     uint32_t m_editedSerial = 0;
     LayerWordArt m_editedStyle;
     std::shared_ptr<const CHistoryManage::Checkpoint> m_historyAtOpen;
+    uint64_t m_historyChangesAtOpen = 0;
     bool m_added = false;
     uint32_t m_addedSerial = 0;
 };

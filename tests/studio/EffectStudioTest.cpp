@@ -274,7 +274,9 @@ TEST_F(EffectStudioTest, OpenOverUnsavedWorkAsksAndCancelKeepsIt)
     }
 }
 
-// The layer menu's "Text" and a double click on a text layer open the sheet on that layer.
+// The layer menu's "Text" and a double click on a text layer open the sheet on that layer. The
+// sheet takes the double click's release: the layer is no longer dragged after it, and stays shown
+// and pickable once another layer is picked.
 TEST_F(EffectStudioTest, ATextLayerOpensTheSheetAgainAndCancelKeepsIt)
 {
     testsupport::RecordingTextSheet sheet;
@@ -283,23 +285,38 @@ TEST_F(EffectStudioTest, ATextLayerOpensTheSheetAgainAndCancelKeepsIt)
     theApp.m_pMainWnd = studio;
     CFrameView& view = studio->view;
     CWordArtInfo text;
+    LOGFONTW font = {};
+    font.lfHeight = -48;
+    wcscpy_s(font.lfFaceName, L"Arial");
+    text.SetLogFont(&font);
     text.m_strText = L"Lake";
     ASSERT_TRUE(view.AddTextLayer(text));
     ASSERT_EQ(view.doc.layers.layers.size(), 2u);
     const CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
     ASSERT_NE(layer, nullptr);
     ASSERT_EQ(layer->type, LAYER_TEXT);
-    const CPoint centre(static_cast<int>(layer->location.x) + layer->width / 2, static_cast<int>(layer->location.y) + layer->height / 2);
+    const POINT* corner = layer->frame.points;
+    const CPoint inside((corner[0].x + corner[2].x) / 2, (corner[0].y + corner[2].y) / 2);
     EditorDialogs* before = SetEditorDialogs(&sheet);
     view.SendMessage(WM_COMMAND, ID_LAYER_EDIT_TEXT);
-    const CPoint inside = ViewPoint(studio, centre.x, centre.y);
-    view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
     view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(inside.x, inside.y));
+    view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
     SetEditorDialogs(before);
     EXPECT_EQ(sheet.newText, std::vector<bool>({false, false}));
     ASSERT_EQ(view.doc.layers.layers.size(), 2u);
-    EXPECT_EQ(view.doc.layers.layers[1].type, LAYER_TEXT);
-    EXPECT_EQ(std::wstring(view.doc.layers.layers[1].wordArt.m_strText.GetString()), L"Lake");
+    const CLayerInfo& edited = view.doc.layers.layers[1];
+    EXPECT_EQ(edited.type, LAYER_TEXT);
+    EXPECT_EQ(std::wstring(edited.wordArt.m_strText.GetString()), L"Lake");
+    EXPECT_EQ(edited.dragging, 0);
+    // A click on the picture away from the text picks the background; a click on the text again.
+    const CPoint away(corner[2].x + 40, inside.y);
+    for (const CPoint at : {away, inside}) {
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        EXPECT_EQ(edited.visible, 1);
+    }
+    EXPECT_EQ(view.doc.layers.currentId, 1);
 }
 
 TEST_F(EffectStudioTest, AHandedInPictureIsItsOwnOriginal)
@@ -951,6 +968,31 @@ TEST_F(EffectStudioTest, AFrameStaysUnderLaterChangesUntilClearedOrUndone)
     EXPECT_TRUE(SamePixels(view.baseCopy, before));
     ASSERT_TRUE(bar.SetRowValue(CDialogBarEffect::Brightness, 10));
     EXPECT_TRUE(SamePixels(Background(studio), Adjusted(before, 10, 0)));
+
+    // A picture the studio takes anew after a frame (a file opened, the cosmetics' work handed
+    // back, a picture handed in) leaves nothing to clear: "Clear frame" would put back the
+    // picture from before the frame over it.
+    CZVImage other;
+    ASSERT_TRUE(other.Create(64, 48, 24));
+    for (DWORD y = 0; y < 48; ++y)
+        for (DWORD x = 0; x < 64; ++x)
+            other.SetPixelColor(x, y, RGBQUAD{static_cast<BYTE>(y * 5), static_cast<BYTE>(x * 3), 200, 0});
+    const struct {
+        const char* name;
+        std::function<void()> take;
+    } anew[] = {{"opened", [&] { ASSERT_TRUE(studio->OpenPicture(SamplePicture().c_str())); }},
+                {"handed back", [&] { studio->TakeHandedBack(other); }},
+                {"handed in", [&] { ASSERT_TRUE(studio->TakeHandedOver(&other)); }}};
+    for (const auto& a : anew) {
+        SCOPED_TRACE(a.name);
+        ASSERT_TRUE(frame());
+        a.take();
+        CZVImage taken;
+        taken.Copy(Background(studio));
+        EXPECT_FALSE(clear->IsWindowEnabled());
+        bar.ClickButton(IDC_CLEAR_FRAME);
+        EXPECT_TRUE(SamePixels(Background(studio), taken));
+    }
 }
 
 // The picture in the studio already shows its colour settings: a frame goes on it as shown, so

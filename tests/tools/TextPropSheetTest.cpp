@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include "EditorAppState.h"
 #include "LayerInfo.h"
@@ -300,6 +301,53 @@ TEST_F(TextPropSheetTest, CancelLeavesTheHistoryAsAtOpen)
         EXPECT_STREQ(back->wordArt.GetText(), L"Old");
         EXPECT_EQ(back->wordArt.m_LogFont.lfWeight, FW_NORMAL);
     }
+}
+
+// A text written and then edited twice, typed key by key and restyled, each time closed with OK:
+// every sheet is one step, whatever the keys, and Undo goes back sheet by sheet to the picture
+// without the text (the keys of three sheets are more than the steps the history keeps).
+TEST_F(TextPropSheetTest, EverySheetClosedWithOkIsOneStepThatUndoTakesBackWhole)
+{
+    const struct {
+        const wchar_t* text;
+        bool newText;
+        int preset;
+    } sheets[] = {{L"First text", true, 0}, {L"Edited once", false, 1}, {L"Edited twice", false, 2}};
+    CLayerDocument& doc = View().doc;
+    const int firstPosition = doc.history.position;
+    std::vector<CLayerInfo> states;
+    for (const auto& s : sheets) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(s.text)));
+        if (!s.newText)
+            Shared() = doc.layers.GetCurrentLayer()->wordArt;   // as the view opens an edit
+        const int position = doc.history.position;
+        Open(s.newText);
+        const std::wstring text = s.text;
+        for (size_t typed = 1; typed <= text.size(); ++typed)
+            Type(text.substr(0, typed).c_str());
+        ClickPreset(s.preset);
+        Main().SendDlgItemMessage(IDC_TEXT_BOLD, BM_CLICK);
+        Close(IDOK);
+        ASSERT_EQ(LayerCount(), 2);
+        EXPECT_STREQ(Layer(1)->wordArt.GetText(), s.text);
+        EXPECT_EQ(doc.history.position, position + 1);
+        EXPECT_EQ(doc.history.GetCount(), doc.history.position + 1);
+        EXPECT_TRUE(View().IsModified());
+        states.push_back(*Layer(1));
+    }
+    for (size_t back = states.size(); back-- > 1;) {
+        View().Undo();
+        ASSERT_EQ(LayerCount(), 2) << back;
+        layertest::ExpectSameLayer(*Layer(1), states[back - 1], "undone to the sheet before");
+    }
+    View().Undo();
+    EXPECT_EQ(LayerCount(), 1);
+    EXPECT_EQ(doc.history.position, firstPosition);
+    EXPECT_FALSE(View().IsModified());
+    for (size_t again = 0; again < states.size(); ++again)
+        View().Redo();
+    ASSERT_EQ(LayerCount(), 2);
+    layertest::ExpectSameLayer(*Layer(1), states.back(), "redone");
 }
 
 // Edits cancelled put back every field and both pictures of a text layer, whatever its turn,
