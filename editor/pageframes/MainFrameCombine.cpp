@@ -7,6 +7,7 @@
 #include <windowsx.h>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include "CombineBarsIds.h"
 #include "CombineFrameIds.h"
 #include "EditorAppState.h"
@@ -155,21 +156,38 @@ int CMainFrameCombine::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // picture dialogs have no edit view here.
     RegisterToolHostFrame(RUNTIME_CLASS(CMainFrameCombine), ToolHostKind::Combiner,
                           [](CWnd*) -> CPicEditView* { return nullptr; });
+    std::optional<open_times::Scope> timed(std::in_place, "combine-caption");
     if (!modeframe::CreateCaptionButtons(ribbon, this, kCombineRibbonId, kCombineCaptionButtons,
                                          std::size(kCombineCaptionButtons), m_icons, IDB_SPLIT_CAPTION))
         return -1;
+    timed.emplace("combine-view");
     if (!view.CreateEx(0, nullptr, L"", kCombineViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
         return -1;
+    timed.emplace("combine-bars");
     if (!CreateBars(work))
         return -1;
     for (UINT id : kCombineHiddenListButtons)
         listBar.m_wndList.ShowButton(id, false);
     m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_COMBINE_TOOLBAR));
+    timed.emplace("combine-texts");
     UpdateTexts();
+    timed.emplace("combine-recalc");
     RecalcLayout();
-    // The empty grid shows its cells from the start.
-    basicBar.ApplyLayout();
+    // The empty grid shows its cells from the start; pictures on their way lay out their own.
+    if (picturesFollow)
+        PostMessage(WM_COMBINE_FIRST_LAYOUT);
+    else
+        basicBar.ApplyLayout();
+    timed.reset();
     modified = 0;
+    return 0;
+}
+
+LRESULT CMainFrameCombine::OnFirstLayout(WPARAM, LPARAM)
+{
+    picturesFollow = false;
+    if (basicBar.m_fullPasses == 0)
+        basicBar.ApplyLayout();
     return 0;
 }
 

@@ -161,6 +161,12 @@ public:
     CPagesManage model;
     int32_t modified = 0;
     std::wstring documentPath;
+    // Set before the window is made when pictures come at once (the command line's, a hand-over):
+    // their pass is the first layout, with the grid they need, instead of the stored grid laid
+    // out and painted first. A frame that got no picture lays the stored grid out once the
+    // messages already posted have been handled.
+    bool picturesFollow = false;
+    static constexpr UINT WM_COMBINE_FIRST_LAYOUT = WM_APP + 0x2C1;
     HMENU mainMenu = nullptr;         // menu 449 (owned): pop-up 0 the main menu
     HMENU backgroundMenu = nullptr;   // its pop-up 1, "Insert new background"
 
@@ -179,6 +185,7 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnSetFocus(CWnd*) {}
+    afx_msg LRESULT OnFirstLayout(WPARAM, LPARAM);
     afx_msg void OnAddPictureCommand() { OnAddPicture(); }
     // F6: the focus to the next of the view and the panes' lists.
     afx_msg void OnNextPane();

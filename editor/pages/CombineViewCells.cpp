@@ -2,6 +2,7 @@
 // laid in by index with their style, the cells placed again after a new margin, and re-styled.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include "CanvasViewMath.h"
 #include "CombineAnimation.h"
 #include "CombineView.h"
@@ -61,6 +62,7 @@ void CCombineView::FitCanvas(long width, long height)
 void CCombineView::NewCanvas(long width, long height)
 {
     CZVImage canvas;
+    std::optional<open_times::Scope> t(std::in_place, "canvas-make");
     if (!MakeCanvas(width, height, canvas)) {
         m_canvasMissing = true;
         if (m_host)
@@ -92,6 +94,7 @@ void CCombineView::NewCanvas(long width, long height)
         doc.layers.currentType = LAYER_BACKGROUND;
         frame.Reset();
         // The cells that follow are composed onto it one by one.
+        t.emplace("canvas-composite");
         doc.RebuildComposite();
         m_composedInPlace = true;
     }
@@ -244,8 +247,10 @@ BOOL CCombineView::LayInCell(CZVImage&& picture, int cell, bool makeCurrent)
     const bool fits = long(picture.GetWidth()) == width && long(picture.GetHeight()) == height;
     if (fits ? !unstyled.Transfer(picture) : !StretchToCell(picture, width, height, unstyled))
         return FALSE;
+    std::optional<open_times::Scope> t(std::in_place, "cell-style");
     if (!StyleCellPicture(unstyled, m_style, styled))
         return FALSE;
+    t.emplace("cell-in-place");
     {
         CDocumentLockScope hold(doc.lock);
         std::vector<CLayerInfo>& list = doc.layers.layers;
