@@ -180,6 +180,7 @@ bool CSrcPicListView::OnToolBarItemClicked(unsigned int id)
 
 BEGIN_MESSAGE_MAP(CDockBarSource, CKQDockingControlBar)
     ON_WM_CREATE()
+    ON_MESSAGE(CDockBarSource::WM_SOURCE_FILL_TREE, OnFillTree)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -203,6 +204,17 @@ int CDockBarSource::OnCreate(LPCREATESTRUCT cs)
     if (!m_wndList.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &m_wndSplitter, kListId))
         return -1;
     m_wndList.ChangeIconSize(CKQPicListView::KQ_LS_ICON_SMALL, false);
+    // The disk's folders are read once the frame is up: a frame opened with pictures lays them
+    // out first, and their renders run on the model's workers while the tree fills.
+    PostMessage(WM_SOURCE_FILL_TREE);
+    return 0;
+}
+
+LRESULT CDockBarSource::OnFillTree(WPARAM, LPARAM)
+{
+    if (m_treeFilled || !m_wndTree.m_hWnd)
+        return 0;
+    m_treeFilled = true;
     m_wndTree.InitStyle();
     // The tree opens on its first folder, which the list then shows.
     if (HTREEITEM start = m_wndTree.GetPicturesItem() ? m_wndTree.GetPicturesItem() : m_wndTree.GetRootItem())

@@ -77,8 +77,11 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg LRESULT OnFillTree(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
+    static constexpr UINT WM_SOURCE_FILL_TREE = WM_APP + 0x2C2;
     int m_splitterHeight = -1;
+    bool m_treeFilled = false;
 };
