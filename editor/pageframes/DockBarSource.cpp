@@ -180,7 +180,7 @@ bool CSrcPicListView::OnToolBarItemClicked(unsigned int id)
 
 BEGIN_MESSAGE_MAP(CDockBarSource, CKQDockingControlBar)
     ON_WM_CREATE()
-    ON_MESSAGE(CDockBarSource::WM_SOURCE_FILL_TREE, OnFillTree)
+    ON_WM_TIMER()
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -204,22 +204,34 @@ int CDockBarSource::OnCreate(LPCREATESTRUCT cs)
     if (!m_wndList.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &m_wndSplitter, kListId))
         return -1;
     m_wndList.ChangeIconSize(CKQPicListView::KQ_LS_ICON_SMALL, false);
-    // The disk's folders are read once the frame is up: a frame opened with pictures lays them
-    // out first, and their renders run on the model's workers while the tree fills.
-    PostMessage(WM_SOURCE_FILL_TREE);
     return 0;
 }
 
-LRESULT CDockBarSource::OnFillTree(WPARAM, LPARAM)
+void CDockBarSource::FillTreeSoon()
+{
+    if (!m_treeFilled && m_hWnd)
+        SetTimer(kFillTreeTimer, 50, nullptr);
+}
+
+void CDockBarSource::OnTimer(UINT_PTR id)
+{
+    if (id != kFillTreeTimer) {
+        CKQDockingControlBar::OnTimer(id);
+        return;
+    }
+    KillTimer(kFillTreeTimer);
+    FillTree();
+}
+
+void CDockBarSource::FillTree()
 {
     if (m_treeFilled || !m_wndTree.m_hWnd)
-        return 0;
+        return;
     m_treeFilled = true;
     m_wndTree.InitStyle();
     // The tree opens on its first folder, which the list then shows.
     if (HTREEITEM start = m_wndTree.GetPicturesItem() ? m_wndTree.GetPicturesItem() : m_wndTree.GetRootItem())
         m_wndTree.SelectItem(start);
-    return 0;
 }
 
 void CDockBarSource::OnSize(UINT type, int cx, int cy)

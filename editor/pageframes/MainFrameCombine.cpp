@@ -173,11 +173,14 @@ int CMainFrameCombine::OnCreate(LPCREATESTRUCT lpCreateStruct)
     UpdateTexts();
     timed.emplace("combine-recalc");
     RecalcLayout();
-    // The empty grid shows its cells from the start; pictures on their way lay out their own.
-    if (picturesFollow)
+    // The empty grid shows its cells from the start; pictures on their way lay out their own,
+    // and the source pane reads the disk's folders once they show.
+    if (picturesFollow) {
         PostMessage(WM_COMBINE_FIRST_LAYOUT);
-    else
+    } else {
+        sourceBar.FillTree();
         basicBar.ApplyLayout();
+    }
     timed.reset();
     modified = 0;
     return 0;
@@ -470,6 +473,11 @@ void CMainFrameCombine::LoadCellDelay(DWORD)
 void CMainFrameCombine::ShowNote(const wchar_t* text)
 {
     NotifyAtCursor(text);
+}
+
+void CMainFrameCombine::PassShown()
+{
+    sourceBar.FillTreeSoon();
 }
 
 void CMainFrameCombine::SetSelectedLayer(int layer)

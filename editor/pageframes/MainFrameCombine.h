@@ -132,6 +132,7 @@ public:
     void ShowInImageBar(int index) override;
     void LoadCellDelay(DWORD delay) override;
     void ShowNote(const wchar_t* text) override;
+    void PassShown() override;
 
     // ICombineBarHost
     CCombineView* CombineView() override { return view.m_hWnd ? &view : nullptr; }

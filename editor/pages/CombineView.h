@@ -38,6 +38,8 @@ public:
     virtual void LoadCellDelay(DWORD delay) = 0;
     // A short note for the user (already translated).
     virtual void ShowNote(const wchar_t* text) = 0;
+    // A pass's cells are all in and shown.
+    virtual void PassShown() {}
 };
 
 class CCombineView : public CLayeredViewWnd, public CombineCanvasHost {
