@@ -26,7 +26,9 @@ bool MakeCanvasPicture(CZVImage& canvas, RGBQUAD colour, long width, long height
     }
     if (!canvas.Create(DWORD(width), DWORD(height), 24) || !canvas.AlphaCreate())
         return false;
-    canvas.AlphaSet(colour.rgbReserved);
+    // A new plane is opaque.
+    if (colour.rgbReserved != 255)
+        canvas.AlphaSet(colour.rgbReserved);
     return canvas.SetRectColor(RECT{0, 0, width, height}, colour, true);
 }
 
