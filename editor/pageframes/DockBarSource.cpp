@@ -180,7 +180,6 @@ bool CSrcPicListView::OnToolBarItemClicked(unsigned int id)
 
 BEGIN_MESSAGE_MAP(CDockBarSource, CKQDockingControlBar)
     ON_WM_CREATE()
-    ON_WM_TIMER()
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -205,22 +204,6 @@ int CDockBarSource::OnCreate(LPCREATESTRUCT cs)
         return -1;
     m_wndList.ChangeIconSize(CKQPicListView::KQ_LS_ICON_SMALL, false);
     return 0;
-}
-
-void CDockBarSource::FillTreeSoon()
-{
-    if (!m_treeFilled && m_hWnd)
-        SetTimer(kFillTreeTimer, 50, nullptr);
-}
-
-void CDockBarSource::OnTimer(UINT_PTR id)
-{
-    if (id != kFillTreeTimer) {
-        CKQDockingControlBar::OnTimer(id);
-        return;
-    }
-    KillTimer(kFillTreeTimer);
-    FillTree();
 }
 
 void CDockBarSource::FillTree()

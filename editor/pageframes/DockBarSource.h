@@ -70,9 +70,8 @@ public:
     // The splitter fills the pane; a new height gives the tree one third of it.
     void AdjustLayout();
     // The tree reads the disk's folders and opens on the first, once (a few hundred
-    // milliseconds): now, or once the messages waiting have been handled.
+    // milliseconds).
     void FillTree();
-    void FillTreeSoon();
 
     CBCGPSplitterWnd m_wndSplitter;
     CCombineShellTree m_wndTree;
@@ -81,11 +80,9 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
-    afx_msg void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 
 private:
-    static constexpr UINT_PTR kFillTreeTimer = 1;
     int m_splitterHeight = -1;
     bool m_treeFilled = false;
 };

@@ -477,7 +477,21 @@ void CMainFrameCombine::ShowNote(const wchar_t* text)
 
 void CMainFrameCombine::PassShown()
 {
-    sourceBar.FillTreeSoon();
+    // After the cells' paint, which the view's redraw timer brings.
+    if (!m_sourceFillDue && m_hWnd && sourceBar.m_hWnd) {
+        m_sourceFillDue = true;
+        SetTimer(kFillSourceTimer, 60, nullptr);
+    }
+}
+
+void CMainFrameCombine::OnTimer(UINT_PTR id)
+{
+    if (id != kFillSourceTimer) {
+        CModeFrame::OnTimer(id);
+        return;
+    }
+    KillTimer(kFillSourceTimer);
+    sourceBar.FillTree();
 }
 
 void CMainFrameCombine::SetSelectedLayer(int layer)

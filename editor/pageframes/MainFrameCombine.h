@@ -187,6 +187,7 @@ protected:
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnSetFocus(CWnd*) {}
     afx_msg LRESULT OnFirstLayout(WPARAM, LPARAM);
+    afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnAddPictureCommand() { OnAddPicture(); }
     // F6: the focus to the next of the view and the panes' lists.
     afx_msg void OnNextPane();
@@ -231,5 +232,7 @@ private:
     void ShowPointer(POINT at);
     void ShowStatus(UINT pane, const CStringW& text, CStringW& shown);
     CStringW m_shownPosition, m_shownRect;
+    static constexpr UINT_PTR kFillSourceTimer = 0x5C31;
+    bool m_sourceFillDue = false;
     ModeKind m_handedTo = ModeKind::Count;
 };

@@ -418,6 +418,8 @@ TEST_F(CombineFrameTest, CommandLinePicturesFillTheFirstCells)
     EXPECT_EQ(800, frame->GetCanvasSize().cy);
     // The pictures' pass is the first layout: the stored grid is not laid out and painted first.
     EXPECT_EQ(1, frame->basicBar.m_fullPasses);
+    // The source pane's folders are read once the pictures show.
+    EXPECT_TRUE(PumpUntil([&] { return frame->sourceBar.m_wndTree.GetRootItem() != nullptr; }, 5000));
 
     frame->modified = 0;
     frame->AddPictureFiles({broken});
