@@ -191,6 +191,9 @@ LRESULT CMainFrameCombine::OnFirstLayout(WPARAM, LPARAM)
     picturesFollow = false;
     if (basicBar.m_fullPasses == 0)
         basicBar.ApplyLayout();
+    // Without a pass under way no render ends to show the folders.
+    if (basicBar.m_fullPasses == 0)
+        PassShown();
     return 0;
 }
 
