@@ -406,16 +406,23 @@ void CLumivoToolsApp::ShowCombineFrame()
     }
     auto* frame = new CMainFrameCombine;
     m_pCombineFrame = frame;
+    frame->picturesFollow = m_cmdInfo.m_fileList.GetCount() > 0 || m_handOverOpening == ModeKind::Combine;
+    std::optional<open_times::Scope> timed(std::in_place, "combine-create");
     if (!frame->LoadFrame(IDR_COMBINE_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         // The frame deleted itself.
         m_pCombineFrame = nullptr;
         return;
     }
     m_pMainWnd = frame;
+    timed.emplace("combine-show");
     frame->ShowWindow(SW_SHOWMAXIMIZED);
+    timed.emplace("combine-update");
     frame->UpdateWindow();
+    timed.emplace("combine-texts");
     frame->UpdateTexts();
+    timed.emplace("combine-skin");
     frame->ApplySkin();
+    timed.reset();
     std::vector<std::wstring> paths = TakeCommandLineFiles();
     if (paths.empty())
         return;
@@ -646,7 +653,10 @@ IModeTarget* CLumivoToolsApp::OpenForHandOver(ModeKind from, ModeKind to, CWnd* 
     const bool showing = giver && giver->m_hWnd && giver->IsWindowVisible();
     if (showing)
         giver->ShowWindow(SW_HIDE);
+    // A frame made for the hand-over knows that pictures follow.
+    m_handOverOpening = to;
     IModeTarget* target = OpenModeTarget(to);
+    m_handOverOpening = ModeKind::Count;
     if (!target) {
         if (showing && giver->m_hWnd)
             giver->ShowWindow(SW_SHOW);

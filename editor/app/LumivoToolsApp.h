@@ -188,6 +188,8 @@ private:
 
     bool m_bWinsock = false;
     std::unique_ptr<CPictureReadAhead> m_earlyRead;
+    // The mode whose frame a hand-over is opening (Count: none).
+    ModeKind m_handOverOpening = ModeKind::Count;
 };
 
 CLumivoToolsApp* GetLumivoToolsApp();

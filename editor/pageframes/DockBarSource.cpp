@@ -203,11 +203,18 @@ int CDockBarSource::OnCreate(LPCREATESTRUCT cs)
     if (!m_wndList.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &m_wndSplitter, kListId))
         return -1;
     m_wndList.ChangeIconSize(CKQPicListView::KQ_LS_ICON_SMALL, false);
+    return 0;
+}
+
+void CDockBarSource::FillTree()
+{
+    if (m_treeFilled || !m_wndTree.m_hWnd)
+        return;
+    m_treeFilled = true;
     m_wndTree.InitStyle();
     // The tree opens on its first folder, which the list then shows.
     if (HTREEITEM start = m_wndTree.GetPicturesItem() ? m_wndTree.GetPicturesItem() : m_wndTree.GetRootItem())
         m_wndTree.SelectItem(start);
-    return 0;
 }
 
 void CDockBarSource::OnSize(UINT type, int cx, int cy)

@@ -69,6 +69,9 @@ public:
     void SetHost(ISourcePaneHost* host) { m_wndList.SetHost(host); }
     // The splitter fills the pane; a new height gives the tree one third of it.
     void AdjustLayout();
+    // The tree reads the disk's folders and opens on the first, once (a few hundred
+    // milliseconds).
+    void FillTree();
 
     CBCGPSplitterWnd m_wndSplitter;
     CCombineShellTree m_wndTree;
@@ -81,4 +84,5 @@ protected:
 
 private:
     int m_splitterHeight = -1;
+    bool m_treeFilled = false;
 };

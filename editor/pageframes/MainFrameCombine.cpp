@@ -7,6 +7,7 @@
 #include <windowsx.h>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include "CombineBarsIds.h"
 #include "CombineFrameIds.h"
 #include "EditorAppState.h"
@@ -155,21 +156,44 @@ int CMainFrameCombine::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // picture dialogs have no edit view here.
     RegisterToolHostFrame(RUNTIME_CLASS(CMainFrameCombine), ToolHostKind::Combiner,
                           [](CWnd*) -> CPicEditView* { return nullptr; });
+    std::optional<open_times::Scope> timed(std::in_place, "combine-caption");
     if (!modeframe::CreateCaptionButtons(ribbon, this, kCombineRibbonId, kCombineCaptionButtons,
                                          std::size(kCombineCaptionButtons), m_icons, IDB_SPLIT_CAPTION))
         return -1;
+    timed.emplace("combine-view");
     if (!view.CreateEx(0, nullptr, L"", kCombineViewStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
         return -1;
+    timed.emplace("combine-bars");
     if (!CreateBars(work))
         return -1;
     for (UINT id : kCombineHiddenListButtons)
         listBar.m_wndList.ShowButton(id, false);
     m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_COMBINE_TOOLBAR));
+    timed.emplace("combine-texts");
     UpdateTexts();
+    timed.emplace("combine-recalc");
     RecalcLayout();
-    // The empty grid shows its cells from the start.
-    basicBar.ApplyLayout();
+    // The empty grid shows its cells from the start; pictures on their way lay out their own,
+    // and the source pane reads the disk's folders once they show.
+    if (picturesFollow) {
+        PostMessage(WM_COMBINE_FIRST_LAYOUT);
+    } else {
+        sourceBar.FillTree();
+        basicBar.ApplyLayout();
+    }
+    timed.reset();
     modified = 0;
+    return 0;
+}
+
+LRESULT CMainFrameCombine::OnFirstLayout(WPARAM, LPARAM)
+{
+    picturesFollow = false;
+    if (basicBar.m_fullPasses == 0)
+        basicBar.ApplyLayout();
+    // Without a pass under way no render ends to show the folders.
+    if (basicBar.m_fullPasses == 0)
+        PassShown();
     return 0;
 }
 
@@ -452,6 +476,25 @@ void CMainFrameCombine::LoadCellDelay(DWORD)
 void CMainFrameCombine::ShowNote(const wchar_t* text)
 {
     NotifyAtCursor(text);
+}
+
+void CMainFrameCombine::PassShown()
+{
+    // After the cells' paint, which the view's redraw timer brings.
+    if (!m_sourceFillDue && m_hWnd && sourceBar.m_hWnd) {
+        m_sourceFillDue = true;
+        SetTimer(kFillSourceTimer, 60, nullptr);
+    }
+}
+
+void CMainFrameCombine::OnTimer(UINT_PTR id)
+{
+    if (id != kFillSourceTimer) {
+        CModeFrame::OnTimer(id);
+        return;
+    }
+    KillTimer(kFillSourceTimer);
+    sourceBar.FillTree();
 }
 
 void CMainFrameCombine::SetSelectedLayer(int layer)

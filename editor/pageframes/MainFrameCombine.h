@@ -139,6 +139,7 @@ public:
     void ShowInImageBar(int index) override;
     void LoadCellDelay(DWORD delay) override;
     void ShowNote(const wchar_t* text) override;
+    void PassShown() override;
 
     // ICombineBarHost
     CCombineView* CombineView() override { return view.m_hWnd ? &view : nullptr; }
@@ -168,6 +169,12 @@ public:
     CPagesManage model;
     int32_t modified = 0;
     std::wstring documentPath;
+    // Set before the window is made when pictures come at once (the command line's, a hand-over):
+    // their pass is the first layout, with the grid they need, instead of the stored grid laid
+    // out and painted first. A frame that got no picture lays the stored grid out once the
+    // messages already posted have been handled.
+    bool picturesFollow = false;
+    static constexpr UINT WM_COMBINE_FIRST_LAYOUT = WM_APP + 0x2C1;
     HMENU mainMenu = nullptr;         // menu 449 (owned): pop-up 0 the main menu
     HMENU backgroundMenu = nullptr;   // its pop-up 1, "Insert new background"
 
@@ -186,6 +193,8 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnSetFocus(CWnd*) {}
+    afx_msg LRESULT OnFirstLayout(WPARAM, LPARAM);
+    afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnAddPictureCommand() { OnAddPicture(); }
     // F6: the focus to the next of the view and the panes' lists.
     afx_msg void OnNextPane();
@@ -230,5 +239,7 @@ private:
     void ShowPointer(POINT at);
     void ShowStatus(UINT pane, const CStringW& text, CStringW& shown);
     CStringW m_shownPosition, m_shownRect;
+    static constexpr UINT_PTR kFillSourceTimer = 0x5C31;
+    bool m_sourceFillDue = false;
     ModeKind m_handedTo = ModeKind::Count;
 };

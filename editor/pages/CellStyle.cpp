@@ -1,6 +1,8 @@
 #include "CellStyle.h"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 #include "ImageLimits.h"
 #include "LayerInfo.h"
@@ -26,8 +28,22 @@ bool MakeCanvasPicture(CZVImage& canvas, RGBQUAD colour, long width, long height
     }
     if (!canvas.Create(DWORD(width), DWORD(height), 24) || !canvas.AlphaCreate())
         return false;
-    canvas.AlphaSet(colour.rgbReserved);
-    return canvas.SetRectColor(RECT{0, 0, width, height}, colour, true);
+    // A large canvas is filled in bands of rows on a few threads: writing its memory the first
+    // time is most of its cost.
+    const long bands = std::clamp<long>(height / 512, 1, 4);
+    std::atomic<bool> filled{true};
+    const auto fill = [&](long band) {
+        const RECT rows = {0, LONG(height * band / bands), LONG(width), LONG(height * (band + 1) / bands)};
+        if (!canvas.SetRectColor(rows, colour, false))
+            filled = false;
+    };
+    std::vector<std::thread> helpers;
+    for (long band = 1; band < bands; ++band)
+        helpers.emplace_back(fill, band);
+    fill(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    return filled;
 }
 
 bool StyleCellPicture(const CxImage& unstyled, const CellStyle& style, CZVImage& styled)

@@ -40,13 +40,13 @@ bool RunCombineLayout(CombineSettings& settings, COLORREF outlineColour, CPagesM
     settings.canvasWidth = int32_t(canvas.width);
     settings.canvasHeight = int32_t(canvas.height);
     if (full) {
-        {
-            open_times::Scope timed("combine-canvas");
-            host.NewCanvas(long(canvas.width), long(canvas.height));
-        }
+        // The cells render on the model's workers while the canvas is made here; their results
+        // are laid in on this thread, after it.
         model.FitAllPictures();
         host.StartResultTimer();
         model.QueueAllPictures();
+        open_times::Scope timed("combine-canvas");
+        host.NewCanvas(long(canvas.width), long(canvas.height));
     } else {
         host.ResizeCanvas(long(canvas.width), long(canvas.height));
         model.FitAllPictures();

@@ -81,8 +81,11 @@ void CCombineView::OnTimer(UINT_PTR nIDEvent)
 LRESULT CCombineView::OnRenderDone(WPARAM, LPARAM)
 {
     KillTimer(kResultTimer);
-    if (!Active())
+    if (!Active()) {
+        if (m_host)
+            m_host->PassShown();
         return 0;
+    }
     const double start = open_times::Enabled() ? open_times::NowMs() : 0;
     TakeRenderResults();
     Recomposed(false);
@@ -96,6 +99,7 @@ LRESULT CCombineView::OnRenderDone(WPARAM, LPARAM)
         }
         open_times::Record("combine-shown", shown, start);
     }
+    m_host->PassShown();
     return 0;
 }
 

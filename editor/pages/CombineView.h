@@ -38,6 +38,8 @@ public:
     virtual void LoadCellDelay(DWORD delay) = 0;
     // A short note for the user (already translated).
     virtual void ShowNote(const wchar_t* text) = 0;
+    // A pass's cells are all in and shown.
+    virtual void PassShown() {}
 };
 
 class CCombineView : public CLayeredViewWnd, public CombineCanvasHost {
@@ -190,8 +192,16 @@ private:
     ZVPOINTF CellOrigin(const RECT& cell) const;
     // A cell layer: style, size, place and shadow; the pictures are taken over.
     void SetUpCellLayer(CLayerInfo& layer, int cell, const RECT& rect, CZVImage& unstyled, CZVImage& styled);
+    // A cell's picture fitted to its rectangle (taken over when it fits) and styled; safe on any
+    // thread while the style stays.
+    bool PrepareCell(CZVImage& picture, const RECT& rect, CZVImage& unstyled, CZVImage& styled) const;
+    // The prepared pictures laid into cell `cell` (its layer made or replaced) and composed.
+    BOOL PlaceCell(int cell, const RECT& rect, CZVImage& unstyled, CZVImage& styled, bool makeCurrent);
     // A cell layer not rendered yet: nothing drawn, nothing hit.
     void AddPendingCell(int cell, const RECT& rect);
+    // The composite made again from the layers, or dropped until it is asked for where the canvas
+    // shows reduced; the caller holds the document's lock.
+    void StartComposite();
     // The composite from the layers (made again unless the cells were composed into it as they
     // came and full is false), and the canvas repainted.
     void Recomposed(bool full = true);

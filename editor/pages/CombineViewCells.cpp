@@ -1,7 +1,9 @@
 // The combiner's canvas and cells: the canvas picture fitted into the window, the rendered cells
 // laid in by index with their style, the cells placed again after a new margin, and re-styled.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include "CanvasViewMath.h"
 #include "CombineAnimation.h"
 #include "CombineView.h"
@@ -61,7 +63,12 @@ void CCombineView::FitCanvas(long width, long height)
 void CCombineView::NewCanvas(long width, long height)
 {
     CZVImage canvas;
-    if (!MakeCanvas(width, height, canvas)) {
+    bool made = false;
+    {
+        open_times::Scope timed("canvas-make");
+        made = MakeCanvas(width, height, canvas);
+    }
+    if (!made) {
         m_canvasMissing = true;
         if (m_host)
             m_host->ShowNote(TranslateString(L"The canvas could not be made; the combination stays as it was."));
@@ -91,9 +98,7 @@ void CCombineView::NewCanvas(long width, long height)
         doc.layers.currentId = 0;
         doc.layers.currentType = LAYER_BACKGROUND;
         frame.Reset();
-        // The cells that follow are composed onto it one by one.
-        doc.RebuildComposite();
-        m_composedInPlace = true;
+        StartComposite();
     }
     m_canvas.Destroy();
     m_canvasMissing = false;
@@ -126,8 +131,7 @@ void CCombineView::ResizeCanvas(long width, long height)
             doc.CalcLayerTracker(&layer);
         }
         doc.layers.currentId = std::min<int32_t>(current, int32_t(doc.layers.layers.size()) - 1);
-        doc.RebuildComposite();
-        m_composedInPlace = true;
+        StartComposite();
     }
     m_canvasMissing = false;
     UpdateScrollBars();
@@ -155,8 +159,8 @@ void CCombineView::UpdateBackgroundLayer()
             return;
         doc.layers.layers[0].ownAlpha = 1;
         doc.layers.currentId = current;
-        doc.RebuildComposite();
-        m_composedInPlace = true;
+        doc.scaledComposite.Destroy();
+        StartComposite();
     }
     RequestRedraw();
 }
@@ -231,21 +235,32 @@ BOOL CCombineView::LayInCell(const CZVImage& picture, int cell, bool makeCurrent
     return picture.IsValid() && copy.Copy(picture) ? LayInCell(std::move(copy), cell, makeCurrent) : FALSE;
 }
 
+bool CCombineView::PrepareCell(CZVImage& picture, const RECT& rect, CZVImage& unstyled, CZVImage& styled) const
+{
+    open_times::Scope timed("cell-style");
+    const long width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0 || !picture.IsValid())
+        return false;
+    const bool fits = long(picture.GetWidth()) == width && long(picture.GetHeight()) == height;
+    if (fits ? !unstyled.Transfer(picture) : !StretchToCell(picture, width, height, unstyled))
+        return false;
+    return StyleCellPicture(unstyled, m_style, styled);
+}
+
 BOOL CCombineView::LayInCell(CZVImage&& picture, int cell, bool makeCurrent)
 {
     if (!m_host || m_canvasMissing || !picture.IsValid())
         return FALSE;
-    open_times::Scope timed("cell-compose", cell);
     const RECT rect = GetCellRect(cell);
-    const long width = rect.right - rect.left, height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0)
-        return FALSE;
     CZVImage unstyled, styled;
-    const bool fits = long(picture.GetWidth()) == width && long(picture.GetHeight()) == height;
-    if (fits ? !unstyled.Transfer(picture) : !StretchToCell(picture, width, height, unstyled))
+    if (!PrepareCell(picture, rect, unstyled, styled))
         return FALSE;
-    if (!StyleCellPicture(unstyled, m_style, styled))
-        return FALSE;
+    return PlaceCell(cell, rect, unstyled, styled, makeCurrent);
+}
+
+BOOL CCombineView::PlaceCell(int cell, const RECT& rect, CZVImage& unstyled, CZVImage& styled, bool makeCurrent)
+{
+    open_times::Scope timed("cell-compose", cell);
     {
         CDocumentLockScope hold(doc.lock);
         std::vector<CLayerInfo>& list = doc.layers.layers;
@@ -353,7 +368,21 @@ void CCombineView::ComposeCellInPlace(CLayerInfo& layer, const RECT& cell, bool 
     }
     if (!doc.composite.CombineImage(layer.displayed, cell.left, cell.top))
         m_composedInPlace = false;
-    doc.scaledComposite.Destroy();
+}
+
+void CCombineView::StartComposite()
+{
+    // The cells that follow are composed onto the full-size composite one by one where the
+    // canvas shows at full size. Shown reduced, the screen draws the composite at the view's
+    // zoom, made from reduced copies of the layers; the full-size one is made only when it is
+    // asked for (a save, a copy, a print) and then kept up to date as the cells come.
+    if (doc.zoom >= 1.0f) {
+        doc.RebuildComposite();
+        m_composedInPlace = true;
+    } else {
+        doc.composite.Destroy();
+        m_composedInPlace = false;
+    }
 }
 
 const CZVImage& CCombineView::Composite()
@@ -429,10 +458,12 @@ void CCombineView::Recomposed(bool full)
 {
     {
         CDocumentLockScope hold(doc.lock);
-        doc.scaledComposite.Destroy();
+        // Every layer's reduced copy is made again after a full change; cells just laid in come
+        // with none, and only theirs are made at the next paint.
+        if (full)
+            doc.scaledComposite.Destroy();
         if (full || !m_composedInPlace)
-            doc.RebuildComposite();
-        m_composedInPlace = true;
+            StartComposite();
     }
     RequestRedraw();
     if (m_hWnd)
@@ -445,13 +476,36 @@ BOOL CCombineView::TakeRenderResults()
         return FALSE;
     // Taken out under the result mutex, laid in after it is released.
     std::vector<RenderResult> results = m_host->Model().TakeResults();
+    // Each cell is fitted and styled on its own (a few threads for a batch), then laid in in
+    // the order the results came.
+    struct Cell {
+        RenderResult* result;
+        RECT rect;
+        CZVImage unstyled, styled;
+        bool ready = false;
+    };
+    std::vector<Cell> cells;
+    if (!m_canvasMissing)
+        for (RenderResult& result : results)
+            if ((result.kind == kResultNewSlot || result.kind == kResultUpdateSlot) && result.image.IsValid())
+                cells.push_back(Cell{&result, GetCellRect(result.slot)});
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < cells.size(); i = next++)
+            cells[i].ready = PrepareCell(cells[i].result->image, cells[i].rect, cells[i].unstyled, cells[i].styled);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 0; t + 1 < std::min<size_t>(cells.size(), 4); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
     bool laid = false;
-    for (RenderResult& result : results) {
-        if (result.kind == kResultNewSlot)
-            laid = LayInCell(std::move(result.image), result.slot, false) || laid;
-        else if (result.kind == kResultUpdateSlot)
-            laid = LayInCell(std::move(result.image), result.slot, true) || laid;
-    }
+    for (Cell& cell : cells)
+        if (cell.ready)
+            laid = PlaceCell(cell.result->slot, cell.rect, cell.unstyled, cell.styled,
+                             cell.result->kind == kResultUpdateSlot) ||
+                   laid;
     // The end of a full pass chooses the first cell, whichever of the timer and the render-done
     // message takes its last pictures.
     if (m_selectFirstCell && !m_cellDrag) {

@@ -445,17 +445,24 @@ bool CxImage::SetRectColor(RECT rect, RGBQUAD colour, bool keepAlpha)
     if (left >= right || top >= bottom)
         return false;
     const BYTE index = m_bpp == 8 ? GetNearestIndex(colour) : 0;
+    const bool grey = colour.rgbBlue == colour.rgbGreen && colour.rgbGreen == colour.rgbRed;
+    const BYTE* first = nullptr;   // the first row filled, copied into the others
     for (long row = top; row < bottom; ++row) {
         const long y = static_cast<long>(m_height) - 1 - row;
         BYTE* p = Row(y);
         if (m_bpp == 8) {
             std::memset(p + left, index, right - left);
+        } else if (grey) {
+            std::memset(p + left * 3, colour.rgbRed, size_t(right - left) * 3);
+        } else if (first) {
+            std::memcpy(p + left * 3, first, size_t(right - left) * 3);
         } else {
             for (long x = left; x < right; ++x) {
                 p[x * 3] = colour.rgbBlue;
                 p[x * 3 + 1] = colour.rgbGreen;
                 p[x * 3 + 2] = colour.rgbRed;
             }
+            first = p + left * 3;
         }
         if (!keepAlpha && m_alpha)
             std::memset(AlphaGetPointer(left, y), colour.rgbReserved, right - left);

@@ -175,6 +175,13 @@ protected:
         Settle(*frame);
         return frame;
     }
+    // The frame as the splitter's hand-over opens it, before it is given anything.
+    CMainFrameCombine* OpenForPieces()
+    {
+        if (!theApp.OpenForHandOver(ModeKind::Split, ModeKind::Combine, nullptr))
+            return nullptr;
+        return theApp.m_pCombineFrame;
+    }
     // The model's pass over and its cells laid into the view.
     static void Settle(CMainFrameCombine& frame)
     {
@@ -409,6 +416,10 @@ TEST_F(CombineFrameTest, CommandLinePicturesFillTheFirstCells)
         EXPECT_TRUE(frame->view.doc.layers.GetLayer(layer)->displayed.IsValid()) << layer;
     EXPECT_EQ(1040, frame->GetCanvasSize().cx);
     EXPECT_EQ(800, frame->GetCanvasSize().cy);
+    // The pictures' pass is the first layout: the stored grid is not laid out and painted first.
+    EXPECT_EQ(1, frame->basicBar.m_fullPasses);
+    // The source pane's folders are read once the pictures show.
+    EXPECT_TRUE(PumpUntil([&] { return frame->sourceBar.m_wndTree.GetRootItem() != nullptr; }, 5000));
 
     frame->modified = 0;
     frame->AddPictureFiles({broken});
@@ -900,7 +911,7 @@ TEST_F(CombineFrameTest, PiecesFromTheSplitterMakeTheGrid)
                       {L"Round", 0}, {L"Opacity", 100}};
         for (const auto& value : stored)
             theApp.WriteProfileInt(L"Combine", value.key, value.value);
-        CMainFrameCombine* frame = OpenFrame();
+        CMainFrameCombine* frame = OpenForPieces();
         ASSERT_NE(nullptr, frame);
         if (c.storedWidth)
             ASSERT_EQ(c.storedWidth, frame->basicBar.Settings().cellWidth);
@@ -929,11 +940,27 @@ TEST_F(CombineFrameTest, PiecesFromTheSplitterMakeTheGrid)
             misplaced += p.rgbRed + 256 * ((p.rgbGreen - 100) / 50) != i;
         }
         EXPECT_EQ(0, misplaced);
+        // One layout, the pieces' own grid.
+        EXPECT_EQ(1, frame->basicBar.m_fullPasses);
         theApp.m_pMainWnd = nullptr;
         frame->DestroyWindow();
         theApp.m_pCombineFrame = nullptr;
         PumpPending();
     }
+}
+
+// A frame opened for pictures that then bring none lays the stored grid out, once.
+TEST_F(CombineFrameTest, AHandOverWithoutPicturesGetsTheStoredGrid)
+{
+    CMainFrameCombine* frame = OpenForPieces();
+    ASSERT_NE(nullptr, frame);
+    std::vector<CZVImage> none;
+    EXPECT_FALSE(frame->TakePieces(none, 2, 2, SIZE{10, 10}));
+    Settle(*frame);
+    EXPECT_EQ(1, frame->basicBar.m_fullPasses);
+    const CombineSettings& s = frame->basicBar.Settings();
+    EXPECT_EQ(s.rows * s.columns, frame->view.GetCellCount());
+    EXPECT_EQ(size_t(s.rows * s.columns) + 1, frame->view.doc.layers.layers.size());
 }
 
 class SourcePaneTest : public CombineFrameTest {

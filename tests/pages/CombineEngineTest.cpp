@@ -334,7 +334,8 @@ TEST(CombineLayoutTest, FullAndLightPasses)
     s.opacity = 50;
     ASSERT_TRUE(RunCombineLayout(s, RGB(10, 20, 30), model, host, true));
     model.StopSlotThreads();
-    EXPECT_EQ(host.steps, "stop started new 140x75 timer modified");
+    // The renders start (the result timer with them) before the canvas is made.
+    EXPECT_EQ(host.steps, "stop started timer new 140x75 modified");
     EXPECT_EQ(host.style.thickness, 2);
     EXPECT_EQ(host.style.radius, 4);
     EXPECT_EQ(host.style.opacity, 50);
