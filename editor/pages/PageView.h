@@ -115,6 +115,13 @@ public:
     bool IsSlotLayerSelected();
     // The id of a free picture added now: its layer goes right below the first text or material.
     int NewFreePictureId();
+    // The model's pictures from `first` on are new to a page without slots: the grid grows to
+    // hold them all, so that each lands in a cell of its own, and they are queued for layers on
+    // the pictures' top. Every route that adds free pictures ends here.
+    void QueueNewFreePictures(int first);
+    // The free pictures' grid, of about the page's proportions, sized for `count` pictures:
+    // always, or only when they outnumber its cells.
+    void SizeFreeGrid(int count, bool always);
     // The page model's index of the picture whose layer is selected; -1 when none is.
     int SelectedPictureIndex();
     void UpdateCanvasSizeTexts();

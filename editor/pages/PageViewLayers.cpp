@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "CanvasDialogRules.h"
 #include "OpenTimes.h"
+#include "PageCommandRules.h"
 #include "PageView.h"
 #include "PagesManage.h"
 #include "ZVObjGraph.h"
@@ -280,6 +281,30 @@ int CPageView::NewFreePictureId()
 {
     // A new free picture goes below the texts and materials, right on the pictures' top.
     return FirstUpperLayer() - 1;
+}
+
+void CPageView::QueueNewFreePictures(int first)
+{
+    CPagesManage* model = Model();
+    if (!model)
+        return;
+    SizeFreeGrid(model->GetPictureCount(), false);
+    model->QueueRenumbered(first, NewFreePictureId());
+}
+
+void CPageView::SizeFreeGrid(int count, bool always)
+{
+    if (!always && count <= m_placement.columns * m_placement.rows)
+        return;
+    const SIZE page = GetCanvasSize();
+    const FreeLayoutGrid grid = FreeLayoutGridOf(page.cx, page.cy, count);
+    if (grid.columns <= 0)
+        return;
+    RandomPlacement placement = m_placement;
+    placement.columns = grid.columns;
+    // The proportions' grid may fall short of the count (2 x 2 for 5 on a 3:2 page): rows are added.
+    placement.rows = std::max(grid.rows, (count + grid.columns - 1) / grid.columns);
+    SetRandomPlacement(placement);
 }
 
 int CPageView::FirstUpperLayer()
