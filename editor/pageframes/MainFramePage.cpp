@@ -246,6 +246,11 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
     }
     // Each picture added moved the model's current index on; the picture selected on the page
     // stays the one the Image bar shows and crops.
+    ShowSelectedPicture();
+}
+
+void CMainFramePage::ShowSelectedPicture()
+{
     if (const int selected = view.SelectedPictureIndex(); selected >= 0)
         pages.SetCurrentIndex(selected);
     RefreshImageBar();
@@ -367,7 +372,6 @@ bool CMainFramePage::LoadTemplate(const wchar_t* path)
 void CMainFramePage::ReloadTemplate()
 {
     view.ReloadTemplate();
-    RefreshImageBar();
     pages.QueueAllPictures();
 }
 
@@ -398,11 +402,11 @@ void CMainFramePage::DeleteCurrentPicture()
     if (selected < 1 && (byId || kind == 2 || kind == 6))
         return;
     modified = 1;
-    imageBar.ClearPicture();
     // A text or a material image is a layer only; the picture bound to it goes by its id.
     if (kind == 2 || kind == 6) {
         pages.RemovePictureById(selected - 1);
         view.DeleteLayerKeepSlots();
+        ShowSelectedPicture();
         RefreshSourceList();
         return;
     }
@@ -432,6 +436,7 @@ void CMainFramePage::DeleteCurrentPicture()
         if (current >= 0 && size_t(current) < pages.m_template.Lock().GetSlotCount())
             pages.QueueFrom(current);
     }
+    ShowSelectedPicture();
     RefreshSourceList();
 }
 

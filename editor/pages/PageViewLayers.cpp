@@ -45,7 +45,6 @@ bool CPageView::ApplyRandomPlacement(const RandomPlacement& settings)
     SetRandomPlacement(settings);
     model->CancelRendering();
     ReloadTemplate();
-    m_host->RefreshImageBar();
     model->QueueAllPictures();
     return true;
 }
@@ -158,6 +157,9 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
             for (int i = 0; i < count; ++i)
                 model->FitPictureToSlot(i, false);
         }
+        // The Image bar shows the current picture, the one the source list highlights, with its
+        // frame on the layout shown now.
+        m_host->RefreshImageBar();
     }
     backgroundStale = 1;
     Changed();

@@ -541,6 +541,76 @@ TEST_F(PageCommandsTest, AfterADragSwapTheImageBarCropsTheSelectedSlotsPicture)
     }
 }
 
+// The Image bar shows the picture the source list highlights, and that is the picture selected on
+// the page when one is; none highlighted, the bar is empty. So after a layout chosen from the
+// list (the picture current before stays current, empty slots added or not) and after a picture
+// deleted on the page or from the list.
+TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
+{
+    const std::wstring free = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
+    const std::vector<std::wstring> three = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")};
+    CMainFramePage* frame = nullptr;
+    const auto show = [&](int layer) {
+        frame->view.SetSelectedLayer(layer);
+        frame->pages.SetCurrentIndex(frame->view.SelectedPictureIndex());
+        frame->RefreshImageBar();
+        PumpPending();
+    };
+    const auto highlighted = [&] {
+        CKQSrcListView& list = frame->sourceBar.m_wndList;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetItemState(i) & KQLS_SELECTED)
+                return i;
+        return -1;
+    };
+    struct Case {
+        const char* name;
+        bool freePage;
+        bool keepsCurrent;
+        int layer;   // selected on the page, its picture shown in the Image bar, before the act
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"layout chosen from the list", false, true, 2,
+         [&] {
+             CKQSceneListView& list = frame->methodBar.List(PAGE_TEMPLATE);
+             list.SetResRoot((BinDir() + L"\\Data").c_str());
+             list.ReloadScenes();
+             list.WaitFolderWorker();
+             ASSERT_GT(list.GetItemCount(), 0);
+             list.OnItemClicked(0);
+         }},
+        {"picture deleted on the page", true, false, 2, [&] { frame->SendMessage(WM_COMMAND, ID_EDIT_DELETE); }},
+        {"picture deleted from the list", true, false, 3,
+         [&] { EXPECT_TRUE(frame->sourceBar.m_wndList.ItemCloseBTClicked(0)); }},
+    };
+    g_boxAnswer = IDYES;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosePage();
+        frame = c.freePage ? OpenPage(free, PAGE_FREE_SCENE, three) : OpenFilledPage();
+        ASSERT_NE(nullptr, frame);
+        show(c.layer);
+        const auto before = PictureOf(*frame, frame->pages.GetCurrentIndex());
+        ASSERT_TRUE(before);
+        c.act();
+        WaitForPage(*frame);
+        const int shown = highlighted();
+        if (c.keepsCurrent)
+            EXPECT_EQ(before.get(), PictureOf(*frame, shown).get());
+        const CZVImage& bar = frame->imageBar.m_wndShots.GetPicture();
+        if (shown < 0) {
+            EXPECT_FALSE(bar.IsValid());
+        } else {
+            const auto picture = PictureOf(*frame, shown);
+            ASSERT_TRUE(picture);
+            EXPECT_TRUE(SamePicturePixels(*picture, bar)) << "highlighted " << shown;
+        }
+        if (const int selected = frame->view.SelectedPictureIndex(); selected >= 0)
+            EXPECT_EQ(selected, shown);
+    }
+}
+
 // Pictures joining the page leave the others as the user arranged them: a crop frame moved on a
 // template stays through Add, a hand-over and a drop; free pictures moved stay where they are.
 TEST_F(PageCommandsTest, AddingPicturesKeepsCropsAndPlaces)
