@@ -244,8 +244,8 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
     } else {
         pages.QueueFrom(first);
     }
-    // Each picture added moved the model's current index on; the picture selected on the page
-    // stays the one the Image bar shows and crops.
+    // A picture added may have become the current one; the picture selected on the page stays
+    // the one the Image bar shows and crops.
     ShowSelectedPicture();
 }
 

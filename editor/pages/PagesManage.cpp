@@ -272,10 +272,12 @@ bool CPagesManage::AddPicture(std::shared_ptr<const CKQImageFile> image, bool pl
     picture->image = std::move(image);
     // Placeholders appear while the list shows the pictures; the list is held while they do.
     SourceListLock list(placeholder ? m_owner.load() : nullptr);
+    // The picture the user works on stays current; with none, or with the last one current, the
+    // new picture is. A placeholder only fills a slot.
+    const int last = int(m_pictures.size()) - 1;
+    if (!placeholder && (m_current < 0 || m_current >= last))
+        m_current = last + 1;
     m_pictures.push_back(std::move(picture));
-    // A placeholder fills a slot; the picture the user works on stays current.
-    if (!placeholder)
-        ++m_current;
     return true;
 }
 

@@ -543,8 +543,9 @@ TEST_F(PageCommandsTest, AfterADragSwapTheImageBarCropsTheSelectedSlotsPicture)
 
 // The Image bar shows the picture the source list highlights, and that is the picture selected on
 // the page when one is; none highlighted, the bar is empty. So after a layout chosen from the
-// list (the picture current before stays current, empty slots added or not) and after a picture
-// deleted on the page or from the list.
+// list (the picture current before stays current, empty slots added or not), after a picture
+// duplicated (the original stays selected), and after a picture deleted on the page or from the
+// list.
 TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
 {
     const std::wstring free = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
@@ -581,6 +582,7 @@ TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
              list.OnItemClicked(0);
          }},
         {"picture deleted on the page", true, false, 2, [&] { frame->SendMessage(WM_COMMAND, ID_EDIT_DELETE); }},
+        {"picture duplicated", true, true, 2, [&] { frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE); }},
         {"picture deleted from the list", true, false, 3,
          [&] { EXPECT_TRUE(frame->sourceBar.m_wndList.ItemCloseBTClicked(0)); }},
     };
