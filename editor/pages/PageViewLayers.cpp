@@ -1,6 +1,7 @@
 // The page view's layers: a layout made into the background, the slot layers and the overlay;
 // the worker's images laid in; free pictures placed at random; texts and materials kept on top.
 #include <algorithm>
+#include <cmath>
 #include "CanvasDialogRules.h"
 #include "OpenTimes.h"
 #include "PageCommandRules.h"
@@ -388,6 +389,36 @@ bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int slot, int pictu
     return true;
 }
 
+int CPageView::FreeCellFor(int number, const PageOnScreen& page) const
+{
+    const RandomPlacement s = ClampPlacement(m_placement);
+    const int cells = s.columns * s.rows;
+    if (s.unordered || cells <= 0)
+        return number;
+    // The cells holding the middle of a picture on the page, in the page's own place on the canvas.
+    const float cellWidth = float(page.page.cx) / float(s.columns) * page.zoom;
+    const float cellHeight = float(page.page.cy) / float(s.rows) * page.zoom;
+    std::vector<bool> taken(size_t(cells), false);
+    for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
+        const CLayerInfo& layer = doc.layers.layers[i];
+        if (layer.type != LAYER_IMAGE || cellWidth <= 0 || cellHeight <= 0)
+            continue;
+        const float x = layer.location.x + float(layer.width) * page.zoom / 2 - float(page.offsetX);
+        const float y = layer.location.y + float(layer.height) * page.zoom / 2 - float(page.offsetY);
+        const int column = int(std::floor(x / cellWidth)), row = int(std::floor(y / cellHeight));
+        if (column >= 0 && column < s.columns && row >= 0 && row < s.rows)
+            taken[size_t(row * s.columns + column)] = true;
+    }
+    // The picture's own cell, or the next one on that no picture holds: pictures kept where they
+    // were (by the user, or in a grid grown since) may hold the cell its number gives.
+    for (int step = 0; step < cells; ++step) {
+        const int cell = (std::max(number, 0) + step) % cells;
+        if (!taken[size_t(cell)])
+            return cell;
+    }
+    return number;
+}
+
 bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot, int picture)
 {
     if (!image.IsValid())
@@ -402,7 +433,7 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot, int picture
     }
     const SIZE size = {long(image.GetWidth()), long(image.GetHeight())};
     const FreePicturePlace place =
-        PlaceFreePicture(size, onScreen, m_placement, upper - 1, m_outlineValue, m_random);
+        PlaceFreePicture(size, onScreen, m_placement, FreeCellFor(upper - 1, onScreen), m_outlineValue, m_random);
 
     CLayerInfo layer;
     layer.type = LAYER_IMAGE;

@@ -258,7 +258,8 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
     EXPECT_EQ(5u, cells.size());
 
     // Whatever route brings a picture past the grid's cells, it gets a cell of its own: four
-    // pictures fill a 2 x 2 grid, the fifth lies away from the first.
+    // pictures fill a 2 x 2 grid; with the fifth the grid grows, the four stay where they are and
+    // the fifth has its middle in a cell where no other picture has its middle.
     const std::function<void()> selectFirst = [&] {
         frame->view.SetSelectedLayer(1);
         frame->pages.SetCurrentIndex(frame->view.SelectedPictureIndex());
@@ -294,13 +295,18 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
         settle();
         ASSERT_EQ(5, frame->pages.GetPictureCount());
         ASSERT_EQ(6, frame->view.GetLayerCount());
-        EXPECT_GE(frame->view.GetRandomPlacement().columns * frame->view.GetRandomPlacement().rows, 5);
-        const POINT* first = frame->view.doc.layers.layers[1].frame.points;
-        const POINT* last = frame->view.doc.layers.layers[5].frame.points;
-        const POINT centre = {(last[0].x + last[2].x) / 2, (last[0].y + last[2].y) / 2};
-        const RECT firstRect = {std::min(first[0].x, first[2].x), std::min(first[0].y, first[2].y),
-                                std::max(first[0].x, first[2].x), std::max(first[0].y, first[2].y)};
-        EXPECT_FALSE(::PtInRect(&firstRect, centre));
+        const RandomPlacement grown = frame->view.GetRandomPlacement();
+        EXPECT_GE(grown.columns * grown.rows, 5);
+        const float width = float(size.cx) / float(grown.columns) * zoom, height = float(size.cy) / float(grown.rows) * zoom;
+        const auto cellOf = [&](int layer) {
+            // The middle of the picture as laid, turned about it.
+            const CLayerInfo& picture = frame->view.doc.layers.layers[size_t(layer)];
+            const float x = picture.location.x + float(picture.width) * zoom / 2 - page.location.x;
+            const float y = picture.location.y + float(picture.height) * zoom / 2 - page.location.y;
+            return int(y / height) * grown.columns + int(x / width);
+        };
+        for (int layer = 1; layer <= 4; ++layer)
+            EXPECT_NE(cellOf(layer), cellOf(5)) << "picture " << layer;
     }
 }
 
