@@ -174,12 +174,34 @@ bool CPageView::SetBackgroundImage(const CZVImage& given)
     CZVImage image(given);
     {
         CDocumentLockScope hold(doc.lock);
+        // The layers on the page keep their places on it when it takes another size or zoom: the
+        // middle of each at the same fraction of the page's width and height.
+        struct Middle {
+            float x, y;
+        };
+        std::vector<Middle> middles;
+        const CLayerInfo* base = doc.layers.GetLayer(0);
+        const float zoom = doc.zoom;
+        if (base && zoom > 0 && doc.docWidth > 0 && doc.docHeight > 0)
+            for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
+                const CLayerInfo& layer = doc.layers.layers[i];
+                middles.push_back(Middle{(layer.location.x + float(layer.width) * zoom / 2 - base->location.x) / zoom / float(doc.docWidth),
+                                         (layer.location.y + float(layer.height) * zoom / 2 - base->location.y) / zoom / float(doc.docHeight)});
+            }
         UpdateClientRect();
         doc.docWidth = int32_t(image.GetWidth());
         doc.docHeight = int32_t(image.GetHeight());
         doc.zoom = doc.fitZoom = FitZoom();
         if (!doc.SetBackgroundImage(image))
             return false;
+        base = doc.layers.GetLayer(0);
+        for (size_t i = 1; base && i < doc.layers.layers.size() && i <= middles.size(); ++i) {
+            CLayerInfo& layer = doc.layers.layers[i];
+            const Middle& middle = middles[i - 1];
+            layer.location = ZVPOINTF{base->location.x + (middle.x * float(doc.docWidth) - float(layer.width) / 2) * doc.zoom,
+                                      base->location.y + (middle.y * float(doc.docHeight) - float(layer.height) / 2) * doc.zoom};
+            doc.UpdateLayerOrigin(&layer);
+        }
     }
     UpdateCanvasSizeTexts();
     OnZoomChanged();

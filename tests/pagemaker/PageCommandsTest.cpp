@@ -613,6 +613,61 @@ TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
     }
 }
 
+// Another free scene changes only the page under the pictures: on a page of another shape and
+// zoom (a portrait page after a landscape one) every picture and text keeps its place, its middle
+// at the same fraction of the page's width and height.
+TEST_F(PageCommandsTest, AnotherFreeSceneKeepsThePicturesAndTextsInPlaceOnThePage)
+{
+    CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp", PAGE_FREE_SCENE,
+                                     {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")});
+    ASSERT_NE(nullptr, frame);
+    CPageView& view = frame->view;
+    CKQSceneListView& list = frame->methodBar.List(PAGE_FREE_SCENE);
+    list.SetResRoot((BinDir() + L"\\Data").c_str());
+    list.ReloadScenes();
+    list.WaitFolderWorker();
+    const auto indexOf = [&](const wchar_t* name) {
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (std::wstring(list.GetResItemFileName(i).GetString()).find(name) != std::wstring::npos)
+                return i;
+        return -1;
+    };
+    const int wooden = indexOf(L"WoodenTable"), studio = indexOf(L"Studio");
+    ASSERT_GE(wooden, 0);
+    ASSERT_GE(studio, 0);
+    // The first scene chosen lays the page out; the next one only changes the page under it.
+    list.OnItemClicked(wooden);
+    WaitForPage(*frame);
+    CWordArtInfo style;
+    style.m_strText = L"Hello";
+    ASSERT_TRUE(view.AddTextLayer(style));
+    const auto fractions = [&] {
+        std::vector<std::pair<float, float>> at;
+        const CLayerInfo& page = view.doc.layers.layers[0];
+        const SIZE size = view.GetCanvasSize();
+        const float zoom = view.doc.zoom;
+        for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
+            const CLayerInfo& layer = view.doc.layers.layers[i];
+            at.emplace_back((layer.location.x + float(layer.width) * zoom / 2 - page.location.x) / zoom / float(size.cx),
+                            (layer.location.y + float(layer.height) * zoom / 2 - page.location.y) / zoom / float(size.cy));
+        }
+        return at;
+    };
+    const auto before = fractions();
+    ASSERT_EQ(4u, before.size());
+    const SIZE landscape = view.GetCanvasSize();
+    list.OnItemClicked(studio);
+    WaitForPage(*frame);
+    ASSERT_LT(view.GetCanvasSize().cx, landscape.cx);
+    ASSERT_EQ(3, frame->pages.GetPictureCount());
+    const auto after = fractions();
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(before[i].first, after[i].first, 0.01) << "layer " << i + 1;
+        EXPECT_NEAR(before[i].second, after[i].second, 0.01) << "layer " << i + 1;
+    }
+}
+
 // Pictures joining the page leave the others as the user arranged them: a crop frame moved on a
 // template stays through Add, a hand-over and a drop; free pictures moved stay where they are.
 TEST_F(PageCommandsTest, AddingPicturesKeepsCropsAndPlaces)
