@@ -175,7 +175,8 @@ bool CPageView::SetBackgroundImage(const CZVImage& given)
     {
         CDocumentLockScope hold(doc.lock);
         // The layers on the page keep their places on it when it takes another size or zoom: the
-        // middle of each at the same fraction of the page's width and height.
+        // middle of each at the same fraction of the page's width and height, as far as the layer
+        // then stays whole on the page.
         struct Middle {
             float x, y;
         };
@@ -198,8 +199,11 @@ bool CPageView::SetBackgroundImage(const CZVImage& given)
         for (size_t i = 1; base && i < doc.layers.layers.size() && i <= middles.size(); ++i) {
             CLayerInfo& layer = doc.layers.layers[i];
             const Middle& middle = middles[i - 1];
-            layer.location = ZVPOINTF{base->location.x + (middle.x * float(doc.docWidth) - float(layer.width) / 2) * doc.zoom,
-                                      base->location.y + (middle.y * float(doc.docHeight) - float(layer.height) / 2) * doc.zoom};
+            const float x = std::clamp(middle.x * float(doc.docWidth) - float(layer.width) / 2, 0.0f,
+                                       std::max(0.0f, float(doc.docWidth - layer.width)));
+            const float y = std::clamp(middle.y * float(doc.docHeight) - float(layer.height) / 2, 0.0f,
+                                       std::max(0.0f, float(doc.docHeight - layer.height)));
+            layer.location = ZVPOINTF{base->location.x + x * doc.zoom, base->location.y + y * doc.zoom};
             doc.UpdateLayerOrigin(&layer);
         }
     }

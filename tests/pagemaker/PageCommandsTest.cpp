@@ -614,8 +614,8 @@ TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
 }
 
 // Another free scene changes only the page under the pictures: on a page of another shape and
-// zoom (a portrait page after a landscape one) every picture and text keeps its place, its middle
-// at the same fraction of the page's width and height.
+// zoom (a portrait page after a landscape one) every picture and text lies whole on the page, its
+// middle at the same fraction of the page's width and height where that leaves it whole.
 TEST_F(PageCommandsTest, AnotherFreeSceneKeepsThePicturesAndTextsInPlaceOnThePage)
 {
     CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp", PAGE_FREE_SCENE,
@@ -641,30 +641,43 @@ TEST_F(PageCommandsTest, AnotherFreeSceneKeepsThePicturesAndTextsInPlaceOnThePag
     CWordArtInfo style;
     style.m_strText = L"Hello";
     ASSERT_TRUE(view.AddTextLayer(style));
-    const auto fractions = [&] {
-        std::vector<std::pair<float, float>> at;
+    // Each layer's box on the page, in the page's pixels.
+    struct Box {
+        float left, top, right, bottom;
+    };
+    const auto boxes = [&] {
+        std::vector<Box> at;
         const CLayerInfo& page = view.doc.layers.layers[0];
-        const SIZE size = view.GetCanvasSize();
         const float zoom = view.doc.zoom;
         for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
             const CLayerInfo& layer = view.doc.layers.layers[i];
-            at.emplace_back((layer.location.x + float(layer.width) * zoom / 2 - page.location.x) / zoom / float(size.cx),
-                            (layer.location.y + float(layer.height) * zoom / 2 - page.location.y) / zoom / float(size.cy));
+            const float left = (layer.location.x - page.location.x) / zoom, top = (layer.location.y - page.location.y) / zoom;
+            at.push_back(Box{left, top, left + float(layer.width), top + float(layer.height)});
         }
         return at;
     };
-    const auto before = fractions();
+    const auto before = boxes();
     ASSERT_EQ(4u, before.size());
     const SIZE landscape = view.GetCanvasSize();
     list.OnItemClicked(studio);
     WaitForPage(*frame);
     ASSERT_LT(view.GetCanvasSize().cx, landscape.cx);
     ASSERT_EQ(3, frame->pages.GetPictureCount());
-    const auto after = fractions();
+    const auto after = boxes();
+    const SIZE portrait = view.GetCanvasSize();
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_NEAR(before[i].first, after[i].first, 0.01) << "layer " << i + 1;
-        EXPECT_NEAR(before[i].second, after[i].second, 0.01) << "layer " << i + 1;
+        SCOPED_TRACE(testing::Message() << "layer " << i + 1);
+        const Box& was = before[i];
+        const Box& is = after[i];
+        EXPECT_GE(is.left, -1);
+        EXPECT_GE(is.top, -1);
+        EXPECT_LE(is.right, float(portrait.cx) + 1);
+        EXPECT_LE(is.bottom, float(portrait.cy) + 1);
+        if (is.left > 1 && is.right < float(portrait.cx) - 1)
+            EXPECT_NEAR((was.left + was.right) / 2 / float(landscape.cx), (is.left + is.right) / 2 / float(portrait.cx), 0.01);
+        if (is.top > 1 && is.bottom < float(portrait.cy) - 1)
+            EXPECT_NEAR((was.top + was.bottom) / 2 / float(landscape.cy), (is.top + is.bottom) / 2 / float(portrait.cy), 0.01);
     }
 }
 
