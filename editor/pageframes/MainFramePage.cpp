@@ -235,7 +235,6 @@ std::vector<std::shared_ptr<const CKQImageFile>> CMainFramePage::BeginAdding()
 
 void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImageFile>>& before)
 {
-    SizeFreeGrid(false);
     // The pictures up to the first one that changed keep their layers, crops and places.
     int first = 0;
     for (int count = pages.GetPictureCount(); first < count && size_t(first) < before.size(); ++first) {
@@ -247,19 +246,25 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
         first = std::min(first, int(job.picture));
     if (view.GetLayerCount() == 0) {
         // No layout shown yet: the page is built whole.
+        SizeFreeGrid(false);
         view.ReloadTemplate();
         pages.QueueAllPictures();
     } else if (view.HasNoTemplate()) {
         // Pictures without slots go on the pictures' top, below the texts; their buttons are live.
-        pages.QueueRenumbered(first, view.NewFreePictureId());
+        view.QueueNewFreePictures(first);
         const bool pictures = pages.HasAnyPicture();
         for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
             EnableSourceButton(id, pictures);
     } else {
         pages.QueueFrom(first);
     }
-    // Each picture added moved the model's current index on; the picture selected on the page
-    // stays the one the Image bar shows and crops.
+    // A picture added may have become the current one; the picture selected on the page stays
+    // the one the Image bar shows and crops.
+    ShowSelectedPicture();
+}
+
+void CMainFramePage::ShowSelectedPicture()
+{
     if (const int selected = view.SelectedPictureIndex(); selected >= 0)
         pages.SetCurrentIndex(selected);
     RefreshImageBar();
@@ -267,22 +272,9 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
 
 void CMainFramePage::SizeFreeGrid(bool always)
 {
-    // A free page spreads its pictures over a grid of about the page's proportions; with more
-    // pictures than cells the grid grows, so that no picture covers another.
-    if (pageKind != PAGE_FREE_SCENE)
-        return;
-    RandomPlacement placement = view.GetRandomPlacement();
-    const int count = pages.GetPictureCount();
-    if (!always && count <= placement.columns * placement.rows)
-        return;
-    const SIZE page = view.GetCanvasSize();
-    const FreeLayoutGrid grid = FreeLayoutGridOf(page.cx, page.cy, count);
-    if (grid.columns <= 0)
-        return;
-    placement.columns = grid.columns;
-    // The proportions' grid may fall short of the count (2 x 2 for 5 on a 3:2 page): rows are added.
-    placement.rows = std::max(grid.rows, (count + grid.columns - 1) / grid.columns);
-    view.SetRandomPlacement(placement);
+    // A free page spreads its pictures over a grid of about the page's proportions.
+    if (pageKind == PAGE_FREE_SCENE)
+        view.SizeFreeGrid(pages.GetPictureCount(), always);
 }
 
 bool CMainFramePage::AddImageFromFrame(const CZVImage& image)
@@ -394,7 +386,6 @@ bool CMainFramePage::LoadTemplate(const wchar_t* path)
 void CMainFramePage::ReloadTemplate()
 {
     view.ReloadTemplate();
-    RefreshImageBar();
     pages.QueueAllPictures();
 }
 
@@ -425,11 +416,11 @@ void CMainFramePage::DeleteCurrentPicture()
     if (selected < 1 && (byId || kind == 2 || kind == 6))
         return;
     modified = 1;
-    imageBar.ClearPicture();
     // A text or a material image is a layer only; the picture bound to it goes by its id.
     if (kind == 2 || kind == 6) {
         pages.RemovePictureById(selected - 1);
         view.DeleteLayerKeepSlots();
+        ShowSelectedPicture();
         RefreshSourceList();
         return;
     }
@@ -459,6 +450,7 @@ void CMainFramePage::DeleteCurrentPicture()
         if (current >= 0 && size_t(current) < pages.m_template.Lock().GetSlotCount())
             pages.QueueFrom(current);
     }
+    ShowSelectedPicture();
     RefreshSourceList();
 }
 

@@ -167,6 +167,9 @@ private:
     void AddFiles(const std::vector<std::wstring>& paths, bool sizeGrid);
     // The free page's grid sized to the pictures: always, or when they outnumber its cells.
     void SizeFreeGrid(bool always);
+    // The picture selected on the page, when one is, becomes the current one; the Image bar shows
+    // the current picture (none: it is empty) and the source list highlights it.
+    void ShowSelectedPicture();
     BOOL CreateToolBars();
     // The texts of the tool bars and of the frame's menus (with the page's commands).
     void UpdateCommandTexts();

@@ -428,12 +428,10 @@ void CMainFramePage::CutCurrent()
         return;
     modified = 1;
     // A text or a material is the view's alone; a free picture goes with its model picture.
-    if (kind != 2 && kind != 6) {
+    if (kind != 2 && kind != 6)
         pages.RemovePictureById(selected - 1);
-        pages.SetCurrentIndex(std::min(pages.GetCurrentIndex(), pages.GetPictureCount() - 1));
-    }
     view.DeleteLayerKeepSlots();
-    RefreshImageBar();
+    ShowSelectedPicture();
     RefreshSourceList();
 }
 

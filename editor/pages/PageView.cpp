@@ -440,10 +440,10 @@ void CPageView::DuplicateCurrentLayer()
             return;
         model->SyncWithTemplate();
         const int index = model->GetPictureCount() - 1;
-        if (m_pageKind == PAGE_FREE_SCENE) {
+        if (m_noTemplate) {
             for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
                 m_host->EnableSourceButton(id, true);
-            model->QueueRenumbered(index, NewFreePictureId());
+            QueueNewFreePictures(index);
         } else {
             model->QueueFrom(index);
         }
@@ -963,8 +963,8 @@ void CPageView::OnDropFile(const wchar_t* path)
         target = model->GetPictureCount() - 1;
         model->SetCurrentIndex(target);
         model->SyncWithTemplate();
-        if (m_pageKind == PAGE_FREE_SCENE)
-            model->QueueRenumbered(target, NewFreePictureId());
+        if (m_noTemplate)
+            QueueNewFreePictures(target);
         else
             model->QueueFrom(target);
     } else {

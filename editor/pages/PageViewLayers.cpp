@@ -1,8 +1,10 @@
 // The page view's layers: a layout made into the background, the slot layers and the overlay;
 // the worker's images laid in; free pictures placed at random; texts and materials kept on top.
 #include <algorithm>
+#include <cmath>
 #include "CanvasDialogRules.h"
 #include "OpenTimes.h"
+#include "PageCommandRules.h"
 #include "PageView.h"
 #include "PagesManage.h"
 #include "ZVObjGraph.h"
@@ -44,7 +46,6 @@ bool CPageView::ApplyRandomPlacement(const RandomPlacement& settings)
     SetRandomPlacement(settings);
     model->CancelRendering();
     ReloadTemplate();
-    m_host->RefreshImageBar();
     model->QueueAllPictures();
     return true;
 }
@@ -157,6 +158,9 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
             for (int i = 0; i < count; ++i)
                 model->FitPictureToSlot(i, false);
         }
+        // The Image bar shows the current picture, the one the source list highlights, with its
+        // frame on the layout shown now.
+        m_host->RefreshImageBar();
     }
     backgroundStale = 1;
     Changed();
@@ -170,12 +174,38 @@ bool CPageView::SetBackgroundImage(const CZVImage& given)
     CZVImage image(given);
     {
         CDocumentLockScope hold(doc.lock);
+        // The layers on the page keep their places on it when it takes another size or zoom: the
+        // middle of each at the same fraction of the page's width and height, as far as the layer
+        // then stays whole on the page.
+        struct Middle {
+            float x, y;
+        };
+        std::vector<Middle> middles;
+        const CLayerInfo* base = doc.layers.GetLayer(0);
+        const float zoom = doc.zoom;
+        if (base && zoom > 0 && doc.docWidth > 0 && doc.docHeight > 0)
+            for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
+                const CLayerInfo& layer = doc.layers.layers[i];
+                middles.push_back(Middle{(layer.location.x + float(layer.width) * zoom / 2 - base->location.x) / zoom / float(doc.docWidth),
+                                         (layer.location.y + float(layer.height) * zoom / 2 - base->location.y) / zoom / float(doc.docHeight)});
+            }
         UpdateClientRect();
         doc.docWidth = int32_t(image.GetWidth());
         doc.docHeight = int32_t(image.GetHeight());
         doc.zoom = doc.fitZoom = FitZoom();
         if (!doc.SetBackgroundImage(image))
             return false;
+        base = doc.layers.GetLayer(0);
+        for (size_t i = 1; base && i < doc.layers.layers.size() && i <= middles.size(); ++i) {
+            CLayerInfo& layer = doc.layers.layers[i];
+            const Middle& middle = middles[i - 1];
+            const float x = std::clamp(middle.x * float(doc.docWidth) - float(layer.width) / 2, 0.0f,
+                                       std::max(0.0f, float(doc.docWidth - layer.width)));
+            const float y = std::clamp(middle.y * float(doc.docHeight) - float(layer.height) / 2, 0.0f,
+                                       std::max(0.0f, float(doc.docHeight - layer.height)));
+            layer.location = ZVPOINTF{base->location.x + x * doc.zoom, base->location.y + y * doc.zoom};
+            doc.UpdateLayerOrigin(&layer);
+        }
     }
     UpdateCanvasSizeTexts();
     OnZoomChanged();
@@ -282,6 +312,30 @@ int CPageView::NewFreePictureId()
     return FirstUpperLayer() - 1;
 }
 
+void CPageView::QueueNewFreePictures(int first)
+{
+    CPagesManage* model = Model();
+    if (!model)
+        return;
+    SizeFreeGrid(model->GetPictureCount(), false);
+    model->QueueRenumbered(first, NewFreePictureId());
+}
+
+void CPageView::SizeFreeGrid(int count, bool always)
+{
+    if (!always && count <= m_placement.columns * m_placement.rows)
+        return;
+    const SIZE page = GetCanvasSize();
+    const FreeLayoutGrid grid = FreeLayoutGridOf(page.cx, page.cy, count);
+    if (grid.columns <= 0)
+        return;
+    RandomPlacement placement = m_placement;
+    placement.columns = grid.columns;
+    // The proportions' grid may fall short of the count (2 x 2 for 5 on a 3:2 page): rows are added.
+    placement.rows = std::max(grid.rows, (count + grid.columns - 1) / grid.columns);
+    SetRandomPlacement(placement);
+}
+
 int CPageView::FirstUpperLayer()
 {
     const std::vector<CLayerInfo>& list = doc.layers.layers;
@@ -361,6 +415,36 @@ bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int slot, int pictu
     return true;
 }
 
+int CPageView::FreeCellFor(int number, const PageOnScreen& page) const
+{
+    const RandomPlacement s = ClampPlacement(m_placement);
+    const int cells = s.columns * s.rows;
+    if (s.unordered || cells <= 0)
+        return number;
+    // The cells holding the middle of a picture on the page, in the page's own place on the canvas.
+    const float cellWidth = float(page.page.cx) / float(s.columns) * page.zoom;
+    const float cellHeight = float(page.page.cy) / float(s.rows) * page.zoom;
+    std::vector<bool> taken(size_t(cells), false);
+    for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
+        const CLayerInfo& layer = doc.layers.layers[i];
+        if (layer.type != LAYER_IMAGE || cellWidth <= 0 || cellHeight <= 0)
+            continue;
+        const float x = layer.location.x + float(layer.width) * page.zoom / 2 - float(page.offsetX);
+        const float y = layer.location.y + float(layer.height) * page.zoom / 2 - float(page.offsetY);
+        const int column = int(std::floor(x / cellWidth)), row = int(std::floor(y / cellHeight));
+        if (column >= 0 && column < s.columns && row >= 0 && row < s.rows)
+            taken[size_t(row * s.columns + column)] = true;
+    }
+    // The picture's own cell, or the next one on that no picture holds: pictures kept where they
+    // were (by the user, or in a grid grown since) may hold the cell its number gives.
+    for (int step = 0; step < cells; ++step) {
+        const int cell = (std::max(number, 0) + step) % cells;
+        if (!taken[size_t(cell)])
+            return cell;
+    }
+    return number;
+}
+
 bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot, int picture)
 {
     if (!image.IsValid())
@@ -375,7 +459,7 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot, int picture
     }
     const SIZE size = {long(image.GetWidth()), long(image.GetHeight())};
     const FreePicturePlace place =
-        PlaceFreePicture(size, onScreen, m_placement, upper - 1, m_outlineValue, m_random);
+        PlaceFreePicture(size, onScreen, m_placement, FreeCellFor(upper - 1, onScreen), m_outlineValue, m_random);
 
     CLayerInfo layer;
     layer.type = LAYER_IMAGE;

@@ -272,8 +272,12 @@ bool CPagesManage::AddPicture(std::shared_ptr<const CKQImageFile> image, bool pl
     picture->image = std::move(image);
     // Placeholders appear while the list shows the pictures; the list is held while they do.
     SourceListLock list(placeholder ? m_owner.load() : nullptr);
+    // The picture the user works on stays current; with none, or with the last one current, the
+    // new picture is. A placeholder only fills a slot.
+    const int last = int(m_pictures.size()) - 1;
+    if (!placeholder && (m_current < 0 || m_current >= last))
+        m_current = last + 1;
     m_pictures.push_back(std::move(picture));
-    ++m_current;
     return true;
 }
 
@@ -383,8 +387,14 @@ bool CPagesManage::SyncWithTemplate()
 
 void CPagesManage::RemoveLocked(int index)
 {
-    if (index >= 0 && index < int(m_pictures.size()))
-        m_pictures.erase(m_pictures.begin() + index);
+    if (index < 0 || index >= int(m_pictures.size()))
+        return;
+    m_pictures.erase(m_pictures.begin() + index);
+    // The current picture stays current where the ones before it moved up; gone, none is.
+    if (m_current == index)
+        m_current = -1;
+    else if (m_current > index)
+        --m_current;
 }
 
 void CPagesManage::RemovePicture(int index)

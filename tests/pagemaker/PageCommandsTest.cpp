@@ -541,6 +541,146 @@ TEST_F(PageCommandsTest, AfterADragSwapTheImageBarCropsTheSelectedSlotsPicture)
     }
 }
 
+// The Image bar shows the picture the source list highlights, and that is the picture selected on
+// the page when one is; none highlighted, the bar is empty. So after a layout chosen from the
+// list (the picture current before stays current, empty slots added or not), after a picture
+// duplicated (the original stays selected), and after a picture deleted on the page or from the
+// list.
+TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
+{
+    const std::wstring free = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
+    const std::vector<std::wstring> three = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")};
+    CMainFramePage* frame = nullptr;
+    const auto show = [&](int layer) {
+        frame->view.SetSelectedLayer(layer);
+        frame->pages.SetCurrentIndex(frame->view.SelectedPictureIndex());
+        frame->RefreshImageBar();
+        PumpPending();
+    };
+    const auto highlighted = [&] {
+        CKQSrcListView& list = frame->sourceBar.m_wndList;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetItemState(i) & KQLS_SELECTED)
+                return i;
+        return -1;
+    };
+    struct Case {
+        const char* name;
+        bool freePage;
+        bool keepsCurrent;
+        int layer;   // selected on the page, its picture shown in the Image bar, before the act
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"layout chosen from the list", false, true, 2,
+         [&] {
+             CKQSceneListView& list = frame->methodBar.List(PAGE_TEMPLATE);
+             list.SetResRoot((BinDir() + L"\\Data").c_str());
+             list.ReloadScenes();
+             list.WaitFolderWorker();
+             ASSERT_GT(list.GetItemCount(), 0);
+             list.OnItemClicked(0);
+         }},
+        {"picture deleted on the page", true, false, 2, [&] { frame->SendMessage(WM_COMMAND, ID_EDIT_DELETE); }},
+        {"picture duplicated", true, true, 2, [&] { frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE); }},
+        {"picture deleted from the list", true, false, 3,
+         [&] { EXPECT_TRUE(frame->sourceBar.m_wndList.ItemCloseBTClicked(0)); }},
+    };
+    g_boxAnswer = IDYES;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosePage();
+        frame = c.freePage ? OpenPage(free, PAGE_FREE_SCENE, three) : OpenFilledPage();
+        ASSERT_NE(nullptr, frame);
+        show(c.layer);
+        const auto before = PictureOf(*frame, frame->pages.GetCurrentIndex());
+        ASSERT_TRUE(before);
+        c.act();
+        WaitForPage(*frame);
+        const int shown = highlighted();
+        if (c.keepsCurrent)
+            EXPECT_EQ(before.get(), PictureOf(*frame, shown).get());
+        const CZVImage& bar = frame->imageBar.m_wndShots.GetPicture();
+        if (shown < 0) {
+            EXPECT_FALSE(bar.IsValid());
+        } else {
+            const auto picture = PictureOf(*frame, shown);
+            ASSERT_TRUE(picture);
+            EXPECT_TRUE(SamePicturePixels(*picture, bar)) << "highlighted " << shown;
+        }
+        if (const int selected = frame->view.SelectedPictureIndex(); selected >= 0)
+            EXPECT_EQ(selected, shown);
+    }
+}
+
+// Another free scene changes only the page under the pictures: on a page of another shape and
+// zoom (a portrait page after a landscape one) every picture and text lies whole on the page, its
+// middle at the same fraction of the page's width and height where that leaves it whole.
+TEST_F(PageCommandsTest, AnotherFreeSceneKeepsThePicturesAndTextsInPlaceOnThePage)
+{
+    CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp", PAGE_FREE_SCENE,
+                                     {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")});
+    ASSERT_NE(nullptr, frame);
+    CPageView& view = frame->view;
+    CKQSceneListView& list = frame->methodBar.List(PAGE_FREE_SCENE);
+    list.SetResRoot((BinDir() + L"\\Data").c_str());
+    list.ReloadScenes();
+    list.WaitFolderWorker();
+    const auto indexOf = [&](const wchar_t* name) {
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (std::wstring(list.GetResItemFileName(i).GetString()).find(name) != std::wstring::npos)
+                return i;
+        return -1;
+    };
+    const int wooden = indexOf(L"WoodenTable"), studio = indexOf(L"Studio");
+    ASSERT_GE(wooden, 0);
+    ASSERT_GE(studio, 0);
+    // The first scene chosen lays the page out; the next one only changes the page under it.
+    list.OnItemClicked(wooden);
+    WaitForPage(*frame);
+    CWordArtInfo style;
+    style.m_strText = L"Hello";
+    ASSERT_TRUE(view.AddTextLayer(style));
+    // Each layer's box on the page, in the page's pixels.
+    struct Box {
+        float left, top, right, bottom;
+    };
+    const auto boxes = [&] {
+        std::vector<Box> at;
+        const CLayerInfo& page = view.doc.layers.layers[0];
+        const float zoom = view.doc.zoom;
+        for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
+            const CLayerInfo& layer = view.doc.layers.layers[i];
+            const float left = (layer.location.x - page.location.x) / zoom, top = (layer.location.y - page.location.y) / zoom;
+            at.push_back(Box{left, top, left + float(layer.width), top + float(layer.height)});
+        }
+        return at;
+    };
+    const auto before = boxes();
+    ASSERT_EQ(4u, before.size());
+    const SIZE landscape = view.GetCanvasSize();
+    list.OnItemClicked(studio);
+    WaitForPage(*frame);
+    ASSERT_LT(view.GetCanvasSize().cx, landscape.cx);
+    ASSERT_EQ(3, frame->pages.GetPictureCount());
+    const auto after = boxes();
+    const SIZE portrait = view.GetCanvasSize();
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "layer " << i + 1);
+        const Box& was = before[i];
+        const Box& is = after[i];
+        EXPECT_GE(is.left, -1);
+        EXPECT_GE(is.top, -1);
+        EXPECT_LE(is.right, float(portrait.cx) + 1);
+        EXPECT_LE(is.bottom, float(portrait.cy) + 1);
+        if (is.left > 1 && is.right < float(portrait.cx) - 1)
+            EXPECT_NEAR((was.left + was.right) / 2 / float(landscape.cx), (is.left + is.right) / 2 / float(portrait.cx), 0.01);
+        if (is.top > 1 && is.bottom < float(portrait.cy) - 1)
+            EXPECT_NEAR((was.top + was.bottom) / 2 / float(landscape.cy), (is.top + is.bottom) / 2 / float(portrait.cy), 0.01);
+    }
+}
+
 // Pictures joining the page leave the others as the user arranged them: a crop frame moved on a
 // template stays through Add, a hand-over and a drop; free pictures moved stay where they are.
 TEST_F(PageCommandsTest, AddingPicturesKeepsCropsAndPlaces)

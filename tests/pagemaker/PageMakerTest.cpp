@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "EditorRules.h"
 #include "CanvasDialogRules.h"
 #include "CanvasDialogsIds.h"
+#include "DropFiles.h"
 #include "EditorHost.h"
 #include "EditorToolTable.h"
 #include "OpenerCodes.h"
@@ -232,7 +234,8 @@ TEST_F(PageMakerTest, CommandLinePicturesJoinThePageAndClosingEndsTheProgram)
 }
 
 // Free pictures that outnumber the free page's grid (kept from an earlier Add) get a grid that
-// holds them all, whatever brought them (here the command line's route): none covers another.
+// holds them all, whatever brought them (the command line's route, a paste, Duplicate, a drop):
+// none lands on another's cell.
 TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
 {
     CMainFramePage* frame = OpenFrame();
@@ -261,25 +264,57 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
     }
     EXPECT_EQ(5u, cells.size());
 
-    // Pasted past the grid's cells, a picture gets a cell of its own too: the last one pasted
-    // lies away from the first picture.
-    frame->view.SetSelectedLayer(1);
-    frame->pages.SetCurrentIndex(frame->view.SelectedPictureIndex());
-    frame->SendMessage(WM_COMMAND, ID_EDIT_COPY_SELECTION);
-    const int cellCount = grid.columns * grid.rows;
-    for (int pasted = 0; frame->pages.GetPictureCount() <= cellCount && pasted <= cellCount; ++pasted) {
-        frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE_LAYER);
+    // Whatever route brings a picture past the grid's cells, it gets a cell of its own: four
+    // pictures fill a 2 x 2 grid; with the fifth the grid grows, the four stay where they are and
+    // the fifth has its middle in a cell where no other picture has its middle.
+    const std::function<void()> selectFirst = [&] {
+        frame->view.SetSelectedLayer(1);
+        frame->pages.SetCurrentIndex(frame->view.SelectedPictureIndex());
+    };
+    const struct {
+        const char* route;
+        std::function<void()> add;
+    } routes[] = {
+        {"paste",
+         [&] {
+             selectFirst();
+             frame->SendMessage(WM_COMMAND, ID_EDIT_COPY_SELECTION);
+             frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE_LAYER);
+         }},
+        {"duplicate",
+         [&] {
+             selectFirst();
+             frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE);
+         }},
+        {"drop", [&] { frame->view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(testsupport::MakeDrop({Sample(L"Flowers.webp")}))); }},
+    };
+    for (const auto& row : routes) {
+        SCOPED_TRACE(row.route);
+        for (int i = frame->pages.GetPictureCount() - 1; i >= 0; --i)
+            frame->pages.RemovePicture(i);
+        frame->view.SetRandomPlacement(placement);
+        ASSERT_TRUE(frame->view.ReloadTemplate());
+        frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Badge.png"), Sample(L"Lakeside.jpg")});
         WaitForPage(frame);
+        ASSERT_EQ(5, frame->view.GetLayerCount());
+        ASSERT_EQ(4, frame->view.GetRandomPlacement().columns * frame->view.GetRandomPlacement().rows);
+        row.add();
+        WaitForPage(frame);
+        ASSERT_EQ(5, frame->pages.GetPictureCount());
+        ASSERT_EQ(6, frame->view.GetLayerCount());
+        const RandomPlacement grown = frame->view.GetRandomPlacement();
+        EXPECT_GE(grown.columns * grown.rows, 5);
+        const float width = float(size.cx) / float(grown.columns) * zoom, height = float(size.cy) / float(grown.rows) * zoom;
+        const auto cellOf = [&](int layer) {
+            // The middle of the picture as laid, turned about it.
+            const CLayerInfo& picture = frame->view.doc.layers.layers[size_t(layer)];
+            const float x = picture.location.x + float(picture.width) * zoom / 2 - page.location.x;
+            const float y = picture.location.y + float(picture.height) * zoom / 2 - page.location.y;
+            return int(y / height) * grown.columns + int(x / width);
+        };
+        for (int layer = 1; layer <= 4; ++layer)
+            EXPECT_NE(cellOf(layer), cellOf(5)) << "picture " << layer;
     }
-    const int pictures = frame->pages.GetPictureCount();
-    ASSERT_GT(pictures, cellCount);
-    ASSERT_EQ(pictures + 1, frame->view.GetLayerCount());
-    const POINT* first = frame->view.doc.layers.layers[1].frame.points;
-    const POINT* last = frame->view.doc.layers.layers[size_t(pictures)].frame.points;
-    const POINT centre = {(last[0].x + last[2].x) / 2, (last[0].y + last[2].y) / 2};
-    const RECT firstRect = {std::min(first[0].x, first[2].x), std::min(first[0].y, first[2].y),
-                            std::max(first[0].x, first[2].x), std::max(first[0].y, first[2].y)};
-    EXPECT_FALSE(::PtInRect(&firstRect, centre));
 }
 
 TEST_F(PageMakerTest, PicturesAndLayoutsHandedInMarkThePage)
