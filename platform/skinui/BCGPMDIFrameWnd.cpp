@@ -269,15 +269,18 @@ void CBCGPMDIFrameWnd::UpdateMDITabbedGroups()
         // A thin gap parts groups that stand side by side.
         const int gap = i + 1 < m_groups.size() ? 3 : 0;
         const CRect body(r.left, r.top + stripHeight, r.right - (m_bVertGroups ? gap : 0), r.bottom - (m_bVertGroups ? 0 : gap));
-        g.strip->SetWindowPos(&CWnd::wndTop, r.left, r.top, body.Width(), stripHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        g.strip->Invalidate();
+        // The MDI client activates the child it finds under a button press by position, hidden
+        // or not: the shown child goes above its hidden tabs, and the strip above all children,
+        // so that a press on either never finds a hidden one.
         for (HWND child : g.children) {
             SetChildFramed(child, false);
             if (child == g.active)
-                ::SetWindowPos(child, HWND_BOTTOM, body.left, body.top, body.Width(), body.Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                ::SetWindowPos(child, HWND_TOP, body.left, body.top, body.Width(), body.Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
             else
                 ::ShowWindow(child, SW_HIDE);
         }
+        g.strip->SetWindowPos(&CWnd::wndTop, r.left, r.top, body.Width(), stripHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        g.strip->Invalidate();
     }
     m_inTabLayout = false;
     // The MDI client activates only a shown child when the active one closes, and the other

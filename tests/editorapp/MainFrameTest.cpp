@@ -1438,6 +1438,52 @@ TEST_F(MainFrameTest, CtrlTabAndCtrlF6GoRoundThePicturesInTabOrder)
     EXPECT_EQ(pictures[1], frame->MDIGetActive());
 }
 
+// Left buttons released, as the thread takes them from its queue while the hook listens.
+int g_buttonsUp = 0;
+
+LRESULT CALLBACK CountButtonsUp(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_LBUTTONUP)
+        ++g_buttonsUp;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A real click on the picture in front, as the system delivers it (mouse activation first), with
+// the pointer tool: the picture clicked stays the active one and the tab in front, each click.
+TEST_F(MainFrameTest, AClickOnThePictureInFrontKeepsItInFront)
+{
+    CChildFrame* first = Open(SamplePicture());
+    CChildFrame* second = Open(SamplePicture());
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    PumpPending();
+    ASSERT_EQ(second, frame->MDIGetActive());
+    const auto click = [](CWnd& view) {
+        CRect r;
+        view.GetWindowRect(&r);
+        ::SetCursorPos(r.CenterPoint().x, r.CenterPoint().y);
+        INPUT input[2] = {};
+        input[0].type = input[1].type = INPUT_MOUSE;
+        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        g_buttonsUp = 0;
+        HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, CountButtonsUp, nullptr, ::GetCurrentThreadId());
+        ::SendInput(2, input, sizeof(INPUT));
+        const bool seen = PumpUntil([] { return g_buttonsUp > 0; });
+        PumpPending();
+        ::UnhookWindowsHookEx(hook);
+        return seen;
+    };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(click(second->view)) << "click " << i;
+        EXPECT_EQ(second, frame->MDIGetActive()) << "click " << i;
+        EXPECT_EQ(second, frame->GetMDITabGroupActive(0)) << "click " << i;
+        EXPECT_TRUE(second->IsWindowVisible()) << "click " << i;
+        EXPECT_FALSE(first->IsWindowVisible()) << "click " << i;
+    }
+}
+
 // Window menus handed to the MDI client while the hook listens.
 int g_menusSet = 0;
 

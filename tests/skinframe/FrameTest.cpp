@@ -211,6 +211,59 @@ TEST(MDITabs, TabClickActivatesTheChild)
     frame->DestroyWindow();
 }
 
+// The MDI client activates the child under a button press (its parent notification) by position,
+// hidden or not: a press finds the shown child of the group pressed, and none on a strip.
+TEST(MDITabs, APressFindsTheShownChildOfItsGroup)
+{
+    auto* frame = new CBCGPMDIFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, L"MDI", WS_OVERLAPPEDWINDOW, CRect(30, 30, 930, 630)));
+    frame->ShowWindow(SW_SHOW);
+    std::vector<CBCGPMDIChildWnd*> children;
+    for (const wchar_t* title : { L"One", L"Two", L"Three" }) {
+        auto* child = new CBCGPMDIChildWnd;
+        ASSERT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame));
+        children.push_back(child);
+    }
+    frame->EnableMDITabbedGroups(TRUE, CBCGPMDITabParams());
+    ASSERT_TRUE(PumpUntil([&] { return !children[0]->IsWindowVisible() && !children[1]->IsWindowVisible(); }));
+    const auto press = [&](CPoint at) {
+        ::SendMessageW(frame->m_hWndMDIClient, WM_PARENTNOTIFY, WM_LBUTTONDOWN, MAKELPARAM(at.x, at.y));
+        PumpPending();
+    };
+    // One group: the press on the shown child keeps it.
+    press(RectInParent(children[2]).CenterPoint());
+    EXPECT_EQ(frame->MDIGetActive(), children[2]);
+    EXPECT_TRUE(children[2]->IsWindowVisible());
+
+    // Two groups side by side: One hidden behind Two on the left, Three on the right.
+    ASSERT_TRUE(frame->MDITabNewGroup(TRUE));
+    PumpPending();
+    ASSERT_TRUE(children[1]->IsWindowVisible());
+    ASSERT_FALSE(children[0]->IsWindowVisible());
+    const CRect left = RectInParent(children[1]);
+    const CRect right = RectInParent(children[2]);
+    struct Case {
+        const char* where;
+        CPoint at;
+        int active;
+    };
+    const Case cases[] = {
+        { "right group", right.CenterPoint(), 2 },
+        { "left strip past its tabs", CPoint(left.right - 10, CBCGPMDITabGroupWnd::GetHeight() / 2), 2 },
+        { "left group", left.CenterPoint(), 1 },
+        { "left group again", left.CenterPoint(), 1 },
+        { "right group again", right.CenterPoint(), 2 },
+    };
+    for (const Case& c : cases) {
+        press(c.at);
+        EXPECT_EQ(frame->MDIGetActive(), children[static_cast<size_t>(c.active)]) << c.where;
+        EXPECT_TRUE(children[1]->IsWindowVisible()) << c.where;
+        EXPECT_TRUE(children[2]->IsWindowVisible()) << c.where;
+        EXPECT_FALSE(children[0]->IsWindowVisible()) << c.where;
+    }
+    frame->DestroyWindow();
+}
+
 // Drives the windows dialog from a timer while it runs: picks the child titled "Second",
 // closes it, then closes the dialog.
 namespace {
