@@ -202,12 +202,9 @@ protected:
     // The worker's images laid into the page.
     static void WaitForPage(CMainFramePage& frame)
     {
-        for (int i = 0; i < 200; ++i) {
-            PumpPending();
-            if (!frame.pages.IsRendering() && frame.view.LayInResults() == 0 && i > 2)
-                break;
-            ::Sleep(20);
-        }
+        PumpPending();
+        EXPECT_TRUE(PumpUntil([&] { return !frame.pages.IsRendering() && frame.view.LayInResults() == 0; }, 30000))
+            << "the page's pictures are rendered and laid in";
         PumpPending();
     }
     static void SelectSlot(CMainFramePage& frame, int slot)
