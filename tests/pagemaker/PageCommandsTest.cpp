@@ -202,9 +202,19 @@ protected:
     // The worker's images laid into the page.
     static void WaitForPage(CMainFramePage& frame)
     {
-        PumpPending();
-        EXPECT_TRUE(PumpUntil([&] { return !frame.pages.IsRendering() && frame.view.LayInResults() == 0; }, 30000))
-            << "the page's pictures are rendered and laid in";
+        // A few rounds at least, so that what the lay-in posts (the lists' and the bars' updates)
+        // is handled too; then as long as a loaded machine needs for the worker.
+        const DWORD start = ::GetTickCount();
+        for (int i = 0;; ++i) {
+            PumpPending();
+            if (!frame.pages.IsRendering() && frame.view.LayInResults() == 0 && i > 2)
+                break;
+            if (::GetTickCount() - start > 30000) {
+                ADD_FAILURE() << "the page's pictures are rendered and laid in";
+                break;
+            }
+            ::Sleep(20);
+        }
         PumpPending();
     }
     static void SelectSlot(CMainFramePage& frame, int slot)
