@@ -36,6 +36,38 @@ int32_t HistoryLimitFor(int width, int height)
     return pixels <= kMaxHistoryPixels ? GetHistoryLimit(pixels) : 0;
 }
 
+// The picture's original copied into `original` (when given) on a second thread while its undo
+// starting point is prepared (when `start`); the copy is joined on every way out, a failed
+// store's too.
+std::shared_ptr<PreparedPictures> CopyOriginalBesideUndoStart(const CLayerInfo& layer, CZVImage* original, bool start)
+{
+    const auto copyOriginal = [&layer, original] {
+        open_times::Scope timed("original");
+        original->Copy(layer.displayed);
+    };
+    struct Joined {
+        std::thread thread;
+        ~Joined()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } copier;
+    if (original && start) {
+        try {
+            copier.thread = std::thread(copyOriginal);
+        } catch (const std::system_error&) {
+            copyOriginal();
+        }
+    } else if (original) {
+        copyOriginal();
+    }
+    if (!start)
+        return nullptr;
+    open_times::Scope timed("undo-start");
+    return CHistoryStore::PrepareDisplayed(layer, CHistoryManage::kDefaultTileSize);
+}
+
 } // namespace
 
 bool CLayerDocument::SidesAllowed(int width, int height)
@@ -238,37 +270,12 @@ BOOL CLayerDocument::ReadLayerWithUndoStart(const wchar_t* path, bool keepSource
     undoStart.reset();
     if (!ReadBackgroundLayer(path, false, layer))
         return FALSE;
-    const auto copyOriginal = [&layer] {
-        open_times::Scope timed("original");
-        layer.source.Copy(layer.displayed);
-    };
     if (!keepSource || HistoryLimitFor(layer.width, layer.height) <= 0) {
-        if (keepSource)
-            copyOriginal();
+        CopyOriginalBesideUndoStart(layer, keepSource ? &layer.source : nullptr, false);
         undoStart = PrepareUndoStart(layer);
         return TRUE;
     }
-    // Joined on every way out, a failed store's too.
-    struct Joined {
-        std::thread thread;
-        ~Joined()
-        {
-            if (thread.joinable())
-                thread.join();
-        }
-    } copier;
-    try {
-        copier.thread = std::thread(copyOriginal);
-    } catch (const std::system_error&) {
-        copyOriginal();
-    }
-    std::shared_ptr<PreparedPictures> prepared;
-    {
-        open_times::Scope timed("undo-start");
-        prepared = CHistoryStore::PrepareDisplayed(layer, CHistoryManage::kDefaultTileSize);
-    }
-    if (copier.thread.joinable())
-        copier.thread.join();
+    std::shared_ptr<PreparedPictures> prepared = CopyOriginalBesideUndoStart(layer, &layer.source, true);
     CHistoryStore::PrepareCopiedSource(*prepared, layer);
     undoStart = std::move(prepared);
     return TRUE;
@@ -315,33 +322,12 @@ BOOL CLayerDocument::OpenReadLayerLater(CLayerInfo& layer, HWND window, UINT mes
     auto later = std::make_unique<LaterStart>();
     LaterStart* job = later.get();
     const auto work = [job, shown, original, start, window, message] {
-        // The original is copied on a second thread while the picture's tiles are stored, as
-        // ReadLayerWithUndoStart does.
-        const auto copyOriginal = [job, shown] {
-            open_times::Scope timed("original");
-            job->original.Copy(shown->displayed);
-        };
-        std::thread copier;
-        if (original && start) {
-            try {
-                copier = std::thread(copyOriginal);
-            } catch (const std::system_error&) {
-                copyOriginal();
-            }
-        } else if (original) {
-            copyOriginal();
+        try {
+            job->prepared = CopyOriginalBesideUndoStart(*shown, original ? &job->original : nullptr, start);
+        } catch (const std::bad_alloc&) {
+            // Stored when settled, as a picture opened without one is.
+            job->prepared.reset();
         }
-        if (start) {
-            open_times::Scope timed("undo-start");
-            try {
-                job->prepared = CHistoryStore::PrepareDisplayed(*shown, CHistoryManage::kDefaultTileSize);
-            } catch (const std::bad_alloc&) {
-                // Stored when settled, as a picture opened without one is.
-                job->prepared.reset();
-            }
-        }
-        if (copier.joinable())
-            copier.join();
         if (window)
             ::PostMessageW(window, message, 0, 0);
     };
