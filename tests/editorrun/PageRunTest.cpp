@@ -134,10 +134,13 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
     HWND frame = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (frame = testsupport::FindTitledWindowOf(editor.Id(), L"Page", true)) != nullptr; }));
     ASSERT_TRUE(steps.WaitFor("page-paint", 0, 2)) << "the random layout shows both pictures; steps: " << steps.Since(0);
-    // Only the layouts of two slots are listed; the first is chosen.
+    // Only the layouts of two slots are listed; the first is chosen once the list has read its
+    // folder and drawn its thumbnails (a click before lands on no item).
+    const size_t listed = steps.Count();
     ASSERT_TRUE(Command(frame, 33146));
     HWND layouts = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (layouts = testsupport::FindLeftList(frame, 2)) != nullptr; }));
+    ASSERT_TRUE(steps.WaitFor("list-pass", listed)) << "the layouts are listed; steps: " << steps.Since(listed);
     ASSERT_TRUE(testsupport::WaitForPainted(layouts)) << "the layouts are drawn";
     // The first item's place: the window there takes the click (in its own coordinates).
     POINT item = {60, 50};
