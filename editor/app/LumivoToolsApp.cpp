@@ -418,8 +418,6 @@ void CLumivoToolsApp::ShowCombineFrame()
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     timed.emplace("combine-update");
     frame->UpdateWindow();
-    timed.emplace("combine-texts");
-    frame->UpdateTexts();
     timed.emplace("combine-skin");
     frame->ApplySkin();
     timed.reset();

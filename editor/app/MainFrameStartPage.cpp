@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CMainFrameStartPage, CBCGPFrameWnd)
     ON_WM_CREATE()
     ON_WM_SETFOCUS()
     ON_WM_SIZE()
+    ON_WM_SHOWWINDOW()
     ON_WM_CLOSE()
     ON_WM_ACTIVATE()
     ON_WM_DESTROY()
@@ -166,6 +167,18 @@ void CMainFrameStartPage::SetSkinBackground()
     m_nHoverIndex = -1;
     if (!m_tiles.m_hWnd)
         return;
+    // Scaling the background picture takes long enough to hold up a mode started from the command
+    // line or a mode frame taking the skin, for a page nobody sees.
+    if (!IsWindowVisible()) {
+        m_bBackgroundDue = true;
+        return;
+    }
+    ApplySkinBackground();
+}
+
+void CMainFrameStartPage::ApplySkinBackground()
+{
+    m_bBackgroundDue = false;
     CRect client;
     m_tiles.GetClientRect(&client);
     m_tiles.m_szBackground.cx = client.Width();
@@ -369,6 +382,14 @@ void CMainFrameStartPage::OnTimer(UINT_PTR nIDEvent)
 void CMainFrameStartPage::OnSetFocus(CWnd*)
 {
     // The frame's own focus handling would hand the focus to a view it does not have.
+}
+
+void CMainFrameStartPage::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    // Sent before the page appears: its first paint has the skin's background.
+    if (bShow && m_bBackgroundDue && m_tiles.m_hWnd)
+        ApplySkinBackground();
+    CBCGPFrameWnd::OnShowWindow(bShow, nStatus);
 }
 
 void CMainFrameStartPage::OnSize(UINT nType, int cx, int cy)

@@ -19,6 +19,8 @@ public:
     void SetLayout(const StartPageSize& size) { m_size = size; }
     // Shows or hides the page; the tile animation runs while it is visible.
     void ShowStartPage(int showCommand);
+    // Takes the skin's background and caption colour; a hidden page makes its background picture
+    // when it is next shown.
     void SetSkinBackground();
     void SetTileTexts();
     void UpdateCaptureTileText();
@@ -64,6 +66,8 @@ public:
     CString m_strTrayTip = L"Lumivo";
     bool m_bTrayIconAdded = false;
     bool m_bShown = false;
+    // The skin changed while the page was hidden: its background is made before it shows.
+    bool m_bBackgroundDue = false;
     // The browser or the batch runs and the page waits for it.
     bool m_bWaitingForBrowser = false;
 
@@ -75,6 +79,8 @@ protected:
     void OnNewVersion();
     void OnTrayNotify(LPARAM lParam);
     bool AskExit();
+    void ApplySkinBackground();
+    void OnShowWindow(BOOL bShow, UINT nStatus);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;

@@ -12,6 +12,7 @@
 #include "OpenTimes.h"
 #include "PictureType.h"
 #include "ProjectFile.h"
+#include "RunOnWorkers.h"
 #include "XmlDocument.h"
 #include "XmlWriter.h"
 #include "ZVGraphicsPath.h"
@@ -168,29 +169,6 @@ bool IsPlainFileName(const wchar_t* name)
     if (std::wcspbrk(name, L"\\/:") || std::wcsstr(name, L".."))
         return false;
     return IsSafeEntryName(name);
-}
-
-// Runs job(i) for i in [0, count) on up to threads workers (the caller's thread among them).
-template <typename Job>
-void RunOnWorkers(size_t count, unsigned threads, const Job& job)
-{
-    std::atomic<size_t> next{0};
-    const auto work = [&]() {
-        for (size_t i; (i = next++) < count;)
-            job(i);
-    };
-    std::vector<std::thread> workers;
-    const unsigned extra = threads > 1 ? std::min<unsigned>(threads - 1, unsigned(count)) : 0;
-    for (unsigned t = 0; t < extra; ++t) {
-        try {
-            workers.emplace_back(work);
-        } catch (...) {
-            break;   // fewer workers: the caller's thread still does everything left
-        }
-    }
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
 }
 
 unsigned CoreCount()

@@ -112,8 +112,21 @@ void CKQSrcListView::ReadModel()
     EnableButton(SRCLV_CMD_CLEAR_ALL, any);
 }
 
+void CKQSrcListView::HoldRefresh(bool hold)
+{
+    m_refreshHeld = hold;
+    if (!hold && m_refreshDue) {
+        m_refreshDue = false;
+        PostUpdateView();
+    }
+}
+
 LRESULT CKQSrcListView::OnRefresh(WPARAM wParam, LPARAM lParam)
 {
+    if (m_refreshHeld) {
+        m_refreshDue = true;
+        return 0;
+    }
     ReadModel();
     return CKQPicListView::OnUpdateView(wParam, lParam);
 }

@@ -42,6 +42,9 @@ public:
     void UpdateTexts();
     // Takes the model's pictures as the list shows them (on every refresh).
     void ReadModel();
+    // While held, refreshes wait: a frame opened for pictures shows its first pass before the list
+    // makes its thumbnails on the same thread. Releasing makes the refresh that waited.
+    void HoldRefresh(bool hold);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -61,4 +64,5 @@ private:
     std::mutex m_shownLock;
     std::vector<Shown> m_shown;
     int m_nShownCurrent = -1;
+    bool m_refreshHeld = false, m_refreshDue = false;
 };

@@ -176,6 +176,7 @@ int CMainFrameCombine::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // The empty grid shows its cells from the start; pictures on their way lay out their own,
     // and the source pane reads the disk's folders once they show.
     if (picturesFollow) {
+        listBar.m_wndList.HoldRefresh(true);
         PostMessage(WM_COMBINE_FIRST_LAYOUT);
     } else {
         sourceBar.FillTree();
@@ -480,6 +481,8 @@ void CMainFrameCombine::ShowNote(const wchar_t* text)
 
 void CMainFrameCombine::PassShown()
 {
+    if (listBar.m_wndList.m_hWnd)
+        listBar.m_wndList.HoldRefresh(false);
     // After the cells' paint, which the view's redraw timer brings.
     if (!m_sourceFillDue && m_hWnd && sourceBar.m_hWnd) {
         m_sourceFillDue = true;

@@ -14,6 +14,7 @@
 #include "OpenerCodes.h"
 #include "OpenTimes.h"
 #include "PictureReadAhead.h"
+#include "RunOnWorkers.h"
 #include "SplitBarIds.h"
 #include "SplitFrameIds.h"
 #include "ToolHost.h"
@@ -71,13 +72,17 @@ SplitPieces CutPieces(CZVImage& picture, float pieceWidth, float pieceHeight)
         return cut;
     cut.rows = count.down;
     cut.columns = count.across;
-    cut.pieces.reserve(static_cast<size_t>(cut.rows) * cut.columns);
-    for (int r = 0; r < cut.rows; ++r)
-        for (int c = 0; c < cut.columns; ++c) {
-            CZVImage piece;
-            if (picture.CropImage(cut.cell.cx, cut.cell.cy, r, c, &piece))
-                cut.pieces.push_back(std::move(piece));
-        }
+    // Writing the pieces' fresh memory is most of the cost: a few threads share it.
+    std::vector<CZVImage> pieces(static_cast<size_t>(cut.rows) * cut.columns);
+    std::vector<char> made(pieces.size(), 0);
+    RunOnWorkers(pieces.size(), 4, [&](size_t i) {
+        const long row = static_cast<long>(i) / cut.columns, column = static_cast<long>(i) % cut.columns;
+        made[i] = picture.CropImage(cut.cell.cx, cut.cell.cy, row, column, &pieces[i]);
+    });
+    cut.pieces.reserve(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (made[i])
+            cut.pieces.push_back(std::move(pieces[i]));
     return cut;
 }
 

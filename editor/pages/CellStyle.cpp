@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
 #include <vector>
 #include "ImageLimits.h"
 #include "LayerInfo.h"
+#include "RunOnWorkers.h"
 #include "ZVImage.h"
 
 BYTE OpacityAlpha(int32_t percent)
@@ -26,23 +26,18 @@ bool MakeCanvasPicture(CZVImage& canvas, RGBQUAD colour, long width, long height
         canvas = std::move(made);
         return true;
     }
-    if (!canvas.Create(DWORD(width), DWORD(height), 24) || !canvas.AlphaCreate())
+    // The bands below write every pixel and alpha value.
+    if (!canvas.Create(DWORD(width), DWORD(height), 24) || !canvas.AlphaAllocate())
         return false;
     // A large canvas is filled in bands of rows on a few threads: writing its memory the first
     // time is most of its cost.
     const long bands = std::clamp<long>(height / 512, 1, 4);
     std::atomic<bool> filled{true};
-    const auto fill = [&](long band) {
-        const RECT rows = {0, LONG(height * band / bands), LONG(width), LONG(height * (band + 1) / bands)};
+    RunOnWorkers(size_t(bands), unsigned(bands), [&](size_t band) {
+        const RECT rows = {0, LONG(height * long(band) / bands), LONG(width), LONG(height * long(band + 1) / bands)};
         if (!canvas.SetRectColor(rows, colour, false))
             filled = false;
-    };
-    std::vector<std::thread> helpers;
-    for (long band = 1; band < bands; ++band)
-        helpers.emplace_back(fill, band);
-    fill(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    });
     return filled;
 }
 

@@ -1,14 +1,13 @@
 // The combiner's canvas and cells: the canvas picture fitted into the window, the rendered cells
 // laid in by index with their style, the cells placed again after a new margin, and re-styled.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
 #include "CanvasViewMath.h"
 #include "CombineAnimation.h"
 #include "CombineView.h"
 #include "OpenTimes.h"
 #include "PagesManage.h"
+#include "RunOnWorkers.h"
 #include "ZVUILibApp.h"
 
 bool CCombineView::MakeCanvas(long width, long height, CZVImage& canvas) const
@@ -489,17 +488,9 @@ BOOL CCombineView::TakeRenderResults()
         for (RenderResult& result : results)
             if ((result.kind == kResultNewSlot || result.kind == kResultUpdateSlot) && result.image.IsValid())
                 cells.push_back(Cell{&result, GetCellRect(result.slot)});
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < cells.size(); i = next++)
-            cells[i].ready = PrepareCell(cells[i].result->image, cells[i].rect, cells[i].unstyled, cells[i].styled);
-    };
-    std::vector<std::thread> helpers;
-    for (size_t t = 0; t + 1 < std::min<size_t>(cells.size(), 4); ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    RunOnWorkers(cells.size(), 4, [&](size_t i) {
+        cells[i].ready = PrepareCell(cells[i].result->image, cells[i].rect, cells[i].unstyled, cells[i].styled);
+    });
     bool laid = false;
     for (Cell& cell : cells)
         if (cell.ready)

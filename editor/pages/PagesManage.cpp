@@ -2,7 +2,6 @@
 // of its one render worker.
 #include "PagesManage.h"
 #include <algorithm>
-#include <atomic>
 #include <thread>
 #include <cstring>
 #include <cwchar>
@@ -11,6 +10,7 @@
 #include "OpenTimes.h"
 #include "PageGeometry.h"
 #include "PagesIds.h"
+#include "RunOnWorkers.h"
 
 namespace {
 
@@ -220,21 +220,12 @@ int CPagesManage::AddImageFiles(const std::vector<std::wstring>& paths, std::vec
     for (size_t i = 0; i < count; ++i)
         plain[i] = !HasExtension(paths[i].c_str(), L"kqd") &&
                    !(owner && owner->IsCombiner() && CZVImage::GetTypeFromFile(paths[i].c_str()) == CXIMAGE_FORMAT_GIF);
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < count; i = next++)
-            if (plain[i]) {
-                open_times::Scope timed("decode-file", int(i));
-                ok[i] = LoadForPage(paths[i].c_str(), true, decoded[i]);
-            }
-    };
-    const size_t helpers = std::min<size_t>(count > 0 ? count - 1 : 0, 3);
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < helpers; ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
+    RunOnWorkers(count, 4, [&](size_t i) {
+        if (plain[i]) {
+            open_times::Scope timed("decode-file", int(i));
+            ok[i] = LoadForPage(paths[i].c_str(), true, decoded[i]);
+        }
+    });
     added.assign(count, false);
     int total = 0;
     for (size_t i = 0; i < count; ++i) {

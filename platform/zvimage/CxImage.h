@@ -107,6 +107,9 @@ public:
 
     // Alpha plane: 0 transparent, 255 opaque. A plane made by AlphaCreate is opaque.
     bool AlphaCreate();
+    // A plane whose values the caller writes, every one, before the picture is read: a large
+    // plane's pages are then first touched where the caller writes them (by its threads).
+    bool AlphaAllocate();
     void AlphaDelete();
     void AlphaClear() { AlphaSet(0); }
     void AlphaSet(BYTE level);

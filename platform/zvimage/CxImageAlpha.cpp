@@ -5,16 +5,22 @@
 
 bool CxImage::AlphaCreate()
 {
+    if (m_alpha)
+        return true;
+    if (!AlphaAllocate())
+        return false;
+    std::memset(m_alpha.get(), 255, static_cast<size_t>(m_width) * m_height);
+    return true;
+}
+
+bool CxImage::AlphaAllocate()
+{
     if (!IsValid())
         return false;
     if (m_alpha)
         return true;
-    const size_t plane = static_cast<size_t>(m_width) * m_height;
-    m_alpha.reset(static_cast<BYTE*>(std::malloc(plane)));
-    if (!m_alpha)
-        return false;
-    std::memset(m_alpha.get(), 255, plane);
-    return true;
+    m_alpha.reset(static_cast<BYTE*>(std::malloc(static_cast<size_t>(m_width) * m_height)));
+    return m_alpha != nullptr;
 }
 
 void CxImage::AlphaDelete()

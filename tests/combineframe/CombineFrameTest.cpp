@@ -940,8 +940,9 @@ TEST_F(CombineFrameTest, PiecesFromTheSplitterMakeTheGrid)
             misplaced += p.rgbRed + 256 * ((p.rgbGreen - 100) / 50) != i;
         }
         EXPECT_EQ(0, misplaced);
-        // One layout, the pieces' own grid.
+        // One layout, the pieces' own grid; the list follows the canvas.
         EXPECT_EQ(1, frame->basicBar.m_fullPasses);
+        EXPECT_EQ(count, frame->listBar.m_wndList.GetItemCount());
         theApp.m_pMainWnd = nullptr;
         frame->DestroyWindow();
         theApp.m_pCombineFrame = nullptr;
@@ -961,6 +962,13 @@ TEST_F(CombineFrameTest, AHandOverWithoutPicturesGetsTheStoredGrid)
     const CombineSettings& s = frame->basicBar.Settings();
     EXPECT_EQ(s.rows * s.columns, frame->view.GetCellCount());
     EXPECT_EQ(size_t(s.rows * s.columns) + 1, frame->view.doc.layers.layers.size());
+    // The list waited for that pass only: pictures given later are listed.
+    std::vector<CZVImage> two(2);
+    for (CZVImage& piece : two)
+        piece.Create(40, 30, 24);
+    ASSERT_TRUE(frame->TakePieces(two, 1, 2, SIZE{40, 30}));
+    Settle(*frame);
+    EXPECT_EQ(2, frame->listBar.m_wndList.GetItemCount());
 }
 
 class SourcePaneTest : public CombineFrameTest {

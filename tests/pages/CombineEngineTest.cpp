@@ -87,6 +87,13 @@ TEST(CellStyleTest, CanvasAndTheRectangleUnderALayer)
     EXPECT_EQ(MaxAlpha(canvas), 0);
     EXPECT_EQ(ColourAt(canvas, 25, 20), RGB(30, 20, 10));
     EXPECT_FALSE(MakeCanvasPicture(canvas, RGBQUAD{0, 0, 0, 255}, 40000, 10));
+    // A tall canvas is filled in bands on several threads: every row, colour and alpha value.
+    ASSERT_TRUE(MakeCanvasPicture(canvas, RGBQUAD{10, 20, 30, 200}, 300, 2100));
+    int wrong = 0;
+    for (long y = 0; y < 2100; ++y)
+        for (long x = 0; x < 300; x += 13)
+            wrong += CellAlpha(canvas, x, y) != 200 || ColourAt(canvas, x, y) != RGB(30, 20, 10);
+    EXPECT_EQ(0, wrong);
     // A background is resampled from itself, whatever the canvas was before.
     const CZVImage background = Filled(100, 50, RGB(0, 128, 0));
     ASSERT_TRUE(MakeCanvasPicture(canvas, RGBQUAD{0, 0, 0, 255}, 30, 60, &background));

@@ -168,6 +168,7 @@ TEST_F(StartPageTest, EachSkinWritesTheEditorsValueAndItsBackground)
         EXPECT_EQ(ReadDword(kToolsKey, L"Skin"), c.skin);
         const std::wstring background(page->m_strBackground);
         EXPECT_EQ(background.substr(background.size() - wcslen(c.file)), c.file);
+        EXPECT_EQ(std::wstring(page->GetTileControl().m_strBackground), background) << "the shown page's tiles";
         for (const auto& other : cases) {
             // Only the current skin's menu item is checked.
             CCmdUI state;
@@ -188,6 +189,13 @@ TEST_F(StartPageTest, EachSkinWritesTheEditorsValueAndItsBackground)
     ASSERT_TRUE(toolsSkin.Set(REG_DWORD, &marker, sizeof marker));
     theApp.SetSkin(1);
     EXPECT_EQ(ReadDword(kToolsKey, L"Skin"), 77);
+
+    // A skin chosen while the page is hidden (a mode in front) is the page's when it shows again.
+    page->ShowStartPage(SW_HIDE);
+    page->SendMessage(WM_COMMAND, ID_SKIN_PINK);
+    page->ShowStartPage(SW_SHOW);
+    const std::wstring shown(page->GetTileControl().m_strBackground);
+    EXPECT_EQ(shown.substr(shown.size() - wcslen(L"BKPink.webp")), L"BKPink.webp");
 }
 
 TEST_F(StartPageTest, NewVersionMessageAddsTheTileOnceWithABadge)
