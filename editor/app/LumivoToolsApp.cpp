@@ -322,6 +322,10 @@ bool CLumivoToolsApp::CreateStartPage()
 }
 
 namespace {
+// The frames show maximized. Made maximized while still hidden, their bars are laid out at that
+// size before any of them is on screen: maximizing a shown frame moves and repaints every bar again.
+constexpr DWORD kModeFrameStyle = WS_OVERLAPPEDWINDOW | WS_MAXIMIZE;
+
 // An opener finding its frame open: shown, raised, and the main window at once (idle updates
 // reach only the main window).
 void RaiseOpenFrame(CLumivoToolsApp& app, CFrameWnd* frame)
@@ -378,7 +382,7 @@ void CLumivoToolsApp::ShowPagesFrame()
     auto* frame = new CMainFramePage;
     frame->randomStart = m_bPageFlag;
     m_pPageFrame = frame;
-    if (!frame->Create(nullptr, TranslateString(L"Page"), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
+    if (!frame->Create(nullptr, TranslateString(L"Page"), kModeFrameStyle, CFrameWnd::rectDefault)) {
         // The frame deleted itself.
         m_pPageFrame = nullptr;
         return;
@@ -408,7 +412,7 @@ void CLumivoToolsApp::ShowCombineFrame()
     m_pCombineFrame = frame;
     frame->picturesFollow = m_cmdInfo.m_fileList.GetCount() > 0 || m_handOverOpening == ModeKind::Combine;
     std::optional<open_times::Scope> timed(std::in_place, "combine-create");
-    if (!frame->LoadFrame(IDR_COMBINE_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+    if (!frame->LoadFrame(IDR_COMBINE_FRAME, kModeFrameStyle | FWS_ADDTOTITLE)) {
         // The frame deleted itself.
         m_pCombineFrame = nullptr;
         return;
@@ -441,7 +445,7 @@ void ShowPictureFrame(CLumivoToolsApp& app, Frame*& slot, const wchar_t* caption
     }
     auto* frame = new Frame;
     slot = frame;
-    if (!frame->Create(nullptr, TranslateString(caption), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
+    if (!frame->Create(nullptr, TranslateString(caption), kModeFrameStyle, CFrameWnd::rectDefault)) {
         // The frame deleted itself.
         slot = nullptr;
         return;
@@ -488,7 +492,7 @@ static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
     std::optional<open_times::Scope> timed(std::in_place, "split-frame");
     auto* frame = new CMainFrameSplit;
     app.m_pSplitFrame = frame;
-    if (!frame->Create(nullptr, TranslateString(crop ? L"Crop" : L"Split"), WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
+    if (!frame->Create(nullptr, TranslateString(crop ? L"Crop" : L"Split"), kModeFrameStyle, CFrameWnd::rectDefault)) {
         // The frame deleted itself.
         app.m_pSplitFrame = nullptr;
         return;
@@ -533,7 +537,7 @@ void CLumivoToolsApp::ShowEditorFrame()
     std::optional<open_times::Scope> timed(std::in_place, "frame");
     auto* frame = new CMainFrame;
     m_pEditorFrame = frame;
-    if (!frame->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+    if (!frame->LoadFrame(IDR_EDITOR_FRAME, kModeFrameStyle | FWS_ADDTOTITLE)) {
         // The frame deleted itself.
         m_pEditorFrame = nullptr;
         return;
