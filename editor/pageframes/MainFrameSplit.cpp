@@ -2,6 +2,7 @@
 // closing. The command map and the enable rules are in MainFrameSplitCommands.cpp.
 #include "MainFrameSplit.h"
 #include <algorithm>
+#include <future>
 #include <iterator>
 #include <optional>
 #include "DlgSaveChanges.h"
@@ -549,22 +550,31 @@ bool CMainFrameSplit::HandPiecesTo(ModeKind kind)
     CLayerInfo* base = view.doc.layers.GetLayer(0);
     if (exporting || !HasPicture() || !base)
         return false;
-    std::optional<open_times::Scope> timed(std::in_place, "pieces-cut");
-    SplitPieces cut = CutPieces(base->displayed, view.doc.gridCellWidth, view.doc.gridCellHeight);
-    timed.reset();
-    if (cut.pieces.empty())
-        return false;
+    CZVImage& picture = base->displayed;
+    const float pieceWidth = view.doc.gridCellWidth, pieceHeight = view.doc.gridCellHeight;
+    const SplitPieceCount count = CountPieces(int(picture.GetWidth()), int(picture.GetHeight()),
+                                              std::max(1, int(pieceWidth)), std::max(1, int(pieceHeight)));
     IModeApp* app = GetModeApp();
-    if (!app)
+    if (count.down < 1 || count.across < 1 || !app)
         return false;
-    timed.emplace("hand-over-frame");
+    // A frame made for the pieces takes a while: they are cut meanwhile, and nothing changes the
+    // picture (this frame hides and takes no command). A frame open already may ask first, with
+    // this one still in use: the pieces are cut after.
+    const auto policy = app->GetModeTarget(kind) ? std::launch::deferred : std::launch::async;
+    std::future<SplitPieces> cutting = std::async(policy, [&picture, pieceWidth, pieceHeight] {
+        open_times::Scope timed("pieces-cut");
+        return CutPieces(picture, pieceWidth, pieceHeight);
+    });
+    std::optional<open_times::Scope> timed(std::in_place, "hand-over-frame");
     IModeTarget* target = app->OpenForHandOver(ModeKind::Split, kind, this);
     timed.reset();
+    SplitPieces cut = cutting.get();
     if (!target)
         return false;
-    // A mode that takes no piece leaves the user here, with the picture.
+    // A mode that takes no piece (or pieces that could not be made) leaves the user here, with
+    // the picture.
     auto* pieces = dynamic_cast<IPiecesTarget*>(target);
-    if (!pieces || !pieces->TakePieces(cut.pieces, cut.rows, cut.columns, cut.cell)) {
+    if (cut.pieces.empty() || !pieces || !pieces->TakePieces(cut.pieces, cut.rows, cut.columns, cut.cell)) {
         ShowWindow(SW_SHOW);
         return false;
     }
