@@ -834,6 +834,10 @@ TEST_F(CombineFrameTest, HandOffRoundTrips)
     CLayerInfo* base = child->view.doc.layers.GetLayer(0);
     ASSERT_NE(nullptr, base);
     const long width = base->displayed.GetWidth();
+    // The picture is the combiner's, waiting for it: the editor shows it unmarked.
+    child->RefreshTitleMark();
+    EXPECT_FALSE(child->view.IsModified());
+    EXPECT_EQ(TextOf(*child).find(L'*'), std::wstring::npos) << TextOf(*child);
     // The editor turns it on its side and closes, its picture not saved.
     {
         CZVImage turned(base->displayed);
@@ -841,9 +845,12 @@ TEST_F(CombineFrameTest, HandOffRoundTrips)
         child->view.OpenImage(turned);
     }
     frame->modified = 0;
+    // Nothing is asked: the picture goes back to the combiner, which keeps it as unsaved work.
     g_answers = {IDNO, IDNO};
+    g_boxTexts.clear();
     editor->SendMessage(WM_CLOSE);
     PumpPending();
+    EXPECT_TRUE(g_boxTexts.empty());
     Settle(*frame);
     EXPECT_TRUE(frame->IsWindowVisible());
     PagePicture back;
