@@ -248,6 +248,17 @@ void ShowCaptionMenu(CKQRibbonBar& ribbon, UINT buttonId, HMENU menu, CWnd* owne
     owner->SendMessage(WM_NCPAINT);
 }
 
+void TellNotLoaded(const std::vector<std::wstring>& paths)
+{
+    if (paths.empty())
+        return;
+    std::wstring text = TranslateString(L"Fail to load !");
+    text += L"\n";
+    for (const std::wstring& path : paths)
+        text += L"\n" + path.substr(path.find_last_of(L"\\/") + 1);
+    BCGPMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
+}
+
 bool AskToSave(const std::function<bool()>& save)
 {
     return AskToSaveChanges(save);

@@ -107,6 +107,9 @@ bool SamePicture(const CZVImage& a, const CZVImage& b);
 // The file into the view as its document, with its path: an unreadable one is told and leaves the
 // view as it was. False then, and for a null or empty path or a view without a window.
 bool OpenPictureFile(CPicEditView& view, const wchar_t* path);
+// Picture files that could not be read, told once as the editor tells one: "Fail to load !" in a
+// box, the files' names below it. Nothing for an empty list.
+void TellNotLoaded(const std::vector<std::wstring>& paths);
 // The picture the user chooses in the Open dialog, which starts in the remembered folder; that
 // folder then becomes the chosen file's. Empty when the dialog was cancelled.
 CString AskPictureToOpen(CWnd* owner);

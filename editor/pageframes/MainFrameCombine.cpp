@@ -90,12 +90,6 @@ CRect CombineWorkArea()
     return area;
 }
 
-std::wstring FileNameOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 std::wstring LastFolderOf(const std::wstring& path)
@@ -605,14 +599,10 @@ void CMainFrameCombine::DropPlaceholders(int count)
 
 void CMainFrameCombine::NoteUndecodable(const std::vector<std::wstring>& failed)
 {
-    if (failed.empty())
-        return;
-    std::wstring names;
-    for (const std::wstring& path : failed)
-        names += (names.empty() ? L"" : L", ") + FileNameOf(path);
-    CString note;
-    note.Format(TranslateString(L"These files are not pictures and were left out: %s"), names.c_str());
-    ShowNote(note);
+    // Named together in one box, as the editor tells a file it cannot read: a note at the cursor
+    // goes unseen while the frame is still opening. The box comes after the pictures that did
+    // read are laid out, so that they show behind it and its wait lays out nothing first.
+    modeframe::TellNotLoaded(failed);
 }
 
 void CMainFrameCombine::AddPictureFiles(const std::vector<std::wstring>& paths)
@@ -620,12 +610,11 @@ void CMainFrameCombine::AddPictureFiles(const std::vector<std::wstring>& paths)
     if (paths.empty())
         return;
     std::vector<std::wstring> failed;
-    const int added = AppendFiles(paths, failed);
+    if (AppendFiles(paths, failed) > 0) {
+        modified = 1;
+        ApplyLayout();
+    }
     NoteUndecodable(failed);
-    if (added == 0)
-        return;
-    modified = 1;
-    ApplyLayout();
 }
 
 int CMainFrameCombine::AddSourceFiles(const std::vector<std::wstring>& paths)
@@ -633,14 +622,14 @@ int CMainFrameCombine::AddSourceFiles(const std::vector<std::wstring>& paths)
     const int before = model.GetPictureCount();
     std::vector<std::wstring> failed;
     const int added = AppendFiles(paths, failed);
+    if (added > 0) {
+        modified = 1;
+        EnableSourceButton(SRCLV_CMD_CLEAR_ALL);
+        // The empty cells go; the pictures keep their order, the new ones after them.
+        DropPlaceholders(before);
+        ApplyLayout();
+    }
     NoteUndecodable(failed);
-    if (added == 0)
-        return 0;
-    modified = 1;
-    EnableSourceButton(SRCLV_CMD_CLEAR_ALL);
-    // The empty cells go; the pictures keep their order, the new ones after them.
-    DropPlaceholders(before);
-    ApplyLayout();
     return added;
 }
 
@@ -653,22 +642,21 @@ void CMainFrameCombine::OnAddPicture()
         GetEditorAppState().currentFolder = LastFolderOf(path).c_str();
     const int before = model.GetPictureCount();
     std::vector<std::wstring> failed;
-    const int added = AppendFiles(paths, failed);
-    NoteUndecodable(failed);
-    if (added == 0)
-        return;
-    EnableSourceButton(SRCLV_CMD_CLEAR_ALL);
-    modified = 1;
-    DropPlaceholders(before);
-    // The cells take the size of the first picture, as far as the canvas allows.
-    long width = 0, height = 0;
-    if (model.GetFirstPictureSize(width, height) && width > 0 && height > 0) {
-        CombineSettings s = WithCellHeight(WithCellWidth(basicBar.Settings(), int32_t(width)), int32_t(height));
-        basicBar.TakeSettings(s);
-        basicBar.SyncAdvancedBar();
+    if (AppendFiles(paths, failed) > 0) {
+        EnableSourceButton(SRCLV_CMD_CLEAR_ALL);
+        modified = 1;
+        DropPlaceholders(before);
+        // The cells take the size of the first picture, as far as the canvas allows.
+        long width = 0, height = 0;
+        if (model.GetFirstPictureSize(width, height) && width > 0 && height > 0) {
+            CombineSettings s = WithCellHeight(WithCellWidth(basicBar.Settings(), int32_t(width)), int32_t(height));
+            basicBar.TakeSettings(s);
+            basicBar.SyncAdvancedBar();
+        }
+        model.ClearResults();
+        ApplyLayout();
     }
-    model.ClearResults();
-    ApplyLayout();
+    NoteUndecodable(failed);
 }
 
 bool CMainFrameCombine::ReplaceCurrentWith(const std::wstring& path)

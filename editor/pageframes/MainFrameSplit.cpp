@@ -411,6 +411,11 @@ void CMainFrameSplit::ShowNote(const wchar_t* text)
     PopupNotifyWnd(text, 2, nullptr, nullptr);
 }
 
+void CMainFrameSplit::TellNotLoaded(const wchar_t* path)
+{
+    modeframe::TellNotLoaded({path ? path : L""});
+}
+
 bool CMainFrameSplit::IsActiveFrame()
 {
     CWinApp* app = AfxGetApp();

@@ -78,6 +78,8 @@ public:
     void SetPreview(const CZVImage& picture) override;
     void SetStatusText(UINT element, const wchar_t* text) override;
     void ShowNote(const wchar_t* text) override;
+    // As the editor tells it, in a box: at the start the window may not be there to see a note.
+    void TellNotLoaded(const wchar_t* path) override;
     bool IsActiveFrame() override;
     // ISplitBarHost
     void ExportToCombine() override;

@@ -25,9 +25,8 @@ bool RunCombineLayout(CombineSettings& settings, COLORREF outlineColour, CPagesM
     style.radius = settings.radius;
     host.SetCellStyle(style);
     const int cells = settings.rows * settings.columns;
-    model.m_template.Lock().ClearSlots();
-    for (int i = 0; i < cells; ++i)
-        model.AddGridCell(scaled.cellWidth, scaled.cellHeight, settings.margin, settings.columns, i);
+    // The light pass leaves the workers running: they must never find the grid half laid.
+    model.LayGrid(scaled.cellWidth, scaled.cellHeight, settings.margin, settings.columns, cells);
     // Placeholders take the cells' own size under the combine layout.
     model.m_template.m_combineLayout = 1;
     if (full)

@@ -656,6 +656,14 @@ void CPagesManage::AddGridCell(int32_t cellWidth, int32_t cellHeight, int32_t ma
     m_template.Lock().AddGridSlot(cellWidth, cellHeight, margin, columns, index);
 }
 
+void CPagesManage::LayGrid(int32_t cellWidth, int32_t cellHeight, int32_t margin, int32_t columns, int32_t cells)
+{
+    auto slots = m_template.Lock();
+    slots.ClearSlots();
+    for (int32_t i = 0; i < cells; ++i)
+        slots.AddGridSlot(cellWidth, cellHeight, margin, columns, i);
+}
+
 // Jobs and the worker.
 
 void CPagesManage::CancelRendering()

@@ -98,6 +98,11 @@ void CSplitView::PictureChanged(bool newPicture)
     recentrePending = 1;
 }
 
+void ISplitViewHost::TellNotLoaded(const wchar_t*)
+{
+    ShowNote(TranslateString(L"Cannot open the picture"));
+}
+
 BOOL CSplitView::OpenPicture(const wchar_t* path)
 {
     return OpenPicture(path, nullptr);
@@ -123,7 +128,7 @@ BOOL CSplitView::OpenPicture(const wchar_t* path, std::unique_ptr<ReadPicture> r
     }
     if (!opened) {
         if (m_host)
-            m_host->ShowNote(TranslateString(L"Cannot open the picture"));
+            m_host->TellNotLoaded(path);
         return FALSE;
     }
     picturePath = path;

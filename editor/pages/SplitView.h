@@ -26,6 +26,8 @@ public:
     virtual void SetStatusText(UINT element, const wchar_t* text) = 0;
     // The note at the cursor ("Please select the area you want to crop").
     virtual void ShowNote(const wchar_t* text) = 0;
+    // A picture file that could not be opened; a note unless the host tells it its own way.
+    virtual void TellNotLoaded(const wchar_t* path);
     // Whether the split frame is the application's main window (the status bar is its own).
     virtual bool IsActiveFrame() { return true; }
 };

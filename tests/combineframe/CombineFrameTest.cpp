@@ -388,22 +388,33 @@ TEST_F(CombineFrameTest, ActivationSkinAndChineseCaptions)
 }
 
 // The command line's pictures fill the first cells of the grid; the rest stay placeholders, and
-// files that do not decode are named and change nothing.
+// files that do not decode (no picture, or a photo cut short) are named together in one box and
+// change nothing.
 TEST_F(CombineFrameTest, CommandLinePicturesFillTheFirstCells)
 {
     TempFolder temp;
-    const std::wstring broken = temp.At(L"broken.jpg");
+    const std::wstring broken = temp.At(L"broken.jpg"), cut = temp.At(L"cut.jpg");
     ASSERT_TRUE(TempFolder::Put(broken, "not a picture"));
+    const std::vector<BYTE> photo = testsupport::ReadBytes(Sample(L"Lakeside.jpg"));
+    ASSERT_GT(photo.size(), 3000u);
+    ASSERT_TRUE(TempFolder::Put(cut, std::string(photo.begin(), photo.begin() + 3000)));
+    const auto toldOnce = [](std::vector<const wchar_t*> names) {
+        if (g_boxTexts.size() != 1 || g_boxTexts[0].find(TranslateString(L"Fail to load !")) == std::wstring::npos)
+            return false;
+        return std::all_of(names.begin(), names.end(), [](const wchar_t* name) { return g_boxTexts[0].find(name) != std::wstring::npos; });
+    };
     // A portrait stored on its side, as cameras write it.
     CZVImage side;
     side.Create(120, 80, 24);
     const std::wstring sidePath = temp.At(L"side.jpg");
     ASSERT_TRUE(side.SaveFile(sidePath.c_str(), CXIMAGE_FORMAT_JPG));
     ASSERT_TRUE(testsupport::AddExif(sidePath, 6, nullptr));
-    for (const std::wstring& path : {Sample(L"Lakeside.jpg"), Sample(L"Flowers.webp"), sidePath, Sample(L"Badge.png")})
+    for (const std::wstring& path : {Sample(L"Lakeside.jpg"), broken, Sample(L"Flowers.webp"), sidePath, cut, Sample(L"Badge.png")})
         theApp.m_cmdInfo.m_fileList.AddTail(path.c_str());
+    g_answers = {IDOK};
     CMainFrameCombine* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
+    EXPECT_TRUE(toldOnce({L"broken.jpg", L"cut.jpg"})) << g_boxTexts.size();
     EXPECT_EQ(kCommandLineToCombine, frame->GetOpenerCode());
     EXPECT_EQ(1, frame->modified);
     EXPECT_EQ("RRRRPPPPP", Kinds(frame->model));
@@ -422,7 +433,10 @@ TEST_F(CombineFrameTest, CommandLinePicturesFillTheFirstCells)
     EXPECT_TRUE(PumpUntil([&] { return frame->sourceBar.m_wndTree.GetRootItem() != nullptr; }, 5000));
 
     frame->modified = 0;
+    g_boxTexts.clear();
+    g_answers = {IDOK};
     frame->AddPictureFiles({broken});
+    EXPECT_TRUE(toldOnce({L"broken.jpg"}));
     EXPECT_EQ(0, frame->modified);
     EXPECT_EQ("RRRRPPPPP", Kinds(frame->model));
 }
@@ -834,6 +848,10 @@ TEST_F(CombineFrameTest, HandOffRoundTrips)
     CLayerInfo* base = child->view.doc.layers.GetLayer(0);
     ASSERT_NE(nullptr, base);
     const long width = base->displayed.GetWidth();
+    // The picture is the combiner's, waiting for it: the editor shows it unmarked.
+    child->RefreshTitleMark();
+    EXPECT_FALSE(child->view.IsModified());
+    EXPECT_EQ(TextOf(*child).find(L'*'), std::wstring::npos) << TextOf(*child);
     // The editor turns it on its side and closes, its picture not saved.
     {
         CZVImage turned(base->displayed);
@@ -841,9 +859,12 @@ TEST_F(CombineFrameTest, HandOffRoundTrips)
         child->view.OpenImage(turned);
     }
     frame->modified = 0;
+    // Nothing is asked: the picture goes back to the combiner, which keeps it as unsaved work.
     g_answers = {IDNO, IDNO};
+    g_boxTexts.clear();
     editor->SendMessage(WM_CLOSE);
     PumpPending();
+    EXPECT_TRUE(g_boxTexts.empty());
     Settle(*frame);
     EXPECT_TRUE(frame->IsWindowVisible());
     PagePicture back;

@@ -470,6 +470,61 @@ TEST_F(SplitFrameTest, UndoOnlyInCropModeZoomLimitsAndOpenOfSeveralFiles)
     EXPECT_EQ(listed.size(), frame->listBar.Files().size());
 }
 
+// A picture file that does not read, cut short or no picture at all, is told in one box that names
+// it, whether the command line gave it to the splitter or the cropper or Open chose it; the frame
+// stays, with no picture or with the one it showed.
+TEST_F(SplitFrameTest, APictureThatDoesNotReadIsTold)
+{
+    TempFolder temp;
+    const std::vector<BYTE> photo = testsupport::ReadBytes(SamplePicture());
+    ASSERT_GT(photo.size(), 3000u);
+    const std::wstring cut = temp.At(L"cut.jpg"), text = temp.At(L"text.jpg");
+    ASSERT_TRUE(TempFolder::Put(cut, std::string(photo.begin(), photo.begin() + 3000)));
+    ASSERT_TRUE(TempFolder::Put(text, "not a picture"));
+    const auto toldAbout = [](const wchar_t* name) {
+        return g_boxTexts.size() == 1 && g_boxTexts[0].find(TranslateString(L"Fail to load !")) != std::wstring::npos &&
+               g_boxTexts[0].find(name) != std::wstring::npos;
+    };
+    const struct {
+        bool crop;
+        const wchar_t* name;
+    } cases[] = {{false, L"cut.jpg"}, {true, L"cut.jpg"}, {false, L"text.jpg"}, {true, L"text.jpg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.crop ? "crop " : "split ") << std::string(c.name, c.name + wcslen(c.name)));
+        g_boxTexts.clear();
+        g_answers = {IDOK};
+        theApp.m_cmdInfo.m_fileList.AddTail(temp.At(c.name).c_str());
+        if (c.crop)
+            theApp.ShowCropFrame();
+        else
+            theApp.ShowSplitFrame();
+        PumpPending();
+        CMainFrameSplit* frame = theApp.m_pSplitFrame;
+        ASSERT_NE(nullptr, frame);
+        EXPECT_TRUE(toldAbout(c.name)) << (g_boxTexts.empty() ? std::string("no box") : std::string(g_boxTexts[0].begin(), g_boxTexts[0].end()));
+        EXPECT_TRUE(frame->IsWindowVisible());
+        EXPECT_EQ(nullptr, frame->view.doc.GetBackgroundImage());
+        theApp.m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        theApp.m_pSplitFrame = nullptr;
+        PumpPending();
+        DrainQuit();
+    }
+
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    frame->choosePictures = [&](std::vector<std::wstring>& paths) {
+        paths = {cut};
+        return true;
+    };
+    g_boxTexts.clear();
+    g_answers = {IDOK};
+    frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
+    EXPECT_TRUE(toldAbout(L"cut.jpg"));
+    EXPECT_EQ(SamplePicture(), std::wstring(frame->view.picturePath.GetString()));
+    EXPECT_EQ(640, frame->view.doc.docWidth);
+}
+
 // Colours alike pixel for pixel.
 bool SamePixels(CZVImage& a, CZVImage& b)
 {
