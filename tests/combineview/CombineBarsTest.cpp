@@ -200,6 +200,7 @@ TEST_F(CombineBarTest, EditsAndButtonsGoThroughTheRulesAndReachTheOtherBars)
         EXPECT_TRUE(SameRecord(peer.last, Record()));
         EXPECT_TRUE(SameRecord(frame->advanced.Settings(), Record()));
         EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_SIZE_TEXT), Record().sizeText);
+        EXPECT_EQ(Record().sizeText, CanvasSizeText(Record())) << "the canvas in force";
     }
 }
 
