@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "DropFiles.h"
 #include "EditorAppTestSupport.h"
 #include "FileDialogDriver.h"
 #include "ProgramDriver.h"
@@ -87,19 +86,17 @@ HWND WaitForDialog(DWORD process, HWND other = nullptr)
 }
 
 // Typed into a number box as a user types: clicked, everything selected, the characters one by
-// one (a backspace first when `clear`), each handled before the next.
+// one (a backspace first when `clear`). Each is sent, so that it is handled in this order and
+// before the box is read (a posted click came after a sent selection and put the caret first).
 void TypeInto(HWND edit, const std::wstring& text, bool clear = true)
 {
-    testsupport::PostClick(edit, 4, 4);
-    testsupport::WaitForThreadOf(edit);
+    ::SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    ::SendMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
     ::SendMessageW(edit, EM_SETSEL, 0, -1);
-    if (clear) {
-        ::PostMessageW(edit, WM_CHAR, VK_BACK, 0);
-        testsupport::WaitForThreadOf(edit);
-    }
+    if (clear)
+        ::SendMessageW(edit, WM_CHAR, VK_BACK, 0);
     for (wchar_t c : text) {
-        ::PostMessageW(edit, WM_CHAR, c, 0);
-        testsupport::WaitForThreadOf(edit);
+        ::SendMessageW(edit, WM_CHAR, c, 0);
         std::printf("trial: typed '%lc', the box reads '%ls'\n", c, WindowText(edit).c_str());
     }
 }
@@ -193,14 +190,19 @@ TEST_F(Trial, SplitToCombinePageRotateFlip)
     ASSERT_TRUE(frame);
     ASSERT_TRUE(steps.WaitFor("split-shown", 0, -1, kLong)) << steps.Since(0);
     Shot(L"03-split-open");
+    // Each count settles (its preview follows) before the next is typed.
+    size_t mark = steps.Count();
     TypeInto(FindDescendant(frame, 1004), L"12");
+    steps.WaitFor("split-preview", mark, -1, kLong);
+    mark = steps.Count();
     TypeInto(FindDescendant(frame, 1007), L"12");
+    steps.WaitFor("split-preview", mark, -1, kLong);
     // The sizes in force once the counts settle.
     EXPECT_EQ(L"426", WaitForText(FindDescendant(frame, 1010), L"426"));
     EXPECT_EQ(L"240", WaitForText(FindDescendant(frame, 1012), L"240"));
     Shot(L"03-split-12x12");
 
-    size_t mark = steps.Count();
+    mark = steps.Count();
     ASSERT_TRUE(testsupport::ClickDescendantButton(frame, 1016));
     HWND combine = WaitForFrame(editor.Id(), frame);
     ASSERT_TRUE(combine);
@@ -260,7 +262,10 @@ TEST_F(Trial, SplitToCombinePageRotateFlip)
     Shot(L"07-one-piece");
     const std::wstring folder = Out(L"turned");
     EXPECT_TRUE(testsupport::ExportSplitPieces(editor.Id(), frame, folder, 2, nullptr));
-    Sleep(0);
+    // The export runs on after the dialog; a close meanwhile would cancel it.
+    WaitFor([&] { return !testsupport::FilesOf(folder + L"\\wide5120_1\u00D71", L".png").empty(); }, kLong);
+    testsupport::WaitForThreadOf(frame);
+    Shot(L"07-exported");
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     editor.WaitForExit(kLong);
 }
@@ -327,15 +332,23 @@ void ClickScreen(int x, int y)
 
 TEST_F(Trial, TwelvePhotosCloseAndDuplicate)
 {
-    const std::vector<std::wstring> photos = TwelvePhotos();
+    // Four photos in 1 × 2: pictures 3 and 4 wait past the cells, in the list's first row.
+    std::vector<std::wstring> photos = TwelvePhotos();
+    photos.resize(4);
     ASSERT_TRUE(editor.Start(program, L"-combine -il \"" + ListFile(photos) + L"\""));
     HWND frame = WaitForFrame(editor.Id());
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(testsupport::ClickDescendantButton(frame, 1572));  // 3 × 3
-    EXPECT_TRUE(steps.WaitFor("combine-shown", 0, 9, kLong)) << steps.Since(0);
-    Shot(L"02-twelve-in-3x3");
+    EXPECT_TRUE(steps.WaitFor("combine-shown", 0, 4, kLong)) << steps.Since(0);
+    size_t mark = steps.Count();
+    TypeInto(FindDescendant(frame, 1070), L"1");
+    steps.WaitFor("combine-shown", mark, 1, kLong);
+    mark = steps.Count();
+    TypeInto(FindDescendant(frame, 1071), L"2");
+    steps.WaitFor("combine-shown", mark, 2, kLong);
+    testsupport::WaitForThreadOf(frame);
+    Shot(L"02-four-in-1x2");
     // LUMIVO_TRIAL_CELL2 and LUMIVO_TRIAL_CLOSE11: screen points of cell 2 and of the close
-    // button of the list's picture 11.
+    // button of the list's picture 4, read off the first screen.
     const int cellX = EnvInt(L"LUMIVO_TRIAL_CELL2_X", 0), cellY = EnvInt(L"LUMIVO_TRIAL_CELL2_Y", 0);
     const int closeX = EnvInt(L"LUMIVO_TRIAL_CLOSE11_X", 0), closeY = EnvInt(L"LUMIVO_TRIAL_CLOSE11_Y", 0);
     if (!cellX || !closeX) {
@@ -355,16 +368,47 @@ TEST_F(Trial, TwelvePhotosCloseAndDuplicate)
     testsupport::WaitForThreadOf(list);
     Shot(L"02-close-button-shown");
     ClickScreen(closeX, closeY);
+    if (HWND box = WaitForDialog(editor.Id())) {
+        std::wstring texts;
+        testsupport::FindMessageBoxOf(editor.Id(), &texts);
+        Note(L"close asks: " + texts);
+        Shot(L"02-close-question");
+        ::PostMessageW(::GetDlgItem(box, IDYES), BM_CLICK, 0, 0);
+        WaitFor([&] { return !::IsWindow(box); });
+    }
     testsupport::WaitForThreadOf(frame);
-    Shot(L"02-picture11-closed");
+    Shot(L"02-picture4-closed");
     // Duplicate of cell 2 (the view's pop-up "Duplicate"), then the duplicate flipped.
     ClickScreen(cellX, cellY);
     HWND view = ::GetDlgItem(frame, 0xE900);
-    const size_t mark = steps.Count();
+    mark = steps.Count();
     ::PostMessageW(view, WM_COMMAND, 32995 /* the view pop-up's "Duplicate" */, 0);
     testsupport::WaitForThreadOf(view);
     steps.WaitFor("combine-shown", mark, -1, 20000);
     Shot(L"02-duplicated");
+    // 2 × 2: the duplicate gets the fourth cell; pressed and flipped, only it turns round.
+    mark = steps.Count();
+    ASSERT_TRUE(testsupport::ClickDescendantButton(frame, 1418));
+    steps.WaitFor("combine-shown", mark, 4, kLong);
+    testsupport::WaitForThreadOf(frame);
+    Shot(L"02-duplicate-in-2x2");
+    const int cell4X = EnvInt(L"LUMIVO_TRIAL_CELL4_X", 0), cell4Y = EnvInt(L"LUMIVO_TRIAL_CELL4_Y", 0);
+    if (cell4X) {
+        ClickScreen(cell4X, cell4Y);
+        mark = steps.Count();
+        Command(frame, 31014);
+        steps.WaitFor("combine-shown", mark, -1, 20000);
+        testsupport::WaitForThreadOf(frame);
+        Shot(L"02-duplicate-flipped");
+        Command(frame, 32857);  // Delete
+        if (HWND box = WaitForDialog(editor.Id())) {
+            Shot(L"02-delete-question");
+            ::PostMessageW(::GetDlgItem(box, IDYES), BM_CLICK, 0, 0);
+            WaitFor([&] { return !::IsWindow(box); });
+        }
+        testsupport::WaitForThreadOf(frame);
+        Shot(L"02-duplicate-deleted");
+    }
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     if (HWND box = WaitForDialog(editor.Id()))
         ::PostMessageW(::GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
@@ -388,8 +432,7 @@ TEST_F(Trial, ThreePhotosSavedOutlinedFixedAndAnimated)
     TypeInto(width, L"");
     Note(L"cell width emptied reads '" + WindowText(width) + L"'");
     for (const wchar_t* c : {L"6", L"4", L"0"}) {
-        ::PostMessageW(width, WM_CHAR, c[0], 0);
-        testsupport::WaitForThreadOf(width);
+        ::SendMessageW(width, WM_CHAR, c[0], 0);
         Note(L"cell width reads '" + WindowText(width) + L"'");
     }
     size_t mark = steps.Count();
@@ -455,9 +498,13 @@ TEST_F(Trial, ThreePhotosSavedOutlinedFixedAndAnimated)
     ASSERT_TRUE(testsupport::ClickDescendantButton(frame, 1440));
     mark = steps.Count();
     steps.WaitFor("combine-shown", mark, 3, kLong);
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    ::PostMessageW(view, WM_DROPFILES, WPARAM(testsupport::MakeDrop({In(L"lake4000.jpg")})), 0);
+    // A fourth picture through "Add" and its open dialog.
     mark = steps.Count();
+    Command(frame, 33104);
+    HWND open = testsupport::WaitForFileDialog(editor.Id(), kLong);
+    ASSERT_TRUE(open);
+    Shot(L"10-add-dialog");
+    ASSERT_TRUE(testsupport::ChooseFileInDialog(open, In(L"lake4000.jpg")));
     steps.WaitFor("combine-shown", mark, 4, kLong);
     Note(L"delay after rows + 1 and a drop reads '" + WindowText(delay) + L"'");
     ASSERT_TRUE(testsupport::ClickDescendantButton(frame, 1558));
