@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 #include "BarScroll.h"
+#include "CombineBarsIds.h"
 #include "CombineFrameIds.h"
+#include "CombineSettings.h"
 #include "EditorAppState.h"
 #include "EditorRules.h"
 #include "KQSrcListView.h"
@@ -504,6 +506,21 @@ TEST_F(CombineFrameTest, AddPictureDropsPlaceholdersAndSizesTheCells)
     EXPECT_EQ(L"", std::wstring(GetEditorAppState().currentFolder.GetString()));
     EXPECT_EQ(0, frame->modified);
     EXPECT_EQ("RRPPPPPPP", Kinds(frame->model));
+
+    // On a fixed canvas of 1280 × 720 the cells keep filling it.
+    HWND bar = frame->basicBar.GetSafeHwnd();
+    ::SendDlgItemMessageW(bar, IDC_COMBINE_CANVAS_PRESET, CB_SETCURSEL, 0, 0);
+    ::SendDlgItemMessageW(bar, IDC_COMBINE_SIZE_MODE, CB_SETCURSEL, kSizeFixedCanvas, 0);
+    ::SendMessageW(bar, WM_COMMAND, MAKEWPARAM(IDC_COMBINE_SIZE_MODE, CBN_SELCHANGE), LPARAM(::GetDlgItem(bar, IDC_COMBINE_SIZE_MODE)));
+    Settle(*frame);
+    ASSERT_EQ(1280, CanvasOf(frame->basicBar.Settings()).width);
+    chosen = {wide};
+    frame->OnAddPicture();
+    Settle(*frame);
+    EXPECT_EQ("RRR", Kinds(frame->model).substr(0, 3));
+    EXPECT_EQ(1280, CanvasOf(frame->basicBar.Settings()).width);
+    EXPECT_GE(720, CanvasOf(frame->basicBar.Settings()).height);
+    EXPECT_LE(718, CanvasOf(frame->basicBar.Settings()).height);
 }
 
 TEST_F(CombineFrameTest, LastFolderOfAPath)
