@@ -547,6 +547,18 @@ void CDialogBarSplit::OnCountEdited()
     m_quiet = quiet;
 }
 
+void CDialogBarSplit::SettleTyping()
+{
+    if (!m_hWnd)
+        return;
+    bool typing = false;
+    for (CKQNumEdit* edit : {&m_editPieceWidth, &m_editPieceHeight, &m_editRows, &m_editColumns, &m_editCropWidth,
+                             &m_editCropHeight})
+        typing = edit->SettleNow() || typing;
+    if (typing)
+        OnValueSettled(0, 0);
+}
+
 LRESULT CDialogBarSplit::OnValueSettled(WPARAM, LPARAM)
 {
     if (!m_hWnd)
