@@ -261,7 +261,19 @@ TEST_F(Trial, SplitToCombinePageRotateFlip)
     WaitForText(FindDescendant(frame, 1010), L"2880");
     Shot(L"07-one-piece");
     const std::wstring folder = Out(L"turned");
-    EXPECT_TRUE(testsupport::ExportSplitPieces(editor.Id(), frame, folder, 2, nullptr));
+    // The export dialog, found by its class (its title is translated), filled in as a user does.
+    Command(frame, 32901);
+    HWND dialog = WaitForDialog(editor.Id());
+    ASSERT_TRUE(dialog);
+    HWND edit = ::GetDlgItem(dialog, 1102), type = ::GetDlgItem(dialog, 1104);
+    ::SendMessageW(edit, WM_SETTEXT, 0, LPARAM(folder.c_str()));
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1102, EN_CHANGE), LPARAM(edit));
+    ::SendMessageW(type, CB_SETCURSEL, 2, 0);
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1104, CBN_SELCHANGE), LPARAM(type));
+    ::SendMessageW(::GetDlgItem(dialog, 1109), BM_SETCHECK, BST_UNCHECKED, 0);
+    Shot(L"07-export-dialog");
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindow(dialog); }));
     // The export runs on after the dialog; a close meanwhile would cancel it.
     WaitFor([&] { return !testsupport::FilesOf(folder + L"\\wide5120_1\u00D71", L".png").empty(); }, kLong);
     testsupport::WaitForThreadOf(frame);
