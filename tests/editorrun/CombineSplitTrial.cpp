@@ -390,6 +390,14 @@ TEST_F(Trial, TwelvePhotosCloseAndDuplicate)
     }
     testsupport::WaitForThreadOf(frame);
     Shot(L"02-picture4-closed");
+    // Flip right after: the picture the view shows selected turns round.
+    if (EnvInt(L"LUMIVO_TRIAL_FLIP_AFTER_CLOSE", 0)) {
+        const size_t before = steps.Count();
+        Command(frame, 31014);
+        steps.WaitFor("combine-shown", before, -1, 20000);
+        testsupport::WaitForThreadOf(frame);
+        Shot(L"02-flip-after-close");
+    }
     // Duplicate of cell 2 (the view's pop-up "Duplicate"), then the duplicate flipped.
     ClickScreen(cellX, cellY);
     HWND view = ::GetDlgItem(frame, 0xE900);
