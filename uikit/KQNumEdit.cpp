@@ -311,6 +311,16 @@ void CKQNumEdit::OnTimer(UINT_PTR nIDEvent)
         return;
     }
     KillTimer(kEditSettleTimer);
+    if (SettleNow() && m_bNotifyParent)
+        if (CWnd* parent = GetParent())
+            parent->PostMessage(WM_KQ_VALUE_SETTLED, 0, 0);
+}
+
+bool CKQNumEdit::SettleNow()
+{
+    if (!m_bTyping || !m_hWnd)
+        return false;
+    KillTimer(kEditSettleTimer);
     if (m_bFitOnSettle) {
         const CString fit = GetFitWindowText();
         if (m_bClamped) {
@@ -321,7 +331,5 @@ void CKQNumEdit::OnTimer(UINT_PTR nIDEvent)
         }
     }
     m_bTyping = FALSE;
-    if (m_bNotifyParent)
-        if (CWnd* parent = GetParent())
-            parent->PostMessage(WM_KQ_VALUE_SETTLED, 0, 0);
+    return true;
 }

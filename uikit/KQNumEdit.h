@@ -41,6 +41,11 @@ public:
     // The text with its value pulled into the range and formatted; a note names the range when
     // the value had to move. An empty text, or one without a range, comes back as it is.
     CString GetFitWindowText();
+    // The user changed the text and has not yet left it alone for the settle delay.
+    bool IsSettling() const { return m_bTyping != FALSE; }
+    // The typed value settles at once (pulled into the range) without telling the parent, for an
+    // owner about to read it; false when nothing was waiting to settle.
+    bool SettleNow();
 
     BOOL m_bFitOnSettle = TRUE;    // pull the value into the range when it settles
     BOOL m_bTrimZeros = TRUE;

@@ -646,9 +646,10 @@ void CMainFrameCombine::OnAddPicture()
         EnableSourceButton(SRCLV_CMD_CLEAR_ALL);
         modified = 1;
         DropPlaceholders(before);
-        // The cells take the size of the first picture, as far as the canvas allows.
+        // The cells take the size of the first picture, as far as the canvas allows; on a fixed
+        // canvas they keep filling the canvas the user chose.
         long width = 0, height = 0;
-        if (model.GetFirstPictureSize(width, height) && width > 0 && height > 0) {
+        if (!basicBar.Settings().fixedCanvas && model.GetFirstPictureSize(width, height) && width > 0 && height > 0) {
             CombineSettings s = WithCellHeight(WithCellWidth(basicBar.Settings(), int32_t(width)), int32_t(height));
             basicBar.TakeSettings(s);
             basicBar.SyncAdvancedBar();

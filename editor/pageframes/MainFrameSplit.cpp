@@ -429,6 +429,7 @@ bool CMainFrameSplit::SavePieces()
     CLayerInfo* base = view.doc.layers.GetLayer(0);
     if (exporting || !HasPicture() || !base || !base->displayed.IsValid())
         return false;
+    splitBar.SettleTyping();
     const std::wstring shownPath = view.picturePath.GetString();
     if (listBar.m_wndList.m_hWnd && listBar.m_wndList.GetItemCount() == 0 && !shownPath.empty())
         listBar.AddFile(shownPath.c_str());
@@ -588,6 +589,7 @@ bool CMainFrameSplit::HandPiecesTo(ModeKind kind)
 
 void CMainFrameSplit::ExportToCombine()
 {
+    splitBar.SettleTyping();
     HandPiecesTo(ModeKind::Combine);
 }
 

@@ -146,6 +146,7 @@ void CMainFrameSplit::OnExport()
 {
     if (!HasPicture() || exporting)
         return;
+    splitBar.SettleTyping();
     // A drawn rectangle is the crop the user means: it applies before the export.
     if (!view.IsSplitMode() && view.HasCropRect())
         view.ApplyCrop();
@@ -164,11 +165,13 @@ void CMainFrameSplit::OnToCosmet()
 
 void CMainFrameSplit::OnToPage()
 {
+    splitBar.SettleTyping();
     HandPiecesTo(ModeKind::Page);
 }
 
 void CMainFrameSplit::OnToCombine()
 {
+    splitBar.SettleTyping();
     HandPiecesTo(ModeKind::Combine);
 }
 

@@ -285,9 +285,11 @@ SIZE CanvasPresetSize(const CombineSettings& s, int32_t preset)
 
 CombineSettings FitCellsToCanvas(CombineSettings s, int32_t canvasPreset)
 {
-    if (s.fixedCanvas)
-        CellsFromCanvas(s, CanvasPresetSize(s, canvasPreset));
-    return s;
+    if (!s.fixedCanvas)
+        return s;
+    // The cells give way; the text and the radius follow them, as after a canvas preset.
+    CellsFromCanvas(s, CanvasPresetSize(s, canvasPreset));
+    return Finish(s, true);
 }
 
 CombineSettings WithSizeMode(CombineSettings s, int32_t mode, int32_t cellPreset, int32_t canvasPreset, SIZE picture)

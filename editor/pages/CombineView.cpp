@@ -440,7 +440,7 @@ void CCombineView::DeletePicture(int index)
         // A picture after the cells goes, with the layer of a duplicate that shows it; the
         // later layers and pictures move up together and stay paired.
         model.RemovePicture(index);
-        model.SetCurrentIndex(std::min(index, model.GetPictureCount() - 1));
+        int selected = 0;
         {
             CDocumentLockScope hold(doc.lock);
             if (layer < int(doc.layers.layers.size())) {
@@ -448,7 +448,13 @@ void CCombineView::DeletePicture(int index)
                 doc.layers.currentId = 0;
                 frame.Reset();
             }
+            selected = doc.layers.currentId;
         }
+        // The cell the canvas has selected keeps its picture the current one, for the list, the
+        // image pane and the next command (a flip hit the picture after the closed one); with
+        // none selected, the picture that took the closed one's place.
+        const int count = model.GetPictureCount();
+        model.SetCurrentIndex(selected > 0 && selected <= count ? selected - 1 : std::min(index, count - 1));
         model.QueueFrom(index);
         Recomposed();
     }

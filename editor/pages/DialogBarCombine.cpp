@@ -154,7 +154,13 @@ bool CCombineSettingsBar::RefreshLayout()
 void CCombineSettingsBar::ShowNumbers(std::initializer_list<NumberBox> boxes)
 {
     for (const NumberBox& n : boxes) {
-        if (Emptied(n.id) || ReadNumber(n.id) != n.value || GetFocus() != GetDlgItem(n.id))
+        const bool emptied = Emptied(n.id);
+        // An emptied box the user is still typing in waits for its own settle, whatever other
+        // box or bar settles meanwhile: a value put in now would sit before the caret and the
+        // next keys would go in front of it (20 and a typed 2 made 220).
+        if (emptied && StillTyping(n.id))
+            continue;
+        if (emptied || ReadNumber(n.id) != n.value || GetFocus() != GetDlgItem(n.id))
             SetDlgItemInt(n.id, UINT(n.value), FALSE);
     }
 }
@@ -163,6 +169,13 @@ bool CCombineSettingsBar::Emptied(int id) const
 {
     const CWnd* box = GetDlgItem(id);
     return box && box->GetWindowTextLength() == 0;
+}
+
+bool CCombineSettingsBar::StillTyping(int id) const
+{
+    const CWnd* box = GetDlgItem(id);
+    const auto* edit = box ? DYNAMIC_DOWNCAST(CKQNumEdit, CWnd::FromHandlePermanent(box->m_hWnd)) : nullptr;
+    return edit && edit->IsSettling();
 }
 
 int CCombineSettingsBar::ReadNumber(int id) const

@@ -89,6 +89,8 @@ protected:
     // A box the user has emptied: no value yet. It changes nothing and waits until it settles,
     // when it shows the value in force again (no "1" under the caret while the user types).
     bool Emptied(int id) const;
+    // The user changed the box and has not yet left it alone for its settle delay.
+    bool StillTyping(int id) const;
     // A typed value through a rule: the record, then the controls and the other bars.
     void Edited(const CombineSettings& next);
     // A slider let go: its value through a rule, shown, laid out fully or lightly, synced.

@@ -547,10 +547,29 @@ void CDialogBarSplit::OnCountEdited()
     m_quiet = quiet;
 }
 
+void CDialogBarSplit::SettleTyping()
+{
+    if (!m_hWnd)
+        return;
+    bool typing = false;
+    for (CKQNumEdit* edit : {&m_editPieceWidth, &m_editPieceHeight, &m_editRows, &m_editColumns, &m_editCropWidth,
+                             &m_editCropHeight})
+        typing = edit->SettleNow() || typing;
+    if (typing)
+        OnValueSettled(0, 0);
+}
+
 LRESULT CDialogBarSplit::OnValueSettled(WPARAM, LPARAM)
 {
     if (!m_hWnd)
         return 0;
+    // A box still being typed in keeps its text: reading it half typed (or emptied) and showing
+    // the values in force would put the old number under the user's next key. Its own settle
+    // comes later and reads every box then.
+    for (const CKQNumEdit* edit : {&m_editPieceWidth, &m_editPieceHeight, &m_editRows, &m_editColumns, &m_editCropWidth,
+                                   &m_editCropHeight})
+        if (edit->IsSettling())
+            return 0;
     UpdateData(TRUE);
     if (!m_splitMode) {
         if (m_view && m_view->HasCropRect())

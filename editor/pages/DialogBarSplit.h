@@ -47,6 +47,9 @@ public:
     void ShowCropLayout();
     // A quick grid: rows = columns = n, nothing when both are n already.
     void QuickGrid(int n);
+    // What the user is still typing takes effect now, for a command about to read the grid or the
+    // crop size (a count typed and Export pressed within the settle delay cut the old grid).
+    void SettleTyping();
     void ChooseRatio(int item);
     void SetPictureSize(int width, int height);
     void SetCropSize(int width, int height);

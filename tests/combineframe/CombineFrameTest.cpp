@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 #include "BarScroll.h"
+#include "CombineBarsIds.h"
 #include "CombineFrameIds.h"
+#include "CombineSettings.h"
 #include "EditorAppState.h"
 #include "EditorRules.h"
 #include "KQSrcListView.h"
@@ -518,6 +520,21 @@ TEST_F(CombineFrameTest, AddPictureDropsPlaceholdersAndSizesTheCells)
     EXPECT_EQ(L"", std::wstring(GetEditorAppState().currentFolder.GetString()));
     EXPECT_EQ(0, frame->modified);
     EXPECT_EQ("RRPPPPPPP", Kinds(frame->model));
+
+    // On a fixed canvas of 1280 × 720 the cells keep filling it.
+    HWND bar = frame->basicBar.GetSafeHwnd();
+    ::SendDlgItemMessageW(bar, IDC_COMBINE_CANVAS_PRESET, CB_SETCURSEL, 0, 0);
+    ::SendDlgItemMessageW(bar, IDC_COMBINE_SIZE_MODE, CB_SETCURSEL, kSizeFixedCanvas, 0);
+    ::SendMessageW(bar, WM_COMMAND, MAKEWPARAM(IDC_COMBINE_SIZE_MODE, CBN_SELCHANGE), LPARAM(::GetDlgItem(bar, IDC_COMBINE_SIZE_MODE)));
+    Settle(*frame);
+    ASSERT_EQ(1280, CanvasOf(frame->basicBar.Settings()).width);
+    chosen = {wide};
+    frame->OnAddPicture();
+    Settle(*frame);
+    EXPECT_EQ("RRR", Kinds(frame->model).substr(0, 3));
+    EXPECT_EQ(1280, CanvasOf(frame->basicBar.Settings()).width);
+    EXPECT_GE(720, CanvasOf(frame->basicBar.Settings()).height);
+    EXPECT_LE(718, CanvasOf(frame->basicBar.Settings()).height);
 }
 
 TEST_F(CombineFrameTest, LastFolderOfAPath)
@@ -641,13 +658,15 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         return all;
     };
     const std::string before = "0 1 2 3 4 5 6 7 8 9 10 11", shown = "0 1 2 3 4 5 6 7 8";
-    enum Act { kCloseWithCell2, kCloseWithCanvas, kDuplicateDelete, kDuplicateCut, kDuplicateFlip };
+    enum Act { kCloseWithCell2, kCloseWithCell2ThenFlip, kCloseWithCanvas, kDuplicateDelete, kDuplicateCut, kDuplicateFlip };
     const struct {
         const char* what;
         Act act;
         std::string pictures, cells;
     } cases[] = {
         {"close picture 11, cell 2 selected", kCloseWithCell2, "0 1 2 3 4 5 6 7 8 9 10", shown},
+        {"close picture 11 with cell 2 selected, then Flip", kCloseWithCell2ThenFlip, "0 1~ 2 3 4 5 6 7 8 9 10",
+         "0 1~ 2 3 4 5 6 7 8"},
         {"close picture 11, the canvas selected", kCloseWithCanvas, "0 1 2 3 4 5 6 7 8 9 10", shown},
         {"Delete on a duplicate", kDuplicateDelete, before, shown},
         {"Cut on a duplicate", kDuplicateCut, before, shown},
@@ -666,11 +685,15 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         ASSERT_EQ(9, frame->view.GetCellCount());
         ASSERT_EQ(before, pictures(frame->model));
         ASSERT_EQ(shown, cells(frame->view));
-        if (c.act == kCloseWithCell2 || c.act == kCloseWithCanvas) {
-            frame->SetSelectedLayer(c.act == kCloseWithCell2 ? 2 : 0);
+        if (c.act == kCloseWithCell2 || c.act == kCloseWithCell2ThenFlip || c.act == kCloseWithCanvas) {
+            frame->SetSelectedLayer(c.act == kCloseWithCanvas ? 0 : 2);
             ASSERT_NE(nullptr, frame->GetSourceList());
             g_answers = {IDYES};
             EXPECT_TRUE(frame->GetSourceList()->ItemCloseBTClicked(11));
+            if (c.act == kCloseWithCell2ThenFlip) {
+                Settle(*frame);
+                frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+            }
         } else {
             // Cell 2's duplicate, chosen by a click on it (it lies over its cell) after another
             // cell was chosen.

@@ -200,6 +200,7 @@ TEST_F(CombineBarTest, EditsAndButtonsGoThroughTheRulesAndReachTheOtherBars)
         EXPECT_TRUE(SameRecord(peer.last, Record()));
         EXPECT_TRUE(SameRecord(frame->advanced.Settings(), Record()));
         EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_SIZE_TEXT), Record().sizeText);
+        EXPECT_EQ(Record().sizeText, CanvasSizeText(Record())) << "the canvas in force";
     }
 }
 
@@ -249,7 +250,9 @@ TEST_F(CombineBarTest, TypingLaysOutOnceSettledButtonsAtOnceHeldButtonsAtRelease
 TEST_F(CombineBarTest, AnEmptiedBoxWaitsUntilItSettlesAndTakesTypingKeyByKey)
 {
     // Each box emptied with Backspace stays empty and changes nothing until it settles, then
-    // shows the value in force; typed key by key from empty it reads what was typed.
+    // shows the value in force; the settles and passes of the other boxes and bars meanwhile
+    // leave it empty (a value put in under the caret went before the next keys: 220 for 20).
+    // Typed key by key from empty it reads what was typed.
     const struct {
         HWND bar;
         int id;
@@ -266,16 +269,24 @@ TEST_F(CombineBarTest, AnEmptiedBoxWaitsUntilItSettlesAndTakesTypingKeyByKey)
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.id);
         const HWND box = ::GetDlgItem(b.bar, b.id);
+        auto* edit = DYNAMIC_DOWNCAST(CKQNumEdit, CWnd::FromHandlePermanent(box));
+        ASSERT_NE(edit, nullptr);
+        edit->m_nSettleDelay = 50;
         ::SetFocus(box);
         ASSERT_EQ(::GetFocus(), box);
         ::SendMessageW(box, EM_SETSEL, 0, -1);
         ::SendMessageW(box, WM_CHAR, VK_BACK, 0);
         EXPECT_EQ(ItemText(b.bar, b.id), L"");
         EXPECT_EQ(Record().*b.field, b.before);
-        ::SendMessageW(b.bar, WM_KQ_VALUE_SETTLED, 0, 0);
+        for (HWND settled : {Bar(), Advanced()})
+            ::SendMessageW(settled, WM_KQ_VALUE_SETTLED, 0, 0);
+        EXPECT_EQ(ItemText(b.bar, b.id), L"") << "another box's settle";
+        ASSERT_TRUE(PumpUntil([&] { return !edit->IsSettling(); }));
+        PumpPending();
         EXPECT_EQ(ItemText(b.bar, b.id), std::to_wstring(b.before));
         EXPECT_EQ(Record().*b.field, b.before);
 
+        ::SetFocus(box);
         ::SendMessageW(box, EM_SETSEL, 0, -1);
         ::SendMessageW(box, WM_CHAR, VK_BACK, 0);
         for (const wchar_t* key = b.typed; *key; ++key)

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -738,6 +739,18 @@ TEST_F(SplitFrameTest, ExportWritesThePiecesAndCancelWritesNothing)
     const std::wstring crop = frame->writtenFiles[0];
     EXPECT_EQ(temp.At(L"lake_"), crop.substr(0, temp.At(L"lake_").size()));
     EXPECT_EQ(L".png", crop.substr(crop.size() - 4));
+
+    // Columns typed and Export pressed before they settled: the pieces are of the typed grid.
+    frame->splitBar.EnterSplitMode();
+    frame->splitBar.QuickGrid(3);
+    CWnd* columns = frame->splitBar.GetDlgItem(IDC_SPLIT_COLUMNS);
+    columns->SendMessage(EM_SETSEL, 0, -1);
+    columns->SendMessage(WM_CHAR, L'2', 0);
+    const std::wstring typed = temp.At(L"typed");
+    ASSERT_TRUE(::CreateDirectoryW(typed.c_str(), nullptr));
+    ExportInto(*frame, typed);
+    frame->SendMessage(WM_COMMAND, ID_SPLIT_EXPORT);
+    EXPECT_EQ(6u, FilesIn(typed + L"\\lake_3\u00D72").size());
 }
 
 // The view's path names the picture on screen: a file opened, a listed file shown, none for a
@@ -1056,6 +1069,36 @@ TEST_F(SplitFrameTest, PiecesGoToThePageMakerAndTheCombinerWhichComeBackHere)
     EXPECT_FALSE(frame->IsWindowVisible());
     EXPECT_EQ(kStartPageToPage, theApp.page->code);
     EXPECT_EQ(kSplitToPage, theApp.page->giver);
+
+    // Counts typed and a hand-over chosen before they settled (the page, the bar's own button):
+    // the pieces are of the typed grid.
+    const struct {
+        const char* what;
+        const wchar_t* typed;
+        std::function<void()> hand;
+        PiecesTarget* target;
+        size_t pieces;
+    } typedFirst[] = {
+        {"page", L"2", [&] { frame->SendMessage(WM_COMMAND, ID_SPLIT_TO_PAGE); }, theApp.page.get(), 8},
+        {"bar's combine button", L"1",
+         [&] {
+             frame->splitBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SPLIT_TO_COMBINE, BN_CLICKED),
+                                         LPARAM(frame->splitBar.GetDlgItem(IDC_SPLIT_TO_COMBINE)->m_hWnd));
+         },
+         theApp.combine.get(), 4},
+    };
+    for (const auto& t : typedFirst) {
+        SCOPED_TRACE(t.what);
+        frame->ShowWindow(SW_SHOW);
+        frame->splitBar.QuickGrid(4);
+        CWnd* rows = frame->splitBar.GetDlgItem(IDC_SPLIT_ROWS);
+        rows->SendMessage(EM_SETSEL, 0, -1);
+        rows->SendMessage(WM_CHAR, t.typed[0], 0);
+        ASSERT_TRUE(frame->splitBar.m_editRows.IsSettling());
+        t.hand();
+        EXPECT_EQ(t.pieces, t.target->pieces.size());
+        EXPECT_FALSE(frame->splitBar.m_editRows.IsSettling());
+    }
 
     // A mode that takes no piece leaves this frame shown.
     frame->ShowWindow(SW_SHOW);

@@ -123,6 +123,30 @@ TEST(DialogBarSplitTest, CountsHeldToThePictureAndTheProfile)
     EXPECT_EQ(240, big.Edit(IDC_SPLIT_PIECE_HEIGHT));
     EXPECT_NEAR(5120.0 / 12, big.view.doc.gridCellWidth, 0.01);
     EXPECT_NEAR(240.0, big.view.doc.gridCellHeight, 0.01);
+
+    // The rows' settle arrives while the columns box is emptied and typed again: the box keeps
+    // what the user has typed (the old count put back would have gone before the next keys,
+    // 123 for 12), and its own settle takes both counts.
+    big.bar.QuickGrid(3);
+    big.bar.SetDlgItemInt(IDC_SPLIT_ROWS, 12);
+    CWnd* columns = big.bar.GetDlgItem(IDC_SPLIT_COLUMNS);
+    big.bar.m_editColumns.m_nSettleDelay = 50;
+    columns->SendMessage(EM_SETSEL, 0, -1);
+    columns->SendMessage(WM_CHAR, VK_BACK, 0);
+    big.bar.SendMessage(WM_KQ_VALUE_SETTLED);
+    for (wchar_t key : {L'1', L'2'}) {
+        columns->SendMessage(WM_CHAR, key, 0);
+        big.bar.SendMessage(WM_KQ_VALUE_SETTLED);
+    }
+    CString typed;
+    columns->GetWindowText(typed);
+    EXPECT_EQ(L"12", std::wstring(typed));
+    ASSERT_TRUE(PumpUntil([&] { return !big.bar.m_editColumns.IsSettling(); }));
+    PumpPending();
+    EXPECT_EQ(12, big.bar.m_rows);
+    EXPECT_EQ(12, big.bar.m_columns);
+    EXPECT_EQ(426, big.Edit(IDC_SPLIT_PIECE_WIDTH));
+    EXPECT_NEAR(5120.0 / 12, big.view.doc.gridCellWidth, 0.01);
 }
 
 // A bar that never had a picture keeps the counts it read: closing it stores them unchanged
