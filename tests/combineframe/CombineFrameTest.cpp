@@ -987,6 +987,8 @@ TEST_F(CombineFrameTest, PiecesFromTheSplitterMakeTheGrid)
         // One layout, the pieces' own grid; the list follows the canvas.
         EXPECT_EQ(1, frame->basicBar.m_fullPasses);
         EXPECT_EQ(count, frame->listBar.m_wndList.GetItemCount());
+        EXPECT_TRUE(PumpUntil([&] { return frame->sourceBar.m_wndTree.GetRootItem() != nullptr; }, 5000))
+            << "the source pane reads its folders once the pieces show";
         theApp.m_pMainWnd = nullptr;
         frame->DestroyWindow();
         theApp.m_pCombineFrame = nullptr;
