@@ -56,26 +56,6 @@ bool RunCombineLayout(CombineSettings& settings, COLORREF outlineColour, CPagesM
     return true;
 }
 
-namespace {
-
-// The canvas a headless pass lays out on: nothing is shown.
-class HeadlessCanvas : public CombineCanvasHost {
-public:
-    void StopAnimation() override {}
-    void SetLayoutStarted() override {}
-    void SetCellStyle(const CellStyle& s) override { style = s; }
-    CellStyle GetCellStyle() const override { return style; }
-    void NewCanvas(long, long) override {}
-    void ResizeCanvas(long, long) override {}
-    void StartResultTimer() override {}
-    void RepositionCellLayers() override {}
-    void SetLayersOpacity(BYTE) override {}
-    void MarkModified() override {}
-    CellStyle style;
-};
-
-} // namespace
-
 bool RenderCellsHeadless(CombineSettings& settings, COLORREF outlineColour, CPagesManage& model,
                          std::vector<CZVImage>& cells)
 {

@@ -29,6 +29,22 @@ public:
     virtual void MarkModified() = 0;
 };
 
+// The canvas a pass without a view lays out on: nothing is shown, the style is kept.
+class HeadlessCanvas : public CombineCanvasHost {
+public:
+    void StopAnimation() override {}
+    void SetLayoutStarted() override {}
+    void SetCellStyle(const CellStyle& s) override { style = s; }
+    CellStyle GetCellStyle() const override { return style; }
+    void NewCanvas(long, long) override {}
+    void ResizeCanvas(long, long) override {}
+    void StartResultTimer() override {}
+    void RepositionCellLayers() override {}
+    void SetLayersOpacity(BYTE) override {}
+    void MarkModified() override {}
+    CellStyle style;
+};
+
 // One pass; the outline colour comes from the colour button. False, with nothing changed, when
 // the grid's canvas would pass the image library's caps.
 bool RunCombineLayout(CombineSettings& settings, COLORREF outlineColour, CPagesManage& model, CombineCanvasHost& host,

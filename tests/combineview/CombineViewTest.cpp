@@ -126,25 +126,12 @@ TEST_F(CombineViewTest, LightPassesWhileTheCellsStillRenderLoseNoCell)
     // The margin slider released again and again while large pictures render: the workers go on
     // and every cell still arrives on its place. The passes run back to back on a thread of their
     // own, on the model only, so that the workers meet the grid being laid again as often as can be.
-    struct QuietCanvas : CombineCanvasHost {
-        void StopAnimation() override {}
-        void SetLayoutStarted() override {}
-        void SetCellStyle(const CellStyle& s) override { style = s; }
-        CellStyle GetCellStyle() const override { return style; }
-        void NewCanvas(long, long) override {}
-        void ResizeCanvas(long, long) override {}
-        void StartResultTimer() override {}
-        void RepositionCellLayers() override {}
-        void SetLayersOpacity(BYTE) override {}
-        void MarkModified() override {}
-        CellStyle style;
-    };
     settings.rows = settings.columns = 4;
     for (int i = 0; i < 16; ++i)
         frame.model.AddImage(Solid(1600, 1200, kColours[i % 9]), false, nullptr);
     ASSERT_TRUE(RunCombineLayout(settings, RGB(255, 255, 255), frame.model, view, true));
     std::thread slider([&] {
-        QuietCanvas quiet;
+        HeadlessCanvas quiet;
         quiet.style = view.GetCellStyle();
         CombineSettings moved = settings;
         while (frame.model.IsRendering()) {

@@ -123,6 +123,15 @@ protected:
                          DWORD((language.size() + 1) * sizeof(wchar_t)));
         ::RegCloseKey(key);
     }
+    // LumivoTools started on a photo in the splitter or the cropper: its frame, once the photo shows.
+    HWND OpenSplitter(const wchar_t* mode, const std::wstring& photo)
+    {
+        if (!editor.Start(program, std::wstring(mode) + L" \"" + photo + L"\""))
+            return nullptr;
+        HWND frame = WaitForFrame(editor.Id());
+        EXPECT_TRUE(steps.WaitFor("split-shown", 0, -1, kLong)) << steps.Since(0);
+        return frame;
+    }
     testsupport::StepTimes steps;
     ChildProcess editor;
     std::wstring program = BinDir() + L"\\LumivoTools.exe";
@@ -136,10 +145,8 @@ TEST_F(Trial, CropExportWithTheDefaults)
     ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
     ASSERT_TRUE(::CopyFileW(In(L"lake4000.jpg").c_str(), photo.c_str(), FALSE));
     const std::wstring before = Hash(photo);
-    ASSERT_TRUE(editor.Start(program, L"-crop \"" + photo + L"\""));
-    HWND frame = WaitForFrame(editor.Id());
+    HWND frame = OpenSplitter(L"-crop", photo);
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(steps.WaitFor("split-shown", 0, -1, kLong)) << steps.Since(0);
     HWND view = ::GetDlgItem(frame, 0xE900);
     ASSERT_TRUE(testsupport::WaitForPainted(frame));
     RECT client;
@@ -185,10 +192,8 @@ TEST_F(Trial, CropExportWithTheDefaults)
 // then 3 × 3 to the page maker, then turned and flipped.
 TEST_F(Trial, SplitToCombinePageRotateFlip)
 {
-    ASSERT_TRUE(editor.Start(program, L"-split \"" + In(L"wide5120.jpg") + L"\""));
-    HWND frame = WaitForFrame(editor.Id());
+    HWND frame = OpenSplitter(L"-split", In(L"wide5120.jpg"));
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(steps.WaitFor("split-shown", 0, -1, kLong)) << steps.Since(0);
     Shot(L"03-split-open");
     // Each count settles (its preview follows) before the next is typed.
     size_t mark = steps.Count();
@@ -285,10 +290,8 @@ TEST_F(Trial, SplitToCombinePageRotateFlip)
 // The split bar's counts typed key by key, read until they settle.
 TEST_F(Trial, SplitCountsTyped)
 {
-    ASSERT_TRUE(editor.Start(program, L"-split \"" + In(L"wide5120.jpg") + L"\""));
-    HWND frame = WaitForFrame(editor.Id());
+    HWND frame = OpenSplitter(L"-split", In(L"wide5120.jpg"));
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(steps.WaitFor("split-shown", 0, -1, kLong)) << steps.Since(0);
     TypeInto(FindDescendant(frame, 1004), L"12");
     TypeInto(FindDescendant(frame, 1007), L"12");
     for (int i = 0; i < 10; ++i) {
