@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
+#include <commctrl.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -214,6 +215,20 @@ TEST_F(Trial, SplitToCombinePageRotateFlip)
     EXPECT_TRUE(steps.WaitFor("combine-shown", mark, 144, kLong)) << steps.Since(mark);
     EXPECT_EQ(L"12", WindowText(FindDescendant(combine, 1070))) << "rows";
     EXPECT_EQ(L"12", WindowText(FindDescendant(combine, 1071))) << "columns";
+    // As the user sees it once the program is idle again: the source pane's folders read, the zoom
+    // pane and the bars updated.
+    const auto findTree = [](HWND window, LPARAM found) -> BOOL {
+        wchar_t name[64] = {};
+        ::GetClassNameW(window, name, 64);
+        if (std::wstring(name) != WC_TREEVIEWW)
+            return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    };
+    HWND tree = nullptr;
+    ::EnumChildWindows(combine, findTree, reinterpret_cast<LPARAM>(&tree));
+    WaitFor([&] { return tree && TreeView_GetCount(tree) > 0; }, kLong);
+    testsupport::WaitForThreadOf(combine);
     Shot(L"03-combine-144-pieces");
     const std::wstring combined = Out(L"pieces-12x12.png");
     ::DeleteFileW(combined.c_str());
