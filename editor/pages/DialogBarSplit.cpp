@@ -160,8 +160,7 @@ BOOL CDialogBarSplit::OnInitDialog()
     UpdateSpinRanges();
     m_spinRows.SetPos(m_rows);
     m_spinColumns.SetPos(m_columns);
-    for (CKQNumEdit* edit : {&m_editPieceWidth, &m_editPieceHeight, &m_editRows, &m_editColumns, &m_editCropWidth,
-                             &m_editCropHeight})
+    for (CKQNumEdit* edit : NumberBoxes())
         edit->m_bNotifyParent = TRUE;
     m_quiet = true;
     UpdateData(FALSE);
@@ -547,13 +546,17 @@ void CDialogBarSplit::OnCountEdited()
     m_quiet = quiet;
 }
 
+std::array<CKQNumEdit*, 6> CDialogBarSplit::NumberBoxes()
+{
+    return {&m_editPieceWidth, &m_editPieceHeight, &m_editRows, &m_editColumns, &m_editCropWidth, &m_editCropHeight};
+}
+
 void CDialogBarSplit::SettleTyping()
 {
     if (!m_hWnd)
         return;
     bool typing = false;
-    for (CKQNumEdit* edit : {&m_editPieceWidth, &m_editPieceHeight, &m_editRows, &m_editColumns, &m_editCropWidth,
-                             &m_editCropHeight})
+    for (CKQNumEdit* edit : NumberBoxes())
         typing = edit->SettleNow() || typing;
     if (typing)
         OnValueSettled(0, 0);
@@ -566,8 +569,7 @@ LRESULT CDialogBarSplit::OnValueSettled(WPARAM, LPARAM)
     // A box still being typed in keeps its text: reading it half typed (or emptied) and showing
     // the values in force would put the old number under the user's next key. Its own settle
     // comes later and reads every box then.
-    for (const CKQNumEdit* edit : {&m_editPieceWidth, &m_editPieceHeight, &m_editRows, &m_editColumns, &m_editCropWidth,
-                                   &m_editCropHeight})
+    for (const CKQNumEdit* edit : NumberBoxes())
         if (edit->IsSettling())
             return 0;
     UpdateData(TRUE);

@@ -3,6 +3,7 @@
 // quick grids, "Export to combine") or the crop layout (aspect, crop size, "Crop", "Reset
 // image"); it computes the piece size, pushes it, the aspect and typed crop sizes into the view,
 // and keeps the grid counts in the profile.
+#include <array>
 #include <map>
 #include "KQNumEdit.h"
 #include "KQNumSpinCtrl.h"
@@ -92,6 +93,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The bar's number boxes: counts, piece size and crop size.
+    std::array<CKQNumEdit*, 6> NumberBoxes();
     void ComputePieceSize();
     void ShowControls(const int* ids, size_t count, bool show);
     void UpdateSpinRanges();

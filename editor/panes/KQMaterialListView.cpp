@@ -62,6 +62,19 @@ void CKQMaterialListView::RecalclayoutTagSize()
         m_szBadge[BADGE_ADD] = CSize(side, side);
 }
 
+CKQMaterialListView::String CKQMaterialListView::CachedMaterialFile(int index)
+{
+    const String path = GetResItemFileName(index);
+    if (path.IsEmpty())
+        return path;
+    // A material still on the server is fetched; the next double-click adds it.
+    if (!IsFilesCached(index)) {
+        StartDownloadResFile(index, index);
+        return String();
+    }
+    return path;
+}
+
 bool CKQMaterialListView::AddMaterial(int index)
 {
     if (IPageModeHost* host = FindPageModeHost())
@@ -72,14 +85,9 @@ bool CKQMaterialListView::AddMaterial(int index)
     CPicEditView* view = frame ? frame->MaterialPicture() : nullptr;
     if (!view || !view->m_hWnd || view->doc.layers.layers.empty())
         return false;
-    const String path = GetResItemFileName(index);
+    const String path = CachedMaterialFile(index);
     if (path.IsEmpty())
         return false;
-    // A material still on the server is fetched; the next double-click adds it.
-    if (!IsFilesCached(index)) {
-        StartDownloadResFile(index, index);
-        return false;
-    }
     if (!frame->AddMaterial(path.GetString())) {
         if (IModeApp* app = GetModeApp())
             app->ShowNotifyAtCursor(TranslateString(L"The material could not be loaded."));
@@ -93,13 +101,9 @@ bool CKQMaterialListView::AddMaterialToPage(IPageModeHost& host, int index)
 {
     if (!host.HasViewWindow() || host.GetLayerCount() < 1)
         return false;
-    const String path = GetResItemFileName(index);
+    const String path = CachedMaterialFile(index);
     if (path.IsEmpty())
         return false;
-    if (!IsFilesCached(index)) {
-        StartDownloadResFile(index, index);
-        return false;
-    }
     if (host.MaterialGatesSourceButtons())
         host.DisableSourceShadowAndOutline();
     if (!host.AddImageLayer(path.GetString())) {

@@ -43,6 +43,8 @@ protected:
 private:
     // The page maker's branch: a free layer on the page.
     bool AddMaterialToPage(IPageModeHost& host, int index);
+    // The material's file once it is on this machine; empty while it is fetched (started here).
+    String CachedMaterialFile(int index);
 
     CZVImage m_imagePlaceholder;
 };

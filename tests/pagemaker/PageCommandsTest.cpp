@@ -217,6 +217,16 @@ protected:
         }
         PumpPending();
     }
+    // The first of the shipped templates clicked in the layouts list, as an installed program lists them.
+    static void ChooseFirstShippedLayout(CMainFramePage& frame)
+    {
+        CKQSceneListView& list = frame.methodBar.List(PAGE_TEMPLATE);
+        list.SetResRoot((BinDir() + L"\\Data").c_str());
+        list.ReloadScenes();
+        list.WaitFolderWorker();
+        ASSERT_GT(list.GetItemCount(), 0);
+        list.OnItemClicked(0);
+    }
     static void SelectSlot(CMainFramePage& frame, int slot)
     {
         frame.view.SetSelectedLayer(slot + 1);
@@ -379,15 +389,7 @@ TEST_F(PageCommandsTest, ChangesOnThePageMarkIt)
              view().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({Sample(L"Flowers.webp")})));
          }, 1},
         {"drag swap", false, IDOK, [&] { mouse(centreOf(1), centreOf(2)); }, 1},
-        {"layout chosen", false, IDOK, [&] {
-             // The shipped templates, as an installed program lists them.
-             CKQSceneListView& list = frame->methodBar.List(PAGE_TEMPLATE);
-             list.SetResRoot((BinDir() + L"\\Data").c_str());
-             list.ReloadScenes();
-             list.WaitFolderWorker();
-             ASSERT_GT(list.GetItemCount(), 0);
-             list.OnItemClicked(0);
-         }, 1},
+        {"layout chosen", false, IDOK, [&] { ChooseFirstShippedLayout(*frame); }, 1},
         {"duplicate", true, IDOK, [&] {
              select(topPicture());
              frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE);
@@ -579,15 +581,7 @@ TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
         std::function<void()> act;
     };
     const Case cases[] = {
-        {"layout chosen from the list", false, true, 2,
-         [&] {
-             CKQSceneListView& list = frame->methodBar.List(PAGE_TEMPLATE);
-             list.SetResRoot((BinDir() + L"\\Data").c_str());
-             list.ReloadScenes();
-             list.WaitFolderWorker();
-             ASSERT_GT(list.GetItemCount(), 0);
-             list.OnItemClicked(0);
-         }},
+        {"layout chosen from the list", false, true, 2, [&] { ChooseFirstShippedLayout(*frame); }},
         {"picture deleted on the page", true, false, 2, [&] { frame->SendMessage(WM_COMMAND, ID_EDIT_DELETE); }},
         {"picture duplicated", true, true, 2, [&] { frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE); }},
         {"picture deleted from the list", true, false, 3,

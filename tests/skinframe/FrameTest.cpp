@@ -1,5 +1,7 @@
 // Full-screen mode, MDI tabbed groups, dialog bars, outlook bars and the workspace.
+#include <initializer_list>
 #include <memory>
+#include <vector>
 #include "FrameTestApp.h"
 #include "ContextMenuManager.h"
 #include "ShellManager.h"
@@ -73,6 +75,26 @@ public:
     }
 };
 
+// An MDI frame on the screen with a child for each title, the children grouped as tabs; null when
+// a window could not be made.
+CBCGPMDIFrameWnd* TabbedFrame(std::initializer_list<const wchar_t*> titles, std::vector<CBCGPMDIChildWnd*>& children)
+{
+    auto* frame = new CBCGPMDIFrameWnd;
+    if (!frame->Create(nullptr, L"MDI", WS_OVERLAPPEDWINDOW, CRect(30, 30, 930, 630)))
+        return nullptr;
+    frame->ShowWindow(SW_SHOW);
+    for (const wchar_t* title : titles) {
+        auto* child = new CBCGPMDIChildWnd;
+        if (!child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame)) {
+            frame->DestroyWindow();
+            return nullptr;
+        }
+        children.push_back(child);
+    }
+    frame->EnableMDITabbedGroups(TRUE, CBCGPMDITabParams());
+    return frame;
+}
+
 } // namespace
 
 TEST(FullScreen, CoversTheMonitorWithoutBarsAndComesBack)
@@ -135,16 +157,9 @@ TEST(FrameCommands, AHandledCommandRunsOnce)
 
 TEST(MDITabs, ChildrenBecomeTabsInGroups)
 {
-    auto* frame = new CBCGPMDIFrameWnd;
-    ASSERT_TRUE(frame->Create(nullptr, L"MDI", WS_OVERLAPPEDWINDOW, CRect(30, 30, 930, 630)));
-    frame->ShowWindow(SW_SHOW);
     std::vector<CBCGPMDIChildWnd*> children;
-    for (const wchar_t* title : { L"One", L"Two", L"Three" }) {
-        auto* child = new CBCGPMDIChildWnd;
-        ASSERT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame));
-        children.push_back(child);
-    }
-    frame->EnableMDITabbedGroups(TRUE, CBCGPMDITabParams());
+    CBCGPMDIFrameWnd* frame = TabbedFrame({L"One", L"Two", L"Three"}, children);
+    ASSERT_NE(frame, nullptr);
     PumpUntil([&] { return !children[0]->IsWindowVisible(); });
     ASSERT_EQ(frame->GetMDITabGroupCount(), 1);
     EXPECT_EQ(frame->GetMDITabGroupChildren(0).size(), 3u);
@@ -183,14 +198,11 @@ TEST(MDITabs, ChildrenBecomeTabsInGroups)
 
 TEST(MDITabs, TabClickActivatesTheChild)
 {
-    auto* frame = new CBCGPMDIFrameWnd;
-    ASSERT_TRUE(frame->Create(nullptr, L"MDI", WS_OVERLAPPEDWINDOW, CRect(30, 30, 930, 630)));
-    frame->ShowWindow(SW_SHOW);
-    auto* first = new CBCGPMDIChildWnd;
-    auto* second = new CBCGPMDIChildWnd;
-    ASSERT_TRUE(first->Create(nullptr, L"First", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame));
-    ASSERT_TRUE(second->Create(nullptr, L"Second", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame));
-    frame->EnableMDITabbedGroups(TRUE, CBCGPMDITabParams());
+    std::vector<CBCGPMDIChildWnd*> children;
+    CBCGPMDIFrameWnd* frame = TabbedFrame({L"First", L"Second"}, children);
+    ASSERT_NE(frame, nullptr);
+    CBCGPMDIChildWnd* first = children[0];
+    CBCGPMDIChildWnd* second = children[1];
     ASSERT_EQ(frame->MDIGetActive(), second);
     HWND strip = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD);
     while (strip && CWnd::FromHandlePermanent(strip) && DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(strip)))
@@ -215,16 +227,9 @@ TEST(MDITabs, TabClickActivatesTheChild)
 // hidden or not: a press finds the shown child of the group pressed, and none on a strip.
 TEST(MDITabs, APressFindsTheShownChildOfItsGroup)
 {
-    auto* frame = new CBCGPMDIFrameWnd;
-    ASSERT_TRUE(frame->Create(nullptr, L"MDI", WS_OVERLAPPEDWINDOW, CRect(30, 30, 930, 630)));
-    frame->ShowWindow(SW_SHOW);
     std::vector<CBCGPMDIChildWnd*> children;
-    for (const wchar_t* title : { L"One", L"Two", L"Three" }) {
-        auto* child = new CBCGPMDIChildWnd;
-        ASSERT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame));
-        children.push_back(child);
-    }
-    frame->EnableMDITabbedGroups(TRUE, CBCGPMDITabParams());
+    CBCGPMDIFrameWnd* frame = TabbedFrame({L"One", L"Two", L"Three"}, children);
+    ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return !children[0]->IsWindowVisible() && !children[1]->IsWindowVisible(); }));
     const auto press = [&](CPoint at) {
         ::SendMessageW(frame->m_hWndMDIClient, WM_PARENTNOTIFY, WM_LBUTTONDOWN, MAKELPARAM(at.x, at.y));
