@@ -71,6 +71,21 @@ void CDownloadFileList::AddDownloadFiles(int first, int last)
     }
 }
 
+// One item asked for while the worker runs (a click on a material, a command's fetch) goes first,
+// the queue behind it, so that a Download All or an earlier request still arrives.
+void CDownloadFileList::QueueFirst(int index)
+{
+    CKQListFile* item = GetDownloadItem(index);
+    if (!item || GetDownloadItemState(item) >= KQ_ITEM_DOWNLOADING)
+        return;
+    for (auto it = m_queue.Begin(); it != m_queue.End(); it.Next())
+        if (it.Get() == item) {
+            m_queue.RemoveAt(it);
+            break;
+        }
+    m_queue.InsertBefore(m_queue.Begin(), item);
+}
+
 bool CDownloadFileList::StartDownloadPicFile(int first, int last)
 {
     return StartDownload(first, last, true);
@@ -86,8 +101,12 @@ bool CDownloadFileList::StartDownload(int first, int last, bool pictures)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_bBusy) {
-            // The running worker takes the new queue when it finishes its current item.
-            AddDownloadFiles(first, last);
+            // The running worker takes the new queue when it finishes its current item: a range
+            // (scrolling, the viewer) replaces it, one item joins it at its head.
+            if (first == last)
+                QueueFirst(first);
+            else
+                AddDownloadFiles(first, last);
             return true;
         }
     }

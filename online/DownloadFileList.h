@@ -52,6 +52,8 @@ public:
     virtual void OnDownloadStart(CKQListFile* item);
 
     void Init(CKQPicListView* view, HttpProgressCallback callback, const wchar_t* cacheRoot, const wchar_t* resFolder);
+    // A range replaces the queue of a running worker; one item (first == last) goes to its head
+    // and keeps the rest behind it.
     bool StartDownloadPicFile(int first, int last);
     bool StartDownloadResFile(int first, int last);
     // Stops the worker after its current item and waits for it; call before the list goes.
@@ -84,6 +86,7 @@ protected:
 
 private:
     bool StartDownload(int first, int last, bool pictures);
+    void QueueFirst(int index); // with the lock held
     void RunQueue(bool pictures);
     bool FetchInto(const KQStringW& url, const KQStringW& localPath);
 

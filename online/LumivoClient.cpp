@@ -132,6 +132,13 @@ void CLumivoClient::SetServerUrl(const wchar_t* url)
 
 void CLumivoClient::SetLocalFolder(const wchar_t* root)
 {
+    // No root (the system names no folder for the suite's data): no cache, rather than one at
+    // the drive's root; the downloads refuse to run without it.
+    if (!root || !*root) {
+        m_strLocalFileRoot = KQStringW();
+        m_strLocalDirRoot = KQStringW();
+        return;
+    }
     m_strLocalFileRoot = KQStringW(root) + L"\\File";
     m_strLocalDirRoot = KQStringW(root) + L"\\Dir";
     GetLocalFileIO().MakeDirTree(m_strLocalFileRoot.GetString());

@@ -181,6 +181,8 @@ CLumivoShowsClient::~CLumivoShowsClient()
 void CLumivoShowsClient::SetLocalFolder(const wchar_t* root)
 {
     CLumivoClient::SetLocalFolder(root);
+    if (m_strLocalFileRoot.IsEmpty())
+        return;
     for (const wchar_t* letter : {L"S", L"M", L"L", L"F"})
         CreateDirectoryW((std::wstring(m_strLocalFileRoot.GetString()) + L"\\" + letter).c_str(), nullptr);
 }

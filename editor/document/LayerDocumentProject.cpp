@@ -231,19 +231,26 @@ std::wstring OutlineText(const CZVGraphicsPath& path)
 // Projects place a text layer by its picture's corner. Builds before the letters of the
 // gradient outline, outline-only and double glow kinds stood half their margin in drew those
 // letters at the corner; the place read is moved back by the difference, and moved out again
-// when written, so old projects and older builds show the letters where they were. An unturned
-// layer only: a turned one is placed by its turned picture.
-float StoredTextShift(const CLayerInfo& layer)
+// when written, so old projects and older builds show the letters where they were. The picture
+// is mirrored or flipped after the letters are drawn, then turned about its centre: a mirrored
+// picture's letters moved left, a flipped one's up, a turned one's along the turned offset.
+ZVPOINTF StoredTextShift(const CLayerInfo& layer)
 {
     const CWordArtInfo& art = layer.wordArt;
-    if (layer.type != LAYER_TEXT || layer.angle != 0.0f || art.m_TextPath != TP_GDIPLUS)
-        return 0.0f;
+    if (layer.type != LAYER_TEXT || art.m_TextPath != TP_GDIPLUS)
+        return ZVPOINTF{0.0f, 0.0f};
     switch (art.m_TextEffect) {
     case TE_GRAD_OUTLINE:
     case TE_ONLY_OUTLINE:
-    case TE_DBL_GLOW: return float(WordArtTextOffset(art));
-    default: return 0.0f;
+    case TE_DBL_GLOW: break;
+    default: return ZVPOINTF{0.0f, 0.0f};
     }
+    const double half = WordArtTextOffset(art);
+    const double x = layer.flipHorizontal ? -half : half, y = layer.flipVertical ? -half : half;
+    if (layer.angle == 0.0f)
+        return ZVPOINTF{float(x), float(y)};
+    const double c = std::cos(double(layer.angle)), s = std::sin(double(layer.angle));
+    return ZVPOINTF{float(c * x - s * y), float(s * x + c * y)};
 }
 
 } // namespace
@@ -371,11 +378,11 @@ void CLayerDocument::WriteLayerXml(XmlNode* layersElement, CLayerInfo* layer)
     PutInt(e, L"Height", height);
     PutBool(e, L"flipv", layer->flipVertical != 0);
     PutBool(e, L"fliph", layer->flipHorizontal != 0);
-    const float shift = StoredTextShift(*layer);
-    PutReal(e, L"LocationX", (place.x - canvasRect.left) / zoom + shift);
-    PutReal(e, L"LocationY", (place.y - canvasRect.top) / zoom + shift);
-    PutReal(e, L"AngleX", (layer->drawOrigin.x - canvasRect.left) / zoom + shift);
-    PutReal(e, L"AngleY", (layer->drawOrigin.y - canvasRect.top) / zoom + shift);
+    const ZVPOINTF shift = StoredTextShift(*layer);
+    PutReal(e, L"LocationX", (place.x - canvasRect.left) / zoom + shift.x);
+    PutReal(e, L"LocationY", (place.y - canvasRect.top) / zoom + shift.y);
+    PutReal(e, L"AngleX", (layer->drawOrigin.x - canvasRect.left) / zoom + shift.x);
+    PutReal(e, L"AngleY", (layer->drawOrigin.y - canvasRect.top) / zoom + shift.y);
     PutReal(e, L"Angle", asShown ? 0.0 : double(layer->angle));
     // What the user set beside the pixels, where it differs from a new layer's: older files
     // lack them and read as before.
@@ -772,9 +779,9 @@ bool CLayerDocument::ReadUpperLayer(XmlNode* element, int kind, CZVImage& pictur
     if (!layer.displayed.IsValid() || !ReadUserSettings(element, layer))
         return false;
     layer.location = ReadLocation(element);
-    const float shift = zoom * StoredTextShift(layer);
-    layer.location.x -= shift;
-    layer.location.y -= shift;
+    const ZVPOINTF shift = StoredTextShift(layer);
+    layer.location.x -= zoom * shift.x;
+    layer.location.y -= zoom * shift.y;
     layer.drawOrigin = layer.location;
     layer.framed = layer.movable = layer.selectable = 1;
     layer.picked = 0;

@@ -299,6 +299,11 @@ void CPicEditView::ExportShapeToPage()
         return;
     wchar_t user[MAX_PATH] = {};
     GetKQFolder(user, static_cast<KQ_FOLDER_TYPE>(0), true);
+    // Without a documents folder the user's pages have no place (not the drive's root).
+    if (!user[0]) {
+        BCGPMessageBox(TranslateString(L"Fail to save !"), MB_OK | MB_ICONERROR);
+        return;
+    }
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     wchar_t stamp[32];

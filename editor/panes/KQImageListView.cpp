@@ -99,10 +99,9 @@ void CKQImageListView::RemoveAllItem()
 {
     Lock();
     m_items.clear();
-    // The cells keep their places until the window lays them out again, but not the pictures
-    // just freed: every use of those pictures holds the lock.
-    for (KQ_PIC_LIST_VISIBLE& cell : m_visible)
-        cell.item.pImage = nullptr;
+    // The base forgets the cells (they point at the pictures just freed), the hover and the
+    // scroll place, under the same lock that every use of those pictures holds.
+    CKQPicListView::RemoveAllItem();
     Unlock();
 }
 

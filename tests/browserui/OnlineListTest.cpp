@@ -472,7 +472,21 @@ TEST_F(OnlineListTest, CommandsOnAnOnlinePictureTakeItsCachedFile)
     EXPECT_TRUE(list().HandOffItems().empty());
     PumpPending();
     EXPECT_EQ(notes, std::vector<std::wstring>{L"Downloading"});
+
+    // Copy of three uncached pictures while the first one is still on its way: each of the three
+    // is asked of the server, one after the other.
+    list().DeselectItems();
+    for (int i = 0; i < 5; ++i)
+        if (i != first && i != second)
+            list().SetItemState(i, KQLS_SELECTED, 0);
+    frame->SendMessage(WM_COMMAND, ID_LIST_COPY);
+    EXPECT_EQ(list().m_copyPaths.GetCount(), 0);
+    PumpPending();
     released = true;
+    const char* const three[] = {"/Textures/M/Textures003.png", "/Textures/M/Textures004.png", "/Textures/M/Textures005.png"};
+    EXPECT_TRUE(PumpUntil([&] {
+        return std::all_of(std::begin(three), std::end(three), [&](const char* path) { return server.CountRequests(path) == 1; });
+    }, 20000)) << server.CountRequests(three[0]) << server.CountRequests(three[1]) << server.CountRequests(three[2]);
 }
 
 // The folder tree's online root stands for the client's Dir folder. Opening it the first time

@@ -12,6 +12,7 @@
 #include "LayerBar.h"
 #include "SameLayer.h"
 #include "TestSupport.h"
+#include "ZVUILibApp.h"
 #include "ZipArchive.h"
 
 namespace {
@@ -795,6 +796,69 @@ TEST_F(ProjectOpenTest, EachOpenedLayersFirstChangeUndoesToItsOpenedState)
             layertest::ExpectSameLayer(doc.layers.layers[i], opened.layers[i],
                                        "layer " + std::to_string(id) + " changed and undone, layer " + std::to_string(i));
         EXPECT_FALSE(view.IsModified()) << id;
+    }
+}
+
+// ---- shapes to a page ----
+
+BOOL WINAPI NoSystemFolder(HWND, LPWSTR path, int, BOOL)
+{
+    path[0] = 0;
+    return FALSE;
+}
+
+// Without a documents folder the user's pages have no place: Shape to Page says that it could
+// not save and writes nothing, neither at the drive's root nor under the current folder.
+TEST_F(EditFilesTest, ShapeToPageWithoutADocumentsFolderSaysSoAndWritesNothing)
+{
+    CChildFrame* child = NewChild(L"shapes.png");
+    ShapeSettings square;
+    square.width = square.height = 30;
+    ASSERT_TRUE(child->view.doc.AddShapeLayer(square));
+    CanvasDialogs dialogs = GetCanvasDialogs();
+    const CanvasDialogs before = dialogs;
+    dialogs.shapesToPage = [](CPicEditView&, ShapePageChoice& choice) {
+        choice.target = 1;
+        choice.openPages = true;
+        return true;
+    };
+    SetCanvasDialogs(dialogs);
+    TempFolder current;
+    wchar_t was[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, was);
+    ASSERT_TRUE(::SetCurrentDirectoryW(current.Root().c_str()));
+    wchar_t root[MAX_PATH] = {};
+    ::GetFullPathNameW(L"\\Data\\Page", MAX_PATH, root, nullptr);
+    const bool there = ::GetFileAttributesW(root) != INVALID_FILE_ATTRIBUTES;
+    auto& folders = CZVUILibApp::GetInstance().m_folders;
+    const ALT::TString<wchar_t, 0, 8> userData = folders[KQ_FOLDER_USERDATA];
+    folders[KQ_FOLDER_USERDATA].Free();
+    const SpecialFolderLookup lookup = SetSpecialFolderLookup(NoSystemFolder);
+    g_actions.push_back(Press(IDOK));
+    child->view.ExportShapeToPage();
+    Settle();
+    SetSpecialFolderLookup(lookup);
+    folders[KQ_FOLDER_USERDATA] = userData;
+    ::SetCurrentDirectoryW(was);
+    SetCanvasDialogs(before);
+    ASSERT_EQ(g_shown.size(), 1u);
+    EXPECT_NE(g_shown[0].text.find(L"Fail to save !"), std::wstring::npos) << std::string(g_shown[0].text.begin(), g_shown[0].text.end());
+    EXPECT_TRUE(host.pages.empty());
+    EXPECT_TRUE(current.List().empty());
+    if (!there) {
+        EXPECT_EQ(::GetFileAttributesW(root), INVALID_FILE_ATTRIBUTES) << std::string(root, root + wcslen(root));
+        const std::wstring my = std::wstring(root) + L"\\Template\\My\\";
+        WIN32_FIND_DATAW found;
+        HANDLE find = ::FindFirstFileW((my + L"*.*").c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            do
+                ::DeleteFileW((my + found.cFileName).c_str());
+            while (::FindNextFileW(find, &found));
+            ::FindClose(find);
+        }
+        for (const wchar_t* tail : {L"\\Template\\My", L"\\Template", L""})
+            ::RemoveDirectoryW((std::wstring(root) + tail).c_str());
+        ::RemoveDirectoryW(std::wstring(root).substr(0, std::wstring(root).size() - 5).c_str());
     }
 }
 

@@ -164,6 +164,40 @@ TEST_F(DownloadListTest, StartingAgainWhileBusyReplacesTheQueueOfTheRunningWorke
     EXPECT_EQ(TempFolder::Get(list.LocalPath(0)), "slow");
 }
 
+// A click on a material or a command's fetch while Download All runs: the item goes first, the
+// rest still arrives; one already queued moves to the head instead of coming twice.
+TEST_F(DownloadListTest, OneItemAskedForWhileBusyGoesFirstAndKeepsTheQueue)
+{
+    std::atomic<bool> release{false};
+    auto slow = [&](const testsupport::HttpRequestSeen&, testsupport::HttpReplyChannel& reply) {
+        while (!release && reply.Pause(10)) {
+        }
+        reply.Send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nslow");
+    };
+    server.Handle("/res/Frames/M/a.jpg", slow); // a picture
+    server.Handle("/res/Frames/a.jpg", slow);   // a material
+    for (bool resources : {false, true}) {
+        TempFolder folder;
+        release = false;
+        FakeList list({Named(L"Frames\\a.jpg"), Named(L"Frames\\b.jpg"), Named(L"Frames\\d.jpg"), Named(L"Frames\\b.jpg"),
+                       Named(L"Frames\\d.jpg")});
+        Bind(list, folder);
+        auto start = [&](int first, int last) {
+            return resources ? list.StartDownloadResFile(first, last) : list.StartDownloadPicFile(first, last);
+        };
+        const char* first = resources ? "/res/Frames/a.jpg" : "/res/Frames/M/a.jpg";
+        const int before = server.CountRequests(first);
+        start(0, 3);
+        ASSERT_TRUE(PumpUntil([&] { return server.CountRequests(first) == before + 1; }));
+        start(4, 4); // not queued yet: it goes first
+        start(2, 2); // queued already: it moves to the head
+        start(0, 0); // running: nothing more
+        release = true;
+        ASSERT_TRUE(list.WaitIdle());
+        EXPECT_EQ(list.Started(), (std::vector<int>{0, 2, 4, 1, 3})) << (resources ? "materials" : "pictures");
+    }
+}
+
 TEST_F(DownloadListTest, AMissingOrRefusedPictureFailsAloneAnyOtherFailureDropsTheQueue)
 {
     {

@@ -10,6 +10,7 @@
 #include "MD5.h"
 #include "PicListTestSupport.h"
 #include "ThumbnailCache.h"
+#include "ZVUILibApp.h"
 
 using pltest::TestView;
 using testsupport::TempFolder;
@@ -261,6 +262,48 @@ TEST(ThumbnailCache, ThumbnailsShowWithTheCacheOffOrUnwritable)
         EXPECT_EQ(item.pImage->GetWidth(), 256u);
         EXPECT_EQ(cache.List().size(), setup == CacheOff ? 0u : 1u);
     }
+}
+
+BOOL WINAPI NoSystemFolder(HWND, LPWSTR path, int, BOOL)
+{
+    path[0] = 0;
+    return FALSE;
+}
+
+// Without a documents folder there is no thumbnail folder: a large picture still shows, and its
+// cache file is written nowhere (before, at the drive's root).
+TEST(ThumbnailCache, WithoutADocumentsFolderNoCacheFileIsWritten)
+{
+    TempFolder dir, current;
+    const std::wstring picture = LargePicture(dir, L"big.bmp");
+    ASSERT_FALSE(picture.empty());
+    std::vector<uint8_t> key;
+    ASSERT_TRUE(thumbcache::MakeFileKey(GetLocalFileIO(), picture.c_str(), key));
+    wchar_t was[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, was);
+    ASSERT_TRUE(::SetCurrentDirectoryW(current.Root().c_str()));
+    wchar_t atRoot[MAX_PATH] = {};
+    ::GetFullPathNameW(thumbcache::CacheFileName(L"", key).GetString(), MAX_PATH, atRoot, nullptr);
+    auto& folders = CZVUILibApp::GetInstance().m_folders;
+    const ALT::TString<wchar_t, 0, 8> thumbnails = folders[KQ_FOLDER_THUMBNAIL];
+    folders[KQ_FOLDER_THUMBNAIL].Free();
+    const SpecialFolderLookup lookup = SetSpecialFolderLookup(NoSystemFolder);
+    {
+        TestView view(L"");
+        ASSERT_TRUE(view.Scan(dir.Root()));
+        ASSERT_TRUE(view.LoadAll());
+        KQ_PIC_LIST_ITEM item = {};
+        ASSERT_TRUE(view.GetItem(0, &item));
+        ASSERT_NE(item.pImage, &view.m_imgBroken);
+        EXPECT_EQ(item.pImage->GetWidth(), 256u);
+        view.StopAll();
+    }
+    SetSpecialFolderLookup(lookup);
+    folders[KQ_FOLDER_THUMBNAIL] = thumbnails;
+    ::SetCurrentDirectoryW(was);
+    EXPECT_EQ(::GetFileAttributesW(atRoot), INVALID_FILE_ATTRIBUTES) << std::string(atRoot, atRoot + wcslen(atRoot));
+    ::DeleteFileW(atRoot);
+    EXPECT_TRUE(current.List().empty());
 }
 
 // A pass's threads write the cache files of its thumbnails after the thumbnails: each file as a

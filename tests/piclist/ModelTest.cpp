@@ -225,6 +225,28 @@ TEST(ListModel, RemovingTheSelectedEntriesFollowsTheShift)
     EXPECT_EQ(view.GetNextSelectItem(-1), -1);
 }
 
+// A lone deletion (the browser's Delete, a move, the viewer) is no walk over the selection: a
+// later walk, from the start or from the picture now in the deleted place, meets each entry once.
+TEST(ListModel, AWalkAfterALoneDeletionTakesEachEntryOnce)
+{
+    TempFolder cache;
+    TestView view(cache.Root());
+    for (int from : {-1, 1}) {
+        Fill(view, {{L"f0"}, {L"f1"}, {L"f2"}, {L"f3"}, {L"f4"}});
+        view.Lock();
+        ASSERT_TRUE(view.DeleteItem(1, false, false));
+        view.Unlock();
+        view.SelectAll();
+        std::vector<int> walked;
+        if (from >= 0)
+            walked.push_back(from);
+        for (int i = view.GetNextSelectItem(from); i >= 0 && walked.size() < 10; i = view.GetNextSelectItem(i))
+            walked.push_back(i);
+        const std::vector<int> each = from < 0 ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{1, 2, 3};
+        EXPECT_EQ(walked, each) << "from " << from;
+    }
+}
+
 TEST(ListModel, CopyAndCutMarks)
 {
     TempFolder cache;

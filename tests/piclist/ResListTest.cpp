@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "PicListTestSupport.h"
 #include "ShellService.h"
 #include "WindowTestApp.h"
+#include "ZVUILibApp.h"
 
 namespace {
 
@@ -158,6 +160,25 @@ public:
     std::wstring User(const std::wstring& name) const { return m_temp + L"\\user\\Stickers\\" + name; }
 
     void SelectForTest(int index) { m_nLastSingleSelected = index; }
+    // The tip the list shows over an entry, as the pointer brings it there.
+    std::wstring TipOver(int index)
+    {
+        KQ_PIC_LIST_ITEM item = {};
+        if (!GetItem(index, &item) || !m_pToolTipCtrl || !m_pToolTipCtrl->GetSafeHwnd())
+            return L"<none>";
+        OnHoverItem(&item);
+        wchar_t text[256] = {};
+        TOOLINFOW tool = {};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = m_hWnd;
+        tool.lpszText = text;
+        ::SendMessageW(m_pToolTipCtrl->GetSafeHwnd(), TTM_GETTEXTW, 256, LPARAM(&tool));
+        if (!text[0]) {
+            tool.uId = UINT_PTR(m_hWnd);
+            ::SendMessageW(m_pToolTipCtrl->GetSafeHwnd(), TTM_GETTEXTW, 256, LPARAM(&tool));
+        }
+        return text;
+    }
     std::vector<std::pair<int, bool>> m_shown;
     std::vector<std::wstring> m_refused;
 
@@ -445,6 +466,89 @@ TEST_F(ResListTest, UserFilesAndTheirFolder)
             << Narrow(f.name);
 }
 
+// In Chinese a listed material shows the translation of its title; one of the user's own files
+// shows its title as the user gave it, even where the word has a translation.
+TEST_F(ResListTest, OwnMaterialsKeepTheirNamesInEveryLanguage)
+{
+    m_site.AddMaterial("Red.png");
+    m_site.ServeList(FileList({"Red.png"}));
+    ResView view(m_temp, m_site.Base());
+    ASSERT_TRUE(view.Open());
+    view.Update(L"Stickers");
+    ASSERT_TRUE(pltest::WritePicture(view.User(L"Red.png"), 8, 8, kGreen));
+    view.LoadMyResFileList();
+    view.LoadMore();
+    ASSERT_EQ(view.GetItemCount(), 2);
+    EXPECT_EQ(view.TipOver(0), L"Red");
+    EXPECT_EQ(view.TipOver(1), L"Red");
+    ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
+    const std::wstring listed = view.TipOver(0), own = view.TipOver(1);
+    LoadCurrentLanguage();
+    EXPECT_EQ(listed, L"\u7ea2");
+    EXPECT_EQ(own, L"Red");
+}
+
+BOOL WINAPI NoSystemFolder(HWND, LPWSTR path, int, BOOL)
+{
+    path[0] = 0;
+    return FALSE;
+}
+
+// A list on the folders the system names, as the panels make it.
+class DefaultRootView : public CKQResListView {
+public:
+    explicit DefaultRootView(const std::wstring& server) { SetResServer(server.c_str()); }
+    ~DefaultRootView() override
+    {
+        if (GetSafeHwnd())
+            DestroyWindow();
+        StopAll();
+    }
+};
+
+// Without the system's documents and application-data folders the list has no place for its
+// list file, its materials or the user's own folder: it lists nothing and writes nothing, under
+// the current folder or at the drive's root.
+TEST_F(ResListTest, WithoutTheSystemFoldersNothingIsListedOrWritten)
+{
+    m_site.AddMaterial("b.png");
+    m_site.ServeList(FileList({"b.png"}));
+    TempFolder current;
+    wchar_t was[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, was);
+    ASSERT_TRUE(SetCurrentDirectoryW(current.Root().c_str()));
+    std::vector<std::pair<std::wstring, bool>> roots;
+    for (const wchar_t* name : {L"\\File", L"\\Dir", L"\\Stickers"}) {
+        wchar_t full[MAX_PATH] = {};
+        GetFullPathNameW(name, MAX_PATH, full, nullptr);
+        roots.emplace_back(full, Exists(full));
+    }
+    auto& folders = CZVUILibApp::GetInstance().m_folders;
+    const ALT::TString<wchar_t, 0, 8> userData = folders[KQ_FOLDER_USERDATA];
+    folders[KQ_FOLDER_USERDATA].Free();
+    const SpecialFolderLookup lookup = SetSpecialFolderLookup(NoSystemFolder);
+    {
+        DefaultRootView view(m_site.Base());
+        ASSERT_TRUE(view.CreateEx(0, nullptr, L"ResList", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+        view.UpdateResFolder(L"Stickers", -1);
+        view.WaitFolderWorker();
+        EXPECT_TRUE(view.OnToolBarItemClicked(KQRLV_CMD_DOWNLOAD_ALL));
+        view.WaitFolderWorker();
+        EXPECT_TRUE(pltest::WaitFor([&] { return !view.IsBusy(); }));
+        EXPECT_EQ(view.GetItemCount(), 0);
+        EXPECT_FALSE(view.LoadMyResFileList());
+    }
+    SetSpecialFolderLookup(lookup);
+    folders[KQ_FOLDER_USERDATA] = userData;
+    SetCurrentDirectoryW(was);
+    EXPECT_TRUE(current.List().empty()) << Narrow(current.List().empty() ? L"" : current.List()[0]);
+    for (const auto& [path, there] : roots)
+        if (!there) {
+            EXPECT_FALSE(Exists(path)) << Narrow(path);
+            RemoveDirectoryW(path.c_str());
+        }
+}
+
 // Answers the delete question from a timer: the first dialog of the thread gets the button.
 class QuestionAnswer {
 public:
@@ -488,6 +592,8 @@ public:
     ~FakeBin() override { zvui::SetShellService(m_before); }
     int FileOperation(SHFILEOPSTRUCTW& op) override
     {
+        if (during)
+            during();
         for (const wchar_t* p = op.pFrom; p && *p; p += wcslen(p) + 1) {
             paths.push_back(p);
             if (!m_refuse)
@@ -498,6 +604,7 @@ public:
     bool BrowseForFolder(HWND, const wchar_t*, UINT, const std::wstring&, std::wstring&) override { return false; }
     bool ConnectedState(DWORD&) override { return false; }
     std::vector<std::wstring> paths;
+    std::function<void()> during;   // while the shell works, before the files go
 
 private:
     bool m_refuse;
@@ -577,9 +684,63 @@ TEST_F(ResListTest, StopAllCancelsASlowedTransfer)
     EXPECT_FALSE(Exists(view.Local(L"big.png")));
 }
 
-// Deleting one of the user's own materials while Download All runs leaves the downloads going:
-// every listed material arrives and none is left marked as downloading.
-TEST_F(ResListTest, DeletingAnOwnMaterialKeepsDownloadAllGoing)
+// The list may change while the shell moves an own material to the recycle bin (a Refresh with
+// a new list): the entry of that material leaves the list, not the one now at its old place.
+TEST_F(ResListTest, DeletingAnOwnMaterialWhileTheListChangesTakesThatMaterialOnly)
+{
+    for (const char* name : {"b.png", "c.png", "x.png"})
+        m_site.AddMaterial(name);
+    m_site.ServeList(FileList({"b.png", "c.png"}));
+    ResView view(m_temp, m_site.Base());
+    ASSERT_TRUE(view.Open());
+    view.Update(L"Stickers");
+    ASSERT_TRUE(pltest::WritePicture(view.User(L"a.png"), 8, 8, kGreen));
+    view.LoadMyResFileList();
+    view.LoadMore();
+    ASSERT_EQ(view.ResNames(), (std::vector<std::wstring>{L"b.png", L"c.png", L"a.png"}));
+    FakeBin bin(false);
+    bin.during = [&] {
+        m_site.ServeList(FileList({"x.png", "b.png", "c.png"}));
+        EXPECT_TRUE(view.OnToolBarItemClicked(KQRLV_CMD_REFRESH));
+        view.WaitFolderWorker();
+        view.LoadMyResFileList();
+        view.LoadMore();
+    };
+    {
+        QuestionAnswer answer(IDYES, view.GetSafeHwnd());
+        EXPECT_TRUE(view.ItemCloseBTClicked(2));
+    }
+    EXPECT_EQ(view.ResNames(), (std::vector<std::wstring>{L"x.png", L"b.png", L"c.png"}));
+    EXPECT_EQ(view.Names(), (std::vector<std::wstring>{L"x.png", L"b.png", L"c.png"}));
+}
+
+// A stop told before a transfer begins ends it at once: a preview looked for after the list was
+// stopped neither waits for a stalled server nor marks its entry unavailable.
+TEST_F(ResListTest, ATransferAfterAStopEndsAtOnce)
+{
+    m_site.ServeList(FileList({"a.png"}));   // with previews
+    std::atomic<bool> release{false};
+    for (const char* target : {"/res/Stickers/%5FPreview%5Fa.png", "/res/Stickers/a.png"})
+        m_site.Server().Handle(target, [&](const testsupport::HttpRequestSeen&, testsupport::HttpReplyChannel& reply) {
+            for (int i = 0; i < 300 && !release && reply.Pause(10); ++i) {
+            }
+            reply.Send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        });
+    ResView view(m_temp, m_site.Base());
+    view.Update(L"Stickers");
+    ASSERT_EQ(view.GetItemCount(), 1);
+    view.StopAll();
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_FALSE(view.LoadPreviewImage(0));
+    EXPECT_LT(GetTickCount64() - start, 1500u);
+    EXPECT_EQ(0u, view.GetItemState(0) & KQLS_ALERT);
+    release = true;
+}
+
+// Deleting one of the user's own materials, or clicking a listed one still on the server, while
+// Download All runs leaves the downloads going: every listed material arrives and none is left
+// marked as downloading.
+TEST_F(ResListTest, DeletingAnOwnMaterialOrClickingOneKeepsDownloadAllGoing)
 {
     m_site.ServeList(FileList({"b.png", "c.png", "d.png"}, ""));
     for (const char* name : {"b.png", "c.png", "d.png"}) {
@@ -589,29 +750,39 @@ TEST_F(ResListTest, DeletingAnOwnMaterialKeepsDownloadAllGoing)
         slow.chunkDelay = 20;
         m_site.Server().ServeFile(std::string("/res/Stickers/") + name, slow);
     }
-    ResView view(m_temp, m_site.Base());
-    ASSERT_TRUE(view.Open());
-    view.Update(L"Stickers");
-    pltest::WritePicture(view.User(L"a.png"), 8, 8, kGreen);
-    view.LoadMyResFileList();
-    view.LoadMore();
-    EXPECT_TRUE(view.OnToolBarItemClicked(KQRLV_CMD_DOWNLOAD_ALL));
-    view.WaitFolderWorker();
-    ASSERT_TRUE(pltest::WaitFor([&] { return m_site.Count("b.png") > 0; }));
-    const std::vector<std::wstring> names = view.ResNames();
-    const auto own = std::find(names.begin(), names.end(), L"a.png");
-    ASSERT_NE(own, names.end());
-    {
-        FakeBin bin(false);
-        QuestionAnswer answer(IDYES, view.GetSafeHwnd());
-        EXPECT_TRUE(view.ItemCloseBTClicked(int(own - names.begin())));
+    for (bool click : {false, true}) {
+        SCOPED_TRACE(click ? "a click on d.png" : "an own material deleted");
+        TempFolder temp;
+        ResView view(temp, m_site.Base());
+        ASSERT_TRUE(view.Open());
+        view.Update(L"Stickers");
+        pltest::WritePicture(view.User(L"a.png"), 8, 8, kGreen);
+        view.LoadMyResFileList();
+        view.LoadMore();
+        const int asked = m_site.Count("b.png");
+        EXPECT_TRUE(view.OnToolBarItemClicked(KQRLV_CMD_DOWNLOAD_ALL));
+        view.WaitFolderWorker();
+        ASSERT_TRUE(pltest::WaitFor([&] { return m_site.Count("b.png") > asked; }));
+        const std::vector<std::wstring> names = view.ResNames();
+        if (click) {
+            const auto listed = std::find(names.begin(), names.end(), L"d.png");
+            ASSERT_NE(listed, names.end());
+            EXPECT_FALSE(view.OnItemClicked(int(listed - names.begin())));
+        } else {
+            const auto own = std::find(names.begin(), names.end(), L"a.png");
+            ASSERT_NE(own, names.end());
+            FakeBin bin(false);
+            QuestionAnswer answer(IDYES, view.GetSafeHwnd());
+            EXPECT_TRUE(view.ItemCloseBTClicked(int(own - names.begin())));
+        }
+        EXPECT_TRUE(pltest::WaitFor([&] {
+            return Exists(view.Local(L"b.png")) && Exists(view.Local(L"c.png")) && Exists(view.Local(L"d.png")) &&
+                   !view.IsBusy();
+        }, 20000));
+        ASSERT_EQ(click ? 4 : 3, view.GetItemCount());
+        for (int i = 0; i < view.GetItemCount(); ++i)
+            EXPECT_EQ(0u, view.GetItemState(i) & KQLS_DOWNLOADING) << i;
     }
-    EXPECT_TRUE(pltest::WaitFor([&] {
-        return Exists(view.Local(L"b.png")) && Exists(view.Local(L"c.png")) && Exists(view.Local(L"d.png")) && !view.IsBusy();
-    }, 20000));
-    ASSERT_EQ(3, view.GetItemCount());
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(0u, view.GetItemState(i) & KQLS_DOWNLOADING) << i;
 }
 
 // The messages of the test's thread are handled for this long, or with untilATick until the first

@@ -800,39 +800,58 @@ TEST(ProjectFile, SlotTemplatesReadBack)
 
 // Earlier builds drew the letters of a double glow at its picture's corner, cutting the glow;
 // they now stand half the glow in. A project from then keeps its letters where they were, and
-// writes them back where earlier builds look for them.
+// writes them back where earlier builds look for them. The picture is mirrored, flipped and
+// turned after the letters are drawn: the letters moved in by as much the other way, or turned.
 TEST(ProjectFile, TwinGlowLettersStayWhereEarlierBuildsPutThem)
 {
-    const std::wstring layers = std::wstring(kBackground) +
-        L"<Layer Type=\"2\" LocationX=\"40\" LocationY=\"30\"><WordArt FontName=\"Arial\" Height=\"-40\" TextEffect=\"6\""
-        L" OutlineThickness1=\"6\" OutlineThickness2=\"14\">H</WordArt></Layer>"
-        L"<Layer Type=\"2\" LocationX=\"40\" LocationY=\"30\"><WordArt FontName=\"Arial\" Height=\"-40\" TextEffect=\"2\""
-        L" OutlineThickness1=\"6\" OutlineThickness2=\"14\">H</WordArt></Layer>";
-    TempFolder folder;
-    const std::wstring xml = WriteProjectXml(folder, layers);
-    CLayerDocument doc;
-    StartDocument(doc, 2.0f);
-    ASSERT_TRUE(doc.LoadProject(xml.c_str()));
-    ASSERT_EQ(doc.layers.layers.size(), 3u);
-    const CLayerInfo& glow = doc.layers.layers[1];
-    const CLayerInfo& outline = doc.layers.layers[2];
-    ASSERT_EQ(WordArtTextOffset(glow.wordArt), 10);
-    EXPECT_FLOAT_EQ(PicturePlace(doc, glow).x, 30.0f) << "the picture moves out by as much as the letters moved in";
-    EXPECT_FLOAT_EQ(PicturePlace(doc, glow).y, 20.0f);
-    EXPECT_FLOAT_EQ(PicturePlace(doc, outline).x, 40.0f) << "a kind whose letters never moved stays";
-    // Both layers write the place they were read from.
-    ASSERT_TRUE(doc.SaveProject(folder.At(L"saved.kqd").c_str()));
-    ASSERT_TRUE(UnzipToFolder(folder.At(L"saved.kqd").c_str(), folder.At(L"open").c_str()));
-    const std::wstring written = FromUtf16(TempFolder::Get(folder.At(L"open\\main.xml")));
-    std::vector<std::wstring> places;
-    for (size_t at = written.find(L"LocationX=\""); at != std::wstring::npos; at = written.find(L"LocationX=\"", at + 1))
-        places.push_back(written.substr(at, written.find(L"LocationY", at) - at));
-    ASSERT_EQ(places.size(), 3u);
-    EXPECT_EQ(places[1], places[2]);
-    CLayerDocument again;
-    StartDocument(again, 1.0f);
-    ASSERT_TRUE(again.LoadProject(folder.At(L"open\\main.xml").c_str()));
-    EXPECT_FLOAT_EQ(PicturePlace(again, again.layers.layers[1]).x, 30.0f);
+    const double a = 0.5, c = std::cos(a), s = std::sin(a);
+    const struct {
+        const char* what;
+        const wchar_t* attributes;
+        float x, y;   // the picture's place read, in picture pixels, from 40, 30 stored
+    } rows[] = {
+        {"as drawn", L"", 30.0f, 20.0f},
+        {"mirrored", L" fliph=\"true\"", 50.0f, 20.0f},
+        {"flipped", L" flipv=\"true\"", 30.0f, 40.0f},
+        {"mirrored and flipped", L" fliph=\"true\" flipv=\"true\"", 50.0f, 40.0f},
+        {"turned", L" Angle=\"0.5\"", float(40 - (10 * c - 10 * s)), float(30 - (10 * s + 10 * c))},
+        {"mirrored and turned", L" fliph=\"true\" Angle=\"0.5\"", float(40 - (-10 * c - 10 * s)), float(30 - (-10 * s + 10 * c))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::wstring layers = std::wstring(kBackground) + L"<Layer Type=\"2\" LocationX=\"40\" LocationY=\"30\"" +
+            row.attributes + L"><WordArt FontName=\"Arial\" Height=\"-40\" TextEffect=\"6\""
+            L" OutlineThickness1=\"6\" OutlineThickness2=\"14\">H</WordArt></Layer>"
+            L"<Layer Type=\"2\" LocationX=\"40\" LocationY=\"30\"" + row.attributes +
+            L"><WordArt FontName=\"Arial\" Height=\"-40\" TextEffect=\"2\""
+            L" OutlineThickness1=\"6\" OutlineThickness2=\"14\">H</WordArt></Layer>";
+        TempFolder folder;
+        const std::wstring xml = WriteProjectXml(folder, layers);
+        CLayerDocument doc;
+        StartDocument(doc, 2.0f);
+        ASSERT_TRUE(doc.LoadProject(xml.c_str()));
+        ASSERT_EQ(doc.layers.layers.size(), 3u);
+        const CLayerInfo& glow = doc.layers.layers[1];
+        const CLayerInfo& outline = doc.layers.layers[2];
+        ASSERT_EQ(WordArtTextOffset(glow.wordArt), 10);
+        EXPECT_NEAR(PicturePlace(doc, glow).x, row.x, 0.01) << "the picture moves out by as much as the letters moved in";
+        EXPECT_NEAR(PicturePlace(doc, glow).y, row.y, 0.01);
+        EXPECT_FLOAT_EQ(PicturePlace(doc, outline).x, 40.0f) << "a kind whose letters never moved stays";
+        // Both layers write the place they were read from.
+        ASSERT_TRUE(doc.SaveProject(folder.At(L"saved.kqd").c_str()));
+        ASSERT_TRUE(UnzipToFolder(folder.At(L"saved.kqd").c_str(), folder.At(L"open").c_str()));
+        const std::wstring written = FromUtf16(TempFolder::Get(folder.At(L"open\\main.xml")));
+        std::vector<std::wstring> places;
+        for (size_t at = written.find(L"LocationX=\""); at != std::wstring::npos; at = written.find(L"LocationX=\"", at + 1))
+            places.push_back(written.substr(at, written.find(L"AngleX", at) - at));
+        ASSERT_EQ(places.size(), 3u);
+        EXPECT_EQ(places[1], places[2]);
+        CLayerDocument again;
+        StartDocument(again, 1.0f);
+        ASSERT_TRUE(again.LoadProject(folder.At(L"open\\main.xml").c_str()));
+        EXPECT_NEAR(PicturePlace(again, again.layers.layers[1]).x, row.x, 0.01);
+        EXPECT_NEAR(PicturePlace(again, again.layers.layers[1]).y, row.y, 0.01);
+    }
 }
 
 // A text layer's size is its stored height read at 100 %, whatever the display's scale (this

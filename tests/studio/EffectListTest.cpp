@@ -244,8 +244,12 @@ TEST(ImageList, RangeAndSelectionNotices)
     EXPECT_TRUE(list.SetItemState(1, 0, KQLS_SELECTED));
     EXPECT_EQ(list.changes, (std::vector<std::pair<int, bool>>{{1, true}, {1, false}}));
     EXPECT_EQ(list.GetItemCount(), 2);
+    list.m_nHover = 1;   // where the pointer left it
     list.RemoveAllItem();
     EXPECT_EQ(list.GetItemCount(), 0);
+    // An emptied list keeps neither the hover nor its scroll place.
+    EXPECT_EQ(list.m_nHover, -1);
+    EXPECT_TRUE(list.m_bStartAtTop);
 }
 
 // ---- the preview thread ----

@@ -283,24 +283,28 @@ printlayout::Layout CKQPrintDialog::PreviewLayout()
     }
     POINT offset = {0, 0};
     if (!m_bCenter) {
-        m_dMaxLeft = RoundDecimal(2, m_dPaperWidth - m_dWidth);
-        m_dMaxTop = RoundDecimal(2, m_dPaperHeight - m_dHeight);
-        if (m_dLeft > m_dMaxLeft)
-            m_dLeft = m_dMaxLeft;
-        if (m_dTop > m_dMaxTop)
-            m_dTop = m_dMaxTop;
+        CutOffsets();
         const double t = PrinterPerUnit();
         offset = {long(t * m_dLeft / m_fPreviewScale), long(t * m_dTop / m_fPreviewScale)};
-        if (offset.x < 0) {
-            offset.x = 0;
-            m_dLeft = 0;
-        }
-        if (offset.y < 0) {
-            offset.y = 0;
-            m_dTop = 0;
-        }
     }
     return printlayout::LayOutPhotos(page.Size(), PreviewCell(), gap, m_nCount, m_bCenter != 0, offset);
+}
+
+void CKQPrintDialog::CutOffsets()
+{
+    if (m_bCenter)
+        return;
+    m_dMaxLeft = RoundDecimal(2, m_dPaperWidth - m_dWidth);
+    m_dMaxTop = RoundDecimal(2, m_dPaperHeight - m_dHeight);
+    if (m_dLeft > m_dMaxLeft)
+        m_dLeft = m_dMaxLeft;
+    if (m_dTop > m_dMaxTop)
+        m_dTop = m_dMaxTop;
+    // A photo taller than the paper has no room below: it starts at the top.
+    if (m_dLeft < 0)
+        m_dLeft = 0;
+    if (m_dTop < 0)
+        m_dTop = 0;
 }
 
 void CKQPrintDialog::UpdatePreview()
@@ -332,20 +336,34 @@ void CKQPrintDialog::ApplySizeChange()
         m_dWidth = RoundDecimal(2, m_dPaperWidth);
 }
 
-void CKQPrintDialog::ShowCheckedSize()
+void CKQPrintDialog::ShowCheckedValues()
 {
+    CutOffsets();
     const bool updating = m_bUpdating;
     m_bUpdating = true;
-    for (auto [spin, value] : {std::pair<CKQNumSpinCtrl*, double>{&m_spinWidth, m_dWidth}, {&m_spinHeight, m_dHeight}})
-        if (spin->GetSafeHwnd() && spin->GetPos() != value)
-            spin->SetPos(value);
+    const struct {
+        CKQNumEdit& edit;
+        CKQNumSpinCtrl& spin;
+        double value;
+    } boxes[] = {{m_editWidth, m_spinWidth, m_dWidth}, {m_editHeight, m_spinHeight, m_dHeight},
+                 {m_editLeft, m_spinLeft, m_dLeft},    {m_editTop, m_spinTop, m_dTop}};
+    for (const auto& box : boxes)
+        if (box.spin.GetSafeHwnd() && !box.edit.IsSettling() && box.spin.GetPos() != box.value)
+            box.spin.SetPos(box.value);
     m_bUpdating = updating;
 }
 
 void CKQPrintDialog::OnOK()
 {
-    // OK can come before the typed size settled: the exchange would read the raw text back.
-    ShowCheckedSize();
+    // OK can come before a typed value settled (a count of 0, a place past the paper): every box
+    // settles into its range first, then shows the value that prints, which the exchange reads.
+    for (CKQNumEdit* edit : {&m_editWidth, &m_editHeight, &m_editLeft, &m_editTop, &m_editThickness, &m_editCount})
+        edit->SettleNow();
+    ShowCheckedValues();
+    if (m_nCount < 1) {
+        m_nCount = 1;
+        SetDlgItemInt(IDC_KQ_COUNT, m_nCount);
+    }
     CKQDialog::OnOK();
 }
 
@@ -511,9 +529,9 @@ void CKQPrintDialog::OnChangeLayout()
 
 LRESULT CKQPrintDialog::OnValueCommitted(WPARAM, LPARAM)
 {
-    // Each key only updates the photo's size (so "0.5" can be typed through "0"); once the
-    // value settles the box shows the size that the preview and the printout use.
-    ShowCheckedSize();
+    // Each key only updates the photo's size and place (so "0.5" can be typed through "0"); once
+    // a value settles the boxes show the size and place that the preview and the printout use.
+    ShowCheckedValues();
     UpdatePaperText();
     UpdatePreview();
     return 0;

@@ -97,8 +97,12 @@ protected:
     int PreviewGap() const;
     // The size checks after the width or height changed: at least 1, at most the paper.
     void ApplySizeChange();
-    // Writes the checked width and height into their boxes where the typed text differs.
-    void ShowCheckedSize();
+    // The block of photos no further from the paper's top left than the free space; not centred
+    // only (a centred block has no offsets).
+    void CutOffsets();
+    // Writes the checked width, height and offsets into their boxes where the text differs,
+    // leaving alone a box the user is still typing in.
+    void ShowCheckedValues();
     // Exchanges without the change handlers running.
     void ToControls();
     bool m_bUpdating = false;

@@ -427,8 +427,8 @@ void CKQPicListView::OnItemSelStateChanged(int index, bool selected)
     }
 }
 
-// After a deletion the entries behind it have moved up one: the search then starts at the
-// deleted index itself.
+// Inside RemoveSelectItem's walk the entries behind a deletion have moved up one: the search
+// then starts at the deleted index itself.
 int CKQPicListView::GetNextSelectItem(int start)
 {
     int from = start + 1;
@@ -562,18 +562,22 @@ bool CKQPicListView::DeleteItem(int index, bool deleteFile, bool redraw)
     }
     if (redraw)
         PostUpdateView();
-    m_nLastDeleted = index;
     return true;
 }
 
+// The deleted index is remembered for this walk's next step only: a lone deletion elsewhere (the
+// browser's Delete, a move, the viewer) leaves later walks over the selection as they are.
 int CKQPicListView::RemoveSelectItem(bool redraw)
 {
     int removed = 0;
+    m_nLastDeleted = -1;
     for (int index = GetNextSelectItem(-1); index >= 0; index = GetNextSelectItem(index)) {
         if (!DeleteItem(index, false, false))
             break;
         ++removed;
+        m_nLastDeleted = index;
     }
+    m_nLastDeleted = -1;
     if (redraw && removed)
         PostUpdateView();
     return removed;
@@ -1001,12 +1005,14 @@ bool CKQPicListView::LoadThumbnail(const wchar_t* path, CZVImage* picture, Strin
     if (!path || !picture)
         return false;
     CFileIO& io = *m_folderBrowser.m_pFileIO;
-    if (m_bThumbnailCache) {
+    // GetThumbnailFolder makes the folder; the one in use was made when the folder opened. With
+    // no folder (the system names no documents folder) nothing is cached.
+    const String folder =
+        !m_bThumbnailCache ? String() : m_strThumbnailFolderInUse.IsEmpty() ? GetThumbnailFolder() : m_strThumbnailFolderInUse;
+    if (!folder.IsEmpty()) {
         std::vector<uint8_t> key;
         if (!thumbcache::MakeFileKey(io, path, key))
             return false;
-        // GetThumbnailFolder makes the folder; the one in use was made when the folder opened.
-        String folder = m_strThumbnailFolderInUse.IsEmpty() ? GetThumbnailFolder() : m_strThumbnailFolderInUse;
         cachePath = thumbcache::CacheFileName(folder.GetString(), key);
         if (LoadCachedThumbnail(cachePath.GetString(), picture, entry))
             return true;

@@ -98,7 +98,6 @@ void CKQPicListView::SelectAll()
 int CKQPicListView::GetHoverItem(bool selectedFirst, bool withFolders)
 {
     if (selectedFirst) {
-        m_nLastDeleted = -1;
         const int selected = GetNextSelectItem(-1);
         if (selected >= 0)
             return selected;
@@ -448,7 +447,6 @@ void CKQPicListView::OnLButtonUp(UINT flags, CPoint point)
                     if (!m_bKeepSelect)
                         SetItemState(index, 0, KQLS_SELECTED);
                 } else {
-                    m_nLastDeleted = -1;
                     for (int s = GetNextSelectItem(-1); s >= 0; s = GetNextSelectItem(s))
                         SetItemState(s, 0, KQLS_SELECTED);
                     SetItemState(index, KQLS_SELECTED, 0);

@@ -162,6 +162,11 @@ CKQResListView::CKQResListView()
     m_clientFileList.GetHttp().SetUserAgent("Kelquay/1.00");
     m_clientPreview.m_bFlag = 0;
     m_clientFileList.m_bFlag = 0;
+    // A cancel only reaches a transfer under way; a stop told before a transfer begins would be
+    // forgotten by its start. Each transfer watches its thread's stop instead: the preview
+    // thread's (its previews and the idle look at the list file) and the list-file thread's.
+    m_clientPreview.GetHttp().SetStopFlag(&m_bPreviewStop);
+    m_clientFileList.GetHttp().SetStopFlag(&m_bFileListStop);
     {
         std::lock_guard<std::mutex> guard(g_viewsLock);
         g_views[&m_http] = this;
@@ -325,10 +330,17 @@ int CKQResListView::IndexOfEntry(const CKQListFile* item)
     return found;
 }
 
+CKQResListView::String CKQResListView::GetUserResFolder() const
+{
+    std::lock_guard<std::mutex> guard(m_resFolderLock);
+    return m_strUserResFolder;
+}
+
 bool CKQResListView::IsUserRes(const wchar_t* path)
 {
-    const size_t length = size_t(m_strUserResFolder.GetLength());
-    if (!path || length == 0 || wcsncmp(path, m_strUserResFolder.GetString(), length) != 0)
+    const String folder = GetUserResFolder();
+    const size_t length = size_t(folder.GetLength());
+    if (!path || length == 0 || wcsncmp(path, folder.GetString(), length) != 0)
         return false;
     return path[length] == 0 || path[length] == L'\\';
 }
@@ -480,18 +492,35 @@ bool CKQResListView::LoadFileList(const wchar_t* path)
     return true;
 }
 
-CKQResListView::String CKQResListView::ShownName(const wchar_t* caption)
+namespace {
+// A caption's file title: the name without folder or extension.
+std::wstring CaptionTitle(const wchar_t* caption)
 {
     const std::wstring given = caption ? caption : L"";
     std::wstring title(given.size() + 1, L'\0');
     GetFileTitleFromPath(given.c_str(), title.data());
-    return TranslateString(title.c_str());
+    return std::wstring(title.c_str());
+}
+} // namespace
+
+CKQResListView::String CKQResListView::ShownName(const wchar_t* caption)
+{
+    return TranslateString(CaptionTitle(caption).c_str());
+}
+
+CKQResListView::String CKQResListView::ShownItemName(const KQ_PIC_LIST_ITEM& item)
+{
+    // Only the user's own files carry the delete button: they are named as the user named them,
+    // a translation being meant for the shipped materials' names.
+    if (!(item.nState & KQLS_CLOSE_BUTTON))
+        return ShownName(item.strText.GetString());
+    return String(CaptionTitle(item.strText.GetString()).c_str());
 }
 
 void CKQResListView::DrawItemText(const CRect& picture, const CRect& text, KQ_PIC_LIST_VISIBLE* cell)
 {
     KQ_PIC_LIST_VISIBLE shown = *cell;
-    shown.item.strText = ShownName(cell->item.strText.GetString());
+    shown.item.strText = ShownItemName(cell->item);
     CKQPicListView::DrawItemText(picture, text, &shown);
 }
 
@@ -502,7 +531,7 @@ void CKQResListView::OnHoverItem(KQ_PIC_LIST_ITEM* item)
         return;
     }
     KQ_PIC_LIST_ITEM shown = *item;
-    shown.strText = ShownName(item->strText.GetString());
+    shown.strText = ShownItemName(*item);
     CKQPicListView::OnHoverItem(&shown);
 }
 
@@ -515,7 +544,7 @@ bool CKQResListView::LoadMore()
     };
     std::vector<Pending> page;
     int first;
-    const String folder = GetResFolder();
+    const String folder = GetResFolder(), userFolder = GetUserResFolder();
     Lock();
     first = m_folderBrowser.m_lstFile.GetCount();
     if (first < m_listRes.GetCount()) {
@@ -525,7 +554,7 @@ bool CKQResListView::LoadMore()
             if (it->bListed)
                 page.push_back({Join(folder.GetString(), name), name, true});
             else
-                page.push_back({Join(m_strUserResFolder.GetString(), name), FileNameOf(name.c_str()), false});
+                page.push_back({Join(userFolder.GetString(), name), FileNameOf(name.c_str()), false});
         }
     }
     Unlock();
@@ -647,8 +676,24 @@ void CKQResListView::UpdateResFolderThread(const wchar_t* folder, int page)
         GetKQFolder(userData, KQ_FOLDER_USERDATA, true);
         m_strUserDataRoot = userData;
     }
-    m_strUserResFolder = Join(m_strUserDataRoot.GetString(), folder).c_str();
-    GetLocalFileIO().MakeDirTree(m_strUserResFolder.GetString());
+    // Without the folders the system names (documents, application data) there is no place for
+    // the user's own materials, nor for the list and the downloads: nothing is listed, and
+    // nothing is written under the current folder instead.
+    const String userFolder = m_strUserDataRoot.IsEmpty() ? String() : String(Join(m_strUserDataRoot.GetString(), folder).c_str());
+    {
+        // The window's thread and the workers read it while a folder update writes it.
+        std::lock_guard<std::mutex> guard(m_resFolderLock);
+        m_strUserResFolder = userFolder;
+    }
+    if (!userFolder.IsEmpty())
+        GetLocalFileIO().MakeDirTree(userFolder.GetString());
+    if (m_strFolder.IsEmpty()) {
+        m_strFileListUrl = String();
+        m_strFileListPath = String();
+        m_bFolderSettled = true;
+        PostUpdateView();
+        return;
+    }
     m_strFileListUrl = Join(folder, L"FileList.xml").c_str();
     m_strFileListPath = Join(Join(m_strFolder.GetString(), folder), L"FileList.xml").c_str();
 
@@ -669,6 +714,7 @@ void CKQResListView::UpdateResFolderThread(const wchar_t* folder, int page)
         return;
     const int age = m_bRefresh ? 0 : m_nFileListAge;
     m_bRefresh = false;
+    m_bFileListStop = false;
     m_fileListThread = std::thread([this, age] { DownloadFileListThread(age); });
 }
 
@@ -708,6 +754,7 @@ CKQResListView::String CKQResListView::GetEmptyText()
 
 void CKQResListView::StopDownloadFileList()
 {
+    m_bFileListStop = true;
     m_clientFileList.GetHttp().Cancel();
     if (m_fileListThread.joinable())
         m_fileListThread.join();
@@ -729,6 +776,7 @@ void CKQResListView::StopAll()
     // The folder worker is told first, so that it starts nothing more, and every transfer is
     // cancelled before its thread is joined.
     m_bStopping = true;
+    m_bFileListStop = true;
     m_clientPreview.GetHttp().Cancel();
     m_clientFileList.GetHttp().Cancel();
     m_http.Cancel();
@@ -741,8 +789,9 @@ void CKQResListView::OnIdleUpdatePreviewThread()
     if (!m_bIdleUpdate.exchange(false))
         return;
     KQStringW local = m_strFileListPath.GetString();
+    // On the preview thread, through its transfer, which heeds its stop.
     if (!m_strFileListUrl.IsEmpty())
-        m_clientFileList.DownloadFile(m_strFileListUrl.GetString(), m_nIdleFileListAge, local);
+        m_clientFileList.DownloadFile(m_clientPreview.GetHttp(), m_strFileListUrl.GetString(), m_nIdleFileListAge, local);
 }
 
 // Thumbnails
@@ -817,6 +866,8 @@ bool CKQResListView::LoadPreviewImage(int fileIndex)
                 return false;
             KQStringW local = Join(localFolder, file).c_str();
             if (m_clientPreview.DownloadFile(Join(remoteFolder, file).c_str(), -1, local) != 0) {
+                if (m_bPreviewStop)
+                    return false;   // stopped, not failed: no alert, tried again later
                 NoteFailure(name, true);
                 change(KQLS_ALERT, 0, false, nullptr);
                 PostUpdateView();
@@ -830,6 +881,8 @@ bool CKQResListView::LoadPreviewImage(int fileIndex)
                 KQStringW xml = FileNameToXmlFileName(local.GetString()).GetString();
                 const String remoteXml = FileNameToXmlFileName(Join(remoteFolder, file).c_str());
                 if (m_clientPreview.DownloadFile(remoteXml.GetString(), -1, xml) != 0) {
+                    if (m_bPreviewStop)
+                        return false;
                     NoteFailure(name, true);
                     change(KQLS_ALERT, 0, false, nullptr);
                     PostUpdateView();
@@ -962,10 +1015,11 @@ bool CKQResListView::DownloadResCB(CHttpDownload* download, long event, long val
 
 bool CKQResListView::LoadMyResFileList()
 {
-    if (m_strUserResFolder.IsEmpty())
+    const String folder = GetUserResFolder();
+    if (folder.IsEmpty())
         return false;
     int stop = 0;
-    GetLocalFileIO().XScan(m_strUserResFolder.GetString(), reinterpret_cast<XScanCallback>(&ScanUserFileList), this, true,
+    GetLocalFileIO().XScan(folder.GetString(), reinterpret_cast<XScanCallback>(&ScanUserFileList), this, true,
                            &stop, false);
     return true;
 }
@@ -1086,7 +1140,7 @@ bool CKQResListView::ItemCloseBTClicked(int index)
     if (!own || name.IsEmpty())
         return false;
     CLocalFileIO& io = GetLocalFileIO();
-    const std::wstring folder = m_strUserResFolder.GetString();
+    const std::wstring folder = GetUserResFolder().GetString();
     const std::wstring material = Join(folder, name.GetString());
     const std::wstring file = FileNameOf(name.GetString());
     const std::wstring preview = Join(FolderOf(material.c_str()), kPreviewPrefix + file);
@@ -1110,9 +1164,15 @@ bool CKQResListView::ItemCloseBTClicked(int index)
     {
         std::lock_guard<std::mutex> queue(m_lock);
         Lock();
-        if (index < m_listRes.GetCount() && index < m_folderBrowser.m_lstFile.GetCount()) {
-            m_listRes.RemoveAt(m_listRes.GetAt(index));
-            auto it = m_folderBrowser.m_lstFile.GetAt(index);
+        // The list may have changed during the shell's call (a Refresh, another page): the entry
+        // is found again by its name, not taken from the place it had.
+        int at = 0;
+        auto entry = m_listRes.Begin();
+        for (; entry != m_listRes.End() && (entry->bListed || !(entry->name == name)); entry.Next())
+            ++at;
+        if (entry != m_listRes.End() && at < m_folderBrowser.m_lstFile.GetCount()) {
+            m_listRes.RemoveAt(entry);
+            auto it = m_folderBrowser.m_lstFile.GetAt(at);
             for (auto queued = m_queue.Begin(); queued != m_queue.End(); queued.Next())
                 if (queued.Get() == &it.Get()) {
                     m_queue.RemoveAt(queued);

@@ -86,6 +86,9 @@ public:
     // the interface (the names of the shipped frames, layouts and stickers have their entries in
     // the language files; another name shows as it is).
     virtual String ShownName(const wchar_t* caption);
+    // What an entry shows: ShownName for a listed material, the file's title as it is for one of
+    // the user's own files.
+    String ShownItemName(const KQ_PIC_LIST_ITEM& item);
     bool ItemCloseBTClicked(int index) override;
     // Stops every worker: the folder worker first, then the rest.
     void StopAll() override;
@@ -125,6 +128,8 @@ public:
     void DownloadFileListThread(int maxAgeHours);
     bool IsUserRes(const wchar_t* path);
     bool LoadMyResFileList();
+    // The folder of the user's own materials of the folder shown (empty without one).
+    String GetUserResFolder() const;
     static XSCAN_RES ScanUserFileList(CFileIO* io, const wchar_t* path, unsigned long size, CKQResListView* view);
     String GetResItemFileName(int index);
     String FileNameToXmlFileName(const wchar_t* path);
@@ -204,5 +209,6 @@ private:
     std::mutex m_folderLock; // starts and joins of the folder worker
     std::thread m_fileListThread;
     std::atomic<bool> m_bStopping{false};
+    std::atomic<bool> m_bFileListStop{false};    // the list-file thread's transfer is to end
     std::atomic<bool> m_bFolderSettled{false};   // the folder's list file was read or tried
 };

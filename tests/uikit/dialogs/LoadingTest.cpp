@@ -53,6 +53,27 @@ TEST_F(LoadingTest, WorkerWaitsThenFillsTheBarAndThePercentage)
     EXPECT_TRUE(barShown);
 }
 
+// The title is a visible text like the others: in Chinese it is the Chinese word.
+TEST_F(LoadingTest, TheTitleIsInTheLanguageInEffect)
+{
+    const std::wstring chinese = std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt";
+    for (bool translated : {false, true}) {
+        SCOPED_TRACE(translated ? "Chinese" : "English");
+        if (translated)
+            ASSERT_TRUE(LoadLanguageFile(chinese.c_str()));
+        std::wstring title;
+        ActOnDialog([&](HWND dialog) {
+            wchar_t text[64] = {};
+            ::GetWindowTextW(dialog, text, 64);
+            title = text;
+            Click(dialog, IDCANCEL);
+        });
+        RunWith([] {});
+        EXPECT_EQ(title, translated ? L"\u52A0\u8F7D" : L"Loading");
+    }
+    LoadCurrentLanguage();
+}
+
 TEST_F(LoadingTest, UpdatesAfterCancelAreIgnored)
 {
     std::atomic<bool> cancelled{false};

@@ -4,6 +4,7 @@
 #include "DialogsTest.h"
 #include "KQNumEdit.h"
 #include "KQPrintWnd.h"
+#include <algorithm>
 
 namespace {
 
@@ -174,6 +175,77 @@ TEST_F(PrintTest, ATypedSizeIsCorrectedInTheBoxAndPrintsAsCorrected)
         if (r.bottom + 10 < 7016)
             EXPECT_EQ(PageAt(r.left + 3, r.bottom + 10), RGB(255, 255, 255));
     }
+}
+
+// Keys typed into a box over its whole text, as the user types them: the box settles a while
+// after the last one.
+void KeyIn(HWND dialog, int id, const wchar_t* text)
+{
+    const HWND edit = ::GetDlgItem(dialog, id);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (const wchar_t* ch = text; *ch; ++ch)
+        ::SendMessageW(edit, WM_CHAR, WPARAM(*ch), 1);
+}
+
+// A place beyond the free space or a count of 0, typed and left to settle or followed by OK at
+// once: the box shows what prints, the photos stay on the paper and one photo at least prints.
+TEST_F(PrintTest, AnOffsetPastThePaperOrACountOfNoneIsCorrectedAndPrintsAsCorrected)
+{
+    const struct {
+        int id;
+        const wchar_t* text;
+        bool settle;
+        const wchar_t* box;   // what the box shows once settled
+        double left;          // centimetres printed
+        int count;
+    } cases[] = {
+        {IDC_KQ_LEFT, L"15", true, L"11", 11, 1},   // A4 is 21 cm wide, the photo 10 cm
+        {IDC_KQ_LEFT, L"15", false, nullptr, 11, 1},
+        {IDC_KQ_LEFT, L"4", false, nullptr, 4, 1},
+        {IDC_KQ_COUNT, L"0", true, L"1", 0, 1},
+        {IDC_KQ_COUNT, L"0", false, nullptr, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.id == IDC_KQ_LEFT ? "left " : "count ") << c.text << (c.settle ? " settled" : " then OK"));
+        std::wstring box, width;
+        Print(Picture(2000, 2400), [&](HWND dialog) {
+            Type(dialog, IDC_KQ_WIDTH, L"10");
+            ::SendMessageW(dialog, WM_KQ_VALUE_SETTLED, 0, 0);
+            width = ItemText(dialog, IDC_KQ_WIDTH);
+            KeyIn(dialog, c.id, c.text);
+            if (c.settle)
+                EXPECT_TRUE(PumpUntil([&] { return ItemText(dialog, c.id) == c.box; }, 10000)) << ItemText(dialog, c.id);
+        });
+        EXPECT_EQ(width, L"10");
+        EXPECT_EQ(m_wnd.m_nCount, c.count);
+        EXPECT_NEAR(m_wnd.m_dLeft, c.left / 2.54 * 600, 4);
+        ASSERT_NE(m_printer.PageBits(), nullptr);
+        // 10 x 12 cm from the place printed: inside the page, in the photo's colour.
+        const long left = long(m_wnd.m_dLeft), right = left + long(10 / 2.54 * 600);
+        EXPECT_LE(right, 4960);
+        EXPECT_EQ(PageAt((left + right) / 2, 1000), RGB(200, 80, 40));
+        EXPECT_EQ(PageAt(std::min(right, 4960L) - 5, 1000), RGB(200, 80, 40));
+    }
+}
+
+// A value that settles in one box leaves a box still being typed in alone: "0" on the way to
+// "0.8" stays "0", and the width prints as typed.
+TEST_F(PrintTest, AValueSettlingElsewhereLeavesTheBoxBeingTypedAlone)
+{
+    std::wstring typing, typed;
+    Print(Picture(2000, 2400), [&](HWND dialog) {
+        KeyIn(dialog, IDC_KQ_WIDTH, L"0");
+        ::SendMessageW(dialog, WM_KQ_VALUE_SETTLED, 0, 0);   // the thickness, say, settled
+        typing = ItemText(dialog, IDC_KQ_WIDTH);
+        const HWND edit = ::GetDlgItem(dialog, IDC_KQ_WIDTH);
+        for (const wchar_t* ch = L".8"; *ch; ++ch)
+            ::SendMessageW(edit, WM_CHAR, WPARAM(*ch), 1);
+        typed = ItemText(dialog, IDC_KQ_WIDTH);
+    });
+    EXPECT_EQ(typing, L"0");
+    EXPECT_EQ(typed, L"0.8");
+    ASSERT_GT(m_wnd.m_dResolution, 0);
+    EXPECT_NEAR(m_wnd.m_dPhotoWidth / m_wnd.m_dResolution * 2.54, 0.8, 0.02);
 }
 
 // A switch of unit keeps the photos where they stood: the place and the gap change unit too.
