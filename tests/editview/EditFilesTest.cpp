@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "CanvasDialogs.h"
 #include "CanvasTestApp.h"
 #include "ChildFrame.h"
 #include "EditFilePaths.h"
