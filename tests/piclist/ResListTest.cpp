@@ -684,6 +684,31 @@ TEST_F(ResListTest, StopAllCancelsASlowedTransfer)
     EXPECT_FALSE(Exists(view.Local(L"big.png")));
 }
 
+// Folder updates (a Refresh clicked again and again) write the user folder while the window's
+// thread asks whether an entry is the user's own: every answer holds, none reads a string the
+// worker is replacing.
+TEST_F(ResListTest, OwnMaterialsAreKnownWhileTheFolderUpdates)
+{
+    m_site.ServeList(FileList({"b.png"}));
+    ResView view(m_temp, m_site.Base());
+    view.Update(L"Stickers");
+    const std::wstring own = view.User(L"a.png"), listed = L"Stickers\\b.png";
+    std::atomic<bool> done{false};
+    std::thread refresher([&] {
+        for (int i = 0; i < 200; ++i)
+            view.Update(L"Stickers");
+        done = true;
+    });
+    int asked = 0;
+    while (!done) {
+        ASSERT_TRUE(view.IsUserRes(own.c_str()));
+        ASSERT_FALSE(view.IsUserRes(listed.c_str()));
+        ++asked;
+    }
+    refresher.join();
+    EXPECT_GT(asked, 0);
+}
+
 // The list may change while the shell moves an own material to the recycle bin (a Refresh with
 // a new list): the entry of that material leaves the list, not the one now at its old place.
 TEST_F(ResListTest, DeletingAnOwnMaterialWhileTheListChangesTakesThatMaterialOnly)
