@@ -179,11 +179,9 @@ BOOL CLumivoToolsApp::InitInstance()
         // A read its frame did not take is waited for and dropped.
         m_earlyRead.reset();
         // The pictures were the first frame's; one that failed to open leaves them to nobody.
+        // A mode switch without pictures writes no code: closing that frame brings the start
+        // page back, as every mode's does.
         m_cmdInfo.m_fileList.RemoveAll();
-        // A page maker the command line opened ends the program when it closes, with pictures
-        // named or without: the start page was never shown and nothing would end the process.
-        if (first == StartMode::Page && m_pPageFrame && m_pPageFrame->m_hWnd)
-            m_pPageFrame->openerCode = kCommandLineToPage;
     } else if (m_cmdInfo.start) {
         m_pStartPage->ShowStartPage(SW_HIDE);
         // Without a tray icon nothing would lead back to a hidden page.
@@ -670,6 +668,24 @@ IModeTarget* CLumivoToolsApp::OpenForHandOver(ModeKind from, ModeKind to, CWnd* 
     else if (open && HandBackOf(to, code).action == HandBack::Target)
         target->SetGiverCode(code);
     return target;
+}
+
+bool CLumivoToolsApp::HandOver(ModeKind from, ModeKind to, CWnd* giver, const CZVImage* picture)
+{
+    const bool showing = giver && giver->m_hWnd && giver->IsWindowVisible();
+    IModeTarget* target = OpenForHandOver(from, to, giver);
+    if (!target)
+        return false;
+    const bool goesBack = HandBackOf(to, HandOverCode(from, to)).action == HandBack::Target;
+    if (goesBack ? target->TakeHandedOver(picture) : target->TakeNewPicture(picture))
+        return true;
+    if (showing && giver->m_hWnd) {
+        if (auto* frame = dynamic_cast<IModeTarget*>(giver))
+            frame->ComeToFront();
+        else
+            giver->ShowWindow(SW_SHOW);
+    }
+    return false;
 }
 
 bool CLumivoToolsApp::WaitsForPicture(ModeKind kind)

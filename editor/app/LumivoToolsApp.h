@@ -91,6 +91,10 @@ public:
     // transition with no code writes none. Null when the target refused or did not open: the
     // giver is shown again.
     IModeTarget* OpenForHandOver(ModeKind from, ModeKind to, CWnd* giver) override;
+    // A picture by that route: the target takes it as its giver's work only when the code just
+    // written takes it back (a capture writes none: its picture is new work wherever it goes);
+    // when the target takes nothing, the giver that hid for it is the frame in front again.
+    bool HandOver(ModeKind from, ModeKind to, CWnd* giver, const CZVImage* picture) override;
     // Whether the frame of kind has handed its picture to an open frame that gives it back.
     bool WaitsForPicture(ModeKind kind) override;
 

@@ -740,15 +740,13 @@ void CMainFrame::OnClose()
     }
     CLumivoToolsApp* app = GetLumivoToolsApp();
     const int32_t back = HandBackCode();
-    // The frame that handed its picture over gets it back finished: the window it was handed in
-    // (the active one when none was recorded), taken before the windows close, which takes the
-    // pictures with them. That picture stays unsaved work of its giver, so it is not asked about.
-    CChildFrame* giving = nullptr;
-    if (modeframe::PictureGoesBack(ModeKind::Editor, back)) {
-        giving = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(handedChild));
-        if (!giving)
-            giving = DYNAMIC_DOWNCAST(CChildFrame, MDIGetActive());
-    }
+    // The frame that handed its picture over gets it back finished: the window it was handed in,
+    // taken before the windows close, which takes the pictures with them. That picture stays
+    // unsaved work of its giver, so it is not asked about. Once the user closed that window the
+    // giver keeps its own picture: no other picture takes its place unasked.
+    CChildFrame* giving = modeframe::PictureGoesBack(ModeKind::Editor, back)
+                              ? DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(handedChild))
+                              : nullptr;
     CZVImage handBack;
     const bool picture = giving && ::IsWindow(giving->view.m_hWnd) && modeframe::FlattenedPicture(giving->view, handBack);
     // Every opener's editor asks about each unsaved picture that stays behind first; one kept
@@ -760,10 +758,8 @@ void CMainFrame::OnClose()
         return;
     for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
         list->StopAll();
-    // The picture goes back to its giver, then the editor's own opener acts.
-    modeframe::HandBack(ModeKind::Editor, back, picture ? &handBack : nullptr, this);
-    if (back != openerCode)
-        modeframe::HandBack(ModeKind::Editor, openerCode, nullptr, this);
+    // The editor's own opener acts, then the picture goes back to its giver, in front.
+    modeframe::HandBackToGiver(ModeKind::Editor, openerCode, back, picture ? &handBack : nullptr, this);
     if (app) {
         if (app->m_pEditorFrame == this)
             app->m_pEditorFrame = nullptr;
@@ -787,6 +783,16 @@ void CMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 
 bool CMainFrame::TakeHandedOver(const CZVImage* picture)
 {
+    return OpenHandedPicture(picture, modeframe::PictureGoesBack(ModeKind::Editor, HandBackCode()));
+}
+
+bool CMainFrame::TakeNewPicture(const CZVImage* picture)
+{
+    return OpenHandedPicture(picture, false);
+}
+
+bool CMainFrame::OpenHandedPicture(const CZVImage* picture, bool giversWork)
+{
     if (!picture)
         return true;
     if (!picture->IsValid())
@@ -804,8 +810,9 @@ bool CMainFrame::TakeHandedOver(const CZVImage* picture)
     if (child)
         child->ShowWindow(SW_SHOW);
     // A picture that goes back to its giver is that frame's unsaved work, not a new picture of
-    // the editor's; one nobody takes back (a capture's) counts as unsaved until it is saved.
-    if (modeframe::PictureGoesBack(ModeKind::Editor, HandBackCode())) {
+    // the editor's; one nobody takes back (a capture's) counts as unsaved until it is saved, and
+    // leaves the window that goes back as it was.
+    if (giversWork) {
         view->modified = 0;
         handedChild = child ? child->m_hWnd : nullptr;
     }
@@ -836,8 +843,7 @@ void CMainFrame::OnSendToCosmet()
         if (CLayerInfo* layer = view->doc.layers.GetLayer(0))
             background.Copy(layer->displayed);
     }
-    if (IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Cosmet, this))
-        target->TakeHandedOver(background.IsValid() ? &background : nullptr);
+    app->HandOver(ModeKind::Editor, ModeKind::Cosmet, this, background.IsValid() ? &background : nullptr);
 }
 
 // The picture as the user sees it joins the page maker's page.
@@ -848,8 +854,7 @@ void CMainFrame::OnSendToPage()
     CZVImage picture;
     if (!app || !view || !modeframe::FlattenedPicture(*view, picture))
         return;
-    if (IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Page, this))
-        target->TakeHandedOver(&picture);
+    app->HandOver(ModeKind::Editor, ModeKind::Page, this, &picture);
 }
 
 void CMainFrame::OnUpdateSendToCosmet(CCmdUI* pCmdUI)

@@ -112,6 +112,7 @@ public:
     // editor.
     int32_t HandBackCode() const override;
     bool TakeHandedOver(const CZVImage* picture) override;
+    bool TakeNewPicture(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     void ComeToFront() override;
     // Pop-up menus look like the start page's, as in every mode.
@@ -169,6 +170,9 @@ public:
     // waits until the opening is over: the frame must outlive the code that opens into it.
     bool closeAskedWhileOpening = false;
     void CloseIfAskedWhileOpening();
+    // A picture handed over, in a new untitled window: the giver's work, unmarked and the window
+    // that goes back on close, or new work of the editor's, unsaved.
+    bool OpenHandedPicture(const CZVImage* picture, bool giversWork);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

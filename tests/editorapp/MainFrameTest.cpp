@@ -455,8 +455,10 @@ TEST_F(MainFrameTest, CloseByOpenerAndUnsavedPictures)
         bool editorStays;
         bool quits;
         bool pageShown;
+        bool splitterWaits = false;   // a splitter handed the editor its picture and waits for it
     } cases[] = {
         {kStartPageToEditor, None, 0, true, false, false, true},
+        {kStartPageToEditor, None, 0, true, false, false, true, true},
         {kStartPageToEditor, Saved, 0, true, false, false, true},
         {kStartPageToEditor, Modified, IDNO, true, false, false, true},
         {kStartPageToEditor, Modified, IDCANCEL, true, true, false, false},
@@ -488,6 +490,18 @@ TEST_F(MainFrameTest, CloseByOpenerAndUnsavedPictures)
             if (c.child == Modified)
                 child->view.modified = 1;
         }
+        CMainFrameSplit* splitter = nullptr;
+        if (c.splitterWaits) {
+            theApp.ShowSplitFrame();
+            splitter = theApp.m_pSplitFrame;
+            ASSERT_NE(nullptr, splitter);
+            CZVImage picture;
+            ASSERT_TRUE(picture.Load(SamplePicture().c_str()));
+            ASSERT_TRUE(splitter->SetImage(picture));
+            ASSERT_TRUE(splitter->HandPictureTo(ModeKind::Editor));
+            ASSERT_FALSE(splitter->IsWindowVisible());
+            EXPECT_EQ(kSplitToEditor, frame->giverCode);
+        }
         g_answers.clear();
         if (c.answer)
             g_answers.push_back(c.answer);
@@ -503,6 +517,19 @@ TEST_F(MainFrameTest, CloseByOpenerAndUnsavedPictures)
         EXPECT_EQ(c.quits, quit);
         const bool pageShown = theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd && theApp.m_pStartPage->IsWindowVisible();
         EXPECT_EQ(c.pageShown, pageShown);
+        if (splitter) {
+            // The giver ends in front of the start page the editor's opener brought back, and is
+            // the frame the user works in.
+            EXPECT_TRUE(splitter->IsWindowVisible());
+            EXPECT_EQ(static_cast<CWnd*>(splitter), theApp.m_pMainWnd);
+            HWND above = ::GetTopWindow(nullptr);
+            while (above && above != splitter->m_hWnd && above != theApp.m_pStartPage->m_hWnd)
+                above = ::GetWindow(above, GW_HWNDNEXT);
+            EXPECT_EQ(splitter->m_hWnd, above);
+            theApp.m_pMainWnd = nullptr;   // not the end of the test program
+            splitter->DestroyWindow();
+            theApp.m_pSplitFrame = nullptr;
+        }
         if (c.editorStays) {
             while (CMDIChildWnd* child = frame->MDIGetActive())
                 child->DestroyWindow();

@@ -8,6 +8,8 @@
 #include "EditorAppTestSupport.h"
 #include "LumivoToolsApp.h"
 #include "LumivoToolsIds.h"
+#include "MainFrame.h"
+#include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
 #include "PopupMenu.h"
@@ -404,6 +406,49 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
         EXPECT_TRUE(page->IsWindowVisible()) << "back when the browser ends";
         EXPECT_EQ(shell.started.substr(shell.started.size() - 16), L"\\LumivoShows.exe");
         EXPECT_EQ(shell.arguments, c.arguments);
+    }
+
+    // A mode opened while the browser runs (from the tray) is the main window; the idle updates
+    // that set its bars run during the wait as they run in the program's own loop: the picture
+    // just opened has nothing to undo, so its Undo button turns off.
+    {
+        static CMainFrame* s_editor;
+        static bool s_undoOff;
+        s_editor = nullptr;
+        s_undoOff = false;
+        const UINT_PTR openTimer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            theApp.ShowEditorFrame();
+            s_editor = theApp.m_pEditorFrame;
+            if (s_editor)
+                s_editor->OpenFileInEditor((testsupport::BinDir() + L"\\Data\\Sample\\Lakeside.jpg").c_str());
+            SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR next, DWORD) {
+                // The next input-free moment has come and gone: idle work had its turn.
+                static int ticks;
+                if (++ticks < 3 && s_editor && s_editor->standardBar.m_hWnd)
+                    return;
+                ticks = 0;
+                KillTimer(nullptr, next);
+                if (s_editor && s_editor->standardBar.m_hWnd) {
+                    CBCGPToolBar& bar = s_editor->standardBar;
+                    s_undoOff = (bar.GetButtonStyle(bar.CommandToIndex(ID_EDIT_UNDO_STEP)) & TBBS_DISABLED) != 0;
+                }
+                HANDLE browser = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"StartPageTest.Browser");
+                SetEvent(browser);
+                CloseHandle(browser);
+            });
+        });
+        ASSERT_NE(openTimer, 0u);
+        page->GetTileControl().ClickTile(page->GetTile(StartTile::Browse));
+        ASSERT_NE(nullptr, s_editor);
+        EXPECT_TRUE(s_undoOff);
+        while (CMDIChildWnd* child = s_editor->MDIGetActive())
+            child->DestroyWindow();
+        theApp.m_pMainWnd = nullptr;
+        s_editor->DestroyWindow();
+        theApp.m_pEditorFrame = nullptr;
+        theApp.m_pMainWnd = page;
+        PumpPending();
     }
 
     // Exit while the browser runs ends the program and the page with it: once its window is gone
