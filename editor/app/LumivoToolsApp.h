@@ -105,6 +105,9 @@ public:
     void SaveCaptureSettings();
     // Applies and stores a skin; the current one changes nothing.
     void SetSkin(unsigned skin);
+    // Opens a web page or mail link with the program the system has for it; when nothing takes
+    // it the user is told, with the address shown and put on the clipboard on request.
+    void OpenLink(const wchar_t* address);
     void ShowNotifyAtCursor(const wchar_t* text) override;
     void NotifyOtherWindowsAtExit();
     // Ends the program the way every exit does: each open mode frame gets WM_CLOSE first (and asks

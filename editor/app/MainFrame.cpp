@@ -420,18 +420,40 @@ BOOL CMainFrame::GetToolbarButtonToolTipText(CBCGPToolbarButton* pButton, CStrin
     return TRUE;
 }
 
-CMDIChildWnd* CMainFrame::CreateNewChild(CRuntimeClass* pClass, UINT nResource, HMENU hMenu, HACCEL hAccel)
+HMENU CMainFrame::ChildMenu(HMENU menu)
 {
     // The menu bar shows the menu. A child given a menu (or falling back on the frame's) would put
     // it on the frame at each activation, only to have it taken off again: two relayouts of the
     // frame and all its bars for every picture opened.
-    if (menuBar.m_hWnd) {
-        hMenu = nullptr;
-        m_hMenuDefault = nullptr;
-    }
-    CMDIChildWnd* child = CBCGPMDIFrameWnd::CreateNewChild(pClass, nResource, hMenu, hAccel);
+    if (!menuBar.m_hWnd)
+        return menu;
+    m_hMenuDefault = nullptr;
+    return nullptr;
+}
+
+CMDIChildWnd* CMainFrame::CreateNewChild(CRuntimeClass* pClass, UINT nResource, HMENU hMenu, HACCEL hAccel)
+{
+    CMDIChildWnd* child = CBCGPMDIFrameWnd::CreateNewChild(pClass, nResource, ChildMenu(hMenu), hAccel);
     if (child)
         SetWindowText(TranslateString(L"Editor"));
+    return child;
+}
+
+CChildFrame* CMainFrame::NewPictureChild(const wchar_t* title)
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    auto* child = new CChildFrame;
+    child->m_hMenuShared = ChildMenu(app ? app->m_hMainMenu : nullptr);
+    child->m_hAccelTable = app ? app->m_hAccel : nullptr;
+    CCreateContext context;
+    context.m_pCurrentFrame = this;
+    // A frame that fails to load has deleted itself.
+    if (!child->LoadFrame(IDR_EDITOR_CHILD, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, this, &context))
+        return nullptr;
+    // Named before it shows: the resource's placeholder title never reaches the screen.
+    child->SetDocumentTitle(title);
+    child->InitialUpdateFrame(nullptr, TRUE);
+    SetWindowText(TranslateString(L"Editor"));
     return child;
 }
 
@@ -491,18 +513,19 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
 {
     if (!m_hWnd)
         return false;
-    CLumivoToolsApp* app = GetLumivoToolsApp();
     PresetPreviewHold hold(*this);
     CMDIChildWnd* before = MDIGetActive();
     const HWND beforeWindow = before ? before->m_hWnd : nullptr;
     std::optional<open_times::Scope> timed(std::in_place, "create-child");
     // The window made here, whichever frame is the program's main window just now (files dropped
     // on the editor while another frame is).
-    auto* child = DYNAMIC_DOWNCAST(CChildFrame, CreateNewChild(RUNTIME_CLASS(CChildFrame), IDR_EDITOR_CHILD,
-                                                                app ? app->m_hMainMenu : nullptr, app ? app->m_hAccel : nullptr));
+    CChildFrame* child = NewPictureChild(::PathFindFileNameW(path));
     if (!child)
         return false;
-    child->SetDocumentTitle(::PathFindFileNameW(path));
+    // No idle pass runs until the picture is read: the title and the bars show the new picture,
+    // still empty (nothing to undo, cut or delete), rather than the one before.
+    SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     child->ShowWindow(SW_HIDE);
     CPicEditView& view = child->view;
     view.UpdateClientRect();
@@ -563,14 +586,12 @@ void CMainFrame::PointerTool(bool asCommand)
 
 CPicEditView* CMainFrame::CreatePictureWindow()
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    auto* child = DYNAMIC_DOWNCAST(CChildFrame, CreateNewChild(RUNTIME_CLASS(CChildFrame), IDR_EDITOR_CHILD,
-                                                                app ? app->m_hMainMenu : nullptr, app ? app->m_hAccel : nullptr));
+    CString title;
+    title.Format(L"%s-%d", TranslateString(L"Untitled"), toolSettings.untitledCounter);
+    CChildFrame* child = NewPictureChild(title);
     if (!child)
         return nullptr;
-    CString title;
-    title.Format(L"%s-%d", TranslateString(L"Untitled"), toolSettings.untitledCounter++);
-    child->SetDocumentTitle(title);
+    ++toolSettings.untitledCounter;
     MDIActivate(child);
     child->view.UpdateClientRect();
     return &child->view;

@@ -364,10 +364,73 @@ TEST_F(MainFrameTest, OpensPicturesAndProjectsAndReportsDamagedFiles)
     EXPECT_EQ(2, ChildCount());   // the empty child is gone
     EXPECT_EQ(reopened, frame->MDIGetActive()) << "the picture in front before comes back";
 
+    // In Chinese, the next picture's window is named before it shows, and while the picture is
+    // read (no idle pass runs) the title and the bars show it as it is, empty: nothing to undo
+    // or delete, where the picture in front before had both.
+    const std::wstring languages = std::wstring(CZVUILibApp::GetLanguageFolder().GetString());
+    ASSERT_TRUE(LoadLanguageFile((languages + L"Simplified Chinese.txt").c_str()));
+    theApp.m_pMainWnd = frame;
+    reopened->view.doc.layers.currentId = 1;
+    reopened->view.FlipLayerHorizontal();
+    const auto idle = [&] {
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    };
+    idle();
+    const auto enabled = [&](UINT id) {
+        return !(frame->standardBar.GetButtonStyle(frame->standardBar.CommandToIndex(id)) & TBBS_DISABLED);
+    };
+    ASSERT_TRUE(enabled(ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(enabled(ID_EDIT_DELETE));
+    struct Watch {
+        static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+        {
+            const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+            if (code == HC_ACTION && watched && (call->hwnd == watched->m_hWnd || ::IsChild(watched->m_hWnd, call->hwnd))) {
+                if (call->message == WM_SETTEXT && call->lParam)
+                    texts.push_back(reinterpret_cast<const wchar_t*>(call->lParam));
+                auto* shown = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(call->hwnd));
+                if (call->message == WM_SHOWWINDOW && call->wParam && shown && shown != before[0] && shown != before[1]) {
+                    CString title;
+                    shown->GetWindowText(title);
+                    texts.push_back(title.GetString());
+                    CBCGPToolBar& bar = watched->standardBar;
+                    undoOn = !(bar.GetButtonStyle(bar.CommandToIndex(ID_EDIT_UNDO_STEP)) & TBBS_DISABLED);
+                    deleteOn = !(bar.GetButtonStyle(bar.CommandToIndex(ID_EDIT_DELETE)) & TBBS_DISABLED);
+                    ++shows;
+                }
+            }
+            return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        }
+        static inline CMainFrame* watched = nullptr;
+        static inline CChildFrame* before[2] = {};
+        static inline std::vector<std::wstring> texts;
+        static inline bool undoOn = true, deleteOn = true;
+        static inline int shows = 0;   // of the new picture's window; the last one counts
+    };
+    Watch::watched = frame;
+    Watch::before[0] = picture;
+    Watch::before[1] = reopened;
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, Watch::Hook, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    const bool opened = frame->OpenFileInEditor(SamplePicture().c_str());
+    ::UnhookWindowsHookEx(hook);
+    Watch::watched = nullptr;
+    LoadCurrentLanguage();
+    ASSERT_TRUE(opened);
+    EXPECT_GT(Watch::shows, 0);
+    EXPECT_FALSE(Watch::undoOn);
+    EXPECT_FALSE(Watch::deleteOn);
+    for (const std::wstring& text : Watch::texts) {
+        EXPECT_EQ(std::wstring::npos, text.find(L"Untitled")) << testing::PrintToString(text);
+        EXPECT_EQ(std::wstring::npos, text.find(TranslateString(L"Untitled"))) << testing::PrintToString(text);
+    }
+    EXPECT_EQ(3, ChildCount());
+
     // The editor opens into itself whichever frame is the main window, none included.
     theApp.m_pMainWnd = nullptr;
     EXPECT_TRUE(frame->OpenFileInEditor(SamplePicture().c_str()));
-    EXPECT_EQ(3, ChildCount());
+    EXPECT_EQ(4, ChildCount());
 }
 
 TEST_F(MainFrameTest, ClipboardPictureFormats)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include "AboutDlg.h"
@@ -13,6 +14,7 @@
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
 #include "PopupMenu.h"
+#include "QueuedBoxAnswers.h"
 #include "SheetOption.h"
 #include "ShellService.h"
 #include "WindowTestApp.h"
@@ -470,6 +472,50 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
     page = nullptr;
+    zvui::SetShellService(before);
+}
+
+// Without a browser or mail program the links are not lost silently: each says so, shows its
+// address, and puts it on the clipboard when asked to.
+TEST_F(StartPageTest, ALinkNothingOpensShowsItsAddress)
+{
+    CFakeBrowserShell shell;   // takes no address
+    zvui::ShellService* before = zvui::SetShellService(&shell);
+    const UINT_PTR answering = SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+    page->SendMessage(WM_NEW_VERSION_FOUND);
+    ASSERT_NE(page->GetTile(StartTile::NewVersion), nullptr);
+    struct Link {
+        std::function<void()> open;
+        CString address;
+    };
+    std::vector<Link> links = {
+        {[&] { page->SendMessage(WM_COMMAND, ID_HOMEPAGE); }, GetLinkAddress(LinkKind::HomePage)},
+        {[&] { page->SendMessage(WM_COMMAND, ID_HELP_PAGE); }, GetLinkAddress(LinkKind::HelpEnglish)},
+        {[&] { page->SendMessage(WM_COMMAND, ID_BUG_REPORT); }, GetLinkAddress(LinkKind::BugReport)},
+        {[&] { page->GetTileControl().ClickTile(page->GetTile(StartTile::NewVersion)); }, GetLinkAddress(LinkKind::HomePage)},
+    };
+    if (page->GetTile(StartTile::Tarvex))
+        links.push_back({[&] { page->GetTileControl().ClickTile(page->GetTile(StartTile::Tarvex)); },
+                         GetLinkAddress(LinkKind::MakerSite)});
+    for (const Link& link : links) {
+        SCOPED_TRACE(testing::Message() << std::string(CW2A(link.address)));
+        testsupport::g_boxTexts.clear();
+        testsupport::g_answers = {IDNO};
+        link.open();
+        ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+        EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(link.address.GetString()));
+    }
+    // Yes: the address to paste elsewhere.
+    testsupport::g_answers = {IDYES};
+    links.front().open();
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    const std::wstring copied = data ? static_cast<const wchar_t*>(::GlobalLock(data)) : L"";
+    if (data)
+        ::GlobalUnlock(data);
+    ::CloseClipboard();
+    EXPECT_EQ(std::wstring(links.front().address), copied);
+    KillTimer(nullptr, answering);
     zvui::SetShellService(before);
 }
 
