@@ -443,6 +443,7 @@ CChildFrame* CMainFrame::NewPictureChild(const wchar_t* title)
 {
     CLumivoToolsApp* app = GetLumivoToolsApp();
     auto* child = new CChildFrame;
+    child->titleAtCreation = title;
     child->m_hMenuShared = ChildMenu(app ? app->m_hMainMenu : nullptr);
     child->m_hAccelTable = app ? app->m_hAccel : nullptr;
     CCreateContext context;
@@ -450,7 +451,6 @@ CChildFrame* CMainFrame::NewPictureChild(const wchar_t* title)
     // A frame that fails to load has deleted itself.
     if (!child->LoadFrame(IDR_EDITOR_CHILD, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, this, &context))
         return nullptr;
-    // Named before it shows: the resource's placeholder title never reaches the screen.
     child->SetDocumentTitle(title);
     child->InitialUpdateFrame(nullptr, TRUE);
     SetWindowText(TranslateString(L"Editor"));

@@ -329,6 +329,35 @@ TEST_F(MainFrameTest, TheFrameDialogFramesTheActivePicturesCurrentLayer)
     EXPECT_GT(framedPixels, 1000);   // the corners and the rule
 }
 
+// What the editor's window and bars show while a picture opens: the texts its windows are given,
+// and at each show of the new picture's window the Undo and Delete buttons.
+struct OpenWatch {
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && watched && (call->hwnd == watched->m_hWnd || ::IsChild(watched->m_hWnd, call->hwnd))) {
+            if (call->message == WM_SETTEXT && call->lParam)
+                texts.push_back(reinterpret_cast<const wchar_t*>(call->lParam));
+            auto* shown = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(call->hwnd));
+            if (call->message == WM_SHOWWINDOW && call->wParam && shown && shown != before[0] && shown != before[1]) {
+                CString title;
+                shown->GetWindowText(title);
+                texts.push_back(title.GetString());
+                CBCGPToolBar& bar = watched->standardBar;
+                undoOn = !(bar.GetButtonStyle(bar.CommandToIndex(ID_EDIT_UNDO_STEP)) & TBBS_DISABLED);
+                deleteOn = !(bar.GetButtonStyle(bar.CommandToIndex(ID_EDIT_DELETE)) & TBBS_DISABLED);
+                ++shows;
+            }
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline CMainFrame* watched = nullptr;
+    static inline CChildFrame* before[2] = {};
+    static inline std::vector<std::wstring> texts;
+    static inline bool undoOn = true, deleteOn = true;
+    static inline int shows = 0;   // of the new picture's window; the last one counts
+};
+
 TEST_F(MainFrameTest, OpensPicturesAndProjectsAndReportsDamagedFiles)
 {
     CChildFrame* picture = Open(SamplePicture());
@@ -382,46 +411,20 @@ TEST_F(MainFrameTest, OpensPicturesAndProjectsAndReportsDamagedFiles)
     };
     ASSERT_TRUE(enabled(ID_EDIT_UNDO_STEP));
     ASSERT_TRUE(enabled(ID_EDIT_DELETE));
-    struct Watch {
-        static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-        {
-            const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-            if (code == HC_ACTION && watched && (call->hwnd == watched->m_hWnd || ::IsChild(watched->m_hWnd, call->hwnd))) {
-                if (call->message == WM_SETTEXT && call->lParam)
-                    texts.push_back(reinterpret_cast<const wchar_t*>(call->lParam));
-                auto* shown = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(call->hwnd));
-                if (call->message == WM_SHOWWINDOW && call->wParam && shown && shown != before[0] && shown != before[1]) {
-                    CString title;
-                    shown->GetWindowText(title);
-                    texts.push_back(title.GetString());
-                    CBCGPToolBar& bar = watched->standardBar;
-                    undoOn = !(bar.GetButtonStyle(bar.CommandToIndex(ID_EDIT_UNDO_STEP)) & TBBS_DISABLED);
-                    deleteOn = !(bar.GetButtonStyle(bar.CommandToIndex(ID_EDIT_DELETE)) & TBBS_DISABLED);
-                    ++shows;
-                }
-            }
-            return ::CallNextHookEx(nullptr, code, wParam, lParam);
-        }
-        static inline CMainFrame* watched = nullptr;
-        static inline CChildFrame* before[2] = {};
-        static inline std::vector<std::wstring> texts;
-        static inline bool undoOn = true, deleteOn = true;
-        static inline int shows = 0;   // of the new picture's window; the last one counts
-    };
-    Watch::watched = frame;
-    Watch::before[0] = picture;
-    Watch::before[1] = reopened;
-    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, Watch::Hook, nullptr, ::GetCurrentThreadId());
+    OpenWatch::watched = frame;
+    OpenWatch::before[0] = picture;
+    OpenWatch::before[1] = reopened;
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, OpenWatch::Hook, nullptr, ::GetCurrentThreadId());
     ASSERT_NE(nullptr, hook);
     const bool opened = frame->OpenFileInEditor(SamplePicture().c_str());
     ::UnhookWindowsHookEx(hook);
-    Watch::watched = nullptr;
+    OpenWatch::watched = nullptr;
     LoadCurrentLanguage();
     ASSERT_TRUE(opened);
-    EXPECT_GT(Watch::shows, 0);
-    EXPECT_FALSE(Watch::undoOn);
-    EXPECT_FALSE(Watch::deleteOn);
-    for (const std::wstring& text : Watch::texts) {
+    EXPECT_GT(OpenWatch::shows, 0);
+    EXPECT_FALSE(OpenWatch::undoOn);
+    EXPECT_FALSE(OpenWatch::deleteOn);
+    for (const std::wstring& text : OpenWatch::texts) {
         EXPECT_EQ(std::wstring::npos, text.find(L"Untitled")) << testing::PrintToString(text);
         EXPECT_EQ(std::wstring::npos, text.find(TranslateString(L"Untitled"))) << testing::PrintToString(text);
     }

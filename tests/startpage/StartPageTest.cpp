@@ -9,8 +9,6 @@
 #include "EditorAppTestSupport.h"
 #include "LumivoToolsApp.h"
 #include "LumivoToolsIds.h"
-#include "MainFrame.h"
-#include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
 #include "PopupMenu.h"
@@ -410,31 +408,33 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
         EXPECT_EQ(shell.arguments, c.arguments);
     }
 
-    // A mode opened while the browser runs (from the tray) is the main window; the idle updates
-    // that set its bars run during the wait as they run in the program's own loop: the picture
-    // just opened has nothing to undo, so its Undo button turns off.
+    // A mode opened while the browser runs (from the tray) is the main window; the idle work
+    // that sets its bars and title runs during the wait as in the program's own loop: a frame
+    // given a new title shows it.
     {
-        static CMainFrame* s_editor;
-        static bool s_undoOff;
-        s_editor = nullptr;
-        s_undoOff = false;
+        static CFrameWnd* s_mode;
+        static CString s_shown;
+        s_mode = nullptr;
+        s_shown.Empty();
         const UINT_PTR openTimer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
             KillTimer(nullptr, id);
-            theApp.ShowEditorFrame();
-            s_editor = theApp.m_pEditorFrame;
-            if (s_editor)
-                s_editor->OpenFileInEditor((testsupport::BinDir() + L"\\Data\\Sample\\Lakeside.jpg").c_str());
+            s_mode = new CFrameWnd;
+            if (!s_mode->Create(nullptr, L"before", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300))) {
+                s_mode = nullptr;
+            } else {
+                s_mode->ShowWindow(SW_SHOW);
+                theApp.m_pMainWnd = s_mode;
+                s_mode->SetTitle(L"after");
+            }
             SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR next, DWORD) {
-                // The next input-free moment has come and gone: idle work had its turn.
+                // Three ticks: input came and the queue emptied in between.
                 static int ticks;
-                if (++ticks < 3 && s_editor && s_editor->standardBar.m_hWnd)
+                if (++ticks < 3 && s_mode)
                     return;
                 ticks = 0;
                 KillTimer(nullptr, next);
-                if (s_editor && s_editor->standardBar.m_hWnd) {
-                    CBCGPToolBar& bar = s_editor->standardBar;
-                    s_undoOff = (bar.GetButtonStyle(bar.CommandToIndex(ID_EDIT_UNDO_STEP)) & TBBS_DISABLED) != 0;
-                }
+                if (s_mode)
+                    s_mode->GetWindowText(s_shown);
                 HANDLE browser = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"StartPageTest.Browser");
                 SetEvent(browser);
                 CloseHandle(browser);
@@ -442,13 +442,10 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
         });
         ASSERT_NE(openTimer, 0u);
         page->GetTileControl().ClickTile(page->GetTile(StartTile::Browse));
-        ASSERT_NE(nullptr, s_editor);
-        EXPECT_TRUE(s_undoOff);
-        while (CMDIChildWnd* child = s_editor->MDIGetActive())
-            child->DestroyWindow();
+        ASSERT_NE(nullptr, s_mode);
+        EXPECT_EQ(L"after", std::wstring(s_shown));
         theApp.m_pMainWnd = nullptr;
-        s_editor->DestroyWindow();
-        theApp.m_pEditorFrame = nullptr;
+        s_mode->DestroyWindow();
         theApp.m_pMainWnd = page;
         PumpPending();
     }
@@ -498,7 +495,7 @@ TEST_F(StartPageTest, ALinkNothingOpensShowsItsAddress)
         links.push_back({[&] { page->GetTileControl().ClickTile(page->GetTile(StartTile::Tarvex)); },
                          GetLinkAddress(LinkKind::MakerSite)});
     for (const Link& link : links) {
-        SCOPED_TRACE(testing::Message() << std::string(CW2A(link.address)));
+        SCOPED_TRACE(testing::PrintToString(std::wstring(link.address.GetString())));
         testsupport::g_boxTexts.clear();
         testsupport::g_answers = {IDNO};
         link.open();
