@@ -134,6 +134,17 @@ protected:
         ASSERT_TRUE(theApp.CreateStartPage());
         theApp.m_pStartPage->ShowStartPage(SW_HIDE);
     }
+    // A new editor frame, the program's, beside the giver, which is shown and the main window.
+    static CMainFrame* NewEditorBeside(CTestModeFrame& giver)
+    {
+        auto* editor = new CMainFrame;
+        if (!editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+            return nullptr;
+        theApp.m_pEditorFrame = editor;
+        giver.ShowWindow(SW_SHOW);
+        theApp.m_pMainWnd = &giver;
+        return editor;
+    }
     RecordingTarget& Target(ModeKind kind)
     {
         auto& slot = theApp.targets[static_cast<size_t>(kind)];
@@ -470,11 +481,8 @@ TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
     // the main window at once, and the close asks only about the editor's own other picture; the
     // giver gets back the picture it handed over, not the one in front.
     RecordingTarget& giver = Target(ModeKind::Cosmet);
-    editor = new CMainFrame;
-    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
-    theApp.m_pEditorFrame = editor;
-    frame->ShowWindow(SW_SHOW);
-    theApp.m_pMainWnd = frame;
+    editor = NewEditorBeside(*frame);
+    ASSERT_NE(nullptr, editor);
     ASSERT_TRUE(frame->HandOverTo(ModeKind::Editor, &smaller));
     EXPECT_EQ(static_cast<CWnd*>(editor), theApp.m_pMainWnd);
     auto* handed = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
@@ -507,11 +515,8 @@ TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
         for (auto& target : theApp.targets)
             target.reset();
         RecordingTarget& waiting = Target(ModeKind::Cosmet);
-        editor = new CMainFrame;
-        ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
-        theApp.m_pEditorFrame = editor;
-        frame->ShowWindow(SW_SHOW);
-        theApp.m_pMainWnd = frame;
+        editor = NewEditorBeside(*frame);
+        ASSERT_NE(nullptr, editor);
         if (asOpener) {
             // As the route opens an editor for the giver: the code first, then the picture.
             editor->SetOpenerCode(kCosmetToEditor);
