@@ -84,8 +84,9 @@ public:
     // Opens or raises the mode's frame by its opener; its target, or null when it did not open.
     virtual IModeTarget* OpenModeTarget(ModeKind kind);
     // The opening step of the one route from a frame of kind from to the frame of kind to (the
-    // pieces' route as it stands, a picture's within HandOver). An open target agrees first (it may ask about the work the picture replaces, or refuse while its
-    // own picture is out); then the giver hides and the target opens or comes up with the
+    // pieces' route as it stands, a picture's within HandOver). An open target agrees first (it
+    // may ask about the work the picture replaces, or refuse while its own picture is out); then
+    // the giver hides and the target opens or comes up with the
     // transition's code: as its opener when it opens for the picture, as the picture's giver when
     // it was open already and the transition takes the picture back (its own opener stays); a
     // transition with no code writes none. Null when the target refused or did not open: the
