@@ -179,11 +179,9 @@ BOOL CLumivoToolsApp::InitInstance()
         // A read its frame did not take is waited for and dropped.
         m_earlyRead.reset();
         // The pictures were the first frame's; one that failed to open leaves them to nobody.
+        // A mode switch without pictures writes no code: closing that frame brings the start
+        // page back, as every mode's does.
         m_cmdInfo.m_fileList.RemoveAll();
-        // A page maker the command line opened ends the program when it closes, with pictures
-        // named or without: the start page was never shown and nothing would end the process.
-        if (first == StartMode::Page && m_pPageFrame && m_pPageFrame->m_hWnd)
-            m_pPageFrame->openerCode = kCommandLineToPage;
     } else if (m_cmdInfo.start) {
         m_pStartPage->ShowStartPage(SW_HIDE);
         // Without a tray icon nothing would lead back to a hidden page.
@@ -672,6 +670,24 @@ IModeTarget* CLumivoToolsApp::OpenForHandOver(ModeKind from, ModeKind to, CWnd* 
     return target;
 }
 
+bool CLumivoToolsApp::HandOver(ModeKind from, ModeKind to, CWnd* giver, const CZVImage* picture)
+{
+    const bool showing = giver && giver->m_hWnd && giver->IsWindowVisible();
+    IModeTarget* target = OpenForHandOver(from, to, giver);
+    if (!target)
+        return false;
+    const bool goesBack = HandBackOf(to, HandOverCode(from, to)).action == HandBack::Target;
+    if (goesBack ? target->TakeHandedOver(picture) : target->TakeNewPicture(picture))
+        return true;
+    if (showing && giver->m_hWnd) {
+        if (auto* frame = dynamic_cast<IModeTarget*>(giver))
+            frame->ComeToFront();
+        else
+            giver->ShowWindow(SW_SHOW);
+    }
+    return false;
+}
+
 bool CLumivoToolsApp::WaitsForPicture(ModeKind kind)
 {
     for (int k = 0; k < static_cast<int>(ModeKind::Count); ++k) {
@@ -868,9 +884,47 @@ bool CLumivoToolsApp::QuitProgram()
     return true;
 }
 
+namespace {
+// The text on the clipboard, in place of what was there; false when the clipboard refused it.
+bool PutTextOnClipboard(const wchar_t* text)
+{
+    CWnd* owner = AfxGetMainWnd();
+    if (!::OpenClipboard(owner ? owner->m_hWnd : nullptr))
+        return false;
+    ::EmptyClipboard();
+    bool put = false;
+    const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* data = ::GlobalLock(memory)) {
+            memcpy(data, text, bytes);
+            ::GlobalUnlock(memory);
+            put = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        }
+        if (!put)
+            ::GlobalFree(memory);
+    }
+    ::CloseClipboard();
+    return put;
+}
+} // namespace
+
+void CLumivoToolsApp::OpenLink(const wchar_t* address)
+{
+    if (!address || !*address || zvui::Shell().OpenAddress(address))
+        return;
+    // No browser or mail program took it: the address is there to be copied by hand.
+    CString text = TranslateString(L"No program on this computer could open this address:");
+    text += L"\n\n";
+    text += address;
+    text += L"\n\n";
+    text += TranslateString(L"Copy it to the clipboard?");
+    if (BCGPMessageBox(text, MB_YESNO | MB_ICONINFORMATION) == IDYES && !PutTextOnClipboard(address))
+        BCGPMessageBox(TranslateString(L"Unable to set clipboard data"));
+}
+
 void CLumivoToolsApp::OnHomePage()
 {
-    zvui::Shell().OpenAddress(GetLinkAddress(LinkKind::HomePage));
+    OpenLink(GetLinkAddress(LinkKind::HomePage));
 }
 
 void CLumivoToolsApp::OnAppAbout()
@@ -883,7 +937,7 @@ void CLumivoToolsApp::OnHelp()
 {
     const wchar_t* language = GetLanguageName(false);
     const bool chinese = language && wcsstr(language, L"Chinese");
-    zvui::Shell().OpenAddress(GetLinkAddress(chinese ? LinkKind::HelpChinese : LinkKind::HelpEnglish));
+    OpenLink(GetLinkAddress(chinese ? LinkKind::HelpChinese : LinkKind::HelpEnglish));
 }
 
 void CLumivoToolsApp::OnChangeLanguage()
@@ -912,7 +966,7 @@ void CLumivoToolsApp::UpdateTexts()
 
 void CLumivoToolsApp::OnBugReport()
 {
-    zvui::Shell().OpenAddress(GetLinkAddress(LinkKind::BugReport));
+    OpenLink(GetLinkAddress(LinkKind::BugReport));
 }
 
 void CLumivoToolsApp::OnUpdateSkin(CCmdUI* pCmdUI)

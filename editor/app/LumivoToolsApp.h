@@ -83,14 +83,19 @@ public:
     IModeTarget* GetModeTarget(ModeKind kind) override;
     // Opens or raises the mode's frame by its opener; its target, or null when it did not open.
     virtual IModeTarget* OpenModeTarget(ModeKind kind);
-    // The one route of a picture from a frame of kind from to the frame of kind to. An open
-    // target agrees first (it may ask about the work the picture replaces, or refuse while its
-    // own picture is out); then the giver hides and the target opens or comes up with the
+    // The opening step of the one route from a frame of kind from to the frame of kind to (the
+    // pieces' route as it stands, a picture's within HandOver). An open target agrees first (it
+    // may ask about the work the picture replaces, or refuse while its own picture is out); then
+    // the giver hides and the target opens or comes up with the
     // transition's code: as its opener when it opens for the picture, as the picture's giver when
     // it was open already and the transition takes the picture back (its own opener stays); a
     // transition with no code writes none. Null when the target refused or did not open: the
     // giver is shown again.
     IModeTarget* OpenForHandOver(ModeKind from, ModeKind to, CWnd* giver) override;
+    // A picture by that route: the target takes it as its giver's work only when the code just
+    // written takes it back (a capture writes none: its picture is new work wherever it goes);
+    // when the target takes nothing, the giver that hid for it is the frame in front again.
+    bool HandOver(ModeKind from, ModeKind to, CWnd* giver, const CZVImage* picture) override;
     // Whether the frame of kind has handed its picture to an open frame that gives it back.
     bool WaitsForPicture(ModeKind kind) override;
 
@@ -101,6 +106,9 @@ public:
     void SaveCaptureSettings();
     // Applies and stores a skin; the current one changes nothing.
     void SetSkin(unsigned skin);
+    // Opens a web page or mail link with the program the system has for it; when nothing takes
+    // it the user is told, with the address shown and put on the clipboard on request.
+    void OpenLink(const wchar_t* address);
     void ShowNotifyAtCursor(const wchar_t* text) override;
     void NotifyOtherWindowsAtExit();
     // Ends the program the way every exit does: each open mode frame gets WM_CLOSE first (and asks

@@ -420,18 +420,40 @@ BOOL CMainFrame::GetToolbarButtonToolTipText(CBCGPToolbarButton* pButton, CStrin
     return TRUE;
 }
 
-CMDIChildWnd* CMainFrame::CreateNewChild(CRuntimeClass* pClass, UINT nResource, HMENU hMenu, HACCEL hAccel)
+HMENU CMainFrame::ChildMenu(HMENU menu)
 {
     // The menu bar shows the menu. A child given a menu (or falling back on the frame's) would put
     // it on the frame at each activation, only to have it taken off again: two relayouts of the
     // frame and all its bars for every picture opened.
-    if (menuBar.m_hWnd) {
-        hMenu = nullptr;
-        m_hMenuDefault = nullptr;
-    }
-    CMDIChildWnd* child = CBCGPMDIFrameWnd::CreateNewChild(pClass, nResource, hMenu, hAccel);
+    if (!menuBar.m_hWnd)
+        return menu;
+    m_hMenuDefault = nullptr;
+    return nullptr;
+}
+
+CMDIChildWnd* CMainFrame::CreateNewChild(CRuntimeClass* pClass, UINT nResource, HMENU hMenu, HACCEL hAccel)
+{
+    CMDIChildWnd* child = CBCGPMDIFrameWnd::CreateNewChild(pClass, nResource, ChildMenu(hMenu), hAccel);
     if (child)
         SetWindowText(TranslateString(L"Editor"));
+    return child;
+}
+
+CChildFrame* CMainFrame::NewPictureChild(const wchar_t* title)
+{
+    CLumivoToolsApp* app = GetLumivoToolsApp();
+    auto* child = new CChildFrame;
+    child->titleAtCreation = title;
+    child->m_hMenuShared = ChildMenu(app ? app->m_hMainMenu : nullptr);
+    child->m_hAccelTable = app ? app->m_hAccel : nullptr;
+    CCreateContext context;
+    context.m_pCurrentFrame = this;
+    // A frame that fails to load has deleted itself.
+    if (!child->LoadFrame(IDR_EDITOR_CHILD, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, this, &context))
+        return nullptr;
+    child->SetDocumentTitle(title);
+    child->InitialUpdateFrame(nullptr, TRUE);
+    SetWindowText(TranslateString(L"Editor"));
     return child;
 }
 
@@ -491,18 +513,19 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
 {
     if (!m_hWnd)
         return false;
-    CLumivoToolsApp* app = GetLumivoToolsApp();
     PresetPreviewHold hold(*this);
     CMDIChildWnd* before = MDIGetActive();
     const HWND beforeWindow = before ? before->m_hWnd : nullptr;
     std::optional<open_times::Scope> timed(std::in_place, "create-child");
     // The window made here, whichever frame is the program's main window just now (files dropped
     // on the editor while another frame is).
-    auto* child = DYNAMIC_DOWNCAST(CChildFrame, CreateNewChild(RUNTIME_CLASS(CChildFrame), IDR_EDITOR_CHILD,
-                                                                app ? app->m_hMainMenu : nullptr, app ? app->m_hAccel : nullptr));
+    CChildFrame* child = NewPictureChild(::PathFindFileNameW(path));
     if (!child)
         return false;
-    child->SetDocumentTitle(::PathFindFileNameW(path));
+    // No idle pass runs until the picture is read: the title and the bars show the new picture,
+    // still empty (nothing to undo, cut or delete), rather than the one before.
+    SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     child->ShowWindow(SW_HIDE);
     CPicEditView& view = child->view;
     view.UpdateClientRect();
@@ -563,14 +586,12 @@ void CMainFrame::PointerTool(bool asCommand)
 
 CPicEditView* CMainFrame::CreatePictureWindow()
 {
-    CLumivoToolsApp* app = GetLumivoToolsApp();
-    auto* child = DYNAMIC_DOWNCAST(CChildFrame, CreateNewChild(RUNTIME_CLASS(CChildFrame), IDR_EDITOR_CHILD,
-                                                                app ? app->m_hMainMenu : nullptr, app ? app->m_hAccel : nullptr));
+    CString title;
+    title.Format(L"%s-%d", TranslateString(L"Untitled"), toolSettings.untitledCounter);
+    CChildFrame* child = NewPictureChild(title);
     if (!child)
         return nullptr;
-    CString title;
-    title.Format(L"%s-%d", TranslateString(L"Untitled"), toolSettings.untitledCounter++);
-    child->SetDocumentTitle(title);
+    ++toolSettings.untitledCounter;
     MDIActivate(child);
     child->view.UpdateClientRect();
     return &child->view;
@@ -740,15 +761,13 @@ void CMainFrame::OnClose()
     }
     CLumivoToolsApp* app = GetLumivoToolsApp();
     const int32_t back = HandBackCode();
-    // The frame that handed its picture over gets it back finished: the window it was handed in
-    // (the active one when none was recorded), taken before the windows close, which takes the
-    // pictures with them. That picture stays unsaved work of its giver, so it is not asked about.
-    CChildFrame* giving = nullptr;
-    if (modeframe::PictureGoesBack(ModeKind::Editor, back)) {
-        giving = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(handedChild));
-        if (!giving)
-            giving = DYNAMIC_DOWNCAST(CChildFrame, MDIGetActive());
-    }
+    // The frame that handed its picture over gets it back finished: the window it was handed in,
+    // taken before the windows close, which takes the pictures with them. That picture stays
+    // unsaved work of its giver, so it is not asked about. Once the user closed that window the
+    // giver keeps its own picture: no other picture takes its place unasked.
+    CChildFrame* giving = modeframe::PictureGoesBack(ModeKind::Editor, back)
+                              ? DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(handedChild))
+                              : nullptr;
     CZVImage handBack;
     const bool picture = giving && ::IsWindow(giving->view.m_hWnd) && modeframe::FlattenedPicture(giving->view, handBack);
     // Every opener's editor asks about each unsaved picture that stays behind first; one kept
@@ -760,10 +779,8 @@ void CMainFrame::OnClose()
         return;
     for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
         list->StopAll();
-    // The picture goes back to its giver, then the editor's own opener acts.
-    modeframe::HandBack(ModeKind::Editor, back, picture ? &handBack : nullptr, this);
-    if (back != openerCode)
-        modeframe::HandBack(ModeKind::Editor, openerCode, nullptr, this);
+    // The editor's own opener acts, then the picture goes back to its giver, in front.
+    modeframe::HandBackToGiver(ModeKind::Editor, openerCode, back, picture ? &handBack : nullptr, this);
     if (app) {
         if (app->m_pEditorFrame == this)
             app->m_pEditorFrame = nullptr;
@@ -787,6 +804,16 @@ void CMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 
 bool CMainFrame::TakeHandedOver(const CZVImage* picture)
 {
+    return OpenHandedPicture(picture, modeframe::PictureGoesBack(ModeKind::Editor, HandBackCode()));
+}
+
+bool CMainFrame::TakeNewPicture(const CZVImage* picture)
+{
+    return OpenHandedPicture(picture, false);
+}
+
+bool CMainFrame::OpenHandedPicture(const CZVImage* picture, bool giversWork)
+{
     if (!picture)
         return true;
     if (!picture->IsValid())
@@ -804,8 +831,9 @@ bool CMainFrame::TakeHandedOver(const CZVImage* picture)
     if (child)
         child->ShowWindow(SW_SHOW);
     // A picture that goes back to its giver is that frame's unsaved work, not a new picture of
-    // the editor's; one nobody takes back (a capture's) counts as unsaved until it is saved.
-    if (modeframe::PictureGoesBack(ModeKind::Editor, HandBackCode())) {
+    // the editor's; one nobody takes back (a capture's) counts as unsaved until it is saved, and
+    // leaves the window that goes back as it was.
+    if (giversWork) {
         view->modified = 0;
         handedChild = child ? child->m_hWnd : nullptr;
     }
@@ -836,8 +864,7 @@ void CMainFrame::OnSendToCosmet()
         if (CLayerInfo* layer = view->doc.layers.GetLayer(0))
             background.Copy(layer->displayed);
     }
-    if (IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Cosmet, this))
-        target->TakeHandedOver(background.IsValid() ? &background : nullptr);
+    app->HandOver(ModeKind::Editor, ModeKind::Cosmet, this, background.IsValid() ? &background : nullptr);
 }
 
 // The picture as the user sees it joins the page maker's page.
@@ -848,8 +875,7 @@ void CMainFrame::OnSendToPage()
     CZVImage picture;
     if (!app || !view || !modeframe::FlattenedPicture(*view, picture))
         return;
-    if (IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Page, this))
-        target->TakeHandedOver(&picture);
+    app->HandOver(ModeKind::Editor, ModeKind::Page, this, &picture);
 }
 
 void CMainFrame::OnUpdateSendToCosmet(CCmdUI* pCmdUI)

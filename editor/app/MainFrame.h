@@ -112,6 +112,7 @@ public:
     // editor.
     int32_t HandBackCode() const override;
     bool TakeHandedOver(const CZVImage* picture) override;
+    bool TakeNewPicture(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     void ComeToFront() override;
     // Pop-up menus look like the start page's, as in every mode.
@@ -169,6 +170,13 @@ public:
     // waits until the opening is over: the frame must outlive the code that opens into it.
     bool closeAskedWhileOpening = false;
     void CloseIfAskedWhileOpening();
+    // The menu a picture window is given: none while the menu bar shows the menu.
+    HMENU ChildMenu(HMENU menu);
+    // A picture window, named and shown, the active one; null when it could not be made.
+    CChildFrame* NewPictureChild(const wchar_t* title);
+    // A picture handed over, in a new untitled window: the giver's work, unmarked and the window
+    // that goes back on close, or new work of the editor's, unsaved.
+    bool OpenHandedPicture(const CZVImage* picture, bool giversWork);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -347,7 +347,6 @@ void CMainFrame::OnSendToSplit()
     CLumivoToolsApp* app = GetLumivoToolsApp();
     if (!app)
         return;
-    // Nothing took the picture when no target comes: the editor stays the frame the user works in.
-    if (IModeTarget* target = app->OpenForHandOver(ModeKind::Editor, ModeKind::Split, this))
-        target->TakeHandedOver(&picture);
+    // Nothing took the picture: the editor stays the frame the user works in.
+    app->HandOver(ModeKind::Editor, ModeKind::Split, this, &picture);
 }

@@ -559,10 +559,10 @@ void CMainFrameStartPage::OnTileClick(CBCGPWinUITile* pTile)
         HideForCapture();
         app->ShowScreenCapture();
         break;
-    case StartTile::Tarvex: zvui::Shell().OpenAddress(GetLinkAddress(LinkKind::MakerSite)); break;
+    case StartTile::Tarvex: app->OpenLink(GetLinkAddress(LinkKind::MakerSite)); break;
     case StartTile::NewVersion: {
         const CString url = app->m_query.GetLatestURL().GetString();
-        zvui::Shell().OpenAddress(url.Left(4) == L"http" ? url : GetLinkAddress(LinkKind::HomePage));
+        app->OpenLink(url.Left(4) == L"http" ? url : GetLinkAddress(LinkKind::HomePage));
         break;
     }
     }

@@ -23,17 +23,23 @@ std::wstring FolderOf(const std::wstring& path)
 }
 
 // Handles every message waiting for the thread, through the application's pump when there is an
-// application (its accelerators and pre-translation apply). False when a quit message came: it is
-// posted again so that the loop above still ends.
+// application (its accelerators and pre-translation apply), then, as the application's own loop
+// does once input has come and the queue is empty, its idle work: the frame the user works in
+// sets its bars and panes. False when a quit message came: it is posted again so that the loop
+// above still ends.
 bool PumpWaitingMessages()
 {
     MSG msg;
     if (CWinApp* app = AfxGetApp()) {
+        bool input = false;
         while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (!app->PumpMessage()) {
                 ::PostQuitMessage(static_cast<int>(app->m_msgCur.wParam));
                 return false;
             }
+            input = input || app->IsIdleMessage(&app->m_msgCur);
+        }
+        for (LONG idle = 0; input && !::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && app->OnIdle(idle); ++idle) {
         }
         return true;
     }

@@ -4,9 +4,11 @@
 // GetModeTarget) and opens one on request (OpenModeTarget).
 //
 // A hand-over, from the frame that gives the picture away, always by the one route:
-//   target = app->OpenForHandOver(mine, kind, giver) (an open target agrees first; the giver
-//   hides, the target opens and gets the transition's code); target->TakeHandedOver(picture),
-//   and the giver shows again when it took nothing.
+//   app->HandOver(mine, kind, giver, picture): an open target agrees first; the giver hides, the
+//   target opens and gets the transition's code; the target takes the picture (TakeHandedOver
+//   when it goes back by the code this hand-over wrote, TakeNewPicture when it wrote none), and
+//   the giver comes back in front when the target took nothing. Pieces go by
+//   app->OpenForHandOver(mine, kind, giver), then IPiecesTarget::TakePieces.
 // A hand-back, when that target closes: the opener's TakeHandedBack(picture), then ComeToFront().
 #include <windows.h>
 #include <vector>
@@ -32,6 +34,9 @@ public:
     // A picture handed over by another mode, to work on as a new picture; null opens nothing.
     // False when the frame did not take it: the giver keeps it.
     virtual bool TakeHandedOver(const CZVImage* picture) = 0;
+    // A picture from a hand-over that wrote no code it would go back by (a capture's): nothing
+    // waits for it, so it is the frame's own new work, unsaved. By default as TakeHandedOver.
+    virtual bool TakeNewPicture(const CZVImage* picture) { return TakeHandedOver(picture); }
     // The picture a mode this frame handed over to gives back, finished, in place of its own.
     virtual void TakeHandedBack(const CZVImage& picture) = 0;
     // Shown, redrawn and brought to the top.

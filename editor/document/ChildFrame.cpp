@@ -46,6 +46,11 @@ BOOL CChildFrame::PreCreateWindow(CREATESTRUCT& cs)
         return FALSE;
     cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
     cs.lpszClass = AfxRegisterWndClass(0, nullptr, nullptr, nullptr);
+    // Made under its own name: no placeholder title reaches the tab or the frame's caption.
+    if (!titleAtCreation.IsEmpty()) {
+        m_strTitle = titleAtCreation;
+        cs.lpszName = m_strTitle;
+    }
     return TRUE;
 }
 

@@ -18,9 +18,15 @@ public:
     // The open frame of a mode as a target for pictures; null while it is closed (and for the
     // modes not part of this build).
     virtual IModeTarget* GetModeTarget(ModeKind kind) = 0;
-    // The one route of a picture from a frame of kind from to the frame of kind to; null when the
-    // target refused or did not open (the giver is shown again).
+    // The frame of kind to opened for a hand-over from a frame of kind from, with the
+    // transition's code written; null when the target refused or did not open (the giver is
+    // shown again). The pieces' route; a picture goes by HandOver.
     virtual IModeTarget* OpenForHandOver(ModeKind from, ModeKind to, CWnd* giver) = 0;
+    // The one route of a picture (null: none) from a frame of kind from to the frame of kind to:
+    // opened as OpenForHandOver opens it, the target takes the picture, as its giver's when the
+    // code written goes back to it, else as new work; a giver whose picture nothing took comes
+    // back in front. True when the target took it.
+    virtual bool HandOver(ModeKind from, ModeKind to, CWnd* giver, const CZVImage* picture) = 0;
     // Whether the frame of kind has handed its picture to an open frame that gives it back.
     virtual bool WaitsForPicture(ModeKind kind) = 0;
     // Asks about the unsaved work of every open frame but except; false when the user kept

@@ -363,6 +363,20 @@ void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closin
     }
 }
 
+void HandBackToGiver(ModeKind self, int32_t opener, int32_t back, const CZVImage* picture, CWnd* closing)
+{
+    if (back == opener) {
+        HandBack(self, opener, picture, closing);
+        return;
+    }
+    // The frame's own opener acts first (the start page, or the frame that opened it, comes
+    // back); then the picture goes to the frame that handed it over, which ends in front.
+    const HWND window = closing ? closing->m_hWnd : nullptr;
+    HandBack(self, opener, nullptr, closing);
+    if (!closing || ::IsWindow(window))
+        HandBack(self, back, picture, closing);
+}
+
 bool PictureGoesBack(ModeKind self, int32_t code)
 {
     const HandBackStep step = HandBackOf(self, code);
@@ -632,6 +646,11 @@ bool CModeFrame::AskSaveChanges()
         [this] { return (m_view->filePath.IsEmpty() ? m_view->SaveAs(L"Save") : m_view->Save()) != FALSE; });
 }
 
+bool CModeFrame::AsksAboutWork(bool changed, bool arrived) const
+{
+    return changed || (arrived && HandBackOf(m_kind, openerCode).action == HandBack::StartPage);
+}
+
 void CModeFrame::RunTextSheet(bool newText)
 {
     if (!HasPicture() || !m_view)
@@ -650,9 +669,7 @@ bool CModeFrame::HandOverTo(ModeKind kind, const CZVImage* picture)
     IModeApp* app = GetModeApp();
     if (!app)
         return false;
-    // Nothing took the picture when no target comes: this frame stays the one the user works in.
-    IModeTarget* target = app->OpenForHandOver(m_kind, kind, this);
-    return target && target->TakeHandedOver(picture);
+    return app->HandOver(m_kind, kind, this, picture);
 }
 
 int32_t CModeFrame::HandBackCode() const
@@ -664,16 +681,7 @@ int32_t CModeFrame::HandBackCode() const
 
 void CModeFrame::HandBackByOpener(const CZVImage* picture)
 {
-    const int32_t back = HandBackCode();
-    if (back == openerCode) {
-        modeframe::HandBack(m_kind, openerCode, picture, this);
-        return;
-    }
-    // The picture goes back to the frame that handed it over; then the frame's own opener.
-    const HWND window = m_hWnd;
-    modeframe::HandBack(m_kind, back, picture, this);
-    if (::IsWindow(window))
-        modeframe::HandBack(m_kind, openerCode, nullptr, this);
+    modeframe::HandBackToGiver(m_kind, openerCode, HandBackCode(), picture, this);
 }
 
 void CModeFrame::OnClose()

@@ -99,6 +99,10 @@ EditorViewState ViewStateOf(CPicEditView* view);
 // over and that frame comes to the front (nothing when it is gone), or the program ends
 // (WM_QUIT, and the start page is closed).
 void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closing);
+// The same for a frame opened with opener whose picture goes back by back (a giver's code when
+// another frame handed it a picture while it was open): the opener acts, then the giver takes the
+// picture and comes to the front. With back the opener, as HandBack.
+void HandBackToGiver(ModeKind self, int32_t opener, int32_t back, const CZVImage* picture, CWnd* closing);
 // Whether a frame of kind self opened with code gives its picture back when it closes: the
 // transition names a giver that takes the picture and that frame is still open.
 bool PictureGoesBack(ModeKind self, int32_t code);
@@ -169,13 +173,20 @@ public:
     // The same question before another picture replaces unsaved work in the view. False: the
     // work stays.
     bool AskSaveChanges();
+    // The one rule of the frames that save or export what they make (splitter, page maker,
+    // combiner) for whether their close and the program's end ask: a change not yet saved or
+    // exported (changed) asks from every opener; what opening or a hand-over brought in
+    // (arrived), still where it came from, asks only in a frame the start page opened, as it
+    // always asked there.
+    bool AsksAboutWork(bool changed, bool arrived) const;
     // Hands the picture (null: none) to the target by the program's one route
-    // (IModeApp::OpenForHandOver). False when the target refused, could not be opened or
-    // took nothing; this frame is shown again when nothing opened.
+    // (IModeApp::HandOver). False when the target refused, could not be opened or took
+    // nothing; this frame is in front again then.
     bool HandOverTo(ModeKind kind, const CZVImage* picture);
     // What closing does by the opener code: the start page comes back, the picture goes to the
     // frame that handed it over (skipped when that frame is gone), or the program ends. A picture
-    // handed over while the frame was open already goes back to its giver first.
+    // handed over while the frame was open already goes back to its giver once the opener has
+    // acted: the giver ends in front.
     void HandBackByOpener(const CZVImage* picture);
     // The code the picture goes back by: the giver's, unless the program ends with the frame.
     int32_t HandBackCode() const override;

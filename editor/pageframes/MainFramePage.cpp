@@ -279,12 +279,18 @@ void CMainFramePage::SizeFreeGrid(bool always)
 
 bool CMainFramePage::AddImageFromFrame(const CZVImage& image)
 {
+    if (!JoinPicture(image))
+        return false;
+    SetModified();
+    return true;
+}
+
+bool CMainFramePage::JoinPicture(const CZVImage& image)
+{
     const std::vector<std::shared_ptr<const CKQImageFile>> before = BeginAdding();
     const bool added = pages.AddImage(image, false, nullptr);
     pages.SyncWithTemplate();
     QueueAdded(before);
-    if (added)
-        SetModified();
     return added;
 }
 
@@ -301,7 +307,10 @@ bool CMainFramePage::TakeHandedOver(const CZVImage* picture)
 {
     if (!picture)
         return true;
-    return picture->IsValid() && AddImageFromFrame(*picture);
+    if (!picture->IsValid() || !JoinPicture(*picture))
+        return false;
+    arrived = 1;
+    return true;
 }
 
 bool CMainFramePage::TakePieces(std::vector<CZVImage>& pieces, int, int, SIZE)
@@ -312,7 +321,7 @@ bool CMainFramePage::TakePieces(std::vector<CZVImage>& pieces, int, int, SIZE)
         took = pages.AddImage(piece, false, nullptr) || took;
     if (!took)
         return false;
-    modified = 1;
+    arrived = 1;
     pages.SyncWithTemplate();
     view.ReloadTemplate();
     RefreshImageBar();
@@ -335,6 +344,8 @@ void CMainFramePage::TakeHandedBack(const CZVImage& picture)
 
 void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)
 {
+    if (!paths.empty())
+        arrived = 1;
     AddFiles(paths, false);
 }
 
@@ -343,7 +354,6 @@ void CMainFramePage::AddFiles(const std::vector<std::wstring>& paths, bool sizeG
     if (paths.empty())
         return;
     const std::vector<std::shared_ptr<const CKQImageFile>> before = BeginAdding();
-    modified = 1;
     for (int i = pages.GetPictureCount() - 1; i >= 0; --i) {
         PagePicture picture;
         if (pages.GetPicture(i, picture) && !picture.hasPicture)

@@ -28,7 +28,7 @@ public:
     CMainFramePage();
     ~CMainFramePage() override;
 
-    // The front doors of the other modes and lists.
+    // The front doors of the other modes and lists: the picture joins the page, a change.
     bool AddImageFromFrame(const CZVImage& image);
     // A layout the editor exported, of the kind of the folder written to (1 scene, 2 template).
     void SetTemplate(const wchar_t* name, int32_t kind);
@@ -147,6 +147,10 @@ public:
     // shows or hides them.
     bool pictureButtonsLive = false;
     int modified = 0;
+    // Pictures the command line or another mode brought in since the page was last saved: they
+    // are still where they came from, so only a page the start page opened asks about them
+    // (AsksAboutWork); Save counts them as unsaved all the same.
+    int arrived = 0;
     int32_t pageKind = PAGE_FREE_SCENE;
 
 protected:
@@ -165,6 +169,8 @@ private:
     std::vector<std::shared_ptr<const CKQImageFile>> BeginAdding();
     void QueueAdded(const std::vector<std::shared_ptr<const CKQImageFile>>& before);
     void AddFiles(const std::vector<std::wstring>& paths, bool sizeGrid);
+    // A picture joins the page (synced with its layout, queued); marks nothing.
+    bool JoinPicture(const CZVImage& image);
     // The free page's grid sized to the pictures: always, or when they outnumber its cells.
     void SizeFreeGrid(bool always);
     // The picture selected on the page, when one is, becomes the current one; the Image bar shows

@@ -153,7 +153,7 @@ PageFrameState CMainFramePage::CommandState()
     s.currentHasImage = pages.CurrentHasPicture();
     s.zoom = view.doc.zoom;
     s.fitZoom = view.m_hWnd ? view.FitZoom() : view.doc.zoom;
-    s.modified = modified != 0;
+    s.modified = modified != 0 || arrived != 0;
     // The page shown decides, not the tab clicked for the next layout.
     s.pageKind = view.m_hWnd && view.GetLayerCount() > 0 ? view.GetViewPageKind() : pageKind;
     s.clipboardHasPicture = IsClipboardPictureAvailable();
@@ -266,7 +266,7 @@ void CMainFramePage::RunCommand(UINT id)
     case ID_STATUS_EMAIL:
     case ID_FILE_EMAIL:
         // The mail carries the file as saved: nothing goes after a failed or cancelled save.
-        if (view.GetLayerCount() > 0 && (modified || documentPath.empty()) && !SavePage(false))
+        if (view.GetLayerCount() > 0 && (modified || arrived || documentPath.empty()) && !SavePage(false))
             break;
         if (!documentPath.empty()) {
             view.filePath = documentPath.c_str();
@@ -334,6 +334,7 @@ bool CMainFramePage::SavePage(bool saveAs)
     if (!WritePage(path))
         return false;
     modified = 0;
+    arrived = 0;
     if (!saveAs)
         documentPath = path;
     return true;
@@ -342,7 +343,8 @@ bool CMainFramePage::SavePage(bool saveAs)
 bool CMainFramePage::AskSaveBeforeClose()
 {
     // Placeholders alone are no work to lose; a text or a material on them is.
-    if (!modified || !view.m_hWnd || view.GetLayerCount() == 0 || !(pages.HasAnyPicture() || view.HasUpperLayers()))
+    if (!AsksAboutWork(modified != 0, arrived != 0) || !view.m_hWnd || view.GetLayerCount() == 0 ||
+        !(pages.HasAnyPicture() || view.HasUpperLayers()))
         return true;
     return modeframe::AskToSave([this] { return SavePage(false); });
 }
@@ -366,6 +368,7 @@ void CMainFramePage::OnAddPicture()
     const HCURSOR before = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
         EnableSourceButton(id, true);
+    modified = 1;
     AddFiles(paths, true);
     ::SetCursor(before);
 }

@@ -346,17 +346,37 @@ void CMainFrameSplit::EnterCropMode()
 
 bool CMainFrameSplit::TakeHandedOver(const CZVImage* picture)
 {
+    // The giver still has the picture: it comes in unchanged.
     const bool took = !picture || ShowHandedPicture(*picture);
-    if (took)
+    if (took && picture) {
         exported = 0;
+        view.modified = 0;
+    }
     ComeToFront();
     return took;
 }
 
+bool CMainFrameSplit::TakeNewPicture(const CZVImage* picture)
+{
+    // A capture is nowhere else: unsaved until its pieces or crop are exported.
+    if (!TakeHandedOver(picture))
+        return false;
+    if (picture)
+        view.modified = 1;
+    return true;
+}
+
 void CMainFrameSplit::TakeHandedBack(const CZVImage& picture)
 {
-    ShowHandedPicture(picture);
-    exported = 0;
+    // Unsaved when it left so or comes back changed.
+    CZVImage before;
+    const bool had = modeframe::FlattenedPicture(view, before);
+    const bool unsaved = view.IsModified() || !had || !modeframe::SamePicture(before, picture);
+    if (!ShowHandedPicture(picture))
+        return;
+    view.modified = unsaved ? 1 : 0;
+    if (unsaved)
+        exported = 0;
 }
 
 bool CMainFrameSplit::ShowHandedPicture(const CZVImage& picture)
@@ -475,8 +495,12 @@ bool CMainFrameSplit::SavePieces()
     statusBar.RecalcLayout();
 
     writtenFiles = result.writtenCurrent;
-    if (!result.written.empty())
+    if (!result.written.empty()) {
+        // What was changed is written now.
         exported = 1;
+        view.modified = 0;
+        view.doc.history.MarkSaved();
+    }
     CString done;
     if (result.cancelled)
         done.Format(TranslateString(L"Export cancelled: %d files were written."), static_cast<int>(result.written.size()));
@@ -597,8 +621,9 @@ void CMainFrameSplit::ExportToCombine()
 
 bool CMainFrameSplit::AskSaveBeforeClose()
 {
-    // Pieces not yet written are the work a close would lose, whoever opened the frame.
-    if (IsClosing() || exported || !HasPicture())
+    // A change not yet exported is the work a close would lose, whoever opened the frame; one
+    // the start page opened asks as well about a picture nothing was exported from.
+    if (IsClosing() || !HasPicture() || !AsksAboutWork(view.IsModified(), exported == 0))
         return true;
     // Only an export that wrote its files lets the frame go.
     return modeframe::AskToSave([this] { return SavePieces(); });

@@ -65,8 +65,10 @@ public:
     bool HandPictureTo(ModeKind kind);
     bool HandPiecesTo(ModeKind kind);
 
-    // IModeTarget
+    // IModeTarget: a picture handed over comes in unchanged (its giver keeps it), a capture as a
+    // change; one handed back is a change when it comes back changed.
     bool TakeHandedOver(const CZVImage* picture) override;
+    bool TakeNewPicture(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     bool AskSaveBeforeClose() override;
 

@@ -538,8 +538,7 @@ void CScreenCaptureFrame::HandOver(ModeKind kind)
     // The editor or splitter, made or shown here, lives on after the capture: it is made at the
     // program's own awareness, and takes the picture there.
     std::optional<ProgramDpiScope> programDpi(std::in_place);
-    IModeTarget* target = app ? app->OpenForHandOver(ModeKind::Capture, kind, this) : nullptr;
-    if (!target || !target->TakeHandedOver(&picture)) {
+    if (!app || !app->HandOver(ModeKind::Capture, kind, this, &picture)) {
         programDpi.reset();
         // Nothing took it: the capture goes on with its region.
         handed = 0;

@@ -329,6 +329,35 @@ TEST_F(MainFrameTest, TheFrameDialogFramesTheActivePicturesCurrentLayer)
     EXPECT_GT(framedPixels, 1000);   // the corners and the rule
 }
 
+// What the editor's window and bars show while a picture opens: the texts its windows are given,
+// and at each show of the new picture's window the Undo and Delete buttons.
+struct OpenWatch {
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && watched && (call->hwnd == watched->m_hWnd || ::IsChild(watched->m_hWnd, call->hwnd))) {
+            if (call->message == WM_SETTEXT && call->lParam)
+                texts.push_back(reinterpret_cast<const wchar_t*>(call->lParam));
+            auto* shown = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(call->hwnd));
+            if (call->message == WM_SHOWWINDOW && call->wParam && shown && shown != before[0] && shown != before[1]) {
+                CString title;
+                shown->GetWindowText(title);
+                texts.push_back(title.GetString());
+                CBCGPToolBar& bar = watched->standardBar;
+                undoOn = !(bar.GetButtonStyle(bar.CommandToIndex(ID_EDIT_UNDO_STEP)) & TBBS_DISABLED);
+                deleteOn = !(bar.GetButtonStyle(bar.CommandToIndex(ID_EDIT_DELETE)) & TBBS_DISABLED);
+                ++shows;
+            }
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline CMainFrame* watched = nullptr;
+    static inline CChildFrame* before[2] = {};
+    static inline std::vector<std::wstring> texts;
+    static inline bool undoOn = true, deleteOn = true;
+    static inline int shows = 0;   // of the new picture's window; the last one counts
+};
+
 TEST_F(MainFrameTest, OpensPicturesAndProjectsAndReportsDamagedFiles)
 {
     CChildFrame* picture = Open(SamplePicture());
@@ -364,10 +393,47 @@ TEST_F(MainFrameTest, OpensPicturesAndProjectsAndReportsDamagedFiles)
     EXPECT_EQ(2, ChildCount());   // the empty child is gone
     EXPECT_EQ(reopened, frame->MDIGetActive()) << "the picture in front before comes back";
 
+    // In Chinese, the next picture's window is named before it shows, and while the picture is
+    // read (no idle pass runs) the title and the bars show it as it is, empty: nothing to undo
+    // or delete, where the picture in front before had both.
+    const std::wstring languages = std::wstring(CZVUILibApp::GetLanguageFolder().GetString());
+    ASSERT_TRUE(LoadLanguageFile((languages + L"Simplified Chinese.txt").c_str()));
+    theApp.m_pMainWnd = frame;
+    reopened->view.doc.layers.currentId = 1;
+    reopened->view.FlipLayerHorizontal();
+    const auto idle = [&] {
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    };
+    idle();
+    const auto enabled = [&](UINT id) {
+        return !(frame->standardBar.GetButtonStyle(frame->standardBar.CommandToIndex(id)) & TBBS_DISABLED);
+    };
+    ASSERT_TRUE(enabled(ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(enabled(ID_EDIT_DELETE));
+    OpenWatch::watched = frame;
+    OpenWatch::before[0] = picture;
+    OpenWatch::before[1] = reopened;
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, OpenWatch::Hook, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    const bool opened = frame->OpenFileInEditor(SamplePicture().c_str());
+    ::UnhookWindowsHookEx(hook);
+    OpenWatch::watched = nullptr;
+    LoadCurrentLanguage();
+    ASSERT_TRUE(opened);
+    EXPECT_GT(OpenWatch::shows, 0);
+    EXPECT_FALSE(OpenWatch::undoOn);
+    EXPECT_FALSE(OpenWatch::deleteOn);
+    for (const std::wstring& text : OpenWatch::texts) {
+        EXPECT_EQ(std::wstring::npos, text.find(L"Untitled")) << testing::PrintToString(text);
+        EXPECT_EQ(std::wstring::npos, text.find(TranslateString(L"Untitled"))) << testing::PrintToString(text);
+    }
+    EXPECT_EQ(3, ChildCount());
+
     // The editor opens into itself whichever frame is the main window, none included.
     theApp.m_pMainWnd = nullptr;
     EXPECT_TRUE(frame->OpenFileInEditor(SamplePicture().c_str()));
-    EXPECT_EQ(3, ChildCount());
+    EXPECT_EQ(4, ChildCount());
 }
 
 TEST_F(MainFrameTest, ClipboardPictureFormats)
@@ -455,8 +521,10 @@ TEST_F(MainFrameTest, CloseByOpenerAndUnsavedPictures)
         bool editorStays;
         bool quits;
         bool pageShown;
+        bool splitterWaits = false;   // a splitter handed the editor its picture and waits for it
     } cases[] = {
         {kStartPageToEditor, None, 0, true, false, false, true},
+        {kStartPageToEditor, None, 0, true, false, false, true, true},
         {kStartPageToEditor, Saved, 0, true, false, false, true},
         {kStartPageToEditor, Modified, IDNO, true, false, false, true},
         {kStartPageToEditor, Modified, IDCANCEL, true, true, false, false},
@@ -488,6 +556,18 @@ TEST_F(MainFrameTest, CloseByOpenerAndUnsavedPictures)
             if (c.child == Modified)
                 child->view.modified = 1;
         }
+        CMainFrameSplit* splitter = nullptr;
+        if (c.splitterWaits) {
+            theApp.ShowSplitFrame();
+            splitter = theApp.m_pSplitFrame;
+            ASSERT_NE(nullptr, splitter);
+            CZVImage picture;
+            ASSERT_TRUE(picture.Load(SamplePicture().c_str()));
+            ASSERT_TRUE(splitter->SetImage(picture));
+            ASSERT_TRUE(splitter->HandPictureTo(ModeKind::Editor));
+            ASSERT_FALSE(splitter->IsWindowVisible());
+            EXPECT_EQ(kSplitToEditor, frame->giverCode);
+        }
         g_answers.clear();
         if (c.answer)
             g_answers.push_back(c.answer);
@@ -503,6 +583,19 @@ TEST_F(MainFrameTest, CloseByOpenerAndUnsavedPictures)
         EXPECT_EQ(c.quits, quit);
         const bool pageShown = theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd && theApp.m_pStartPage->IsWindowVisible();
         EXPECT_EQ(c.pageShown, pageShown);
+        if (splitter) {
+            // The giver ends in front of the start page the editor's opener brought back, and is
+            // the frame the user works in.
+            EXPECT_TRUE(splitter->IsWindowVisible());
+            EXPECT_EQ(static_cast<CWnd*>(splitter), theApp.m_pMainWnd);
+            HWND above = ::GetTopWindow(nullptr);
+            while (above && above != splitter->m_hWnd && above != theApp.m_pStartPage->m_hWnd)
+                above = ::GetWindow(above, GW_HWNDNEXT);
+            EXPECT_EQ(splitter->m_hWnd, above);
+            theApp.m_pMainWnd = nullptr;   // not the end of the test program
+            splitter->DestroyWindow();
+            theApp.m_pSplitFrame = nullptr;
+        }
         if (c.editorStays) {
             while (CMDIChildWnd* child = frame->MDIGetActive())
                 child->DestroyWindow();

@@ -239,4 +239,25 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
     Gdiplus::GdiplusShutdown(gdiplus);
 }
 
+// Started with "/page" and no picture the page maker is the program's first frame under no code
+// of the command line's: its close brings the start page back, and the program runs on until
+// the start page ends it.
+TEST(PageRunTest, APageMakerStartedWithoutPicturesClosesToTheStartPage)
+{
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(BinDir() + L"\\LumivoTools.exe", L"/page"));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (frame = testsupport::FindTitledWindowOf(editor.Id(), L"Page", true)) != nullptr; }));
+    ASSERT_TRUE(testsupport::WaitForThreadOf(frame)) << "the page maker is open";
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    HWND start = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        start = testsupport::FindTitledWindowOf(editor.Id(), L"Lumivo Tools", true);
+        return start && !IsWindow(frame);
+    })) << "the start page comes back";
+    EXPECT_EQ(-1, editor.WaitForExit(0)) << "the program runs on";
+    PostMessageW(start, 0x500, 0, 0);   // the start page's end of the program
+    EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+}
+
 } // namespace pagerun

@@ -481,6 +481,7 @@ TEST_F(PageCommandsTest, ChangesOnThePageMarkIt)
         }
         g_boxAnswer = c.answer;
         frame->modified = 0;
+        frame->arrived = 0;   // as saved
         c.act();
         WaitForPage(*frame);
         EXPECT_EQ(c.modified, frame->modified);
@@ -1298,7 +1299,7 @@ TEST_F(PageCommandsTest, AddedFilesThatCannotBeReadAreLeftOut)
     frame->AddPictureFiles({Sample(L"Badge.png"), Sample(L"missing.jpg"), Sample(L"Flowers.webp")});
     WaitForPage(*frame);
     EXPECT_EQ(4, frame->pages.GetPictureCount());
-    EXPECT_EQ(1, frame->modified);
+    EXPECT_EQ(1, frame->arrived);   // the command line's route: the files are where they were
     EXPECT_EQ(Sample(L"Flowers.webp"), frame->lastFile);
 }
 

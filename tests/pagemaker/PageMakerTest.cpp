@@ -23,6 +23,7 @@
 #include "EditorHost.h"
 #include "EditorToolTable.h"
 #include "OpenerCodes.h"
+#include "PageCommandRules.h"
 #include "PageMainBar.h"
 #include "PageViewIds.h"
 #include "PicListLayout.h"
@@ -220,17 +221,31 @@ TEST_F(PageMakerTest, CommandLinePicturesJoinThePageAndClosingEndsTheProgram)
     ASSERT_TRUE(frame->pages.GetPicture(1, picture));
     EXPECT_TRUE(picture.hasPicture);
     EXPECT_EQ(Sample(L"Portrait.jpg"), picture.path);
-    EXPECT_EQ(1, frame->modified);
+    // The pictures are the user's files, still where they were: the page is unsaved for Save,
+    // but closing it unchanged asks nothing and ends the program.
+    EXPECT_EQ(1, frame->arrived);
+    EXPECT_EQ(0, frame->modified);
+    EXPECT_TRUE(frame->CommandState().modified);
     theApp.m_bPageFlag = false;
-    // Its pictures are unsaved work: closing asks first, and No lets it go.
     AnswerBoxes();
+    EXPECT_TRUE(Close(frame));
+    EXPECT_EQ(0u, testsupport::g_boxTexts.size());
+    EXPECT_EQ(nullptr, theApp.m_pPageFrame);
+    // The next page maker starts with a random layout again.
+    EXPECT_TRUE(theApp.m_bPageFlag);
+
+    // A change made on the page is unsaved work: closing asks first, and No lets it go.
+    theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Lakeside.jpg").c_str());
+    frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    WaitForPicture(frame);
+    frame->SendMessage(WM_COMMAND, ID_PAGE_BACKGROUND_CLEAR);
+    EXPECT_EQ(1, frame->modified);
     testsupport::g_answers = {IDNO};
     EXPECT_TRUE(Close(frame));
     ASSERT_EQ(1u, testsupport::g_boxTexts.size());
     EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
     EXPECT_EQ(nullptr, theApp.m_pPageFrame);
-    // The next page maker starts with a random layout again.
-    EXPECT_TRUE(theApp.m_bPageFlag);
 }
 
 // Free pictures that outnumber the free page's grid (kept from an earlier Add) get a grid that
@@ -366,7 +381,7 @@ TEST_F(PageMakerTest, PiecesFromTheSplitterJoinThePageInRowOrder)
     ASSERT_NE(nullptr, frame);
     EXPECT_FALSE(split->IsWindowVisible());
     EXPECT_EQ(kSplitToPage, frame->GetOpenerCode());
-    EXPECT_EQ(1, frame->modified);
+    EXPECT_EQ(1, frame->arrived);
     std::vector<std::string> seen;
     for (int i = 0; i < frame->pages.GetPictureCount(); ++i) {
         PagePicture picture;
@@ -465,8 +480,7 @@ TEST_F(PageMakerTest, EditorHandsItsPictureAndItsExportedLayoutsToThePage)
     PagePicture picture;
     ASSERT_TRUE(frame->pages.GetPicture(0, picture));
     EXPECT_EQ(DWORD(640), picture.image->GetWidth());
-    EXPECT_EQ(1, frame->modified);
-    frame->modified = 0;   // nothing to ask about
+    EXPECT_EQ(1, frame->arrived);   // nothing to ask about: the editor keeps the picture
     EXPECT_FALSE(Close(frame));
     EXPECT_EQ(nullptr, theApp.m_pPageFrame);
     EXPECT_TRUE(editor->IsWindowVisible());

@@ -934,33 +934,41 @@ TEST_F(SplitFrameTest, RotateRefreshesTheBarAndKeepsACrop)
 // ends, whether the frame goes.
 TEST_F(SplitFrameTest, CloseTableByOpenerExportAndAnswer)
 {
+    // The picture as it came asks only where the start page opened the frame (the capture's
+    // code); a change not exported asks from every opener, an export's files included.
     const struct {
         int32_t opener;
         bool exported;
+        bool changed;   // flipped after it opened
         int answer;     // 0: no question expected
         bool writes;    // the export run after Yes writes its files
         bool closes;
         bool quits;
     } cases[] = {
-        {kCaptureToSplit, true, 0, false, true, false},
-        {kCaptureToSplit, false, IDNO, false, true, false},
-        {kCaptureToSplit, false, IDCANCEL, false, false, false},
-        {kCaptureToSplit, false, IDYES, true, true, false},
-        {kCaptureToSplit, false, IDYES, false, false, false},
-        {kEditorToSplit, false, IDNO, false, true, false},
-        {kEditorToSplit, false, IDYES, true, true, false},
-        {kCommandLineToSplit, false, IDNO, false, true, true},
-        {kCommandLineToSplit, true, 0, false, true, true},
-        {kCommandLineToSplit, false, IDCANCEL, false, false, false},
+        {kCaptureToSplit, true, false, 0, false, true, false},
+        {kCaptureToSplit, false, false, IDNO, false, true, false},
+        {kCaptureToSplit, false, false, IDCANCEL, false, false, false},
+        {kCaptureToSplit, false, false, IDYES, true, true, false},
+        {kCaptureToSplit, false, false, IDYES, false, false, false},
+        {kCaptureToSplit, true, true, IDNO, false, true, false},
+        {kEditorToSplit, false, false, 0, false, true, false},
+        {kEditorToSplit, true, true, IDNO, false, true, false},
+        {kEditorToSplit, false, true, IDYES, true, true, false},
+        {kCommandLineToSplit, false, false, 0, false, true, true},
+        {kCommandLineToSplit, false, true, IDNO, false, true, true},
+        {kCommandLineToSplit, true, false, 0, false, true, true},
+        {kCommandLineToSplit, false, true, IDCANCEL, false, false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "opener " << c.opener << " exported " << c.exported << " answer " << c.answer
-                                        << " writes " << c.writes);
+        SCOPED_TRACE(testing::Message() << "opener " << c.opener << " exported " << c.exported << " changed " << c.changed
+                                        << " answer " << c.answer << " writes " << c.writes);
         TempFolder temp;
         CMainFrameSplit* frame = OpenFrame();
         ASSERT_NE(nullptr, frame);
         const HWND hwnd = frame->m_hWnd;
         frame->openerCode = c.opener;
+        if (c.changed)
+            frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
         frame->exported = c.exported ? 1 : 0;
         ExportInto(*frame, temp.At(L"out"), CXIMAGE_FORMAT_PNG, c.writes ? IDOK : IDCANCEL);
         g_boxTexts.clear();

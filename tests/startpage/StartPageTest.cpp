@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include "AboutDlg.h"
@@ -11,6 +12,7 @@
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
 #include "PopupMenu.h"
+#include "QueuedBoxAnswers.h"
 #include "SheetOption.h"
 #include "ShellService.h"
 #include "WindowTestApp.h"
@@ -406,6 +408,48 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
         EXPECT_EQ(shell.arguments, c.arguments);
     }
 
+    // A mode opened while the browser runs (from the tray) is the main window; the idle work
+    // that sets its bars and title runs during the wait as in the program's own loop: a frame
+    // given a new title shows it.
+    {
+        static CFrameWnd* s_mode;
+        static CString s_shown;
+        s_mode = nullptr;
+        s_shown.Empty();
+        const UINT_PTR openTimer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            s_mode = new CFrameWnd;
+            if (!s_mode->Create(nullptr, L"before", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300))) {
+                s_mode = nullptr;
+            } else {
+                s_mode->ShowWindow(SW_SHOW);
+                theApp.m_pMainWnd = s_mode;
+                s_mode->SetTitle(L"after");
+            }
+            SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR next, DWORD) {
+                // Three ticks: input came and the queue emptied in between.
+                static int ticks;
+                if (++ticks < 3 && s_mode)
+                    return;
+                ticks = 0;
+                KillTimer(nullptr, next);
+                if (s_mode)
+                    s_mode->GetWindowText(s_shown);
+                HANDLE browser = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"StartPageTest.Browser");
+                SetEvent(browser);
+                CloseHandle(browser);
+            });
+        });
+        ASSERT_NE(openTimer, 0u);
+        page->GetTileControl().ClickTile(page->GetTile(StartTile::Browse));
+        ASSERT_NE(nullptr, s_mode);
+        EXPECT_EQ(L"after", std::wstring(s_shown));
+        theApp.m_pMainWnd = nullptr;
+        s_mode->DestroyWindow();
+        theApp.m_pMainWnd = page;
+        PumpPending();
+    }
+
     // Exit while the browser runs ends the program and the page with it: once its window is gone
     // nothing touches the page, and the end waits in the queue.
     static CMainFrameStartPage* s_quitting;
@@ -425,6 +469,50 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
     page = nullptr;
+    zvui::SetShellService(before);
+}
+
+// Without a browser or mail program the links are not lost silently: each says so, shows its
+// address, and puts it on the clipboard when asked to.
+TEST_F(StartPageTest, ALinkNothingOpensShowsItsAddress)
+{
+    CFakeBrowserShell shell;   // takes no address
+    zvui::ShellService* before = zvui::SetShellService(&shell);
+    const UINT_PTR answering = SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+    page->SendMessage(WM_NEW_VERSION_FOUND);
+    ASSERT_NE(page->GetTile(StartTile::NewVersion), nullptr);
+    struct Link {
+        std::function<void()> open;
+        CString address;
+    };
+    std::vector<Link> links = {
+        {[&] { page->SendMessage(WM_COMMAND, ID_HOMEPAGE); }, GetLinkAddress(LinkKind::HomePage)},
+        {[&] { page->SendMessage(WM_COMMAND, ID_HELP_PAGE); }, GetLinkAddress(LinkKind::HelpEnglish)},
+        {[&] { page->SendMessage(WM_COMMAND, ID_BUG_REPORT); }, GetLinkAddress(LinkKind::BugReport)},
+        {[&] { page->GetTileControl().ClickTile(page->GetTile(StartTile::NewVersion)); }, GetLinkAddress(LinkKind::HomePage)},
+    };
+    if (page->GetTile(StartTile::Tarvex))
+        links.push_back({[&] { page->GetTileControl().ClickTile(page->GetTile(StartTile::Tarvex)); },
+                         GetLinkAddress(LinkKind::MakerSite)});
+    for (const Link& link : links) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(link.address.GetString())));
+        testsupport::g_boxTexts.clear();
+        testsupport::g_answers = {IDNO};
+        link.open();
+        ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+        EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(link.address.GetString()));
+    }
+    // Yes: the address to paste elsewhere.
+    testsupport::g_answers = {IDYES};
+    links.front().open();
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    const std::wstring copied = data ? static_cast<const wchar_t*>(::GlobalLock(data)) : L"";
+    if (data)
+        ::GlobalUnlock(data);
+    ::CloseClipboard();
+    EXPECT_EQ(std::wstring(links.front().address), copied);
+    KillTimer(nullptr, answering);
     zvui::SetShellService(before);
 }
 

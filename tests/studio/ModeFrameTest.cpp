@@ -134,6 +134,17 @@ protected:
         ASSERT_TRUE(theApp.CreateStartPage());
         theApp.m_pStartPage->ShowStartPage(SW_HIDE);
     }
+    // A new editor frame, the program's, beside the giver, which is shown and the main window.
+    static CMainFrame* NewEditorBeside(CTestModeFrame& giver)
+    {
+        auto* editor = new CMainFrame;
+        if (!editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+            return nullptr;
+        theApp.m_pEditorFrame = editor;
+        giver.ShowWindow(SW_SHOW);
+        theApp.m_pMainWnd = &giver;
+        return editor;
+    }
     RecordingTarget& Target(ModeKind kind)
     {
         auto& slot = theApp.targets[static_cast<size_t>(kind)];
@@ -470,11 +481,8 @@ TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
     // the main window at once, and the close asks only about the editor's own other picture; the
     // giver gets back the picture it handed over, not the one in front.
     RecordingTarget& giver = Target(ModeKind::Cosmet);
-    editor = new CMainFrame;
-    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
-    theApp.m_pEditorFrame = editor;
-    frame->ShowWindow(SW_SHOW);
-    theApp.m_pMainWnd = frame;
+    editor = NewEditorBeside(*frame);
+    ASSERT_NE(nullptr, editor);
     ASSERT_TRUE(frame->HandOverTo(ModeKind::Editor, &smaller));
     EXPECT_EQ(static_cast<CWnd*>(editor), theApp.m_pMainWnd);
     auto* handed = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
@@ -495,6 +503,84 @@ TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
     ASSERT_TRUE(giver.handedBack);
     EXPECT_EQ(smaller.GetWidth(), giver.received.GetWidth());
     EXPECT_EQ(smaller.GetHeight(), giver.received.GetHeight());
+
+    // A capture handed to the editor while a giver waits writes no code to go back by: it is the
+    // editor's new work, unsaved, and asked about at the close, which gives the giver its own
+    // picture back; so whether the giver opened the editor or handed its picture to an editor
+    // open already.
+    CZVImage capture(picture);
+    ASSERT_TRUE(capture.Resample(picture.GetWidth() / 4, picture.GetHeight() / 4));
+    for (bool asOpener : {true, false}) {
+        SCOPED_TRACE(asOpener ? "the giver opened the editor" : "the giver came later");
+        for (auto& target : theApp.targets)
+            target.reset();
+        RecordingTarget& waiting = Target(ModeKind::Cosmet);
+        editor = NewEditorBeside(*frame);
+        ASSERT_NE(nullptr, editor);
+        if (asOpener) {
+            // As the route opens an editor for the giver: the code first, then the picture.
+            editor->SetOpenerCode(kCosmetToEditor);
+            ASSERT_TRUE(editor->TakeHandedOver(&smaller));
+        } else {
+            ASSERT_TRUE(frame->HandOverTo(ModeKind::Editor, &smaller));
+        }
+        auto* given = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+        ASSERT_NE(nullptr, given);
+        EXPECT_FALSE(given->view.IsModified());
+        ASSERT_TRUE(theApp.HandOver(ModeKind::Capture, ModeKind::Editor, nullptr, &capture));
+        auto* captured = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+        ASSERT_NE(nullptr, captured);
+        ASSERT_NE(given, captured);
+        EXPECT_TRUE(captured->view.IsModified());
+        EXPECT_EQ(asOpener ? kCosmetToEditor : kStartPageToEditor, editor->openerCode);
+        EXPECT_EQ(asOpener ? -1 : kCosmetToEditor, editor->giverCode);
+        g_answers.assign({IDNO});
+        g_boxTexts.clear();
+        const HWND closing = editor->m_hWnd;
+        editor->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_FALSE(::IsWindow(closing));
+        EXPECT_EQ(1u, g_boxTexts.size());
+        ASSERT_TRUE(waiting.handedBack);
+        EXPECT_EQ(smaller.GetWidth(), waiting.received.GetWidth());
+        EXPECT_EQ(smaller.GetHeight(), waiting.received.GetHeight());
+        theApp.m_pMainWnd = nullptr;
+    }
+}
+
+// A hand-over whose target takes nothing leaves the giver in front, the frame the user works
+// in: the editor's three commands and a mode frame's hand-over.
+TEST_F(ModeFrameTest, AGiverWhosePictureNothingTookComesBack)
+{
+    auto* editor = new CMainFrame;
+    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    theApp.m_pEditorFrame = editor;
+    ASSERT_TRUE(editor->OpenFileInEditor(SamplePicture().c_str()));
+    const struct {
+        UINT command;
+        ModeKind target;
+    } commands[] = {{ID_SEND_TO_PAGE, ModeKind::Page}, {ID_SEND_TO_SPLIT, ModeKind::Split}, {ID_SEND_TO_COSMET, ModeKind::Cosmet}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(testing::Message() << "command " << c.command);
+        RecordingTarget& target = Target(c.target);
+        target.takes = false;
+        editor->ShowWindow(SW_SHOW);
+        theApp.m_pMainWnd = editor;
+        editor->SendMessage(WM_COMMAND, c.command);
+        PumpPending();
+        EXPECT_TRUE(target.handedOver);
+        EXPECT_TRUE(editor->IsWindowVisible());
+        EXPECT_EQ(static_cast<CWnd*>(editor), theApp.m_pMainWnd);
+    }
+    RecordingTarget& refusing = Target(ModeKind::Editor);
+    refusing.takes = false;
+    CTestModeFrame* frame = MakeFrame(SamplePicture());
+    ASSERT_NE(nullptr, frame);
+    const CZVImage picture(*frame->view.doc.GetBackgroundImage());
+    EXPECT_FALSE(frame->HandOverTo(ModeKind::Editor, &picture));
+    EXPECT_TRUE(refusing.handedOver);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(static_cast<CWnd*>(frame), theApp.m_pMainWnd);
 }
 
 // A picture handed over or back has no file in the frame that takes it, so that Save asks for
@@ -642,7 +728,11 @@ TEST_F(ModeFrameTest, EditorHandsBackAFlattenedPicture)
     theApp.m_pEditorFrame = editor;
     theApp.m_pMainWnd = editor;
     editor->ShowWindow(SW_SHOW);
-    ASSERT_TRUE(editor->OpenFileInEditor(SamplePicture().c_str()));
+    // Handed over as the route hands it: the code first, then the picture.
+    CZVImage handed;
+    ASSERT_TRUE(handed.Load(SamplePicture().c_str()));
+    editor->SetOpenerCode(kCosmetToEditor);
+    ASSERT_TRUE(editor->TakeHandedOver(&handed));
     auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
     ASSERT_NE(nullptr, child);
     CLayerDocument& doc = child->view.doc;
@@ -651,7 +741,6 @@ TEST_F(ModeFrameTest, EditorHandsBackAFlattenedPicture)
     ASSERT_EQ(2u, doc.layers.layers.size());
     child->view.modified = 0;
     doc.history.savedPosition = doc.history.position;
-    editor->openerCode = kCosmetToEditor;
 
     const HWND hwnd = editor->m_hWnd;
     editor->SendMessage(WM_CLOSE);

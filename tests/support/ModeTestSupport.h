@@ -13,16 +13,16 @@
 namespace testsupport {
 
 // Another mode as a frame sees it: its opener code, what it was handed and whether it came to
-// the front.
+// the front. One that does not take pictures (takes false) refuses each hand-over.
 struct RecordingTarget : IModeTarget {
     void SetOpenerCode(int32_t c) override { code = c; }
     int32_t GetOpenerCode() const override { return code; }
     bool TakeHandedOver(const CZVImage* picture) override
     {
         handedOver = true;
-        if (picture)
+        if (picture && takes)
             received = *picture;
-        return true;
+        return takes;
     }
     void TakeHandedBack(const CZVImage& picture) override
     {
@@ -31,6 +31,7 @@ struct RecordingTarget : IModeTarget {
     }
     void ComeToFront() override { inFront = true; }
     int32_t code = -1;
+    bool takes = true;
     bool handedOver = false, handedBack = false, inFront = false;
     CZVImage received;
 };
