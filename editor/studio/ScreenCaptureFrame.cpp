@@ -631,14 +631,5 @@ BOOL CScreenCaptureFrame::PreTranslateMessage(MSG* pMsg)
             }
         }
     }
-    // The capture's keys are its own: the editor that owns it must not act on them behind it
-    // (Delete would remove its layer unseen). They go to their window here, past no accelerator.
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
-        if (!CBCGPFrameWnd::PreTranslateMessage(pMsg)) {
-            ::TranslateMessage(pMsg);
-            ::DispatchMessageW(pMsg);
-        }
-        return TRUE;
-    }
     return CBCGPFrameWnd::PreTranslateMessage(pMsg);
 }

@@ -953,26 +953,44 @@ TEST_F(CaptureWindowTest, TheEditorHandedTheRegionStaysInFrontOfTheFrameBehind)
     theApp.m_pEffectFrame = nullptr;
 }
 
-// The hot key pressed over the editor leaves it the main window: the keys typed in the capture
-// stay the capture's, and delete, cut or paste nothing in the editor's picture behind it.
+// The hot key pressed over the editor leaves it the main window: the keys typed in the capture,
+// in its picture or in the boxes of its bar, stay the capture's, and delete, cut, paste, undo or
+// save nothing in the editor's picture behind it.
 TEST_F(CaptureWindowTest, KeysInTheCaptureLeaveTheEditorBehindItAlone)
 {
+    const std::wstring picture = folder.At(L"Lakeside.jpg");
+    ASSERT_TRUE(::CopyFileW((testsupport::BinDir() + L"\\Data\\Sample\\Lakeside.jpg").c_str(), picture.c_str(), FALSE));
+    const std::vector<BYTE> bytes = testsupport::ReadBytes(picture);
+    ASSERT_FALSE(bytes.empty());
     auto* editor = new CMainFrame;
     ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
     theApp.m_pEditorFrame = editor;
     editor->ShowWindow(SW_SHOW);
-    ASSERT_TRUE(editor->OpenFileInEditor((testsupport::BinDir() + L"\\Data\\Sample\\Lakeside.jpg").c_str()));
+    ASSERT_TRUE(editor->OpenFileInEditor(picture.c_str()));
     auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
     ASSERT_NE(child, nullptr);
     CLayerDocument& doc = child->view.doc;
     ASSERT_TRUE(doc.AddBlankLayer(RGBQUAD{0, 0, 255, 255}, 40, 40));
     doc.layers.currentId = static_cast<int>(doc.layers.layers.size()) - 1;
     const size_t layers = doc.layers.layers.size();
-    const int steps = doc.history.GetCount();
+    const uint64_t changes = doc.history.GetChangeCount();
     theApp.m_pMainWnd = editor;
     CScreenCaptureFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
     theApp.m_pMainWnd = editor;
+    // The bar's three boxes, shown as the text and mosaic tools show them.
+    Drag(frame->view, {{100, 100}, {300, 300}});
+    Command(frame, ID_SC_TEXT);
+    std::vector<HWND> boxes;
+    for (UINT id : {ID_SC_PEN_WIDTH, ID_SC_FONT, ID_SC_FONT_SIZE}) {
+        CBCGPToolbarButton* button = frame->toolBar.GetButton(frame->toolBar.CommandToIndex(id));
+        ASSERT_NE(button, nullptr);
+        HWND box = button->GetHwnd();
+        if (HWND edit = ::FindWindowExW(box, nullptr, L"Edit", nullptr))
+            box = edit;   // a combo box's edit
+        ASSERT_NE(box, nullptr) << id;
+        boxes.push_back(box);
+    }
 
     BYTE keys[256] = {};
     ::GetKeyboardState(keys);
@@ -980,18 +998,37 @@ TEST_F(CaptureWindowTest, KeysInTheCaptureLeaveTheEditorBehindItAlone)
     const struct {
         UINT key;
         bool control;
-    } presses[] = {{VK_DELETE, false}, {'X', true}, {'V', true}};
-    for (const auto& press : presses) {
-        keys[VK_CONTROL] = press.control ? 0x80 : 0;
-        ::SetKeyboardState(keys);
-        frame->view.PostMessage(WM_KEYDOWN, press.key, 1);
-        frame->view.PostMessage(WM_KEYUP, press.key, 0xC0000001);
-        PumpPending();
-        EXPECT_EQ(doc.layers.layers.size(), layers) << press.key;
-        EXPECT_EQ(doc.history.GetCount(), steps) << press.key;
+    } presses[] = {{VK_DELETE, false}, {'X', true}, {'V', true}, {'Z', true}, {'S', true}};
+    std::vector<HWND> targets = boxes;
+    targets.push_back(frame->view.m_hWnd);
+    for (HWND target : targets) {
+        for (const auto& press : presses) {
+            // The capture's own Ctrl+Z and Ctrl+S in its picture are its undo and save.
+            if (target == frame->view.m_hWnd && (press.key == 'Z' || press.key == 'S'))
+                continue;
+            const bool box = target != frame->view.m_hWnd;
+            if (box) {
+                ::SetWindowTextW(target, L"123");
+                ::SendMessageW(target, EM_SETSEL, 0, 0);
+            }
+            keys[VK_CONTROL] = press.control ? 0x80 : 0;
+            ::SetKeyboardState(keys);
+            ::PostMessageW(target, WM_KEYDOWN, press.key, 1);
+            ::PostMessageW(target, WM_KEYUP, press.key, 0xC0000001);
+            PumpPending();
+            keys[VK_CONTROL] = control;
+            ::SetKeyboardState(keys);
+            EXPECT_EQ(doc.layers.layers.size(), layers) << press.key;
+            EXPECT_EQ(doc.history.GetChangeCount(), changes) << press.key;
+            if (box && press.key == VK_DELETE) {
+                wchar_t text[16] = {};
+                ::GetWindowTextW(target, text, 16);
+                EXPECT_EQ(std::wstring(text), L"23") << "Delete edits the box";
+            }
+        }
     }
-    keys[VK_CONTROL] = control;
-    ::SetKeyboardState(keys);
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(testsupport::ReadBytes(picture), bytes);
 }
 
 } // namespace
