@@ -118,7 +118,7 @@ bool CScreenCaptureFrame::CreateFrame()
     CWnd* parent = app ? dynamic_cast<CWnd*>(app->GetModeTarget(ModeKind::Editor)) : nullptr;
     if (!Create(nullptr, TranslateString(L"Screen Capture"), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place, parent, nullptr,
                 WS_EX_APPWINDOW)) {
-        BCGPMessageBox(L"Fail to CPicFullScreenFrame::Create !", MB_OK | MB_ICONWARNING);
+        BCGPMessageBox(TranslateString(L"Fail to CPicFullScreenFrame::Create !"), MB_OK | MB_ICONWARNING);
         return false;
     }
     m_created = true;
@@ -134,7 +134,7 @@ int CScreenCaptureFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->AppIcon()));
     view.SetFrame(this);
     if (!view.Create(nullptr, L"View", WS_CHILD, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST)) {
-        BCGPMessageBox(L"Failed to Create Window", MB_OK | MB_ICONWARNING);
+        BCGPMessageBox(TranslateString(L"Failed to Create Window"), MB_OK | MB_ICONWARNING);
         return -1;
     }
     EnableDocking(CBRS_ALIGN_ANY);
