@@ -329,8 +329,13 @@ void CScreenCaptureFrame::OnFontName()
     if (!font)
         return;
     const std::wstring face = capture::FontFaceName(static_cast<const wchar_t*>(font->GetText()));
-    if (!face.empty())
-        wcscpy_s(view.textStyle.m_LogFont.lfFaceName, face.c_str());
+    // The box names the face the letters are drawn with, whatever was typed or picked.
+    if (!face.empty()) {
+        const CString drawn = view.SetTextFace(face.c_str());
+        if (drawn != face.c_str())
+            if (auto* fonts = DYNAMIC_DOWNCAST(CBCGPToolbarFontCombo, font))
+                fonts->SetFont(drawn);
+    }
     view.redrawPending = 1;
     view.SetFocus();
 }

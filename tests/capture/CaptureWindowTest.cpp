@@ -2,6 +2,7 @@
 // the highlight and the window pick, annotations with undo, and the ways out.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <gdiplus.h>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -603,6 +604,36 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
                                      frame->toolBar.GetButton(frame->toolBar.CommandToIndex(ID_SC_FONT)));
     ASSERT_NE(faceBox, nullptr);
     EXPECT_EQ(capture::FontFaceName(static_cast<const wchar_t*>(faceBox->GetText())), view.textStyle.m_LogFont.lfFaceName);
+    // The face the box and the view name is the family the letters are drawn with: at opening, for
+    // a face the system lacks typed into the box, and for every face the box lists, picked.
+    const auto drawn = [&] {
+        const std::wstring face = view.textStyle.m_LogFont.lfFaceName;
+        Gdiplus::FontFamily family(face.c_str());
+        wchar_t name[LF_FACESIZE] = {};
+        const bool same = family.GetLastStatus() == Gdiplus::Ok && family.GetFamilyName(name) == Gdiplus::Ok && face == name;
+        return same && capture::FontFaceName(static_cast<const wchar_t*>(faceBox->GetText())) == face;
+    };
+    EXPECT_TRUE(drawn()) << "at opening: " << CStringA(view.textStyle.m_LogFont.lfFaceName).GetString();
+    CComboBox* faces = faceBox->GetComboBox();
+    ASSERT_NE(faces, nullptr);
+    faces->SetWindowText(L"Lumivo No Such Face");
+    faceBox->NotifyCommand(CBN_EDITCHANGE);
+    frame->SendMessage(WM_COMMAND, ID_SC_FONT);
+    EXPECT_NE(std::wstring(view.textStyle.m_LogFont.lfFaceName), L"Lumivo No Such Face");
+    EXPECT_TRUE(drawn()) << "typed: " << CStringA(view.textStyle.m_LogFont.lfFaceName).GetString();
+    std::vector<std::wstring> wrong;
+    for (int item = 0; item < faces->GetCount(); ++item) {
+        faces->SetCurSel(item);
+        faceBox->NotifyCommand(CBN_SELENDOK);
+        PumpPending();
+        if (!drawn()) {
+            CString listed;
+            faces->GetLBText(item, listed);
+            wrong.push_back(static_cast<const wchar_t*>(listed));
+        }
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " picked faces are not drawn as named, the first "
+                               << CStringA(wrong.empty() ? L"" : wrong.front().c_str()).GetString();
     Command(frame, ID_SC_MOSAIC);
     EXPECT_EQ(view.penWidth, 20);
     EXPECT_NE(view.GetMosaicCursor(), nullptr);
