@@ -590,8 +590,12 @@ void CScreenCaptureFrame::OnClose()
 {
     CWinApp* program = AfxGetApp();
     if (CBCGPFrameWnd* page = CaptureStartPage()) {
-        GetModeApp()->SetCaptureHotKeys(true);
-        if (!handedToEditor && !handedToSplit && !program->m_pMainWnd)
+        IModeApp* app = GetModeApp();
+        app->SetCaptureHotKeys(true);
+        // With both the editor and the splitter open, the one the user comes back to becomes the
+        // main window as it is activated.
+        const bool editorAndSplitter = app->GetModeTarget(ModeKind::Editor) && app->GetModeTarget(ModeKind::Split);
+        if (!handedToEditor && !handedToSplit && !program->m_pMainWnd && !editorAndSplitter)
             program->m_pMainWnd = page;
     }
     if (program && program->m_pMainWnd == this)

@@ -15,6 +15,7 @@
 #include "MainFrame.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
+#include "MainFrameSplit.h"
 #include "MainFrameStartPage.h"
 #include "MiniFrameWnd.h"
 #include "ProgramDriver.h"
@@ -982,6 +983,36 @@ TEST_F(CaptureWindowTest, TheEditorHandedTheRegionStaysInFrontOfTheFrameBehind)
 
     studio->DestroyWindow();
     theApp.m_pEffectFrame = nullptr;
+}
+
+// Closed with no way out taken while the program has no main window, the capture makes the start
+// page the main window, unless the editor and the splitter are both open: the one the user goes
+// back to becomes it as it is activated.
+TEST_F(CaptureWindowTest, CloseMakesTheStartPageTheMainWindowUnlessTheEditorAndTheSplitterAreOpen)
+{
+    ASSERT_TRUE(theApp.CreateStartPage());
+    auto* editor = new CMainFrame;
+    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    theApp.m_pEditorFrame = editor;
+    for (const bool splitter : {false, true}) {
+        SCOPED_TRACE(splitter ? "editor and splitter" : "editor");
+        if (splitter) {
+            theApp.ShowSplitFrame();
+            ASSERT_TRUE(theApp.m_pSplitFrame && theApp.m_pSplitFrame->m_hWnd);
+        }
+        CScreenCaptureFrame* frame = Open();
+        ASSERT_NE(frame, nullptr);
+        theApp.m_pMainWnd = nullptr;
+        Command(frame, ID_SC_CLOSE);
+        EXPECT_TRUE(Closed());
+        if (splitter)
+            EXPECT_NE(theApp.m_pMainWnd, static_cast<CWnd*>(theApp.m_pStartPage));
+        else
+            EXPECT_EQ(theApp.m_pMainWnd, static_cast<CWnd*>(theApp.m_pStartPage));
+    }
+    theApp.m_pSplitFrame->DestroyWindow();
+    theApp.m_pSplitFrame = nullptr;
+    PumpPending();
 }
 
 // The hot key pressed over the editor leaves it the main window: the keys typed in the capture,
