@@ -15,7 +15,6 @@
 #include "MainFrame.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
-#include "MainFrameSplit.h"
 #include "MainFrameStartPage.h"
 #include "MiniFrameWnd.h"
 #include "ProgramDriver.h"
@@ -67,7 +66,16 @@ public:
             return splitter;
         return CLumivoToolsApp::OpenModeTarget(kind);
     }
+    // The splitter stands open while a test sets the flag.
+    IModeTarget* GetModeTarget(ModeKind kind) override
+    {
+        if (kind == ModeKind::Split && splitterOpen)
+            return &openSplitter;
+        return CLumivoToolsApp::GetModeTarget(kind);
+    }
     CRecordingTarget* splitter = nullptr;
+    bool splitterOpen = false;
+    CRecordingTarget openSplitter;
 };
 CCaptureTestApp theApp;
 
@@ -996,10 +1004,7 @@ TEST_F(CaptureWindowTest, CloseMakesTheStartPageTheMainWindowUnlessTheEditorAndT
     theApp.m_pEditorFrame = editor;
     for (const bool splitter : {false, true}) {
         SCOPED_TRACE(splitter ? "editor and splitter" : "editor");
-        if (splitter) {
-            theApp.ShowSplitFrame();
-            ASSERT_TRUE(theApp.m_pSplitFrame && theApp.m_pSplitFrame->m_hWnd);
-        }
+        theApp.splitterOpen = splitter;
         CScreenCaptureFrame* frame = Open();
         ASSERT_NE(frame, nullptr);
         theApp.m_pMainWnd = nullptr;
@@ -1010,8 +1015,7 @@ TEST_F(CaptureWindowTest, CloseMakesTheStartPageTheMainWindowUnlessTheEditorAndT
         else
             EXPECT_EQ(theApp.m_pMainWnd, static_cast<CWnd*>(theApp.m_pStartPage));
     }
-    theApp.m_pSplitFrame->DestroyWindow();
-    theApp.m_pSplitFrame = nullptr;
+    theApp.splitterOpen = false;
     PumpPending();
 }
 
