@@ -139,7 +139,7 @@ void CopyIntoPicture(Bitmap* bitmap, CZVImage* picture)
 CString WordArtDrawnFamily(const wchar_t* face)
 {
     LOGFONTW logFont = {};
-    wcsncpy_s(logFont.lfFaceName, face ? face : L"", _TRUNCATE);
+    wcsncpy_s(logFont.lfFaceName, LF_FACESIZE, face ? face : L"", _TRUNCATE);
     TextFont font(logFont, false);
     wchar_t family[LF_FACESIZE] = {};
     if (font.Family()->GetFamilyName(family) != Ok || !family[0])

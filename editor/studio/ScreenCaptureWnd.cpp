@@ -172,12 +172,12 @@ CScreenCaptureWnd::CScreenCaptureWnd() : selection(&kNoRegion, CKQRectTracker::r
 CString CScreenCaptureWnd::SetTextFace(const wchar_t* face)
 {
     LOGFONTW font = textStyle.m_LogFont;
-    wcsncpy_s(font.lfFaceName, face ? face : L"", _TRUNCATE);
+    wcsncpy_s(font.lfFaceName, LF_FACESIZE, face ? face : L"", _TRUNCATE);
     win32::ScreenDc screen(::GetWindowDC(nullptr));
     const CString system = SystemFontFamily(screen.Get(), font);
     if (!system.IsEmpty())
-        wcsncpy_s(font.lfFaceName, system, _TRUNCATE);
-    wcsncpy_s(font.lfFaceName, WordArtDrawnFamily(font.lfFaceName), _TRUNCATE);
+        wcsncpy_s(font.lfFaceName, LF_FACESIZE, system, _TRUNCATE);
+    wcsncpy_s(font.lfFaceName, LF_FACESIZE, WordArtDrawnFamily(font.lfFaceName), _TRUNCATE);
     textStyle.SetLogFont(&font);
     return font.lfFaceName;
 }

@@ -622,14 +622,15 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
         const bool same = family.GetLastStatus() == Gdiplus::Ok && family.GetFamilyName(name) == Gdiplus::Ok && face == name;
         return same && capture::FontFaceName(static_cast<const wchar_t*>(faceBox->GetText())) == face;
     };
-    EXPECT_TRUE(drawn()) << "at opening: " << CStringA(view.textStyle.m_LogFont.lfFaceName).GetString();
+    const auto named = [](const std::wstring& face) { return testing::PrintToString(face); };
+    EXPECT_TRUE(drawn()) << "at opening: " << named(view.textStyle.m_LogFont.lfFaceName);
     CComboBox* faces = faceBox->GetComboBox();
     ASSERT_NE(faces, nullptr);
     faces->SetWindowText(L"Lumivo No Such Face");
     faceBox->NotifyCommand(CBN_EDITCHANGE);
     frame->SendMessage(WM_COMMAND, ID_SC_FONT);
     EXPECT_NE(std::wstring(view.textStyle.m_LogFont.lfFaceName), L"Lumivo No Such Face");
-    EXPECT_TRUE(drawn()) << "typed: " << CStringA(view.textStyle.m_LogFont.lfFaceName).GetString();
+    EXPECT_TRUE(drawn()) << "typed: " << named(view.textStyle.m_LogFont.lfFaceName);
     std::vector<std::wstring> wrong;
     for (int item = 0; item < faces->GetCount(); ++item) {
         faces->SetCurSel(item);
@@ -642,7 +643,7 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
         }
     }
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " picked faces are not drawn as named, the first "
-                               << CStringA(wrong.empty() ? L"" : wrong.front().c_str()).GetString();
+                               << named(wrong.empty() ? L"" : wrong.front());
     Command(frame, ID_SC_MOSAIC);
     EXPECT_EQ(view.penWidth, 20);
     EXPECT_NE(view.GetMosaicCursor(), nullptr);
