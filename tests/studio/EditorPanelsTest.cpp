@@ -295,6 +295,10 @@ TEST_F(EditorPanelsTest, AFramedTextOrShapeKeepsItsFrameThroughAResize)
         SCOPED_TRACE(text ? "text" : "shape");
         if (text) {
             CWordArtInfo style;
+            LOGFONTW font = *style.GetLogFont();
+            font.lfHeight = -96;   // room for the frame's moulding
+            wcscpy_s(font.lfFaceName, L"Arial");
+            style.SetLogFont(&font);
             style.SetText(L"Hello");
             ASSERT_TRUE(view->AddTextLayer(style));
         } else {
