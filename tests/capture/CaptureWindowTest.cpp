@@ -994,7 +994,7 @@ TEST_F(CaptureWindowTest, TheEditorHandedTheRegionStaysInFrontOfTheFrameBehind)
     theApp.m_pEffectFrame = nullptr;
 }
 
-// Closed by "Complete" while the program has no main window, the capture makes the start page the
+// Closed by the system while the program has no main window, the capture makes the start page the
 // main window, unless the editor and the splitter are both open: the one the user goes
 // back to becomes it as it is activated.
 TEST_F(CaptureWindowTest, CloseMakesTheStartPageTheMainWindowUnlessTheEditorAndTheSplitterAreOpen)
@@ -1009,7 +1009,7 @@ TEST_F(CaptureWindowTest, CloseMakesTheStartPageTheMainWindowUnlessTheEditorAndT
         CScreenCaptureFrame* frame = Open();
         ASSERT_NE(frame, nullptr);
         theApp.m_pMainWnd = nullptr;
-        Command(frame, ID_SC_COMPLETE);   // copied to the clipboard, then closed
+        frame->SendMessage(WM_CLOSE);   // Alt+F4, or the task bar's Close
         EXPECT_TRUE(Closed());
         if (splitter)
             EXPECT_NE(theApp.m_pMainWnd, static_cast<CWnd*>(theApp.m_pStartPage));
