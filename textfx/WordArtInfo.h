@@ -176,6 +176,9 @@ ZVUILIB_API bool InstallTextEffect(const CWordArtInfo& info, TextDesigner::IOutl
 // "\n", "\r" and "\t" pairs replaced; a pair at the very end stays as typed.
 ZVUILIB_API CString ConvertTextEscapes(const CString& text);
 
+// The family the text forms draw a face with: the face itself where GDI+ has it, else the generic
+// sans serif they fall back to.
+ZVUILIB_API CString WordArtDrawnFamily(const wchar_t* face);
 // The point size of a font height (logical units, negative for the character height) on a
 // device of the vertical resolution, rounded as the renderer always has: -24 at 96 dpi is 17.
 ZVUILIB_API int WordArtFontSize(LONG height, int dpiY);

@@ -136,6 +136,17 @@ void CopyIntoPicture(Bitmap* bitmap, CZVImage* picture)
 
 } // namespace
 
+CString WordArtDrawnFamily(const wchar_t* face)
+{
+    LOGFONTW logFont = {};
+    wcsncpy_s(logFont.lfFaceName, LF_FACESIZE, face ? face : L"", _TRUNCATE);
+    TextFont font(logFont, false);
+    wchar_t family[LF_FACESIZE] = {};
+    if (font.Family()->GetFamilyName(family) != Ok || !family[0])
+        return logFont.lfFaceName;
+    return family;
+}
+
 int WordArtFontSize(LONG height, int dpiY)
 {
     if (dpiY <= 0)

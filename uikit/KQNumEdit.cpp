@@ -237,6 +237,13 @@ CString CKQNumEdit::GetFitWindowText()
 
 LRESULT CKQNumEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Ctrl+A takes the whole number, to be typed over; the edit control leaves the caret where it
+    // was, and the typed number would go in front of the old one.
+    if (message == WM_KEYDOWN && wParam == 'A' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
+        (::GetKeyState(VK_MENU) & 0x8000) == 0) {
+        SetSel(0, -1);
+        return 0;
+    }
     if (message == WM_SETTEXT && m_nUserEdits > 0) {
         // The owner corrects the value under the user's key (an emptied size becomes 1): the
         // correction is left selected, so that the next key replaces it instead of going in

@@ -61,7 +61,7 @@ DialogResult RotateLayerWithDialog(CPicEditView& view, BOOL bakeRotation)
     return result;
 }
 
-void RotateWithDialog(CPicEditView& view)
+void RotateWithDialog(CPicEditView& view, RotateOptions* lastSetting)
 {
     CLayerDocument& doc = view.doc;
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
@@ -72,7 +72,15 @@ void RotateWithDialog(CPicEditView& view)
     } else {
         doc.layers.currentId = 0;
         EffectRecord record = MakeEffectRecord(EditorDialog::RotatePicture, 0);
-        view.ChangeWholeCanvas([&](CLayerInfo&) { return Dialogs().Effect(view, record) == DialogResult::Ok; });
+        if (lastSetting)
+            record.rotate = *lastSetting;
+        view.ChangeWholeCanvas([&](CLayerInfo&) {
+            if (Dialogs().Effect(view, record) != DialogResult::Ok)
+                return false;
+            if (lastSetting)
+                *lastSetting = record.rotate;
+            return true;
+        });
     }
     view.RequestRedraw();
 }

@@ -1,5 +1,6 @@
 // The renders of a layer's displayed picture from its source, and the resizes that re-render.
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include "EditorAppState.h"
 #include "ImageLimits.h"
@@ -257,11 +258,13 @@ void CLayerInfo::ResizeWith(int newWidth, int newHeight, bool keep, bool fast, b
         height = newHeight;
         LOGFONTW font = *wordArt.GetLogFont();
         const int dpi = kWordArtPictureDpi;   // as the picture reads the height
-        const int points = -MulDiv(font.lfHeight, 72, dpi);
+        // A positive height (a cell height, from projects written elsewhere) is drawn by its
+        // magnitude, and scales by it too; the height keeps its sign.
+        const int points = MulDiv(std::abs(static_cast<int>(font.lfHeight)), 72, dpi);
         if (points > 0) {
             const int n = MulDiv(static_cast<int>(static_cast<double>(newWidth) / source.GetWidth() * points), dpi, 72);
             if (n != 0) {
-                font.lfHeight = -n;
+                font.lfHeight = font.lfHeight > 0 ? n : -n;
                 wordArt.SetLogFont(&font);
             }
         }

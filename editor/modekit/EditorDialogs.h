@@ -157,8 +157,9 @@ EditorDialogs* SetEditorDialogs(EditorDialogs* dialogs);
 
 // The Rotate command on the view's current layer: a layer above the background turns in the
 // layer rotate dialog, the background in the picture rotation; either is committed on Ok. A
-// missing or locked layer does nothing.
-void RotateWithDialog(CPicEditView& view);
+// missing or locked layer does nothing. With lastSetting the picture rotation opens at it and
+// keeps the dialog's setting on Ok (a mode that remembers its last turn); without, at 0.
+void RotateWithDialog(CPicEditView& view, RotateOptions* lastSetting = nullptr);
 // The layer rotate dialog on the view's current layer (Image > Rotate on a layer, the cosmetics'
 // Rotate, Layer > Rotate): it opens at the layer's angle and turns the layer while it is up; Ok
 // records the turn as one step (bakeRotation as for CommitCurrentLayer), Cancel gives the layer

@@ -101,9 +101,9 @@ DialogResult StandardEditorDialogs::Effect(CPicEditView& view, EffectRecord& rec
         // The canvas follows the turned picture's size.
         CDlgEditorRotate dialog;
         dialog.m_bRefit = 1;
-        dialog.m_options.angle = record.rotate.angle;
+        dialog.m_options = record.rotate;
         const DialogResult result = DialogResultOf(dialog.DoModal());
-        record.rotate.angle = dialog.m_options.angle;
+        record.rotate = dialog.m_options;
         return result;
     }
     default:

@@ -1,6 +1,7 @@
 #include "KQFrameListView.h"
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include "ChildFrame.h"
 #include "DlgFrameMain.h"
@@ -167,8 +168,15 @@ void CKQFrameListView::ApplyFrame(int index, bool show)
     CDlgFrameMain dialog;
     if (!PrepareFrameDialog(index, dialog))
         return;
+    // A frame is pixels: a text or a shape becomes a picture layer first, as for an effect, or a
+    // resize would draw it again without its frame. A cancelled frame gives it back.
+    std::optional<CLayerInfo> converted;
+    if (!view->EnsureImageLayer(&converted))
+        return;
     if (dialog.DoModal() == IDOK)
         view->doc.CommitCurrentLayer(TRUE);
+    else
+        view->PutBackConvertedLayer(converted);
     view->SetFocus();
 }
 

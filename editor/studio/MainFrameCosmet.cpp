@@ -357,7 +357,7 @@ void CMainFrameCosmet::OnFlipHorizontal()
 void CMainFrameCosmet::OnRotate()
 {
     if (IsMainWindow() && HasPicture())
-        RotateWithDialog(view);
+        RotateWithDialog(view, &lastRotate);
 }
 
 // ---- hand-overs ----

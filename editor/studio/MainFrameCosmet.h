@@ -7,6 +7,7 @@
 #include "CosmetRules.h"
 #include "CosmetView.h"
 #include "DlgCosmetContextBar.h"
+#include "EffectTables.h"
 #include "ModeFrame.h"
 #include "PaneFrames.h"
 
@@ -55,6 +56,8 @@ public:
     bool CanHandOver() const;
 
     CCosmetView view;
+    // The picture's last turn: the next Rotate opens at it.
+    RotateOptions lastRotate;
     CCosmetMethodBar methodBar;
     CCosmetToolbar toolBar;
     CDlgCosmetContextBar contextBar;

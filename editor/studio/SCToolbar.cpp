@@ -54,14 +54,6 @@ void CSCToolbar::ShowButton(UINT id, BOOL show)
 
 IMPLEMENT_DYNCREATE(CSCMiniFrame, CBCGPMiniFrameWnd)
 
-BOOL CSCMiniFrame::PreTranslateMessage(MSG* pMsg)
-{
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
-        if (CScreenCaptureFrame* frame = GetCaptureFrame(); frame && frame->m_hWnd)
-            return frame->PreTranslateMessage(pMsg);
-    return CBCGPMiniFrameWnd::PreTranslateMessage(pMsg);
-}
-
 BOOL CSCMiniFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     if (message == WM_MOUSEACTIVATE) {

@@ -47,12 +47,11 @@ public:
 };
 
 // The small frame the bar floats in over the frozen screen. A click on it leaves the capture the
-// active window, so that the capture never comes up over it; Escape pressed anywhere in it is the
-// capture's, which the key walk would otherwise never reach from this top-level window.
+// active window, so that the capture never comes up over it. Owned by the capture, its keys (Escape
+// anywhere in it) are the capture's.
 class CSCMiniFrame : public CBCGPMiniFrameWnd {
     DECLARE_DYNCREATE(CSCMiniFrame)
 public:
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 

@@ -118,7 +118,7 @@ bool CScreenCaptureFrame::CreateFrame()
     CWnd* parent = app ? dynamic_cast<CWnd*>(app->GetModeTarget(ModeKind::Editor)) : nullptr;
     if (!Create(nullptr, TranslateString(L"Screen Capture"), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place, parent, nullptr,
                 WS_EX_APPWINDOW)) {
-        BCGPMessageBox(L"Fail to CPicFullScreenFrame::Create !", MB_OK | MB_ICONWARNING);
+        BCGPMessageBox(TranslateString(L"Fail to CPicFullScreenFrame::Create !"), MB_OK | MB_ICONWARNING);
         return false;
     }
     m_created = true;
@@ -134,7 +134,7 @@ int CScreenCaptureFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->AppIcon()));
     view.SetFrame(this);
     if (!view.Create(nullptr, L"View", WS_CHILD, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST)) {
-        BCGPMessageBox(L"Failed to Create Window", MB_OK | MB_ICONWARNING);
+        BCGPMessageBox(TranslateString(L"Failed to Create Window"), MB_OK | MB_ICONWARNING);
         return -1;
     }
     EnableDocking(CBRS_ALIGN_ANY);
@@ -329,8 +329,13 @@ void CScreenCaptureFrame::OnFontName()
     if (!font)
         return;
     const std::wstring face = capture::FontFaceName(static_cast<const wchar_t*>(font->GetText()));
-    if (!face.empty())
-        wcscpy_s(view.textStyle.m_LogFont.lfFaceName, face.c_str());
+    // The box names the face the letters are drawn with, whatever was typed or picked.
+    if (!face.empty()) {
+        const CString drawn = view.SetTextFace(face.c_str());
+        if (drawn != face.c_str())
+            if (auto* fonts = DYNAMIC_DOWNCAST(CBCGPToolbarFontCombo, font))
+                fonts->SetFont(drawn);
+    }
     view.redrawPending = 1;
     view.SetFocus();
 }
@@ -584,8 +589,12 @@ void CScreenCaptureFrame::OnClose()
 {
     CWinApp* program = AfxGetApp();
     if (CBCGPFrameWnd* page = CaptureStartPage()) {
-        GetModeApp()->SetCaptureHotKeys(true);
-        if (!handedToEditor && !handedToSplit && !program->m_pMainWnd)
+        IModeApp* app = GetModeApp();
+        app->SetCaptureHotKeys(true);
+        // With both the editor and the splitter open, the one the user comes back to becomes the
+        // main window as it is activated.
+        const bool editorAndSplitter = app->GetModeTarget(ModeKind::Editor) && app->GetModeTarget(ModeKind::Split);
+        if (!handedToEditor && !handedToSplit && !program->m_pMainWnd && !editorAndSplitter)
             program->m_pMainWnd = page;
     }
     if (program && program->m_pMainWnd == this)
@@ -629,15 +638,6 @@ BOOL CScreenCaptureFrame::PreTranslateMessage(MSG* pMsg)
             default: break;
             }
         }
-    }
-    // The capture's keys are its own: the editor that owns it must not act on them behind it
-    // (Delete would remove its layer unseen). They go to their window here, past no accelerator.
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
-        if (!CBCGPFrameWnd::PreTranslateMessage(pMsg)) {
-            ::TranslateMessage(pMsg);
-            ::DispatchMessageW(pMsg);
-        }
-        return TRUE;
     }
     return CBCGPFrameWnd::PreTranslateMessage(pMsg);
 }

@@ -1,6 +1,7 @@
 #include "ScreenCaptureWnd.h"
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 #include "ClipboardPicture.h"
 #include "EditorUtils.h"
 #include "ScreenCaptureFrame.h"
@@ -57,17 +58,28 @@ SetDpiContext DpiContextSetter()
     return set;
 }
 
-// The face the system draws for a font: the requested one, or what stands in for it where it
-// is not installed.
-void TakeDrawnFace(HDC dc, LOGFONTW& font)
+// The family of the font the system gives for a LOGFONT: the face asked for, or what stands in
+// for it where it is not installed (the face name the system answers is the one asked); empty
+// for a font without outlines.
+CString SystemFontFamily(HDC dc, const LOGFONTW& font)
 {
     win32::GdiObject<HFONT> made(::CreateFontIndirectW(&font));
     if (!made.IsValid())
-        return;
+        return CString();
     win32::ScopedSelect select(dc, made.Get());
-    wchar_t face[LF_FACESIZE] = {};
-    if (::GetTextFaceW(dc, LF_FACESIZE, face) > 0 && face[0])
-        wcscpy_s(font.lfFaceName, face);
+    const UINT size = ::GetOutlineTextMetricsW(dc, 0, nullptr);
+    if (size < sizeof(OUTLINETEXTMETRICW))
+        return CString();
+    std::vector<BYTE> buffer(size);
+    auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+    if (!::GetOutlineTextMetricsW(dc, size, metrics))
+        return CString();
+    // The name's place is an offset into the metrics.
+    const size_t at = reinterpret_cast<UINT_PTR>(metrics->otmpFamilyName);
+    if (at < sizeof(OUTLINETEXTMETRICW) || at + sizeof(wchar_t) > size)
+        return CString();
+    const auto* name = reinterpret_cast<const wchar_t*>(buffer.data() + at);
+    return CString(name, static_cast<int>(wcsnlen(name, (size - at) / sizeof(wchar_t))));
 }
 
 // The awareness the program had before the running capture made its thread aware; null without one.
@@ -153,9 +165,21 @@ CScreenCaptureWnd::CScreenCaptureWnd() : selection(&kNoRegion, CKQRectTracker::r
     font.lfHeight = -::MulDiv(72, ::GetDeviceCaps(screen.Get(), LOGPIXELSY), 72);
     font.lfWeight = FW_NORMAL;
     font.lfQuality = PROOF_QUALITY;
-    wcscpy_s(font.lfFaceName, L"Arial Black");
-    TakeDrawnFace(screen.Get(), font);
     textStyle.SetLogFont(&font);
+    SetTextFace(L"Arial Black");
+}
+
+CString CScreenCaptureWnd::SetTextFace(const wchar_t* face)
+{
+    LOGFONTW font = textStyle.m_LogFont;
+    wcsncpy_s(font.lfFaceName, LF_FACESIZE, face ? face : L"", _TRUNCATE);
+    win32::ScreenDc screen(::GetWindowDC(nullptr));
+    const CString system = SystemFontFamily(screen.Get(), font);
+    if (!system.IsEmpty())
+        wcsncpy_s(font.lfFaceName, LF_FACESIZE, system, _TRUNCATE);
+    wcsncpy_s(font.lfFaceName, LF_FACESIZE, WordArtDrawnFamily(font.lfFaceName), _TRUNCATE);
+    textStyle.SetLogFont(&font);
+    return font.lfFaceName;
 }
 
 CScreenCaptureWnd::~CScreenCaptureWnd()

@@ -94,6 +94,10 @@ public:
     // The highlighted window's rectangle, empty when none.
     CRect GetHoverRect() const { return m_hoverRect; }
     CRect GetTextBox() const { return m_textBox; }
+    // The text's face: the family its letters are drawn with for the face asked for (what the
+    // system gives for a face it lacks, or for one the text forms cannot draw the generic sans
+    // serif they take), which it returns.
+    CString SetTextFace(const wchar_t* face);
     bool IsTextEntryActive() const { return m_textEntryActive; }
     const capture::TypedText& GetTypedText() const { return m_text; }
     HCURSOR GetMosaicCursor() const { return m_mosaicCursor.Get(); }

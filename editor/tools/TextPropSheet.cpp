@@ -31,11 +31,11 @@ HINSTANCE ProgramModule()
     return ::GetModuleHandleW(nullptr);
 }
 
-// The view whose text layers the sheet edits: the editor's active view or the effect studio's.
+// The view whose text layers the sheet edits: the editor's active view, or the one view of the
+// mode that opened the sheet (the effect studio, cosmetics, the splitter). The page maker and the
+// combiner edit theirs through their page host.
 CPicEditView* TargetView(const CToolHost& host)
 {
-    if (host.kind != ToolHostKind::Editor && host.kind != ToolHostKind::EffectStudio)
-        return nullptr;
     return host.HasView() ? host.view : nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 #include "Controls.h"
 #include "DataExchange.h"
+#include "FrameWnd.h"
 #include "ThreadState.h"
 #include "WinApp.h"
 
@@ -243,13 +244,19 @@ BOOL WalkPreTranslateTree(MSG* pMsg)
     }
     // The main window's keys (accelerators) also work in the top-level windows it owns (its
     // floating panes and modeless boxes), but not while it is disabled by a modal window. Another
-    // frame's keys stay that frame's: a frame over the main window must not delete its layers.
+    // frame's keys stay that frame's: a frame over the main window, and every window that frame
+    // owns (the bar floating over it, its boxes), must not delete the main window's layers.
     CWnd* main = AfxGetMainWnd();
-    if (!main || !main->m_hWnd || main->m_hWnd == top || !IsWindowEnabled(main->m_hWnd))
-        return FALSE;
-    for (HWND owner = top ? GetWindow(top, GW_OWNER) : nullptr; owner; owner = GetWindow(owner, GW_OWNER))
-        if (owner == main->m_hWnd)
-            return main->PreTranslateMessage(pMsg);
+    const HWND mainWnd = main ? main->m_hWnd : nullptr;
+    for (HWND owner = top; owner; owner = GetWindow(owner, GW_OWNER)) {
+        CWnd* wnd = owner == mainWnd ? main : CWnd::FromHandlePermanent(owner);
+        if (owner != mainWnd && !DYNAMIC_DOWNCAST(CFrameWnd, wnd))
+            continue;
+        // The first frame up the owners takes the key; the top-level window has had it already.
+        if (owner == top || !IsWindowEnabled(owner))
+            return FALSE;
+        return wnd->PreTranslateMessage(pMsg);
+    }
     return FALSE;
 }
 

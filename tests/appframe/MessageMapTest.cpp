@@ -394,6 +394,17 @@ BEGIN_MESSAGE_MAP(CTranslating, CWnd)
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
+// A frame of its own over the main window, which the main window owns.
+class CTranslatingFrame : public CFrameWnd {
+public:
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_KEYDOWN)
+            g_calls.push_back(L"over");
+        return CFrameWnd::PreTranslateMessage(pMsg);
+    }
+};
+
 // The main window pointer is cleared before its window goes, or the test program would quit.
 struct MainWindowScope {
     explicit MainWindowScope(CWnd* wnd) { TestApp().m_pMainWnd = wnd; }
@@ -410,11 +421,15 @@ TEST(MessageMap, PreTranslateMessageWalksUpToTheTopLevelWindowThenTheMainWindow)
     ASSERT_TRUE(field.Create(nullptr, L"", WS_VISIBLE, CRect(0, 0, 50, 50), &panel, 2));
     ASSERT_TRUE(CreatePopup(owned, CRect(20, 20, 120, 120), frame.m_hWnd));
     ASSERT_TRUE(CreatePopup(other));
+    auto* over = new CTranslatingFrame;   // a frame deletes itself with its window
+    ASSERT_TRUE(over->Create(nullptr, L"over", WS_POPUP, CRect(30, 30, 130, 130), &frame));
+    CTranslating bar(L"bar");
+    ASSERT_TRUE(CreatePopup(bar, CRect(40, 40, 90, 90), over->m_hWnd));
     MainWindowScope main(&frame);
     PumpPending();
 
     struct Case {
-        CTranslating* target;
+        CWnd* target;
         CTranslating* consumer;
         bool mainEnabled;
         std::vector<std::wstring> expected;
@@ -428,15 +443,20 @@ TEST(MessageMap, PreTranslateMessageWalksUpToTheTopLevelWindowThenTheMainWindow)
         { &other, nullptr, true, { L"other", L"other got the key" } },
         // A disabled main window (under a modal dialog) is left out.
         { &owned, nullptr, false, { L"owned", L"owned got the key" } },
+        // Another frame the main window owns keeps its keys, and so do the windows it owns (the
+        // bar floating over it): they never reach the main window's.
+        { &bar, nullptr, true, { L"bar", L"over", L"bar got the key" } },
+        { over, nullptr, true, { L"over" } },
     };
     for (const Case& c : cases) {
         frame.EnableWindow(c.mainEnabled);
-        for (CTranslating* w : { &frame, &panel, &field, &owned, &other })
+        for (CTranslating* w : { &frame, &panel, &field, &owned, &other, &bar })
             w->m_consume = w == c.consumer;
         g_calls.clear();
         ASSERT_TRUE(c.target->PostMessage(WM_KEYDOWN, 'A', 1));
         PumpPending();
-        EXPECT_EQ(g_calls, c.expected) << "target " << std::string(c.target->m_name, c.target->m_name + wcslen(c.target->m_name));
+        EXPECT_EQ(g_calls, c.expected) << "target " << std::string(c.expected.front().begin(), c.expected.front().end());
     }
     frame.EnableWindow(TRUE);
+    over->DestroyWindow();
 }

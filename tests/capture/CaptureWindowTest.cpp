@@ -2,6 +2,7 @@
 // the highlight and the window pick, annotations with undo, and the ways out.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <gdiplus.h>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -65,7 +66,16 @@ public:
             return splitter;
         return CLumivoToolsApp::OpenModeTarget(kind);
     }
+    // The splitter stands open while a test sets the flag.
+    IModeTarget* GetModeTarget(ModeKind kind) override
+    {
+        if (kind == ModeKind::Split && splitterOpen)
+            return &openSplitter;
+        return CLumivoToolsApp::GetModeTarget(kind);
+    }
     CRecordingTarget* splitter = nullptr;
+    bool splitterOpen = false;
+    CRecordingTarget openSplitter;
 };
 CCaptureTestApp theApp;
 
@@ -603,6 +613,37 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
                                      frame->toolBar.GetButton(frame->toolBar.CommandToIndex(ID_SC_FONT)));
     ASSERT_NE(faceBox, nullptr);
     EXPECT_EQ(capture::FontFaceName(static_cast<const wchar_t*>(faceBox->GetText())), view.textStyle.m_LogFont.lfFaceName);
+    // The face the box and the view name is the family the letters are drawn with: at opening, for
+    // a face the system lacks typed into the box, and for every face the box lists, picked.
+    const auto drawn = [&] {
+        const std::wstring face = view.textStyle.m_LogFont.lfFaceName;
+        Gdiplus::FontFamily family(face.c_str());
+        wchar_t name[LF_FACESIZE] = {};
+        const bool same = family.GetLastStatus() == Gdiplus::Ok && family.GetFamilyName(name) == Gdiplus::Ok && face == name;
+        return same && capture::FontFaceName(static_cast<const wchar_t*>(faceBox->GetText())) == face;
+    };
+    const auto named = [](const std::wstring& face) { return testing::PrintToString(face); };
+    EXPECT_TRUE(drawn()) << "at opening: " << named(view.textStyle.m_LogFont.lfFaceName);
+    CComboBox* faces = faceBox->GetComboBox();
+    ASSERT_NE(faces, nullptr);
+    faces->SetWindowText(L"Lumivo No Such Face");
+    faceBox->NotifyCommand(CBN_EDITCHANGE);
+    frame->SendMessage(WM_COMMAND, ID_SC_FONT);
+    EXPECT_NE(std::wstring(view.textStyle.m_LogFont.lfFaceName), L"Lumivo No Such Face");
+    EXPECT_TRUE(drawn()) << "typed: " << named(view.textStyle.m_LogFont.lfFaceName);
+    std::vector<std::wstring> wrong;
+    for (int item = 0; item < faces->GetCount(); ++item) {
+        faces->SetCurSel(item);
+        faceBox->NotifyCommand(CBN_SELENDOK);
+        PumpPending();
+        if (!drawn()) {
+            CString listed;
+            faces->GetLBText(item, listed);
+            wrong.push_back(static_cast<const wchar_t*>(listed));
+        }
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " picked faces are not drawn as named, the first "
+                               << named(wrong.empty() ? L"" : wrong.front());
     Command(frame, ID_SC_MOSAIC);
     EXPECT_EQ(view.penWidth, 20);
     EXPECT_NE(view.GetMosaicCursor(), nullptr);
@@ -953,26 +994,70 @@ TEST_F(CaptureWindowTest, TheEditorHandedTheRegionStaysInFrontOfTheFrameBehind)
     theApp.m_pEffectFrame = nullptr;
 }
 
-// The hot key pressed over the editor leaves it the main window: the keys typed in the capture
-// stay the capture's, and delete, cut or paste nothing in the editor's picture behind it.
+// Closed by the system while the program has no main window, the capture makes the start page the
+// main window, unless the editor and the splitter are both open: the one the user goes
+// back to becomes it as it is activated.
+TEST_F(CaptureWindowTest, CloseMakesTheStartPageTheMainWindowUnlessTheEditorAndTheSplitterAreOpen)
+{
+    ASSERT_TRUE(theApp.CreateStartPage());
+    auto* editor = new CMainFrame;
+    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    theApp.m_pEditorFrame = editor;
+    for (const bool splitter : {false, true}) {
+        SCOPED_TRACE(splitter ? "editor and splitter" : "editor");
+        theApp.splitterOpen = splitter;
+        CScreenCaptureFrame* frame = Open();
+        ASSERT_NE(frame, nullptr);
+        theApp.m_pMainWnd = nullptr;
+        frame->SendMessage(WM_CLOSE);   // Alt+F4, or the task bar's Close
+        EXPECT_TRUE(Closed());
+        if (splitter)
+            EXPECT_NE(theApp.m_pMainWnd, static_cast<CWnd*>(theApp.m_pStartPage));
+        else
+            EXPECT_EQ(theApp.m_pMainWnd, static_cast<CWnd*>(theApp.m_pStartPage));
+    }
+    theApp.splitterOpen = false;
+    PumpPending();
+}
+
+// The hot key pressed over the editor leaves it the main window: the keys typed in the capture,
+// in its picture or in the boxes of its bar, stay the capture's, and delete, cut, paste, undo or
+// save nothing in the editor's picture behind it.
 TEST_F(CaptureWindowTest, KeysInTheCaptureLeaveTheEditorBehindItAlone)
 {
+    const std::wstring picture = folder.At(L"Lakeside.jpg");
+    ASSERT_TRUE(::CopyFileW((testsupport::BinDir() + L"\\Data\\Sample\\Lakeside.jpg").c_str(), picture.c_str(), FALSE));
+    const std::vector<BYTE> bytes = testsupport::ReadBytes(picture);
+    ASSERT_FALSE(bytes.empty());
     auto* editor = new CMainFrame;
     ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
     theApp.m_pEditorFrame = editor;
     editor->ShowWindow(SW_SHOW);
-    ASSERT_TRUE(editor->OpenFileInEditor((testsupport::BinDir() + L"\\Data\\Sample\\Lakeside.jpg").c_str()));
+    ASSERT_TRUE(editor->OpenFileInEditor(picture.c_str()));
     auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
     ASSERT_NE(child, nullptr);
     CLayerDocument& doc = child->view.doc;
     ASSERT_TRUE(doc.AddBlankLayer(RGBQUAD{0, 0, 255, 255}, 40, 40));
     doc.layers.currentId = static_cast<int>(doc.layers.layers.size()) - 1;
     const size_t layers = doc.layers.layers.size();
-    const int steps = doc.history.GetCount();
+    const uint64_t changes = doc.history.GetChangeCount();
     theApp.m_pMainWnd = editor;
     CScreenCaptureFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
     theApp.m_pMainWnd = editor;
+    // The bar's three boxes, shown as the text and mosaic tools show them.
+    Drag(frame->view, {{100, 100}, {300, 300}});
+    Command(frame, ID_SC_TEXT);
+    std::vector<HWND> boxes;
+    for (UINT id : {ID_SC_PEN_WIDTH, ID_SC_FONT, ID_SC_FONT_SIZE}) {
+        CBCGPToolbarButton* button = frame->toolBar.GetButton(frame->toolBar.CommandToIndex(id));
+        ASSERT_NE(button, nullptr);
+        HWND box = button->GetHwnd();
+        if (HWND edit = ::FindWindowExW(box, nullptr, L"Edit", nullptr))
+            box = edit;   // a combo box's edit
+        ASSERT_NE(box, nullptr) << id;
+        boxes.push_back(box);
+    }
 
     BYTE keys[256] = {};
     ::GetKeyboardState(keys);
@@ -980,18 +1065,37 @@ TEST_F(CaptureWindowTest, KeysInTheCaptureLeaveTheEditorBehindItAlone)
     const struct {
         UINT key;
         bool control;
-    } presses[] = {{VK_DELETE, false}, {'X', true}, {'V', true}};
-    for (const auto& press : presses) {
-        keys[VK_CONTROL] = press.control ? 0x80 : 0;
-        ::SetKeyboardState(keys);
-        frame->view.PostMessage(WM_KEYDOWN, press.key, 1);
-        frame->view.PostMessage(WM_KEYUP, press.key, 0xC0000001);
-        PumpPending();
-        EXPECT_EQ(doc.layers.layers.size(), layers) << press.key;
-        EXPECT_EQ(doc.history.GetCount(), steps) << press.key;
+    } presses[] = {{VK_DELETE, false}, {'X', true}, {'V', true}, {'Z', true}, {'S', true}};
+    std::vector<HWND> targets = boxes;
+    targets.push_back(frame->view.m_hWnd);
+    for (HWND target : targets) {
+        for (const auto& press : presses) {
+            // The capture's own Ctrl+Z and Ctrl+S in its picture are its undo and save.
+            if (target == frame->view.m_hWnd && (press.key == 'Z' || press.key == 'S'))
+                continue;
+            const bool box = target != frame->view.m_hWnd;
+            if (box) {
+                ::SetWindowTextW(target, L"123");
+                ::SendMessageW(target, EM_SETSEL, 0, 0);
+            }
+            keys[VK_CONTROL] = press.control ? 0x80 : 0;
+            ::SetKeyboardState(keys);
+            ::PostMessageW(target, WM_KEYDOWN, press.key, 1);
+            ::PostMessageW(target, WM_KEYUP, press.key, 0xC0000001);
+            PumpPending();
+            keys[VK_CONTROL] = control;
+            ::SetKeyboardState(keys);
+            EXPECT_EQ(doc.layers.layers.size(), layers) << press.key;
+            EXPECT_EQ(doc.history.GetChangeCount(), changes) << press.key;
+            if (box && press.key == VK_DELETE) {
+                wchar_t text[16] = {};
+                ::GetWindowTextW(target, text, 16);
+                EXPECT_EQ(std::wstring(text), L"23") << "Delete edits the box";
+            }
+        }
     }
-    keys[VK_CONTROL] = control;
-    ::SetKeyboardState(keys);
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(testsupport::ReadBytes(picture), bytes);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and its assignment.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -225,23 +226,29 @@ TEST(LayerInfo, Resizes)
 
 TEST(LayerInfo, TextAndShapeResizes)
 {
-    CLayerInfo text;
-    text.type = LAYER_TEXT;
-    text.wordArt.SetText(L"Layer");
-    LOGFONTW font = *text.wordArt.GetLogFont();
-    font.lfHeight = -MulDiv(40, ScreenDpi(), 72);
-    wcscpy(font.lfFaceName, L"Arial");
-    text.wordArt.SetLogFont(&font);
-    text.RenderText();
-    ASSERT_TRUE(text.source.IsValid());
-    const int32_t fullWidth = text.width, fullHeight = text.height;
-    ASSERT_GT(fullWidth, 20);
-    text.Resize(fullWidth / 2, 5, 0, false);
-    const int points = -MulDiv(text.wordArt.GetLogFont()->lfHeight, 72, ScreenDpi());
-    EXPECT_NEAR(20, points, 1) << "the font follows the width";
-    EXPECT_NE(5, text.height) << "the height is the rendered text's";
-    EXPECT_LT(text.height, fullHeight);
-    EXPECT_NEAR(fullWidth / 2, text.width, fullWidth / 5);
+    // A character height (negative), and a cell height (positive) as projects written
+    // elsewhere hold: both are drawn by their magnitude, and both follow the width.
+    for (const int sign : {-1, 1}) {
+        SCOPED_TRACE(sign);
+        CLayerInfo text;
+        text.type = LAYER_TEXT;
+        text.wordArt.SetText(L"Layer");
+        LOGFONTW font = *text.wordArt.GetLogFont();
+        font.lfHeight = sign * MulDiv(40, ScreenDpi(), 72);
+        wcscpy(font.lfFaceName, L"Arial");
+        text.wordArt.SetLogFont(&font);
+        text.RenderText();
+        ASSERT_TRUE(text.source.IsValid());
+        const int32_t fullWidth = text.width, fullHeight = text.height;
+        ASSERT_GT(fullWidth, 20);
+        text.Resize(fullWidth / 2, 5, 0, false);
+        const LONG height = text.wordArt.GetLogFont()->lfHeight;
+        EXPECT_EQ(sign, height > 0 ? 1 : -1) << "the height keeps its sign";
+        EXPECT_NEAR(20, MulDiv(std::abs(static_cast<int>(height)), 72, ScreenDpi()), 1) << "the font follows the width";
+        EXPECT_NE(5, text.height) << "the height is the rendered text's";
+        EXPECT_LT(text.height, fullHeight);
+        EXPECT_NEAR(fullWidth / 2, text.width, fullWidth / 5);
+    }
 
     CLayerInfo unrendered;
     unrendered.type = LAYER_TEXT;

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,11 @@
 #include "MainFrameCosmet.h"
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
+#include "ModalStep.h"
 #include "ModeTestSupport.h"
 #include "QueuedBoxAnswers.h"
 #include "StartupTables.h"
+#include "TextPropSheetIds.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
@@ -72,9 +75,12 @@ public:
     DialogResult Effect(CPicEditView&, EffectRecord& record) override
     {
         effects.push_back(record);
+        if (settings)
+            settings(record);
         return m_answer;
     }
-    std::vector<EffectRecord> effects;
+    std::vector<EffectRecord> effects;   // as each dialog opened
+    std::function<void(EffectRecord&)> settings;   // what the user set in it
 
 private:
     DialogResult m_answer;
@@ -460,6 +466,34 @@ TEST_F(CosmeticsTest, SkinSandingIsOneUndoStepOnOkAndNothingOnCancel)
     EXPECT_GT(changed, 20);
 }
 
+// Rotate on the picture opens at the setting the last Ok kept; a cancelled one keeps nothing.
+TEST_F(CosmeticsTest, RotateOpensAtTheTurnTheLastOkKept)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    theApp.m_pMainWnd = frame;
+    AnsweringDialogs turned(DialogResult::Ok), cancelled(DialogResult::Cancelled);
+    turned.settings = [](EffectRecord& record) {
+        record.rotate.angle = 30;
+        record.rotate.keepSize = 1;
+    };
+    cancelled.settings = [](EffectRecord& record) { record.rotate.angle = 90; };
+    SetEditorDialogs(&turned);
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+    SetEditorDialogs(&cancelled);
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+    SetEditorDialogs(nullptr);
+    ASSERT_EQ(1u, turned.effects.size());
+    EXPECT_EQ(EditorDialog::RotatePicture, turned.effects[0].kind);
+    EXPECT_EQ(0, turned.effects[0].rotate.angle);
+    ASSERT_EQ(2u, cancelled.effects.size());
+    for (const EffectRecord& opened : cancelled.effects) {
+        EXPECT_EQ(30, opened.rotate.angle);
+        EXPECT_EQ(1, opened.rotate.keepSize);
+    }
+}
+
 TEST_F(CosmeticsTest, LayerMenuStatesWithTwoAndThreeLayers)
 {
     CMainFrameCosmet* frame = Open();
@@ -672,6 +706,54 @@ TEST_F(CosmeticsTest, ATextLayerOpensTheSheetAgain)
     EXPECT_EQ(sheet.newText, std::vector<bool>({false}));
     ASSERT_EQ(2u, frame->view.doc.layers.layers.size());
     EXPECT_EQ(std::wstring(frame->view.doc.layers.layers[1].wordArt.m_strText.GetString()), L"Face");
+}
+
+// The real sheet on a text layer of the portrait, driven as the user would: a letter typed into
+// its box reaches the layer at once; OK keeps it as one undo step, Cancel gives the text back.
+TEST_F(CosmeticsTest, TheTextSheetChangesTheTextOnOkAndGivesItBackOnCancel)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    theApp.m_pMainWnd = frame;
+    CWordArtInfo text;
+    text.m_strText = L"Face";
+    ASSERT_TRUE(frame->view.AddTextLayer(text));
+    CLayerDocument& doc = frame->view.doc;
+    const int textId = doc.layers.currentId;
+    const auto textNow = [&] { return std::wstring(doc.layers.layers[static_cast<size_t>(textId)].wordArt.GetText()); };
+    ::KillTimer(nullptr, m_timer);   // the sheet is answered here
+    for (const int button : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(button == IDOK ? "OK" : "Cancel");
+        const int steps = doc.history.GetCount();
+        std::wstring typed;
+        bool stepped = false;
+        {
+            testsupport::ModalStep step([&](HWND sheet) {
+                const HWND edit = ::GetDlgItem(testsupport::ModalStep::CurrentPage(sheet), IDC_TEXT_EDIT);
+                if (!edit)
+                    return false;
+                ::SendMessageW(edit, EM_SETSEL, 4, 4);
+                ::SendMessageW(edit, WM_CHAR, L'x', 1);
+                typed = textNow();
+                ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                return true;
+            });
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_EDIT_TEXT);
+            stepped = step.Done();
+        }
+        ASSERT_TRUE(stepped);
+        EXPECT_EQ(typed, L"Facex") << "the letter reaches the layer while the sheet is open";
+        ASSERT_EQ(2u, doc.layers.layers.size());
+        if (button == IDOK) {
+            EXPECT_EQ(textNow(), L"Facex");
+            EXPECT_EQ(doc.history.GetCount(), steps + 1);
+            frame->view.Undo();
+        } else {
+            EXPECT_EQ(doc.history.GetCount(), steps);
+        }
+        EXPECT_EQ(textNow(), L"Face");
+    }
+    m_timer = ::SetTimer(nullptr, 0, 100, testsupport::AnswerBoxes);
 }
 
 TEST_F(CosmeticsTest, TheSideListsTakeTheLooksTint)

@@ -283,6 +283,56 @@ TEST_F(EditorPanelsTest, FrameDialogOkKeepsOneStepCancelNone)
     EXPECT_TRUE(testsupport::g_boxTexts.empty());
 }
 
+// A photo frame on a text or a shape layer stays on it when the layer is resized afterwards.
+TEST_F(EditorPanelsTest, AFramedTextOrShapeKeepsItsFrameThroughAResize)
+{
+    CPicEditView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CKQFrameListView& list = frame->frameBar.list;
+    const int classic = EntryIndex(list, L"\\Classic.png");
+    ASSERT_GE(classic, 0) << "the shipped frames are not listed";
+    for (const bool text : {true, false}) {
+        SCOPED_TRACE(text ? "text" : "shape");
+        if (text) {
+            CWordArtInfo style;
+            LOGFONTW font = *style.GetLogFont();
+            font.lfHeight = -96;   // room for the frame's moulding
+            wcscpy_s(font.lfFaceName, L"Arial");
+            style.SetLogFont(&font);
+            style.SetText(L"Hello");
+            ASSERT_TRUE(view->AddTextLayer(style));
+        } else {
+            ShapeSettings shape;
+            shape.shape = SHAPE_ELLIPSE;   // corners of its own transparent, as a text's
+            shape.width = 160;
+            shape.height = 90;
+            shape.fillOn = 1;
+            ASSERT_TRUE(view->AddShapeLayer(shape));
+        }
+        CLayerInfo* layer = view->doc.layers.GetCurrentLayer();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_EQ(layer->type, text ? LAYER_TEXT : LAYER_SHAPE);
+        const auto framedCorner = [&] {
+            const CLayerInfo* now = view->doc.layers.GetCurrentLayer();
+            return now && now->displayed.IsValid() && now->displayed.GetPixelColor(2, 2, true).rgbReserved > 0 &&
+                   now->displayed.GetPixelColor(2, static_cast<long>(now->displayed.GetHeight()) - 3, true).rgbReserved > 0;
+        };
+        const RGBQUAD plain = layer->displayed.GetPixelColor(2, 2, true);
+        testsupport::g_answers = {IDOK, IDOK};
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        list.ApplyFrame(classic, true);
+        ::KillTimer(nullptr, timer);
+        PumpPending();
+        layer = view->doc.layers.GetCurrentLayer();
+        ASSERT_NE(layer, nullptr);
+        const RGBQUAD framed = layer->displayed.GetPixelColor(2, 2, true);
+        EXPECT_TRUE(framed.rgbRed != plain.rgbRed || framed.rgbReserved != plain.rgbReserved) << "the frame is on the layer";
+        ASSERT_TRUE(framedCorner());
+        view->ResizeLayer(layer->width + 40, layer->height + 20);
+        EXPECT_TRUE(framedCorner()) << "the frame stays through the resize";
+    }
+}
+
 // Whatever commits a change of the picture, the layer panel shows it without being asked.
 TEST_F(EditorPanelsTest, CommittedChangesRefreshTheLayerPanelThumbnails)
 {

@@ -4,6 +4,7 @@
 // and exact restore, the shadow's preview, and the rename, save-changes and shape-to-page
 // dialogs.
 #include <cmath>
+#include <vector>
 #include "CanvasDialogsIds.h"
 #include "CanvasLayerDialogs.h"
 #include "DlgEditorExpand.h"
@@ -433,6 +434,63 @@ TEST_F(LayerDialogTest, OptionsRetypingAWidthGivesTheTypedSize)
     }), IDOK);
     EXPECT_EQ(width, L"500");
     EXPECT_EQ(dialog.m_width, 500);
+}
+
+// The width retyped with real keys after Ctrl+A, as the user does: whatever the box corrects on
+// the way (an emptied or a zero width becomes 1), the box ends with the typed width and the
+// height follows it.
+TEST_F(LayerDialogTest, OptionsWidthRetypedAfterSelectAllWithRealKeysGivesTheTypedSize)
+{
+    const struct {
+        const char* name;
+        std::vector<WORD> keys;   // VK_CONTROL stands for Ctrl+A
+    } cases[] = {
+        {"Ctrl+A 30", {VK_CONTROL, '3', '0'}},
+        {"Ctrl+A Delete 30", {VK_CONTROL, VK_DELETE, '3', '0'}},
+        {"Ctrl+A 030", {VK_CONTROL, '0', '3', '0'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgEditorLayerOptions dialog;
+        dialog.m_width = dialog.m_layerWidth = 20;
+        dialog.m_height = dialog.m_layerHeight = 10;
+        dialog.m_keepRatio = TRUE;
+        std::wstring width, height;
+        EXPECT_EQ(RunWith(dialog, [&](HWND w) {
+            HWND edit = ::GetDlgItem(w, IDC_LAYER_WIDTH);
+            ::SetForegroundWindow(w);
+            ::SetFocus(edit);
+            ::SendMessageW(edit, EM_SETSEL, 0, 0);
+            std::vector<INPUT> inputs;
+            const auto key = [&](WORD vk, bool up) {
+                INPUT input = {};
+                input.type = INPUT_KEYBOARD;
+                input.ki.wVk = vk;
+                input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+                inputs.push_back(input);
+            };
+            for (WORD vk : c.keys) {
+                if (vk == VK_CONTROL) {
+                    key(VK_CONTROL, false);
+                    key('A', false);
+                    key('A', true);
+                    key(VK_CONTROL, true);
+                } else {
+                    key(vk, false);
+                    key(vk, true);
+                }
+            }
+            ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+            PumpUntil([&] { return ItemText(w, IDC_LAYER_WIDTH) == L"30"; }, 2000);
+            PumpPending();
+            width = ItemText(w, IDC_LAYER_WIDTH);
+            height = ItemText(w, IDC_LAYER_HEIGHT);
+        }), IDOK);
+        EXPECT_EQ(width, L"30");
+        EXPECT_EQ(height, L"15");
+        EXPECT_EQ(dialog.m_width, 30);
+        EXPECT_EQ(dialog.m_height, 15);
+    }
 }
 
 TEST_F(LayerDialogTest, OptionsWidthZeroWithKeptRatioBecomesOneAndHeightFollows)

@@ -629,6 +629,40 @@ TEST_F(EffectOptionDialogTest, RotateDialRunsOnceAtTheEndOfAKeyOrWheelMove)
     }
 }
 
+// One real notch of the wheel with the pointer over the dial, sent as the dialog opens and again
+// with the preset list holding the focus: each turns the dial one step, and no preset is picked.
+TEST_F(EffectOptionDialogTest, TheWheelOverTheDialTurnsItFromTheFirstNotchWhereverTheFocusIs)
+{
+    CDlgEditorRotate dialog;
+    std::vector<int> shown, presets;
+    EXPECT_EQ(Run(dialog, [&](HWND w) {
+        HWND dial = ::GetDlgItem(w, IDC_FX_DIAL);
+        RECT box = {};
+        ::GetWindowRect(dial, &box);
+        ::SetForegroundWindow(w);
+        ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        PumpPending();
+        const auto notch = [&] {
+            INPUT wheel = {};
+            wheel.type = INPUT_MOUSE;
+            wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+            wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+            ::SendInput(1, &wheel, sizeof wheel);
+            const int before = SliderPos(w, IDC_FX_DIAL);
+            PumpUntil([&] { return SliderPos(w, IDC_FX_DIAL) != before || ComboSelection(w, IDC_FX_ANGLE_PRESETS) != 0; }, 2000);
+            PumpPending();
+            shown.push_back(SliderPos(w, IDC_FX_DIAL));
+            presets.push_back(ComboSelection(w, IDC_FX_ANGLE_PRESETS));
+        };
+        notch();
+        ::SetFocus(::GetDlgItem(w, IDC_FX_ANGLE_PRESETS));
+        notch();
+        Click(w, IDCANCEL);
+    }), IDCANCEL);
+    EXPECT_EQ(shown, std::vector<int>({1, 2}));
+    EXPECT_EQ(presets, std::vector<int>({0, 0}));
+}
+
 // A plain slider moved by the keys: the edit follows and one run starts, as after a let-go drag.
 TEST_F(EffectOptionDialogTest, ASliderMovedByTheKeysRunsOnceAndTheEditFollows)
 {
