@@ -146,17 +146,18 @@ bool BatchCommands::Start(BatchOperation operation, CBatchEngine::BatchTask task
 
 bool BatchCommands::RunFromTile(BatchOperation operation)
 {
-    if (m_host.IsOnline()) {
-        m_host.ShowNote(TranslateString(L"Only support local files"));
-        return false;
-    }
-    if (m_host.Engine().IsOperateDisabled(true))
+    if (!m_host.IsOnline() && m_host.Engine().IsOperateDisabled(true))
         return false;
     return Run(operation);
 }
 
 bool BatchCommands::Run(BatchOperation operation)
 {
+    // Online pictures are the server's: every route says so before a dialog opens.
+    if (m_host.IsOnline()) {
+        m_host.ShowNote(TranslateString(L"Only support local files"));
+        return false;
+    }
     if (!CheckHoverPictureFile())
         return false;
     CBatchEngine& engine = m_host.Engine();

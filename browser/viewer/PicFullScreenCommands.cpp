@@ -181,6 +181,11 @@ void CPicFullScreenFrame::HandOff(HandOffMode mode)
 void CPicFullScreenFrame::ResizeShownPicture()
 {
     CPictureListView* list = m_pMain ? &m_pMain->m_wndList : nullptr;
+    // A picture of an online list is the client's cached copy, as in the list.
+    if (list && list->IsOnline() && m_wndView.GetCurrentListIndex() >= 0) {
+        m_wndView.Note(L"Only support local files");
+        return;
+    }
     const std::wstring path = ShownPathForTools();
     if (path.empty())
         return;

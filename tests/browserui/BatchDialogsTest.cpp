@@ -639,6 +639,8 @@ TEST_F(BatchDialogsTest, OrganizeButtonsEndTheDialogWithTheirMethod)
         EXPECT_EQ(by, engine.m_organizeBy);
         EXPECT_EQ(by, engine.m_organizeMove);
         EXPECT_EQ(folder, engine.m_outputFolder);
+        // Made by the run once it is confirmed: a Move answered No leaves no folder behind.
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.c_str()));
     }
 
     // A folder the pictures could not go to, or would go where the user would not look for

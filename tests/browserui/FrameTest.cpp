@@ -321,11 +321,8 @@ TEST_F(FrameTest, APictureABatchRenamedOrMovedAwayIsListedAsItIsNow)
         const wchar_t* from;
         std::wstring to;
         bool listed;
-    } const rows[] = {
-        {L"a.bmp", temp.At(L"sea.bmp"), true},
-        {L"b.bmp", temp.At(L"2015\\b.bmp"), false},
     };
-    for (const Row& row : rows) {
+    const auto run = [&](const Row& row) {
         SCOPED_TRACE(std::string(row.to.begin(), row.to.end()));
         list.DeselectItems();
         list.SetItemState(list.FindItemByPath(temp.At(row.from).c_str()), KQLS_SELECTED, 0);
@@ -341,10 +338,25 @@ TEST_F(FrameTest, APictureABatchRenamedOrMovedAwayIsListedAsItIsNow)
         PumpPending();
         list.StopBatchTask();
         EXPECT_EQ(-1, list.FindItemByPath(temp.At(row.from).c_str()));
-        EXPECT_EQ(row.listed, list.FindItemByPath(row.to.c_str()) >= 0);
-    }
+        int entries = 0;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            entries += row.to == list.GetItemFullFileName(i).GetString() ? 1 : 0;
+        EXPECT_EQ(row.listed ? 1 : 0, entries);
+    };
+    run(Row{L"a.bmp", temp.At(L"sea.bmp"), true});
+    run(Row{L"b.bmp", temp.At(L"2015\\b.bmp"), false});
     EXPECT_EQ(1, list.GetItemCount());
     EXPECT_TRUE(PumpUntil([&] { return HasThumbnail(list, L"sea.bmp"); }));
+
+    // Listing the sub-folders' pictures too: a picture renamed in its sub-folder stays listed.
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"sub\\a.bmp"), std::string(Bitmap())));
+    list.m_folderBrowser.StopSearch();
+    list.m_folderBrowser.m_bRecursive = true;
+    list.OpenFolder(temp.Root().c_str());
+    ASSERT_TRUE(PumpUntil([&] { return list.FindItemByPath(temp.At(L"sub\\a.bmp").c_str()) >= 0 && !list.IsScanning(); }));
+    run(Row{L"sub\\a.bmp", temp.At(L"sub\\sea.bmp"), true});
+    list.m_folderBrowser.StopSearch();
+    list.m_folderBrowser.m_bRecursive = false;
     CloseAllPopupWnd();
 }
 
