@@ -100,15 +100,16 @@ protected:
             frame = nullptr;
         }
     }
-    static std::string Bitmap()
+    // A grey 24-bit bitmap, 2 x 2 unless told.
+    static std::string Bitmap(LONG width = 2, LONG height = 2)
     {
-        // A 2 x 2 24-bit bitmap.
+        const DWORD pixels = DWORD((width * 3 + 3) / 4 * 4 * height);
         BITMAPFILEHEADER file = {0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-        BITMAPINFOHEADER info = {sizeof info, 2, 2, 1, 24, BI_RGB, 16, 0, 0, 0, 0};
-        file.bfSize = file.bfOffBits + 16;
+        BITMAPINFOHEADER info = {sizeof info, width, height, 1, 24, BI_RGB, pixels, 0, 0, 0, 0};
+        file.bfSize = file.bfOffBits + pixels;
         std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
         bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-        bytes.append(16, '\x80');
+        bytes.append(pixels, '\x80');
         return bytes;
     }
     // The frame stores the skin it starts with at the fixed paths shared with the user's programs.
@@ -286,6 +287,12 @@ TEST_F(FrameTest, ABatchNamesItsPictureAndItsEndKeepsTheSelection)
                 engine.m_deselectDone = false;
                 while (!release)
                     ::Sleep(5);
+                // Rewritten larger, as an optimize over the picture leaves it: the thumbnail is
+                // not remade per picture.
+                if (changes) {
+                    engine.m_refreshIcon = false;
+                    TempFolder::Put(path, Bitmap(8, 6));
+                }
             }
             return changes ? BatchItemResult::Done() : BatchItemResult::Unchanged();
         }));
@@ -304,6 +311,17 @@ TEST_F(FrameTest, ABatchNamesItsPictureAndItsEndKeepsTheSelection)
         for (int i = 0; i < list.GetItemCount(); ++i)
             EXPECT_NE(0u, list.GetItemState(i) & KQLS_SELECTED) << i;
         EXPECT_EQ(firstVisible, list.m_nFirstVisible);
+        // The rewritten pictures are read again: size for the status and the details, and the
+        // thumbnail with the picture's new sides.
+        const uint64_t size = changes ? Bitmap(8, 6).size() : Bitmap().size();
+        EXPECT_TRUE(PumpUntil([&] {
+            std::lock_guard<std::recursive_mutex> lock(list.m_folderBrowser.m_lock);
+            for (auto it = list.m_folderBrowser.m_lstFile.Begin(); it != list.m_folderBrowser.m_lstFile.End(); it.Next())
+                if (it->m_info.nFileSize != size || it->m_info.nWidth != (changes ? 8u : 2u))
+                    return false;
+            return true;
+        }));
+        EXPECT_EQ(2 * size, list.CountItems().totalSize);
     }
     list.StopBatchTask();
     CloseAllPopupWnd();

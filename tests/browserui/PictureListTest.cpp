@@ -459,13 +459,22 @@ TEST_F(PictureListTest, DeleteRemovesTheItemsOrSaysWhatIsMissing)
     EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
     EXPECT_EQ(List().GetItemCount(), 4);
 
+    // The question counts what goes, or names the one picture, and says when no recycle bin
+    // keeps them.
+    const std::wstring lost =
+        RecycleBinKeepsFiles(temp.Root().c_str()) ? L"" : L"\nNo recycle bin keeps them: they cannot be restored.";
     answer = IDYES;
     Command(ID_LIST_DELETE);
-    EXPECT_EQ(boxes.back(), L"Are you sure to delete the file(s) ?");
+    EXPECT_EQ(boxes.back(), L"Are you sure to delete the file(s) ?\n\n2 files and folders" + lost);
     EXPECT_FALSE(Exists(temp.At(L"a.bmp")));
     EXPECT_FALSE(Exists(temp.At(L"c.bmp")));
     EXPECT_EQ(List().GetItemCount(), 2);
     EXPECT_GE(Index(L"b.bmp"), 0);
+
+    Select({L"b.bmp"});
+    Command(ID_LIST_DELETE);
+    EXPECT_EQ(boxes.back(), L"Are you sure to delete the file(s) ?\n\nb.bmp" + lost);
+    EXPECT_FALSE(Exists(temp.At(L"b.bmp")));
 }
 
 TEST_F(PictureListTest, RenameKeepsTheExtensionAndRefusesBadNames)

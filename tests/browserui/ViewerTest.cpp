@@ -104,6 +104,11 @@ protected:
             frame->m_wndView.m_pTickCount = FakeTick;
             frame->m_pConfirmModify = Confirm;
             frame->m_pShowError = CatchError;
+            // The viewer's boxes are answered as the list's are.
+            frame->m_messageBox = [this](const wchar_t* text, UINT type) {
+                CPictureListView& list = main->m_wndList;
+                return list.m_messageBox ? list.m_messageBox(text, type) : IDCANCEL;
+            };
         }
         // Not PumpPending: an animation's timer keeps the queue busy.
         PumpFor(100);
