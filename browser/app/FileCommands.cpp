@@ -132,6 +132,7 @@ void FileCommands::SetTarget(CopyOrMove operation, const std::wstring& folder, c
 {
     lastOperation = operation;
     lastTarget = folder;
+    m_lastTargetName = name;
     SetCopyToMenuText(places.exportMenu ? places.exportMenu() : nullptr, OperationWord(operation), name.c_str());
 }
 
@@ -368,8 +369,11 @@ void FileCommands::UpdateMenus()
     // The first target, until a command chooses one: the Pictures folder.
     if (lastTarget.empty() && places.picturesFolder) {
         lastTarget = places.picturesFolder();
-        SetCopyToMenuText(menu, OperationWord(CopyOrMove::Copy), (L"\"" + TargetFolderName(lastTarget) + L"\"").c_str());
+        m_lastTargetName = L"\"" + TargetFolderName(lastTarget) + L"\"";
     }
+    // Written again at every update of the texts, so that it follows a change of language.
+    if (!lastTarget.empty())
+        SetCopyToMenuText(menu, OperationWord(lastOperation), m_lastTargetName.c_str());
     CopyMoveMenuFolders folders;
     folders.treeFolder = places.treeFolder ? places.treeFolder() : std::wstring();
     // Without a folder selected in the tree the first entry reads the last target; it is

@@ -130,9 +130,11 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
         const wchar_t* language;
         std::wstring batch, tile, exportText, fullScreen;
         bool ownFolderNames;
+        std::wstring lastOperate;
     } const steps[] = {
-        {L"Simplified Chinese", L"\u6279\u5904\u7406", L"\u91cd\u547d\u540d", L"\u5bfc\u51fa", L"\u5168\u5c4f", true},
-        {L"English", L"Batch", L"Rename", L"Export", L"Full Screen", false},
+        {L"Simplified Chinese", L"\u6279\u5904\u7406", L"\u91cd\u547d\u540d", L"\u5bfc\u51fa", L"\u5168\u5c4f", true,
+         L"\u79fb\u52a8\u5230 Target"},
+        {L"English", L"Batch", L"Rename", L"Export", L"Full Screen", false, L"Move to Target"},
     };
     CKQShellTree& tree = frame->m_wndPane.m_mainBar.m_tree;
     const struct {
@@ -148,6 +150,14 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
         ASSERT_NE(folder.item, nullptr);
         shellNames.push_back(tree.GetItemText(folder.item).GetString());
     }
+    // A target chosen: "Last operate" names it with the operation's word.
+    ASSERT_TRUE(::CreateDirectoryW(temp.At(L"Target").c_str(), nullptr));
+    theApp.m_fileCommands.pickFolder = [&](std::wstring& folder) {
+        folder = temp.At(L"Target");
+        return true;
+    };
+    theApp.m_fileCommands.ToPickedFolder(CopyOrMove::Move, {});
+    theApp.m_fileCommands.pickFolder = nullptr;
     for (const Step& step : steps) {
         SCOPED_TRACE(wcscmp(step.language, L"English") == 0 ? "English" : "Chinese");
         if (wcscmp(step.language, L"English") == 0) {
@@ -166,6 +176,10 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
         wchar_t text[64] = {};
         ::GetDlgItemTextW(frame->m_wndToolBar.GetSafeHwnd(), IDC_BAR_EXPORT, text, 64);
         EXPECT_EQ(std::wstring(text), step.exportText);
+        ::GetMenuStringW(theApp.GetExportMenu(), ID_EXPORT_LAST, text, 64, MF_BYCOMMAND);
+        EXPECT_EQ(std::wstring(text), step.lastOperate);
+        // The status bar's tips.
+        EXPECT_EQ(std::wstring(frame->m_pSort->GetToolTipText()), std::wstring(TranslateString(L"Sort")));
         CBCGPBaseRibbonElement* full = frame->m_wndRibbonBar.FindByID(ID_FULL_SCREEN);
         ASSERT_NE(full, nullptr);
         CClientDC dc(&frame->m_wndRibbonBar);
