@@ -174,7 +174,7 @@ void CBCGPOutlookWnd::Paint(CDC* pDC)
             }
             r.left += size + 8;
         }
-        pDC->SetTextColor(i == m_nActive ? manager->GetAccentColor() : globalData.clrBarText);
+        pDC->SetTextColor(manager->GetOutlookButtonTextColor(i == m_nActive));
         pDC->DrawText(tab.label, r, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
     pDC->SelectObject(old);

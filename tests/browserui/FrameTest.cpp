@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <iterator>
@@ -210,7 +211,8 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
             const wchar_t *chinese, *english;
         } items[] = {
             {IDR_MENU_LIST, ID_LIST_INVERT, 0, L"\u53cd\u5411\u9009\u62e9", L"Invert Selection"},
-            {IDR_MENU_LIST, ID_LIST_VIEW_FULL, 0, L"\u67e5\u770b\uff08\u5168\u5c4f\uff09", L"View (Full Screen)"},
+            {IDR_MENU_LIST, ID_LIST_VIEW, 0, L"\u89c6\u56fe", L"View"},
+            {IDR_MENU_LIST, ID_LIST_VIEW_FULL, 0, L"\u89c6\u56fe (\u5168\u5c4f)", L"View (Full Screen)"},
             {IDR_MENU_LIST, 0, 3, L"\u5904\u7406", L"Process"},
             {IDR_MENU_SORT, ID_SORT_NONE, 0, L"\u4e0d\u6392\u5e8f", L"No Sort"},
             {IDR_MENU_SORT, ID_SORT_ASCEND, 0, L"\u5347\u5e8f", L"Ascend"},
@@ -754,6 +756,15 @@ TEST_F(FrameTest, SkinColoursReachTheList)
         if (c.skin == 1)
             EXPECT_EQ(frame->m_wndList.m_clrBackground, RGB(50, 50, 50)) << "Black's list is dark";
     }
+    // The side pane's selected tab reads in every look: its label stands out from its ground.
+    const auto luma = [](COLORREF c) { return 0.299 * GetRValue(c) + 0.587 * GetGValue(c) + 0.114 * GetBValue(c); };
+    for (unsigned skin = 0; skin <= 6; ++skin) {
+        theApp.SetSkin(skin);
+        CBCGPVisualManager* look = CBCGPVisualManager::GetInstance();
+        const COLORREF ground = look->GetOutlookButtonColor(TRUE, FALSE);
+        EXPECT_GE(std::abs(luma(look->GetOutlookButtonTextColor(TRUE)) - luma(ground)), 85.0) << skin;
+    }
+    theApp.SetSkin(0);
 }
 
 // A picture named on the command line opens its folder with the picture selected.
