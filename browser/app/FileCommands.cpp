@@ -266,9 +266,18 @@ void FileCommands::AfterListOperation(const CopyMoveResult& result)
         list->PostUpdateView();
         if (places.afterMove)
             places.afterMove();
-    } else {
-        list->PostMessage(WM_LIST_REFRESH);
+        return;
     }
+    // Copies into the folder shown (beside their originals, under names of their own) are read
+    // in, the listed items kept; elsewhere the list only shows the items deselected.
+    std::wstring shown = list->GetCurrentFolder().GetString(), target = lastTarget;
+    for (std::wstring* path : {&shown, &target})
+        while (path->size() > 3 && path->back() == L'\\')
+            path->pop_back();
+    if (result.outcome == CopyMoveResult::Done && !shown.empty() && _wcsicmp(shown.c_str(), target.c_str()) == 0)
+        list->OpenFolder(shown.c_str(), true);
+    else
+        list->PostMessage(WM_LIST_REFRESH);
 }
 
 // ---- favourites, print, mail ----

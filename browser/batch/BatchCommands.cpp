@@ -196,7 +196,8 @@ bool BatchCommands::Run(BatchOperation operation)
     case BatchOperation::Organize:
         if (!m_dialogs.Organize(engine, current))
             return false;
-        if (engine.m_organizeMove == 1 && !ConfirmRenameFiles())
+        // Moved into other folders, the pictures leave the folder shown: the question says so.
+        if (engine.m_organizeMove == 1 && !ConfirmMoveFiles())
             return false;
         DeselectOutputFolder();
         return Start(

@@ -315,7 +315,7 @@ TEST_F(BatchCommandsTest, WhoIsAskedBeforeTheRun)
         {BatchOperation::Convert, 0, L"c:\\photos\\", false, 0, L"modify"},
         {BatchOperation::Convert, 0, L"C:\\Photos\\Out", false, 0, nullptr},
         {BatchOperation::Organize, 0, L"D:\\Out", false, 0, nullptr},
-        {BatchOperation::Organize, 0, L"D:\\Out", false, 1, L"rename"},
+        {BatchOperation::Organize, 0, L"D:\\Out", false, 1, L"move your files"},
         {BatchOperation::Rename, 0, L"", false, 0, L"rename"},
         {BatchOperation::Gray, 0, L"", false, 0, L"modify"},
         {BatchOperation::Rotate, 0, L"", false, 0, L"modify"},

@@ -240,6 +240,18 @@ TEST_F(FileCommandsTest, ACopyDeselectsAndAMoveRemoves)
     EXPECT_EQ(MenuText(Menu(), ID_EXPORT_LAST), L"Move to Target");
 }
 
+// A copy into the folder shown lands beside its original under a name of its own, and is
+// listed at once.
+TEST_F(FileCommandsTest, ACopyIntoTheFolderShownIsListed)
+{
+    AddFavorite(temp.Root(), L"Here");
+    Select({L"a.bmp"});
+    Command(ID_COPY_FAVORITE + 1);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(PumpUntil([&] { return List().GetItemCount() == 5 && !List().IsScanning(); }));
+    EXPECT_GE(Index(L"a.bmp"), 0);
+}
+
 TEST_F(FileCommandsTest, NothingSelectedTakesTheHoveredItemAndNothingHoveredDoesNothing)
 {
     AddFavorite(target.Root(), L"Target");

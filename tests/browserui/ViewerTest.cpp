@@ -802,6 +802,13 @@ TEST_F(ViewerTest, NavBarShowsFolderOnlyInAViewerOnlyStartAndCloseOnlyInFullScre
             bar.GetWindowRect(&place);
             frame->ScreenToClient(&place);
             EXPECT_EQ(client.top, place.top);
+            // Cleared by a click, then full screen left: the window has its bar and its strip.
+            click();
+            ASSERT_FALSE(view.m_bStripVisible);
+            frame->ToggleFullScreen();
+            PumpPending();
+            EXPECT_TRUE(bar.IsWindowVisible());
+            EXPECT_TRUE(view.m_bStripVisible) << "the strip stayed away";
         }
         app->m_bViewerOnly = false;
         frame->DestroyWindow();
