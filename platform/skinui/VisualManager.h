@@ -128,11 +128,6 @@ public:
     virtual void OnDrawAutoHideButton(CDC* pDC, CRect rect, DWORD dwAlignment, BOOL bHighlighted);
     virtual void OnDrawMiniFrame(CDC* pDC, CRect rectWindow, CRect rectCaption, BOOL bActive);
     virtual void OnFillOutlookButton(CDC* pDC, CRect rect, BOOL bActive, BOOL bHighlighted);
-    // An outlook-bar button's ground as OnFillOutlookButton fills it, and its label's colour on
-    // it: the front button's label takes the accent where it shows on its tint, else the bar's
-    // text.
-    virtual COLORREF GetOutlookButtonColor(BOOL bActive, BOOL bHighlighted);
-    virtual COLORREF GetOutlookButtonTextColor(BOOL bActive);
     // The look's accent: selections, focused frames, slider channels.
     virtual COLORREF GetAccentColor();
     // Whether the look draws its windows' captions itself over a glass frame; ours never do.

@@ -103,25 +103,14 @@ void CBCGPVisualManager::OnDrawMiniFrame(CDC* pDC, CRect rectWindow, CRect rectC
     pDC->FillSolidRect(rectCaption, bActive ? GetAccentColor() : skinui::Darker(globalData.clrBarFace, 0.04));
 }
 
-COLORREF CBCGPVisualManager::GetOutlookButtonColor(BOOL bActive, BOOL bHighlighted)
-{
-    if (bActive)
-        return skinui::Mix(globalData.clrBarFace, GetAccentColor(), 0.3);
-    if (bHighlighted)
-        return skinui::Mix(globalData.clrBarFace, GetAccentColor(), 0.15);
-    return globalData.clrBarFace;
-}
-
-COLORREF CBCGPVisualManager::GetOutlookButtonTextColor(BOOL bActive)
-{
-    if (!bActive)
-        return globalData.clrBarText;
-    return skinui::ReadableOn(GetAccentColor(), GetOutlookButtonColor(TRUE, FALSE), globalData.clrBarText);
-}
-
 void CBCGPVisualManager::OnFillOutlookButton(CDC* pDC, CRect rect, BOOL bActive, BOOL bHighlighted)
 {
-    pDC->FillSolidRect(rect, GetOutlookButtonColor(bActive, bHighlighted));
+    COLORREF fill = globalData.clrBarFace;
+    if (bActive)
+        fill = skinui::Mix(globalData.clrBarFace, GetAccentColor(), 0.3);
+    else if (bHighlighted)
+        fill = skinui::Mix(globalData.clrBarFace, GetAccentColor(), 0.15);
+    pDC->FillSolidRect(rect, fill);
     CRect line = rect;
     line.bottom = line.top + 1;
     pDC->FillSolidRect(line, skinui::Darker(globalData.clrBarFace, 0.12));

@@ -11,6 +11,7 @@
 #include <vector>
 #include "BoxAnswer.h"
 #include "CommandState.h"
+#include "OutlookLabel.h"
 #include "EditorAppTestSupport.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
@@ -756,14 +757,22 @@ TEST_F(FrameTest, SkinColoursReachTheList)
         if (c.skin == 1)
             EXPECT_EQ(frame->m_wndList.m_clrBackground, RGB(50, 50, 50)) << "Black's list is dark";
     }
-    // The side pane's selected tab reads in every look: its label stands out from its ground.
+    // The side pane's selected tab reads in every look: its label stands out from the ground
+    // the look fills it with.
     const auto luma = [](COLORREF c) { return 0.299 * GetRValue(c) + 0.587 * GetGValue(c) + 0.114 * GetBValue(c); };
+    CClientDC screen(frame);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 16, 16));
+    CBitmap* before = dc.SelectObject(&bitmap);
     for (unsigned skin = 0; skin <= 6; ++skin) {
         theApp.SetSkin(skin);
-        CBCGPVisualManager* look = CBCGPVisualManager::GetInstance();
-        const COLORREF ground = look->GetOutlookButtonColor(TRUE, FALSE);
-        EXPECT_GE(std::abs(luma(look->GetOutlookButtonTextColor(TRUE)) - luma(ground)), 85.0) << skin;
+        CBCGPVisualManager::GetInstance()->OnFillOutlookButton(&dc, CRect(0, 0, 16, 16), TRUE, FALSE);
+        const COLORREF ground = dc.GetPixel(8, 8);
+        EXPECT_GE(std::abs(luma(skinui::OutlookLabelColor(true)) - luma(ground)), 85.0) << skin;
     }
+    dc.SelectObject(before);
     theApp.SetSkin(0);
 }
 
