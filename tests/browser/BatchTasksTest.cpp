@@ -254,13 +254,13 @@ TEST_F(BatchPictureTasks, RemovingExifTurnsAPortraitUpright)
     ASSERT_TRUE(upright.RotateExif());
     ASSERT_EQ(20u, upright.GetWidth());
     // What a viewer shows of a written picture: turned by whatever orientation is left, if any.
-    const auto expectUpright = [](const std::wstring& path, const CxImage& shown) {
+    const auto expectUpright = [](const std::wstring& path, const CxImage& shown, double tolerance) {
         CZVImage written;
         ASSERT_TRUE(written.LoadFile(path.c_str()));
         ASSERT_TRUE(written.RotateExif());
         EXPECT_EQ(shown.GetWidth(), written.GetWidth());
         EXPECT_EQ(shown.GetHeight(), written.GetHeight());
-        EXPECT_LT(MeanDifference(shown, written), 10.0);
+        EXPECT_LT(MeanDifference(shown, written), tolerance);
     };
 
     // Converted without "Remove EXIF Data", into types with and without EXIF, under a
@@ -275,12 +275,14 @@ TEST_F(BatchPictureTasks, RemovingExifTurnsAPortraitUpright)
     struct Type {
         int index;
         const wchar_t* written;
+        double tolerance; // GIF's palette takes its toll
     };
-    for (const Type& type : {Type{3, L"out\\portrait.bmp"}, Type{4, L"out\\portrait.gif"}, Type{0, L"out\\portrait.jpg"}}) {
+    for (const Type& type : {Type{3, L"out\\portrait.bmp", 10}, Type{4, L"out\\portrait.gif", 24},
+                             Type{0, L"out\\portrait.jpg", 10}}) {
         SCOPED_TRACE(std::string(type.written, type.written + wcslen(type.written)));
         m_engine.m_outputType = type.index;
         ASSERT_EQ(BATCH_ITEM_DONE, Convert(L"in\\portrait.jpg").result);
-        expectUpright(m_folder.At(type.written), limited);
+        expectUpright(m_folder.At(type.written), limited, type.tolerance);
     }
 
     m_engine.m_limitSize = false;
@@ -288,7 +290,7 @@ TEST_F(BatchPictureTasks, RemovingExifTurnsAPortraitUpright)
     m_engine.m_overwriteOriginal = 1;
     m_engine.m_removeExif = true;
     ASSERT_EQ(BATCH_ITEM_DONE, OptimizeImages(m_engine, In(), 0, m_folder.At(L"in\\portrait.jpg").c_str()).result);
-    expectUpright(m_folder.At(L"in\\portrait.jpg"), upright);
+    expectUpright(m_folder.At(L"in\\portrait.jpg"), upright, 8.0);
 }
 
 TEST_F(BatchPictureTasks, AnimationsAreNotRewrittenInPlace)

@@ -154,12 +154,13 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
     }
     // A target chosen: "Last operate" names it with the operation's word.
     ASSERT_TRUE(::CreateDirectoryW(temp.At(L"Target").c_str(), nullptr));
+    const auto picker = theApp.m_fileCommands.pickFolder;
     theApp.m_fileCommands.pickFolder = [&](std::wstring& folder) {
         folder = temp.At(L"Target");
         return true;
     };
     theApp.m_fileCommands.ToPickedFolder(CopyOrMove::Move, {});
-    theApp.m_fileCommands.pickFolder = nullptr;
+    theApp.m_fileCommands.pickFolder = picker;
     for (const Step& step : steps) {
         SCOPED_TRACE(wcscmp(step.language, L"English") == 0 ? "English" : "Chinese");
         if (wcscmp(step.language, L"English") == 0) {
@@ -384,6 +385,7 @@ TEST_F(FrameTest, APictureABatchRenamedOrMovedAwayIsListedAsItIsNow)
     EXPECT_TRUE(PumpUntil([&] { return HasThumbnail(list, L"sea.bmp"); }));
 
     // Listing the sub-folders' pictures too: a picture renamed in its sub-folder stays listed.
+    ASSERT_TRUE(::CreateDirectoryW(temp.At(L"sub").c_str(), nullptr));
     ASSERT_TRUE(TempFolder::Put(temp.At(L"sub\\a.bmp"), std::string(Bitmap())));
     list.m_folderBrowser.StopSearch();
     list.m_folderBrowser.m_bRecursive = true;
