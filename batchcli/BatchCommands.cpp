@@ -55,10 +55,13 @@ RGBQUAD Colour(const wchar_t* text)
 // The shared frame after the argument check: the picture is read whole before the output,
 // which may be the input itself, is written. The operation answers whether every step of it
 // succeeded. The operations work on one frame, so a picture of several is refused.
+// The output is written in the type its extension names, else in the input's.
 template <class Operation>
 bool RunFramed(const wchar_t* word, const wchar_t* input, const wchar_t* output, Operation operation)
 {
-    const DWORD imageType = ImageTypeFromExtension(input);
+    DWORD imageType = ImageTypeFromExtension(output);
+    if (imageType == CXIMAGE_FORMAT_UNKNOWN)
+        imageType = ImageTypeFromExtension(input);
     printf("Loading\r\n");
     CZVImage picture;
     if (!picture.LoadFile(input)) {

@@ -1,6 +1,6 @@
 // Console batch processor: KQBatch.exe CMD_STRING InFileName OutFileName ... /Switch1 /Switch2
-// The browser starts it once per picture and reads neither its output nor its exit code, which
-// is always 0.
+// The browser starts it once per picture. It ends with 0 when the command completed and with 1
+// otherwise; every failure prints a line "Error : ..." first, which the browser reports.
 #include "KQBatch.h"
 #include <clocale>
 #include <cstdio>
@@ -67,8 +67,10 @@ bool CKQBatch::Run(const wchar_t** argv, int argc)
         return false;
     }
     const BATCH_COMMAND* command = FindBatchCommand(argv[0]);
-    if (!command || !command->handler)
+    if (!command || !command->handler || command->handler == NoOpBatchCommand) {
+        printf("Error : The command is not supported: %ls\n", argv[0]);
         return false;
+    }
     if (!MayWrite(argv[1], argv[2]))
         return false;
     return command->handler(argv[1], argv[2], argv + 3, argc - 3, command->param);
@@ -94,13 +96,17 @@ ALT::TString<wchar_t, 0, 8> JoinArguments(const wchar_t* const* args, int count)
 
 bool ParseAndRun(const wchar_t* const* args, int count)
 {
-    return theApp.Parse(JoinArguments(args, count).GetString());
+    if (theApp.Parse(JoinArguments(args, count).GetString()))
+        return true;
+    // A refused switch: the parser says which.
+    if (*theApp.GetError())
+        printf("Error : %ls\n", theApp.GetError());
+    return false;
 }
 
 int wmain(int argc, wchar_t** argv)
 {
     // Paths are printed through the narrow runtime output, converted by this locale.
     _wsetlocale(LC_ALL, L"chs");
-    ParseAndRun(argv + 1, argc > 0 ? argc - 1 : 0);
-    return 0;
+    return ParseAndRun(argv + 1, argc > 0 ? argc - 1 : 0) ? 0 : 1;
 }

@@ -43,3 +43,12 @@ bool DeleteFileToRecycleBin(SHFILEOPSTRUCTW& op, const wchar_t* path)
     one.Insert(path ? path : L"");
     return DeleteToRecycleBin(op, one);
 }
+
+bool RecycleBinKeepsFiles(const wchar_t* path)
+{
+    if (!path || !*path)
+        return false;
+    SHQUERYRBINFO info = {};
+    info.cbSize = sizeof info;
+    return SUCCEEDED(::SHQueryRecycleBinW(path, &info));
+}

@@ -14,6 +14,9 @@ ZVUILIB_API void InitShellFileOp(SHFILEOPSTRUCTW& op);
 // True when every path went; a set without a path deletes nothing and fails.
 ZVUILIB_API bool DeleteToRecycleBin(SHFILEOPSTRUCTW& op, const KQPathSet& paths);
 ZVUILIB_API bool DeleteFileToRecycleBin(SHFILEOPSTRUCTW& op, const wchar_t* path);
+// Whether the volume of path has a recycle bin that keeps what is deleted there; without one
+// the shell's delete removes the files for good.
+ZVUILIB_API bool RecycleBinKeepsFiles(const wchar_t* path);
 
 namespace recyclebin {
 // The shell's list form: each non-empty path ended by a zero, then one more zero.

@@ -77,8 +77,13 @@ void CLumivoShowsShellBreadcrumb::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CLumivoShowsShellBreadcrumb::OnSelectionChanged(HBREADCRUMBITEM hSelectedItem)
 {
-    if (m_bFollowing || (m_pList && m_pList->IsBatchRunning()))
+    if (m_bFollowing)
         return;
+    if (m_pList && m_pList->IsBatchRunning()) {
+        // The list stays on the folder the run reads, and so does the path shown.
+        FollowPath(m_pList->GetCurrentFolder());
+        return;
+    }
     // Computer, Network: no path for the list to scan; the tree's item of the step shows it.
     wchar_t path[MAX_PATH] = {};
     LPCITEMIDLIST pidl = GetShellItem(hSelectedItem);

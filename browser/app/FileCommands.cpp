@@ -132,6 +132,7 @@ void FileCommands::SetTarget(CopyOrMove operation, const std::wstring& folder, c
 {
     lastOperation = operation;
     lastTarget = folder;
+    m_lastTargetName = name;
     SetCopyToMenuText(places.exportMenu ? places.exportMenu() : nullptr, OperationWord(operation), name.c_str());
 }
 
@@ -265,9 +266,18 @@ void FileCommands::AfterListOperation(const CopyMoveResult& result)
         list->PostUpdateView();
         if (places.afterMove)
             places.afterMove();
-    } else {
-        list->PostMessage(WM_LIST_REFRESH);
+        return;
     }
+    // Copies into the folder shown (beside their originals, under names of their own) are read
+    // in, the listed items kept; elsewhere the list only shows the items deselected.
+    std::wstring shown = list->GetCurrentFolder().GetString(), target = lastTarget;
+    for (std::wstring* path : {&shown, &target})
+        while (path->size() > 3 && path->back() == L'\\')
+            path->pop_back();
+    if (result.outcome == CopyMoveResult::Done && !shown.empty() && _wcsicmp(shown.c_str(), target.c_str()) == 0)
+        list->OpenFolder(shown.c_str(), true);
+    else
+        list->PostMessage(WM_LIST_REFRESH);
 }
 
 // ---- favourites, print, mail ----
@@ -368,8 +378,11 @@ void FileCommands::UpdateMenus()
     // The first target, until a command chooses one: the Pictures folder.
     if (lastTarget.empty() && places.picturesFolder) {
         lastTarget = places.picturesFolder();
-        SetCopyToMenuText(menu, OperationWord(CopyOrMove::Copy), (L"\"" + TargetFolderName(lastTarget) + L"\"").c_str());
+        m_lastTargetName = L"\"" + TargetFolderName(lastTarget) + L"\"";
     }
+    // Written again at every update of the texts, so that it follows a change of language.
+    if (!lastTarget.empty())
+        SetCopyToMenuText(menu, OperationWord(lastOperation), m_lastTargetName.c_str());
     CopyMoveMenuFolders folders;
     folders.treeFolder = places.treeFolder ? places.treeFolder() : std::wstring();
     // Without a folder selected in the tree the first entry reads the last target; it is

@@ -82,6 +82,8 @@ public:
     std::wstring lastTarget;
 
 private:
+    // How "Last operate" names lastTarget.
+    std::wstring m_lastTargetName;
     // The folders the menu's entries name as it was built last: the tree's, then the favourites'.
     std::wstring m_menuTreeFolder;
     std::vector<std::wstring> m_menuFavorites;

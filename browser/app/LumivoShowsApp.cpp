@@ -358,14 +358,19 @@ void CLumivoShowsApp::TranslateMenus()
         SetMenuText(main, 2, TRUE, TranslateString(L"Language"));
         SetMenuText(main, 3, TRUE, TranslateString(L"Help"));
     }
-    // The batch entries of the list menu; convert's reads "Resize && Convert".
-    if (HMENU list = menus->GetMenuById(IDR_MENU_LIST))
+    // The batch entries of the list menu; convert's reads "Resize && Convert". The second view
+    // entry is the first's word with "Full Screen", so that both read alike.
+    if (HMENU list = menus->GetMenuById(IDR_MENU_LIST)) {
         for (const BatchOperationInfo& info : kBatchOperations) {
             CString text = TranslateString(info.label);
             if (info.operation == BatchOperation::Convert)
                 text.Format(L"%s && %s", TranslateString(L"Resize"), TranslateString(L"Convert"));
             SetMenuText(list, info.command, FALSE, text);
         }
+        CString full;
+        full.Format(L"%s (%s)", TranslateString(L"View"), TranslateString(L"Full Screen"));
+        SetMenuText(list, ID_LIST_VIEW_FULL, FALSE, full);
+    }
     for (UINT menuId : {IDR_MENU_MAIN, IDR_MENU_SKIN})
         if (HMENU menu = menus->GetMenuById(menuId))
             for (size_t i = 0; i < sizeof kSkinCommands / sizeof kSkinCommands[0]; ++i)

@@ -628,12 +628,18 @@ void CMainFrame::UpdateTexts()
         full->SetText(text);
         full->SetToolTipText(text);
     }
-    m_pSmallFilter->SetText(Translated(L"Small File Filter"));
-    m_pLoadAni->SetText(Translated(L"Loading Animate"));
-    m_pSort->SetText(Translated(L"Sort"));
-    m_pIconContent->SetText(Translated(L"Icon Content"));
-    m_pIconSize->SetText(Translated(L"Icon Size"));
-    m_pCancel->SetText(Translated(L"Cancel"));
+    // The panes' tips read as their texts (the status bar's labels stay the English names).
+    const struct {
+        CBCGPBaseRibbonElement* element;
+        const wchar_t* text;
+    } panes[] = {
+        {m_pSmallFilter, L"Small File Filter"}, {m_pLoadAni, L"Loading Animate"}, {m_pSort, L"Sort"},
+        {m_pIconContent, L"Icon Content"},      {m_pIconSize, L"Icon Size"},     {m_pCancel, L"Cancel"},
+    };
+    for (const auto& pane : panes) {
+        pane.element->SetText(Translated(pane.text));
+        pane.element->SetToolTipText(Translated(pane.text));
+    }
     if (CLumivoShowsApp* app = GetLumivoShowsApp()) {
         app->TranslateMenus();
         app->UpdateCopyMoveMenus();

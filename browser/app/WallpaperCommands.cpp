@@ -66,13 +66,20 @@ bool ResizePictureFile(const wchar_t* path, const ResizeQuestions& questions)
 {
     CZVImage picture;
     picture.SetRetreiveAllFrames(true);
-    if (!path || !picture.LoadFile(path) || !picture.IsValid())
+    if (!path || !picture.LoadFile(path) || !picture.IsValid()) {
+        if (questions.tell)
+            questions.tell(TranslateString(L"The picture cannot be read"));
         return false;
+    }
     if (picture.GetNumFrames() > 1) {
         if (questions.tell)
             questions.tell(TranslateString(L"An animated picture cannot be resized here"));
         return false;
     }
+    // The sides offered and written are those shown: a phone photo is turned upright by its
+    // tag first, which the file then reads as upright.
+    if (!picture.RotateExif())
+        return false;
     int width = int(picture.GetWidth());
     int height = int(picture.GetHeight());
     int resolution = int(picture.GetXDPI());

@@ -146,17 +146,18 @@ bool BatchCommands::Start(BatchOperation operation, CBatchEngine::BatchTask task
 
 bool BatchCommands::RunFromTile(BatchOperation operation)
 {
-    if (m_host.IsOnline()) {
-        m_host.ShowNote(TranslateString(L"Only support local files"));
-        return false;
-    }
-    if (m_host.Engine().IsOperateDisabled(true))
+    if (!m_host.IsOnline() && m_host.Engine().IsOperateDisabled(true))
         return false;
     return Run(operation);
 }
 
 bool BatchCommands::Run(BatchOperation operation)
 {
+    // Online pictures are the server's: every route says so before a dialog opens.
+    if (m_host.IsOnline()) {
+        m_host.ShowNote(TranslateString(L"Only support local files"));
+        return false;
+    }
     if (!CheckHoverPictureFile())
         return false;
     CBatchEngine& engine = m_host.Engine();
@@ -195,7 +196,8 @@ bool BatchCommands::Run(BatchOperation operation)
     case BatchOperation::Organize:
         if (!m_dialogs.Organize(engine, current))
             return false;
-        if (engine.m_organizeMove == 1 && !ConfirmRenameFiles())
+        // Moved into other folders, the pictures leave the folder shown: the question says so.
+        if (engine.m_organizeMove == 1 && !ConfirmMoveFiles())
             return false;
         DeselectOutputFolder();
         return Start(

@@ -38,7 +38,6 @@ struct BatchItemResult {
     }
 };
 
-// KQBatch keeps exiting with 0 whatever happened, so a picture is done only when the program
-// started, ended with 0 and printed "Complete"; its "Error : " line, when there is one, is the
-// reason of a failure.
+// A picture is done only when KQBatch started, ended with 0 and printed "Complete"; its
+// "Error : " line, when there is one, is the reason of a failure, else its exit code.
 BatchItemResult JudgeKQBatchRun(const CaptureResult& run);

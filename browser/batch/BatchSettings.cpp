@@ -106,7 +106,7 @@ void BatchConvertSettings::Save(ProfileStore& profile, const wchar_t* section) c
         profile.WriteInt(section, L"RemoveEXIF", removeExif ? 1 : 0);
 }
 
-const wchar_t* PrepareOutputFolder(const std::wstring& folder)
+const wchar_t* CheckOutputFolder(const std::wstring& folder)
 {
     // A full path: a drive and its backslash, or a share.
     const bool drive = folder.size() >= 3 && folder[1] == L':' && (folder[2] == L'\\' || folder[2] == L'/') &&
@@ -117,5 +117,24 @@ const wchar_t* PrepareOutputFolder(const std::wstring& folder)
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return (attributes & FILE_ATTRIBUTE_READONLY) ? L"Folder is readonly" : nullptr;
-    return GetLocalFileIO().MakeDirTree(folder.c_str()) ? nullptr : L"Fail to create folder";
+    // To be made: what is there of the path must be folders.
+    std::wstring part = folder;
+    for (;;) {
+        const size_t slash = part.find_last_of(L"\\/");
+        if (slash == std::wstring::npos || slash < 3)
+            return nullptr;
+        part.resize(slash);
+        const DWORD above = GetFileAttributesW(part.c_str());
+        if (above != INVALID_FILE_ATTRIBUTES)
+            return (above & FILE_ATTRIBUTE_DIRECTORY) ? nullptr : L"Fail to create folder";
+    }
+}
+
+const wchar_t* PrepareOutputFolder(const std::wstring& folder)
+{
+    if (const wchar_t* problem = CheckOutputFolder(folder))
+        return problem;
+    return GetLocalFileIO().IsDir(folder.c_str()) || GetLocalFileIO().MakeDirTree(folder.c_str())
+               ? nullptr
+               : L"Fail to create folder";
 }

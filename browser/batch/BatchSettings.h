@@ -58,3 +58,6 @@ extern const wchar_t kOptimizeSection[];
 // folder, or one that cannot be made is refused with the untranslated reason ("Fail to create
 // folder", "Folder is readonly"); null when the folder is there to write into.
 const wchar_t* PrepareOutputFolder(const std::wstring& folder);
+// The same refusals for a folder made later, by the run: a folder missing yet whose path leads
+// through folders passes and is not made.
+const wchar_t* CheckOutputFolder(const std::wstring& folder);

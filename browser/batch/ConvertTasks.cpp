@@ -121,11 +121,12 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
     if (inPlace && image.GetNumFrames() > 1)
         return BatchItemResult::Failed(L"The picture has several frames and was left as it is");
     const bool jpegSource = image.GetType() == CXIMAGE_FORMAT_JPG;
-    if (engine.m_removeExif) {
-        // Without its orientation tag a turned photo would lie on its side.
-        image.RotateExif();
+    // The picture is worked on as it is shown: a phone photo's tag turns it upright first, so
+    // the limit meets the sides seen and a type without EXIF (BMP, GIF, PNG) keeps it upright;
+    // where EXIF is written its tag says so.
+    image.RotateExif();
+    if (engine.m_removeExif)
         image.DisableEXIF();
-    }
     if (engine.m_limitSize && !image.ResampleInFrame(engine.m_maxWidth, engine.m_maxHeight))
         return BatchItemResult::Failed(L"The picture cannot be resized");
 
@@ -184,17 +185,33 @@ bool RewritesInPlace(const CBatchEngine& engine, const wchar_t* path)
     return engine.m_overwriteOriginal == 1 && GetTypeFromFileName(path) == BatchImageTypeAt(engine.m_outputType).code;
 }
 
+// Where the run writes the picture: over itself, beside it or into the output folder.
+bool RunTargetPath(const CBatchEngine& engine, const std::wstring& currentFolder, const wchar_t* path,
+                   const wchar_t* extension, std::wstring& target)
+{
+    if (RewritesInPlace(engine, path)) {
+        target = path;
+        return true;
+    }
+    return MakeBatchTargetPath(path, currentFolder, engine.m_outputFolder, engine.m_overwriteOriginal == 1, extension,
+                               target);
+}
+
+// How a picture whose target is itself is treated; any other target is a new file. An output
+// folder that is the folder shown, or above a picture's sub-folder, lands on the picture too.
+KeepOriginal KeepFor(const wchar_t* path, const std::wstring& target, KeepOriginal keep)
+{
+    return SamePath(path, target) ? keep : KeepOriginal::Never;
+}
+
 BatchItemResult RunPictureTask(CBatchEngine& engine, const std::wstring& currentFolder, const wchar_t* path,
                                const wchar_t* extension, KeepOriginal keep)
 {
     engine.m_refreshIcon = false;
-    if (RewritesInPlace(engine, path))
-        return SaveOptimizedImage(engine, path, path, keep);
     std::wstring target;
-    if (!MakeBatchTargetPath(path, currentFolder, engine.m_outputFolder, engine.m_overwriteOriginal == 1, extension,
-                             target))
+    if (!RunTargetPath(engine, currentFolder, path, extension, target))
         return BatchItemResult::Failed(L"The target path is too long");
-    return SaveOptimizedImage(engine, path, target, KeepOriginal::Never);
+    return SaveOptimizedImage(engine, path, target, KeepFor(path, target, keep));
 }
 
 } // namespace
@@ -233,8 +250,12 @@ BatchItemResult OptimizeImages(CBatchEngine& engine, const std::wstring& current
     target += L"\\_KQOptimized_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
               std::to_wstring(GetCurrentThreadId()) + L"." + extension;
     DeleteFileW(target.c_str());
-    BatchItemResult result =
-        SaveOptimizedImage(engine, path, target, RewritesInPlace(engine, path) ? KeepOriginal::UnlessSmaller : KeepOriginal::Never);
+    // Measured as the real run would keep it.
+    std::wstring runTarget;
+    const KeepOriginal keep = RunTargetPath(engine, currentFolder, path, extension, runTarget)
+                                  ? KeepFor(path, runTarget, KeepOriginal::UnlessSmaller)
+                                  : KeepOriginal::Never;
+    BatchItemResult result = SaveOptimizedImage(engine, path, target, keep);
     DeleteFileW(target.c_str());
     result.changed = false; // only measured
     return result;

@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CDlgBatchOutput, CKQDialog)
     ON_EN_CHANGE(IDC_BO_WIDTH, OnSizeTyped)
     ON_EN_CHANGE(IDC_BO_HEIGHT, OnSizeTyped)
     ON_EN_CHANGE(IDC_BO_QUALITY, OnQualityTyped)
+    ON_CBN_SELCHANGE(IDC_BO_TYPE, EnableControls)
 END_MESSAGE_MAP()
 
 namespace {
@@ -115,6 +116,11 @@ void CDlgBatchOutput::EnableControls()
     const BOOL limit = IsDlgButtonChecked(IDC_BO_LIMIT) == BST_CHECKED;
     for (int id : {IDC_BO_RES_SLIDER, IDC_BO_RES_LABEL, IDC_BO_WIDTH, IDC_BO_HEIGHT, IDC_BO_SIZE_X})
         GetDlgItem(id)->EnableWindow(limit);
+    // PNG, BMP and GIF are written without a quality.
+    const int type = static_cast<CComboBox*>(GetDlgItem(IDC_BO_TYPE))->GetCurSel();
+    const BOOL quality = BatchImageTypeHasQuality(type < 0 ? 0 : type);
+    for (int id : {IDC_BO_QUALITY_LABEL, IDC_BO_QUALITY_SLIDER, IDC_BO_QUALITY_VALUE, IDC_BO_QUALITY})
+        GetDlgItem(id)->EnableWindow(quality);
 }
 
 void CDlgBatchOutput::OnHScroll(UINT, UINT, CScrollBar* pScrollBar)

@@ -7,6 +7,7 @@
 #include "DlgControls.h"
 #include "LumivoShowsIds.h"
 #include "BatchSettings.h"
+#include "ColorOrganizeTasks.h"
 #include "KQNumEdit.h"
 #include "KQPicListView.h"
 #include "ZVImage.h"
@@ -35,12 +36,20 @@ void ReadMissingPictureSizes(CKQPicListView& list)
     }
     list.Unlock();
     for (const auto& [index, path] : missing) {
-        // Decoded at the smallest scale the format allows: only the file's size is wanted.
-        CZVImage picture;
-        picture.SetShrinkOnLoad(1, 1, true);
+        // The header says the size of the common types without a decode, which for a large
+        // PNG would hold the window for a while; the others are decoded at the smallest scale
+        // the format allows.
         IMAGR_FILE_INFO read = {};
-        if (!picture.LoadFile(path.c_str()) || !CKQListFile::GetImageInfo(&picture, read))
-            continue;
+        unsigned width = 0, height = 0;
+        if (ReadPictureHeaderSize(path.c_str(), width, height)) {
+            read.nWidth = width;
+            read.nHeight = height;
+        } else {
+            CZVImage picture;
+            picture.SetShrinkOnLoad(1, 1, true);
+            if (!picture.LoadFile(path.c_str()) || !CKQListFile::GetImageInfo(&picture, read))
+                continue;
+        }
         list.Lock();
         KQ_PIC_LIST_ITEM item = {};
         // The folder may have been read again meanwhile: the size goes to the same file only.

@@ -57,8 +57,9 @@ void CDlgOrganize::Finish(int organizeBy)
 {
     CString folder;
     GetDlgItemText(IDC_OG_FOLDER, folder);
-    // The pictures would be copied or moved to where the user would not look for them.
-    if (const wchar_t* problem = PrepareOutputFolder(folder.GetString())) {
+    // The pictures would be copied or moved to where the user would not look for them. The
+    // folder itself is made by the run, once the user has confirmed it.
+    if (const wchar_t* problem = CheckOutputFolder(folder.GetString())) {
         BCGPMessageBox(m_hWnd, TranslateString(problem), TranslateString(L"Organize"), MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -102,16 +102,21 @@ void CPictureListView::ViewCurrentItem()
         ShowFullPicture(index - CountItems().folders);
 }
 
+// An online picture is opened at its cached file (fetched first when it is not there yet).
 void CPictureListView::OpenFolderInExplorer()
 {
     const int index = CKQPicListView::GetHoverItem(false, true);
     std::wstring parameters;
-    if (index < 0)
+    if (index < 0) {
         parameters = m_strFolder.GetString();
-    else if (GetItemState(index) & KQLS_FOLDER)
+    } else if (GetItemState(index) & KQLS_FOLDER) {
         parameters = Quoted(GetItemFullFileName(index).GetString());
-    else
-        parameters = L"/select," + Quoted(GetItemFullFileName(index).GetString());
+    } else {
+        const String file = GetCommandFileName(index);
+        if (file.IsEmpty())
+            return;
+        parameters = L"/select," + Quoted(file.GetString());
+    }
     RunAndWait(L"explorer", parameters.c_str(), false);
 }
 
@@ -119,12 +124,16 @@ void CPictureListView::OpenFolderInBrowser()
 {
     const int index = CKQPicListView::GetHoverItem(false, true);
     std::wstring folder;
-    if (index < 0)
+    if (index < 0) {
         folder = m_strFolder.GetString();
-    else if (GetItemState(index) & KQLS_FOLDER)
+    } else if (GetItemState(index) & KQLS_FOLDER) {
         folder = GetItemFullFileName(index).GetString();
-    else
-        folder = FolderOf(GetItemFullFileName(index).GetString());
+    } else {
+        const String file = GetCommandFileName(index);
+        if (file.IsEmpty())
+            return;
+        folder = FolderOf(file.GetString());
+    }
     wchar_t self[MAX_PATH] = {};
     const DWORD n = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
@@ -363,7 +372,15 @@ void CPictureListView::OnContextMenu(CWnd*, CPoint pos)
 void CPictureListView::ResizeCurrentPicture()
 {
     const int index = CurrentPicture();
-    if (index < 0 || !EnsureEditor())
+    if (index < 0)
+        return;
+    // An online picture on disk is the client's cached copy, which the next fetch replaces: a
+    // size written there would be lost, and the list would show the server's picture anyway.
+    if (m_bOnline) {
+        Note(TranslateString(L"Only support local files"));
+        return;
+    }
+    if (!EnsureEditor())
         return;
     const String path = GetItemFullFileName(index);
     SetHandedOver(path.GetString());

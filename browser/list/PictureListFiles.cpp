@@ -184,6 +184,27 @@ void CPictureListView::Paste()
     AfterFileChange();
 }
 
+std::wstring CPictureListView::DeleteQuestion(const KQPathSet& paths)
+{
+    std::wstring question = TranslateString(L"Are you sure to delete the file(s) ?");
+    if (paths.GetCount() == 0)
+        return question;
+    const wchar_t* first = paths.Begin().GetKey().GetString();
+    question += L"\n\n";
+    if (paths.GetCount() == 1) {
+        question += GetFileNamePart(first);
+    } else {
+        wchar_t count[64] = {};
+        _snwprintf(count, 63, TranslateString(L"%d files and folders"), int(paths.GetCount()));
+        question += count;
+    }
+    if (!RecycleBinKeepsFiles(first)) {
+        question += L"\n";
+        question += TranslateString(L"No recycle bin keeps them: they cannot be restored.");
+    }
+    return question;
+}
+
 void CPictureListView::DeleteFiles()
 {
     const int current = GetCurrentItem(true);
@@ -191,13 +212,13 @@ void CPictureListView::DeleteFiles()
         Ask(TranslateString(L"Please select picture files"), MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (Ask(TranslateString(L"Are you sure to delete the file(s) ?"), MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
     KQPathSet paths;
     paths.Insert(BrowserString(GetItemFullFileName(current).GetString()));
     if (GetItemState(current) & KQLS_SELECTED)
         for (int i = GetNextSelectItem(current); i >= 0; i = GetNextSelectItem(i))
             paths.Insert(BrowserString(GetItemFullFileName(i).GetString()));
+    if (Ask(DeleteQuestion(paths).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     if (m_recycle)
         m_recycle(paths);
     // Only what is gone leaves the list: a file the shell kept stays listed.

@@ -431,9 +431,11 @@ bool CPictureListView::ReloadHandedOver()
 // ---------------------------------------------------------------------------------------------
 // The batch engine's host
 
+// A run in progress: a finished run keeps its thread until the next one, and a stopping run
+// no longer reads the folder.
 bool CPictureListView::IsBatchRunning() const
 {
-    return m_batch->m_batchThread != nullptr;
+    return m_batch->m_batchThread != nullptr && !m_batch->m_stopBatch.load();
 }
 
 bool CPictureListView::IsBatchStopping() const
@@ -470,15 +472,19 @@ LRESULT CPictureListView::OnBatchItemDone(WPARAM, LPARAM lParam)
     const int index = FindItemByPath(done->listItem.path.c_str());
     if (index < 0)
         return 0;
-    // A renamed picture keeps its entry under the new name; one moved out of the folder (an
-    // organize move) leaves the list. Either before its thumbnail is touched, which would read
-    // the old name that is no longer there.
+    // A renamed picture keeps its entry under the new name, in the root or, in the Penetrate
+    // Folder mode, in its sub-folder; one moved to another folder (an organize move) leaves the
+    // list, and the run's end reads the folder again. Either before its thumbnail is touched,
+    // which would read the old name that is no longer there.
     if (!done->newPath.empty()) {
-        const size_t slash = done->newPath.find_last_of(L'\\');
-        const std::wstring folder = slash == std::wstring::npos ? std::wstring() : done->newPath.substr(0, slash);
-        const std::wstring listed = m_strFolder.GetString() ? m_strFolder.GetString() : L"";
-        if (folder.size() == listed.size() && IsPathInFolder(listed.c_str(), folder.c_str())) {
-            m_folderBrowser.Rename(index, done->newPath.c_str() + slash + 1);
+        const auto folderOf = [](const std::wstring& path) {
+            const size_t slash = path.find_last_of(L'\\');
+            return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+        };
+        const std::wstring folder = folderOf(done->newPath);
+        const std::wstring was = folderOf(done->listItem.path);
+        if (folder.size() == was.size() && IsPathInFolder(was.c_str(), folder.c_str())) {
+            m_folderBrowser.Rename(index, done->newPath.c_str() + (folder.empty() ? 0 : folder.size() + 1));
         } else {
             Lock();
             DeleteItem(index, false, false);

@@ -68,6 +68,9 @@ public:
         uint64_t totalSize = 0;
     };
     FolderCounts CountItems();
+    // The question before a delete: it names the one file or counts them, and says when no
+    // recycle bin keeps them.
+    static std::wstring DeleteQuestion(const KQPathSet& paths);
     // Reads the folder once the messages waiting now are handled; keepItems keeps the listed
     // entries and their thumbnails while the folder is read again.
     void OpenFolder(const wchar_t* folder, bool keepItems = false);

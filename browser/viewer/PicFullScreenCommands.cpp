@@ -73,15 +73,16 @@ void CPicFullScreenFrame::DeleteShownPicture()
     const int index = m_wndView.GetCurrent();
     if (!list || !list->GetSafeHwnd() || index < 0 || list->IsOperateDisabled(1))
         return;
-    // Asked here once; the list's own delete, which asks again, is not used.
-    const CString question = TranslateString(L"Are you sure to delete the file(s) ?");
-    const int answer = list->m_messageBox ? list->m_messageBox(question, MB_YESNO | MB_ICONQUESTION)
-                                          : BCGPMessageBox(GetSafeHwnd(), question, nullptr, MB_YESNO | MB_ICONQUESTION);
-    if (answer != IDYES)
-        return;
+    // Asked here once, over the viewer; the list's own delete, which asks again, is not used.
     const std::wstring path = m_wndView.GetPath();
     KQPathSet paths;
     paths.Insert(BrowserString(path.c_str()));
+    const std::wstring question = CPictureListView::DeleteQuestion(paths);
+    const UINT type = MB_YESNO | MB_ICONQUESTION;
+    const int answer = m_messageBox ? m_messageBox(question.c_str(), type)
+                                    : BCGPMessageBox(GetSafeHwnd(), question.c_str(), nullptr, type);
+    if (answer != IDYES)
+        return;
     if (list->m_recycle)
         list->m_recycle(paths);
     // A file the shell kept stays, and so does its picture.
@@ -130,8 +131,8 @@ void CPicFullScreenFrame::RenameShownPicture()
     if (target == path)
         return;
     auto tell = [&](const CString& message) {
-        if (list && list->m_messageBox)
-            list->m_messageBox(message, MB_OK | MB_ICONERROR);
+        if (m_messageBox)
+            m_messageBox(message, MB_OK | MB_ICONERROR);
         else
             BCGPMessageBox(GetSafeHwnd(), message, nullptr, MB_OK | MB_ICONERROR);
     };
@@ -181,6 +182,11 @@ void CPicFullScreenFrame::HandOff(HandOffMode mode)
 void CPicFullScreenFrame::ResizeShownPicture()
 {
     CPictureListView* list = m_pMain ? &m_pMain->m_wndList : nullptr;
+    // A picture of an online list is the client's cached copy, as in the list.
+    if (list && list->IsOnline() && m_wndView.GetCurrentListIndex() >= 0) {
+        m_wndView.Note(L"Only support local files");
+        return;
+    }
     const std::wstring path = ShownPathForTools();
     if (path.empty())
         return;

@@ -2,6 +2,7 @@
 // CPicFullScreenFrame: the viewer's top-level window over the browser's main frame. It holds
 // the picture window, opens and closes the viewer (hiding the main frame meanwhile), switches
 // full screen and runs the slide show.
+#include <functional>
 #include <memory>
 #include "AniCtrlToolbar.h"
 #include "EditorHandOff.h"
@@ -92,6 +93,9 @@ public:
     bool (*m_pConfirmModify)() = nullptr;
     // Shows a failure; tests catch it.
     void (*m_pShowError)(const wchar_t* text) = nullptr;
+    // The viewer's own questions and messages, in boxes over the viewer, so that the keys reach
+    // it again once they close; tests answer them.
+    std::function<int(const wchar_t* text, UINT type)> m_messageBox;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

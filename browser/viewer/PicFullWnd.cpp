@@ -712,6 +712,13 @@ void CPicFullWnd::ToggleZoomLock()
 
 void CPicFullWnd::SetFullScreen(bool on)
 {
+    // The strip a click cleared off the picture in full screen comes back with the window, as
+    // the bar does.
+    if (!on && m_bStripClickedAway) {
+        m_bStripVisible = true;
+        m_bStripDirty = true;
+    }
+    m_bStripClickedAway = false;
     m_bFullScreen = on;
 }
 
@@ -980,6 +987,7 @@ void CPicFullWnd::ToggleFullScreenBars()
     else
         m_pFrame->ShowNavBar(false);
     m_bStripVisible = !hide;
+    m_bStripClickedAway = hide;
     m_bStripDirty = true;
     LayoutStrip();
     PrepareDisplay(false);

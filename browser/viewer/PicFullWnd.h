@@ -110,6 +110,7 @@ public:
     bool m_bZoomLocked = false;
     float m_fLockedZoom = 1.0f;
     bool m_bStripVisible = true;
+    bool m_bStripClickedAway = false; // hidden by a click in full screen, with the bar
     bool m_bFullScreen = false;
     bool m_bZoomButtonHeld = false;
     bool m_bFreeView = false;

@@ -1,9 +1,19 @@
 #include "OutlookBar.h"
+#include "OutlookLabel.h"
 #include <windowsx.h>
 #include <commctrl.h>
 #include "DrawManager.h"
 #include "GlobalData.h"
 #include "VisualManager.h"
+
+COLORREF skinui::OutlookLabelColor(bool active)
+{
+    if (!active)
+        return globalData.clrBarText;
+    // The ground as the look's OnFillOutlookButton tints the front button.
+    const COLORREF accent = CBCGPVisualManager::GetInstance()->GetAccentColor();
+    return skinui::ReadableOn(accent, skinui::Mix(globalData.clrBarFace, accent, 0.3), globalData.clrBarText);
+}
 
 // ---------------------------------------------------------------------------------------------
 // CBCGPOutlookWnd
@@ -174,7 +184,7 @@ void CBCGPOutlookWnd::Paint(CDC* pDC)
             }
             r.left += size + 8;
         }
-        pDC->SetTextColor(i == m_nActive ? manager->GetAccentColor() : globalData.clrBarText);
+        pDC->SetTextColor(skinui::OutlookLabelColor(i == m_nActive));
         pDC->DrawText(tab.label, r, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
     pDC->SelectObject(old);

@@ -150,9 +150,9 @@ size_t ScanDataEnd(const BYTE* data, size_t size, size_t from)
 // The file without the scans a scaled decode never reads (a progressive file sends the high
 // frequencies in scans of their own, most of its bytes): every other segment as it stands (the
 // tables between scans among them), the scans read with their data. Empty when the markers do
-// not parse or nothing is left out: the decode then reads the file as it stands. A file that
-// ends inside a scan left out lacks nothing; one that ends inside a scan kept still ends there,
-// for the decoder to find short.
+// not parse, nothing is left out, or the file ends before its end marker: the decode then
+// reads the file as it stands, and finds a file cut short short at every scale, as the full
+// decode does (a thumbnail never shows whole a picture that does not open).
 std::vector<BYTE> WithoutUnreadScans(const BYTE* data, size_t size, const jpeg_decompress_struct& cinfo)
 {
     std::vector<BYTE> kept;
@@ -160,10 +160,10 @@ std::vector<BYTE> WithoutUnreadScans(const BYTE* data, size_t size, const jpeg_d
         return kept;
     kept.reserve(size / 4);
     kept.insert(kept.end(), data, data + 2);
-    bool dropped = false, cut = false;
+    bool dropped = false, ended = false;
     int scans = 0;
     size_t at = 2;
-    while (at < size && !cut) {
+    while (at < size) {
         if (data[at] != 0xFF)
             return std::vector<BYTE>();
         while (at < size && data[at] == 0xFF)
@@ -171,8 +171,10 @@ std::vector<BYTE> WithoutUnreadScans(const BYTE* data, size_t size, const jpeg_d
         if (at >= size)
             break;
         const BYTE marker = data[at++];
-        if (marker == 0xD9)
+        if (marker == 0xD9) {
+            ended = true;
             break;
+        }
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8) || at + 2 > size)
             return std::vector<BYTE>();
         const size_t length = (size_t(data[at]) << 8) | data[at + 1];
@@ -198,16 +200,14 @@ std::vector<BYTE> WithoutUnreadScans(const BYTE* data, size_t size, const jpeg_d
             kept.push_back(0xFF);
             kept.push_back(0xDA);
             kept.insert(kept.end(), data + at, data + end);
-            cut = end == size;
         } else {
             dropped = true;
         }
         at = end;
     }
-    if (!dropped)
+    if (!dropped || !ended)
         return std::vector<BYTE>();
-    if (!cut)
-        kept.insert(kept.end(), {0xFF, 0xD9});
+    kept.insert(kept.end(), {0xFF, 0xD9});
     return kept;
 }
 

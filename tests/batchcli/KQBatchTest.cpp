@@ -183,8 +183,9 @@ protected:
 
 TEST_F(KQBatchTest, UsageAndMissingArguments)
 {
+    // Nothing done: the usage, and a failure's exit code.
     Result usage = RunKQBatch(L"");
-    EXPECT_EQ(usage.exitCode, 0);
+    EXPECT_EQ(usage.exitCode, 1);
     EXPECT_EQ(usage.lines, (Lines{"Lumivo Shows Batch Command:",
                                   "KQBatch.exe CMD_STRING InFileName OutFileName .... /Switch1 /Switch2  "}));
 
@@ -201,19 +202,20 @@ TEST_F(KQBatchTest, UsageAndMissingArguments)
     };
     for (const std::wstring& arguments : cases) {
         Result r = RunKQBatch(arguments);
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.lines, Lines{"Error : Not enough parameters"}) << Narrow(arguments);
         EXPECT_FALSE(Exists(out)) << Narrow(arguments);
     }
 }
 
+// A word that names no operation, or one that does nothing, is a failure that says so.
 TEST_F(KQBatchTest, WordsThatDoNothing)
 {
     const std::wstring in = Save(Pattern(8, 6), L"in.bmp"), out = Path(L"out.bmp");
     for (const wchar_t* word : {L"NoSuchCommand", L"Blinds", L"Threshold2", L"Flipper"}) {
         Result r = RunKQBatch(std::wstring(word) + L" " + Quoted(in) + L" " + Quoted(out) + L" 1 2 3 4");
-        EXPECT_EQ(r.exitCode, 0);
-        EXPECT_TRUE(r.lines.empty()) << Narrow(word);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.lines, Lines{"Error : The command is not supported: " + Narrow(word)});
         EXPECT_FALSE(Exists(out)) << Narrow(word);
     }
 }
@@ -367,7 +369,7 @@ TEST_F(KQBatchTest, InPlaceAndAnyCaseOfTheWord)
         }
         const std::string inputBefore = testsupport::TempFolder::Get(input);
         Result r = RunKQBatch(L"fLIP " + Quoted(input) + L" " + Quoted(output) + c.switches);
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, c.written ? 0 : 1);
         const CZVImage result = Load(output);
         ASSERT_TRUE(result.IsValid());
         if (c.written) {
@@ -419,11 +421,12 @@ TEST_F(KQBatchTest, FailuresToLoadAndSave)
     const std::wstring in = Save(Pattern(8, 6), L"in.bmp");
     const std::wstring missing = Path(L"missing.bmp");
     Result load = RunKQBatch(L"Flip " + Quoted(missing) + L" " + Quoted(Path(L"out.bmp")));
+    EXPECT_EQ(load.exitCode, 1);
     EXPECT_EQ(load.lines, (Lines{"Loading", "Error : fail to load " + Narrow(missing)}));
 
     const std::wstring noFolder = Path(L"no folder\\out.bmp");
     Result save = RunKQBatch(L"Flip " + Quoted(in) + L" " + Quoted(noFolder));
-    EXPECT_EQ(save.exitCode, 0);
+    EXPECT_EQ(save.exitCode, 1);
     EXPECT_EQ(save.lines, (Lines{"Loading", "Flip", "Error : fail to save " + Narrow(noFolder)}));
 
     // A picture under a name of no known format cannot be written back under such a name; the
@@ -435,16 +438,22 @@ TEST_F(KQBatchTest, FailuresToLoadAndSave)
     EXPECT_EQ(unknown.lines, (Lines{"Loading", "Flip", "Error : fail to save " + Narrow(target)}));
     EXPECT_EQ(testsupport::TempFolder::Get(target), "old");
 
-    // The same picture may go to a name that does say a format.
+    // The same picture may go to a name that does say a format; so does a picture of another
+    // format: the output's name decides.
     Result known = RunKQBatch(L"Flip " + Quoted(odd) + L" " + Quoted(Path(L"target.png")));
+    EXPECT_EQ(known.exitCode, 0);
     EXPECT_EQ(known.lines, (Lines{"Loading", "Flip", "Complete"}));
     EXPECT_EQ(Load(Path(L"target.png")).GetType(), DWORD(CXIMAGE_FORMAT_PNG));
+    Result resized = RunKQBatch(L"Resize " + Quoted(in) + L" " + Quoted(Path(L"out.png")) + L" 4 3");
+    EXPECT_EQ(resized.lines, (Lines{"Loading", "Resize", "Complete"}));
+    EXPECT_EQ(Load(Path(L"out.png")).GetType(), DWORD(CXIMAGE_FORMAT_PNG));
 
     // A read-only picture rewritten in place stays as it was, under Wine as under Windows.
     const std::wstring locked = Save(Pattern(8, 6), L"locked.bmp");
     const std::string before = testsupport::TempFolder::Get(locked);
     ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
     Result readOnly = RunKQBatch(L"Flip " + Quoted(locked) + L" " + Quoted(locked));
+    EXPECT_EQ(readOnly.exitCode, 1);
     EXPECT_EQ(readOnly.lines, (Lines{"Loading", "Flip", "Error : fail to save " + Narrow(locked)}));
     EXPECT_EQ(testsupport::TempFolder::Get(locked), before);
 }
@@ -486,7 +495,7 @@ TEST_F(KQBatchTest, RefusedOperationsWriteNothing)
                 testsupport::TempFolder::Put(out, "old");
             Result r = RunKQBatch(std::wstring(c.word) + L" " + Quoted(c.input) + L" " + Quoted(out) + L" " +
                                   c.arguments + L" /overwrite");
-            EXPECT_EQ(r.exitCode, 0);
+            EXPECT_EQ(r.exitCode, 1);
             EXPECT_EQ(r.lines, (Lines{"Loading", Narrow(c.word), "Error : fail to apply " + Narrow(c.word)}));
             if (outputExisted)
                 EXPECT_TRUE(testsupport::TempFolder::Get(out) == "old") << "the old output was replaced";
@@ -717,7 +726,7 @@ TEST_F(WatermarkTest, Refusals)
     EXPECT_EQ(noInput.lines, Lines{"Error : Fail to load input file"});
 }
 
-// The opacity switch in its written forms; a refused line prints nothing and writes nothing.
+// The opacity switch in its written forms; a refused line says why and writes nothing.
 TEST_F(WatermarkTest, OpacitySwitch)
 {
     struct Case {
@@ -739,9 +748,10 @@ TEST_F(WatermarkTest, OpacitySwitch)
     };
     for (const Case& c : cases) {
         Result r = Run(L"0 0 8 0", c.switches);
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, c.level < 0 ? 1 : 0) << Narrow(c.switches);
         if (c.level < 0) {
-            EXPECT_TRUE(r.lines.empty()) << Narrow(c.switches);
+            ASSERT_EQ(r.lines.size(), 1u) << Narrow(c.switches);
+            EXPECT_EQ(r.lines[0].rfind("Error : Invalid ", 0), 0u) << r.lines[0];
             EXPECT_FALSE(Exists(m_out)) << Narrow(c.switches);
             continue;
         }

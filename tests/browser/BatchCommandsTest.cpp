@@ -315,7 +315,7 @@ TEST_F(BatchCommandsTest, WhoIsAskedBeforeTheRun)
         {BatchOperation::Convert, 0, L"c:\\photos\\", false, 0, L"modify"},
         {BatchOperation::Convert, 0, L"C:\\Photos\\Out", false, 0, nullptr},
         {BatchOperation::Organize, 0, L"D:\\Out", false, 0, nullptr},
-        {BatchOperation::Organize, 0, L"D:\\Out", false, 1, L"rename"},
+        {BatchOperation::Organize, 0, L"D:\\Out", false, 1, L"move your files"},
         {BatchOperation::Rename, 0, L"", false, 0, L"rename"},
         {BatchOperation::Gray, 0, L"", false, 0, L"modify"},
         {BatchOperation::Rotate, 0, L"", false, 0, L"modify"},
@@ -484,10 +484,18 @@ TEST_F(BatchCommandsTest, ATileDuringARunOnlySaysTheBatchIsRunning)
     EXPECT_TRUE(host.notes.empty());
     engine.StopBatchTask();
 
+    // Online pictures: the tile and the menus say so alike, and open nothing.
     host.online = true;
-    EXPECT_FALSE(commands.RunFromTile(BatchOperation::Rename));
-    ASSERT_EQ(1u, host.notes.size());
-    EXPECT_EQ(L"Only support local files", host.notes[0]);
+    for (const BatchOperationInfo& info : kBatchOperations)
+        for (const bool tile : {true, false}) {
+            host.notes.clear();
+            EXPECT_FALSE(tile ? commands.RunFromTile(info.operation) : commands.Run(info.operation)) << info.label;
+            ASSERT_EQ(1u, host.notes.size()) << info.label;
+            EXPECT_EQ(L"Only support local files", host.notes[0]);
+        }
+    EXPECT_TRUE(dialogs.opened.empty());
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_FALSE(Ran());
 }
 
 TEST_F(BatchCommandsTest, KQBatchRunsGetTheCommandOfTheDialog)

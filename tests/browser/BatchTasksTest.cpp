@@ -146,42 +146,56 @@ TEST_F(BatchPictureTasks, OverwriteReplacesTheSameTypeAndKeepsTheSourceForAnothe
 
     // Optimize in place never grows a picture: a quality-40 JPEG re-encoded at 95 would come out
     // larger, so it stays byte for byte and counts at its own size; a test run counts it alike.
-    // A quality-100 one re-encoded at 60 is replaced by the smaller file.
+    // A quality-100 one re-encoded at 60 is replaced by the smaller file. In place is wherever
+    // the target is the picture: overwriting, or an output folder that is the folder shown, for
+    // a picture in it or in a sub-folder of it.
     struct Case {
         const wchar_t* name;
         int sourceQuality, chosen;
         bool replaced;
     };
+    struct Placement {
+        int overwrite;
+        const wchar_t* folder;
+    };
     m_engine.m_outputType = 0;
     m_engine.m_limitSize = false;
-    for (const Case& c : {Case{L"in\\low.jpg", 40, 95, false}, Case{L"in\\high.jpg", 100, 60, true}}) {
-        const std::wstring path = m_folder.At(c.name);
-        MakeTestPicture(path, 300, 200, CXIMAGE_FORMAT_JPG, c.sourceQuality);
-        const std::vector<BYTE> before = testsupport::ReadBytes(path);
-        m_engine.m_quality = c.chosen;
-        for (const bool test : {true, false}) {
-            SCOPED_TRACE(std::string(test ? "test " : "run ") + (c.replaced ? "high" : "low"));
-            m_engine.m_testOnly = test;
-            m_engine.m_sizeBefore = m_engine.m_sizeAfter = 0;
-            m_engine.m_optimizedCount = 0;
-            ASSERT_EQ(BATCH_ITEM_DONE, OptimizeImages(m_engine, In(), 0, path.c_str()).result);
-            const std::vector<BYTE> after = testsupport::ReadBytes(path);
-            EXPECT_EQ(1, m_engine.m_optimizedCount);
-            EXPECT_EQ(before.size(), m_engine.m_sizeBefore);
-            if (test || !c.replaced)
-                EXPECT_EQ(before, after);
-            if (c.replaced) {
-                EXPECT_LT(m_engine.m_sizeAfter + before.size() / 100, before.size());
-                if (!test)
-                    EXPECT_EQ(after.size(), m_engine.m_sizeAfter);
-            } else {
-                EXPECT_EQ(before.size(), m_engine.m_sizeAfter);
+    for (const Placement& where : {Placement{1, L"in\\"}, Placement{0, L"in\\"}, Placement{0, L"in\\sub\\"}})
+        for (const Case& c : {Case{L"low.jpg", 40, 95, false}, Case{L"high.jpg", 100, 60, true}}) {
+            m_engine.m_overwriteOriginal = where.overwrite;
+            m_engine.m_outputFolder = where.overwrite ? m_folder.At(L"out") : In();
+            const std::wstring path = m_folder.At(std::wstring(where.folder) + c.name);
+            MakeTestPicture(path, 300, 200, CXIMAGE_FORMAT_JPG, c.sourceQuality);
+            const std::vector<BYTE> before = testsupport::ReadBytes(path);
+            m_engine.m_quality = c.chosen;
+            for (const bool test : {true, false}) {
+                SCOPED_TRACE(std::string(test ? "test " : "run ") + (c.replaced ? "high " : "low ") +
+                             (where.overwrite ? "overwriting" : "into the folder shown") + " " +
+                             std::string(where.folder, where.folder + wcslen(where.folder)));
+                m_engine.m_testOnly = test;
+                m_engine.m_sizeBefore = m_engine.m_sizeAfter = 0;
+                m_engine.m_optimizedCount = 0;
+                const BatchItemResult result = OptimizeImages(m_engine, In(), 0, path.c_str());
+                ASSERT_EQ(BATCH_ITEM_DONE, result.result);
+                EXPECT_EQ(!test && c.replaced, result.changed);
+                const std::vector<BYTE> after = testsupport::ReadBytes(path);
+                EXPECT_EQ(1, m_engine.m_optimizedCount);
+                EXPECT_EQ(before.size(), m_engine.m_sizeBefore);
+                if (test || !c.replaced)
+                    EXPECT_EQ(before, after);
+                if (c.replaced) {
+                    EXPECT_LT(m_engine.m_sizeAfter + before.size() / 100, before.size());
+                    if (!test)
+                        EXPECT_EQ(after.size(), m_engine.m_sizeAfter);
+                } else {
+                    EXPECT_EQ(before.size(), m_engine.m_sizeAfter);
+                }
             }
         }
-    }
     EXPECT_EQ((std::vector<std::wstring>{L"a.jpg", L"b.jpg", L"b.png", L"b~1.png", L"c.JPEG", L"high.jpg", L"low.jpg",
                                          L"sub"}),
               m_folder.List(L"in"));
+    EXPECT_EQ((std::vector<std::wstring>{L"high.jpg", L"low.jpg"}), m_folder.List(L"in\\sub"));
 }
 
 TEST_F(BatchPictureTasks, FailuresAreReportedAndNotCounted)
@@ -239,17 +253,44 @@ TEST_F(BatchPictureTasks, RemovingExifTurnsAPortraitUpright)
     ASSERT_TRUE(upright.LoadFile(m_folder.At(L"in\\portrait.jpg").c_str()));
     ASSERT_TRUE(upright.RotateExif());
     ASSERT_EQ(20u, upright.GetWidth());
+    // What a viewer shows of a written picture: turned by whatever orientation is left, if any.
+    const auto expectUpright = [](const std::wstring& path, const CxImage& shown, double tolerance) {
+        CZVImage written;
+        ASSERT_TRUE(written.LoadFile(path.c_str()));
+        ASSERT_TRUE(written.RotateExif());
+        EXPECT_EQ(shown.GetWidth(), written.GetWidth());
+        EXPECT_EQ(shown.GetHeight(), written.GetHeight());
+        EXPECT_LT(MeanDifference(shown, written), tolerance);
+    };
 
+    // Converted without "Remove EXIF Data", into types with and without EXIF, under a
+    // landscape limit that the portrait's stored sides would fit: upright and within the box.
+    CZVImage limited;
+    ASSERT_TRUE(limited.Copy(upright));
+    ASSERT_TRUE(limited.ResampleInFrame(40, 20));
+    ASSERT_EQ(10u, limited.GetWidth());
+    m_engine.m_limitSize = true;
+    m_engine.m_maxWidth = 40;
+    m_engine.m_maxHeight = 20;
+    struct Type {
+        int index;
+        const wchar_t* written;
+        double tolerance; // GIF's palette takes its toll
+    };
+    for (const Type& type : {Type{3, L"out\\portrait.bmp", 10}, Type{4, L"out\\portrait.gif", 24},
+                             Type{0, L"out\\portrait.jpg", 10}}) {
+        SCOPED_TRACE(std::string(type.written, type.written + wcslen(type.written)));
+        m_engine.m_outputType = type.index;
+        ASSERT_EQ(BATCH_ITEM_DONE, Convert(L"in\\portrait.jpg").result);
+        expectUpright(m_folder.At(type.written), limited, type.tolerance);
+    }
+
+    m_engine.m_limitSize = false;
+    m_engine.m_outputType = 0;
     m_engine.m_overwriteOriginal = 1;
     m_engine.m_removeExif = true;
     ASSERT_EQ(BATCH_ITEM_DONE, OptimizeImages(m_engine, In(), 0, m_folder.At(L"in\\portrait.jpg").c_str()).result);
-    CZVImage written;
-    ASSERT_TRUE(written.LoadFile(m_folder.At(L"in\\portrait.jpg").c_str()));
-    // What a viewer shows: turned by whatever orientation is left, if any.
-    ASSERT_TRUE(written.RotateExif());
-    EXPECT_EQ(20u, written.GetWidth());
-    EXPECT_EQ(40u, written.GetHeight());
-    EXPECT_LT(MeanDifference(upright, written), 8.0);
+    expectUpright(m_folder.At(L"in\\portrait.jpg"), upright, 8.0);
 }
 
 TEST_F(BatchPictureTasks, AnimationsAreNotRewrittenInPlace)

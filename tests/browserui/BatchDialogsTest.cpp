@@ -299,6 +299,22 @@ TEST_F(BatchDialogsTest, ConvertSlidersAndLabelsFollowTypedValues)
         EXPECT_EQ(L"800", widthAfterSlide);
         EXPECT_EQ(L"800", labelAfterSlide);
     }
+
+    // Quality is offered for the types written with one: JPG and WebP, not PNG, BMP, GIF.
+    CDlgBatchConvert dialog(engine, temp.Root(), profile);
+    std::vector<bool> offered;
+    ActOnDialog([&](HWND w) {
+        for (int type = 0; type < 5; ++type) {
+            Choose(w, IDC_BO_TYPE, type);
+            for (int id : {IDC_BO_QUALITY_LABEL, IDC_BO_QUALITY_SLIDER, IDC_BO_QUALITY_VALUE, IDC_BO_QUALITY})
+                EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(w, IDC_BO_QUALITY)), ::IsWindowEnabled(::GetDlgItem(w, id)))
+                    << type << " " << id;
+            offered.push_back(::IsWindowEnabled(::GetDlgItem(w, IDC_BO_QUALITY)) != FALSE);
+        }
+        Click(w, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_EQ((std::vector<bool>{true, true, false, false, false}), offered);
 }
 
 TEST_F(BatchDialogsTest, ConvertRefusesAZeroSizeAReadOnlyFolderAndAFolderItCannotMake)
@@ -639,6 +655,8 @@ TEST_F(BatchDialogsTest, OrganizeButtonsEndTheDialogWithTheirMethod)
         EXPECT_EQ(by, engine.m_organizeBy);
         EXPECT_EQ(by, engine.m_organizeMove);
         EXPECT_EQ(folder, engine.m_outputFolder);
+        // Made by the run once it is confirmed: a Move answered No leaves no folder behind.
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.c_str()));
     }
 
     // A folder the pictures could not go to, or would go where the user would not look for

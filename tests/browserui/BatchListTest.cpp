@@ -130,15 +130,25 @@ TEST_F(BatchListTest, ConditionSelectByPictureSizeReadsTheSizesNotKnownYet)
             ASSERT_TRUE(picture.DecreaseBpp(8, false));
         ASSERT_TRUE(picture.Save(photos.At(p.name).c_str(), p.type)) << p.name;
     }
+    // A large PNG is measured by its header, never decoded on the window's thread: here its
+    // pixel data is missing altogether.
+    {
+        std::string png = TempFolder::Get(photos.At(L"w2.png"));
+        const size_t data = png.find("IDAT");
+        ASSERT_NE(std::string::npos, data);
+        png.resize(data - 4);
+        png[16] = '\x00', png[17] = '\x00', png[18] = '\x27', png[19] = '\x10';   // 10000 wide
+        ASSERT_TRUE(TempFolder::Put(photos.At(L"w4.png"), png));
+    }
     FixtureList fresh{cache.Root()};
     ASSERT_TRUE(fresh.Scan(photos.Root()));
-    ASSERT_EQ(6, fresh.GetItemCount());
+    ASSERT_EQ(7, fresh.GetItemCount());
     ConditionSelect condition;
     condition.byName = false;
     condition.byPictureSize = true;
     condition.minWidth = 40;
-    EXPECT_EQ(3, ApplyConditionSelect(fresh, condition));
-    EXPECT_EQ((std::set<std::wstring>{L"w1.jpg", L"w2.png", L"w3.jpg"}), fresh.Selected());
+    EXPECT_EQ(4, ApplyConditionSelect(fresh, condition));
+    EXPECT_EQ((std::set<std::wstring>{L"w1.jpg", L"w2.png", L"w3.jpg", L"w4.png"}), fresh.Selected());
     KQ_PIC_LIST_ITEM item = {};
     fresh.Lock();
     ASSERT_TRUE(fresh.GetItem(fresh.Find(L"n2.png"), &item) && item.pInfo);

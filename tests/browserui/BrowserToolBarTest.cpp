@@ -2,6 +2,7 @@
 // Parent at a drive's root, Export without a picture, and the one or two rows.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -153,11 +154,36 @@ TEST_F(BrowserToolBarTest, AFolderTypedInTheAddressBarOpensOnEnter)
         if (!edit)
             return nullptr;
         edit->SetWindowText(text.c_str());
+        if (!key)
+            return edit;
         ::PostMessageW(edit->GetSafeHwnd(), WM_KEYDOWN, key, 1);
         ::PostMessageW(edit->GetSafeHwnd(), WM_KEYUP, key, 0xC0000001);
         PumpPending();
         return edit;
     };
+    // A run in progress keeps the folder, and the path shown with it; once it has ended by
+    // itself, the folder typed opens.
+    // A path typed before the run started and entered during it is refused.
+    std::atomic<bool> release{false};
+    CEdit* early = type(temp.At(L"two"), 0);
+    ASSERT_NE(early, nullptr);
+    List().SetItemState(List().FindItemByPath(temp.At(L"one").c_str()), KQLS_SELECTED, 0);
+    ASSERT_TRUE(List().StartBatchTask([&](int, const wchar_t*) {
+        while (!release)
+            ::Sleep(5);
+        return BatchItemResult::Done();
+    }));
+    ::PostMessageW(early->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 1);
+    ::PostMessageW(early->GetSafeHwnd(), WM_KEYUP, VK_RETURN, 0xC0000001);
+    PumpFor(200);
+    if (crumb.GetInplaceEdit())
+        crumb.EndEdit(FALSE);
+    EXPECT_EQ(Folder(), temp.Root());
+    EXPECT_EQ(std::wstring(crumb.GetSelectedPath().GetString()), temp.Root());
+    release = true;
+    ASSERT_TRUE(PumpUntil([&] { return List().IsBatchStopping(); }));
+    PumpPending();
+
     ASSERT_NE(type(temp.At(L"one\\inner"), VK_RETURN), nullptr);
     Wait(temp.At(L"one\\inner"));
     EXPECT_EQ(crumb.GetInplaceEdit(), nullptr);

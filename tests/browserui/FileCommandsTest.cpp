@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "DlgAddFavorite.h"
+#include "BoxAnswer.h"
 #include "ExportMenu.h"
 #include "FakeMapi.h"
 #include "LumivoShowsApp.h"
@@ -237,6 +238,18 @@ TEST_F(FileCommandsTest, ACopyDeselectsAndAMoveRemoves)
     EXPECT_EQ(Index(L"b.bmp"), -1);
     EXPECT_EQ(List().GetItemCount(), 3);
     EXPECT_EQ(MenuText(Menu(), ID_EXPORT_LAST), L"Move to Target");
+}
+
+// A copy into the folder shown lands beside its original under a name of its own, and is
+// listed at once.
+TEST_F(FileCommandsTest, ACopyIntoTheFolderShownIsListed)
+{
+    AddFavorite(temp.Root(), L"Here");
+    Select({L"a.bmp"});
+    Command(ID_COPY_FAVORITE + 1);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(PumpUntil([&] { return List().GetItemCount() == 5 && !List().IsScanning(); }));
+    EXPECT_GE(Index(L"a.bmp"), 0);
 }
 
 TEST_F(FileCommandsTest, NothingSelectedTakesTheHoveredItemAndNothingHoveredDoesNothing)
@@ -599,6 +612,10 @@ protected:
     CPicFullScreenFrame* Open(const wchar_t* name)
     {
         CPicFullScreenFrame* viewer = CPicFullScreenFrame::OpenOnItem(frame, PictureIndex(name), false);
+        if (viewer)
+            viewer->m_messageBox = [this](const wchar_t* text, UINT type) {
+                return List().m_messageBox ? List().m_messageBox(text, type) : IDCANCEL;
+            };
         PumpFor(100);
         return viewer;
     }
@@ -666,7 +683,11 @@ TEST_F(ViewerFileCommandsTest, TheLastPictureMovedAwayClosesTheViewer)
 
 TEST_F(ViewerFileCommandsTest, DeleteBehindASubFolderTakesTheShownPicture)
 {
-    List().m_messageBox = [](const wchar_t*, UINT) { return IDYES; };
+    std::vector<std::wstring> asked;
+    List().m_messageBox = [&](const wchar_t* text, UINT) {
+        asked.push_back(text);
+        return IDYES;
+    };
     List().m_recycle = [](const KQPathSet& paths) {
         for (auto it = paths.Begin(); !it.IsEnd(); it.Next())
             ::DeleteFileW(it.GetKey().GetString());
@@ -679,12 +700,29 @@ TEST_F(ViewerFileCommandsTest, DeleteBehindASubFolderTakesTheShownPicture)
     EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
     EXPECT_NE(-1, Index(L"sub"));
     EXPECT_EQ(temp.At(L"c.bmp"), Shown());
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_NE(std::wstring::npos, asked[0].find(L"\n\nb.bmp")) << "the question names the picture";
 
     // The Delete key in the picture window does the same.
     viewer->m_wndView.SendMessage(WM_KEYDOWN, VK_DELETE, 0);
     EXPECT_FALSE(Exists(temp.At(L"c.bmp")));
     EXPECT_EQ(-1, Index(L"c.bmp"));
     EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
+
+    // The viewer's own box: answered No, the keys are the viewer's again, and Esc closes it.
+    viewer->m_messageBox = nullptr;
+    g_answer = {IDNO, false, false};
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerTimer);
+    viewer->SendMessage(WM_COMMAND, ID_VIEWER_DELETE);
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(g_answer.answered);
+    EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
+    PumpPending();
+    const HWND focus = ::GetFocus();
+    ASSERT_TRUE(focus == viewer->GetSafeHwnd() || ::IsChild(viewer->GetSafeHwnd(), focus)) << "the keys went elsewhere";
+    ::PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 1);
+    ::PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    EXPECT_TRUE(PumpUntil([] { return g_pPicFullScreenFrame == nullptr; })) << "Esc did not close the viewer";
 }
 
 // The viewer counts its pictures after the list's folders; a rename names the shown picture's

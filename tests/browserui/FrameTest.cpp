@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <vector>
 #include "BoxAnswer.h"
 #include "CommandState.h"
+#include "OutlookLabel.h"
 #include "EditorAppTestSupport.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
@@ -100,15 +102,16 @@ protected:
             frame = nullptr;
         }
     }
-    static std::string Bitmap()
+    // A grey 24-bit bitmap, 2 x 2 unless told.
+    static std::string Bitmap(LONG width = 2, LONG height = 2)
     {
-        // A 2 x 2 24-bit bitmap.
+        const DWORD pixels = DWORD((width * 3 + 3) / 4 * 4 * height);
         BITMAPFILEHEADER file = {0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-        BITMAPINFOHEADER info = {sizeof info, 2, 2, 1, 24, BI_RGB, 16, 0, 0, 0, 0};
-        file.bfSize = file.bfOffBits + 16;
+        BITMAPINFOHEADER info = {sizeof info, width, height, 1, 24, BI_RGB, pixels, 0, 0, 0, 0};
+        file.bfSize = file.bfOffBits + pixels;
         std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
         bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-        bytes.append(16, '\x80');
+        bytes.append(pixels, '\x80');
         return bytes;
     }
     // The frame stores the skin it starts with at the fixed paths shared with the user's programs.
@@ -129,9 +132,11 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
         const wchar_t* language;
         std::wstring batch, tile, exportText, fullScreen;
         bool ownFolderNames;
+        std::wstring lastOperate;
     } const steps[] = {
-        {L"Simplified Chinese", L"\u6279\u5904\u7406", L"\u91cd\u547d\u540d", L"\u5bfc\u51fa", L"\u5168\u5c4f", true},
-        {L"English", L"Batch", L"Rename", L"Export", L"Full Screen", false},
+        {L"Simplified Chinese", L"\u6279\u5904\u7406", L"\u91cd\u547d\u540d", L"\u5bfc\u51fa", L"\u5168\u5c4f", true,
+         L"\u79fb\u52a8\u5230 Target"},
+        {L"English", L"Batch", L"Rename", L"Export", L"Full Screen", false, L"Move to Target"},
     };
     CKQShellTree& tree = frame->m_wndPane.m_mainBar.m_tree;
     const struct {
@@ -147,6 +152,15 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
         ASSERT_NE(folder.item, nullptr);
         shellNames.push_back(tree.GetItemText(folder.item).GetString());
     }
+    // A target chosen: "Last operate" names it with the operation's word.
+    ASSERT_TRUE(::CreateDirectoryW(temp.At(L"Target").c_str(), nullptr));
+    const auto picker = theApp.m_fileCommands.pickFolder;
+    theApp.m_fileCommands.pickFolder = [&](std::wstring& folder) {
+        folder = temp.At(L"Target");
+        return true;
+    };
+    theApp.m_fileCommands.ToPickedFolder(CopyOrMove::Move, {});
+    theApp.m_fileCommands.pickFolder = picker;
     for (const Step& step : steps) {
         SCOPED_TRACE(wcscmp(step.language, L"English") == 0 ? "English" : "Chinese");
         if (wcscmp(step.language, L"English") == 0) {
@@ -165,6 +179,10 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
         wchar_t text[64] = {};
         ::GetDlgItemTextW(frame->m_wndToolBar.GetSafeHwnd(), IDC_BAR_EXPORT, text, 64);
         EXPECT_EQ(std::wstring(text), step.exportText);
+        ::GetMenuStringW(theApp.GetExportMenu(), ID_EXPORT_LAST, text, 64, MF_BYCOMMAND);
+        EXPECT_EQ(std::wstring(text), step.lastOperate);
+        // The status bar's tips.
+        EXPECT_EQ(std::wstring(frame->m_pSort->GetToolTipText()), std::wstring(TranslateString(L"Sort")));
         CBCGPBaseRibbonElement* full = frame->m_wndRibbonBar.FindByID(ID_FULL_SCREEN);
         ASSERT_NE(full, nullptr);
         CClientDC dc(&frame->m_wndRibbonBar);
@@ -195,7 +213,8 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
             const wchar_t *chinese, *english;
         } items[] = {
             {IDR_MENU_LIST, ID_LIST_INVERT, 0, L"\u53cd\u5411\u9009\u62e9", L"Invert Selection"},
-            {IDR_MENU_LIST, ID_LIST_VIEW_FULL, 0, L"\u67e5\u770b\uff08\u5168\u5c4f\uff09", L"View (Full Screen)"},
+            {IDR_MENU_LIST, ID_LIST_VIEW, 0, L"\u89c6\u56fe", L"View"},
+            {IDR_MENU_LIST, ID_LIST_VIEW_FULL, 0, L"\u89c6\u56fe (\u5168\u5c4f)", L"View (Full Screen)"},
             {IDR_MENU_LIST, 0, 3, L"\u5904\u7406", L"Process"},
             {IDR_MENU_SORT, ID_SORT_NONE, 0, L"\u4e0d\u6392\u5e8f", L"No Sort"},
             {IDR_MENU_SORT, ID_SORT_ASCEND, 0, L"\u5347\u5e8f", L"Ascend"},
@@ -286,6 +305,12 @@ TEST_F(FrameTest, ABatchNamesItsPictureAndItsEndKeepsTheSelection)
                 engine.m_deselectDone = false;
                 while (!release)
                     ::Sleep(5);
+                // Rewritten larger, as an optimize over the picture leaves it: the thumbnail is
+                // not remade per picture.
+                if (changes) {
+                    engine.m_refreshIcon = false;
+                    TempFolder::Put(path, Bitmap(8, 6));
+                }
             }
             return changes ? BatchItemResult::Done() : BatchItemResult::Unchanged();
         }));
@@ -304,6 +329,17 @@ TEST_F(FrameTest, ABatchNamesItsPictureAndItsEndKeepsTheSelection)
         for (int i = 0; i < list.GetItemCount(); ++i)
             EXPECT_NE(0u, list.GetItemState(i) & KQLS_SELECTED) << i;
         EXPECT_EQ(firstVisible, list.m_nFirstVisible);
+        // The rewritten pictures are read again: size for the status and the details, and the
+        // thumbnail with the picture's new sides.
+        const uint64_t size = changes ? Bitmap(8, 6).size() : Bitmap().size();
+        EXPECT_TRUE(PumpUntil([&] {
+            std::lock_guard<std::recursive_mutex> lock(list.m_folderBrowser.m_lock);
+            for (auto it = list.m_folderBrowser.m_lstFile.Begin(); it != list.m_folderBrowser.m_lstFile.End(); it.Next())
+                if (it->m_info.nFileSize != size || it->m_info.nWidth != (changes ? 8u : 2u))
+                    return false;
+            return true;
+        }));
+        EXPECT_EQ(2 * size, list.CountItems().totalSize);
     }
     list.StopBatchTask();
     CloseAllPopupWnd();
@@ -321,11 +357,8 @@ TEST_F(FrameTest, APictureABatchRenamedOrMovedAwayIsListedAsItIsNow)
         const wchar_t* from;
         std::wstring to;
         bool listed;
-    } const rows[] = {
-        {L"a.bmp", temp.At(L"sea.bmp"), true},
-        {L"b.bmp", temp.At(L"2015\\b.bmp"), false},
     };
-    for (const Row& row : rows) {
+    const auto run = [&](const Row& row) {
         SCOPED_TRACE(std::string(row.to.begin(), row.to.end()));
         list.DeselectItems();
         list.SetItemState(list.FindItemByPath(temp.At(row.from).c_str()), KQLS_SELECTED, 0);
@@ -341,10 +374,26 @@ TEST_F(FrameTest, APictureABatchRenamedOrMovedAwayIsListedAsItIsNow)
         PumpPending();
         list.StopBatchTask();
         EXPECT_EQ(-1, list.FindItemByPath(temp.At(row.from).c_str()));
-        EXPECT_EQ(row.listed, list.FindItemByPath(row.to.c_str()) >= 0);
-    }
+        int entries = 0;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            entries += row.to == list.GetItemFullFileName(i).GetString() ? 1 : 0;
+        EXPECT_EQ(row.listed ? 1 : 0, entries);
+    };
+    run(Row{L"a.bmp", temp.At(L"sea.bmp"), true});
+    run(Row{L"b.bmp", temp.At(L"2015\\b.bmp"), false});
     EXPECT_EQ(1, list.GetItemCount());
     EXPECT_TRUE(PumpUntil([&] { return HasThumbnail(list, L"sea.bmp"); }));
+
+    // Listing the sub-folders' pictures too: a picture renamed in its sub-folder stays listed.
+    ASSERT_TRUE(::CreateDirectoryW(temp.At(L"sub").c_str(), nullptr));
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"sub\\a.bmp"), std::string(Bitmap())));
+    list.m_folderBrowser.StopSearch();
+    list.m_folderBrowser.m_bRecursive = true;
+    list.OpenFolder(temp.Root().c_str());
+    ASSERT_TRUE(PumpUntil([&] { return list.FindItemByPath(temp.At(L"sub\\a.bmp").c_str()) >= 0 && !list.IsScanning(); }));
+    run(Row{L"sub\\a.bmp", temp.At(L"sub\\sea.bmp"), true});
+    list.m_folderBrowser.StopSearch();
+    list.m_folderBrowser.m_bRecursive = false;
     CloseAllPopupWnd();
 }
 
@@ -710,6 +759,23 @@ TEST_F(FrameTest, SkinColoursReachTheList)
         if (c.skin == 1)
             EXPECT_EQ(frame->m_wndList.m_clrBackground, RGB(50, 50, 50)) << "Black's list is dark";
     }
+    // The side pane's selected tab reads in every look: its label stands out from the ground
+    // the look fills it with.
+    const auto luma = [](COLORREF c) { return 0.299 * GetRValue(c) + 0.587 * GetGValue(c) + 0.114 * GetBValue(c); };
+    CClientDC screen(frame);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 16, 16));
+    CBitmap* before = dc.SelectObject(&bitmap);
+    for (unsigned skin = 0; skin <= 6; ++skin) {
+        theApp.SetSkin(skin);
+        CBCGPVisualManager::GetInstance()->OnFillOutlookButton(&dc, CRect(0, 0, 16, 16), TRUE, FALSE);
+        const COLORREF ground = dc.GetPixel(8, 8);
+        EXPECT_GE(std::abs(luma(skinui::OutlookLabelColor(true)) - luma(ground)), 85.0) << skin;
+    }
+    dc.SelectObject(before);
+    theApp.SetSkin(0);
 }
 
 // A picture named on the command line opens its folder with the picture selected.

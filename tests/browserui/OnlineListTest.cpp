@@ -16,10 +16,13 @@
 #include "LoopbackHttpServer.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
+#include "BatchCommands.h"
+#include "ModalStep.h"
 #include "MainFrame.h"
 #include "PicFullScreenFrame.h"
 #include "PicFullWnd.h"
 #include "ProgramDriver.h"
+#include "RecordingShell.h"
 #include "ScreenPicture.h"
 #include "ZVUILibApp.h"
 #include "TestSupport.h"
@@ -404,6 +407,22 @@ TEST_F(OnlineListTest, OnlineFoldersTakeNoFileCommands)
     }
     EXPECT_EQ(Tree(Dir()), dirBefore);
     EXPECT_EQ(TempFolder::Get(source.At(L"mine.png")), "mine");
+    // The Batch entries of the menus: no dialog, no question, no run.
+    for (UINT id : {ID_BATCH_COLOR, ID_BATCH_OPTIMIZE, ID_BATCH_CONVERT, ID_BATCH_ORGANIZE, ID_BATCH_WATERMARK,
+                    ID_BATCH_RENAME, ID_BATCH_GRAY, ID_BATCH_ROTATE}) {
+        std::vector<std::wstring> opened;
+        testsupport::ModalStep closer([&](HWND window) {
+            opened.push_back(testsupport::WindowText(window));
+            ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        });
+        frame->SendMessage(WM_COMMAND, id);
+        PumpPending();
+        EXPECT_TRUE(opened.empty()) << id << ": " << testing::PrintToString(opened);
+        EXPECT_FALSE(list().IsBatchRunning()) << id;
+        list().StopBatchTask();
+    }
+    EXPECT_EQ(asked, 0);
     list().DeselectItems();
     ::OpenClipboard(nullptr);
     ::EmptyClipboard();
@@ -464,6 +483,22 @@ TEST_F(OnlineListTest, CommandsOnAnOnlinePictureTakeItsCachedFile)
     EXPECT_EQ(TempFolder::Get(target.At(L"Textures002.png")), "x");
     commands.pickFolder = nullptr;
     EXPECT_TRUE(notes.empty());
+    // Both Open Folder entries show the cached file; Resize would write into the client's
+    // cache, which the next fetch replaces: it says so.
+    {
+        RecordingShell shell;
+        frame->SendMessage(WM_COMMAND, ID_OPEN_FOLDER_WINDOWS);
+        frame->SendMessage(WM_COMMAND, ID_OPEN_FOLDER_LUMIVO);
+        ASSERT_EQ(shell.starts.size(), 2u);
+        EXPECT_EQ(shell.starts[0].parameters, L"/select,\"" + cached + L"\"");
+        EXPECT_EQ(shell.starts[1].parameters, L"\"" + cache.At(L"File\\F") + L"\"");
+    }
+    list().m_showInstallDialog = [] {};
+    frame->SendMessage(WM_COMMAND, ID_PROCESS_RESIZE);
+    PumpPending();
+    EXPECT_EQ(notes, std::vector<std::wstring>{L"Only support local files"});
+    EXPECT_EQ(TempFolder::Get(cached), "x");
+    notes.clear();
 
     // Not cached: nothing is handed on, the picture is fetched and the note says so.
     list().DeselectItems();

@@ -19,6 +19,7 @@
 #include "PicDetailWnd.h"
 #include "PathFunc.h"
 #include "ProgramStart.h"
+#include "RecordingShell.h"
 #include "ShellService.h"
 #include "TestSupport.h"
 #include "Wallpaper.h"
@@ -55,29 +56,6 @@ bool Exists(const std::wstring& path)
 
 // The shell as the list uses it: file operations are the system's, program starts are written
 // down and start nothing.
-class RecordingShell : public zvui::ShellService {
-public:
-    RecordingShell() { m_before = zvui::SetShellService(this); }
-    ~RecordingShell() override { zvui::SetShellService(m_before); }
-    struct Start {
-        std::wstring program, parameters;
-    };
-    std::vector<Start> starts;
-
-    int FileOperation(SHFILEOPSTRUCTW& op) override { return ::SHFileOperationW(&op); }
-    bool BrowseForFolder(HWND, const wchar_t*, UINT, const std::wstring&, std::wstring&) override { return false; }
-    bool ConnectedState(DWORD&) override { return false; }
-    win32::KernelHandle StartProgram(const wchar_t* program, const wchar_t* parameters, const wchar_t*, int) override
-    {
-        starts.push_back(Start{program ? program : L"", parameters ? parameters : L""});
-        // A handle that is valid and already signalled: the start "worked".
-        return win32::KernelHandle(::CreateEventW(nullptr, TRUE, TRUE, nullptr));
-    }
-
-private:
-    zvui::ShellService* m_before = nullptr;
-};
-
 // The system's list files, with the editor there or not as the test says.
 class ToolsStarter : public ProgramStarter {
 public:
@@ -481,13 +459,22 @@ TEST_F(PictureListTest, DeleteRemovesTheItemsOrSaysWhatIsMissing)
     EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
     EXPECT_EQ(List().GetItemCount(), 4);
 
+    // The question counts what goes, or names the one picture, and says when no recycle bin
+    // keeps them.
+    const std::wstring lost =
+        RecycleBinKeepsFiles(temp.Root().c_str()) ? L"" : L"\nNo recycle bin keeps them: they cannot be restored.";
     answer = IDYES;
     Command(ID_LIST_DELETE);
-    EXPECT_EQ(boxes.back(), L"Are you sure to delete the file(s) ?");
+    EXPECT_EQ(boxes.back(), L"Are you sure to delete the file(s) ?\n\n2 files and folders" + lost);
     EXPECT_FALSE(Exists(temp.At(L"a.bmp")));
     EXPECT_FALSE(Exists(temp.At(L"c.bmp")));
     EXPECT_EQ(List().GetItemCount(), 2);
     EXPECT_GE(Index(L"b.bmp"), 0);
+
+    Select({L"b.bmp"});
+    Command(ID_LIST_DELETE);
+    EXPECT_EQ(boxes.back(), L"Are you sure to delete the file(s) ?\n\nb.bmp" + lost);
+    EXPECT_FALSE(Exists(temp.At(L"b.bmp")));
 }
 
 TEST_F(PictureListTest, RenameKeepsTheExtensionAndRefusesBadNames)
@@ -1281,6 +1268,39 @@ TEST(ResizePicture, TheSameSizeWritesNothingAndANewSizeRewrites)
     EXPECT_EQ(resized.GetWidth(), 4u);
     EXPECT_EQ(resized.GetHeight(), 3u);
     EXPECT_EQ(temp.List().size(), 1u) << "a temporary file stayed";
+
+    // A phone photo stored 40 x 20 and tagged to turn: offered and written as shown, 20 x 40.
+    const std::wstring photo = temp.At(L"photo.jpg");
+    {
+        CZVImage stored;
+        ASSERT_TRUE(stored.Create(40, 20, 24, CXIMAGE_FORMAT_JPG));
+        ASSERT_TRUE(stored.SaveFile(photo.c_str(), CXIMAGE_FORMAT_JPG));
+        ASSERT_TRUE(testsupport::AddExif(photo, 6, nullptr));
+    }
+    int offeredWidth = 0, offeredHeight = 0;
+    questions.chooseSize = [&](int& w, int& h, int&) {
+        offeredWidth = w;
+        offeredHeight = h;
+        w = 10;
+        h = 20;
+        return true;
+    };
+    EXPECT_TRUE(ResizePictureFile(photo.c_str(), questions));
+    EXPECT_EQ(offeredWidth, 20);
+    EXPECT_EQ(offeredHeight, 40);
+    CZVImage shown;
+    ASSERT_TRUE(shown.LoadFile(photo.c_str()));
+    ASSERT_TRUE(shown.RotateExif());
+    EXPECT_EQ(shown.GetWidth(), 10u);
+    EXPECT_EQ(shown.GetHeight(), 20u);
+
+    // A file that is no picture is told, and left.
+    const std::wstring broken = temp.At(L"broken.jpg");
+    ASSERT_TRUE(TempFolder::Put(broken, "not a picture"));
+    std::vector<std::wstring> told;
+    questions.tell = [&](const wchar_t* text) { told.push_back(text); };
+    EXPECT_FALSE(ResizePictureFile(broken.c_str(), questions));
+    EXPECT_EQ(told, std::vector<std::wstring>{L"The picture cannot be read"});
 }
 
 } // namespace picturelisttest

@@ -104,6 +104,11 @@ protected:
             frame->m_wndView.m_pTickCount = FakeTick;
             frame->m_pConfirmModify = Confirm;
             frame->m_pShowError = CatchError;
+            // The viewer's boxes are answered as the list's are.
+            frame->m_messageBox = [this](const wchar_t* text, UINT type) {
+                CPictureListView& list = main->m_wndList;
+                return list.m_messageBox ? list.m_messageBox(text, type) : IDCANCEL;
+            };
         }
         // Not PumpPending: an animation's timer keeps the queue busy.
         PumpFor(100);
@@ -797,6 +802,13 @@ TEST_F(ViewerTest, NavBarShowsFolderOnlyInAViewerOnlyStartAndCloseOnlyInFullScre
             bar.GetWindowRect(&place);
             frame->ScreenToClient(&place);
             EXPECT_EQ(client.top, place.top);
+            // Cleared by a click, then full screen left: the window has its bar and its strip.
+            click();
+            ASSERT_FALSE(view.m_bStripVisible);
+            frame->ToggleFullScreen();
+            PumpPending();
+            EXPECT_TRUE(bar.IsWindowVisible());
+            EXPECT_TRUE(view.m_bStripVisible) << "the strip stayed away";
         }
         app->m_bViewerOnly = false;
         frame->DestroyWindow();

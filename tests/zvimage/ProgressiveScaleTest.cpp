@@ -1,6 +1,6 @@
 // A scaled decode of a progressive JPEG reads the file only as far as the scaled picture needs:
 // its pixels are those of the baseline file with the same coefficients, bit for bit, and a file
-// cut short in a scan it never needs still decodes.
+// cut short fails at every scale, as the full decode does.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
@@ -133,12 +133,11 @@ TEST(Codecs, ScaledProgressiveDecodeMatchesBaselineBitForBit)
             EXPECT_EQ(c.decodedWidth, expected.GetWidth()) << c.box;
             ASSERT_TRUE(DecodeScaled(progressive, c.box, c.toCover, scaled)) << c.box;
             EXPECT_TRUE(SamePixels(expected, scaled)) << c.box << (fullChroma ? " 4:4:4" : " 4:2:0");
-            // Cut short in its last scan the file lacks nothing a 1/8 decode reads; the other
-            // scales find it short and fail.
+            // Cut short in its last scan the file lacks nothing a 1/8 decode reads, yet it is a
+            // damaged file, which the viewer cannot open: its thumbnail says so too.
             const bool decoded = DecodeScaled(cut, c.box, c.toCover, fromCut);
-            EXPECT_EQ(!c.lastScanNeeded, decoded) << c.box << (fullChroma ? " 4:4:4" : " 4:2:0");
-            if (decoded)
-                EXPECT_TRUE(SamePixels(expected, fromCut)) << c.box;
+            EXPECT_FALSE(decoded) << c.box << (fullChroma ? " 4:4:4" : " 4:2:0")
+                                  << (c.lastScanNeeded ? "" : ", though the scale reads nothing of what is missing");
         }
     }
 }

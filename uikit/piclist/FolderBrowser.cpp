@@ -80,13 +80,16 @@ void CFolderBrowser::SearchThread()
     m_bRefreshing = m_pOwner && m_pOwner->m_bKeepItems;
     m_knownFiles.clear();
     m_knownFolders.clear();
+    m_knownFacts.clear();
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         if (!m_bRefreshing) {
             ClearList();
         } else {
-            for (auto it = m_lstFile.Begin(); it != m_lstFile.End(); it.Next())
+            for (auto it = m_lstFile.Begin(); it != m_lstFile.End(); it.Next()) {
                 m_knownFiles.insert(it->m_strName.GetString());
+                m_knownFacts[it->m_strName.GetString()] = KnownFacts{it->m_info.nFileSize, it->m_info.tLastWrite};
+            }
             for (auto it = m_lstFolder.Begin(); it != m_lstFolder.End(); it.Next())
                 m_knownFolders.insert(it->m_strName.GetString());
         }
@@ -179,8 +182,10 @@ XSCAN_RES CFolderBrowser::TakeEntry(const wchar_t* path, uint64_t size, uint32_t
     if (!isFolder) {
         if (owner && !owner->m_strFilter.IsEmpty() && !MatchWildcardList(owner->m_strFilter.GetString(), name))
             return XSCAN_SKIP;
-        if (listed)
+        if (listed) {
+            RenewChangedEntry(name, path, size, attr, found);
             return XSCAN_CONTINUE;
+        }
         unsigned int state = 0;
         if (owner && !owner->OnFileSearched(path, state))
             return XSCAN_CONTINUE;
@@ -224,6 +229,43 @@ XSCAN_RES CFolderBrowser::TakeEntry(const wchar_t* path, uint64_t size, uint32_t
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_lstFolder.AddTail(folder);
     return XSCAN_CONTINUE;
+}
+
+void CFolderBrowser::RenewChangedEntry(const wchar_t* name, const wchar_t* path, uint64_t size, uint32_t attr,
+                                       const WIN32_FIND_DATAW* found)
+{
+    const auto known = m_knownFacts.find(name);
+    if (known == m_knownFacts.end())
+        return;
+    IMAGR_FILE_INFO now = {};
+    if (found) {
+        now.nFileSize = size;
+        now.tCreate = FileTimeToUnixSeconds(found->ftCreationTime);
+        now.tLastWrite = FileTimeToUnixSeconds(found->ftLastWriteTime);
+        now.bReadOnly = (attr & FILEIO_ATTR_READONLY) ? 1 : 0;
+        now.bHidden = (attr & FILEIO_ATTR_HIDDEN) ? 1 : 0;
+    } else {
+        GetFileInfo(path, static_cast<unsigned long>(size), &now);
+    }
+    if (now.nFileSize == known->second.size && now.tLastWrite == known->second.lastWrite)
+        return;
+    // Rare: only a changed file looks for its entry.
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    for (auto it = m_lstFile.Begin(); it != m_lstFile.End(); it.Next()) {
+        if (wcscmp(it->m_strName.GetString(), name) != 0)
+            continue;
+        IMAGR_FILE_INFO& info = it->m_info;
+        m_nTotalSize += now.nFileSize;
+        m_nTotalSize -= info.nFileSize;
+        info.nFileSize = now.nFileSize;
+        info.tCreate = now.tCreate;
+        info.tLastWrite = now.tLastWrite;
+        info.bReadOnly = now.bReadOnly;
+        info.bHidden = now.bHidden;
+        // The thumbnail shown stays until the new one is made.
+        it->m_bThumbTried = 0;
+        break;
+    }
 }
 
 void CFolderBrowser::GetFileInfo(const wchar_t* path, unsigned long size, IMAGR_FILE_INFO* info)

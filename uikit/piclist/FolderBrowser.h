@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include "FileIO.h"
 #include "KQListFile.h"
@@ -60,6 +61,15 @@ private:
     // name the walk meets leaves the set, so what stays at the end is gone from the folder.
     std::unordered_set<std::wstring> m_knownFiles;
     std::unordered_set<std::wstring> m_knownFolders;
+    // The size and time each listed file had then: a file rewritten since (a batch run over
+    // it) is read again, size, times and thumbnail.
+    struct KnownFacts {
+        uint64_t size;
+        int64_t lastWrite;
+    };
+    std::unordered_map<std::wstring, KnownFacts> m_knownFacts;
+    void RenewChangedEntry(const wchar_t* name, const wchar_t* path, uint64_t size, uint32_t attr,
+                           const WIN32_FIND_DATAW* found);
     bool m_bRefreshing = false;
     bool m_bWalkStopped = false;
     bool m_bMissingKnown = false;
