@@ -76,7 +76,7 @@ int CMainFramePage::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (IModeApp* app = GetModeApp(); app && app->AppIcon())
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->AppIcon()));
-    SetModeCaption(TranslateString(L"Page"));
+    ShowPageTitle();
     ToolHostHooks hooks;
     hooks.pageHost = [](CWnd* frame) -> IPageToolHost* { return &static_cast<CMainFramePage*>(frame)->view; };
     hooks.canvas = [](CWnd* frame) -> CLayeredViewWnd* { return &static_cast<CMainFramePage*>(frame)->view; };
@@ -167,9 +167,19 @@ void CMainFramePage::UpdateTexts()
         sourceBar.m_wndList.UpdateTexts();
     materialBar.view.UpdateTexts();
     UpdateCommandTexts();
-    SetModeCaption(TranslateString(L"Page"));
+    ShowPageTitle();
     if (m_hWnd)
         RecalcLayout();
+}
+
+void CMainFramePage::ShowPageTitle()
+{
+    std::wstring title = TranslateString(L"Page");
+    if (!documentPath.empty())
+        title += L" - " + documentPath.substr(documentPath.find_last_of(L"\\/") + 1);
+    SetModeCaption(title.c_str());
+    if (ribbon.m_hWnd)
+        ribbon.RedrawWindow();
 }
 
 void CMainFramePage::ApplySkin()
@@ -272,8 +282,9 @@ void CMainFramePage::ShowSelectedPicture()
 
 void CMainFramePage::SizeFreeGrid(bool always)
 {
-    // A free page spreads its pictures over a grid of about the page's proportions.
-    if (pageKind == PAGE_FREE_SCENE)
+    // A free page spreads its pictures over a grid of about the page's proportions. The page
+    // shown decides, not the tab clicked for the next layout.
+    if (view.GetViewPageKind() == PAGE_FREE_SCENE || view.HasNoTemplate())
         view.SizeFreeGrid(pages.GetPictureCount(), always);
 }
 
@@ -306,18 +317,16 @@ bool CMainFramePage::TakeHandedOver(const CZVImage* picture)
 
 bool CMainFramePage::TakePieces(std::vector<CZVImage>& pieces, int, int, SIZE)
 {
-    pages.StopSlotThreads();
+    // The pieces join as any added pictures do: what the user arranged stays, only they are laid out.
+    const std::vector<std::shared_ptr<const CKQImageFile>> before = BeginAdding();
     bool took = false;
     for (const CZVImage& piece : pieces)
         took = pages.AddImage(piece, false, nullptr) || took;
-    if (!took)
-        return false;
-    modified = 1;
     pages.SyncWithTemplate();
-    view.ReloadTemplate();
-    RefreshImageBar();
-    pages.QueueAllPictures();
-    return true;
+    QueueAdded(before);
+    if (took)
+        SetModified();
+    return took;
 }
 
 void CMainFramePage::TakeHandedBack(const CZVImage& picture)

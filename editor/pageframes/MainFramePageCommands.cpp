@@ -333,9 +333,11 @@ bool CMainFramePage::SavePage(bool saveAs)
     // A page that was not written stays changed, and Save keeps the path it had.
     if (!WritePage(path))
         return false;
+    // The file written is the page's own from now on: Save, the question on closing and Email
+    // take it, not a file written before it.
     modified = 0;
-    if (!saveAs)
-        documentPath = path;
+    documentPath = path;
+    ShowPageTitle();
     return true;
 }
 

@@ -245,6 +245,7 @@ private:
     int32_t m_pageKind = PAGE_FREE_SCENE;
     int32_t m_noTemplate = 0;
     std::wstring m_templateName;
+    std::wstring m_shownLayout;        // the layout the page shows: loaded, or a free scene's picture
     CZVImage m_backgroundImage;
     uint32_t m_backgroundColour = 0;
     CLayeredManage m_savedLayers;

@@ -67,7 +67,8 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
     picture.ClearTransColor();
     const long width = long(picture.GetWidth()), height = long(picture.GetHeight());
     // Pictures keep their crops through a reload of the same layout; another one fits them all.
-    const bool anotherLayout = path != m_templateName || pageKind != m_pageKind;
+    // Another layout is one other than the page shows, whatever name was set for it beforehand.
+    const bool anotherLayout = path != m_shownLayout || pageKind != m_pageKind;
     // A background chosen on a scene belongs to it: another scene shows its own picture.
     if (anotherLayout && pageKind != PAGE_TEMPLATE)
         m_backgroundImage.Destroy();
@@ -89,6 +90,7 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
     }
     m_pageKind = pageKind;
     m_templateName = path;
+    m_shownLayout = path;
 
     const std::wstring slotsFile = SlotsFileOf(m_templateName);
     if (CPagesManage* model = Model()) {
@@ -172,6 +174,11 @@ bool CPageView::SetBackgroundImage(const CZVImage& given)
     if (!given.IsValid())
         return false;
     CZVImage image(given);
+    // Another scene's own picture: a background chosen on the scene shown before goes with it.
+    if (m_templateName != m_shownLayout) {
+        m_backgroundImage.Destroy();
+        m_shownLayout = m_templateName;
+    }
     {
         CDocumentLockScope hold(doc.lock);
         // The layers on the page keep their places on it when it takes another size or zoom: the

@@ -322,7 +322,8 @@ TEST_F(PageCommandsTest, SaveChoosesByExtensionAndKeepsTheFlagWhenWritingFails)
         ASSERT_EQ(3u, answers.Captions().size());
         EXPECT_EQ(std::wstring(TranslateString(L"Save")), answers.Captions()[0]);
     }
-    // Save as writes elsewhere and keeps the page's path: the next Save goes to the first file.
+    // Save as writes elsewhere and makes that file the page's own: the next Save writes it, not
+    // the first file, whose page stays as it was; the title names it.
     frame->modified = 1;
     {
         testsupport::FileDialogAnswers answers({Path(L"copy.kqd")});
@@ -331,8 +332,21 @@ TEST_F(PageCommandsTest, SaveChoosesByExtensionAndKeepsTheFlagWhenWritingFails)
         EXPECT_EQ(std::wstring(TranslateString(L"Save as")), answers.Captions()[0]);
     }
     EXPECT_EQ(0u, Head(Path(L"copy.kqd"), 2).find("PK"));
-    EXPECT_EQ(Path(L"first.png"), frame->documentPath);
+    EXPECT_EQ(Path(L"copy.kqd"), frame->documentPath);
     EXPECT_EQ(0, frame->modified);
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_EQ(std::wstring(TranslateString(L"Page")) + L" - copy.kqd", std::wstring(title.GetString()));
+    ::DeleteFileW(Path(L"copy.kqd").c_str());
+    const std::string first = Head(Path(L"first.png"), 1 << 20);
+    frame->modified = 1;
+    {
+        testsupport::FileDialogAnswers answers({});
+        EXPECT_TRUE(frame->SavePage(false));
+        EXPECT_TRUE(answers.Captions().empty());
+    }
+    EXPECT_EQ(0u, Head(Path(L"copy.kqd"), 2).find("PK"));
+    EXPECT_EQ(first, Head(Path(L"first.png"), 1 << 20));
     for (const wchar_t* name : {L"first.png", L"copy.kqd"})
         ::DeleteFileW(Path(name).c_str());
 }
@@ -437,6 +451,27 @@ TEST_F(PageCommandsTest, ChangesOnThePageMarkIt)
         {"moved", true, IDOK, [&] {
              const POINT at = centreOf(topPicture());
              mouse(at, POINT{at.x + 30, at.y + 20});
+         }, 1},
+        {"nudged", true, IDOK, [&] {
+             select(topPicture());
+             MSG key = {view().m_hWnd, WM_KEYDOWN, VK_RIGHT, 0};
+             view().PreTranslateMessage(&key);
+         }, 1},
+        {"random permutation", true, IDOK, [&] { frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_RANDOM); }, 1},
+        {"random permutation cancelled", true, IDCANCEL,
+         [&] { frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_RANDOM); }, 0},
+        {"permutation in the dialog", true, IDOK, [&] {
+             ::KillTimer(nullptr, m_boxTimer);
+             {
+                 testsupport::ModalStep permute([](HWND dialog) {
+                     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_POSITION_PERMUTATION, BN_CLICKED), 0);
+                     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                     return true;
+                 });
+                 frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_RANDOM);
+                 EXPECT_TRUE(permute.Done());
+             }
+             m_boxTimer = ::SetTimer(nullptr, 0, 50, AnswerMessageBoxes);
          }, 1},
         {"clicked only", true, IDOK, [&] {
              const POINT at = centreOf(topPicture());
@@ -1080,6 +1115,31 @@ TEST_F(PageCommandsTest, DeleteGoesByThePageShownNotTheTabClicked)
     ASSERT_TRUE(frame->pages.GetPicture(0, first));
     EXPECT_FALSE(first.hasPicture);
     EXPECT_EQ(kept, PictureOf(*frame, 1));
+
+    // Clear all after the tab click empties the template shown: every slot shows its placeholder
+    // again, a picture added later is rendered into the first slot, and a save carries no
+    // placeholder.
+    frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_CLEAR_ALL);
+    WaitForPage(*frame);
+    ASSERT_EQ(2, frame->pages.GetPictureCount());
+    EXPECT_FALSE(frame->pages.HasAnyPicture());
+    ASSERT_EQ(3, frame->view.GetLayerCount());
+    for (int layer : {1, 2})
+        EXPECT_EQ(LAYER_SLOT_PICTURE, frame->view.doc.layers.layers[size_t(layer)].type) << layer;
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg")});
+    WaitForPage(*frame);
+    PagePicture added;
+    ASSERT_TRUE(frame->pages.GetPicture(0, added));
+    EXPECT_TRUE(added.hasPicture);
+    ASSERT_EQ(3, frame->view.GetLayerCount());
+    const std::vector<CLayerInfo>& layers = frame->view.doc.layers.layers;
+    EXPECT_FALSE(SamePicturePixels(layers[1].source, layers[2].source));   // a picture, not a placeholder
+    const std::wstring project = Path(L"cleared.kqd");
+    ASSERT_TRUE(frame->WritePage(project));
+    CLayerDocument read;
+    ASSERT_TRUE(read.LoadProjectArchive(project.c_str()));
+    EXPECT_EQ(2u, read.layers.layers.size());   // the page and the picture's slot
+    ::DeleteFileW(project.c_str());
 }
 
 // On a page without slots the pictures follow their layers: deleting one from the source list
@@ -1165,6 +1225,35 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
     WaitForPage(*frame);
     EXPECT_EQ(2, frame->pages.GetPictureCount());
     EXPECT_EQ("0112", layerTypes(*frame));
+
+    // A scene or template holding more pictures than slots: the pictures beyond the slots have
+    // no layer of their own. The last one's close button takes that picture and nothing else;
+    // the text and the sticker above the slots stay.
+    const std::pair<std::wstring, int32_t> slotted[] = {{BinDir() + L"\\Data\\Page\\Scene\\Classic.jpg", PAGE_SCENE},
+                                                        {BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg", PAGE_TEMPLATE}};
+    for (const auto& [layout, kind] : slotted) {
+        SCOPED_TRACE(kind);
+        ClosePage();
+        frame = OpenPage(layout, kind,
+                         {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Effect.webp")});
+        ASSERT_NE(nullptr, frame);
+        const int slots = frame->view.GetSlotCount();
+        ASSERT_LT(slots, 4);
+        ASSERT_TRUE(frame->view.AddTextLayer(style));
+        ASSERT_TRUE(frame->view.AddImageLayer(Sample(L"Badge.png").c_str()));
+        const std::string types = layerTypes(*frame);
+        ASSERT_NE(std::string::npos, types.find("26"));
+        std::vector<std::shared_ptr<const CKQImageFile>> kept;
+        for (int i = 0; i < 3; ++i)
+            kept.push_back(PictureOf(*frame, i));
+        EXPECT_TRUE(frame->sourceBar.m_wndList.ItemCloseBTClicked(3));
+        WaitForPage(*frame);
+        ASSERT_EQ(3, frame->pages.GetPictureCount());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(kept[size_t(i)], PictureOf(*frame, i));
+        EXPECT_EQ(types, layerTypes(*frame));
+        EXPECT_EQ(1, frame->modified);
+    }
 }
 
 // The background: a picture of another size is zoomed to the page; a colour is opaque; automatic
