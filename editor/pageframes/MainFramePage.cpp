@@ -112,9 +112,14 @@ BOOL CMainFramePage::CreateBars()
     methodBar.SetRandomStart(randomStart);
     if (!methodBar.Create(L"", this, CRect(0, 0, side, 500), kMethodBarId, barStyle | CBRS_LEFT))
         return FALSE;
+    // The Material and Frame bars have no item of the Window menu to bring them back: they
+    // cannot be closed, only docked, floated and hidden at the side.
+    const DWORD kept = CBRS_BCGP_FLOAT | CBRS_BCGP_AUTOHIDE | CBRS_BCGP_RESIZE;
     if (!imageBar.Create(L"Image", this, CRect(0, 0, side, side * 3 / 4), TRUE, kImageBarId, barStyle | CBRS_RIGHT) ||
-        !materialBar.Create(L"Material", this, CRect(0, 0, side, side), TRUE, kMaterialBarId, barStyle | CBRS_RIGHT) ||
-        !frameBar.Create(L"Frame", this, CRect(0, 0, kFrameBarWidth, side), TRUE, kFrameBarId, barStyle | CBRS_RIGHT))
+        !materialBar.Create(L"Material", this, CRect(0, 0, side, side), TRUE, kMaterialBarId, barStyle | CBRS_RIGHT,
+                            CBRS_BCGP_REGULAR_TABS, kept) ||
+        !frameBar.Create(L"Frame", this, CRect(0, 0, kFrameBarWidth, side), TRUE, kFrameBarId, barStyle | CBRS_RIGHT,
+                         CBRS_BCGP_REGULAR_TABS, kept))
         return FALSE;
     // The list's icon: the first of the 16 x 16 pane strip, scaled with the display.
     CBCGPToolBarImages paneIcons;

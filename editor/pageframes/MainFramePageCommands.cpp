@@ -440,6 +440,18 @@ void CMainFramePage::CutCurrent()
 void CMainFramePage::PasteFromClipboard()
 {
     if (!view.HasNoTemplate()) {
+        const int current = pages.GetCurrentIndex();
+        if (current < 0 || current >= pages.GetPictureCount()) {
+            // No picture chosen yet: the paste fills an empty slot, as a drop does.
+            const int target = view.EmptySlotTarget();
+            if (target < 0)
+                return;
+            pages.SetCurrentIndex(target);
+            if (target < view.GetSlotCount()) {
+                view.SetSelectedLayer(target + 1);
+                view.SetCurrentLayerKind(LAYER_SLOT_PICTURE);
+            }
+        }
         if (pages.PasteIntoCurrent(m_hWnd)) {
             modified = 1;
             CurrentPictureChanged();

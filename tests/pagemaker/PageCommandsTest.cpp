@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "CanvasPrint.h"
+#include "ClipboardPicture.h"
 #include "FakeMapiClient.h"
 #include "FakePrinting.h"
 #include "DropFiles.h"
@@ -793,11 +794,105 @@ TEST_F(PageCommandsTest, AddingPicturesKeepsCropsAndPlaces)
     WaitForPage(*frame);
     EXPECT_EQ(4, frame->view.GetLayerCount());
     EXPECT_EQ(selected, PictureOf(*frame, frame->pages.GetCurrentIndex()));
-    for (const auto& [serial, location] : moved) {
-        const CLayerInfo* picture = frame->view.doc.layers.GetLayerBySerial(serial);
-        ASSERT_NE(nullptr, picture) << serial;
-        EXPECT_FLOAT_EQ(location.x, picture->location.x);
-        EXPECT_FLOAT_EQ(location.y, picture->location.y);
+    const auto expectMovedKept = [&] {
+        for (const auto& [serial, location] : moved) {
+            const CLayerInfo* picture = frame->view.doc.layers.GetLayerBySerial(serial);
+            ASSERT_NE(nullptr, picture) << serial;
+            EXPECT_FLOAT_EQ(location.x, picture->location.x);
+            EXPECT_FLOAT_EQ(location.y, picture->location.y);
+        }
+    };
+    expectMovedKept();
+
+    // The splitter's 3 x 3 pieces join the same way: the page is marked, the moved pictures
+    // stay, and each piece has its middle in a cell where no other picture has its middle.
+    std::vector<uint32_t> before;
+    for (const CLayerInfo& layer : frame->view.doc.layers.layers)
+        before.push_back(layer.serial);
+    std::vector<CZVImage> pieces(9);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        ASSERT_TRUE(pieces[i].Create(120, 80, 24));
+        pieces[i].SetRectColor(RECT{0, 0, 120, 80}, RGBQUAD{BYTE(25 * i), 100, 200, 255});
+    }
+    frame->modified = 0;
+    ASSERT_TRUE(frame->TakePieces(pieces, 3, 3, SIZE{360, 240}));
+    WaitForPage(*frame);
+    EXPECT_EQ(1, frame->modified);
+    ASSERT_EQ(13, frame->view.GetLayerCount());
+    expectMovedKept();
+    const RandomPlacement grid = frame->view.GetFreeGrid();
+    ASSERT_GE(grid.columns * grid.rows, 12);
+    const CLayerInfo& page = frame->view.doc.layers.layers[0];
+    const SIZE size = frame->view.GetCanvasSize();
+    const float zoom = frame->view.doc.zoom;
+    const float cellWidth = float(size.cx) / float(grid.columns) * zoom, cellHeight = float(size.cy) / float(grid.rows) * zoom;
+    std::map<int, int> held;   // cell: pictures with their middle there
+    std::vector<int> pieceCells;
+    for (const CLayerInfo& layer : frame->view.doc.layers.layers) {
+        if (layer.type != LAYER_IMAGE)
+            continue;
+        const float x = layer.location.x + float(layer.width) * zoom / 2 - page.location.x;
+        const float y = layer.location.y + float(layer.height) * zoom / 2 - page.location.y;
+        const int cell = int(y / cellHeight) * grid.columns + int(x / cellWidth);
+        ++held[cell];
+        if (std::find(before.begin(), before.end(), layer.serial) == before.end())
+            pieceCells.push_back(cell);
+    }
+    ASSERT_EQ(9u, pieceCells.size());
+    for (int cell : pieceCells)
+        EXPECT_EQ(1, held[cell]) << "cell " << cell;
+}
+
+// A free picture given a picture of another shape shows it in its own proportions, fitted into
+// the place its layer had, about the same middle: handed back after a quarter turn, or swapped in
+// the source list with a picture of another shape.
+TEST_F(PageCommandsTest, FreePictureGivenAnotherShapeKeepsItsProportions)
+{
+    const std::wstring free = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
+    const struct {
+        const char* name;
+        std::function<void(CMainFramePage&)> act;
+    } rows[] = {
+        {"handed back turned",
+         [](CMainFramePage& frame) {
+             frame.view.SetSelectedLayer(1);
+             const int index = frame.view.SelectedPictureIndex();
+             frame.pages.SetCurrentIndex(index);
+             CZVImage turned;
+             ASSERT_TRUE(turned.Copy(*PictureOf(frame, index)));
+             ASSERT_TRUE(turned.RotateRight());
+             frame.TakeHandedBack(turned);
+         }},
+        {"swapped in the list", [](CMainFramePage& frame) { ASSERT_TRUE(frame.sourceBar.m_wndList.ItemExchange(0, 1)); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClosePage();
+        CMainFramePage* frame = OpenPage(free, PAGE_FREE_SCENE, {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
+        ASSERT_NE(nullptr, frame);
+        ASSERT_EQ(3, frame->view.GetLayerCount());
+        const float zoom = frame->view.doc.zoom;
+        const auto middleOf = [zoom](const CLayerInfo& layer) {
+            return ZVPOINTF{layer.location.x + float(layer.width) * zoom / 2, layer.location.y + float(layer.height) * zoom / 2};
+        };
+        std::map<uint32_t, ZVPOINTF> middles;
+        for (int layer : {1, 2})
+            middles[frame->view.doc.layers.layers[size_t(layer)].serial] = middleOf(frame->view.doc.layers.layers[size_t(layer)]);
+        row.act(*frame);
+        WaitForPage(*frame);
+        ASSERT_EQ(3, frame->view.GetLayerCount());
+        for (int layer : {1, 2}) {
+            SCOPED_TRACE(layer);
+            const CLayerInfo& shown = frame->view.doc.layers.layers[size_t(layer)];
+            const auto picture = PictureOf(*frame, frame->pages.FindPictureById(layer - 1));
+            ASSERT_TRUE(picture);
+            const double aspect = double(picture->GetWidth()) / double(picture->GetHeight());
+            EXPECT_NEAR(double(shown.width), double(shown.height) * aspect, 1.0 + aspect);
+            const auto kept = middles.find(shown.serial);
+            ASSERT_NE(middles.end(), kept);
+            EXPECT_NEAR(kept->second.x, middleOf(shown).x, 1.0);
+            EXPECT_NEAR(kept->second.y, middleOf(shown).y, 1.0);
+        }
     }
 }
 
@@ -949,6 +1044,32 @@ TEST_F(PageCommandsTest, CutCopyAndPasteLoseNothingWhenTheClipboardIsHeld)
     EXPECT_EQ(cut->GetHeight(), pasted->GetHeight());
     holder.DestroyWindow();
     WaitForPage(*frame);
+}
+
+// On a page of empty slots none of which was clicked, Paste fills the first slot, as a drop
+// does, and marks the page.
+TEST_F(PageCommandsTest, PasteWithNoSlotClickedFillsTheFirstEmptySlot)
+{
+    CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg", PAGE_TEMPLATE, {});
+    ASSERT_NE(nullptr, frame);
+    ASSERT_EQ(2, frame->pages.GetPictureCount());
+    ASSERT_FALSE(frame->pages.HasAnyPicture());
+    frame->pages.SetCurrentIndex(-1);
+    CZVImage picture;
+    ASSERT_TRUE(picture.LoadFile(Sample(L"Lakeside.jpg").c_str()));
+    const ClipboardWrite written = WriteClipboardPicture(frame->m_hWnd, picture, false);
+    ASSERT_TRUE(written.opened && written.failedSets == 0);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE_LAYER);
+    WaitForPage(*frame);
+    EXPECT_EQ(1, frame->modified);
+    PagePicture first, second;
+    ASSERT_TRUE(frame->pages.GetPicture(0, first));
+    ASSERT_TRUE(frame->pages.GetPicture(1, second));
+    EXPECT_TRUE(first.hasPicture);
+    EXPECT_FALSE(second.hasPicture);
+    ASSERT_TRUE(first.image);
+    EXPECT_EQ(picture.GetWidth(), first.image->GetWidth());
+    EXPECT_EQ(0, frame->pages.GetCurrentIndex());
 }
 
 // Deleting the current picture, by page kind, the view's current layer kind and the slots. A text
