@@ -376,20 +376,19 @@ void CMainFramePage::AddFiles(const std::vector<std::wstring>& paths, bool sizeG
         open_times::Scope timed("page-decode", int(files.size()));
         pages.AddImageFiles(files, added);
     }
-    std::wstring failed;
+    std::vector<std::wstring> failed;
     for (size_t i = 0; i < files.size(); ++i) {
         if (added[i])
             lastFile = files[i];
         else
-            failed += L"\n" + paths[i].substr(paths[i].find_last_of(L"\\/") + 1);
+            failed.push_back(paths[i]);
     }
     pages.SyncWithTemplate();
     if (sizeGrid)
         SizeFreeGrid(true);
     QueueAdded(before);
-    // The files that could not be read are named together, once.
-    if (!failed.empty())
-        ShowNote((std::wstring(TranslateString(L"Cannot open the picture")) + failed).c_str());
+    // The files that could not be read are named together, in a box that waits for the user.
+    modeframe::TellNotLoaded(failed);
 }
 
 bool CMainFramePage::LoadTemplate(const wchar_t* path)

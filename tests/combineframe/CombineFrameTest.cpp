@@ -381,6 +381,11 @@ TEST_F(CombineFrameTest, ActivationSkinAndChineseCaptions)
     ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
     frame->UpdateTexts();
     const std::vector<std::wstring> chinese = captions();
+    // The outline's thickness reads as such, not as the print dialog's gap between photos.
+    CString thickness;
+    frame->advancedBar.GetDlgItemText(IDC_COMBINE_THICKNESS_LABEL, thickness);
+    EXPECT_FALSE(thickness.IsEmpty());
+    EXPECT_NE(std::wstring(TranslateString(L"Outline Thickness")), std::wstring(thickness.GetString()));
     LoadCurrentLanguage();
     frame->UpdateTexts();
     ASSERT_EQ(english.size(), chinese.size());

@@ -1505,11 +1505,29 @@ TEST_F(PageCommandsTest, AddedFilesThatCannotBeReadAreLeftOut)
 {
     CMainFramePage* frame = OpenFilledPage();
     ASSERT_NE(nullptr, frame);
-    frame->AddPictureFiles({Sample(L"Badge.png"), Sample(L"missing.jpg"), Sample(L"Flowers.webp")});
+    // A text file named as a picture and an empty picture file: one box names both, as the
+    // combiner's does, and waits to be read.
+    const std::wstring text = Path(L"notes.png"), empty = Path(L"empty.jpg");
+    FILE* file = _wfopen(text.c_str(), L"wb");
+    ASSERT_NE(nullptr, file);
+    fputs("not a picture\n", file);
+    fclose(file);
+    file = _wfopen(empty.c_str(), L"wb");
+    ASSERT_NE(nullptr, file);
+    fclose(file);
+    g_boxes.clear();
+    frame->AddPictureFiles({text, Sample(L"Badge.png"), Sample(L"missing.jpg"), Sample(L"Flowers.webp"), empty});
     WaitForPage(*frame);
     EXPECT_EQ(4, frame->pages.GetPictureCount());
     EXPECT_EQ(1, frame->modified);
     EXPECT_EQ(Sample(L"Flowers.webp"), frame->lastFile);
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_NE(std::wstring::npos, g_boxes[0].find(TranslateString(L"Fail to load !")));
+    for (const wchar_t* name : {L"notes.png", L"missing.jpg", L"empty.jpg"})
+        EXPECT_NE(std::wstring::npos, g_boxes[0].find(name)) << name;
+    EXPECT_EQ(std::wstring::npos, g_boxes[0].find(L"Badge.png"));
+    for (const std::wstring& path : {text, empty})
+        ::DeleteFileW(path.c_str());
 }
 
 // The editor gets the current picture whole under its code, and closing it puts the edited

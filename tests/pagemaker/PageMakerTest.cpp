@@ -234,6 +234,33 @@ TEST_F(PageMakerTest, CommandLinePicturesJoinThePageAndClosingEndsTheProgram)
     EXPECT_EQ(nullptr, theApp.m_pPageFrame);
     // The next page maker starts with a random layout again.
     EXPECT_TRUE(theApp.m_bPageFlag);
+
+    // A list of pictures written as 8-bit text is not read: the page maker opens without them,
+    // and one box names the list.
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring list = std::wstring(temp) + L"eight-bit-list.txt";
+    FILE* file = _wfopen(list.c_str(), L"wb");
+    ASSERT_NE(nullptr, file);
+    for (const wchar_t* name : {L"Lakeside.jpg", L"Portrait.jpg"}) {
+        const std::wstring path = Sample(name);
+        fprintf(file, "%s\r\n", std::string(path.begin(), path.end()).c_str());
+    }
+    fclose(file);
+    testsupport::g_boxTexts.clear();
+    testsupport::g_answers.clear();
+    theApp.m_cmdInfo.il = true;
+    const wchar_t* arguments[] = {list.c_str()};
+    theApp.m_cmdInfo.OnArguments(arguments, 1);
+    theApp.m_cmdInfo.il = false;
+    frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    PumpPending();
+    EXPECT_FALSE(frame->pages.HasAnyPicture());
+    ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(L"eight-bit-list.txt"));
+    EXPECT_TRUE(theApp.m_cmdInfo.m_unreadList.empty());
+    ::DeleteFileW(list.c_str());
 }
 
 // Free pictures that outnumber the free page's grid (kept from an earlier Add) get a grid that
@@ -821,10 +848,58 @@ TEST_F(PageMakerTest, UpdateTextsTranslatesEveryCaption)
             texts.push_back(frame->methodBar.GetUnderlinedWindow()->GetTabLabel(i).GetString());
         return texts;
     };
+    // What the screen shows: the captions of the Image bar (floating) and of the list (docked),
+    // and the names drawn into the free scene list and the sticker list.
+    const auto captionPixels = [](CBCGPBaseControlBar& bar) {
+        CWnd* shown = bar.GetParentMiniFrame() ? static_cast<CWnd*>(bar.GetParentMiniFrame()) : static_cast<CWnd*>(&bar);
+        CRect window;
+        shown->GetWindowRect(&window);
+        const int width = window.Width(), height = std::min(20, window.Height());
+        std::vector<BYTE> pixels(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4);
+        if (pixels.empty())
+            return pixels;
+        HDC source = ::GetWindowDC(shown->m_hWnd);
+        HDC memory = ::CreateCompatibleDC(source);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(source, width, height);
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        ::BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+        ::SelectObject(memory, old);
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+        ::GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        ::ReleaseDC(shown->m_hWnd, source);
+        return pixels;
+    };
+    const auto drawnList = [](CKQPicListView& list) {
+        const BYTE* bits = list.m_memDC.GetBits();
+        return bits ? std::vector<BYTE>(bits, bits + size_t(list.m_memDC.GetStride()) * size_t(list.m_memDC.GetHeight()))
+                    : std::vector<BYTE>();
+    };
+    CKQSceneListView& scenes = frame->methodBar.List(PAGE_FREE_SCENE);
+    frame->methodBar.SelectTab(PAGE_FREE_SCENE);
+    scenes.WaitFolderWorker();
+    CKQPicListView& stickers = frame->materialBar.view.list;
+    frame->materialBar.view.list.WaitFolderWorker();
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpPending();
+    ASSERT_GT(scenes.GetItemCount(), 0);
+    ASSERT_GT(stickers.GetItemCount(), 0);
+    const std::vector<std::vector<BYTE>> shownBefore = {captionPixels(frame->imageBar), captionPixels(frame->sourceBar),
+                                                        drawnList(scenes), drawnList(stickers)};
+
     const std::vector<std::wstring> english = captions();
     const std::wstring folder = BinDir() + L"\\Language\\";
     ASSERT_TRUE(LoadLanguageFile((folder + L"Simplified Chinese.txt").c_str()));
     frame->UpdateTexts();
+    PumpPending();
+    const std::vector<std::vector<BYTE>> shownAfter = {captionPixels(frame->imageBar), captionPixels(frame->sourceBar),
+                                                       drawnList(scenes), drawnList(stickers)};
+    for (size_t i = 0; i < shownBefore.size(); ++i) {
+        EXPECT_FALSE(shownBefore[i].empty()) << i;
+        EXPECT_NE(shownBefore[i], shownAfter[i]) << "shown in Chinese: " << i;
+    }
     const std::vector<std::wstring> chinese = captions();
     ASSERT_TRUE(LoadLanguageFile((folder + L"English.txt").c_str()));
     frame->UpdateTexts();
