@@ -257,7 +257,9 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
         if (!pages.GetPicture(first, picture) || picture.image != before[size_t(first)])
             break;
     }
-    for (const RenderJob& job : pages.TakeDroppedJobs())
+    const std::vector<RenderJob> dropped = pages.TakeDroppedJobs();
+    const int changed = first;
+    for (const RenderJob& job : dropped)
         first = std::min(first, int(job.picture));
     if (view.GetLayerCount() == 0) {
         // No layout shown yet: the page is built whole.
@@ -265,8 +267,15 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
         view.ReloadTemplate();
         pages.QueueAllPictures();
     } else if (view.HasNoTemplate()) {
-        // Pictures without slots go on the pictures' top, below the texts; their buttons are live.
-        view.QueueNewFreePictures(first);
+        // What the pass left for the pictures before the new ones runs again as it was: those
+        // keep their layers. The new pictures go on the pictures' top, below the texts; their
+        // buttons are live.
+        std::vector<RenderJob> again;
+        for (const RenderJob& job : dropped)
+            if (int(job.picture) < changed)
+                again.push_back(job);
+        view.QueueNewFreePictures(changed);
+        pages.QueueJobs(again);
         const bool pictures = pages.HasAnyPicture();
         for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
             EnableSourceButton(id, pictures);

@@ -164,6 +164,9 @@ public:
     // taken out, with their places, and put back; see PlaceholdersOut.
     std::vector<std::pair<int, CLayerInfo>> TakePlaceholderLayers();
     void PutBackLayers(std::vector<std::pair<int, CLayerInfo>>& taken);
+    // While layers are out, the worker's images wait: laid in then, they would land at places
+    // shifted by the layers missing.
+    void HoldResults(bool hold) { m_resultsHeld += hold ? 1 : -1; }
     // Copies of every layer above the background; putting them back replaces all of those.
     void CopyUpperLayers(std::vector<CLayerInfo>& layers) const;
     void RestoreUpperLayers(const std::vector<CLayerInfo>& layers);
@@ -212,6 +215,7 @@ public:
     int32_t m_shadowDistance = 30;
     RandomPlacement m_placement;       // with the placement mode, size unit and random outlines
     int m_gridColumns = 0, m_gridRows = 0;   // the grid sized for the pictures; 0: the user's
+    int m_resultsHeld = 0;             // the worker's images wait while above 0
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

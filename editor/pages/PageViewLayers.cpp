@@ -422,7 +422,7 @@ bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int slot, int pictu
     if (!image.IsValid())
         return false;
     CDocumentLockScope hold(doc.lock);
-    CLayerInfo* layer = doc.layers.GetLayer(slot + 1);
+    CLayerInfo* layer = slot >= 0 ? doc.layers.GetLayer(slot + 1) : nullptr;
     if (!layer || layer->type != LAYER_IMAGE)
         return AddFreePictureLayer(image, slot, picture);
     // The new picture keeps its own shape: fitted into the box the layer had, about the same
@@ -517,8 +517,9 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot, int picture
     layer.RenderImage();
     layer.location = ZVPOINTF{place.x, place.y};
     doc.UpdateLayerOrigin(&layer);
-    // Below the texts and materials, at the picture's own layer when it can be.
-    const int at = std::max(1, std::min(slot + 1, upper));
+    // Below the texts and materials, at the picture's own layer when it can be; one without a
+    // layer yet on the pictures' top.
+    const int at = slot < 0 ? std::max(1, upper) : std::max(1, std::min(slot + 1, upper));
     doc.layers.InsertLayerAt(at, std::move(layer));
     doc.layers.currentType = LAYER_IMAGE;
     // The layers above moved up one: so do the ids of their pictures (one above a text too).
@@ -543,7 +544,7 @@ void CPageView::LayInOne(RenderResult& result)
 int CPageView::LayInResults()
 {
     CPagesManage* model = Model();
-    if (!model)
+    if (!model || m_resultsHeld > 0)
         return 0;
     std::vector<RenderResult> results = model->TakeResults();
     if (results.empty())
@@ -678,10 +679,12 @@ PlaceholdersOut::PlaceholdersOut(CPageView& view)
     : m_view(view), m_current(view.doc.layers.currentId), m_currentType(view.doc.layers.currentType),
       m_taken(view.TakePlaceholderLayers())
 {
+    m_view.HoldResults(true);
 }
 
 PlaceholdersOut::~PlaceholdersOut()
 {
+    m_view.HoldResults(false);
     if (m_taken.empty())
         return;
     m_view.PutBackLayers(m_taken);

@@ -822,7 +822,7 @@ TEST_F(PageCommandsTest, AddingPicturesKeepsCropsAndPlaces)
     expectMovedKept();
     const RandomPlacement grid = frame->view.GetFreeGrid();
     ASSERT_GE(grid.columns * grid.rows, 12);
-    const CLayerInfo& page = frame->view.doc.layers.layers[0];
+    const CLayerInfo& base = frame->view.doc.layers.layers[0];
     const SIZE size = frame->view.GetCanvasSize();
     const float zoom = frame->view.doc.zoom;
     const float cellWidth = float(size.cx) / float(grid.columns) * zoom, cellHeight = float(size.cy) / float(grid.rows) * zoom;
@@ -831,8 +831,8 @@ TEST_F(PageCommandsTest, AddingPicturesKeepsCropsAndPlaces)
     for (const CLayerInfo& layer : frame->view.doc.layers.layers) {
         if (layer.type != LAYER_IMAGE)
             continue;
-        const float x = layer.location.x + float(layer.width) * zoom / 2 - page.location.x;
-        const float y = layer.location.y + float(layer.height) * zoom / 2 - page.location.y;
+        const float x = layer.location.x + float(layer.width) * zoom / 2 - base.location.x;
+        const float y = layer.location.y + float(layer.height) * zoom / 2 - base.location.y;
         const int cell = int(y / cellHeight) * grid.columns + int(x / cellWidth);
         ++held[cell];
         if (std::find(before.begin(), before.end(), layer.serial) == before.end())
@@ -1659,6 +1659,43 @@ TEST_F(PageCommandsTest, MailSendsTheSavedFileAndPrintTakesThePage)
     frame->SendMessage(WM_COMMAND, ID_STATUS_PRINT);
     EXPECT_EQ(1200, printing.dialog.longSide);
     EXPECT_NE(std::wstring::npos, printing.printer.calls.find(L"StartPage"));
+}
+
+// Print keeps the empty slots' placeholders out of the page while its dialog is up. A render pass
+// that finishes meanwhile is laid in once they are back: the slot layers still number the slots.
+TEST_F(PageCommandsTest, PrintDuringARenderPassLeavesOneLayerPerSlot)
+{
+    CMainFramePage* frame =
+        OpenPage(BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg", PAGE_TEMPLATE, {Sample(L"Lakeside.jpg")});
+    ASSERT_NE(nullptr, frame);
+    ASSERT_EQ(3, frame->view.GetLayerCount());
+    struct HeldDialog : IPrintLayoutDialog {
+        CMainFramePage* frame = nullptr;
+        int runs = 0;
+        bool Run(CWnd*, const CZVImage&, PrintChoice&) override
+        {
+            ++runs;
+            // The pass ends while the dialog is up, and the view's timer ticks over it.
+            EXPECT_TRUE(PumpUntil([this] { return !frame->pages.IsRendering(); }, 30000));
+            for (int tick = 0; tick < 3; ++tick) {
+                PumpPending();
+                frame->view.SendMessage(WM_TIMER, CPageView::kResultTimer, 0);
+            }
+            return false;   // cancelled
+        }
+    } held;
+    held.frame = frame;
+    FakePrinting printing;
+    SetPrintLayoutDialog(&held);
+    app->m_pMainWnd = frame;
+    frame->pages.QueueAllPictures();
+    frame->SendMessage(WM_COMMAND, ID_STATUS_PRINT);
+    SetPrintLayoutDialog(&printing.dialog);
+    EXPECT_EQ(1, held.runs);
+    WaitForPage(*frame);
+    ASSERT_EQ(3, frame->view.GetLayerCount());
+    for (int layer : {1, 2})
+        EXPECT_EQ(LAYER_SLOT_PICTURE, frame->view.doc.layers.layers[size_t(layer)].type) << layer;
 }
 
 // A page without layers prints nothing and says nothing, from the status bar or the menu.

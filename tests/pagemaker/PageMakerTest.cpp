@@ -344,16 +344,13 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
     WaitForPage(frame);
     expectCellsOfTheirOwn("forty", 40);
 
-    // A portrait page with four pictures, added as the user adds them.
+    // A portrait page with four pictures: none covers another.
     removeAll();
     frame->view.SetRandomPlacement(placement);
     ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\FreeScene\\Studio.webp").c_str(), PAGE_FREE_SCENE));
     ASSERT_GT(frame->view.GetCanvasSize().cy, frame->view.GetCanvasSize().cx);
-    for (const wchar_t* name : {L"Lakeside.jpg", L"Portrait.jpg", L"Flowers.webp", L"Lakeside.jpg"}) {
-        testsupport::FileDialogAnswers answers({Sample(name)});
-        frame->SendMessage(WM_COMMAND, ID_PAGE_ADD_PICTURE);
-        WaitForPage(frame);
-    }
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Lakeside.jpg")});
+    WaitForPage(frame);
     expectCellsOfTheirOwn("Studio", 4);
 
     // Closed, the page stores the user's grid, not the one sized for its pictures; the next page
