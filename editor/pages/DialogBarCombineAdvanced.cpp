@@ -12,7 +12,7 @@ const struct {
     int id;
     const wchar_t* text;
 } kStyleCaptions[] = {
-    {IDC_COMBINE_OUTLINE_COLOR_LABEL, L"Outline Color"}, {IDC_COMBINE_THICKNESS_LABEL, L"Outline thickness"},
+    {IDC_COMBINE_OUTLINE_COLOR_LABEL, L"Outline Color"}, {IDC_COMBINE_THICKNESS_LABEL, L"Outline Thickness"},
     {IDC_COMBINE_RADIUS_LABEL, L"Round"},               {IDC_COMBINE_OPACITY_LABEL, L"Opacity"},
     {IDC_COMBINE_SHADOW, L"Shadow"},                    {IDC_COMBINE_ROUNDED, L"Rounded rectangle"},
 };

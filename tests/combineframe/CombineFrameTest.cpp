@@ -385,7 +385,7 @@ TEST_F(CombineFrameTest, ActivationSkinAndChineseCaptions)
     CString thickness;
     frame->advancedBar.GetDlgItemText(IDC_COMBINE_THICKNESS_LABEL, thickness);
     EXPECT_FALSE(thickness.IsEmpty());
-    EXPECT_NE(std::wstring(TranslateString(L"Outline Thickness")), std::wstring(thickness.GetString()));
+    EXPECT_NE(std::wstring(LookupLangString(L"Print|Outline Thickness")), std::wstring(thickness.GetString()));
     LoadCurrentLanguage();
     frame->UpdateTexts();
     ASSERT_EQ(english.size(), chinese.size());
