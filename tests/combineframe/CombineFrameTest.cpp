@@ -385,7 +385,9 @@ TEST_F(CombineFrameTest, ActivationSkinAndChineseCaptions)
     CString thickness;
     frame->advancedBar.GetDlgItemText(IDC_COMBINE_THICKNESS_LABEL, thickness);
     EXPECT_FALSE(thickness.IsEmpty());
-    EXPECT_NE(std::wstring(LookupLangString(L"Print|Outline Thickness")), std::wstring(thickness.GetString()));
+    const std::wstring gap = LookupLangString(L"Print|Outline Thickness");
+    EXPECT_NE(L"Print|Outline Thickness", gap);   // the print dialog's gap has words of its own
+    EXPECT_NE(gap, std::wstring(thickness.GetString()));
     LoadCurrentLanguage();
     frame->UpdateTexts();
     ASSERT_EQ(english.size(), chinese.size());
