@@ -1425,8 +1425,40 @@ TEST_F(PageCommandsTest, BackgroundFromPictureColourOrTransparency)
     EXPECT_EQ(0, pageColour().rgbRed);
     ASSERT_TRUE(frame->view.LoadTemplate((scenes + L"WoodenTable.webp").c_str(), PAGE_FREE_SCENE));
     WaitForPage(*frame);
-    const RGBQUAD other = pageColour();
-    EXPECT_FALSE(other.rgbRed == 0 && other.rgbGreen == 0 && other.rgbBlue == 128);
+    const auto coloured = [&] {
+        const RGBQUAD shown = pageColour();
+        return shown.rgbRed == 0 && shown.rgbGreen == 0 && shown.rgbBlue == 128;
+    };
+    EXPECT_FALSE(coloured());
+
+    // A scene chosen from the list shows its own picture too: the first one after the tab (laid
+    // out whole) and a later one (its picture only), through a Random permutation after it.
+    CKQSceneListView& list = frame->methodBar.List(PAGE_FREE_SCENE);
+    list.SetResRoot((BinDir() + L"\\Data").c_str());
+    list.ReloadScenes();
+    list.WaitFolderWorker();
+    const auto indexOf = [&](const wchar_t* name) {
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (std::wstring(list.GetResItemFileName(i).GetString()).find(name) != std::wstring::npos)
+                return i;
+        return -1;
+    };
+    ASSERT_GE(indexOf(L"Sand"), 0);
+    ASSERT_GE(indexOf(L"Studio"), 0);
+    frame->SetBackgroundColour(0xFF000080u);
+    ASSERT_TRUE(coloured());
+    frame->methodBar.SelectTab(PAGE_FREE_SCENE);
+    list.OnItemClicked(indexOf(L"Sand"));
+    WaitForPage(*frame);
+    EXPECT_FALSE(coloured()) << "the first scene after the tab";
+    frame->SetBackgroundColour(0xFF000080u);
+    ASSERT_TRUE(coloured());
+    list.OnItemClicked(indexOf(L"Studio"));
+    WaitForPage(*frame);
+    EXPECT_FALSE(coloured()) << "a later scene";
+    frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_RANDOM);
+    WaitForPage(*frame);
+    EXPECT_FALSE(coloured()) << "a Random permutation after it";
 }
 
 // "Copy to clipboard" puts the whole page, at its own size, on the clipboard as a DIB.
