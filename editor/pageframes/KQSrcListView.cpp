@@ -228,11 +228,12 @@ bool CKQSrcListView::ItemCloseBTClicked(int index)
     // which moving layers may have parted from its place in the list (as clicking it does); with
     // slots its slot's layer. A picture beyond the slots has none, and the layer above the slots
     // (an overlay, a text, a sticker) is not its: nothing is selected and it goes by its index.
-    int layer = 0;
+    // The combiner's cells are its own: it deletes by the index and keeps its selection.
+    int layer = index + 1;
     if (host->GetTemplate().m_noTemplate)
         layer = host->GetPictureId(index) + 1;
-    else if (index < int(host->GetTemplate().Lock().GetSlotCount()))
-        layer = index + 1;
+    else if (host->GetPageMode() == PageMode::Pages && index >= int(host->GetTemplate().Lock().GetSlotCount()))
+        layer = 0;
     host->SetSelectedLayer(layer);
     host->SetCurrentIndex(index);
     host->DeleteCurrentPicture();
