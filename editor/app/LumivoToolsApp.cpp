@@ -191,6 +191,7 @@ BOOL CLumivoToolsApp::InitInstance()
         m_pStartPage->ShowStartPage(m_nCmdShow);
         m_pStartPage->UpdateWindow();
     }
+    TellUnreadCommandList();
     m_query.Statistics();
     return TRUE;
 }
@@ -342,6 +343,15 @@ std::vector<std::wstring> CLumivoToolsApp::CommandLineFiles() const
     return files;
 }
 
+void CLumivoToolsApp::TellUnreadCommandList()
+{
+    if (m_cmdInfo.m_unreadList.empty())
+        return;
+    const std::wstring list = m_cmdInfo.m_unreadList;
+    m_cmdInfo.m_unreadList.clear();
+    modeframe::TellNotLoaded({list});
+}
+
 std::vector<std::wstring> CLumivoToolsApp::TakeCommandLineFiles()
 {
     std::vector<std::wstring> files = CommandLineFiles();
@@ -397,6 +407,7 @@ void CLumivoToolsApp::ShowPagesFrame()
     open_times::Scope timedStart("page-start");
     frame->StartPage();
     m_cmdInfo.m_fileList.RemoveAll();
+    TellUnreadCommandList();
 }
 
 // The combiner opens on the command line's pictures, at most as many as the browser hands over.

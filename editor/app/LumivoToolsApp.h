@@ -193,6 +193,8 @@ protected:
 
 private:
     std::vector<std::wstring> CommandLineFiles() const;
+    // A list of pictures named on the command line that could not be read is told by name, once.
+    void TellUnreadCommandList();
 
     bool m_bWinsock = false;
     std::unique_ptr<CPictureReadAhead> m_earlyRead;

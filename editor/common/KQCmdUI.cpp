@@ -54,10 +54,13 @@ CKQCmdUI::CKQCmdUI()
 bool CKQCmdUI::OnArguments(const wchar_t** argv, int argc)
 {
     m_fileList.RemoveAll();
+    m_unreadList.clear();
     if (argc <= 0)
         return true;
     if (il) {
-        ReadListFile(argv[0]);
+        // The mode opens all the same; the list is named to the user once it has.
+        if (!ReadListFile(argv[0]))
+            m_unreadList = argv[0] ? argv[0] : L"";
         return true;
     }
     CLocalFileIO& files = GetLocalFileIO();

@@ -1,6 +1,7 @@
 #pragma once
 // CKQCmdUI: the editor's command line. Ten flag switches ("/editor", "-page"...) choose the first
 // frame; the positional arguments are the pictures to open, or with "/il" a list file of them.
+#include <string>
 #include "CmdLineParser.h"
 #include "TList.h"
 #include "TString.h"
@@ -27,6 +28,8 @@ public:
     bool start = false; // the start page stays hidden (the log-on start)
     bool il = false;    // the first argument is a list file
     FileList m_fileList;
+    // The "/il" list that could not be read (not UTF-16 text, or missing); empty when none.
+    std::wstring m_unreadList;
 };
 
 // Whether the file lies in the user's temporary folder (or below it), the paths made full and

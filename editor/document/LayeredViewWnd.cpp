@@ -414,8 +414,11 @@ BOOL CLayeredViewWnd::PreTranslateMessage(MSG* pMsg)
         const WPARAM key = pMsg->wParam;
         const int dx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
         const int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
-        if ((dx || dy) && doc.NudgeCurrentLayer(dx, dy))
+        // A nudged layer is moved as a drag moves it: its view is told the same way.
+        if ((dx || dy) && doc.NudgeCurrentLayer(dx, dy)) {
             RequestRedraw();
+            OnLayerDragged();
+        }
     }
     return CWnd::PreTranslateMessage(pMsg);
 }

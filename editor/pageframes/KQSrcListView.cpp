@@ -224,9 +224,17 @@ bool CKQSrcListView::ItemCloseBTClicked(int index)
     IPageModeHost* host = FindPageModeHost();
     if (!host || index < 0 || index >= host->GetPictureCount())
         return false;
-    // Without slots a picture's layer goes by its id, which moving layers may have parted from its
-    // place in the list (as clicking it does).
-    host->SetSelectedLayer((host->GetTemplate().m_noTemplate ? host->GetPictureId(index) : index) + 1);
+    // The picture's own layer is selected, if it has one: without slots the layer bound to its id,
+    // which moving layers may have parted from its place in the list (as clicking it does); with
+    // slots its slot's layer. A picture beyond the slots has none, and the layer above the slots
+    // (an overlay, a text, a sticker) is not its: nothing is selected and it goes by its index.
+    // The combiner's cells are its own: it deletes by the index and keeps its selection.
+    int layer = index + 1;
+    if (host->GetTemplate().m_noTemplate)
+        layer = host->GetPictureId(index) + 1;
+    else if (host->GetPageMode() == PageMode::Pages && index >= int(host->GetTemplate().Lock().GetSlotCount()))
+        layer = 0;
+    host->SetSelectedLayer(layer);
     host->SetCurrentIndex(index);
     host->DeleteCurrentPicture();
     ReadModel();
@@ -312,7 +320,9 @@ void CKQSrcListView::ClearAll(IPageModeHost& host)
     if (host.GetPageMode() == PageMode::Combiner) {
         host.ClearPages();
         host.ApplyLayout();
-    } else if (host.GetFramePageKind() == 0) {
+    } else if (host.GetViewPageKind() == 0 || host.GetTemplate().m_noTemplate) {
+        // The page shown decides, not the tab clicked for the next layout: pictures without
+        // slots go with their layers.
         EnableButton(SRCLV_CMD_SHADOW, false);
         EnableButton(SRCLV_CMD_OUTLINE, false);
         EnableButton(SRCLV_CMD_CLEAR_FRAME, false);
@@ -358,4 +368,6 @@ void CKQSrcListView::RunRandomPlacement(IPageModeHost& host)
     host.SetRandomPlacement(settings);
     if (!values.applied)
         host.ReloadTemplate();
+    // The pictures were laid out anew, here or by the dialog's Permutation: the page changed.
+    host.SetModified();
 }

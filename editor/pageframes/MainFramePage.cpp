@@ -76,7 +76,7 @@ int CMainFramePage::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (IModeApp* app = GetModeApp(); app && app->AppIcon())
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app->AppIcon()));
-    SetModeCaption(TranslateString(L"Page"));
+    ShowPageTitle();
     ToolHostHooks hooks;
     hooks.pageHost = [](CWnd* frame) -> IPageToolHost* { return &static_cast<CMainFramePage*>(frame)->view; };
     hooks.canvas = [](CWnd* frame) -> CLayeredViewWnd* { return &static_cast<CMainFramePage*>(frame)->view; };
@@ -112,9 +112,14 @@ BOOL CMainFramePage::CreateBars()
     methodBar.SetRandomStart(randomStart);
     if (!methodBar.Create(L"", this, CRect(0, 0, side, 500), kMethodBarId, barStyle | CBRS_LEFT))
         return FALSE;
+    // The Material and Frame bars have no item of the Window menu to bring them back: they
+    // cannot be closed, only docked, floated and hidden at the side.
+    const DWORD kept = CBRS_BCGP_FLOAT | CBRS_BCGP_AUTOHIDE | CBRS_BCGP_RESIZE;
     if (!imageBar.Create(L"Image", this, CRect(0, 0, side, side * 3 / 4), TRUE, kImageBarId, barStyle | CBRS_RIGHT) ||
-        !materialBar.Create(L"Material", this, CRect(0, 0, side, side), TRUE, kMaterialBarId, barStyle | CBRS_RIGHT) ||
-        !frameBar.Create(L"Frame", this, CRect(0, 0, kFrameBarWidth, side), TRUE, kFrameBarId, barStyle | CBRS_RIGHT))
+        !materialBar.Create(L"Material", this, CRect(0, 0, side, side), TRUE, kMaterialBarId, barStyle | CBRS_RIGHT,
+                            CBRS_BCGP_REGULAR_TABS, kept) ||
+        !frameBar.Create(L"Frame", this, CRect(0, 0, kFrameBarWidth, side), TRUE, kFrameBarId, barStyle | CBRS_RIGHT,
+                         CBRS_BCGP_REGULAR_TABS, kept))
         return FALSE;
     // The list's icon: the first of the 16 x 16 pane strip, scaled with the display.
     CBCGPToolBarImages paneIcons;
@@ -167,9 +172,19 @@ void CMainFramePage::UpdateTexts()
         sourceBar.m_wndList.UpdateTexts();
     materialBar.view.UpdateTexts();
     UpdateCommandTexts();
-    SetModeCaption(TranslateString(L"Page"));
+    ShowPageTitle();
     if (m_hWnd)
         RecalcLayout();
+}
+
+void CMainFramePage::ShowPageTitle()
+{
+    std::wstring title = TranslateString(L"Page");
+    if (!documentPath.empty())
+        title += L" - " + documentPath.substr(documentPath.find_last_of(L"\\/") + 1);
+    SetModeCaption(title.c_str());
+    if (ribbon.m_hWnd)
+        ribbon.RedrawWindow();
 }
 
 void CMainFramePage::ApplySkin()
@@ -242,7 +257,9 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
         if (!pages.GetPicture(first, picture) || picture.image != before[size_t(first)])
             break;
     }
-    for (const RenderJob& job : pages.TakeDroppedJobs())
+    const std::vector<RenderJob> dropped = pages.TakeDroppedJobs();
+    const int changed = first;
+    for (const RenderJob& job : dropped)
         first = std::min(first, int(job.picture));
     if (view.GetLayerCount() == 0) {
         // No layout shown yet: the page is built whole.
@@ -250,8 +267,15 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
         view.ReloadTemplate();
         pages.QueueAllPictures();
     } else if (view.HasNoTemplate()) {
-        // Pictures without slots go on the pictures' top, below the texts; their buttons are live.
-        view.QueueNewFreePictures(first);
+        // What the pass left for the pictures before the new ones runs again as it was: those
+        // keep their layers. The new pictures go on the pictures' top, below the texts; their
+        // buttons are live.
+        std::vector<RenderJob> again;
+        for (const RenderJob& job : dropped)
+            if (int(job.picture) < changed)
+                again.push_back(job);
+        view.QueueNewFreePictures(changed);
+        pages.QueueJobs(again);
         const bool pictures = pages.HasAnyPicture();
         for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
             EnableSourceButton(id, pictures);
@@ -272,8 +296,9 @@ void CMainFramePage::ShowSelectedPicture()
 
 void CMainFramePage::SizeFreeGrid(bool always)
 {
-    // A free page spreads its pictures over a grid of about the page's proportions.
-    if (pageKind == PAGE_FREE_SCENE)
+    // A free page spreads its pictures over a grid of about the page's proportions. The page
+    // shown decides, not the tab clicked for the next layout.
+    if (view.GetViewPageKind() == PAGE_FREE_SCENE || view.HasNoTemplate())
         view.SizeFreeGrid(pages.GetPictureCount(), always);
 }
 
@@ -315,18 +340,18 @@ bool CMainFramePage::TakeHandedOver(const CZVImage* picture)
 
 bool CMainFramePage::TakePieces(std::vector<CZVImage>& pieces, int, int, SIZE)
 {
-    pages.StopSlotThreads();
+    // The pieces join as any added pictures do: what the user arranged stays, only they are laid out.
+    const std::vector<std::shared_ptr<const CKQImageFile>> before = BeginAdding();
     bool took = false;
     for (const CZVImage& piece : pieces)
         took = pages.AddImage(piece, false, nullptr) || took;
-    if (!took)
-        return false;
-    arrived = 1;
     pages.SyncWithTemplate();
-    view.ReloadTemplate();
-    RefreshImageBar();
-    pages.QueueAllPictures();
-    return true;
+    QueueAdded(before);
+    // Pieces handed over are an arrival, as pictures from the command line are: Save takes them,
+    // closing asks only by the opener's rule.
+    if (took)
+        arrived = 1;
+    return took;
 }
 
 void CMainFramePage::TakeHandedBack(const CZVImage& picture)
@@ -372,20 +397,19 @@ void CMainFramePage::AddFiles(const std::vector<std::wstring>& paths, bool sizeG
         open_times::Scope timed("page-decode", int(files.size()));
         pages.AddImageFiles(files, added);
     }
-    std::wstring failed;
+    std::vector<std::wstring> failed;
     for (size_t i = 0; i < files.size(); ++i) {
         if (added[i])
             lastFile = files[i];
         else
-            failed += L"\n" + paths[i].substr(paths[i].find_last_of(L"\\/") + 1);
+            failed.push_back(paths[i]);
     }
     pages.SyncWithTemplate();
     if (sizeGrid)
         SizeFreeGrid(true);
     QueueAdded(before);
-    // The files that could not be read are named together, once.
-    if (!failed.empty())
-        ShowNote((std::wstring(TranslateString(L"Cannot open the picture")) + failed).c_str());
+    // The files that could not be read are named together, in a box that waits for the user.
+    modeframe::TellNotLoaded(failed);
 }
 
 bool CMainFramePage::LoadTemplate(const wchar_t* path)

@@ -66,6 +66,8 @@ public:
     // keeps the document's path). The modified flag clears, and Save takes the path, only when
     // the page was written; a failed write is told. False when nothing was written.
     bool SavePage(bool saveAs);
+    // "Page", followed by the name of the file the page is saved to, when it has one.
+    void ShowPageTitle();
     // The page written to path: a project for ".kqd", else a flat picture. Failures are told.
     bool WritePage(const std::wstring& path);
     // A changed page with pictures of the user's asks before it goes; Yes closes only when the

@@ -333,10 +333,12 @@ bool CMainFramePage::SavePage(bool saveAs)
     // A page that was not written stays changed, and Save keeps the path it had.
     if (!WritePage(path))
         return false;
+    // The file written is the page's own from now on: Save, the question on closing and Email
+    // take it, not a file written before it.
     modified = 0;
     arrived = 0;
-    if (!saveAs)
-        documentPath = path;
+    documentPath = path;
+    ShowPageTitle();
     return true;
 }
 
@@ -441,6 +443,18 @@ void CMainFramePage::CutCurrent()
 void CMainFramePage::PasteFromClipboard()
 {
     if (!view.HasNoTemplate()) {
+        const int current = pages.GetCurrentIndex();
+        if (current < 0 || current >= pages.GetPictureCount()) {
+            // No picture chosen yet: the paste fills an empty slot, as a drop does.
+            const int target = view.EmptySlotTarget();
+            if (target < 0)
+                return;
+            pages.SetCurrentIndex(target);
+            if (target < view.GetSlotCount()) {
+                view.SetSelectedLayer(target + 1);
+                view.SetCurrentLayerKind(LAYER_SLOT_PICTURE);
+            }
+        }
         if (pages.PasteIntoCurrent(m_hWnd)) {
             modified = 1;
             CurrentPictureChanged();

@@ -125,6 +125,10 @@ void CPageMethodBar::UpdateTexts()
     for (int i = 0; i < kTabCount; ++i)
         tabs->SetTabLabel(i, TranslateString(kTabCaptions[i]));
     tabs->Invalidate();
+    // The layouts' names are translated as they are drawn into the lists.
+    for (CKQSceneListView& list : m_lists)
+        if (list.m_hWnd)
+            list.DrawListView();
 }
 
 void CPageMethodBar::StopLists()

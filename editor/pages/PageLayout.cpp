@@ -83,11 +83,20 @@ RandomSource DefaultRandomSource()
 FreePicturePlace PlaceFreePicture(SIZE picture, const PageOnScreen& page, const RandomPlacement& given, int cell,
                                   int outlinePercent, const RandomSource& random)
 {
-    const RandomPlacement s = ClampPlacement(given);
+    // The grid given is kept however many cells it has: it was sized for the pictures it holds.
+    RandomPlacement s = ClampPlacement(given);
+    s.columns = std::max(given.columns, 1);
+    s.rows = std::max(given.rows, 1);
     FreePicturePlace place;
     const int boxWidth = random(s.sizeMin, s.sizeMax), boxHeight = random(s.sizeMin, s.sizeMax);
     const long w = std::max<long>(picture.cx, 1), h = std::max<long>(picture.cy, 1);
-    const double scale = w > h ? double(w) / boxWidth : double(h) / boxHeight;
+    double scale = w > h ? double(w) / boxWidth : double(h) / boxHeight;
+    if (!s.unordered && page.page.cx > 0 && page.page.cy > 0) {
+        // In a grid a picture stays inside its cell, with a tenth of the cell to spare.
+        const double cellWidth = std::max(1.0, double(page.page.cx) / s.columns * 0.9);
+        const double cellHeight = std::max(1.0, double(page.page.cy) / s.rows * 0.9);
+        scale = std::max({scale, double(w) / cellWidth, double(h) / cellHeight});
+    }
     place.width = int32_t(w), place.height = int32_t(h);
     int shorter = std::min(boxWidth, boxHeight);
     if (scale > 1) {
@@ -115,6 +124,11 @@ FreePicturePlace PlaceFreePicture(SIZE picture, const PageOnScreen& page, const 
         const int cellHeight = int(float(ph) / float(s.rows) * zoom);
         place.x = float(random(10, 50)) * zoom + float((c % s.columns) * cellWidth) + marginX + float(page.offsetX);
         place.y = float(random(10, 50)) * zoom + float((c / s.columns) * cellHeight) + marginY + float(page.offsetY);
+        // The margins and the random step never take a picture out of its cell.
+        const float cellLeft = float((c % s.columns) * cellWidth + page.offsetX);
+        const float cellTop = float((c / s.columns) * cellHeight + page.offsetY);
+        place.x = std::max(cellLeft, std::min(place.x, cellLeft + float(cellWidth) - float(place.width) * zoom));
+        place.y = std::max(cellTop, std::min(place.y, cellTop + float(cellHeight) - float(place.height) * zoom));
     } else {
         place.x = float(random(10, int(pw - place.width))) * zoom + float(page.offsetX);
         place.y = float(random(10, int(ph - place.height))) * zoom + float(page.offsetY);

@@ -934,6 +934,25 @@ bool CPageView::CopyLayerToClipboard()
     return true;
 }
 
+int CPageView::EmptySlotTarget()
+{
+    CPagesManage* model = Model();
+    if (!model)
+        return -1;
+    if (doc.layers.currentType == LAYER_SLOT_PICTURE && doc.layers.currentId >= 1) {
+        PagePicture selected;
+        if (model->GetPicture(doc.layers.currentId - 1, selected) && !selected.hasPicture)
+            return doc.layers.currentId - 1;
+    }
+    const int count = model->GetPictureCount();
+    for (int i = 0; i < count; ++i) {
+        PagePicture picture;
+        if (model->GetPicture(i, picture) && !picture.hasPicture)
+            return i;
+    }
+    return -1;
+}
+
 // A dropped file fills the selected empty slot, else the first placeholder; with none left it is
 // a new picture.
 void CPageView::OnDropFile(const wchar_t* path)
@@ -945,18 +964,7 @@ void CPageView::OnDropFile(const wchar_t* path)
         m_droppedOthers.push_back(path);
         return;
     }
-    int target = -1;
-    const int count = model->GetPictureCount();
-    if (doc.layers.currentType == LAYER_SLOT_PICTURE && doc.layers.currentId >= 1) {
-        PagePicture selected;
-        if (model->GetPicture(doc.layers.currentId - 1, selected) && !selected.hasPicture)
-            target = doc.layers.currentId - 1;
-    }
-    for (int i = 0; i < count && target < 0; ++i) {
-        PagePicture picture;
-        if (model->GetPicture(i, picture) && !picture.hasPicture)
-            target = i;
-    }
+    int target = EmptySlotTarget();
     if (target < 0) {
         if (!model->AddImageFile(path))
             return;

@@ -113,6 +113,9 @@ public:
     void RemoveSlotLayers();
     int GetSlotCount();
     bool IsSlotLayerSelected();
+    // The picture a dropped or pasted picture fills: the selected empty slot's, else the first
+    // placeholder's; -1 when every picture is the user's.
+    int EmptySlotTarget();
     // The id of a free picture added now: its layer goes right below the first text or material.
     int NewFreePictureId();
     // The cell of the free grid for the picture laid out as the number-th: its own, unless a
@@ -161,11 +164,22 @@ public:
     // taken out, with their places, and put back; see PlaceholdersOut.
     std::vector<std::pair<int, CLayerInfo>> TakePlaceholderLayers();
     void PutBackLayers(std::vector<std::pair<int, CLayerInfo>>& taken);
+    // While layers are out, the worker's images wait: laid in then, they would land at places
+    // shifted by the layers missing.
+    void HoldResults(bool hold) { m_resultsHeld += hold ? 1 : -1; }
     // Copies of every layer above the background; putting them back replaces all of those.
     void CopyUpperLayers(std::vector<CLayerInfo>& layers) const;
     void RestoreUpperLayers(const std::vector<CLayerInfo>& layers);
+    // The user's settings, as the options dialog shows and stores them.
     RandomPlacement GetRandomPlacement() const { return m_placement; }
-    void SetRandomPlacement(const RandomPlacement& settings) { m_placement = ClampPlacement(settings); }
+    void SetRandomPlacement(const RandomPlacement& settings)
+    {
+        m_placement = ClampPlacement(settings);
+        m_gridColumns = m_gridRows = 0;
+    }
+    // The settings free pictures are laid out with: the user's, with the grid sized for the
+    // pictures on the page when the user's has too few cells.
+    RandomPlacement GetFreeGrid() const;
     // Takes the settings and lays the page out again with them ("Permutation"): the worker is
     // stopped, the layout reloaded and every picture queued; false on an empty page.
     bool ApplyRandomPlacement(const RandomPlacement& settings);
@@ -200,6 +214,8 @@ public:
     int32_t m_shadowOffsetX = 15, m_shadowOffsetY = 15;
     int32_t m_shadowDistance = 30;
     RandomPlacement m_placement;       // with the placement mode, size unit and random outlines
+    int m_gridColumns = 0, m_gridRows = 0;   // the grid sized for the pictures; 0: the user's
+    int m_resultsHeld = 0;             // the worker's images wait while above 0
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -245,6 +261,7 @@ private:
     int32_t m_pageKind = PAGE_FREE_SCENE;
     int32_t m_noTemplate = 0;
     std::wstring m_templateName;
+    std::wstring m_shownLayout;        // the layout the page shows: loaded, or a free scene's picture
     CZVImage m_backgroundImage;
     uint32_t m_backgroundColour = 0;
     CLayeredManage m_savedLayers;

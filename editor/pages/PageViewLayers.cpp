@@ -67,7 +67,8 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
     picture.ClearTransColor();
     const long width = long(picture.GetWidth()), height = long(picture.GetHeight());
     // Pictures keep their crops through a reload of the same layout; another one fits them all.
-    const bool anotherLayout = path != m_templateName || pageKind != m_pageKind;
+    // Another layout is one other than the page shows, whatever name was set for it beforehand.
+    const bool anotherLayout = path != m_shownLayout || pageKind != m_pageKind;
     // A background chosen on a scene belongs to it: another scene shows its own picture.
     if (anotherLayout && pageKind != PAGE_TEMPLATE)
         m_backgroundImage.Destroy();
@@ -89,6 +90,10 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
     }
     m_pageKind = pageKind;
     m_templateName = path;
+    m_shownLayout = path;
+    // A grid sized for another page's shape does not hold for this one.
+    if (anotherLayout)
+        m_gridColumns = m_gridRows = 0;
 
     const std::wstring slotsFile = SlotsFileOf(m_templateName);
     if (CPagesManage* model = Model()) {
@@ -157,6 +162,8 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
             const int count = model->GetPictureCount();
             for (int i = 0; i < count; ++i)
                 model->FitPictureToSlot(i, false);
+            // The pictures laid out afresh each get a cell of the page shown.
+            SizeFreeGrid(count, false);
         }
         // The Image bar shows the current picture, the one the source list highlights, with its
         // frame on the layout shown now.
@@ -172,6 +179,11 @@ bool CPageView::SetBackgroundImage(const CZVImage& given)
     if (!given.IsValid())
         return false;
     CZVImage image(given);
+    // Another scene's own picture: a background chosen on the scene shown before goes with it.
+    if (m_templateName != m_shownLayout) {
+        m_backgroundImage.Destroy();
+        m_shownLayout = m_templateName;
+    }
     {
         CDocumentLockScope hold(doc.lock);
         // The layers on the page keep their places on it when it takes another size or zoom: the
@@ -321,19 +333,30 @@ void CPageView::QueueNewFreePictures(int first)
     model->QueueRenumbered(first, NewFreePictureId());
 }
 
+RandomPlacement CPageView::GetFreeGrid() const
+{
+    RandomPlacement placement = m_placement;
+    if (m_gridColumns > 0 && m_gridRows > 0) {
+        placement.columns = m_gridColumns;
+        placement.rows = m_gridRows;
+    }
+    return placement;
+}
+
 void CPageView::SizeFreeGrid(int count, bool always)
 {
-    if (!always && count <= m_placement.columns * m_placement.rows)
+    const RandomPlacement current = GetFreeGrid();
+    if (!always && count <= current.columns * current.rows)
         return;
     const SIZE page = GetCanvasSize();
     const FreeLayoutGrid grid = FreeLayoutGridOf(page.cx, page.cy, count);
     if (grid.columns <= 0)
         return;
-    RandomPlacement placement = m_placement;
-    placement.columns = grid.columns;
+    // The page's grid, as many cells as the pictures need: the user's own settings stay as the
+    // options dialog left them.
+    m_gridColumns = grid.columns;
     // The proportions' grid may fall short of the count (2 x 2 for 5 on a 3:2 page): rows are added.
-    placement.rows = std::max(grid.rows, (count + grid.columns - 1) / grid.columns);
-    SetRandomPlacement(placement);
+    m_gridRows = std::max(grid.rows, (count + grid.columns - 1) / grid.columns);
 }
 
 int CPageView::FirstUpperLayer()
@@ -399,16 +422,25 @@ bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int slot, int pictu
     if (!image.IsValid())
         return false;
     CDocumentLockScope hold(doc.lock);
-    CLayerInfo* layer = doc.layers.GetLayer(slot + 1);
+    CLayerInfo* layer = slot >= 0 ? doc.layers.GetLayer(slot + 1) : nullptr;
     if (!layer || layer->type != LAYER_IMAGE)
         return AddFreePictureLayer(image, slot, picture);
+    // The new picture keeps its own shape: fitted into the box the layer had, about the same
+    // middle; its turn, shadow and outline stay the layer's.
     const int width = layer->width, height = layer->height;
+    const float zoom = doc.zoom;
+    const ZVPOINTF middle = {layer->location.x + float(width) * zoom / 2, layer->location.y + float(height) * zoom / 2};
+    const double imageWidth = std::max<double>(image.GetWidth(), 1), imageHeight = std::max<double>(image.GetHeight(), 1);
+    const double scale = std::min(double(std::max(width, 1)) / imageWidth, double(std::max(height, 1)) / imageHeight);
+    const int fittedWidth = std::max(1, int(std::lround(imageWidth * scale)));
+    const int fittedHeight = std::max(1, int(std::lround(imageHeight * scale)));
     layer->source.Copy(image);
     layer->displayed.Copy(image);
     layer->ownAlpha = image.AlphaIsValid() ? 1 : 0;
     layer->width = int32_t(image.GetWidth());
     layer->height = int32_t(image.GetHeight());
-    layer->Resize(width, height, 0, false);
+    layer->Resize(fittedWidth, fittedHeight, 0, false);
+    layer->location = ZVPOINTF{middle.x - float(layer->width) * zoom / 2, middle.y - float(layer->height) * zoom / 2};
     layer->ClearShadowCache();
     doc.UpdateLayerOrigin(layer);
     doc.layers.currentType = LAYER_IMAGE;
@@ -417,7 +449,7 @@ bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int slot, int pictu
 
 int CPageView::FreeCellFor(int number, const PageOnScreen& page) const
 {
-    const RandomPlacement s = ClampPlacement(m_placement);
+    const RandomPlacement s = GetFreeGrid();
     const int cells = s.columns * s.rows;
     if (s.unordered || cells <= 0)
         return number;
@@ -459,7 +491,7 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot, int picture
     }
     const SIZE size = {long(image.GetWidth()), long(image.GetHeight())};
     const FreePicturePlace place =
-        PlaceFreePicture(size, onScreen, m_placement, FreeCellFor(upper - 1, onScreen), m_outlineValue, m_random);
+        PlaceFreePicture(size, onScreen, GetFreeGrid(), FreeCellFor(upper - 1, onScreen), m_outlineValue, m_random);
 
     CLayerInfo layer;
     layer.type = LAYER_IMAGE;
@@ -485,8 +517,9 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot, int picture
     layer.RenderImage();
     layer.location = ZVPOINTF{place.x, place.y};
     doc.UpdateLayerOrigin(&layer);
-    // Below the texts and materials, at the picture's own layer when it can be.
-    const int at = std::max(1, std::min(slot + 1, upper));
+    // Below the texts and materials, at the picture's own layer when it can be; one without a
+    // layer yet on the pictures' top.
+    const int at = slot < 0 ? std::max(1, upper) : std::max(1, std::min(slot + 1, upper));
     doc.layers.InsertLayerAt(at, std::move(layer));
     doc.layers.currentType = LAYER_IMAGE;
     // The layers above moved up one: so do the ids of their pictures (one above a text too).
@@ -511,7 +544,7 @@ void CPageView::LayInOne(RenderResult& result)
 int CPageView::LayInResults()
 {
     CPagesManage* model = Model();
-    if (!model)
+    if (!model || m_resultsHeld > 0)
         return 0;
     std::vector<RenderResult> results = model->TakeResults();
     if (results.empty())
@@ -646,10 +679,12 @@ PlaceholdersOut::PlaceholdersOut(CPageView& view)
     : m_view(view), m_current(view.doc.layers.currentId), m_currentType(view.doc.layers.currentType),
       m_taken(view.TakePlaceholderLayers())
 {
+    m_view.HoldResults(true);
 }
 
 PlaceholdersOut::~PlaceholdersOut()
 {
+    m_view.HoldResults(false);
     if (m_taken.empty())
         return;
     m_view.PutBackLayers(m_taken);

@@ -724,7 +724,9 @@ void CPagesManage::QueueRange(int start, bool renumber, int firstId)
         if (!m_template.m_noTemplate)
             count = std::min(count, int(m_template.Lock().GetSlotCount()));
         for (int i = std::max(start, 0); i < count; ++i) {
-            m_pictures[size_t(i)]->id = renumber ? firstId + (i - start) : i;
+            // New free pictures have no layer yet: each takes its id as its layer goes in (right
+            // below the texts), never one a picture moved above a text holds meanwhile.
+            m_pictures[size_t(i)]->id = renumber ? -1 : i;
             m_jobs.push_back(RenderJob{i, kRenderUpdate});
         }
     }

@@ -119,7 +119,8 @@ void CPagesManage::RenderJobNow(const RenderJob& job)
     }
     if (!image || !image->IsValid())
         return;
-    const int updateSlot = id >= 0 ? id : index;
+    // A free picture without a layer yet (-1) is laid in as a new layer on the pictures' top.
+    const int updateSlot = id >= 0 || m_template.m_noTemplate ? id : index;
     auto setId = [&] {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
         if (index < int(m_pictures.size()))

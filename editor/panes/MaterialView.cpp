@@ -36,6 +36,9 @@ void CMaterialView::UpdateTexts()
     for (int i = 0; i < kMaterialCategoryCount; ++i)
         combo.AddString(TranslateString(MaterialCategoryAt(i)->name));
     combo.SetCurSel(chosen);
+    // The stickers' names are translated as they are drawn into the list.
+    if (list.m_hWnd)
+        list.DrawListView();
 }
 
 void CMaterialView::OnSize(UINT nType, int cx, int cy)

@@ -4,10 +4,18 @@
 
 IOnePictureFrame* OnePictureFrameOf(CWnd* pane)
 {
-    CWnd* top = pane && pane->m_hWnd ? pane->GetTopLevelParent() : nullptr;
-    if (top && top != pane)
-        return dynamic_cast<IOnePictureFrame*>(top);
-    return dynamic_cast<IOnePictureFrame*>(AfxGetMainWnd());
+    // Up through the parents, and from a floating bar's mini frame to the frame that owns it:
+    // the pane belongs to that frame wherever the user put it.
+    const HWND start = pane ? pane->m_hWnd : nullptr;
+    bool inFrame = false;
+    for (HWND wnd = start; wnd; wnd = (::GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(wnd) : ::GetWindow(wnd, GW_OWNER)) {
+        if (wnd != start) {
+            inFrame = true;
+            if (auto* frame = dynamic_cast<IOnePictureFrame*>(CWnd::FromHandlePermanent(wnd)))
+                return frame;
+        }
+    }
+    return inFrame ? nullptr : dynamic_cast<IOnePictureFrame*>(AfxGetMainWnd());
 }
 
 CPicEditView* MainWindowEditView()

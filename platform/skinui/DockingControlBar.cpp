@@ -551,6 +551,12 @@ BOOL CBCGPDockingControlBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam
             if (group->GetActiveBar() == this)
                 group->SetActiveTab(group->GetActiveTab());
             group->Invalidate();
+        } else if (CBCGPMiniFrameWnd* floating = GetParentMiniFrame()) {
+            // Floating, the caption is the mini frame's.
+            floating->AdjustLayout();
+        } else {
+            // Its own caption, drawn in the frame round it, shows the new text at once.
+            RedrawCaption();
         }
         return TRUE;
     }

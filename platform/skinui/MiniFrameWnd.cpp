@@ -154,6 +154,9 @@ CRect CBCGPMiniFrameWnd::GetCaptionRect() const
 
 CRect CBCGPMiniFrameWnd::GetCloseButtonRect() const
 {
+    // A pane that cannot be closed shows no close button floating either.
+    if (m_pBar && !m_pBar->CanBeClosed())
+        return CRect();
     const CRect caption = GetCaptionRect();
     const int size = caption.Height() - 6;
     return CRect(caption.right - size - 2, caption.top + 3, caption.right - 2, caption.top + 3 + size);
@@ -176,13 +179,15 @@ void CBCGPMiniFrameWnd::DrawFrame(CDC* pDC)
             ::DrawIconEx(pDC->m_hDC, textRect.left, textRect.CenterPoint().y - globalData.GetSmallIconSize() / 2, icon, globalData.GetSmallIconSize(), globalData.GetSmallIconSize(), 0, nullptr, DI_NORMAL);
             textRect.left += globalData.GetSmallIconSpace();
         }
-    textRect.right = GetCloseButtonRect().left - 2;
+    const CRect close = GetCloseButtonRect();
+    textRect.right = close.IsRectEmpty() ? caption.right - 4 : close.left - 2;
     CFont* old = pDC->SelectObject(&globalData.fontRegular);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(manager->GetPaneCaptionTextColor(m_bActive));
     pDC->DrawText(text, textRect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     pDC->SelectObject(old);
-    manager->OnDrawPaneCaptionButton(pDC, GetCloseButtonRect(), HTCLOSE, FALSE, m_bActive, m_closeHover.Hot(), m_bClosePressed);
+    if (!close.IsRectEmpty())
+        manager->OnDrawPaneCaptionButton(pDC, close, HTCLOSE, FALSE, m_bActive, m_closeHover.Hot(), m_bClosePressed);
 }
 
 BOOL CBCGPMiniFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)

@@ -381,6 +381,13 @@ TEST_F(CombineFrameTest, ActivationSkinAndChineseCaptions)
     ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
     frame->UpdateTexts();
     const std::vector<std::wstring> chinese = captions();
+    // The outline's thickness reads as such, not as the print dialog's gap between photos.
+    CString thickness;
+    frame->advancedBar.GetDlgItemText(IDC_COMBINE_THICKNESS_LABEL, thickness);
+    EXPECT_FALSE(thickness.IsEmpty());
+    const std::wstring gap = LookupLangString(L"Print|Outline Thickness");
+    EXPECT_NE(L"Print|Outline Thickness", gap);   // the print dialog's gap has words of its own
+    EXPECT_NE(gap, std::wstring(thickness.GetString()));
     LoadCurrentLanguage();
     frame->UpdateTexts();
     ASSERT_EQ(english.size(), chinese.size());

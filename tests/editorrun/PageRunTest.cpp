@@ -163,8 +163,8 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
     SaveScreen(ShotPath(L"page-200.png"));
 
     const std::wstring flat = folder.At(L"out.jpg"), project = folder.At(L"out.kqd");
-    ASSERT_NO_FATAL_FAILURE(SaveAsThroughDialog(editor, frame, flat));
     ASSERT_NO_FATAL_FAILURE(SaveAsThroughDialog(editor, frame, project));
+    ASSERT_NO_FATAL_FAILURE(SaveAsThroughDialog(editor, frame, flat));
     {
         // Each photo lies at its slot's centre, on a white page.
         Gdiplus::Bitmap page(flat.c_str());
@@ -180,25 +180,25 @@ TEST(PageRunTest, TwoPicturesOnTwoSlotsSaveAsPictureAndProjectAndAReadOnlyFileIs
     const std::wstring xml = ProjectXml(project);
     EXPECT_EQ(3u, Count(xml, L"<Layer ")) << std::string(xml.begin(), xml.end()).substr(0, 400);
 
-    // Save asks for the page's file once (the dialog asks before replacing it); once that file is
+    // Save writes the file saved last, the page's own since, without asking; once that file is
     // read-only, a save of a change is told, leaves the file alone and the page changed.
-    ASSERT_TRUE(Command(frame, 33046));   // automatic transparency: a change
-    PostMessageW(frame, WM_COMMAND, 32901, 0);
-    HWND dialog = testsupport::WaitForFileDialog(editor.Id(), kTimeout);
-    ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ(L"Save", testsupport::FileDialogCaption(dialog));
-    ASSERT_TRUE(testsupport::ChooseFileInDialog(dialog, flat));
-    std::wstring texts;
-    ASSERT_TRUE(AnswerBox(editor, IDYES, texts));
-    // Written once the dialog is gone and the frame's thread, which writes, answers again.
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
-    ASSERT_TRUE(testsupport::WaitForThreadOf(frame)) << "the save ends";
-    ASSERT_TRUE(SetFileAttributesW(flat.c_str(), FILE_ATTRIBUTE_READONLY));
     const auto written = [&] {
         WIN32_FILE_ATTRIBUTE_DATA data = {};
         GetFileAttributesExW(flat.c_str(), GetFileExInfoStandard, &data);
         return data.ftLastWriteTime;
     };
+    const FILETIME savedAs = written();
+    ASSERT_TRUE(Command(frame, 33046));   // automatic transparency: a change
+    PostMessageW(frame, WM_COMMAND, 32901, 0);
+    ASSERT_TRUE(WaitFor([&] {
+        const FILETIME now = written();
+        return CompareFileTime(&savedAs, &now) != 0;
+    })) << "Save writes the page's file";
+    ASSERT_TRUE(testsupport::WaitForThreadOf(frame)) << "the save ends";
+    EXPECT_EQ(nullptr, testsupport::FindFileDialog(editor.Id()));
+    HWND dialog = nullptr;
+    std::wstring texts;
+    ASSERT_TRUE(SetFileAttributesW(flat.c_str(), FILE_ATTRIBUTE_READONLY));
     const FILETIME before = written();
     ASSERT_TRUE(Command(frame, 33046));
     PostMessageW(frame, WM_COMMAND, 32901, 0);

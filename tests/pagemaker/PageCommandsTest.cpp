@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "CanvasPrint.h"
+#include "ClipboardPicture.h"
 #include "FakeMapiClient.h"
 #include "FakePrinting.h"
 #include "DropFiles.h"
@@ -322,7 +323,8 @@ TEST_F(PageCommandsTest, SaveChoosesByExtensionAndKeepsTheFlagWhenWritingFails)
         ASSERT_EQ(3u, answers.Captions().size());
         EXPECT_EQ(std::wstring(TranslateString(L"Save")), answers.Captions()[0]);
     }
-    // Save as writes elsewhere and keeps the page's path: the next Save goes to the first file.
+    // Save as writes elsewhere and makes that file the page's own: the next Save writes it, not
+    // the first file, whose page stays as it was; the title names it.
     frame->modified = 1;
     {
         testsupport::FileDialogAnswers answers({Path(L"copy.kqd")});
@@ -331,8 +333,21 @@ TEST_F(PageCommandsTest, SaveChoosesByExtensionAndKeepsTheFlagWhenWritingFails)
         EXPECT_EQ(std::wstring(TranslateString(L"Save as")), answers.Captions()[0]);
     }
     EXPECT_EQ(0u, Head(Path(L"copy.kqd"), 2).find("PK"));
-    EXPECT_EQ(Path(L"first.png"), frame->documentPath);
+    EXPECT_EQ(Path(L"copy.kqd"), frame->documentPath);
     EXPECT_EQ(0, frame->modified);
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_EQ(std::wstring(TranslateString(L"Page")) + L" - copy.kqd", std::wstring(title.GetString()));
+    ::DeleteFileW(Path(L"copy.kqd").c_str());
+    const std::string first = Head(Path(L"first.png"), 1 << 20);
+    frame->modified = 1;
+    {
+        testsupport::FileDialogAnswers answers({});
+        EXPECT_TRUE(frame->SavePage(false));
+        EXPECT_TRUE(answers.Captions().empty());
+    }
+    EXPECT_EQ(0u, Head(Path(L"copy.kqd"), 2).find("PK"));
+    EXPECT_EQ(first, Head(Path(L"first.png"), 1 << 20));
     for (const wchar_t* name : {L"first.png", L"copy.kqd"})
         ::DeleteFileW(Path(name).c_str());
 }
@@ -437,6 +452,27 @@ TEST_F(PageCommandsTest, ChangesOnThePageMarkIt)
         {"moved", true, IDOK, [&] {
              const POINT at = centreOf(topPicture());
              mouse(at, POINT{at.x + 30, at.y + 20});
+         }, 1},
+        {"nudged", true, IDOK, [&] {
+             select(topPicture());
+             MSG key = {view().m_hWnd, WM_KEYDOWN, VK_RIGHT, 0};
+             view().PreTranslateMessage(&key);
+         }, 1},
+        {"random permutation", true, IDOK, [&] { frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_RANDOM); }, 1},
+        {"random permutation cancelled", true, IDCANCEL,
+         [&] { frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_RANDOM); }, 0},
+        {"permutation in the dialog", true, IDOK, [&] {
+             ::KillTimer(nullptr, m_boxTimer);
+             {
+                 testsupport::ModalStep permute([](HWND dialog) {
+                     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_POSITION_PERMUTATION, BN_CLICKED), 0);
+                     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                     return true;
+                 });
+                 frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_RANDOM);
+                 EXPECT_TRUE(permute.Done());
+             }
+             m_boxTimer = ::SetTimer(nullptr, 0, 50, AnswerMessageBoxes);
          }, 1},
         {"clicked only", true, IDOK, [&] {
              const POINT at = centreOf(topPicture());
@@ -759,11 +795,107 @@ TEST_F(PageCommandsTest, AddingPicturesKeepsCropsAndPlaces)
     WaitForPage(*frame);
     EXPECT_EQ(4, frame->view.GetLayerCount());
     EXPECT_EQ(selected, PictureOf(*frame, frame->pages.GetCurrentIndex()));
-    for (const auto& [serial, location] : moved) {
-        const CLayerInfo* picture = frame->view.doc.layers.GetLayerBySerial(serial);
-        ASSERT_NE(nullptr, picture) << serial;
-        EXPECT_FLOAT_EQ(location.x, picture->location.x);
-        EXPECT_FLOAT_EQ(location.y, picture->location.y);
+    const auto expectMovedKept = [&] {
+        for (const auto& [serial, location] : moved) {
+            const CLayerInfo* picture = frame->view.doc.layers.GetLayerBySerial(serial);
+            ASSERT_NE(nullptr, picture) << serial;
+            EXPECT_FLOAT_EQ(location.x, picture->location.x);
+            EXPECT_FLOAT_EQ(location.y, picture->location.y);
+        }
+    };
+    expectMovedKept();
+
+    // The splitter's 3 x 3 pieces join the same way: they count as arrived for Save, the moved pictures
+    // stay, and each piece has its middle in a cell where no other picture has its middle.
+    std::vector<uint32_t> before;
+    for (const CLayerInfo& layer : frame->view.doc.layers.layers)
+        before.push_back(layer.serial);
+    std::vector<CZVImage> pieces(9);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        ASSERT_TRUE(pieces[i].Create(120, 80, 24));
+        pieces[i].SetRectColor(RECT{0, 0, 120, 80}, RGBQUAD{BYTE(25 * i), 100, 200, 255});
+    }
+    frame->modified = 0;
+    frame->arrived = 0;
+    ASSERT_TRUE(frame->TakePieces(pieces, 3, 3, SIZE{360, 240}));
+    WaitForPage(*frame);
+    EXPECT_EQ(1, frame->arrived);
+    EXPECT_TRUE(frame->CommandState().modified);
+    ASSERT_EQ(13, frame->view.GetLayerCount());
+    expectMovedKept();
+    const RandomPlacement grid = frame->view.GetFreeGrid();
+    ASSERT_GE(grid.columns * grid.rows, 12);
+    const CLayerInfo& base = frame->view.doc.layers.layers[0];
+    const SIZE size = frame->view.GetCanvasSize();
+    const float zoom = frame->view.doc.zoom;
+    const float cellWidth = float(size.cx) / float(grid.columns) * zoom, cellHeight = float(size.cy) / float(grid.rows) * zoom;
+    std::map<int, int> held;   // cell: pictures with their middle there
+    std::vector<int> pieceCells;
+    for (const CLayerInfo& layer : frame->view.doc.layers.layers) {
+        if (layer.type != LAYER_IMAGE)
+            continue;
+        const float x = layer.location.x + float(layer.width) * zoom / 2 - base.location.x;
+        const float y = layer.location.y + float(layer.height) * zoom / 2 - base.location.y;
+        const int cell = int(y / cellHeight) * grid.columns + int(x / cellWidth);
+        ++held[cell];
+        if (std::find(before.begin(), before.end(), layer.serial) == before.end())
+            pieceCells.push_back(cell);
+    }
+    ASSERT_EQ(9u, pieceCells.size());
+    for (int cell : pieceCells)
+        EXPECT_EQ(1, held[cell]) << "cell " << cell;
+}
+
+// A free picture given a picture of another shape shows it in its own proportions, fitted into
+// the place its layer had, about the same middle: handed back after a quarter turn, or swapped in
+// the source list with a picture of another shape.
+TEST_F(PageCommandsTest, FreePictureGivenAnotherShapeKeepsItsProportions)
+{
+    const std::wstring free = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
+    const struct {
+        const char* name;
+        std::function<void(CMainFramePage&)> act;
+    } rows[] = {
+        {"handed back turned",
+         [](CMainFramePage& frame) {
+             frame.view.SetSelectedLayer(1);
+             const int index = frame.view.SelectedPictureIndex();
+             frame.pages.SetCurrentIndex(index);
+             CZVImage turned;
+             ASSERT_TRUE(turned.Copy(*PictureOf(frame, index)));
+             ASSERT_TRUE(turned.RotateRight());
+             frame.TakeHandedBack(turned);
+         }},
+        {"swapped in the list", [](CMainFramePage& frame) { ASSERT_TRUE(frame.sourceBar.m_wndList.ItemExchange(0, 1)); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClosePage();
+        CMainFramePage* frame = OpenPage(free, PAGE_FREE_SCENE, {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
+        ASSERT_NE(nullptr, frame);
+        ASSERT_EQ(3, frame->view.GetLayerCount());
+        const float zoom = frame->view.doc.zoom;
+        const auto middleOf = [zoom](const CLayerInfo& layer) {
+            return ZVPOINTF{layer.location.x + float(layer.width) * zoom / 2, layer.location.y + float(layer.height) * zoom / 2};
+        };
+        std::map<uint32_t, ZVPOINTF> middles;
+        for (int layer : {1, 2})
+            middles[frame->view.doc.layers.layers[size_t(layer)].serial] = middleOf(frame->view.doc.layers.layers[size_t(layer)]);
+        row.act(*frame);
+        WaitForPage(*frame);
+        ASSERT_EQ(3, frame->view.GetLayerCount());
+        for (int layer : {1, 2}) {
+            SCOPED_TRACE(layer);
+            const CLayerInfo& shown = frame->view.doc.layers.layers[size_t(layer)];
+            const auto picture = PictureOf(*frame, frame->pages.FindPictureById(layer - 1));
+            ASSERT_TRUE(picture);
+            const double aspect = double(picture->GetWidth()) / double(picture->GetHeight());
+            EXPECT_NEAR(double(shown.width), double(shown.height) * aspect, 1.0 + aspect);
+            const auto kept = middles.find(shown.serial);
+            ASSERT_NE(middles.end(), kept);
+            EXPECT_NEAR(kept->second.x, middleOf(shown).x, 1.0);
+            EXPECT_NEAR(kept->second.y, middleOf(shown).y, 1.0);
+        }
     }
 }
 
@@ -915,6 +1047,32 @@ TEST_F(PageCommandsTest, CutCopyAndPasteLoseNothingWhenTheClipboardIsHeld)
     EXPECT_EQ(cut->GetHeight(), pasted->GetHeight());
     holder.DestroyWindow();
     WaitForPage(*frame);
+}
+
+// On a page of empty slots none of which was clicked, Paste fills the first slot, as a drop
+// does, and marks the page.
+TEST_F(PageCommandsTest, PasteWithNoSlotClickedFillsTheFirstEmptySlot)
+{
+    CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg", PAGE_TEMPLATE, {});
+    ASSERT_NE(nullptr, frame);
+    ASSERT_EQ(2, frame->pages.GetPictureCount());
+    ASSERT_FALSE(frame->pages.HasAnyPicture());
+    frame->pages.SetCurrentIndex(-1);
+    CZVImage picture;
+    ASSERT_TRUE(picture.LoadFile(Sample(L"Lakeside.jpg").c_str()));
+    const ClipboardWrite written = WriteClipboardPicture(frame->m_hWnd, picture, false);
+    ASSERT_TRUE(written.opened && written.failedSets == 0);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE_LAYER);
+    WaitForPage(*frame);
+    EXPECT_EQ(1, frame->modified);
+    PagePicture first, second;
+    ASSERT_TRUE(frame->pages.GetPicture(0, first));
+    ASSERT_TRUE(frame->pages.GetPicture(1, second));
+    EXPECT_TRUE(first.hasPicture);
+    EXPECT_FALSE(second.hasPicture);
+    ASSERT_TRUE(first.image);
+    EXPECT_EQ(picture.GetWidth(), first.image->GetWidth());
+    EXPECT_EQ(0, frame->pages.GetCurrentIndex());
 }
 
 // Deleting the current picture, by page kind, the view's current layer kind and the slots. A text
@@ -1081,6 +1239,31 @@ TEST_F(PageCommandsTest, DeleteGoesByThePageShownNotTheTabClicked)
     ASSERT_TRUE(frame->pages.GetPicture(0, first));
     EXPECT_FALSE(first.hasPicture);
     EXPECT_EQ(kept, PictureOf(*frame, 1));
+
+    // Clear all after the tab click empties the template shown: every slot shows its placeholder
+    // again, a picture added later is rendered into the first slot, and a save carries no
+    // placeholder.
+    frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_CLEAR_ALL);
+    WaitForPage(*frame);
+    ASSERT_EQ(2, frame->pages.GetPictureCount());
+    EXPECT_FALSE(frame->pages.HasAnyPicture());
+    ASSERT_EQ(3, frame->view.GetLayerCount());
+    for (int layer : {1, 2})
+        EXPECT_EQ(LAYER_SLOT_PICTURE, frame->view.doc.layers.layers[size_t(layer)].type) << layer;
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg")});
+    WaitForPage(*frame);
+    PagePicture added;
+    ASSERT_TRUE(frame->pages.GetPicture(0, added));
+    EXPECT_TRUE(added.hasPicture);
+    ASSERT_EQ(3, frame->view.GetLayerCount());
+    const std::vector<CLayerInfo>& layers = frame->view.doc.layers.layers;
+    EXPECT_FALSE(SamePicturePixels(layers[1].source, layers[2].source));   // a picture, not a placeholder
+    const std::wstring project = Path(L"cleared.kqd");
+    ASSERT_TRUE(frame->WritePage(project));
+    CLayerDocument read;
+    ASSERT_TRUE(read.LoadProjectArchive(project.c_str()));
+    EXPECT_EQ(2u, read.layers.layers.size());   // the page and the picture's slot
+    ::DeleteFileW(project.c_str());
 }
 
 // On a page without slots the pictures follow their layers: deleting one from the source list
@@ -1166,6 +1349,35 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
     WaitForPage(*frame);
     EXPECT_EQ(2, frame->pages.GetPictureCount());
     EXPECT_EQ("0112", layerTypes(*frame));
+
+    // A scene or template holding more pictures than slots: the pictures beyond the slots have
+    // no layer of their own. The last one's close button takes that picture and nothing else;
+    // the text and the sticker above the slots stay.
+    const std::pair<std::wstring, int32_t> slotted[] = {{BinDir() + L"\\Data\\Page\\Scene\\Classic.jpg", PAGE_SCENE},
+                                                        {BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg", PAGE_TEMPLATE}};
+    for (const auto& [layout, kind] : slotted) {
+        SCOPED_TRACE(kind);
+        ClosePage();
+        frame = OpenPage(layout, kind,
+                         {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Effect.webp")});
+        ASSERT_NE(nullptr, frame);
+        const int slots = frame->view.GetSlotCount();
+        ASSERT_LT(slots, 4);
+        ASSERT_TRUE(frame->view.AddTextLayer(style));
+        ASSERT_TRUE(frame->view.AddImageLayer(Sample(L"Badge.png").c_str()));
+        const std::string types = layerTypes(*frame);
+        ASSERT_NE(std::string::npos, types.find("26"));
+        std::vector<std::shared_ptr<const CKQImageFile>> kept;
+        for (int i = 0; i < 3; ++i)
+            kept.push_back(PictureOf(*frame, i));
+        EXPECT_TRUE(frame->sourceBar.m_wndList.ItemCloseBTClicked(3));
+        WaitForPage(*frame);
+        ASSERT_EQ(3, frame->pages.GetPictureCount());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(kept[size_t(i)], PictureOf(*frame, i));
+        EXPECT_EQ(types, layerTypes(*frame));
+        EXPECT_EQ(1, frame->modified);
+    }
 }
 
 // The background: a picture of another size is zoomed to the page; a colour is opaque; automatic
@@ -1216,8 +1428,40 @@ TEST_F(PageCommandsTest, BackgroundFromPictureColourOrTransparency)
     EXPECT_EQ(0, pageColour().rgbRed);
     ASSERT_TRUE(frame->view.LoadTemplate((scenes + L"WoodenTable.webp").c_str(), PAGE_FREE_SCENE));
     WaitForPage(*frame);
-    const RGBQUAD other = pageColour();
-    EXPECT_FALSE(other.rgbRed == 0 && other.rgbGreen == 0 && other.rgbBlue == 128);
+    const auto coloured = [&] {
+        const RGBQUAD shown = pageColour();
+        return shown.rgbRed == 0 && shown.rgbGreen == 0 && shown.rgbBlue == 128;
+    };
+    EXPECT_FALSE(coloured());
+
+    // A scene chosen from the list shows its own picture too: the first one after the tab (laid
+    // out whole) and a later one (its picture only), through a Random permutation after it.
+    CKQSceneListView& list = frame->methodBar.List(PAGE_FREE_SCENE);
+    list.SetResRoot((BinDir() + L"\\Data").c_str());
+    list.ReloadScenes();
+    list.WaitFolderWorker();
+    const auto indexOf = [&](const wchar_t* name) {
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (std::wstring(list.GetResItemFileName(i).GetString()).find(name) != std::wstring::npos)
+                return i;
+        return -1;
+    };
+    ASSERT_GE(indexOf(L"Sand"), 0);
+    ASSERT_GE(indexOf(L"Studio"), 0);
+    frame->SetBackgroundColour(0xFF000080u);
+    ASSERT_TRUE(coloured());
+    frame->methodBar.SelectTab(PAGE_FREE_SCENE);
+    list.OnItemClicked(indexOf(L"Sand"));
+    WaitForPage(*frame);
+    EXPECT_FALSE(coloured()) << "the first scene after the tab";
+    frame->SetBackgroundColour(0xFF000080u);
+    ASSERT_TRUE(coloured());
+    list.OnItemClicked(indexOf(L"Studio"));
+    WaitForPage(*frame);
+    EXPECT_FALSE(coloured()) << "a later scene";
+    frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_RANDOM);
+    WaitForPage(*frame);
+    EXPECT_FALSE(coloured()) << "a Random permutation after it";
 }
 
 // "Copy to clipboard" puts the whole page, at its own size, on the clipboard as a DIB.
@@ -1296,11 +1540,29 @@ TEST_F(PageCommandsTest, AddedFilesThatCannotBeReadAreLeftOut)
 {
     CMainFramePage* frame = OpenFilledPage();
     ASSERT_NE(nullptr, frame);
-    frame->AddPictureFiles({Sample(L"Badge.png"), Sample(L"missing.jpg"), Sample(L"Flowers.webp")});
+    // A text file named as a picture and an empty picture file: one box names both, as the
+    // combiner's does, and waits to be read.
+    const std::wstring text = Path(L"notes.png"), empty = Path(L"empty.jpg");
+    FILE* file = _wfopen(text.c_str(), L"wb");
+    ASSERT_NE(nullptr, file);
+    fputs("not a picture\n", file);
+    fclose(file);
+    file = _wfopen(empty.c_str(), L"wb");
+    ASSERT_NE(nullptr, file);
+    fclose(file);
+    g_boxes.clear();
+    frame->AddPictureFiles({text, Sample(L"Badge.png"), Sample(L"missing.jpg"), Sample(L"Flowers.webp"), empty});
     WaitForPage(*frame);
     EXPECT_EQ(4, frame->pages.GetPictureCount());
     EXPECT_EQ(1, frame->arrived);   // the command line's route: the files are where they were
     EXPECT_EQ(Sample(L"Flowers.webp"), frame->lastFile);
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_NE(std::wstring::npos, g_boxes[0].find(TranslateString(L"Fail to load !")));
+    for (const wchar_t* name : {L"notes.png", L"missing.jpg", L"empty.jpg"})
+        EXPECT_NE(std::wstring::npos, g_boxes[0].find(name)) << name;
+    EXPECT_EQ(std::wstring::npos, g_boxes[0].find(L"Badge.png"));
+    for (const std::wstring& path : {text, empty})
+        ::DeleteFileW(path.c_str());
 }
 
 // The editor gets the current picture whole under its code, and closing it puts the edited
@@ -1432,6 +1694,43 @@ TEST_F(PageCommandsTest, MailSendsTheSavedFileAndPrintTakesThePage)
     frame->SendMessage(WM_COMMAND, ID_STATUS_PRINT);
     EXPECT_EQ(1200, printing.dialog.longSide);
     EXPECT_NE(std::wstring::npos, printing.printer.calls.find(L"StartPage"));
+}
+
+// Print keeps the empty slots' placeholders out of the page while its dialog is up. A render pass
+// that finishes meanwhile is laid in once they are back: the slot layers still number the slots.
+TEST_F(PageCommandsTest, PrintDuringARenderPassLeavesOneLayerPerSlot)
+{
+    CMainFramePage* frame =
+        OpenPage(BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg", PAGE_TEMPLATE, {Sample(L"Lakeside.jpg")});
+    ASSERT_NE(nullptr, frame);
+    ASSERT_EQ(3, frame->view.GetLayerCount());
+    struct HeldDialog : IPrintLayoutDialog {
+        CMainFramePage* frame = nullptr;
+        int runs = 0;
+        bool Run(CWnd*, const CZVImage&, PrintChoice&) override
+        {
+            ++runs;
+            // The pass ends while the dialog is up, and the view's timer ticks over it.
+            EXPECT_TRUE(PumpUntil([this] { return !frame->pages.IsRendering(); }, 30000));
+            for (int tick = 0; tick < 3; ++tick) {
+                PumpPending();
+                frame->view.SendMessage(WM_TIMER, CPageView::kResultTimer, 0);
+            }
+            return false;   // cancelled
+        }
+    } held;
+    held.frame = frame;
+    FakePrinting printing;
+    SetPrintLayoutDialog(&held);
+    app->m_pMainWnd = frame;
+    frame->pages.QueueAllPictures();
+    frame->SendMessage(WM_COMMAND, ID_STATUS_PRINT);
+    SetPrintLayoutDialog(&printing.dialog);
+    EXPECT_EQ(1, held.runs);
+    WaitForPage(*frame);
+    ASSERT_EQ(3, frame->view.GetLayerCount());
+    for (int layer : {1, 2})
+        EXPECT_EQ(LAYER_SLOT_PICTURE, frame->view.doc.layers.layers[size_t(layer)].type) << layer;
 }
 
 // A page without layers prints nothing and says nothing, from the status bar or the menu.

@@ -22,6 +22,7 @@
 #include "DropFiles.h"
 #include "EditorHost.h"
 #include "EditorToolTable.h"
+#include "FileDialogDriver.h"
 #include "OpenerCodes.h"
 #include "PageCommandRules.h"
 #include "PageMainBar.h"
@@ -29,6 +30,7 @@
 #include "PicListLayout.h"
 #include "QueuedBoxAnswers.h"
 #include "StartupTables.h"
+#include "TabbedControlBar.h"
 #include "TestSupport.h"
 #include "ToolHost.h"
 #include "WindowTestApp.h"
@@ -246,11 +248,38 @@ TEST_F(PageMakerTest, CommandLinePicturesJoinThePageAndClosingEndsTheProgram)
     ASSERT_EQ(1u, testsupport::g_boxTexts.size());
     EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
     EXPECT_EQ(nullptr, theApp.m_pPageFrame);
+    // A list of pictures written as 8-bit text is not read: the page maker opens without them,
+    // and one box names the list.
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring list = std::wstring(temp) + L"eight-bit-list.txt";
+    FILE* file = _wfopen(list.c_str(), L"wb");
+    ASSERT_NE(nullptr, file);
+    for (const wchar_t* name : {L"Lakeside.jpg", L"Portrait.jpg"}) {
+        const std::wstring path = Sample(name);
+        fprintf(file, "%s\r\n", std::string(path.begin(), path.end()).c_str());
+    }
+    fclose(file);
+    testsupport::g_boxTexts.clear();
+    testsupport::g_answers.clear();
+    theApp.m_cmdInfo.il = true;
+    const wchar_t* arguments[] = {list.c_str()};
+    theApp.m_cmdInfo.OnArguments(arguments, 1);
+    theApp.m_cmdInfo.il = false;
+    frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    PumpPending();
+    EXPECT_FALSE(frame->pages.HasAnyPicture());
+    ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(L"eight-bit-list.txt"));
+    EXPECT_TRUE(theApp.m_cmdInfo.m_unreadList.empty());
+    ::DeleteFileW(list.c_str());
 }
 
 // Free pictures that outnumber the free page's grid (kept from an earlier Add) get a grid that
-// holds them all, whatever brought them (the command line's route, a paste, Duplicate, a drop):
-// none lands on another's cell.
+// holds them all, whatever brought them (Add, the command line's route, a paste, Duplicate, a
+// drop): none lands on another's cell and each stays inside its own. The grid fits the page shown
+// and the count, however many; the user's own grid, which the options dialog stores, stays.
 TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
 {
     CMainFramePage* frame = OpenFrame();
@@ -258,26 +287,105 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
     RandomPlacement placement = frame->view.GetRandomPlacement();
     placement.columns = placement.rows = 2;
     placement.unordered = 0;
+    placement.angleMin = placement.angleMax = 0;
     frame->view.SetRandomPlacement(placement);
+    // One middle per cell of the grid the pictures were laid out with, each box inside its cell.
+    const auto expectCellsOfTheirOwn = [&](const char* what, int pictures) {
+        SCOPED_TRACE(what);
+        const RandomPlacement grid = frame->view.GetFreeGrid();
+        ASSERT_GE(grid.columns * grid.rows, pictures);
+        const CLayerInfo& page = frame->view.doc.layers.layers[0];
+        const SIZE size = frame->view.GetCanvasSize();
+        const float zoom = frame->view.doc.zoom;
+        const float cellWidth = float(size.cx) / float(grid.columns) * zoom, cellHeight = float(size.cy) / float(grid.rows) * zoom;
+        std::set<int> cells;
+        int laid = 0;
+        for (const CLayerInfo& layer : frame->view.doc.layers.layers) {
+            if (layer.type != LAYER_IMAGE)
+                continue;
+            ++laid;
+            const float left = layer.location.x - page.location.x, top = layer.location.y - page.location.y;
+            const float right = left + float(layer.width) * zoom, bottom = top + float(layer.height) * zoom;
+            const int column = int((left + right) / 2 / cellWidth), row = int((top + bottom) / 2 / cellHeight);
+            EXPECT_TRUE(cells.insert(row * grid.columns + column).second) << "cell " << column << ", " << row;
+            EXPECT_GE(left, float(column) * cellWidth - 1) << laid;
+            EXPECT_LE(right, float(column + 1) * cellWidth + 1) << laid;
+            EXPECT_GE(top, float(row) * cellHeight - 1) << laid;
+            EXPECT_LE(bottom, float(row + 1) * cellHeight + 1) << laid;
+        }
+        EXPECT_EQ(pictures, laid);
+    };
+    const auto removeAll = [&] {
+        for (int i = frame->pages.GetPictureCount() - 1; i >= 0; --i)
+            frame->pages.RemovePicture(i);
+    };
     frame->pageKind = PAGE_FREE_SCENE;
     ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\FreeScene\\WoodenTable.webp").c_str(), PAGE_FREE_SCENE));
     frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Badge.png"),
                             Sample(L"Lakeside.jpg")});
     WaitForPage(frame);
     ASSERT_EQ(6, frame->view.GetLayerCount());
-    const RandomPlacement grid = frame->view.GetRandomPlacement();
-    ASSERT_GE(grid.columns * grid.rows, 5);
+    expectCellsOfTheirOwn("the command line's route", 5);
+
+    // Add lays the free page out on a grid of the page's proportions, even with the scene tab
+    // clicked before it: the page shown is free.
+    removeAll();
+    frame->view.SetRandomPlacement(placement);
+    ASSERT_TRUE(frame->view.ReloadTemplate());
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
+    WaitForPage(frame);
+    frame->methodBar.SelectTab(PAGE_SCENE);
+    {
+        testsupport::FileDialogAnswers answers({Sample(L"Flowers.webp")});
+        frame->SendMessage(WM_COMMAND, ID_PAGE_ADD_PICTURE);
+    }
+    WaitForPage(frame);
+    frame->methodBar.SelectTab(PAGE_FREE_SCENE);
+    const SIZE wooden = frame->view.GetCanvasSize();
+    const FreeLayoutGrid proportions = FreeLayoutGridOf(wooden.cx, wooden.cy, 3);
+    EXPECT_EQ(proportions.columns, frame->view.GetFreeGrid().columns);
+    expectCellsOfTheirOwn("Add after the scene tab", 3);
+
+    // Forty pictures: a grid of as many cells as they need, more than the options allow.
+    removeAll();
+    frame->view.SetRandomPlacement(placement);
+    ASSERT_TRUE(frame->view.ReloadTemplate());
+    std::vector<std::wstring> forty;
+    for (int i = 0; i < 40; ++i)
+        forty.push_back(Sample(i % 2 ? L"Portrait.jpg" : L"Lakeside.jpg"));
+    frame->AddPictureFiles(forty);
+    WaitForPage(frame);
+    expectCellsOfTheirOwn("forty", 40);
+
+    // A portrait page with four pictures: none covers another.
+    removeAll();
+    frame->view.SetRandomPlacement(placement);
+    ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\FreeScene\\Studio.webp").c_str(), PAGE_FREE_SCENE));
+    ASSERT_GT(frame->view.GetCanvasSize().cy, frame->view.GetCanvasSize().cx);
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Lakeside.jpg")});
+    WaitForPage(frame);
+    expectCellsOfTheirOwn("Studio", 4);
+
+    // Closed, the page stores the user's grid, not the one sized for its pictures; the next page
+    // lays five pictures out on WoodenTable each in a cell of its own.
+    frame->modified = 0;
+    theApp.m_pMainWnd = nullptr;
+    frame->DestroyWindow();
+    theApp.m_pPageFrame = nullptr;
+    PumpPending();
+    frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(2, frame->view.GetRandomPlacement().columns);
+    EXPECT_EQ(2, frame->view.GetRandomPlacement().rows);
+    frame->pageKind = PAGE_FREE_SCENE;
+    ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\FreeScene\\WoodenTable.webp").c_str(), PAGE_FREE_SCENE));
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Badge.png"),
+                            Sample(L"Lakeside.jpg")});
+    WaitForPage(frame);
+    expectCellsOfTheirOwn("WoodenTable after a portrait page", 5);
     const CLayerInfo& page = frame->view.doc.layers.layers[0];
     const SIZE size = frame->view.GetCanvasSize();
     const float zoom = frame->view.doc.zoom;
-    const float cellWidth = float(size.cx) / float(grid.columns) * zoom, cellHeight = float(size.cy) / float(grid.rows) * zoom;
-    std::set<int> cells;
-    for (int layer = 1; layer <= 5; ++layer) {
-        const ZVPOINTF at = frame->view.doc.layers.layers[size_t(layer)].location;
-        const int column = int((at.x - page.location.x) / cellWidth), row = int((at.y - page.location.y) / cellHeight);
-        cells.insert(row * grid.columns + column);
-    }
-    EXPECT_EQ(5u, cells.size());
 
     // Whatever route brings a picture past the grid's cells, it gets a cell of its own: four
     // pictures fill a 2 x 2 grid; with the fifth the grid grows, the four stay where they are and
@@ -312,12 +420,12 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
         frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Badge.png"), Sample(L"Lakeside.jpg")});
         WaitForPage(frame);
         ASSERT_EQ(5, frame->view.GetLayerCount());
-        ASSERT_EQ(4, frame->view.GetRandomPlacement().columns * frame->view.GetRandomPlacement().rows);
+        ASSERT_EQ(4, frame->view.GetFreeGrid().columns * frame->view.GetFreeGrid().rows);
         row.add();
         WaitForPage(frame);
         ASSERT_EQ(5, frame->pages.GetPictureCount());
         ASSERT_EQ(6, frame->view.GetLayerCount());
-        const RandomPlacement grown = frame->view.GetRandomPlacement();
+        const RandomPlacement grown = frame->view.GetFreeGrid();
         EXPECT_GE(grown.columns * grown.rows, 5);
         const float width = float(size.cx) / float(grown.columns) * zoom, height = float(size.cy) / float(grown.rows) * zoom;
         const auto cellOf = [&](int layer) {
@@ -681,6 +789,19 @@ TEST_F(PageMakerTest, CaptionButtonsPanesAndStatusPanes)
         EXPECT_EQ(int(b.id), b.bar->GetDlgCtrlID());
     }
     EXPECT_TRUE(frame->materialBar.view.list.m_hWnd && frame->frameBar.list.m_hWnd);
+    // The layouts, Material and Frame bars have no Window item to show them again: none of them
+    // can be closed, docked or floating (the Material bar floats from the start, with the Frame
+    // bar as its tab).
+    for (CBCGPDockingControlBar* bar : {static_cast<CBCGPDockingControlBar*>(&frame->methodBar),
+                                        static_cast<CBCGPDockingControlBar*>(&frame->materialBar),
+                                        static_cast<CBCGPDockingControlBar*>(&frame->frameBar)}) {
+        EXPECT_FALSE(bar->CanBeClosed()) << bar->GetDlgCtrlID();
+        CBCGPBaseControlBar* floating = bar->IsTabbed() ? static_cast<CBCGPBaseControlBar*>(bar->GetParentTabbedBar()) : bar;
+        if (!floating->IsFloating())
+            ASSERT_TRUE(floating->FloatControlBar(CRect(300, 200, 700, 700))) << bar->GetDlgCtrlID();
+        ASSERT_NE(nullptr, floating->GetParentMiniFrame());
+        EXPECT_TRUE(floating->GetParentMiniFrame()->GetCloseButtonRect().IsRectEmpty()) << bar->GetDlgCtrlID();
+    }
     // The photo frame dialog and the other canvas dialogs work on the page's canvas.
     CToolHost host;
     ASSERT_TRUE(FindToolHost(host, frame));
@@ -736,10 +857,58 @@ TEST_F(PageMakerTest, UpdateTextsTranslatesEveryCaption)
             texts.push_back(frame->methodBar.GetUnderlinedWindow()->GetTabLabel(i).GetString());
         return texts;
     };
+    // What the screen shows: the captions of the Image bar (floating) and of the list (docked),
+    // and the names drawn into the free scene list and the sticker list.
+    const auto captionPixels = [](CBCGPBaseControlBar& bar) {
+        CWnd* shown = bar.GetParentMiniFrame() ? static_cast<CWnd*>(bar.GetParentMiniFrame()) : static_cast<CWnd*>(&bar);
+        CRect window;
+        shown->GetWindowRect(&window);
+        const int width = window.Width(), height = std::min(20, window.Height());
+        std::vector<BYTE> pixels(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4);
+        if (pixels.empty())
+            return pixels;
+        HDC source = ::GetWindowDC(shown->m_hWnd);
+        HDC memory = ::CreateCompatibleDC(source);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(source, width, height);
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        ::BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+        ::SelectObject(memory, old);
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+        ::GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        ::ReleaseDC(shown->m_hWnd, source);
+        return pixels;
+    };
+    const auto drawnList = [](CKQPicListView& list) {
+        const BYTE* bits = list.m_memDC.GetBits();
+        return bits ? std::vector<BYTE>(bits, bits + size_t(list.m_memDC.GetStride()) * size_t(list.m_memDC.GetHeight()))
+                    : std::vector<BYTE>();
+    };
+    CKQSceneListView& scenes = frame->methodBar.List(PAGE_FREE_SCENE);
+    frame->methodBar.SelectTab(PAGE_FREE_SCENE);
+    scenes.WaitFolderWorker();
+    CKQPicListView& stickers = frame->materialBar.view.list;
+    frame->materialBar.view.list.WaitFolderWorker();
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpPending();
+    ASSERT_GT(scenes.GetItemCount(), 0);
+    ASSERT_GT(stickers.GetItemCount(), 0);
+    const std::vector<std::vector<BYTE>> shownBefore = {captionPixels(frame->imageBar), captionPixels(frame->sourceBar),
+                                                        drawnList(scenes), drawnList(stickers)};
+
     const std::vector<std::wstring> english = captions();
     const std::wstring folder = BinDir() + L"\\Language\\";
     ASSERT_TRUE(LoadLanguageFile((folder + L"Simplified Chinese.txt").c_str()));
     frame->UpdateTexts();
+    PumpPending();
+    const std::vector<std::vector<BYTE>> shownAfter = {captionPixels(frame->imageBar), captionPixels(frame->sourceBar),
+                                                       drawnList(scenes), drawnList(stickers)};
+    for (size_t i = 0; i < shownBefore.size(); ++i) {
+        EXPECT_FALSE(shownBefore[i].empty()) << i;
+        EXPECT_NE(shownBefore[i], shownAfter[i]) << "shown in Chinese: " << i;
+    }
     const std::vector<std::wstring> chinese = captions();
     ASSERT_TRUE(LoadLanguageFile((folder + L"English.txt").c_str()));
     frame->UpdateTexts();

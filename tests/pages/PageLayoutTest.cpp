@@ -107,8 +107,10 @@ TEST(PageLayoutTest, FreePicturesFillTheGridCellsAndWrap)
     EXPECT_FLOAT_EQ(places[0].y + 200, places[3].y);
     EXPECT_FLOAT_EQ(places[0].x, places[6].x);
     EXPECT_FLOAT_EQ(places[0].y, places[6].y);
-    // (30 random + 0 cell) x zoom + margin 1200 x 0.5 x 0.02 + offset.
-    EXPECT_FLOAT_EQ(30 * 0.5f + 12 + 40, places[0].x);
+    // (30 random + 0 cell) x zoom + margin 1200 x 0.5 x 0.02 + offset would take the picture past
+    // its cell (200 window pixels from 40): it ends at the cell's edge.
+    EXPECT_FLOAT_EQ(40 + 200 - 175 * 0.5f * 2, places[0].x);
+    EXPECT_LT(40 + 200, 30 * 0.5f + 12 + 40 + 175 * 0.5f * 2);
     // Two rows: the margin is a tenth of the page's height.
     EXPECT_FLOAT_EQ(30 * 0.5f + 40 + 30, places[0].y);
 
@@ -132,14 +134,21 @@ TEST(PageLayoutTest, PicturesLargerThanThePageSitAtItsCorner)
     const PageOnScreen page = {SIZE{200, 150}, 1.0f, 25, 35};
     RandomPlacement settings;
     settings.sizeMin = settings.sizeMax = 1000;
-    for (bool anywhere : {false, true}) {
-        SCOPED_TRACE(anywhere ? "anywhere" : "grid");
-        settings.unordered = anywhere;
-        const FreePicturePlace p = PlaceFreePicture(SIZE{900, 600}, page, settings, 4, 10, Seeded(3));
-        EXPECT_EQ(900, p.width);   // not enlarged, not reduced (the box is larger)
-        EXPECT_FLOAT_EQ(25.0f, p.x);
-        EXPECT_FLOAT_EQ(35.0f, p.y);
-    }
+    settings.unordered = true;
+    const FreePicturePlace p = PlaceFreePicture(SIZE{900, 600}, page, settings, 4, 10, Seeded(3));
+    EXPECT_EQ(900, p.width);   // not enlarged, not reduced (the box is larger)
+    EXPECT_FLOAT_EQ(25.0f, p.x);
+    EXPECT_FLOAT_EQ(35.0f, p.y);
+    // In a grid it is reduced into its cell (the fifth of 3 x 2: the middle one of the lower row,
+    // 66 x 75 pixels), keeping its shape, and stays inside it.
+    settings.unordered = false;
+    const FreePicturePlace inCell = PlaceFreePicture(SIZE{900, 600}, page, settings, 4, 10, Seeded(3));
+    EXPECT_LE(inCell.width, 60);
+    EXPECT_NEAR(double(inCell.width) / inCell.height, 1.5, 0.05);
+    EXPECT_GE(inCell.x, 25.0f + 66);
+    EXPECT_LE(inCell.x + float(inCell.width), 25.0f + 132);
+    EXPECT_GE(inCell.y, 35.0f + 75);
+    EXPECT_LE(inCell.y + float(inCell.height), 35.0f + 150);
     // Angles within the settings.
     settings.angleMin = 10;
     settings.angleMax = 20;

@@ -2,6 +2,7 @@
 // job protocol against an owner that counts notices, the slot images it renders and the
 // clipboard.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -360,6 +361,52 @@ TEST(PagesManageTest, NoJobLostAsTheWorkerFinishes)
     EXPECT_GE(owner.notices.load(), 1);
     EXPECT_FALSE(model.IsRendering());
     EXPECT_EQ(model.GetCurrentIndex(), 0);
+}
+
+// New free pictures queued while a picture lies moved above a text take no id of a picture on
+// the page: not when queued, nor as the view lays each one in (its layer going in right below the
+// text, the layers above moving up) while the worker reads the next one's.
+TEST(PagesManageTest, NewFreePicturesNeverShareAMovedPicturesId)
+{
+    CPagesManage model;
+    model.m_template.m_noTemplate = 1;
+    for (int i = 0; i < 2; ++i)
+        model.AddImage(Quadrants(80, 60), false, L"");
+    // The page: the background, A, a text, B moved above the text.
+    model.TakeInsertedId(0, 0);
+    model.TakeInsertedId(1, 2);
+    for (int i = 0; i < 2; ++i)
+        model.AddImage(Quadrants(60, 80), false, L"");
+    const auto distinct = [&] {
+        std::vector<int> ids;
+        for (int i = 0; i < model.GetPictureCount(); ++i)
+            if (model.GetPictureId(i) >= 0)
+                ids.push_back(model.GetPictureId(i));
+        std::sort(ids.begin(), ids.end());
+        return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+    };
+    int upper = 2;   // the text's layer
+    model.QueueRenumbered(2, upper - 1);
+    model.StopSlotThreads();
+    EXPECT_TRUE(distinct());
+    const std::vector<RenderResult> results = model.TakeResults();
+    ASSERT_EQ(2u, results.size());
+    for (const RenderResult& result : results) {
+        model.TakeInsertedId(result.picture, upper - 1);
+        ++upper;
+        EXPECT_TRUE(distinct()) << result.picture;
+        // The worker reads the next picture's id now: it is no other picture's.
+        for (int next = result.picture + 1; next < model.GetPictureCount(); ++next) {
+            const int id = model.GetPictureId(next);
+            for (int other = 0; other < model.GetPictureCount(); ++other)
+                if (other != next && id >= 0)
+                    EXPECT_NE(id, model.GetPictureId(other)) << next << " and " << other;
+        }
+    }
+    EXPECT_EQ(0, model.GetPictureId(0));
+    EXPECT_EQ(1, model.GetPictureId(2));
+    EXPECT_EQ(2, model.GetPictureId(3));
+    EXPECT_EQ(4, model.GetPictureId(1));
 }
 
 TEST(PagesManageTest, CombinerResetMakesTheFirstPictureCurrent)

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "CanvasDialogs.h"
 #include "EditorDialogs.h"
 #include "EditorUtils.h"
 #include "EditorToolTable.h"
@@ -530,6 +531,35 @@ TEST_F(EffectStudioTest, ResetImageOpensTheFileAgainOrKeepsAHandedInPicture)
     EXPECT_EQ(studio->mirrored, 0);
     EXPECT_TRUE(SamePixels(Background(studio), opened));
 
+    // Handed back from another mode, the picture still belongs to its file: Reset opens the file
+    // again, and Save offers to write over it or under a new name rather than asking for a name.
+    CZVImage grey;
+    ASSERT_TRUE(grey.Copy(Background(studio)));
+    ASSERT_TRUE(grey.GrayScale());
+    grey.IncreaseBpp(24);
+    studio->TakeHandedBack(grey);
+    ASSERT_FALSE(SamePixels(Background(studio), opened));
+    bar.ClickButton(IDC_RESET_IMAGE);
+    EXPECT_TRUE(SamePixels(Background(studio), opened));
+    studio->TakeHandedBack(grey);
+    static int s_offered = 0;
+    s_offered = 0;
+    const CanvasDialogs shipped = GetCanvasDialogs();
+    CanvasDialogs counting = shipped;
+    counting.confirmOverwrite = [](CPicEditView&, bool&, bool&) {
+        ++s_offered;
+        return false;   // the sample stays as shipped
+    };
+    SetCanvasDialogs(counting);
+    studio->view.askBeforeOverwrite = 1;
+    {
+        testsupport::FileDialogAnswers answers({L""});
+        studio->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE);
+        EXPECT_TRUE(answers.Captions().empty());
+    }
+    SetCanvasDialogs(shipped);
+    EXPECT_EQ(1, s_offered);
+
     // A handed-in picture has no file: the bar starts afresh on the picture as it is.
     CZVImage handed;
     ASSERT_TRUE(handed.Create(64, 48, 24));
@@ -708,6 +738,11 @@ TEST_F(EffectStudioTest, TheMethodBarHasItsFourPagesOnTheLeft)
         material.list.WaitFolderWorker();
         EXPECT_EQ(std::wstring(material.list.m_strResFolder.GetString()), c.second);
     }
+    // No item of the studio's menu shows the bar again: it cannot be closed, docked or floated.
+    EXPECT_FALSE(bar.CanBeClosed());
+    ASSERT_TRUE(bar.FloatControlBar(CRect(300, 200, 700, 700)));
+    ASSERT_NE(nullptr, bar.GetParentMiniFrame());
+    EXPECT_TRUE(bar.GetParentMiniFrame()->GetCloseButtonRect().IsRectEmpty());
 }
 
 // On a screen-sized frame the side panes leave the picture a fair share, the parameter bar's
@@ -861,6 +896,55 @@ TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameTo
     EXPECT_EQ(presets.m_previewSource.GetWidth(), DWORD(presets.m_nThumbWidth));
     EXPECT_EQ(presets.m_previewSource.GetHeight(),
               DWORD(int64_t(negated.GetHeight()) * presets.m_nThumbWidth / negated.GetWidth()));
+}
+
+// Floated off the frame, the method bar's lists still work on the studio's picture: the
+// previews show it, a preset changes it, a frame goes round it.
+TEST_F(EffectStudioTest, AFloatedMethodBarsListsWorkOnTheStudiosPicture)
+{
+    SeedShippedData((BinDir() + L"\\Data").c_str());
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    theApp.m_pMainWnd = studio;
+    CFrameMethodBar& bar = studio->methodBar;
+    ASSERT_TRUE(bar.FloatControlBar(CRect(300, 200, 700, 700)));
+    PumpPending();
+    ASSERT_NE(static_cast<CWnd*>(studio), bar.GetParent());
+    CKQEffectListView& presets = bar.basic;
+    ASSERT_TRUE(presets.LoadPresets((std::wstring(GetKQDataFolder(L"Data\\Editor\\Filter").GetString()) + L"\\Basic.xml").c_str()));
+    int negative = -1;
+    for (size_t i = 0; i < presets.m_presets.size(); ++i)
+        if (presets.m_presets[i].command == 3)
+            negative = int(i);
+    ASSERT_GE(negative, 0);
+
+    // Another picture of another shape: the previews are made from it.
+    ASSERT_TRUE(studio->OpenPicture((BinDir() + L"\\Data\\Sample\\Portrait.jpg").c_str()));
+    theApp.m_pMainWnd = studio;
+    const CZVImage& shown = Background(studio);
+    presets.StartPreviewThread();
+    ASSERT_TRUE(PumpUntil([&] { return !presets.m_bPreviewRunning && presets.GetItemCount() == int(presets.m_presets.size()); },
+                          30000));
+    EXPECT_EQ(presets.m_previewSource.GetWidth(), DWORD(presets.m_nThumbWidth));
+    EXPECT_EQ(presets.m_previewSource.GetHeight(), DWORD(int64_t(shown.GetHeight()) * presets.m_nThumbWidth / shown.GetWidth()));
+
+    // A preset, answered with OK, changes the picture.
+    CZVImage before;
+    before.Copy(Background(studio));
+    ASSERT_TRUE(presets.OnItemSingleSelected(negative));
+    CZVImage negated;
+    negated.Copy(before);
+    negated.Negative();
+    EXPECT_TRUE(SamePixels(Background(studio), negated));
+
+    // A frame goes round it.
+    CKQFrameListView& frames = bar.frames;
+    frames.UpdateResFolder(L"Data\\Frame\\Frame", -1);
+    frames.WaitFolderWorker();
+    ASSERT_GT(frames.GetItemCount(), 0);
+    frames.ApplyFrame(0, true);   // the dialog is answered with OK
+    EXPECT_FALSE(SamePixels(Background(studio), negated));
+    EXPECT_TRUE(studio->parameterBar.GetDlgItem(IDC_CLEAR_FRAME)->IsWindowEnabled());
 }
 
 TEST_F(EffectStudioTest, AStickerGoesOntoTheStudiosPictureWithThePointer)

@@ -419,6 +419,7 @@ TEST_F(PanelsTest, SourceDoubleClickReplacesASlotPicture)
 
 TEST_F(PanelsTest, SourceDeleteAsksAndDragSwaps)
 {
+    Layout(3);   // the picture's slot layer is the one selected
     AddPictures({L"C:\\a.png", L"C:\\b.png", L"C:\\c.png"});
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
     testsupport::g_answers = {IDNO};
@@ -466,7 +467,8 @@ TEST_F(PanelsTest, ClearAllByModeAndPageKind)
         frame.pages.Clear();
         Layout(2);
         AddPictures({L"C:\\a.png", L"C:\\b.png", L"C:\\c.png"});
-        frame.framePageKind = c.kind;
+        // The page shown is of the kind; the tab clicked last too.
+        frame.framePageKind = frame.viewPageKind = c.kind;
         frame.calls.clear();
         frame.modified = false;
         frame.list.ReadModel();

@@ -150,6 +150,12 @@ void CKQPrintDialog::TranslateControls()
     };
     for (const Text& t : texts)
         SetDlgItemText(t.id, TranslateString(t.text));
+    // The thickness here is the gap between the copies: its words are its own, not those of an
+    // outline's thickness elsewhere, under the same English text.
+    const wchar_t* const gapKey = L"Print|Outline Thickness";
+    const wchar_t* gap = LookupLangString(gapKey);
+    if (gap != gapKey)
+        SetDlgItemText(IDC_KQ_THICKNESS_LABEL, gap);
     SetWindowText(TranslateString(L"Print"));
     m_comboSize.ResetContent();
     for (const printlayout::PhotoSize& size : printlayout::PhotoSizes()) {
