@@ -598,7 +598,8 @@ protected:
     }
     CPicFullScreenFrame* Open(const wchar_t* name)
     {
-        CPicFullScreenFrame* viewer = CPicFullScreenFrame::OpenOnItem(frame, PictureIndex(name), false);
+        CPicFullScreenFrame* viewer =
+            CPicFullScreenFrame::OpenOnItem(frame, &frame->m_wndList, PictureIndex(name), false);
         PumpFor(100);
         return viewer;
     }
