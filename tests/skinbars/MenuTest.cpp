@@ -107,43 +107,32 @@ TEST_F(MenuTest, SubMenusOpenBesideAndEscapeClosesOneLevel)
 }
 
 // The system tells a menu of the pointer where it stands when a window comes or goes under it, at
-// any time while the keys are taken: such a move chooses nothing. The pointer rests over "New".
+// any time while the keys are taken: such a move chooses nothing.
 TEST_F(MenuTest, AMoveThatLeavesThePointerWhereItStoodKeepsTheKeysItem)
 {
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
-    const HMENU file = ::GetSubMenu(menu.m_hMenu, 0);
-    const auto open = [&] {
-        auto* popup = new CBCGPPopupMenu;
-        EXPECT_TRUE(popup->Create(frame, 100, 100, file, FALSE, TRUE));
-        return popup;
+    auto* popup = new CBCGPPopupMenu;
+    ASSERT_TRUE(popup->Create(frame, 100, 100, ::GetSubMenu(menu.m_hMenu, 0), FALSE, TRUE));
+    const auto moveTo = [&](int item) {
+        const CPoint at = popup->GetItemRect(item).CenterPoint();
+        popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
     };
-    CBCGPPopupMenu* popup = open();
-    CPoint onNew = popup->GetItemRect(0).CenterPoint(), onExit = popup->GetItemRect(6).CenterPoint();
-    popup->ClientToScreen(&onNew);
-    popup->ClientToScreen(&onExit);
-    popup->CloseMenu();
-    ::SetCursorPos(onNew.x, onNew.y);
-    PumpFor(50);
-    popup = open();
-    const auto moveTo = [&](CPoint screen) {
-        popup->ScreenToClient(&screen);
-        popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(screen.x, screen.y));
-    };
-    // Down three times: "Save"; the pointer told where it stands; Down: "Send to", whose
-    // sub-menu Right opens.
-    for (int i = 0; i < 3; ++i)
-        popup->SendMessage(WM_KEYDOWN, VK_DOWN);
+    // The pointer comes to rest on "New"; down twice: "Save"; the pointer told where it stands;
+    // down: "Send to", whose sub-menu Right opens.
+    moveTo(0);
+    EXPECT_EQ(popup->GetHighlightedItem(), 0);
+    popup->SendMessage(WM_KEYDOWN, VK_DOWN);
+    popup->SendMessage(WM_KEYDOWN, VK_DOWN);
     EXPECT_EQ(popup->GetHighlightedItem(), 2);
-    moveTo(onNew);
-    PumpFor(50);
+    moveTo(0);
     EXPECT_EQ(popup->GetHighlightedItem(), 2) << "the pointer did not move";
     popup->SendMessage(WM_KEYDOWN, VK_DOWN);
     popup->SendMessage(WM_KEYDOWN, VK_RIGHT);
     EXPECT_EQ(popup->GetHighlightedItem(), 4);
     EXPECT_NE(CBCGPPopupMenu::GetActiveMenu(), popup) << "the sub-menu opens";
     // The pointer moved over "Exit": it is chosen, the sub-menu closes.
-    moveTo(onExit);
+    moveTo(6);
     EXPECT_EQ(popup->GetHighlightedItem(), 6);
     EXPECT_EQ(CBCGPPopupMenu::GetActiveMenu(), popup);
 }
