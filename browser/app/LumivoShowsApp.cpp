@@ -175,7 +175,7 @@ BOOL CLumivoShowsApp::InitInstance()
     }
     // A picture named on the command line opens in the viewer; the main frame stays hidden
     // while its list reads the picture's folder. The checks below run either way.
-    if (m_cmdInfo.m_path.empty() || !CPicFullScreenFrame::OpenOnFile(m_pMainFrame, m_cmdInfo.m_path.c_str())) {
+    if (m_cmdInfo.m_path.empty() || !CPicFullScreenFrame::OpenOnFile(m_pMainFrame, &m_pMainFrame->m_wndList, m_cmdInfo.m_path.c_str())) {
         // Its end is the window shown and painted a first time.
         open_times::Scope timed("shows-window");
         m_pMainFrame->ShowWindow(m_bShowMax ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);

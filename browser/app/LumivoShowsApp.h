@@ -1,7 +1,8 @@
 #pragma once
 // CLumivoShowsApp: the picture browser's application object. It reads the settings, parses the
 // command line, creates the main frame on the work area and answers the program-wide commands
-// (help, bug report, language, skins, exit).
+// (help, bug report, language, skins, exit). It is the application the list and the viewer
+// reach (IShowsApp).
 #include <string>
 #include <vector>
 #include "BatchCommands.h"
@@ -9,6 +10,7 @@
 #include "FileCommands.h"
 #include "KQDialog.h"
 #include "LumivoShowsCmdUI.h"
+#include "ShowsApp.h"
 #include "ShowsSettings.h"
 #include "SkinUI.h"
 #include "ViewerSettings.h"
@@ -21,7 +23,7 @@ class CMainFrame;
 enum class ShowsLink { HomePage, HelpEnglish, HelpChinese, Support };
 CString GetShowsLink(ShowsLink link);
 
-class CLumivoShowsApp : public CBCGPWinApp {
+class CLumivoShowsApp : public CBCGPWinApp, public IShowsApp {
 public:
     // A test program passes its own profile name.
     explicit CLumivoShowsApp(LPCTSTR appName = nullptr);
@@ -88,7 +90,24 @@ public:
     void RunViewerFileCommand(UINT id);
     // The Export menu at the screen point, its commands going to owner: Add Favorite for a
     // folder (favorites), else Print and EMail; its copy and move lists built as things are now.
-    void ShowExportMenu(CWnd* owner, CPoint at, bool favorites);
+    void ShowExportMenu(CWnd* owner, CPoint at, bool favorites) override;
+
+    // What the list and the viewer ask of the application (LumivoShowsAppWindows.cpp).
+    HICON AppIcon() const override { return m_hAppIcon; }
+    void UpdateFolderInfo(CWnd* list) override;
+    void ToggleFullScreen(CWnd* list) override;
+    void FoldToolBar(CWnd* list) override;
+    void ShowBatchProgress(CWnd* list, int percent) override;
+    void ShowBatchText(CWnd* list, const wchar_t* text, bool atPicture) override;
+    void OpenViewer(CWnd* list, int index) override;
+    void ShowInstallDialog() override;
+    void ViewerTakesListPosition(bool forgetStartupFile) override;
+    void ViewerIconLoaded(int index) override;
+    ViewerSettings& GetViewerSettings() override { return m_viewerSettings; }
+    std::vector<std::wstring>& BackgroundMusic() override { return m_backgroundMusic; }
+    bool& ViewerOnly() override { return m_bViewerOnly; }
+    bool& ViewerMaximized() override { return m_bShowMaxFullPic; }
+    void ShowOptions(CWnd* parent) override;
 
 protected:
     afx_msg void OnAppAbout();

@@ -4,7 +4,7 @@
 #include "ProgramStart.h"
 #include "WallpaperCommands.h"
 #include "LumivoShowsIds.h"
-#include "MainFrame.h"
+#include "ShowsApp.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -320,8 +320,8 @@ void CPictureListView::OnKeyDown(UINT key, UINT repeat, UINT flags)
     } else {
         switch (key) {
         case VK_RETURN:
-            if (auto* frame = dynamic_cast<CMainFrame*>(GetParent()))
-                frame->ToggleFullScreen();
+            if (IShowsApp* app = GetShowsApp())
+                app->ToggleFullScreen(this);
             return;
         case VK_DELETE: command = ID_LIST_DELETE; break;
         case VK_F2:

@@ -5,7 +5,6 @@
 #include "DragDataSource.h"
 #include "LocalFileIO.h"
 #include "PathFunc.h"
-#include "MainFrame.h"
 #include "ZVUILibApp.h"
 
 namespace {

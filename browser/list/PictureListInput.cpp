@@ -2,10 +2,9 @@
 // tool bar that folds back when the pointer comes near it.
 #include "PictureListView.h"
 #include "BrowserUtil.h"
-#include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
-#include "MainFrame.h"
 #include "ModuleState.h"
+#include "ShowsApp.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -152,12 +151,11 @@ void CPictureListView::OnMouseMove(UINT flags, CPoint point)
         RedrawItemButtons();
     }
     // The tool bar that opened its second row by itself folds back once the pointer is near it.
-    auto* frame = dynamic_cast<CMainFrame*>(GetParent());
     CRect client;
     GetClientRect(&client);
-    if (frame && point.y < client.Height() / 6 && frame->m_wndToolBar.GetSafeHwnd() && frame->m_wndToolBar.m_bExpanded &&
-        frame->m_wndToolBar.m_bHoverExpanded)
-        frame->m_wndToolBar.Collapse();
+    IShowsApp* app = GetShowsApp();
+    if (app && point.y < client.Height() / 6)
+        app->FoldToolBar(this);
 }
 
 // A button that lights or goes dark changes its own square alone: what lay under the buttons

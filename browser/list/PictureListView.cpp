@@ -3,14 +3,10 @@
 #include "BatchDialogsUI.h"
 #include "BrowserUtil.h"
 #include "DlgInput.h"
-#include "DlgLumivoTools.h"
 #include "DragDataSource.h"
-#include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
 #include "KQPPopupWindow.h"
-#include "MainFrame.h"
-#include "PicFullScreenFrame.h"
-#include "PicFullWnd.h"
+#include "ShowsApp.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -137,10 +133,13 @@ CPictureListView::CPictureListView()
     m_messageBox = [this](const wchar_t* text, UINT type) { return BCGPMessageBox(GetSafeHwnd(), text, nullptr, type); };
     m_inputText = [](wchar_t* text, const wchar_t* prompt, const wchar_t* caption) { return GetInputText(text, prompt, caption); };
     m_popupNote = [](const wchar_t* text) {
-        CLumivoShowsApp* app = GetLumivoShowsApp();
-        PopupNotifyWnd(text, 1, app ? app->m_hAppIcon : nullptr, nullptr);
+        IShowsApp* app = GetShowsApp();
+        PopupNotifyWnd(text, 1, app ? app->AppIcon() : nullptr, nullptr);
     };
-    m_showInstallDialog = [] { ShowInstallToolsDialog(); };
+    m_showInstallDialog = [] {
+        if (IShowsApp* app = GetShowsApp())
+            app->ShowInstallDialog();
+    };
     m_batchEnded = [this](const BatchSummary& summary) {
         ShowBatchEndReports(m_batchOperation, summary, *m_batch, GetParent());
     };
@@ -152,7 +151,7 @@ CPictureListView::CPictureListView()
         // The copy and move menu goes to the frame, like the tool bar's; the picture's menu is the
         // list's own, like menu 422.
         if (menuId == IDR_MENU_EXPORT) {
-            if (CLumivoShowsApp* app = GetLumivoShowsApp())
+            if (IShowsApp* app = GetShowsApp())
                 app->ShowExportMenu(GetParentFrame() ? GetParentFrame() : GetParent(), at, folder);
         } else {
             menus->ShowPopupMenu(menuId, at.x, at.y, this);
@@ -203,9 +202,9 @@ void CPictureListView::OnDestroy()
 
 LRESULT CPictureListView::OnUpdateView(WPARAM wParam, LPARAM lParam)
 {
-    auto* frame = dynamic_cast<CMainFrame*>(GetParent());
-    if (frame && frame->m_bCreated)
-        frame->UpdateFolderInfo();
+    IShowsApp* app = GetShowsApp();
+    if (app)
+        app->UpdateFolderInfo(this);
     const LRESULT result = CKQPicListView::OnUpdateView(wParam, lParam);
     // Once the scan that was asked for has ended, the picture is listed or never will be.
     if (m_bSelectArmed && !IsScanning()) {
@@ -226,8 +225,8 @@ LRESULT CPictureListView::OnUpdateView(WPARAM wParam, LPARAM lParam)
     }
     // A viewer opened on a file before its folder was listed takes its place in the list, on
     // this thread, once the scan has ended.
-    if (!IsScanning() && g_pPicFullWnd && g_pPicFullWnd->GetSafeHwnd())
-        g_pPicFullWnd->AdoptListPosition();
+    if (!IsScanning() && app)
+        app->ViewerTakesListPosition(false);
     return result;
 }
 
@@ -247,10 +246,8 @@ LRESULT CPictureListView::OnFolderScanEnded(WPARAM, LPARAM)
         m_scanEnded();
     if (IsScanning() || m_bOnline || m_hShellItem)
         return 0;
-    if (g_pPicFullWnd && g_pPicFullWnd->GetSafeHwnd()) {
-        g_pPicFullWnd->AdoptListPosition();
-        g_pPicFullWnd->ForgetStartupFile();
-    }
+    if (IShowsApp* app = GetShowsApp())
+        app->ViewerTakesListPosition(true);
     if (!m_strFolder.IsEmpty() && GetItemCount() == 0)
         ShowSplash(TranslateString(L"There is no picture"), IDP_LIST_EMPTY);
     return 0;
@@ -325,15 +322,14 @@ LRESULT CPictureListView::OnFolderChangedMessage(WPARAM wParam, LPARAM lParam)
 
 void CPictureListView::ShowFullPicture(int fileIndex)
 {
-    auto* frame = dynamic_cast<CMainFrame*>(GetParent());
-    if (frame && fileIndex >= 0)
-        CPicFullScreenFrame::OpenOnItem(frame, fileIndex, frame->IsFullScreen() != FALSE);
+    if (IShowsApp* app = GetShowsApp())
+        app->OpenViewer(this, fileIndex);
 }
 
 void CPictureListView::OnIconLoadedUpdate(int index)
 {
-    if (g_pPicFullWnd && g_pPicFullWnd->GetSafeHwnd() && g_pPicFullWnd->ShowsInStrip(index))
-        g_pPicFullWnd->PostMessage(KQLV_MSG_UPDATE_VIEW);
+    if (IShowsApp* app = GetShowsApp())
+        app->ViewerIconLoaded(index);
     // Thumbnails load on a worker: the window's thread looks whether the picture whose details
     // are shown was read again (the editor rewrote it).
     if (m_bDetailsShown)
@@ -519,15 +515,15 @@ LRESULT CPictureListView::OnBatchFolderReload(WPARAM wParam, LPARAM lParam)
 
 LRESULT CPictureListView::OnBatchPost(WPARAM wParam, LPARAM lParam)
 {
-    CWnd* frame = GetParent();
+    IShowsApp* app = GetShowsApp();
     if (wParam == 0) {
-        if (frame)
-            frame->SendMessage(WM_SHOWS_BATCH_PROGRESS, static_cast<WPARAM>(lParam));
+        if (app)
+            app->ShowBatchProgress(this, static_cast<int>(lParam));
         return 0;
     }
     std::unique_ptr<std::wstring> text(reinterpret_cast<std::wstring*>(lParam));
-    if (frame && text)
-        frame->SendMessage(wParam == 2 ? WM_SHOWS_BATCH_FILE : WM_SHOWS_NOTE, 0, reinterpret_cast<LPARAM>(text->c_str()));
+    if (app && text)
+        app->ShowBatchText(this, text->c_str(), wParam == 2);
     return 0;
 }
 

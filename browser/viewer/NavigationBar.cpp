@@ -1,7 +1,7 @@
 #include "NavigationBar.h"
 #include <uxtheme.h>
-#include "LumivoShowsApp.h"
 #include "PicFullWnd.h"
+#include "ShowsApp.h"
 #include "ViewerIds.h"
 #include "ViewerLayout.h"
 #include "ZVUILibApp.h"
@@ -55,8 +55,8 @@ int WorkAreaWidth()
 
 bool PlayMusicOn()
 {
-    CLumivoShowsApp* app = GetLumivoShowsApp();
-    return app && app->m_viewerSettings.playMusic;
+    IShowsApp* app = GetShowsApp();
+    return app && app->GetViewerSettings().playMusic;
 }
 
 } // namespace
@@ -195,9 +195,9 @@ CBCGPToolbarButton* CNavigationBar::FindButton(NavButton which) const
 
 void CNavigationBar::ShowFolderAndClose()
 {
-    CLumivoShowsApp* app = GetLumivoShowsApp();
+    IShowsApp* app = GetShowsApp();
     if (CBCGPToolbarButton* folder = FindButton(NAV_FOLDER))
-        folder->SetVisible(app && app->m_bViewerOnly);
+        folder->SetVisible(app && app->ViewerOnly());
     if (CBCGPToolbarButton* close = FindButton(NAV_CLOSE))
         close->SetVisible(m_bFullScreen);
 }

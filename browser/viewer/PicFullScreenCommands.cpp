@@ -1,15 +1,13 @@
 // The viewer frame's commands on the shown picture: delete, rename, the hand-offs to the editor,
 // resize, the folders, the menus (edit, online size, export) and the copy and move commands.
 #include "PicFullScreenFrame.h"
-#include "DlgLumivoTools.h"
 #include "EditorUtils.h"
 #include "DlgInput.h"
 #include "LocalFileIO.h"
-#include "LumivoShowsApp.h"
-#include "MainFrame.h"
 #include "BrowserUtil.h"
+#include "PictureListView.h"
 #include "ProgramStart.h"
-#include "SheetOption.h"
+#include "ShowsApp.h"
 #include "ViewerIds.h"
 #include "WallpaperCommands.h"
 #include "ZVUILibApp.h"
@@ -69,7 +67,7 @@ CPoint CursorPoint()
 
 void CPicFullScreenFrame::DeleteShownPicture()
 {
-    CPictureListView* list = m_pMain ? &m_pMain->m_wndList : nullptr;
+    CPictureListView* list = m_pList;
     const int index = m_wndView.GetCurrent();
     if (!list || !list->GetSafeHwnd() || index < 0 || list->IsOperateDisabled(1))
         return;
@@ -94,7 +92,7 @@ void CPicFullScreenFrame::DeleteShownPicture()
 // The shown picture left its folder: the list and the viewer drop it together.
 void CPicFullScreenFrame::DropShownPicture()
 {
-    CPictureListView* list = m_pMain ? &m_pMain->m_wndList : nullptr;
+    CPictureListView* list = m_pList;
     const int index = m_wndView.GetCurrent();
     if (!list || !list->GetSafeHwnd() || index < 0)
         return;
@@ -108,7 +106,7 @@ void CPicFullScreenFrame::DropShownPicture()
 
 void CPicFullScreenFrame::RenameShownPicture()
 {
-    CPictureListView* list = m_pMain ? &m_pMain->m_wndList : nullptr;
+    CPictureListView* list = m_pList;
     const std::wstring path = m_wndView.GetPath();
     if (path.empty())
         return;
@@ -161,11 +159,11 @@ std::wstring CPicFullScreenFrame::ShownPathForTools()
     const std::wstring path = m_wndView.GetPath();
     if (path.empty() || IsLumivoToolsInstalled())
         return path;
-    CPictureListView* list = m_pMain ? &m_pMain->m_wndList : nullptr;
+    CPictureListView* list = m_pList;
     if (list && list->m_showInstallDialog)
         list->m_showInstallDialog();
-    else
-        ShowInstallToolsDialog();
+    else if (IShowsApp* app = GetShowsApp())
+        app->ShowInstallDialog();
     return std::wstring();
 }
 
@@ -174,14 +172,14 @@ void CPicFullScreenFrame::HandOff(HandOffMode mode)
     const std::wstring path = ShownPathForTools();
     if (path.empty())
         return;
-    if (m_pMain)
-        m_pMain->m_wndList.SetHandedOver(path.c_str());
+    if (m_pList)
+        m_pList->SetHandedOver(path.c_str());
     StartEditorHandOff(PlanEditorHandOff(mode, {HandOffItem{path, false}}));
 }
 
 void CPicFullScreenFrame::ResizeShownPicture()
 {
-    CPictureListView* list = m_pMain ? &m_pMain->m_wndList : nullptr;
+    CPictureListView* list = m_pList;
     // A picture of an online list is the client's cached copy, as in the list.
     if (list && list->IsOnline() && m_wndView.GetCurrentListIndex() >= 0) {
         m_wndView.Note(L"Only support local files");
@@ -220,7 +218,7 @@ void CPicFullScreenFrame::PopupEditMenu(CPoint at)
 
 void CPicFullScreenFrame::OnEditMenu()
 {
-    if (m_pMain && m_pMain->m_wndList.GetSafeHwnd() && m_pMain->m_wndList.IsOperateDisabled(1))
+    if (m_pList && m_pList->GetSafeHwnd() && m_pList->IsOperateDisabled(1))
         return;
     PopupEditMenu(CursorPoint());
 }
@@ -252,7 +250,7 @@ void CPicFullScreenFrame::OnOnlineSizeMenu()
 
 void CPicFullScreenFrame::OnUpdateOnlineSizeMenu(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pMain && m_pMain->m_wndList.GetSafeHwnd() && m_pMain->m_wndList.IsOnline());
+    pCmdUI->Enable(m_pList && m_pList->GetSafeHwnd() && m_pList->IsOnline());
 }
 
 void CPicFullScreenFrame::OnOnlineSize(UINT nID)
@@ -268,14 +266,14 @@ void CPicFullScreenFrame::OnUpdateOnlineSize(CCmdUI* pCmdUI)
 void CPicFullScreenFrame::OnFolder()
 {
     // The browser started on a picture becomes the whole browser: its main frame shows.
-    if (CLumivoShowsApp* app = GetLumivoShowsApp())
-        app->m_bViewerOnly = false;
+    if (IShowsApp* app = GetShowsApp())
+        app->ViewerOnly() = false;
     m_wndNavBar.ShowFolderAndClose();
     m_wndNavBar.AdjustLocations();
-    if (m_pMain && m_pMain->GetSafeHwnd() && m_pMain->m_wndList.GetSafeHwnd() && m_wndView.GetCurrent() < 0) {
+    if (m_pMain && m_pMain->GetSafeHwnd() && m_pList && m_pList->GetSafeHwnd() && m_wndView.GetCurrent() < 0) {
         const std::wstring folder = ViewerFolderOf(m_wndView.GetPath());
         if (!folder.empty())
-            m_pMain->m_wndList.OpenFolder(folder.c_str());
+            m_pList->OpenFolder(folder.c_str());
     }
     SendMessage(WM_CLOSE);
 }
@@ -288,8 +286,8 @@ void CPicFullScreenFrame::OnExport()
 
 void CPicFullScreenFrame::OnOption()
 {
-    CSheetOption sheet(TranslateString(L"Option"), this);
-    sheet.DoModal();
+    if (IShowsApp* app = GetShowsApp())
+        app->ShowOptions(this);
     m_wndView.Render();
 }
 

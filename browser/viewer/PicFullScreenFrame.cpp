@@ -1,9 +1,9 @@
 #include "PicFullScreenFrame.h"
 #include <vfw.h>
 #include "BatchCommands.h"
-#include "LumivoShowsApp.h"
 #include "MCIControl.h"
-#include "MainFrame.h"
+#include "PictureListView.h"
+#include "ShowsApp.h"
 #include "ViewerIds.h"
 #include "ZVUILibApp.h"
 
@@ -106,9 +106,10 @@ CPicFullScreenFrame::~CPicFullScreenFrame()
         g_pPicFullScreenFrame = nullptr;
 }
 
-bool CPicFullScreenFrame::CreateOver(CMainFrame* main)
+bool CPicFullScreenFrame::CreateOver(CBCGPFrameWnd* main, CPictureListView* list)
 {
     m_pMain = main;
+    m_pList = list;
     m_bMainWasMaximized = main && main->IsZoomed();
     m_bMainWasVisible = main && main->IsWindowVisible();
     RECT work = {0, 0, 1920, 1080};
@@ -122,7 +123,7 @@ bool CPicFullScreenFrame::CreateOver(CMainFrame* main)
     return true;
 }
 
-static CPicFullScreenFrame* OpenFrame(CMainFrame* main)
+static CPicFullScreenFrame* OpenFrame()
 {
     if (g_pPicFullScreenFrame)
         g_pPicFullScreenFrame->DestroyWindow();
@@ -131,10 +132,10 @@ static CPicFullScreenFrame* OpenFrame(CMainFrame* main)
     return frame;
 }
 
-static void ShowOverMain(CPicFullScreenFrame* frame, CMainFrame* main)
+static void ShowOverMain(CPicFullScreenFrame* frame, CBCGPFrameWnd* main)
 {
-    CLumivoShowsApp* app = GetLumivoShowsApp();
-    frame->ShowWindow(app && app->m_bShowMaxFullPic ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    IShowsApp* app = GetShowsApp();
+    frame->ShowWindow(app && app->ViewerMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     frame->UpdateWindow();
     frame->m_wndView.SetFocus();
     frame->UpdateAniBar();
@@ -146,14 +147,14 @@ static void ShowOverMain(CPicFullScreenFrame* frame, CMainFrame* main)
     frame->SetTimer(kAniBarTimer, 300, nullptr);
 }
 
-CPicFullScreenFrame* CPicFullScreenFrame::OpenOnItem(CMainFrame* main, int index, bool fullScreen)
+CPicFullScreenFrame* CPicFullScreenFrame::OpenOnItem(CBCGPFrameWnd* main, CPictureListView* list, int index, bool fullScreen)
 {
-    CPicFullScreenFrame* frame = OpenFrame(main);
-    if (!frame->CreateOver(main)) {
+    CPicFullScreenFrame* frame = OpenFrame();
+    if (!frame->CreateOver(main, list)) {
         delete frame;
         return nullptr;
     }
-    frame->m_wndView.SetList(main ? &main->m_wndList : nullptr);
+    frame->m_wndView.SetList(list);
     frame->m_wndView.ShowPicture(index, SHOW_QUICK);
     if (fullScreen)
         frame->ToggleFullScreen();
@@ -161,14 +162,14 @@ CPicFullScreenFrame* CPicFullScreenFrame::OpenOnItem(CMainFrame* main, int index
     return frame;
 }
 
-CPicFullScreenFrame* CPicFullScreenFrame::OpenOnFile(CMainFrame* main, const wchar_t* path)
+CPicFullScreenFrame* CPicFullScreenFrame::OpenOnFile(CBCGPFrameWnd* main, CPictureListView* list, const wchar_t* path)
 {
-    CPicFullScreenFrame* frame = OpenFrame(main);
-    if (!frame->CreateOver(main)) {
+    CPicFullScreenFrame* frame = OpenFrame();
+    if (!frame->CreateOver(main, list)) {
         delete frame;
         return nullptr;
     }
-    frame->m_wndView.SetList(main ? &main->m_wndList : nullptr);
+    frame->m_wndView.SetList(list);
     frame->m_wndView.OpenFile(path);
     ShowOverMain(frame, main);
     return frame;
@@ -178,9 +179,9 @@ int CPicFullScreenFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CBCGPFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    CLumivoShowsApp* app = GetLumivoShowsApp();
-    if (app && app->m_hAppIcon)
-        SetIcon(app->m_hAppIcon, TRUE);
+    IShowsApp* app = GetShowsApp();
+    if (app && app->AppIcon())
+        SetIcon(app->AppIcon(), TRUE);
     // Without its window the slide show runs silently.
     m_pMusic->Create(this);
     m_wndView.SetFrame(this);
@@ -212,16 +213,16 @@ void CPicFullScreenFrame::OnSetFocus(CWnd*)
 
 void CPicFullScreenFrame::OnClose()
 {
-    CLumivoShowsApp* app = GetLumivoShowsApp();
+    IShowsApp* app = GetShowsApp();
     const bool maximized = IsZoomed() != FALSE;
-    if (app && maximized != app->m_bShowMaxFullPic) {
-        app->WriteProfileInt(L"", L"ShowMaxFullPic", maximized);
-        app->m_bShowMaxFullPic = maximized;
+    if (app && maximized != app->ViewerMaximized()) {
+        AfxGetApp()->WriteProfileInt(L"", L"ShowMaxFullPic", maximized);
+        app->ViewerMaximized() = maximized;
     }
     if (m_bSlideShow)
         ToggleSlideShow();
-    const bool viewerOnly = app && app->m_bViewerOnly;
-    CMainFrame* main = m_pMain;
+    const bool viewerOnly = app && app->ViewerOnly();
+    CBCGPFrameWnd* main = m_pMain;
     DestroyWindow();
     if (viewerOnly && main && main->GetSafeHwnd())
         main->PostMessage(WM_CLOSE);
@@ -240,15 +241,15 @@ void CPicFullScreenFrame::OnDestroy()
 
 void CPicFullScreenFrame::ShowMain()
 {
-    CLumivoShowsApp* app = GetLumivoShowsApp();
-    if (!m_pMain || !m_pMain->GetSafeHwnd() || (app && app->m_bViewerOnly))
+    IShowsApp* app = GetShowsApp();
+    if (!m_pMain || !m_pMain->GetSafeHwnd() || (app && app->ViewerOnly()))
         return;
     if (m_pMain->IsWindowVisible()) {
         m_pMain->BringWindowToTop();
         return;
     }
-    if (m_pMain->m_wndList.GetSafeHwnd())
-        m_pMain->m_wndList.PostMessage(KQLV_MSG_UPDATE_VIEW);
+    if (m_pList && m_pList->GetSafeHwnd())
+        m_pList->PostMessage(KQLV_MSG_UPDATE_VIEW);
     m_pMain->ShowWindow(m_bMainWasMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     m_pMain->UpdateWindow();
 }
@@ -326,7 +327,7 @@ void CPicFullScreenFrame::Escape()
 
 void CPicFullScreenFrame::ToggleSlideShow()
 {
-    CLumivoShowsApp* app = GetLumivoShowsApp();
+    IShowsApp* app = GetShowsApp();
     if (m_bSlideShow) {
         m_bSlideShow = false;
         KillTimer(kSlideShowTimer);
@@ -338,11 +339,11 @@ void CPicFullScreenFrame::ToggleSlideShow()
         m_bSlideShow = true;
         m_bMusicNoted = false;
         // The interval the options page shows and keeps, 5 seconds unless the user set another.
-        const int stored = app ? app->m_viewerSettings.playSpeedTime : ViewerSettings().playSpeedTime;
+        const int stored = app ? app->GetViewerSettings().playSpeedTime : ViewerSettings().playSpeedTime;
         const int seconds = std::min(1000, std::max(1, stored));
         m_nSlideSeconds = seconds;
         SetTimer(kSlideShowTimer, seconds * 1000, nullptr);
-        if (app && app->m_viewerSettings.playMusic && !app->m_backgroundMusic.empty())
+        if (app && app->GetViewerSettings().playMusic && !app->BackgroundMusic().empty())
             PlayTune(0);
     }
     m_wndNavBar.m_bSlideShow = m_bSlideShow;
@@ -507,16 +508,16 @@ void CPicFullScreenFrame::SetMusicPlayer(std::unique_ptr<MusicPlayer> player)
 
 bool CPicFullScreenFrame::PlayTune(int index)
 {
-    CLumivoShowsApp* app = GetLumivoShowsApp();
-    if (!app || index < 0 || index >= static_cast<int>(app->m_backgroundMusic.size()))
+    IShowsApp* app = GetShowsApp();
+    if (!app || index < 0 || index >= static_cast<int>(app->BackgroundMusic().size()))
         return false;
     m_nMusicIndex = index;
     // The player stops what plays before it opens the tune, and its window reports that stop.
     m_bOpeningTune = true;
-    const bool playing = m_pMusic->OpenAndPlay(app->m_backgroundMusic[static_cast<size_t>(index)].c_str());
+    const bool playing = m_pMusic->OpenAndPlay(app->BackgroundMusic()[static_cast<size_t>(index)].c_str());
     m_bOpeningTune = false;
     if (playing) {
-        m_pMusic->SetVolume(app->m_viewerSettings.volume);
+        m_pMusic->SetVolume(app->GetViewerSettings().volume);
         return true;
     }
     m_nMusicIndex = -1;
@@ -529,13 +530,13 @@ bool CPicFullScreenFrame::PlayTune(int index)
 
 void CPicFullScreenFrame::OnMusic()
 {
-    CLumivoShowsApp* app = GetLumivoShowsApp();
+    IShowsApp* app = GetShowsApp();
     if (!app)
         return;
-    bool& on = app->m_viewerSettings.playMusic;
+    bool& on = app->GetViewerSettings().playMusic;
     on = !on;
-    app->WriteProfileInt(L"Browse", L"iPlayMusic", on ? 1 : 0);
-    if (!m_pMusic->IsOpened() && !app->m_backgroundMusic.empty() && on)
+    AfxGetApp()->WriteProfileInt(L"Browse", L"iPlayMusic", on ? 1 : 0);
+    if (!m_pMusic->IsOpened() && !app->BackgroundMusic().empty() && on)
         PlayTune(0);
     if (m_nMusicIndex >= 0 && m_pMusic->IsOpened()) {
         if (on)
@@ -554,10 +555,10 @@ void CPicFullScreenFrame::OnUpdateMusic(CCmdUI* pCmdUI)
 
 LRESULT CPicFullScreenFrame::OnMusicNotify(WPARAM, LPARAM lParam)
 {
-    CLumivoShowsApp* app = GetLumivoShowsApp();
-    if (lParam != MCI_MODE_STOP || m_bOpeningTune || m_nMusicIndex < 0 || !app || app->m_backgroundMusic.empty())
+    IShowsApp* app = GetShowsApp();
+    if (lParam != MCI_MODE_STOP || m_bOpeningTune || m_nMusicIndex < 0 || !app || app->BackgroundMusic().empty())
         return 0;
-    const int next = m_nMusicIndex + 1 < static_cast<int>(app->m_backgroundMusic.size()) ? m_nMusicIndex + 1 : 0;
+    const int next = m_nMusicIndex + 1 < static_cast<int>(app->BackgroundMusic().size()) ? m_nMusicIndex + 1 : 0;
     PlayTune(next);
     return 0;
 }
@@ -570,8 +571,8 @@ void CPicFullScreenFrame::SetMusicVolume(int percent)
 
 void CPicFullScreenFrame::ApplyBackground()
 {
-    CLumivoShowsApp* app = GetLumivoShowsApp();
-    const COLORREF chosen = app ? app->m_viewerSettings.clrBackground : static_cast<COLORREF>(-1);
+    IShowsApp* app = GetShowsApp();
+    const COLORREF chosen = app ? app->GetViewerSettings().clrBackground : static_cast<COLORREF>(-1);
     // Automatic: the skin's window colour, as behind the browser's list.
     m_wndView.m_crBack = chosen == static_cast<COLORREF>(-1) ? globalData.clrWindow : chosen;
     if (m_wndView.GetSafeHwnd())

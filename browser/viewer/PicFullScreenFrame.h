@@ -11,7 +11,7 @@
 #include "PicFullWnd.h"
 #include "SkinUI.h"
 
-class CMainFrame;
+class CPictureListView;
 
 extern const wchar_t kViewerFrameClass[];
 
@@ -24,8 +24,9 @@ public:
 
     // Opens the viewer over the main frame on picture n of its list, or on one file; null when
     // the window cannot be made (a message says so). The frame deletes itself when it closes.
-    static CPicFullScreenFrame* OpenOnItem(CMainFrame* main, int index, bool fullScreen);
-    static CPicFullScreenFrame* OpenOnFile(CMainFrame* main, const wchar_t* path);
+    // The list, the main frame's, is the one the viewer steps through and changes.
+    static CPicFullScreenFrame* OpenOnItem(CBCGPFrameWnd* main, CPictureListView* list, int index, bool fullScreen);
+    static CPicFullScreenFrame* OpenOnFile(CBCGPFrameWnd* main, CPictureListView* list, const wchar_t* path);
 
     void ToggleFullScreen();
     void ToggleSlideShow();
@@ -154,7 +155,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool CreateOver(CMainFrame* main);
+    bool CreateOver(CBCGPFrameWnd* main, CPictureListView* list);
     // The shown picture's file for the editor program; empty without one, and when that program
     // is not installed (its install dialog is shown then).
     std::wstring ShownPathForTools();
@@ -170,7 +171,8 @@ private:
     bool m_bOpeningTune = false;
     bool m_bFromViewer = false;
 
-    CMainFrame* m_pMain = nullptr;
+    CBCGPFrameWnd* m_pMain = nullptr;
+    CPictureListView* m_pList = nullptr; // the main frame's list, whose pictures the viewer shows
     bool m_bSlideShow = false;
     int m_nSlideSeconds = 0;
     bool m_bFullScreen = false;

@@ -63,6 +63,12 @@ struct PopupMenuSession {
         static UINT command = 0;
         return command;
     }
+    // Where the pointer stood when the menus opened or last moved over them, on the screen.
+    static POINT& LastPointer()
+    {
+        static POINT at = {};
+        return at;
+    }
     static CBCGPPopupMenu* MenuAt(POINT screen)
     {
         auto& menus = Menus();
@@ -226,8 +232,10 @@ BOOL CBCGPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL, B
     if (!m_pParentMenu)
         while (CBCGPPopupMenu* top = GetTopMenu())
             top->CloseMenu();
-    if (!m_pParentMenu)
+    if (!m_pParentMenu) {
         PopupMenuSession::LastCommand() = 0;
+        ::GetCursorPos(&PopupMenuSession::LastPointer());
+    }
     m_hMenu = skinui::CopyMenu(hMenu);
     m_pParentWnd = pWndParent;
     m_bOwnMessage = bOwnMessage;
@@ -549,6 +557,14 @@ LRESULT CBCGPPopupMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // The innermost menu holds the capture: the point goes to the menu under it.
         CPoint screen(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         ClientToScreen(&screen);
+        // A move that leaves the pointer where it stood is the system's own (a window came or went
+        // under it), not the user pointing: the item the keys chose stays.
+        if (message == WM_MOUSEMOVE) {
+            POINT& last = PopupMenuSession::LastPointer();
+            if (screen.x == last.x && screen.y == last.y)
+                return 0;
+            last = screen;
+        }
         CBCGPPopupMenu* menu = PopupMenuSession::MenuAt(screen);
         if (menu) {
             CPoint pt = screen;

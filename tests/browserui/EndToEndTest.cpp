@@ -244,8 +244,9 @@ TEST(ShowsProgram, EditHandsThePictureToTheEditorAndReadsItAgainWhenItCloses)
     // The keys go to the menu once it shows; before, the list would take them.
     ::PostMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(onItem.x, onItem.y));
     ASSERT_TRUE(testsupport::WaitFor([&] { return ShownMenus(showsProcess) == 1; })) << "the list's menu opens";
-    // The Process sub-menu opened as well, for the picture.
-    PressKey(VK_DOWN);
+    // The Process sub-menu opened as well, for the picture: the menu starts on its first item,
+    // and stays there while the pointer rests on it; two steps down, over the separator, reach
+    // Process.
     PressKey(VK_DOWN);
     PressKey(VK_DOWN);
     PressKey(VK_RIGHT);

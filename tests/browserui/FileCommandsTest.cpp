@@ -611,7 +611,7 @@ protected:
     }
     CPicFullScreenFrame* Open(const wchar_t* name)
     {
-        CPicFullScreenFrame* viewer = CPicFullScreenFrame::OpenOnItem(frame, PictureIndex(name), false);
+        CPicFullScreenFrame* viewer = CPicFullScreenFrame::OpenOnItem(frame, &frame->m_wndList, PictureIndex(name), false);
         if (viewer)
             viewer->m_messageBox = [this](const wchar_t* text, UINT type) {
                 return List().m_messageBox ? List().m_messageBox(text, type) : IDCANCEL;

@@ -458,7 +458,8 @@ TEST_F(FrameTest, EditorEndedReadsTheRewrittenPictureAndKeepsTheSelection)
             return found;
         };
         ASSERT_TRUE(PumpUntil([&] { return size().second == 2; }));
-        CPicFullScreenFrame* viewer = row.viewer ? CPicFullScreenFrame::OpenOnItem(frame, index, false) : nullptr;
+        CPicFullScreenFrame* viewer =
+            row.viewer ? CPicFullScreenFrame::OpenOnItem(frame, &frame->m_wndList, index, false) : nullptr;
         if (row.viewer) {
             ASSERT_NE(viewer, nullptr);
             ASSERT_TRUE(PumpUntil([&] {

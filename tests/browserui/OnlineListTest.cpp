@@ -769,7 +769,7 @@ TEST_F(OnlineListTest, ViewerFollowsTheDownloadOfItsOwnPicture)
 {
     HoldBack("/Textures/M/Textures001.png");
     ASSERT_TRUE(Open(Dir(L"Textures"), 5));
-    CPicFullScreenFrame* viewer = CPicFullScreenFrame::OpenOnItem(frame, 0, false);
+    CPicFullScreenFrame* viewer = CPicFullScreenFrame::OpenOnItem(frame, &frame->m_wndList, 0, false);
     ASSERT_NE(viewer, nullptr);
     CPicFullWnd& view = viewer->m_wndView;
     EXPECT_TRUE(PumpUntil([&] { return view.IsLoadingShown(); }, 30000));
@@ -810,7 +810,7 @@ TEST_F(OnlineListTest, ViewerFetchesItsPictureAndTheEightAfterIt)
         const std::wstring file = name(index);
         return "/Big/M/" + std::string(file.begin(), file.end());
     };
-    CPicFullScreenFrame* viewer = CPicFullScreenFrame::OpenOnItem(frame, 0, false);
+    CPicFullScreenFrame* viewer = CPicFullScreenFrame::OpenOnItem(frame, &frame->m_wndList, 0, false);
     ASSERT_NE(viewer, nullptr);
     CPicFullWnd& view = viewer->m_wndView;
     EXPECT_EQ(cache.At(L"File\\M\\" + name(0)), view.GetPath()) << "the picture's file in the cache";
@@ -850,7 +850,7 @@ TEST_F(OnlineListTest, ViewerTimersWaitWhileThePictureLoads)
                                 TempFolder::Get(MaterialFolder() + L"\\Textures\\M\\Textures001.png")));
     HoldBack("/Textures/M/Textures002.png");
     ASSERT_TRUE(Open(Dir(L"Textures"), 5));
-    CPicFullScreenFrame* viewer = CPicFullScreenFrame::OpenOnItem(frame, 0, false);
+    CPicFullScreenFrame* viewer = CPicFullScreenFrame::OpenOnItem(frame, &frame->m_wndList, 0, false);
     ASSERT_NE(viewer, nullptr);
     CPicFullWnd& view = viewer->m_wndView;
     ASSERT_TRUE(PumpUntil([&] { return view.GetShownEntry().loaded && !view.IsLoadingShown(); }, 30000))

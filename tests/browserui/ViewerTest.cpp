@@ -99,7 +99,7 @@ protected:
     CPicFullWnd& view() { return g_pPicFullScreenFrame->m_wndView; }
     CPicFullScreenFrame* Open(int index)
     {
-        CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnItem(main, index, false);
+        CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnItem(main, &main->m_wndList, index, false);
         if (frame) {
             frame->m_wndView.m_pTickCount = FakeTick;
             frame->m_pConfirmModify = Confirm;
@@ -551,7 +551,7 @@ TEST_F(ViewerTest, ATurnedAnimationIsSavedWithEveryFrameOrRefused)
 
     for (const std::wstring& path : {gif, webp}) {
         const std::string bytes = TempFolder::Get(path);
-        CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, path.c_str());
+        CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, &main->m_wndList, path.c_str());
         ASSERT_NE(frame, nullptr);
         PumpFor(100);
         int asked = 0;
@@ -614,7 +614,7 @@ TEST_F(ViewerTest, SlideShowMovesOnAndStopsAtTheLastWithTheNote)
 TEST_F(ViewerTest, AnimatedPictureShowsItsFramesAndDelay)
 {
     const std::wstring gif = testsupport::BinDir() + L"\\Data\\Sample\\Spinner.gif";
-    CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, gif.c_str());
+    CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, &main->m_wndList, gif.c_str());
     ASSERT_NE(frame, nullptr);
     CPicFullWnd& view = frame->m_wndView;
     EXPECT_EQ(-1, view.GetCurrent()) << "a file apart from the list";
@@ -643,7 +643,7 @@ TEST_F(ViewerTest, OnlyTheNextScanPlacesAFileTheViewerOpenedOn)
     } cases[] = {{temp.Root(), temp.At(L"b.jpg"), 1}, {temp.Root(), temp.At(L"later\\e.jpg"), -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, c.file.c_str());
+        CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, &main->m_wndList, c.file.c_str());
         ASSERT_NE(frame, nullptr);
         CPicFullWnd& view = frame->m_wndView;
         EXPECT_TRUE(view.AwaitsListPosition());
@@ -670,7 +670,7 @@ TEST_F(ViewerTest, AnimationBarBelongsToTheViewerInAViewerOnlyStart)
     main->ShowWindow(SW_HIDE);
     app->m_bViewerOnly = true;
     const std::wstring gif = testsupport::BinDir() + L"\\Data\\Sample\\Spinner.gif";
-    CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, gif.c_str());
+    CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, &main->m_wndList, gif.c_str());
     ASSERT_NE(frame, nullptr);
     PumpFor(200);
     CWnd* bar = frame->m_wndAniBar.GetParentMiniFrame();

@@ -106,6 +106,37 @@ TEST_F(MenuTest, SubMenusOpenBesideAndEscapeClosesOneLevel)
     EXPECT_TRUE(frame->commands.empty());
 }
 
+// The system tells a menu of the pointer where it stands when a window comes or goes under it, at
+// any time while the keys are taken: such a move chooses nothing.
+TEST_F(MenuTest, AMoveThatLeavesThePointerWhereItStoodKeepsTheKeysItem)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
+    auto* popup = new CBCGPPopupMenu;
+    ASSERT_TRUE(popup->Create(frame, 100, 100, ::GetSubMenu(menu.m_hMenu, 0), FALSE, TRUE));
+    const auto moveTo = [&](int item) {
+        const CPoint at = popup->GetItemRect(item).CenterPoint();
+        popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    };
+    // The pointer comes to rest on "New"; down twice: "Save"; the pointer told where it stands;
+    // down: "Send to", whose sub-menu Right opens.
+    moveTo(0);
+    EXPECT_EQ(popup->GetHighlightedItem(), 0);
+    popup->SendMessage(WM_KEYDOWN, VK_DOWN);
+    popup->SendMessage(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(popup->GetHighlightedItem(), 2);
+    moveTo(0);
+    EXPECT_EQ(popup->GetHighlightedItem(), 2) << "the pointer did not move";
+    popup->SendMessage(WM_KEYDOWN, VK_DOWN);
+    popup->SendMessage(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_EQ(popup->GetHighlightedItem(), 4);
+    EXPECT_NE(CBCGPPopupMenu::GetActiveMenu(), popup) << "the sub-menu opens";
+    // The pointer moved over "Exit": it is chosen, the sub-menu closes.
+    moveTo(6);
+    EXPECT_EQ(popup->GetHighlightedItem(), 6);
+    EXPECT_EQ(CBCGPPopupMenu::GetActiveMenu(), popup);
+}
+
 // A timer procedure: once the tracked menu is up, three steps down and Enter choose "Paste".
 void CALLBACK ChoosePasteInTheActiveMenu(HWND hwnd, UINT, UINT_PTR id, DWORD)
 {

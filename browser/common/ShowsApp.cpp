@@ -1,0 +1,7 @@
+#include "ShowsApp.h"
+#include "AppFrame.h"
+
+IShowsApp* GetShowsApp()
+{
+    return dynamic_cast<IShowsApp*>(AfxGetApp());
+}
