@@ -345,7 +345,6 @@ void CMainFrame::ApplySkin()
             auto* child = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(at));
             if (!child || !::IsWindow(child->view.m_hWnd))
                 continue;
-            child->view.LoadBackgroundImage();
             child->view.RequestRedraw();
             child->view.Invalidate(FALSE);
         }
@@ -645,6 +644,8 @@ bool CMainFrame::GetToolState(EditorToolState& state)
     state.tool = toolSettings.toolKind < 0 ? EditTool::Pointer : ToolOfNumber(toolSettings.toolKind);
     state.cropAspect = toolSettings.cropAspect;
     state.penSize = toolSettings.pen.size;
+    state.paintColour = toolColours[0];
+    state.secondColour = toolColours[1];
     int count = 0;
     const ToolCommand* commands = ToolCommands(count);
     for (int i = 0; i < count; ++i) {

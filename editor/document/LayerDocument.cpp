@@ -473,7 +473,10 @@ void CLayerDocument::RefitCanvas()
     base->name = TranslateString(L"Background");
     base->width = docWidth;
     base->height = docHeight;
+    // A background the user hid stays hidden when the canvas changes size under it.
+    const BYTE visible = base->visible;
     SetUpBackground(*base);
+    base->visible = visible;
     if (zoom < 1.0f)
         RebuildScaledComposite();
     else

@@ -289,6 +289,9 @@ private:
     // folded into it yet, else -1: adding a text or a shape and styling it for the first time
     // undo as one step, later restyles as steps of their own.
     int FirstStyleStepOf(const CLayerInfo& layer);
+    // The shape layer has these settings (and stands at `at` when given) and so does its newest
+    // step: handing them to it again changes nothing.
+    bool ShapeStandsRecorded(const CLayerInfo& layer, const ShapeSettings& settings, const ZVPOINTF* at);
     // Records a restyle of the layer: restyle() applied to its add step's snapshot the first
     // time, else a modify step.
     void RecordRestyle(CLayerInfo& layer, const std::function<void(CLayerInfo&)>& restyle);

@@ -753,8 +753,9 @@ TEST_F(ProjectOpenTest, ReopenedProjectDrawsAsTheOriginal)
     EXPECT_LT(ShareApart(shot(child, 2.0f), zoomedBefore, client.Width(), client.Height()), 0.002) << "at 200 %";
 }
 
-// The layers a project brings are where their first change undoes to: each opened upper layer,
-// changed once and undone, is as it was opened, and the picture is unmarked again.
+// The layers a project brings are where their first change undoes to: each opened layer, the
+// hidden background too, changed once and undone, is as it was opened, and the picture is
+// unmarked again.
 TEST_F(ProjectOpenTest, EachOpenedLayersFirstChangeUndoesToItsOpenedState)
 {
     const std::wstring project = folder.At(L"three.kqd");
@@ -771,6 +772,7 @@ TEST_F(ProjectOpenTest, EachOpenedLayersFirstChangeUndoesToItsOpenedState)
         shape.height = 30;
         shape.fillOn = 1;
         ASSERT_TRUE(doc.AddShapeLayer(shape));
+        doc.layers.GetLayer(0)->visible = 0;
         ASSERT_TRUE(doc.SaveProject(project.c_str()));
         doc.history.MarkSaved();
         child->DestroyWindow();
@@ -782,11 +784,12 @@ TEST_F(ProjectOpenTest, EachOpenedLayersFirstChangeUndoesToItsOpenedState)
     CLayerDocument& doc = view.doc;
     ASSERT_EQ(doc.layers.layers.size(), 4u);
     const CLayeredManage opened = doc.layers;
-    for (int id = 1; id <= 3; ++id) {
+    ASSERT_EQ(doc.layers.GetLayer(0)->visible, 0);
+    for (int id = 0; id <= 3; ++id) {
         doc.layers.currentId = id;
         CLayerInfo& layer = *doc.layers.GetLayer(id);
         layer.location.x += 9;
-        layer.visible = 0;
+        layer.visible = layer.visible ? 0 : 1;
         doc.UpdateLayerOrigin(&layer);
         doc.CommitCurrentLayer(FALSE);
         ASSERT_TRUE(view.IsModified());
