@@ -312,6 +312,12 @@ void CMainFrame::UpdateMenuCaptions()
     standardBar.SetWindowText(TranslateString(standard));
     contextBar.UpdateTexts();
     materialBar.view.UpdateTexts();
+    // The tool palette's drop-down buttons: their names, as given when the palette was made.
+    for (int i = 0; i < toolPalette.GetCount(); ++i)
+        if (auto* drop = DYNAMIC_DOWNCAST(CBCGPDropDownToolbarButton, toolPalette.GetButton(i)))
+            for (size_t d = 0; d < std::size(kDropDowns); ++d)
+                if (drop->GetDropDownToolBar() == &dropDowns[d])
+                    drop->m_strText = TranslateString(kDropDowns[d].caption);
     filterBar.SetWindowText(TranslateString(L"Filter"));
     mainBar.SetWindowText(TranslateString(L"Basic"));
     layerBar.SetWindowText(TranslateString(L"Layer List View"));

@@ -274,6 +274,9 @@ private:
     void PlaceCanvas(int width, int height);
     // Type, flags, location at the canvas's top left and frame of a background.
     void SetUpBackground(CLayerInfo& layer);
+    // The same for the background in place under a new size (a refit, a crop): one the user hid
+    // stays hidden.
+    void SetUpBackgroundInPlace(CLayerInfo& layer);
     // A background layer that takes the picture over: alpha made opaque when missing.
     CLayerInfo MakeBackgroundLayer(CZVImage& picture, const wchar_t* name);
     // Into the list at the bottom (current id 0) or on top (current); the layer left without

@@ -239,6 +239,10 @@ TEST_F(EffectCommandsTest, OpacityStaysASettingThroughEffectsAndTurns)
         if (c.kind == Kind::Text) {
             CWordArtInfo text;
             text.SetText(L"Opaque");
+            LOGFONTW font = *text.GetLogFont();
+            font.lfHeight = -40;
+            wcscpy(font.lfFaceName, L"Arial");
+            text.SetLogFont(&font);
             ASSERT_TRUE(view->AddTextLayer(text));
         } else if (c.kind == Kind::Shape) {
             ShapeSettings shape;

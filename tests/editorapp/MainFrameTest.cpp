@@ -1292,7 +1292,9 @@ TEST_F(MainFrameTest, EveryModeFrameFollowsALanguageAndSkinSwitch)
     for (const ShownText& shown : readAll()) {
         const std::wstring key = LookupKey(shown.text);
         chineseTexts += HasChinese(shown.text);
-        if (key.empty() || HasChinese(key) || !HasWord(key))
+        // A file's name is the user's, in whatever language.
+        const bool fileName = key.size() > 4 && key[key.size() - 4] == L'.';
+        if (key.empty() || HasChinese(key) || !HasWord(key) || fileName)
             continue;
         // English shows only where the Chinese file keeps the text as it is (a name, a file type):
         // a text with a translation that did not reach the screen, or one without any entry, is

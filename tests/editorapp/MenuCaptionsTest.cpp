@@ -70,9 +70,10 @@ TEST(MenuCaptions, EveryKeyIsInBothLanguageFiles)
     std::wistringstream keys(editorcaptions::FrameCaptionKeys());
     int count = 0;
     for (std::wstring key; std::getline(keys, key);) {
-        for (const std::wstring& sub : subMenus)
+        for (const std::wstring& sub : subMenus) {
             if (_wcsicmp(sub.c_str(), key.c_str()) != 0)
                 EXPECT_STRNE(chinese.Lookup(sub.c_str()), chinese.Lookup(key.c_str())) << key << " reads as " << sub;
+        }
         ++count;
         EXPECT_FALSE(english.m_translations.Find(CLangTable::Key(key.c_str())).IsEnd()) << key;
         EXPECT_STRNE(key.c_str(), chinese.Lookup(key.c_str())) << key;

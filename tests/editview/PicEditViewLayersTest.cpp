@@ -411,6 +411,10 @@ TEST_F(LayerCommandsTest, DeleteWithASelectionToolWhitensTheAreaAndKeepsLayers)
         if (kind == LAYER_TEXT) {
             CWordArtInfo style;
             style.SetText(CString(L"WWW"));
+            LOGFONTW font = *style.GetLogFont();
+            font.lfHeight = -40;
+            wcscpy(font.lfFaceName, L"Arial");
+            style.SetLogFont(&font);
             ASSERT_TRUE(view.AddTextLayer(style));
         } else if (kind == LAYER_SHAPE) {
             ShapeSettings shape;
