@@ -56,6 +56,9 @@ public:
     ~CLayerDocument();
     CLayerDocument(const CLayerDocument&) = delete;
     CLayerDocument& operator=(const CLayerDocument&) = delete;
+    // Every layer and step gone, an undo starting point still being made from the picture ended
+    // first: how a document whose worker may still read the picture is emptied (a view going).
+    void ClearLayersAndHistory();
 
     // Starting a document. The loads and the blank pictures are made apart first, so that a
     // failure leaves the document as it was. Sides run from 1 to the picture library's caps.
@@ -265,7 +268,6 @@ private:
     int ScrollX() const { return static_cast<int>(hPos * hStep); }
     int ScrollY() const { return static_cast<int>(vPos * vStep); }
     void ResetScroll();
-    void ClearLayersAndHistory();
     // The document started anew with a layer read from a file, named Background, fitted, with
     // the history limit of its size and no record yet.
     void StartWithReadLayer(CLayerInfo& layer);

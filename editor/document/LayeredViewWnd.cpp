@@ -81,7 +81,8 @@ CLayeredViewWnd::~CLayeredViewWnd()
             delete frames[i];
         delete[] frames;
     }
-    doc.layers.RemoveAllLayers();
+    // Through the document, which ends a worker still reading the picture before it goes.
+    doc.ClearLayersAndHistory();
     DestroyWindow();
 }
 
