@@ -596,8 +596,8 @@ TEST_F(SplitFrameTest, APictureShownBeforeItsUndoStartUndoesToItself)
 
 // Every other way to the picture or its history right after an open, while the worker still
 // makes the undo starting point from the shown picture: a drop, a picture handed over, another
-// open, Undo and Redo, and the close. Each leaves a document whose first step is its own picture;
-// the window goes without pulling the picture from under the worker.
+// open, Undo and Redo, and the window going. Each leaves a document whose first step is its own
+// picture; the window goes without pulling the picture from under the worker.
 TEST_F(SplitFrameTest, EveryRouteRightAfterAnOpenFindsTheUndoStartSettled)
 {
     TempFolder temp;
@@ -620,12 +620,8 @@ TEST_F(SplitFrameTest, EveryRouteRightAfterAnOpenFindsTheUndoStartSettled)
         {"open", [&](CMainFrameSplit& f) { f.OpenReadPicture(other.c_str(), nullptr); }, 200},
         {"undo", [](CMainFrameSplit& f) { f.SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP); }, 2400},
         {"redo", [](CMainFrameSplit& f) { f.SendMessage(WM_COMMAND, ID_EDIT_REDO_STEP); }, 2400},
-        {"close", [](CMainFrameSplit& f) {
-             f.SendMessage(WM_CLOSE);
-             // Kept by a question (nothing exported yet): it goes as at the program's end.
-             if (theApp.m_pSplitFrame == &f)
-                 f.DestroyWindow();
-         }, 0},
+        // As a close that asks nothing ends, or the program's end: the window goes at once.
+        {"the window going", [](CMainFrameSplit& f) { f.DestroyWindow(); }, 0},
     };
     for (const auto& route : routes) {
         SCOPED_TRACE(route.name);
@@ -638,11 +634,7 @@ TEST_F(SplitFrameTest, EveryRouteRightAfterAnOpenFindsTheUndoStartSettled)
         CLayerDocument& doc = frame->view.doc;
         ASSERT_TRUE(doc.UndoStartPending());
         doc.BeginUndoStart();
-        g_answers = {IDNO, IDNO};   // questions on the close: nothing to keep
-        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, AnswerBoxes);
         route.go(*frame);
-        ::KillTimer(nullptr, answering);
-        g_answers.clear();
         if (!route.width) {
             theApp.m_pSplitFrame = nullptr;
             PumpPending();
