@@ -16,6 +16,7 @@
 #include "MainFrameIds.h"
 #include "QueuedBoxAnswers.h"
 #include "TestSupport.h"
+#include "WordArtText.h"
 #include "WindowTestApp.h"
 
 namespace {
@@ -237,13 +238,7 @@ TEST_F(EffectCommandsTest, OpacityStaysASettingThroughEffectsAndTurns)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.kind == Kind::Text) {
-            CWordArtInfo text;
-            text.SetText(L"Opaque");
-            LOGFONTW font = *text.GetLogFont();
-            font.lfHeight = -40;
-            wcscpy(font.lfFaceName, L"Arial");
-            text.SetLogFont(&font);
-            ASSERT_TRUE(view->AddTextLayer(text));
+            ASSERT_TRUE(view->AddTextLayer(testsupport::ArialText(L"Opaque", 40)));
         } else if (c.kind == Kind::Shape) {
             ShapeSettings shape;
             shape.width = 60;

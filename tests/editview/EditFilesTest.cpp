@@ -12,6 +12,7 @@
 #include "LayerBar.h"
 #include "SameLayer.h"
 #include "TestSupport.h"
+#include "WordArtText.h"
 #include "ZipArchive.h"
 
 namespace {
@@ -705,12 +706,7 @@ TEST_F(ProjectOpenTest, ReopenedProjectDrawsAsTheOriginal)
         child->view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
         ASSERT_TRUE(doc.AddImageLayer(FilesPicture(160, 90, RGB(230, 60, 40)), FALSE));
         place(doc, 20, 190, 25);
-        CWordArtInfo text;
-        text.SetText(L"Lumivo");
-        LOGFONTW font = *text.GetLogFont();
-        font.lfHeight = -90;
-        wcscpy_s(font.lfFaceName, L"Arial");
-        text.SetLogFont(&font);
+        CWordArtInfo text = testsupport::ArialText(L"Lumivo", 90);
         text.m_clrText1 = Gdiplus::Color(255, 20, 40, 200);
         ASSERT_TRUE(doc.AddTextLayer(text));
         place(doc, 10, 10, 0);

@@ -9,6 +9,7 @@
 #include "SameLayer.h"
 #include "ShadowOptionIds.h"
 #include "TestSupport.h"
+#include "WordArtText.h"
 
 using namespace editviewtest;
 
@@ -409,13 +410,7 @@ TEST_F(LayerCommandsTest, DeleteWithASelectionToolWhitensTheAreaAndKeepsLayers)
         view.doc.zoom = 1.0f;
         view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 400));
         if (kind == LAYER_TEXT) {
-            CWordArtInfo style;
-            style.SetText(CString(L"WWW"));
-            LOGFONTW font = *style.GetLogFont();
-            font.lfHeight = -40;
-            wcscpy(font.lfFaceName, L"Arial");
-            style.SetLogFont(&font);
-            ASSERT_TRUE(view.AddTextLayer(style));
+            ASSERT_TRUE(view.AddTextLayer(testsupport::ArialText(L"WWW", 40)));
         } else if (kind == LAYER_SHAPE) {
             ShapeSettings shape;
             shape.width = 100;
