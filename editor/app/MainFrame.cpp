@@ -312,6 +312,12 @@ void CMainFrame::UpdateMenuCaptions()
     standardBar.SetWindowText(TranslateString(standard));
     contextBar.UpdateTexts();
     materialBar.view.UpdateTexts();
+    // The tool palette's drop-down buttons: their names, as given when the palette was made.
+    for (int i = 0; i < toolPalette.GetCount(); ++i)
+        if (auto* drop = DYNAMIC_DOWNCAST(CBCGPDropDownToolbarButton, toolPalette.GetButton(i)))
+            for (size_t d = 0; d < std::size(kDropDowns); ++d)
+                if (drop->GetDropDownToolBar() == &dropDowns[d])
+                    drop->m_strText = TranslateString(kDropDowns[d].caption);
     filterBar.SetWindowText(TranslateString(L"Filter"));
     mainBar.SetWindowText(TranslateString(L"Basic"));
     layerBar.SetWindowText(TranslateString(L"Layer List View"));
@@ -345,7 +351,6 @@ void CMainFrame::ApplySkin()
             auto* child = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(at));
             if (!child || !::IsWindow(child->view.m_hWnd))
                 continue;
-            child->view.LoadBackgroundImage();
             child->view.RequestRedraw();
             child->view.Invalidate(FALSE);
         }
@@ -666,6 +671,8 @@ bool CMainFrame::GetToolState(EditorToolState& state)
     state.tool = toolSettings.toolKind < 0 ? EditTool::Pointer : ToolOfNumber(toolSettings.toolKind);
     state.cropAspect = toolSettings.cropAspect;
     state.penSize = toolSettings.pen.size;
+    state.paintColour = toolColours[0];
+    state.secondColour = toolColours[1];
     int count = 0;
     const ToolCommand* commands = ToolCommands(count);
     for (int i = 0; i < count; ++i) {

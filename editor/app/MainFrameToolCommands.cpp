@@ -103,6 +103,7 @@ LRESULT CMainFrame::OnColorMessage(WPARAM which, LPARAM colour)
     if (!picker)
         return 0;
     const COLORREF c = static_cast<COLORREF>(colour);
+    toolColours[which ? 1 : 0] = c;
     CPicEditView* view = ActiveEditView();
     if (which) {
         picker->SetBackColor(c);

@@ -159,6 +159,11 @@ void CChildFrame::HandOverTools()
     if (host && host->GetToolState(state)) {
         view.SetTool(state.tool);
         view.selectionTracker.SetAspect(state.cropAspect);
+        // Before the brush is made: it takes the colour.
+        if (state.paintColour != CLR_INVALID)
+            view.paintColour = CxImage::RGBtoRGBQUAD(state.paintColour);
+        if (state.secondColour != CLR_INVALID)
+            view.secondColour = CxImage::RGBtoRGBQUAD(state.secondColour);
         const int kind = BrushKindForTool(state.tool);
         if (state.brushType != 0) {
             // The brush, the pen and the eraser take the frame's records, as choosing the tool

@@ -22,6 +22,9 @@ struct EditorToolState {
     // (brushType 0 for the other tools): what the view takes when it is activated.
     int brushType = 0;
     int brushSize = 0, stampIndex = 0, opacity = 255, autoStep = 1, step = 0;
+    // The colours the user picked, which every picture paints with; CLR_INVALID: none picked yet,
+    // the view keeps its own.
+    COLORREF paintColour = CLR_INVALID, secondColour = CLR_INVALID;
 };
 
 class IEditorHost {

@@ -570,18 +570,11 @@ void CKQLayerListView::OnUpdateMenuItem(CCmdUI* ui)
 
 void CKQLayerListView::OnVisible()
 {
+    // The menu's target is made current again (the document may have changed since the press)
+    // and the view's own command records the change, as from its own menu.
     CPicEditView* view = ActiveView();
-    if (!view)
-        return;
-    {
-        CDocumentLockScope hold(view->doc.lock);
-        if (menuTarget < 0 || menuTarget >= int(view->doc.layers.layers.size()))
-            return;
-        CLayerInfo& layer = view->doc.layers.layers[menuTarget];
-        layer.visible = layer.visible ? 0 : 1;
-    }
-    view->RequestRedraw();
-    RedrawList();
+    if (view && SelectLayer(menuTarget, false))
+        view->OnLayerVisible();
 }
 
 void CKQLayerListView::OnEditText()

@@ -171,6 +171,13 @@ void CLayerDocument::SetUpBackground(CLayerInfo& layer)
     CalcLayerTracker(&layer);
 }
 
+void CLayerDocument::SetUpBackgroundInPlace(CLayerInfo& layer)
+{
+    const BYTE visible = layer.visible;
+    SetUpBackground(layer);
+    layer.visible = visible;
+}
+
 void CLayerDocument::KeepOrDropSource(CLayerInfo& layer)
 {
     if (keepSource)
@@ -447,7 +454,7 @@ BOOL CLayerDocument::SetBackgroundImage(CZVImage& picture)
     PlaceCanvas(base->width, base->height);
     base->name = TranslateString(L"Background");
     base->ownAlpha = hadAlpha ? 1 : 0;
-    SetUpBackground(*base);
+    SetUpBackgroundInPlace(*base);
     return TRUE;
 }
 
@@ -473,7 +480,7 @@ void CLayerDocument::RefitCanvas()
     base->name = TranslateString(L"Background");
     base->width = docWidth;
     base->height = docHeight;
-    SetUpBackground(*base);
+    SetUpBackgroundInPlace(*base);
     if (zoom < 1.0f)
         RebuildScaledComposite();
     else

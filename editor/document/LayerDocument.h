@@ -56,6 +56,9 @@ public:
     ~CLayerDocument();
     CLayerDocument(const CLayerDocument&) = delete;
     CLayerDocument& operator=(const CLayerDocument&) = delete;
+    // Every layer and step gone, an undo starting point still being made from the picture ended
+    // first: how a document whose worker may still read the picture is emptied (a view going).
+    void ClearLayersAndHistory();
 
     // Starting a document. The loads and the blank pictures are made apart first, so that a
     // failure leaves the document as it was. Sides run from 1 to the picture library's caps.
@@ -265,7 +268,6 @@ private:
     int ScrollX() const { return static_cast<int>(hPos * hStep); }
     int ScrollY() const { return static_cast<int>(vPos * vStep); }
     void ResetScroll();
-    void ClearLayersAndHistory();
     // The document started anew with a layer read from a file, named Background, fitted, with
     // the history limit of its size and no record yet.
     void StartWithReadLayer(CLayerInfo& layer);
@@ -274,6 +276,9 @@ private:
     void PlaceCanvas(int width, int height);
     // Type, flags, location at the canvas's top left and frame of a background.
     void SetUpBackground(CLayerInfo& layer);
+    // The same for the background in place under a new size (a refit, a crop): one the user hid
+    // stays hidden.
+    void SetUpBackgroundInPlace(CLayerInfo& layer);
     // A background layer that takes the picture over: alpha made opaque when missing.
     CLayerInfo MakeBackgroundLayer(CZVImage& picture, const wchar_t* name);
     // Into the list at the bottom (current id 0) or on top (current); the layer left without
@@ -289,6 +294,9 @@ private:
     // folded into it yet, else -1: adding a text or a shape and styling it for the first time
     // undo as one step, later restyles as steps of their own.
     int FirstStyleStepOf(const CLayerInfo& layer);
+    // The shape layer has these settings (and stands at `at` when given) and so does its newest
+    // step: handing them to it again changes nothing.
+    bool ShapeStandsRecorded(const CLayerInfo& layer, const ShapeSettings& settings, const ZVPOINTF* at);
     // Records a restyle of the layer: restyle() applied to its add step's snapshot the first
     // time, else a modify step.
     void RecordRestyle(CLayerInfo& layer, const std::function<void(CLayerInfo&)>& restyle);

@@ -166,6 +166,10 @@ BOOL CLayerDocument::UpdateShapeLayer(ShapeSettings settings, BOOL moveToInsertP
     if (!layer || layer->type != LAYER_SHAPE)
         return FALSE;
     const ZVPOINTF placed = {static_cast<float>(ScrollX() + insertPoint.x), static_cast<float>(ScrollY() + insertPoint.y)};
+    // The layer's own settings handed back (a click on it in the panel or with the pointer): no
+    // step, which would mark the picture and drop the redo steps.
+    if (ShapeStandsRecorded(*layer, settings, moveToInsertPoint ? &placed : nullptr))
+        return TRUE;
     layer->shape = settings;
     if (moveToInsertPoint)
         layer->location = layer->drawOrigin = placed;
@@ -179,6 +183,28 @@ BOOL CLayerDocument::UpdateShapeLayer(ShapeSettings settings, BOOL moveToInsertP
         added.RenderShape();
     });
     return TRUE;
+}
+
+bool CLayerDocument::ShapeStandsRecorded(const CLayerInfo& layer, const ShapeSettings& settings, const ZVPOINTF* at)
+{
+    const auto samePlace = [](const ZVPOINTF& a, const ZVPOINTF& b) { return a.x == b.x && a.y == b.y; };
+    if (!SameShapeSettings(layer.shape, settings) || (at && !samePlace(layer.location, *at)))
+        return false;
+    if (!historyOn)
+        return true;
+    // The newest step of the layer up to the history's position must hold it so too: a drawn
+    // shape is reshaped live and recorded by the settings handed on release.
+    for (int i = std::min(history.position, history.GetCount() - 1); i >= 0; --i) {
+        const CHistoryData& record = history.RecordAt(i);
+        if (record.kind != HISTORY_LAYER)
+            return false;
+        if (record.GetLayerSerial() != layer.serial || record.action == HISTORY_SWAP)
+            continue;
+        const CLayerInfo* fields = record.GetLayerFields();
+        return (record.action == HISTORY_ADD || record.action == HISTORY_MODIFY) && fields &&
+               SameShapeSettings(fields->shape, settings) && samePlace(fields->location, layer.location);
+    }
+    return false;
 }
 
 void CLayerDocument::CommitCurrentLayer(BOOL bakeRotation)
@@ -266,8 +292,10 @@ void CLayerDocument::RasterizeCurrentLayer()
     CLayerInfo* layer = CurrentLayer();
     if (!layer)
         return;
+    // The drawn picture, turned as shown, becomes the picture layer's own, at full opacity: the
+    // layer's opacity stays a setting of the picture layer.
+    layer->RedrawSourceUncapped();
     layer->type = LAYER_IMAGE;
-    // The drawn picture, turned as shown, becomes the picture layer's own.
     BakeTurn(*layer);
 }
 

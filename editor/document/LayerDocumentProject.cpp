@@ -987,8 +987,11 @@ BOOL CLayerDocument::ReadProjectTree(XmlDocument& document,
                     p->SetXDPI(dpi);
                     p->SetYDPI(dpi);
                 }
-        StartWithBackground(base, true, false);
+        StartWithBackground(base, false, false);
+        // Its first step holds it as the project has it: an undo to it hides a hidden one.
         layers.GetLayer(0)->visible = ReadFlag(layer.element, L"Visible", true) ? 1 : 0;
+        if (historyOn)
+            history.AddHistory(layers.GetLayer(0), HISTORY_ADD);
     }
     return TRUE;
 }

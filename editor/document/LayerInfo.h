@@ -105,6 +105,9 @@ public:
     // The shown picture as the fields make it from the source, at full opacity: what a change
     // of the shown pixels is measured against when the source takes them.
     CZVImage RenderUncapped() const;
+    // A text or shape below full opacity: its source drawn again without the cap that its
+    // drawing takes, the shown picture untouched. What a picture layer made of it starts from.
+    void RedrawSourceUncapped();
     void ClearSourceImage();
     void ClearShadowCache();
     void ClearWorkingCopy();

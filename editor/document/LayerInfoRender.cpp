@@ -227,6 +227,23 @@ void CLayerInfo::RenderShapeFast()
         RenderDrawn(true, true);
 }
 
+void CLayerInfo::RedrawSourceUncapped()
+{
+    if (alpha >= 255 || (type != LAYER_TEXT && type != LAYER_SHAPE))
+        return;
+    // Drawn once more at full opacity for the source only: the shown picture stays as it is.
+    CZVImage shown;
+    shown.Transfer(displayed);
+    const int32_t kept = alpha;
+    alpha = 255;
+    if (type == LAYER_TEXT)
+        RenderText();
+    else
+        RenderShape();
+    alpha = kept;
+    displayed.Transfer(shown);
+}
+
 void CLayerInfo::ResizeWith(int newWidth, int newHeight, bool keep, bool fast, bool dropShadow)
 {
     if (newWidth < 1 || newHeight < 1)

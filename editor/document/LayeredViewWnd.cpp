@@ -59,6 +59,7 @@ BEGIN_MESSAGE_MAP(CLayeredViewWnd, CWnd)
     ON_MESSAGE(WM_CANVAS_DELETE_LAYER, OnDeleteLayerMessage)
     ON_MESSAGE(WM_CANVAS_LAYER_MENU, OnLayerMenuMessage)
     ON_MESSAGE(WM_CANVAS_REFRESH, Recompose)
+    ON_REGISTERED_MESSAGE(BCGM_CHANGEVISUALMANAGER, OnChangeVisualManager)
 END_MESSAGE_MAP()
 
 CLayeredViewWnd::CLayeredViewWnd()
@@ -80,7 +81,8 @@ CLayeredViewWnd::~CLayeredViewWnd()
             delete frames[i];
         delete[] frames;
     }
-    doc.layers.RemoveAllLayers();
+    // Through the document, which ends a worker still reading the picture before it goes.
+    doc.ClearLayersAndHistory();
     DestroyWindow();
 }
 
@@ -114,20 +116,32 @@ int CLayeredViewWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
-void CLayeredViewWnd::LoadBackgroundImage()
+HBITMAP CLayeredViewWnd::MakeSurroundTile(COLORREF face)
 {
     CZVImage tile;
-    if (tile.LoadPNG(IDR_PNG_CANVAS_SURROUND, CanvasResources())) {
-        const COLORREF face = globalData.clrBarFace;
-        tile.EffectColorTone(RGBQUAD{GetBValue(face), GetGValue(face), GetRValue(face), 0}, 80);
-        win32::ScreenDc screen(::GetDC(nullptr));
-        backgroundTile.Reset(tile.MakeBitmap(screen.Get()));
-    }
-    if (!backgroundTile.IsValid())
-        backgroundTile.Reset(::LoadBitmapW(CanvasResources(), MAKEINTRESOURCEW(IDB_CANVAS_SURROUND)));
+    if (!tile.LoadPNG(IDR_PNG_CANVAS_SURROUND, CanvasResources()))
+        return ::LoadBitmapW(CanvasResources(), MAKEINTRESOURCEW(IDB_CANVAS_SURROUND));
+    tile.EffectColorTone(RGBQUAD{GetBValue(face), GetGValue(face), GetRValue(face), 0}, 80);
+    win32::ScreenDc screen(::GetDC(nullptr));
+    HBITMAP made = tile.MakeBitmap(screen.Get());
+    return made ? made : ::LoadBitmapW(CanvasResources(), MAKEINTRESOURCEW(IDB_CANVAS_SURROUND));
+}
+
+void CLayeredViewWnd::LoadBackgroundImage()
+{
+    surroundFace = globalData.clrBarFace;
+    backgroundTile.Reset(MakeSurroundTile(surroundFace));
     backgroundStale = 1;
     if (m_hWnd)
         Invalidate(FALSE);
+}
+
+LRESULT CLayeredViewWnd::OnChangeVisualManager(WPARAM, LPARAM)
+{
+    // A look change that leaves the face colour (an accent only) keeps the tile.
+    if (globalData.clrBarFace != surroundFace)
+        LoadBackgroundImage();
+    return 0;
 }
 
 void CLayeredViewWnd::UpdateClientRect()

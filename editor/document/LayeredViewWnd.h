@@ -100,7 +100,11 @@ public:
     void RecreateBackBuffer();
     void CentreScroll();
     void UpdateClientRect();
+    // The surround tinted for the look's bar face. Every canvas does it at creation and again by
+    // itself when the look changes (the look's change message reaches every window).
     void LoadBackgroundImage();
+    static HBITMAP MakeSurroundTile(COLORREF face);
+    COLORREF surroundFace = CLR_INVALID;   // the face colour the surround is tinted for
     // 0 menu, 1 delete, 3 resize, 2 rotate (the corner squares 0 to 3), 9 inside, -1 elsewhere.
     int HitTestTracker(int x, int y) const;
     void SetBrushCursor(int width, int height);
@@ -214,6 +218,7 @@ public:
     afx_msg LRESULT OnScrollTopEnd(WPARAM, LPARAM);
     afx_msg LRESULT OnDeleteLayerMessage(WPARAM, LPARAM);
     afx_msg LRESULT OnLayerMenuMessage(WPARAM, LPARAM);
+    afx_msg LRESULT OnChangeVisualManager(WPARAM, LPARAM);
 
 protected:
     DECLARE_MESSAGE_MAP()

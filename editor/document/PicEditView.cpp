@@ -133,10 +133,14 @@ void CPicEditView::TellHostOfNewStep()
     const int32_t position = doc.history.position;
     if (appended != toldAppended || position != toldPosition)
         NotifyLayersChanged();
-    // The status panes tell the new current layer without waiting for the pointer to move.
-    if ((appended != statusAppended || position != statusPosition) && m_hWnd) {
+    // The status panes tell the new current layer without waiting for the pointer to move, after
+    // a step and after another layer became current (a click in the layer panel records none).
+    const CLayerInfo* current = doc.layers.GetCurrentLayer();
+    const uint32_t layer = current ? current->serial : 0;
+    if ((appended != statusAppended || position != statusPosition || layer != statusLayer) && m_hWnd) {
         statusAppended = appended;
         statusPosition = position;
+        statusLayer = layer;
         CPoint at;
         ::GetCursorPos(&at);
         ScreenToClient(&at);

@@ -163,6 +163,9 @@ public:
     // may still be cancelled (a dialog) passes `converted`: it then holds the layer as it was
     // before a conversion, for PutBackConvertedLayer.
     bool EnsureImageLayer(std::optional<CLayerInfo>* converted = nullptr);
+    // Before pixels of the current layer change for good: EnsureImageLayer, then an editable
+    // turned layer's turn goes into its pixels. False when the user declines the conversion.
+    bool PlainLayerForPixels();
     // The cancelled operation leaves no trace: the converted layer is its text or shape again,
     // turned as it was. Nothing when there was no conversion.
     void PutBackConvertedLayer(std::optional<CLayerInfo>& converted);
@@ -278,12 +281,13 @@ public:
     uint32_t brushLayer = 0;   // serial of the layer a picture-made brush was made from
     float lastDab[2] = {0, 0};
     POINT lastStamp = {0, 0};
-    // The history step the host's layer panel was last told of, and the one its status panes
-    // were last written for.
+    // The history step the host's layer panel was last told of, and the step and current layer
+    // (its serial) its status panes were last written for.
     uint32_t toldAppended = 0;
     int32_t toldPosition = 0;
     uint32_t statusAppended = 0;
     int32_t statusPosition = 0;
+    uint32_t statusLayer = 0;
     int32_t cloneState = 1;   // 0 off, 1 waiting for the source click, 2 source chosen, 3 painting
     POINT cloneSource = {0, 0};
     POINT cloneOffset = {0, 0};

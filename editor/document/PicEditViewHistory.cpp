@@ -16,10 +16,14 @@ bool CanvasNeedsRefit(CLayerDocument& doc)
                     static_cast<int>(base->displayed.GetHeight()) != doc.docHeight);
 }
 
-// The canvas laid out for a list put back whole, whose layers already hold their places.
+// The canvas laid out for a list put back whole, whose layers already hold their places, when
+// its size changed (a crop or a resize): a list of the same size (Hide all) keeps the view's
+// zoom and scroll as they are.
 void RefitForRestoredList(CPicEditView& view)
 {
     CLayerDocument& doc = view.doc;
+    if (!CanvasNeedsRefit(doc))
+        return;
     const int32_t pending = doc.pendingRescale;
     const CStringW name = doc.layers.GetLayer(0) ? doc.layers.GetLayer(0)->name : CStringW();
     doc.pendingRescale = 0;

@@ -300,15 +300,29 @@ void CPicEditView::SetLayerOptions(int alpha, int width, int height)
 
 // ---- deleting ----
 
+bool CPicEditView::PlainLayerForPixels()
+{
+    // The whitened pixels become the layer's own picture: a drawn layer turns into a picture
+    // layer first (the user may refuse), and a turned one keeps its turn in its pixels, or every
+    // later render and a reopened project would turn the already turned picture again.
+    if (!EnsureImageLayer())
+        return false;
+    CLayerInfo* layer = EditableLayer(doc);
+    if (layer && layer->angle != 0.0f)
+        BakeRotation(*layer);
+    return true;
+}
+
 BOOL CPicEditView::DeleteSelectionOrLayer()
 {
     BOOL deleted = FALSE;
     CLayerInfo* layer = EditableLayer(doc);
     if (ToolSelects(tool)) {
-        if (layer) {
+        // A selection that misses the layer changes nothing, not even the layer's kind.
+        if (layer && doc.pathPoints.size() >= 4 && ApplySelection() && PlainLayerForPixels() &&
+            (layer = EditableLayer(doc)) != nullptr) {
             layer->ClearZoomedCopy();
-            const bool selected = doc.pathPoints.size() >= 4 && ApplySelection();
-            if (selected && layer->displayed.SetSelectionColor(RGB(255, 255, 255))) {
+            if (ApplySelection() && layer->displayed.SetSelectionColor(RGB(255, 255, 255))) {
                 if (doc.keepSource)
                     layer->CommitImage();
                 else

@@ -166,11 +166,9 @@ void CPicEditView::CropDown(CPoint point)
 
 void CPicEditView::PaintDown(UINT nFlags, CPoint point)
 {
-    if (!EnsureImageLayer())
+    if (!PlainLayerForPixels())
         return;
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
-    if (layer && !layer->locked && layer->angle != 0.0f)
-        BakeRotation(*layer);
     if (tool == EditTool::Line) {
         dragStart = point;
         shapeDragStarted = 1;

@@ -25,6 +25,17 @@ const BrushFigure kFillFigures[] = {
 
 } // namespace
 
+bool SameShapeSettings(const ShapeSettings& a, const ShapeSettings& b)
+{
+    const auto samePoint = [](const ZVPOINTF& p, const ZVPOINTF& q) { return p.x == q.x && p.y == q.y; };
+    return a.shape == b.shape && a.lineStyle == b.lineStyle && a.lineOption == b.lineOption && a.width == b.width &&
+           a.height == b.height && a.outlineWidth == b.outlineWidth && a.cornerRadius == b.cornerRadius &&
+           a.reserved1 == b.reserved1 && a.reserved2 == b.reserved2 && a.fillAlpha == b.fillAlpha &&
+           a.fillOn == b.fillOn && a.outlineColour == b.outlineColour && a.fillColour == b.fillColour &&
+           a.secondColour == b.secondColour &&
+           std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(), samePoint);
+}
+
 ShapeSettings DefaultLineSettings()
 {
     ShapeSettings line;

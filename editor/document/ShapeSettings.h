@@ -48,6 +48,9 @@ struct ShapeSettings {
     std::vector<ZVPOINTF> points;   // polygon corners in 0..width, 0..height
 };
 
+// Every field the same, the corners too.
+bool SameShapeSettings(const ShapeSettings& a, const ShapeSettings& b);
+
 // The line tool's record before any option is set: figure 40 drawn with a 5-pixel black pen,
 // solid, no arrow, opaque.
 ShapeSettings DefaultLineSettings();

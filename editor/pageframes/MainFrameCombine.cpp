@@ -332,7 +332,6 @@ void CMainFrameCombine::SetFrameTitle(const wchar_t* title)
 void CMainFrameCombine::ApplySkin()
 {
     if (view.m_hWnd) {
-        view.LoadBackgroundImage();
         view.backgroundStale = 1;
         view.RequestRedraw();
         view.Invalidate(FALSE);

@@ -16,6 +16,7 @@
 #include "MainFrameIds.h"
 #include "QueuedBoxAnswers.h"
 #include "TestSupport.h"
+#include "WordArtText.h"
 #include "WindowTestApp.h"
 
 namespace {
@@ -213,27 +214,62 @@ TEST_F(EffectCommandsTest, ATurnedShapeConvertedForADialogIsPutBackOnCancelAndUn
 
 TEST_F(EffectCommandsTest, OpacityStaysASettingThroughEffectsAndTurns)
 {
+    // A text or a shape is converted to a picture for the effect, the question answered Ok.
+    enum class Kind { Picture, Text, Shape };
     const struct {
         const char* name;
+        Kind kind;
         UINT id;
-    } cases[] = {{"effect ok", 33063}, {"turn left", ID_LAYER_TURN_LEFT}, {"turn right", ID_LAYER_TURN_RIGHT}};
+    } cases[] = {{"effect ok", Kind::Picture, 33063},
+                 {"turn left", Kind::Picture, ID_LAYER_TURN_LEFT},
+                 {"turn right", Kind::Picture, ID_LAYER_TURN_RIGHT},
+                 {"text converted for an effect", Kind::Text, 33063},
+                 {"shape converted for an effect", Kind::Shape, 33063}};
+    // The most opaque pixel: a drawing's inside is opaque, its edges are not.
+    const auto mostOpaque = [](const CZVImage& picture) {
+        if (!picture.AlphaIsValid())
+            return 255;
+        int most = 0;
+        for (long y = 0; y < long(picture.GetHeight()); ++y)
+            for (long x = 0; x < long(picture.GetWidth()); ++x)
+                most = std::max<int>(most, picture.AlphaGet(x, y));
+        return most;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CZVImage red;
-        red.Create(40, 30, 24);
-        red.SetRectColor(RECT{0, 0, 40, 30}, RGBQUAD{0, 0, 255, 0});
-        ASSERT_TRUE(view->doc.AddImageLayer(red, FALSE));
-        view->SetLayerOptions(128, 40, 30);
+        if (c.kind == Kind::Text) {
+            ASSERT_TRUE(view->AddTextLayer(testsupport::ArialText(L"Opaque", 40)));
+        } else if (c.kind == Kind::Shape) {
+            ShapeSettings shape;
+            shape.width = 60;
+            shape.height = 40;
+            shape.fillOn = 1;
+            ASSERT_TRUE(view->AddShapeLayer(shape));
+        } else {
+            CZVImage red;
+            red.Create(40, 30, 24);
+            red.SetRectColor(RECT{0, 0, 40, 30}, RGBQUAD{0, 0, 255, 0});
+            ASSERT_TRUE(view->doc.AddImageLayer(red, FALSE));
+        }
+        view->SetLayerOptions(128, Layer()->width, Layer()->height);
         ASSERT_EQ(Layer()->alpha, 128);
+        ASSERT_EQ(mostOpaque(Layer()->displayed), 128);
         dialogs.answer = DialogResult::Ok;
+        testsupport::g_answers = {IDOK};   // "convert?"
+        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
         Send(c.id);
+        ::KillTimer(nullptr, answering);
+        testsupport::g_answers.clear();
+        ASSERT_EQ(Layer()->type, LAYER_IMAGE);
         view->SetLayerOptions(255, Layer()->width, Layer()->height);
         const CZVImage& shown = Layer()->displayed;
         ASSERT_TRUE(shown.IsValid());
-        EXPECT_EQ(shown.AlphaIsValid() ? int(shown.AlphaGet(10, 10)) : 255, 255) << "shown";
+        if (c.kind == Kind::Picture)
+            EXPECT_EQ(shown.AlphaIsValid() ? int(shown.AlphaGet(10, 10)) : 255, 255) << "shown";
+        EXPECT_EQ(mostOpaque(shown), 255) << "shown";
         const CZVImage& own = Layer()->source;
         if (own.IsValid())
-            EXPECT_EQ(own.AlphaIsValid() ? int(own.AlphaGet(10, 10)) : 255, 255) << "the layer's own picture";
+            EXPECT_EQ(mostOpaque(own), 255) << "the layer's own picture";
     }
 }
 

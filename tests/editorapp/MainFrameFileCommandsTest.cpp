@@ -611,6 +611,23 @@ TEST_F(FrameCommandsTest, HideAndShowAllRepaintAndMergesFlatten)
     ASSERT_NE(nullptr, view);
     ASSERT_TRUE(view->doc.AddImageFileLayer(SamplePicture().c_str()));
     ASSERT_TRUE(view->doc.AddImageFileLayer(SamplePicture().c_str()));
+    // Zoomed in, scrolled, the background hidden: Hide all, its Undo and Redo leave them so.
+    for (int i = 0; i < 8 && !(view->doc.hScroll && view->doc.vScroll); ++i)
+        view->ZoomStep(TRUE);
+    ASSERT_TRUE(view->doc.hScroll && view->doc.vScroll);
+    view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30), 0);
+    view->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20), 0);
+    ASSERT_GT(view->doc.hPos, 0);
+    ASSERT_GT(view->doc.vPos, 0);
+    view->doc.layers.layers[0].visible = 0;
+    const float zoom = view->doc.zoom;
+    const int hPos = view->doc.hPos, vPos = view->doc.vPos;
+    const auto expectViewKept = [&](const char* when) {
+        EXPECT_EQ(zoom, view->doc.zoom) << when;
+        EXPECT_EQ(hPos, view->doc.hPos) << when;
+        EXPECT_EQ(vPos, view->doc.vPos) << when;
+        EXPECT_EQ(0, view->doc.layers.layers[0].visible) << when;
+    };
     view->doc.history.MarkSaved();
     const int steps = view->doc.history.GetCount();
     view->redrawPending.exchange(0);
@@ -618,6 +635,7 @@ TEST_F(FrameCommandsTest, HideAndShowAllRepaintAndMergesFlatten)
     EXPECT_FALSE(view->doc.layers.layers[1].visible);
     EXPECT_FALSE(view->doc.layers.layers[2].visible);
     EXPECT_EQ(1, view->redrawPending.load()) << "the canvas shows the change";
+    expectViewKept("hidden all");
     // One step of the whole list, which marks the picture and undoes whole.
     EXPECT_EQ(view->doc.history.GetCount(), steps + 1);
     EXPECT_TRUE(view->IsModified());
@@ -625,9 +643,11 @@ TEST_F(FrameCommandsTest, HideAndShowAllRepaintAndMergesFlatten)
     EXPECT_TRUE(view->doc.layers.layers[1].visible);
     EXPECT_TRUE(view->doc.layers.layers[2].visible);
     EXPECT_FALSE(view->IsModified());
+    expectViewKept("undone");
     view->Redo();
     EXPECT_FALSE(view->doc.layers.layers[1].visible);
     EXPECT_FALSE(view->doc.layers.layers[2].visible);
+    expectViewKept("redone");
     view->redrawPending.exchange(0);
     Command(ID_LAYER_SHOW_ALL);
     EXPECT_TRUE(view->doc.layers.layers[2].visible);

@@ -995,6 +995,36 @@ TEST_F(MainFrameTest, ColourMessagesReachTheButtonTheViewAndTheShapes)
     EXPECT_EQ(0, PendingColourMessages(frame->m_hWnd));
 }
 
+// The colours picked on the button follow the user: the picture brought to the front and a
+// picture opened later paint with them, not with an older colour of their own.
+TEST_F(MainFrameTest, PickedColoursReachEveryPictureWindow)
+{
+    CChildFrame* first = Open(SamplePicture());
+    ASSERT_NE(nullptr, first);
+    CChildFrame* second = Open(SamplePicture());
+    ASSERT_NE(nullptr, second);
+    ASSERT_NE(first, second);
+    const RGBQUAD old = {1, 2, 3, 0};
+    first->view.paintColour = first->view.secondColour = old;
+    const COLORREF red = RGB(200, 10, 20), green = RGB(5, 180, 40);
+    frame->SendMessage(WM_EDITOR_SHAPE_COLOUR, 0, red);
+    frame->SendMessage(WM_EDITOR_SHAPE_COLOUR, 1, green);
+    PendingColourMessages(frame->m_hWnd);
+    EXPECT_EQ(red, ColorOf(second->view.paintColour));
+    EXPECT_EQ(ColorOf(old), ColorOf(first->view.paintColour));
+
+    frame->MDIActivate(first);
+    PumpPending();
+    ASSERT_EQ(first, frame->MDIGetActive());
+    EXPECT_EQ(red, ColorOf(first->view.paintColour)) << "after a tab switch";
+    EXPECT_EQ(green, ColorOf(first->view.secondColour)) << "after a tab switch";
+
+    CChildFrame* later = Open(SamplePicture());
+    ASSERT_NE(nullptr, later);
+    EXPECT_EQ(red, ColorOf(later->view.paintColour)) << "opened later";
+    EXPECT_EQ(green, ColorOf(later->view.secondColour)) << "opened later";
+}
+
 TEST_F(MainFrameTest, CopyPasteAndCutOfLayers)
 {
     CChildFrame* child = Open(SamplePicture());
@@ -1113,6 +1143,15 @@ std::wstring LookupKey(std::wstring text)
     while (!key.empty() && (key.back() == L'.' || key.back() == L':' || key.back() == L' ' || key.back() == L'\uff1a'))
         key.pop_back();
     return key;
+}
+
+// Two letters in a row: a word, not a number, a size or a sign.
+bool HasWord(const std::wstring& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (::IsCharAlphaW(text[i]) && ::IsCharAlphaW(text[i + 1]))
+            return true;
+    return false;
 }
 
 bool HasChinese(const std::wstring& text)
@@ -1346,11 +1385,17 @@ TEST_F(MainFrameTest, EveryModeFrameFollowsALanguageAndSkinSwitch)
     for (const ShownText& shown : readAll()) {
         const std::wstring key = LookupKey(shown.text);
         chineseTexts += HasChinese(shown.text);
-        if (key.empty() || HasChinese(key))
+        // A file's name is the user's, in whatever language.
+        const bool fileName = key.size() > 4 && key[key.size() - 4] == L'.';
+        if (key.empty() || HasChinese(key) || !HasWord(key) || fileName)
             continue;
-        const wchar_t* translated = chinese.Lookup(key.c_str());
-        EXPECT_EQ(0, _wcsicmp(translated, key.c_str())) << "English left at " << testing::PrintToString(shown.where) << ": "
-                                                        << testing::PrintToString(shown.text);
+        // English shows only where the Chinese file keeps the text as it is (a name, a file type):
+        // a text with a translation that did not reach the screen, or one without any entry, is
+        // English left.
+        const bool entered = !chinese.m_translations.Find(CLangTable::Key(key.c_str())).IsEnd();
+        EXPECT_TRUE(entered && _wcsicmp(chinese.Lookup(key.c_str()), key.c_str()) == 0)
+            << (entered ? "English left at " : "English without a Chinese entry at ") << testing::PrintToString(shown.where)
+            << ": " << testing::PrintToString(shown.text);
     }
     EXPECT_GT(chineseTexts, 0u);
 
@@ -1361,21 +1406,47 @@ TEST_F(MainFrameTest, EveryModeFrameFollowsALanguageAndSkinSwitch)
         EXPECT_FALSE(HasChinese(shown.text)) << "Chinese left at " << testing::PrintToString(shown.where) << ": "
                                              << testing::PrintToString(shown.text);
 
-    // Another look: every side list of every frame takes its colour.
+    // Another look: every side list of every frame takes its colour, and every canvas's surround
+    // its tint.
+    const auto pixelsOf = [](HBITMAP bitmap) {
+        BITMAP info = {};
+        ::GetObjectW(bitmap, sizeof(info), &info);
+        BITMAPINFO format = {{sizeof(BITMAPINFOHEADER), info.bmWidth, -info.bmHeight, 1, 32, BI_RGB}};
+        std::vector<DWORD> pixels(size_t(info.bmWidth) * size_t(info.bmHeight));
+        HDC screen = ::GetDC(nullptr);
+        ::GetDIBits(screen, bitmap, 0, UINT(info.bmHeight), pixels.data(), &format, DIB_RGB_COLORS);
+        ::ReleaseDC(nullptr, screen);
+        return pixels;
+    };
+    std::vector<DWORD> lastTile;
     for (unsigned look : {4u, 1u}) {
         theApp.m_nSkin = static_cast<unsigned>(-1);
         theApp.SetSkin(look);
         PumpPending();
         const COLORREF expected = SkinListColor(globalData.clrBarFace);
+        const HBITMAP made = CLayeredViewWnd::MakeSurroundTile(globalData.clrBarFace);
+        const std::vector<DWORD> tile = pixelsOf(made);
+        ::DeleteObject(made);
+        EXPECT_NE(lastTile, tile) << "look " << look << " tints the surround as the last did";
+        lastTile = tile;
         for (const auto& f : frames) {
             std::vector<HWND> children;
             ::EnumChildWindows(f.frame->m_hWnd, [](HWND hwnd, LPARAM lp) {
                 reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
                 return TRUE;
             }, reinterpret_cast<LPARAM>(&children));
-            for (HWND child : children)
+            int canvases = 0;
+            for (HWND child : children) {
                 if (auto* list = DYNAMIC_DOWNCAST(CKQPicListView, CWnd::FromHandlePermanent(child)))
                     EXPECT_EQ(expected, list->m_clrBackground) << std::wstring(f.name) << " look " << look << " list " << ::GetDlgCtrlID(child);
+                if (auto* canvas = dynamic_cast<CLayeredViewWnd*>(CWnd::FromHandlePermanent(child))) {
+                    ++canvases;
+                    EXPECT_EQ(globalData.clrBarFace, canvas->surroundFace) << std::wstring(f.name) << " look " << look;
+                    EXPECT_TRUE(pixelsOf(canvas->backgroundTile.Get()) == tile) << std::wstring(f.name) << " look " << look;
+                }
+            }
+            if (f.frame != theApp.m_pPageFrame)
+                EXPECT_GT(canvases, 0) << std::wstring(f.name);
         }
     }
 

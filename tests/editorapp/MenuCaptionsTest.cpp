@@ -1,7 +1,9 @@
 // The editor frame's translated captions: keyboard letters kept across languages, the skin's
 // list colour, and every caption key present in both shipped language files.
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
+#include <vector>
 #include "EditorRules.h"
 #include "LangTable.h"
 #include "MenuCaptions.h"
@@ -57,9 +59,21 @@ TEST(MenuCaptions, EveryKeyIsInBothLanguageFiles)
     const std::wstring folder = testsupport::BinDir() + L"\\Language\\";
     ASSERT_TRUE(english.LoadLanguageFile((folder + L"English.txt").c_str()));
     ASSERT_TRUE(chinese.LoadLanguageFile((folder + L"Simplified Chinese.txt").c_str()));
+    // The sub-menus' keys: no other caption may read as one of them in Chinese, or an item
+    // reads as the sub-menu it stands in (Filters > Distort > Twist).
+    std::vector<std::wstring> subMenus;
+    for (int top = 0; top < int(std::size(editorcaptions::kTopMenuKeys)); ++top)
+        for (int place = 0; place < 32; ++place)
+            if (const wchar_t* key = editorcaptions::SubMenuCaptionKey(top, place))
+                subMenus.push_back(key);
+    ASSERT_FALSE(subMenus.empty());
     std::wistringstream keys(editorcaptions::FrameCaptionKeys());
     int count = 0;
     for (std::wstring key; std::getline(keys, key);) {
+        for (const std::wstring& sub : subMenus) {
+            if (_wcsicmp(sub.c_str(), key.c_str()) != 0)
+                EXPECT_STRNE(chinese.Lookup(sub.c_str()), chinese.Lookup(key.c_str())) << key << " reads as " << sub;
+        }
         ++count;
         EXPECT_FALSE(english.m_translations.Find(CLangTable::Key(key.c_str())).IsEnd()) << key;
         EXPECT_STRNE(key.c_str(), chinese.Lookup(key.c_str())) << key;

@@ -13,6 +13,7 @@
 #include "LayerBar.h"
 #include "SameLayer.h"
 #include "TestSupport.h"
+#include "WordArtText.h"
 #include "ZVUILibApp.h"
 #include "ZipArchive.h"
 
@@ -707,12 +708,7 @@ TEST_F(ProjectOpenTest, ReopenedProjectDrawsAsTheOriginal)
         child->view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
         ASSERT_TRUE(doc.AddImageLayer(FilesPicture(160, 90, RGB(230, 60, 40)), FALSE));
         place(doc, 20, 190, 25);
-        CWordArtInfo text;
-        text.SetText(L"Lumivo");
-        LOGFONTW font = *text.GetLogFont();
-        font.lfHeight = -90;
-        wcscpy_s(font.lfFaceName, L"Arial");
-        text.SetLogFont(&font);
+        CWordArtInfo text = testsupport::ArialText(L"Lumivo", 90);
         text.m_clrText1 = Gdiplus::Color(255, 20, 40, 200);
         ASSERT_TRUE(doc.AddTextLayer(text));
         place(doc, 10, 10, 0);
@@ -755,8 +751,9 @@ TEST_F(ProjectOpenTest, ReopenedProjectDrawsAsTheOriginal)
     EXPECT_LT(ShareApart(shot(child, 2.0f), zoomedBefore, client.Width(), client.Height()), 0.002) << "at 200 %";
 }
 
-// The layers a project brings are where their first change undoes to: each opened upper layer,
-// changed once and undone, is as it was opened, and the picture is unmarked again.
+// The layers a project brings are where their first change undoes to: each opened layer, the
+// hidden background too, changed once and undone, is as it was opened, and the picture is
+// unmarked again.
 TEST_F(ProjectOpenTest, EachOpenedLayersFirstChangeUndoesToItsOpenedState)
 {
     const std::wstring project = folder.At(L"three.kqd");
@@ -773,6 +770,7 @@ TEST_F(ProjectOpenTest, EachOpenedLayersFirstChangeUndoesToItsOpenedState)
         shape.height = 30;
         shape.fillOn = 1;
         ASSERT_TRUE(doc.AddShapeLayer(shape));
+        doc.layers.GetLayer(0)->visible = 0;
         ASSERT_TRUE(doc.SaveProject(project.c_str()));
         doc.history.MarkSaved();
         child->DestroyWindow();
@@ -784,11 +782,12 @@ TEST_F(ProjectOpenTest, EachOpenedLayersFirstChangeUndoesToItsOpenedState)
     CLayerDocument& doc = view.doc;
     ASSERT_EQ(doc.layers.layers.size(), 4u);
     const CLayeredManage opened = doc.layers;
-    for (int id = 1; id <= 3; ++id) {
+    ASSERT_EQ(doc.layers.GetLayer(0)->visible, 0);
+    for (int id = 0; id <= 3; ++id) {
         doc.layers.currentId = id;
         CLayerInfo& layer = *doc.layers.GetLayer(id);
         layer.location.x += 9;
-        layer.visible = 0;
+        layer.visible = layer.visible ? 0 : 1;
         doc.UpdateLayerOrigin(&layer);
         doc.CommitCurrentLayer(FALSE);
         ASSERT_TRUE(view.IsModified());

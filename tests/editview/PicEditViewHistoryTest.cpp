@@ -153,15 +153,16 @@ TEST_F(HistoryTest, WholeCanvasChangesUndoAndRedoEveryLayer)
         const char* name;
         std::function<BOOL(CPicEditView&)> change;
         SIZE size;
+        bool hiddenBackground = false;   // the user hid it: it stays hidden through every step
+    };
+    const auto crop = [](CPicEditView& v) {
+        // Picture pixels (100, 50) - (300, 200).
+        v.selectionTracker.m_rect.SetRect(200, 100, 400, 250);
+        return v.CropToTracker();
     };
     const Case cases[] = {
-        {"crop",
-         [](CPicEditView& v) {
-             // Picture pixels (100, 50) - (300, 200).
-             v.selectionTracker.m_rect.SetRect(200, 100, 400, 250);
-             return v.CropToTracker();
-         },
-         {200, 150}},
+        {"crop", crop, {200, 150}},
+        {"crop over a hidden background", crop, {200, 150}, true},
         {"canvas size",
          [](CPicEditView& v) {
              return v.ChangeWholeCanvas([](CLayerInfo& b) {
@@ -196,6 +197,7 @@ TEST_F(HistoryTest, WholeCanvasChangesUndoAndRedoEveryLayer)
         // A grey stripe tells a turn or a flip of the background from none.
         doc.layers.GetLayer(0)->displayed.SetRectColor(RECT{0, 0, 400, 40}, RGBQUAD{90, 90, 90, 255});
         doc.layers.GetLayer(0)->source.Copy(doc.layers.GetLayer(0)->displayed);
+        doc.layers.GetLayer(0)->visible = c.hiddenBackground ? 0 : 1;
         doc.layers.currentId = 0;
         doc.CommitCurrentLayer(FALSE);
         AddLayer(40, 30, 150, 100, RGB(0, 0, 255));
@@ -213,6 +215,7 @@ TEST_F(HistoryTest, WholeCanvasChangesUndoAndRedoEveryLayer)
         ASSERT_EQ(doc.docHeight, c.size.cy);
         const CLayeredManage after = doc.layers;
         const CZVImage flatAfter = Flattened(doc);
+        EXPECT_EQ(doc.layers.GetLayer(0)->visible, c.hiddenBackground ? 0 : 1);
         if (std::string(c.name) == "crop") {
             // The plain layer was at (150, 100) of the picture, now (50, 50) of the part kept.
             const RGBQUAD at = flatAfter.GetPixelColor(60, flatAfter.GetHeight() - 1 - 60);

@@ -9,6 +9,7 @@
 #include "SameLayer.h"
 #include "ShadowOptionIds.h"
 #include "TestSupport.h"
+#include "WordArtText.h"
 
 using namespace editviewtest;
 
@@ -398,6 +399,78 @@ TEST_F(LayerCommandsTest, DeleteWithASelectionToolWhitensTheAreaAndKeepsLayers)
     const size_t count = LayerCount();
     EXPECT_TRUE(view.DeleteSelectionOrLayer());
     EXPECT_EQ(LayerCount(), count - 1);
+
+    // A turned picture, a text and a shape: the whitened area becomes the layer's own picture,
+    // which a full render, an opacity change and a saved and reopened project show as just after
+    // the delete. A drawn layer is converted first; Cancel deletes nothing.
+    testsupport::TempFolder folder;
+    for (const int kind : {LAYER_IMAGE, LAYER_TEXT, LAYER_SHAPE}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(view.doc.OpenImage(Plain(400, 300, RGB(255, 255, 255))));
+        view.doc.zoom = 1.0f;
+        view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 400));
+        if (kind == LAYER_TEXT) {
+            ASSERT_TRUE(view.AddTextLayer(testsupport::ArialText(L"WWW", 40)));
+        } else if (kind == LAYER_SHAPE) {
+            ShapeSettings shape;
+            shape.width = 100;
+            shape.height = 80;
+            shape.fillOn = 1;
+            shape.fillColour = RGB(0, 0, 0);
+            view.doc.insertPoint = POINT{150, 90};
+            ASSERT_TRUE(view.AddShapeLayer(shape));
+        } else {
+            AddPlaced(*this, 100, 80, 100, 80, RGB(0, 0, 0));
+        }
+        const int id = view.doc.layers.currentId;
+        ASSERT_TRUE(view.SetSelectedLayerAngle(30));
+        view.doc.CommitCurrentLayer(FALSE);
+        const CRotateTracker& turned = Layer(id).frame;
+        const int cx = (turned.points[0].x + turned.points[2].x) / 2, cy = (turned.points[0].y + turned.points[2].y) / 2;
+        const std::vector<ZVPOINTF> square = {{float(cx - 12), float(cy - 12)}, {float(cx + 12), float(cy - 12)},
+                                              {float(cx + 12), float(cy + 12)}, {float(cx - 12), float(cy + 12)},
+                                              {float(cx - 12), float(cy - 12)}};
+        view.SetTool(EditTool::RectSelect);
+        const int steps = view.doc.history.GetCount();
+        if (kind != LAYER_IMAGE) {
+            const CLayerInfo drawn = Layer(id);
+            view.doc.pathPoints = square;
+            AnswerBox(IDCANCEL);
+            EXPECT_FALSE(view.DeleteSelectionOrLayer());
+            EXPECT_EQ(DialogsActedOn(), 1);
+            layertest::ExpectSameLayer(Layer(id), drawn, "Cancel");
+            EXPECT_EQ(view.doc.history.GetCount(), steps);
+            AnswerBox(IDOK);
+        }
+        view.doc.pathPoints = square;
+        EXPECT_FALSE(view.DeleteSelectionOrLayer());
+        StopActing();
+        EXPECT_EQ(view.doc.history.GetCount(), steps + 1);
+        const CLayerInfo deleted = Layer(id);
+        EXPECT_EQ(deleted.type, LAYER_IMAGE);
+        EXPECT_EQ(deleted.angle, 0.0f);
+        const long w = static_cast<long>(deleted.displayed.GetWidth()), h = static_cast<long>(deleted.displayed.GetHeight());
+        EXPECT_EQ(deleted.width, w);
+        EXPECT_EQ(deleted.height, h);
+        const RGBQUAD centre = deleted.displayed.GetPixelColor(w / 2, h / 2, true);
+        EXPECT_EQ(RGB(centre.rgbRed, centre.rgbGreen, centre.rgbBlue), RGB(255, 255, 255));
+        const auto expectAsDeleted = [&](const char* when) {
+            ASSERT_EQ(LayerCount(), 2u) << when;
+            const CLayerInfo& now = Layer(id);
+            EXPECT_EQ(now.width, deleted.width) << when;
+            EXPECT_EQ(now.height, deleted.height) << when;
+            EXPECT_TRUE(SamePixels(now.displayed, deleted.displayed)) << when;
+        };
+        Layer(id).Render();
+        expectAsDeleted("rendered again");
+        view.SetLayerOptions(128, deleted.width, deleted.height);
+        view.SetLayerOptions(255, deleted.width, deleted.height);
+        expectAsDeleted("after an opacity change");
+        const std::wstring project = folder.At(L"deleted" + std::to_wstring(kind) + L".kqd");
+        ASSERT_TRUE(view.doc.SaveProject(project.c_str()));
+        ASSERT_TRUE(view.OpenProject(project.c_str()));
+        expectAsDeleted("reopened");
+    }
 }
 
 } // namespace

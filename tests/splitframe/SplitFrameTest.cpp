@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "DlgSplitExport.h"
+#include "DragDataSource.h"
 #include "FakeMapi.h"
 #include "FakePrinting.h"
 #include "LumivoToolsApp.h"
@@ -590,6 +591,64 @@ TEST_F(SplitFrameTest, APictureShownBeforeItsUndoStartUndoesToItself)
         EXPECT_TRUE(SamePixels(opened, layer->displayed));
         EXPECT_TRUE(SamePixels(opened, layer->source));
         EXPECT_EQ(300, frame->splitBar.m_pictureWidth);
+    }
+}
+
+// Every other way to the picture or its history right after an open, while the worker still
+// makes the undo starting point from the shown picture: a drop, a picture handed over, another
+// open, Undo and Redo, and the window going. Each leaves a document whose first step is its own
+// picture; the window goes without pulling the picture from under the worker.
+TEST_F(SplitFrameTest, EveryRouteRightAfterAnOpenFindsTheUndoStartSettled)
+{
+    TempFolder temp;
+    // Large enough that the worker is still at it when the route comes.
+    const std::wstring path = PutPicture(temp, L"opened.png", 2400, 1800);
+    const std::wstring other = PutPicture(temp, L"other.png", 200, 100);
+    CZVImage handed;
+    ASSERT_TRUE(handed.LoadFile(other.c_str()));
+    const struct {
+        const char* name;
+        std::function<void(CMainFrameSplit&)> go;
+        int width;   // the picture after the route; 0: the frame is gone
+    } routes[] = {
+        {"drop", [&](CMainFrameSplit& f) {
+             KQPathSet set;
+             set.Insert(ALT::TString<wchar_t, 0, 8>(other.c_str()));
+             f.view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(dragdrop::MakeDropFilesBlock(set)));
+         }, 200},
+        {"hand-over", [&](CMainFrameSplit& f) { f.TakeHandedOver(&handed); }, 200},
+        {"open", [&](CMainFrameSplit& f) { f.OpenReadPicture(other.c_str(), nullptr); }, 200},
+        {"undo", [](CMainFrameSplit& f) { f.SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP); }, 2400},
+        {"redo", [](CMainFrameSplit& f) { f.SendMessage(WM_COMMAND, ID_EDIT_REDO_STEP); }, 2400},
+        // As a close that asks nothing ends, or the program's end: the window goes at once.
+        {"the window going", [](CMainFrameSplit& f) { f.DestroyWindow(); }, 0},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        CMainFrameSplit* frame = OpenFrame(L"");
+        ASSERT_NE(nullptr, frame);
+        CPictureReadAhead ahead({path}, true, 1, 1, true);
+        std::unique_ptr<ReadPicture> read = ahead.Take();
+        ASSERT_TRUE(read && read->startLater);
+        ASSERT_TRUE(frame->OpenReadPicture(path.c_str(), std::move(read)));
+        CLayerDocument& doc = frame->view.doc;
+        ASSERT_TRUE(doc.UndoStartPending());
+        doc.BeginUndoStart();
+        route.go(*frame);
+        if (!route.width) {
+            theApp.m_pSplitFrame = nullptr;
+            PumpPending();
+            continue;
+        }
+        ASSERT_NE(nullptr, doc.layers.GetLayer(0));
+        EXPECT_EQ(route.width, int(doc.layers.GetLayer(0)->displayed.GetWidth()));
+        // The picture's own first step, whether the route settled the start or replaced it.
+        doc.SettleUndoStart();
+        ASSERT_GE(doc.history.GetCount(), 1);
+        EXPECT_EQ(route.width, doc.history.RecordAt(0).GetLayerFields()->width);
+        frame->DestroyWindow();
+        theApp.m_pSplitFrame = nullptr;
+        PumpPending();
     }
 }
 

@@ -525,16 +525,29 @@ TEST_F(EditorPanelsTest, ClicksAndCommandsReachTheDocument)
     EXPECT_EQ(nullptr, CBCGPPopupMenu::GetActiveMenu());
     EXPECT_EQ(0, view->doc.layers.currentId);
 
-    // On the text: the menu target and current layer; Visible shows it again without an undo step.
+    // On the text: the menu target and current layer; Visible shows it again, and hides it, each
+    // a step of its own that marks the picture; Undo shows it again.
     const CRect text = Cell(2)->rect;
     panel.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(text.CenterPoint().x, text.CenterPoint().y));
     EXPECT_EQ(2, panel.menuTarget);
     EXPECT_EQ(2, view->doc.layers.currentId);
+    view->doc.history.MarkSaved();
     const int steps = view->doc.history.GetCount();
     panel.SendMessage(WM_COMMAND, ID_LAYER_VISIBLE);
     EXPECT_EQ(1, view->doc.layers.layers[2].visible);
-    EXPECT_EQ(steps, view->doc.history.GetCount());
+    EXPECT_EQ(steps + 1, view->doc.history.GetCount());
+    EXPECT_TRUE(view->IsModified());
     EXPECT_TRUE(panel.GetItemState(2) & CKQLayerListView::STATE_VISIBLE);
+    // The current layer moved meanwhile: the menu's target is the one that changes.
+    view->doc.layers.currentId = 0;
+    panel.SendMessage(WM_COMMAND, ID_LAYER_VISIBLE);
+    EXPECT_EQ(0, view->doc.layers.layers[2].visible);
+    EXPECT_EQ(1, view->doc.layers.layers[0].visible);
+    EXPECT_EQ(steps + 2, view->doc.history.GetCount());
+    EXPECT_FALSE(panel.GetItemState(2) & CKQLayerListView::STATE_VISIBLE);
+    view->Undo();
+    EXPECT_EQ(1, view->doc.layers.layers[2].visible);
+    EXPECT_TRUE(view->IsModified());
 
     // From the keyboard the menu opens at the current cell.
     panel.SendMessage(WM_CONTEXTMENU, WPARAM(panel.m_hWnd), MAKELPARAM(-1, -1));
@@ -567,6 +580,52 @@ TEST_F(EditorPanelsTest, ClicksAndCommandsReachTheDocument)
         EXPECT_EQ(step.layers, panel.items.size()) << step.command;
         EXPECT_TRUE(panel.GetItemState(step.current) & CKQLayerListView::STATE_CURRENT) << step.command;
     }
+
+    // A click on a shape's cell hands the shape's own settings back: no step, after an Undo too,
+    // so the redo step stays and the picture is not marked. Each click shows the clicked layer's
+    // place and size in the status bar.
+    ShapeSettings shape;
+    shape.width = 60;
+    shape.height = 40;
+    shape.fillOn = 1;
+    ASSERT_TRUE(view->AddShapeLayer(shape));
+    const int shapeId = view->doc.layers.currentId;
+    view->doc.layers.currentId = 1;
+    view->doc.layers.layers[1].location.x += 5;
+    view->doc.UpdateLayerOrigin(&view->doc.layers.layers[1]);
+    view->doc.CommitCurrentLayer(FALSE);
+    view->Undo();
+    view->doc.history.MarkSaved();
+    frame->RefreshLayerList();
+    const int records = view->doc.history.GetCount(), position = view->doc.history.position;
+    ASSERT_LT(position + 1, records);
+    const auto click = [&](int id) {
+        const CKQLayerListView::Item* cell = Cell(id);
+        ASSERT_NE(nullptr, cell) << id;
+        const CPoint at = cell->rect.CenterPoint();
+        panel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        panel.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        PumpPending();
+    };
+    const auto expectStatusOf = [&](int id) {
+        const CLayerInfo& layer = view->doc.layers.layers[size_t(id)];
+        const std::wstring size = L"(W=" + std::to_wstring(layer.width) + L",H=" + std::to_wstring(layer.height) + L",";
+        std::wstring shown;
+        EXPECT_TRUE(PumpUntil([&] {
+            shown = frame->statusBar.FindElement(ID_STATUS_RECT)->GetText();
+            return id == 0 ? shown.empty() : shown.find(size) != std::wstring::npos;
+        })) << "layer " << id << " shows " << std::string(shown.begin(), shown.end());
+    };
+    for (const int id : {shapeId, 2, 0, shapeId}) {
+        click(id);
+        EXPECT_EQ(id, view->doc.layers.currentId);
+        EXPECT_EQ(records, view->doc.history.GetCount()) << id;
+        EXPECT_EQ(position, view->doc.history.position) << id;
+        EXPECT_FALSE(view->IsModified()) << id;
+        expectStatusOf(id);
+    }
+    view->Redo();
+    EXPECT_EQ(position + 1, view->doc.history.position);
 }
 
 TEST_F(EditorPanelsTest, ThumbnailsAreMadeOnlyForChangedLayers)
