@@ -355,7 +355,11 @@ bool CMainFrameSplit::TakeHandedOver(const CZVImage* picture)
 
 void CMainFrameSplit::TakeHandedBack(const CZVImage& picture)
 {
-    ShowHandedPicture(picture);
+    // The picture this frame handed out, changed: it keeps the file it came from, whose rows in
+    // the file list now stand for it as shown.
+    const CStringW origin = view.pictureOrigin;
+    if (SetImage(picture))
+        view.pictureOrigin = origin;
     exported = 0;
 }
 
@@ -430,7 +434,7 @@ bool CMainFrameSplit::SavePieces()
     if (exporting || !HasPicture() || !base || !base->displayed.IsValid())
         return false;
     splitBar.SettleTyping();
-    const std::wstring shownPath = view.picturePath.GetString();
+    const std::wstring shownPath = view.pictureOrigin.GetString();
     if (listBar.m_wndList.m_hWnd && listBar.m_wndList.GetItemCount() == 0 && !shownPath.empty())
         listBar.AddFile(shownPath.c_str());
     writtenFiles.clear();

@@ -136,6 +136,8 @@ public:
     // The current picture cut by its whole crop frame (a turned frame cuts a turned region),
     // scaled to its slot's box; synchronous.
     bool RenderCurrentPicture(CZVImage& out);
+    // The same for picture i (past the slots: not scaled).
+    bool RenderPicture(int index, CZVImage& out);
 
     // The clipboard, opened for the window. A copy fails when the clipboard refuses a format.
     bool CopyCurrentToClipboard(HWND window);
