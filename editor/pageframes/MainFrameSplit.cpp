@@ -191,6 +191,12 @@ void CMainFrameSplit::ApplySkin()
 void CMainFrameSplit::UpdateTexts()
 {
     splitBar.UpdateTexts();
+    // The info pane holds the export's longest words whole, in the language shown.
+    if (auto* info = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBarPane, statusBar.FindElement(ID_STATUS_INFO))) {
+        CString widest;
+        widest.Format(TranslateString(L"Export cancelled: %d files were written."), 99999);
+        info->SetAlmostLargeText(widest);
+    }
     modeframe::UpdateStatusTips(statusBar, kStatusButtons, std::size(kStatusButtons));
     previewBar.SetWindowText(TranslateString(L"Image"));
     listBar.SetWindowText(TranslateString(L"File list"));
@@ -481,11 +487,15 @@ bool CMainFrameSplit::SavePieces()
     writtenFiles = result.writtenCurrent;
     if (!result.written.empty())
         exported = 1;
+    const int count = static_cast<int>(result.written.size());
     CString done;
-    if (result.cancelled)
-        done.Format(TranslateString(L"Export cancelled: %d files were written."), static_cast<int>(result.written.size()));
+    if (count == 1)
+        done = result.cancelled ? TranslateString(L"Export cancelled: 1 file was written.")
+                                : TranslateString(L"1 file was written.");
+    else if (result.cancelled)
+        done.Format(TranslateString(L"Export cancelled: %d files were written."), count);
     else
-        done.Format(TranslateString(L"%d files were written."), static_cast<int>(result.written.size()));
+        done.Format(TranslateString(L"%d files were written."), count);
     SetStatusText(ID_STATUS_INFO, done);
     const std::wstring failures = SplitFailureMessage(result);
     if (!failures.empty())

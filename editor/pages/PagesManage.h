@@ -148,10 +148,10 @@ public:
     bool ReadTemplate(const wchar_t* path);
     // Cell index of a grid (the combiner's layout), appended to the template's slots.
     void AddGridCell(int32_t cellWidth, int32_t cellHeight, int32_t margin, int32_t columns, int32_t index);
-    // The slots replaced by a grid of `cells` cells in one hold of the template's lock: a worker
+    // The slots replaced by the grid's cells in one hold of the template's lock: a worker
     // rendering meanwhile finds the old grid or the new one, never a part of it (its result for a
     // slot it does not find would be dropped).
-    void LayGrid(int32_t cellWidth, int32_t cellHeight, int32_t margin, int32_t columns, int32_t cells);
+    void LayGrid(const std::vector<RECT>& cells);
     bool FitPictureToSlot(int index, bool withSlot);
     void FitAllPictures();
 

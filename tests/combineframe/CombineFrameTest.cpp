@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,19 @@ std::wstring TextOf(CWnd& window)
     CString text;
     window.GetWindowText(text);
     return text.GetString();
+}
+
+// Polls a state while the thread's messages wait (a render-done message must not lay the cells
+// in meanwhile).
+bool WaitUntil(const std::function<bool()>& done, DWORD milliseconds = 20000)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > milliseconds)
+            return false;
+        ::Sleep(5);
+    }
+    return true;
 }
 
 // The model's pictures: 'R' real, 'P' placeholder.
@@ -683,6 +697,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         kDuplicateEffectBack,
         kDuplicateCropDrag,
         kListPastCellsPaneReplace,
+        kDuplicateDuringAPass,
     };
     const struct {
         const char* what;
@@ -704,6 +719,8 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         {"a duplicate's crop frame dragged", kDuplicateCropDrag, "0 1 2 3 4 5 6 7 8 1 9 10 11", shown + " ?"},
         {"list click on picture 11, image pane double click, p0 chosen", kListPastCellsPaneReplace,
          "0 1 2 3 4 5 6 7 8 9 10 0", shown},
+        // Cell 1 in, the others still on their way: the copy goes after the cells all the same.
+        {"Duplicate while a pass lays the cells in", kDuplicateDuringAPass, p0AsDuplicate, shown + " 0"},
     };
     CZVImage p0;
     ASSERT_TRUE(p0.LoadFile(files[0].c_str()));
@@ -725,7 +742,15 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             return true;
         };
         CZVShotsCtrl& pane = frame->imageBar.m_wndShots;
-        if (c.act == kListPastCellsPaneReplace) {
+        if (c.act == kDuplicateDuringAPass) {
+            // A full pass whose results wait, the first cell laid in by hand.
+            frame->ApplyLayout();
+            ASSERT_TRUE(WaitUntil([&] { return !frame->model.IsRendering(); }));
+            ASSERT_EQ(1u, frame->view.doc.layers.layers.size());
+            ASSERT_TRUE(frame->view.LayInCell(p0, 0, true));
+            frame->SetSelectedLayer(1);
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+        } else if (c.act == kListPastCellsPaneReplace) {
             ASSERT_NE(nullptr, frame->GetSourceList());
             frame->GetSourceList()->OnItemClicked(11);
             pane.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));

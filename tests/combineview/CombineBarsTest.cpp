@@ -295,6 +295,29 @@ TEST_F(CombineBarTest, AnEmptiedBoxWaitsUntilItSettlesAndTakesTypingKeyByKey)
         EXPECT_EQ(Record().*b.field, b.after);
         EXPECT_TRUE(SameRecord(frame->advanced.Settings(), Record()));
     }
+    // On a fixed canvas 30 typed over a margin of 54 reads 30 key by key; once it settles the
+    // cells fill the preset's canvas, exactly.
+    ::SendDlgItemMessageW(Bar(), IDC_COMBINE_CANVAS_PRESET, CB_SETCURSEL, kCanvas1280, 0);
+    Select(IDC_COMBINE_SIZE_MODE, kSizeFixedCanvas);
+    Type(Bar(), IDC_COMBINE_MARGIN, L"54");
+    ASSERT_EQ(Record().margin, 54);
+    {
+        const HWND box = ::GetDlgItem(Bar(), IDC_COMBINE_MARGIN);
+        auto* edit = DYNAMIC_DOWNCAST(CKQNumEdit, CWnd::FromHandlePermanent(box));
+        ASSERT_NE(edit, nullptr);
+        ::SetFocus(box);
+        ::SendMessageW(box, EM_SETSEL, 0, -1);
+        for (const wchar_t* key = L"30"; *key; ++key)
+            ::SendMessageW(box, WM_CHAR, *key, 0);
+        EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_MARGIN), L"30");
+        ASSERT_TRUE(PumpUntil([&] { return !edit->IsSettling(); }));
+        PumpPending();
+    }
+    EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_MARGIN), L"30");
+    EXPECT_EQ(Record().margin, 30);
+    EXPECT_EQ(CanvasOf(Record()).width, 1280);
+    EXPECT_EQ(CanvasOf(Record()).height, 720);
+    Select(IDC_COMBINE_SIZE_MODE, kSizeReference);
     // The rows box takes at most what the budget allows beside the columns (36 cells of
     // 1000 x 1000 with a margin of 0; 6 columns: 6 rows).
     Type(Bar(), IDC_COMBINE_MARGIN, L"0");

@@ -609,6 +609,10 @@ TEST_F(SplitFrameTest, ExportDialogTypesQualityStepsAndFolder)
     CString item;
     dialog.m_typeCombo.GetLBText(0, item);
     EXPECT_EQ(std::wstring(TranslateString(L"Qriginal Format")), std::wstring(item));
+    // In English the item reads as a word.
+    ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"English.txt").c_str()));
+    EXPECT_EQ(std::wstring(L"Original Format"), std::wstring(TranslateString(L"Qriginal Format")));
+    LoadCurrentLanguage();
     const struct {
         int item;
         int code;
@@ -739,6 +743,18 @@ TEST_F(SplitFrameTest, ExportWritesThePiecesAndCancelWritesNothing)
     const std::wstring crop = frame->writtenFiles[0];
     EXPECT_EQ(temp.At(L"lake_"), crop.substr(0, temp.At(L"lake_").size()));
     EXPECT_EQ(L".png", crop.substr(crop.size() - 4));
+    // One file is said in the singular, and the info pane holds the export's longest words whole.
+    CBCGPBaseRibbonElement* info = frame->statusBar.FindElement(ID_STATUS_INFO);
+    ASSERT_NE(nullptr, info);
+    EXPECT_EQ(std::wstring(TranslateString(L"1 file was written.")), std::wstring(info->GetText()));
+    {
+        CClientDC dc(&frame->statusBar);
+        CFont* old = dc.SelectObject(&globalData.fontRegular);
+        CString longest;
+        longest.Format(TranslateString(L"Export cancelled: %d files were written."), 144);
+        EXPECT_GE(info->GetRect().Width(), dc.GetTextExtent(longest).cx);
+        dc.SelectObject(old);
+    }
 
     // Columns typed and Export pressed before they settled: the pieces are of the typed grid.
     frame->splitBar.EnterSplitMode();
