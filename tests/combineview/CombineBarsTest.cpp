@@ -355,10 +355,11 @@ TEST_F(CombineBarTest, CustomCanvasFromTheDialogAndCancelChangesNothing)
     });
     Select(IDC_COMBINE_CANVAS_PRESET, kCanvasCustom);
     EXPECT_TRUE(DialogActDone());
-    // The cells share the 1654 × 2338 canvas; the pass then keeps the grid's own canvas.
+    // The cells share the 1654 × 2338 canvas, which keeps its size: the pixels whole cells
+    // leave go to the outer margins.
     EXPECT_EQ(Record().cellWidth, (1654 - 4 * 20) / 3);
     EXPECT_EQ(Record().cellHeight, (2338 - 4 * 20) / 3);
-    EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_SIZE_TEXT), L"Canvas size 1652\u00D72336");
+    EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_SIZE_TEXT), L"Canvas size 1654\u00D72338");
     EXPECT_EQ(frame->view.GetCanvasColor().rgbReserved, 0);
     EXPECT_TRUE(SameRecord(peer.last, Record()));
 }
