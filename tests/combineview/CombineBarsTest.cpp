@@ -295,26 +295,34 @@ TEST_F(CombineBarTest, AnEmptiedBoxWaitsUntilItSettlesAndTakesTypingKeyByKey)
         EXPECT_EQ(Record().*b.field, b.after);
         EXPECT_TRUE(SameRecord(frame->advanced.Settings(), Record()));
     }
-    // On a fixed canvas 30 typed over a margin of 54 reads 30 key by key; once it settles the
-    // cells fill the preset's canvas, exactly.
+    // On a fixed canvas, 30 typed after a margin of 54 stays as typed, "5430", until it settles:
+    // the margin cut to its range was not put under the caret for the 0 to replace. Typed over
+    // it, 30 holds, and the cells fill the preset's canvas exactly.
     ::SendDlgItemMessageW(Bar(), IDC_COMBINE_CANVAS_PRESET, CB_SETCURSEL, kCanvas1280, 0);
     Select(IDC_COMBINE_SIZE_MODE, kSizeFixedCanvas);
-    Type(Bar(), IDC_COMBINE_MARGIN, L"54");
-    ASSERT_EQ(Record().margin, 54);
-    {
+    Command(IDC_COMBINE_GRID3, BN_CLICKED);
+    const struct {
+        int from, to;   // the selection typed over
+        const wchar_t* typed;
+        int margin;
+    } typings[] = {{2, 2, L"5430", 200}, {0, -1, L"30", 30}};
+    for (const auto& t : typings) {
+        SCOPED_TRACE(testing::Message() << t.margin);
+        Type(Bar(), IDC_COMBINE_MARGIN, L"54");
+        ASSERT_EQ(Record().margin, 54);
         const HWND box = ::GetDlgItem(Bar(), IDC_COMBINE_MARGIN);
         auto* edit = DYNAMIC_DOWNCAST(CKQNumEdit, CWnd::FromHandlePermanent(box));
         ASSERT_NE(edit, nullptr);
         ::SetFocus(box);
-        ::SendMessageW(box, EM_SETSEL, 0, -1);
+        ::SendMessageW(box, EM_SETSEL, WPARAM(t.from), LPARAM(t.to));
         for (const wchar_t* key = L"30"; *key; ++key)
             ::SendMessageW(box, WM_CHAR, *key, 0);
-        EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_MARGIN), L"30");
+        EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_MARGIN), t.typed);
         ASSERT_TRUE(PumpUntil([&] { return !edit->IsSettling(); }));
         PumpPending();
+        EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_MARGIN), std::to_wstring(t.margin));
+        EXPECT_EQ(Record().margin, t.margin);
     }
-    EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_MARGIN), L"30");
-    EXPECT_EQ(Record().margin, 30);
     EXPECT_EQ(CanvasOf(Record()).width, 1280);
     EXPECT_EQ(CanvasOf(Record()).height, 720);
     Select(IDC_COMBINE_SIZE_MODE, kSizeReference);
