@@ -129,17 +129,12 @@ bool CanvasAllowed(const CombineSettings& s)
     return c.width > 0 && c.height > 0 && zvimage::SizeAllowed(uint64_t(c.width), uint64_t(c.height));
 }
 
-POINT CombineGridOrigin(const CombineSettings& s)
-{
-    return POINT{s.outerExtraWidth / 2, s.outerExtraHeight / 2};
-}
-
 RECT CombineCellRect(const CombineSettings& s, int index)
 {
     const int columns = std::max(1, s.columns);
-    const POINT origin = CombineGridOrigin(s);
-    const long left = long((int64_t(s.cellWidth) + s.margin) * (index % columns) + s.margin + origin.x);
-    const long top = long((int64_t(s.cellHeight) + s.margin) * (index / columns) + s.margin + origin.y);
+    // A fixed canvas's outer margins are wider by half its pixels left over before the cells.
+    const long left = long((int64_t(s.cellWidth) + s.margin) * (index % columns) + s.margin + s.outerExtraWidth / 2);
+    const long top = long((int64_t(s.cellHeight) + s.margin) * (index / columns) + s.margin + s.outerExtraHeight / 2);
     return RECT{left, top, left + s.cellWidth, top + s.cellHeight};
 }
 

@@ -59,8 +59,6 @@ struct CombineCanvas {
 CombineCanvas CanvasOf(const CombineSettings& s);
 // Within the library's side and pixel caps and the budget.
 bool CanvasAllowed(const CombineSettings& s);
-// Where the grid starts: a fixed canvas's outer margins are wider by half its pixels left over.
-POINT CombineGridOrigin(const CombineSettings& s);
 // The cell of index (row by row) on the canvas, before the layout's scale.
 RECT CombineCellRect(const CombineSettings& s, int index);
 // "Canvas size W×H", translated.
