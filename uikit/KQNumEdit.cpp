@@ -259,6 +259,10 @@ LRESULT CKQNumEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     GetWindowText(before);
     int start = 0, end = 0;
     GetSel(start, end);
+    // The owner answering the change sees the box being typed in (IsSettling) from the first key
+    // on, so that it leaves the text as typed.
+    const BOOL wasTyping = m_bTyping;
+    m_bTyping = TRUE;
     ++m_nUserEdits;
     const LRESULT result = CBCGPEdit::WindowProc(message, wParam, lParam);
     --m_nUserEdits;
@@ -266,10 +270,13 @@ LRESULT CKQNumEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     CString after;
     GetWindowText(after);
-    if (after == before)
+    if (after == before) {
+        m_bTyping = wasTyping;
         return result;
+    }
     if (numedit::IsNumberText(before, m_chDecimalPoint) && !numedit::IsNumberText(after, m_chDecimalPoint)) {
         // A deletion or undo that leaves no number ("-.5" from "-1.5") is taken back.
+        m_bTyping = wasTyping;
         SetWindowText(before);
         SetSel(start, end);
         return result;

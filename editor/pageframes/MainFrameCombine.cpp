@@ -669,23 +669,23 @@ bool CMainFrameCombine::ReplaceCurrentWith(const std::wstring& path)
         return false;
     }
     EnableSourceButton(SRCLV_CMD_CLEAR_ALL);
-    modified = 1;
     model.FitPictureToSlot(index, true);
-    RefreshImageBar();
-    DropSourceThumbnail(index);
-    model.QueuePicture(index);
-    view.StartResultTimer();
+    view.CurrentPictureChanged(index);
     return true;
 }
 
 void CMainFrameCombine::ReplaceCurrentPicture()
 {
+    // The model's current picture: the one the image pane shows and the list chose, and the
+    // cell the canvas double click made current (a picture after the cells has no layer).
+    const int index = model.GetCurrentIndex();
+    if (index < 0 || index >= model.GetPictureCount())
+        return;
     std::vector<std::wstring> paths;
     if (!ChoosePictures(paths, false))
         return;
     GetEditorAppState().currentFolder = LastFolderOf(paths.front()).c_str();
-    // Layer i + 1 shows picture i.
-    model.SetCurrentIndex(view.doc.layers.currentId - 1);
+    model.SetCurrentIndex(index);
     ReplaceCurrentWith(paths.front());
 }
 
@@ -797,22 +797,15 @@ void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
     m_handedTo = ModeKind::Count;
     if (!picture.IsValid())
         return;
-    if (from == ModeKind::Effect) {
-        // The finished picture is the combiner's unsaved work, as any other picture handed back.
-        view.SetSelectedLayerImage(picture);
-        modified = 1;
+    // The effects' picture goes to the selected cell; without one, as the others', to the
+    // current picture. Either is the combiner's unsaved work once taken.
+    if (from == ModeKind::Effect && view.SetSelectedLayerImage(picture))
         return;
-    }
     const int index = model.GetCurrentIndex();
     if (index < 0 || index >= model.GetPictureCount() || !model.SetCurrentImage(picture, false))
         return;
-    modified = 1;
     model.FitPictureToSlot(index, true);
-    imageBar.LoadCurrentPicture();
-    RefreshImageBar();
-    DropSourceThumbnail(index);
-    model.QueuePicture(index);
-    view.StartResultTimer();
+    view.CurrentPictureChanged(index);
 }
 
 bool CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell)

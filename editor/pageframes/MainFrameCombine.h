@@ -95,6 +95,8 @@ public:
     int32_t GetFramePageKind() override { return 2; }
     void ReloadTemplate() override { ApplyLayout(); }
     void ApplyLayout() override;
+    // The crop control's new frame: the picture's cell, or its duplicate, made again.
+    void QueuePicture(int index) override { view.PictureChanged(index); }
     CWnd* GetImageBar() override { return imageBar.m_hWnd ? &imageBar : nullptr; }
     CZVShotsCtrl* GetShotsCtrl() override { return imageBar.m_wndShots.m_hWnd ? &imageBar.m_wndShots : nullptr; }
     CKQSrcListView* GetSourceList() override { return listBar.m_wndList.m_hWnd ? &listBar.m_wndList : nullptr; }

@@ -191,6 +191,12 @@ void CMainFrameSplit::ApplySkin()
 void CMainFrameSplit::UpdateTexts()
 {
     splitBar.UpdateTexts();
+    // The info pane holds the export's longest words whole, in the language shown.
+    if (auto* info = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBarPane, statusBar.FindElement(ID_STATUS_INFO))) {
+        CString widest;
+        widest.Format(TranslateString(L"Export cancelled: %d files were written."), 99999);
+        info->SetAlmostLargeText(widest);
+    }
     modeframe::UpdateStatusTips(statusBar, kStatusButtons, std::size(kStatusButtons));
     previewBar.SetWindowText(TranslateString(L"Image"));
     listBar.SetWindowText(TranslateString(L"File list"));
@@ -368,12 +374,15 @@ bool CMainFrameSplit::TakeNewPicture(const CZVImage* picture)
 
 void CMainFrameSplit::TakeHandedBack(const CZVImage& picture)
 {
-    // Unsaved when it left so or comes back changed.
+    // Unsaved when it left so or comes back changed. The picture this frame handed out keeps
+    // the file it came from, whose rows in the file list now stand for it as shown.
     CZVImage before;
     const bool had = modeframe::FlattenedPicture(view, before);
     const bool unsaved = view.IsModified() || !had || !modeframe::SamePicture(before, picture);
-    if (!ShowHandedPicture(picture))
+    const CStringW origin = view.pictureOrigin;
+    if (!SetImage(picture))
         return;
+    view.pictureOrigin = origin;
     view.modified = unsaved ? 1 : 0;
     if (unsaved)
         exported = 0;
@@ -450,7 +459,7 @@ bool CMainFrameSplit::SavePieces()
     if (exporting || !HasPicture() || !base || !base->displayed.IsValid())
         return false;
     splitBar.SettleTyping();
-    const std::wstring shownPath = view.picturePath.GetString();
+    const std::wstring shownPath = view.pictureOrigin.GetString();
     if (listBar.m_wndList.m_hWnd && listBar.m_wndList.GetItemCount() == 0 && !shownPath.empty())
         listBar.AddFile(shownPath.c_str());
     writtenFiles.clear();
@@ -501,11 +510,15 @@ bool CMainFrameSplit::SavePieces()
         view.modified = 0;
         view.doc.history.MarkSaved();
     }
+    const int count = static_cast<int>(result.written.size());
     CString done;
-    if (result.cancelled)
-        done.Format(TranslateString(L"Export cancelled: %d files were written."), static_cast<int>(result.written.size()));
+    if (count == 1)
+        done = result.cancelled ? TranslateString(L"Export cancelled: 1 file was written.")
+                                : TranslateString(L"1 file was written.");
+    else if (result.cancelled)
+        done.Format(TranslateString(L"Export cancelled: %d files were written."), count);
     else
-        done.Format(TranslateString(L"%d files were written."), static_cast<int>(result.written.size()));
+        done.Format(TranslateString(L"%d files were written."), count);
     SetStatusText(ID_STATUS_INFO, done);
     const std::wstring failures = SplitFailureMessage(result);
     if (!failures.empty())

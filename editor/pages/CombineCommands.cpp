@@ -46,23 +46,6 @@ bool HasRealCell(CCombineView& view)
     return false;
 }
 
-// The current picture changed in the model: its cell rendered again, the image pane, the
-// picture list and the frame's modified flag follow.
-void CurrentPictureChanged(CCombineView& view, int index)
-{
-    ICombineViewHost* host = view.Host();
-    CPagesManage& model = host->Model();
-    // A cell's picture is rendered again by the workers; a duplicate's, after the cells, at once.
-    if (!view.RefreshPictureAfterCells(index)) {
-        model.QueuePicture(index);
-        view.StartResultTimer();
-    }
-    host->ShowInImageBar(index);
-    host->DropSourceThumbnail(index);
-    host->RefreshSourceList();
-    host->SetModified();
-}
-
 bool CurrentInRange(CPagesManage& model)
 {
     const int index = model.GetCurrentIndex();
@@ -125,7 +108,7 @@ bool WriteCombination(CCombineView& view, const std::wstring& path, CombineFileK
     switch (kind) {
     case CombineFileKind::Gif: written = view.ExportAnimatedGif(path.c_str()); break;
     case CombineFileKind::Project: {
-        CCombineView::PlaceholdersLeftOut out(view);
+        CCombineView::PlaceholdersLeftOut out(view, true);
         written = view.doc.SaveProject(path.c_str());
         break;
     }
@@ -230,7 +213,7 @@ bool PasteIntoCurrent(CCombineView& view, HWND owner)
     if (!model->SetCurrentImage(picture, false))
         return false;
     model->FitPictureToSlot(index, true);
-    CurrentPictureChanged(view, index);
+    view.CurrentPictureChanged(index);
     return true;
 }
 
@@ -249,7 +232,7 @@ bool FlipCurrent(CCombineView& view, bool horizontal)
     const int index = model->GetCurrentIndex();
     if (!model->SetCurrentImage(turned, !current.hasPicture))
         return false;
-    CurrentPictureChanged(view, index);
+    view.CurrentPictureChanged(index);
     return true;
 }
 
@@ -279,7 +262,7 @@ bool RotateCurrent(CCombineView& view, CZVImage& panePicture, const std::functio
         if (!model->SetCurrentImage(panePicture, placeholder))
             return false;
     }
-    CurrentPictureChanged(view, index);
+    view.CurrentPictureChanged(index);
     return true;
 }
 

@@ -26,7 +26,10 @@ bool RunCombineLayout(CombineSettings& settings, COLORREF outlineColour, CPagesM
     host.SetCellStyle(style);
     const int cells = settings.rows * settings.columns;
     // The light pass leaves the workers running: they must never find the grid half laid.
-    model.LayGrid(scaled.cellWidth, scaled.cellHeight, settings.margin, settings.columns, cells);
+    std::vector<RECT> grid(size_t(std::max(0, cells)));
+    for (int i = 0; i < cells; ++i)
+        grid[size_t(i)] = CombineCellRect(scaled, i);
+    model.LayGrid(grid);
     // Placeholders take the cells' own size under the combine layout.
     model.m_template.m_combineLayout = 1;
     if (full)

@@ -57,7 +57,14 @@ void ShrinkToAllowed(CombineSettings& s, int32_t CombineSettings::*field, int32_
     s.*field = good;
 }
 
-// A canvas's cells: the space left by the margins shared by the rows and columns.
+// The cells set by their own size: no canvas to fill.
+void NoOuterExtra(CombineSettings& s)
+{
+    s.outerExtraWidth = s.outerExtraHeight = 0;
+}
+
+// A canvas's cells: the space left by the margins shared by the rows and columns; what whole
+// cells leave over goes to the outer margins, so that the canvas is the one chosen.
 void CellsFromCanvas(CombineSettings& s, SIZE canvas)
 {
     s.cellHeight = int32_t((int64_t(canvas.cy) - (int64_t(s.rows) + 1) * s.margin) / s.rows);
@@ -67,6 +74,10 @@ void CellsFromCanvas(CombineSettings& s, SIZE canvas)
         s.cellWidth = std::max(s.cellWidth, kMinFixedCell);
         s.cellLimit = s.rows * s.columns;
     }
+    NoOuterExtra(s);
+    const CombineCanvas cells = CanvasOf(s);
+    s.outerExtraWidth = int32_t(std::max<int64_t>(0, canvas.cx - cells.width));
+    s.outerExtraHeight = int32_t(std::max<int64_t>(0, canvas.cy - cells.height));
 }
 
 using Field = int32_t CombineSettings::*;
@@ -108,8 +119,8 @@ void FitSideToBudget(CombineSettings& s, int32_t CombineSettings::*side, int32_t
 
 CombineCanvas CanvasOf(const CombineSettings& s)
 {
-    return CombineCanvas{(int64_t(s.cellWidth) + s.margin) * s.columns + s.margin,
-                         (int64_t(s.cellHeight) + s.margin) * s.rows + s.margin};
+    return CombineCanvas{(int64_t(s.cellWidth) + s.margin) * s.columns + s.margin + s.outerExtraWidth,
+                         (int64_t(s.cellHeight) + s.margin) * s.rows + s.margin + s.outerExtraHeight};
 }
 
 bool CanvasAllowed(const CombineSettings& s)
@@ -121,8 +132,9 @@ bool CanvasAllowed(const CombineSettings& s)
 RECT CombineCellRect(const CombineSettings& s, int index)
 {
     const int columns = std::max(1, s.columns);
-    const long left = long((int64_t(s.cellWidth) + s.margin) * (index % columns) + s.margin);
-    const long top = long((int64_t(s.cellHeight) + s.margin) * (index / columns) + s.margin);
+    // A fixed canvas's outer margins are wider by half its pixels left over before the cells.
+    const long left = long((int64_t(s.cellWidth) + s.margin) * (index % columns) + s.margin + s.outerExtraWidth / 2);
+    const long top = long((int64_t(s.cellHeight) + s.margin) * (index / columns) + s.margin + s.outerExtraHeight / 2);
     return RECT{left, top, left + s.cellWidth, top + s.cellHeight};
 }
 
@@ -167,12 +179,14 @@ CombineSettings Recalculated(CombineSettings s)
 
 CombineSettings WithMargin(CombineSettings s, int32_t margin)
 {
+    NoOuterExtra(s);
     s.margin = std::clamp(margin, 0, s.marginLimit);
     return Finish(s, false, {&CombineSettings::margin});
 }
 
 CombineSettings WithRows(CombineSettings s, int32_t rows)
 {
+    NoOuterExtra(s);
     s.rows = std::max(1, rows);
     if (int64_t(s.rows) * s.columns > s.cellLimit)
         s.rows = std::max(1, s.cellLimit / s.columns);
@@ -181,6 +195,7 @@ CombineSettings WithRows(CombineSettings s, int32_t rows)
 
 CombineSettings WithColumns(CombineSettings s, int32_t columns)
 {
+    NoOuterExtra(s);
     s.columns = std::max(1, columns);
     if (int64_t(s.rows) * s.columns > s.cellLimit)
         s.columns = std::max(1, s.cellLimit / s.rows);
@@ -189,6 +204,7 @@ CombineSettings WithColumns(CombineSettings s, int32_t columns)
 
 CombineSettings WithCellWidth(CombineSettings s, int32_t width)
 {
+    NoOuterExtra(s);
     s.cellWidth = std::max(1, width);
     FitSideToBudget(s, kWidth, kHeight);
     return Finish(s, false, {kWidth});
@@ -196,6 +212,7 @@ CombineSettings WithCellWidth(CombineSettings s, int32_t width)
 
 CombineSettings WithCellHeight(CombineSettings s, int32_t height)
 {
+    NoOuterExtra(s);
     s.cellHeight = std::max(1, height);
     FitSideToBudget(s, kHeight, kWidth);
     return Finish(s, false, {kHeight});
@@ -203,6 +220,7 @@ CombineSettings WithCellHeight(CombineSettings s, int32_t height)
 
 static CombineSettings StepGrid(CombineSettings s, int32_t CombineSettings::*field, int32_t step, int32_t preset)
 {
+    NoOuterExtra(s);
     if (step < 0) {
         s.*field = std::max(1, s.*field - 1);
     } else {
@@ -230,6 +248,7 @@ CombineSettings WithGrid(CombineSettings s, int32_t n, int32_t canvasPreset)
     if (s.rows == n && s.columns == n)
         return s;
     s.rows = s.columns = std::max(1, n);
+    NoOuterExtra(s);
     return Finish(FitCellsToCanvas(s, canvasPreset), true, {kWidth, kHeight});
 }
 
@@ -237,6 +256,7 @@ CombineSettings WithPieceGrid(CombineSettings s, int32_t rows, int32_t columns, 
 {
     s.rows = std::max(1, rows);
     s.columns = std::max(1, columns);
+    NoOuterExtra(s);
     const int32_t width = std::max<int32_t>(1, cell.cx), height = std::max<int32_t>(1, cell.cy);
     const auto fits = [&](int32_t permille) {
         s.cellWidth = std::max<int32_t>(1, int32_t(int64_t(width) * permille / 1000));
@@ -295,6 +315,7 @@ CombineSettings FitCellsToCanvas(CombineSettings s, int32_t canvasPreset)
 CombineSettings WithSizeMode(CombineSettings s, int32_t mode, int32_t cellPreset, int32_t canvasPreset, SIZE picture)
 {
     s.fixedCanvas = 0;
+    NoOuterExtra(s);
     if (mode == kSizeReference) {
         return WithCellPreset(s, cellPreset);
     } else if (mode == kSizeFixedCanvas) {
@@ -317,6 +338,7 @@ CombineSettings WithSizeMode(CombineSettings s, int32_t mode, int32_t cellPreset
 CombineSettings WithCellPreset(CombineSettings s, int32_t cellPreset)
 {
     const SIZE cell = kCellPresets[std::clamp(cellPreset, 0, int32_t(std::size(kCellPresets)) - 1)];
+    NoOuterExtra(s);
     s.cellWidth = cell.cx;
     s.cellHeight = cell.cy;
     FitSideToBudget(s, kWidth, kHeight);
@@ -362,6 +384,7 @@ CombineSettings Rotated(CombineSettings s)
     std::swap(s.canvasWidth, s.canvasHeight);
     std::swap(s.cellWidth, s.cellHeight);
     std::swap(s.rows, s.columns);
+    std::swap(s.outerExtraWidth, s.outerExtraHeight);
     s.sizeText = CanvasSizeText(s);
     return s;
 }

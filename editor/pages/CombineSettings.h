@@ -29,6 +29,10 @@ struct CombineSettings {
     int32_t barValue = 0;        // the animation bar's frame delay
     double resolution = 72.0;
     std::wstring sizeText;
+    // The pixels of a fixed canvas that whole cells leave over, added to the outer margins (half
+    // before the first cell, the rest after the last), so that the canvas is the size chosen.
+    int32_t outerExtraWidth = 0;
+    int32_t outerExtraHeight = 0;
 };
 
 // The profile section "Combine", behind an interface so that tests use a map.
@@ -47,7 +51,8 @@ enum CombineSizeMode { kSizeReference, kSizeFirstPicture, kSizeWidestPicture, kS
 // so that the dialog's choice can be passed as it is.
 enum CombineUnit { kUnitPixels = 0, kUnitCentimetres = 1, kUnitInches = 2 };
 
-// The grid's canvas: W = (w + m) x C + m, H = (h + m) x R + m, in 64 bits.
+// The grid's canvas: W = (w + m) x C + m, H = (h + m) x R + m, in 64 bits, and a fixed
+// canvas's pixels left over.
 struct CombineCanvas {
     int64_t width, height;
 };

@@ -307,8 +307,11 @@ void CCombineView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     if (Active()) {
         const int layer = CurrentCellLayer();
-        if (layer > 0 && layer == HitTestCell(point.x, point.y))
+        if (layer > 0 && layer == HitTestCell(point.x, point.y)) {
+            // The picture replaced is the one the cell clicked shows.
+            m_host->Model().SetCurrentIndex(layer - 1);
             m_host->ReplaceCurrentPicture();
+        }
     }
     CLayeredViewWnd::OnLButtonDblClk(nFlags, point);
 }
@@ -356,9 +359,8 @@ bool CCombineView::ExchangeCells(int from, int to)
     if (!model.SwapPictureContents(from, to))
         return false;
     // The moved picture's cell comes last, so that it is the current one when both are in.
-    model.QueuePicture(from);
-    model.QueuePicture(to);
-    StartResultTimer();
+    PictureChanged(from);
+    PictureChanged(to);
     {
         CDocumentLockScope hold(doc.lock);
         if (doc.layers.GetLayer(to + 1)) {
@@ -386,8 +388,19 @@ void CCombineView::DuplicateCell()
     CZVImage source;
     int duplicateLayer = 0;
     DWORD duplicateDelay = 0;
+    const int cells = GetCellCount();
     {
         CDocumentLockScope hold(doc.lock);
+        // During a pass the cells still to come hold their places first: the copy goes after
+        // every cell, never into the place of one on its way.
+        std::vector<CLayerInfo>& list = doc.layers.layers;
+        const int32_t chosen = doc.layers.currentId, chosenType = doc.layers.currentType;
+        if (!list.empty() && int(list.size()) < cells + 1) {
+            while (int(list.size()) < cells + 1)
+                AddPendingCell(int(list.size()) - 1, GetCellRect(int(list.size()) - 1));
+            doc.layers.currentId = chosen;
+            doc.layers.currentType = chosenType;
+        }
         if (!doc.DuplicateCurrentLayer())
             return;
         const CLayerInfo* added = doc.layers.GetCurrentLayer();
@@ -432,8 +445,7 @@ void CCombineView::DeletePicture(int index)
         model.SetCurrentIndex(index);
         if (!model.ResetCurrentToPlaceholder())
             return;
-        model.QueuePicture(index);
-        StartResultTimer();
+        PictureChanged(index);
         m_host->ShowInImageBar(index);
         m_host->DropSourceThumbnail(index);
     } else {
@@ -628,7 +640,7 @@ void CCombineView::DropFiles(const std::vector<std::wstring>& paths, POINT at)
                 continue;
             }
             model.FitPictureToSlot(cell, true);
-            model.QueuePicture(cell);
+            PictureChanged(cell);
             m_host->ShowInImageBar(cell);
             m_host->DropSourceThumbnail(cell);
             replaced = true;
@@ -639,8 +651,6 @@ void CCombineView::DropFiles(const std::vector<std::wstring>& paths, POINT at)
             refused.push_back(path);
         }
     }
-    if (replaced)
-        StartResultTimer();
     if (appended)
         m_host->RefreshSourceList();
     if (replaced || appended)

@@ -93,10 +93,11 @@ public:
     const CZVImage& Composite();
     // While one lives, the cells that show a placeholder stay out of what leaves the view (a
     // saved picture or project, the clipboard, the print, the mail): the canvas shows there, as
-    // in a GIF. The screen keeps them.
+    // in a GIF. The screen keeps them. Hidden, they keep their places; taken out (a project,
+    // which would keep a hidden layer), they are out of the document until they go back.
     class PlaceholdersLeftOut {
     public:
-        explicit PlaceholdersLeftOut(CCombineView& view);
+        explicit PlaceholdersLeftOut(CCombineView& view, bool takenOut = false);
         ~PlaceholdersLeftOut();
         PlaceholdersLeftOut(const PlaceholdersLeftOut&) = delete;
         PlaceholdersLeftOut& operator=(const PlaceholdersLeftOut&) = delete;
@@ -104,10 +105,17 @@ public:
     private:
         CCombineView& m_view;
         std::vector<int> m_hidden;   // layer ids
+        std::vector<std::pair<int, CLayerInfo>> m_taken;   // by id, in order
+        int32_t m_current = 0, m_currentType = 0;
     };
-    // A picture after the cells that a duplicate's layer shows: the layer takes the model's
-    // picture again, at the layer's size, with the cell style. FALSE when it has no such layer.
-    BOOL RefreshPictureAfterCells(int index);
+    // Picture i of the model changed (replaced, handed back, turned, swapped, cut again by its
+    // crop frame): its cell is rendered again by the workers; a picture after the cells that a
+    // duplicate's layer shows is laid into that layer at once. Every route that changes a
+    // picture comes here.
+    void PictureChanged(int index);
+    // The same for the current picture; the image pane, the picture list and the frame's
+    // modified flag follow.
+    void CurrentPictureChanged(int index);
     // The composition without its placeholder cells.
     BOOL PrintedPicture(CZVImage& picture) override;
 
@@ -195,6 +203,10 @@ private:
     // A cell's picture fitted to its rectangle (taken over when it fits) and styled; safe on any
     // thread while the style stays.
     bool PrepareCell(CZVImage& picture, const RECT& rect, CZVImage& unstyled, CZVImage& styled) const;
+    // A picture after the cells that a duplicate's layer shows: the layer takes the model's
+    // picture again, cut by its crop frame, at the layer's size, with the cell style. FALSE when
+    // it has no such layer.
+    BOOL RefreshPictureAfterCells(int index);
     // The prepared pictures laid into cell `cell` (its layer made or replaced) and composed.
     BOOL PlaceCell(int cell, const RECT& rect, CZVImage& unstyled, CZVImage& styled, bool makeCurrent);
     // A cell layer not rendered yet: nothing drawn, nothing hit.

@@ -291,20 +291,18 @@ BOOL CCombineView::PlaceCell(int cell, const RECT& rect, CZVImage& unstyled, CZV
 BOOL CCombineView::SetSelectedLayerImage(const CZVImage& picture)
 {
     const int layer = CurrentCellLayer();
-    if (!m_host || layer < 1 || layer > GetCellCount() || !picture.IsValid())
+    if (!m_host || layer < 1 || !picture.IsValid())
         return FALSE;
-    // The picture goes into the model, whose render of it the cell then shows: the cell keeps
-    // showing the model's picture.
+    // The picture goes into the model, whose render of it the cell (or the duplicate after the
+    // cells) then shows: the layer keeps showing the model's picture.
     CPagesManage& model = m_host->Model();
+    if (layer > model.GetPictureCount())
+        return FALSE;
     model.SetCurrentIndex(layer - 1);
     if (!model.SetCurrentImage(picture, false))
         return FALSE;
     model.FitPictureToSlot(layer - 1, true);
-    model.QueuePicture(layer - 1);
-    StartResultTimer();
-    m_host->ShowInImageBar(layer - 1);
-    m_host->DropSourceThumbnail(layer - 1);
-    MarkModified();
+    CurrentPictureChanged(layer - 1);
     return TRUE;
 }
 
@@ -394,37 +392,59 @@ const CZVImage& CCombineView::Composite()
     return doc.composite;
 }
 
-CCombineView::PlaceholdersLeftOut::PlaceholdersLeftOut(CCombineView& view) : m_view(view)
+CCombineView::PlaceholdersLeftOut::PlaceholdersLeftOut(CCombineView& view, bool takenOut) : m_view(view)
 {
     if (!view.m_host)
         return;
     CPagesManage& model = view.m_host->Model();
     const int cells = view.GetCellCount();
     CDocumentLockScope hold(view.doc.lock);
-    for (CLayerInfo& layer : view.doc.layers.layers) {
+    CLayeredManage& layers = view.doc.layers;
+    for (CLayerInfo& layer : layers.layers) {
         PagePicture picture;
         if (layer.id < 1 || layer.id > cells || layer.type != LAYER_SLOT_PICTURE || !layer.visible ||
             !model.GetPicture(layer.id - 1, picture) || picture.hasPicture)
             continue;
-        layer.visible = 0;
         m_hidden.push_back(layer.id);
     }
+    if (!takenOut) {
+        for (int id : m_hidden)
+            layers.GetLayer(id)->visible = 0;
+        return;
+    }
+    m_current = layers.currentId;
+    m_currentType = layers.currentType;
+    // From the last down, so that the ids of those still to go stay as they were.
+    for (auto id = m_hidden.rbegin(); id != m_hidden.rend(); ++id) {
+        m_taken.emplace_back(*id, std::move(*layers.GetLayer(*id)));
+        layers.DeleteLayer(*id);
+    }
+    std::reverse(m_taken.begin(), m_taken.end());
+    m_hidden.clear();
 }
 
 CCombineView::PlaceholdersLeftOut::~PlaceholdersLeftOut()
 {
     CDocumentLockScope hold(m_view.doc.lock);
+    CLayeredManage& layers = m_view.doc.layers;
     for (int id : m_hidden)
-        if (CLayerInfo* layer = m_view.doc.layers.GetLayer(id))
+        if (CLayerInfo* layer = layers.GetLayer(id))
             layer->visible = 1;
+    if (m_taken.empty())
+        return;
+    for (auto& [id, layer] : m_taken)
+        layers.InsertLayerAt(id, std::move(layer));
+    layers.currentId = m_current;
+    layers.currentType = m_currentType;
 }
 
 BOOL CCombineView::RefreshPictureAfterCells(int index)
 {
     if (!m_host || index < GetCellCount())
         return FALSE;
-    PagePicture picture;
-    if (!m_host->Model().GetPicture(index, picture) || !picture.image || !picture.image->IsValid())
+    // The picture as its crop frame cuts it, as a cell would show it.
+    CZVImage cut;
+    if (!m_host->Model().RenderPicture(index, cut) || !cut.IsValid())
         return FALSE;
     {
         CDocumentLockScope hold(doc.lock);
@@ -432,7 +452,7 @@ BOOL CCombineView::RefreshPictureAfterCells(int index)
         if (!layer || layer->type != LAYER_SLOT_PICTURE || !layer->displayed.IsValid())
             return FALSE;
         CZVImage unstyled, styled;
-        if (!StretchToCell(*picture.image, long(layer->displayed.GetWidth()), long(layer->displayed.GetHeight()), unstyled) ||
+        if (!StretchToCell(cut, long(layer->displayed.GetWidth()), long(layer->displayed.GetHeight()), unstyled) ||
             !StyleCellPicture(unstyled, m_style, styled))
             return FALSE;
         const DWORD delay = layer->displayed.GetFrameDelay();
@@ -445,6 +465,25 @@ BOOL CCombineView::RefreshPictureAfterCells(int index)
     }
     Recomposed();
     return TRUE;
+}
+
+void CCombineView::PictureChanged(int index)
+{
+    if (!m_host || RefreshPictureAfterCells(index))
+        return;
+    m_host->Model().QueuePicture(index);
+    StartResultTimer();
+}
+
+void CCombineView::CurrentPictureChanged(int index)
+{
+    if (!m_host)
+        return;
+    PictureChanged(index);
+    m_host->ShowInImageBar(index);
+    m_host->DropSourceThumbnail(index);
+    m_host->RefreshSourceList();
+    m_host->SetModified();
 }
 
 BOOL CCombineView::PrintedPicture(CZVImage& picture)

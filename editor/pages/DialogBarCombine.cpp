@@ -154,13 +154,14 @@ bool CCombineSettingsBar::RefreshLayout()
 void CCombineSettingsBar::ShowNumbers(std::initializer_list<NumberBox> boxes)
 {
     for (const NumberBox& n : boxes) {
-        const bool emptied = Emptied(n.id);
-        // An emptied box the user is still typing in waits for its own settle, whatever other
-        // box or bar settles meanwhile: a value put in now would sit before the caret and the
-        // next keys would go in front of it (20 and a typed 2 made 220).
-        if (emptied && StillTyping(n.id))
+        // A box the user is still typing in keeps what was typed until its own settle, whatever
+        // other box or bar settles meanwhile: a value put in now (the typed one cut to its range,
+        // or one in an emptied box) would take the next keys' place or sit before them (54 and
+        // 30 typed after it made 200, then 0; 20 and a typed 2 made 220). The settle shows the
+        // value in force.
+        if (StillTyping(n.id))
             continue;
-        if (emptied || ReadNumber(n.id) != n.value || GetFocus() != GetDlgItem(n.id))
+        if (Emptied(n.id) || ReadNumber(n.id) != n.value || GetFocus() != GetDlgItem(n.id))
             SetDlgItemInt(n.id, UINT(n.value), FALSE);
     }
 }

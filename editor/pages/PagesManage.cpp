@@ -656,12 +656,12 @@ void CPagesManage::AddGridCell(int32_t cellWidth, int32_t cellHeight, int32_t ma
     m_template.Lock().AddGridSlot(cellWidth, cellHeight, margin, columns, index);
 }
 
-void CPagesManage::LayGrid(int32_t cellWidth, int32_t cellHeight, int32_t margin, int32_t columns, int32_t cells)
+void CPagesManage::LayGrid(const std::vector<RECT>& cells)
 {
     auto slots = m_template.Lock();
     slots.ClearSlots();
-    for (int32_t i = 0; i < cells; ++i)
-        slots.AddGridSlot(cellWidth, cellHeight, margin, columns, i);
+    for (const RECT& cell : cells)
+        slots.AddRectSlot(cell);
 }
 
 // Jobs and the worker.

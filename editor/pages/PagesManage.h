@@ -136,6 +136,8 @@ public:
     // The current picture cut by its whole crop frame (a turned frame cuts a turned region),
     // scaled to its slot's box; synchronous.
     bool RenderCurrentPicture(CZVImage& out);
+    // The same for picture i (past the slots: not scaled).
+    bool RenderPicture(int index, CZVImage& out);
 
     // The clipboard, opened for the window. A copy fails when the clipboard refuses a format.
     bool CopyCurrentToClipboard(HWND window);
@@ -146,10 +148,10 @@ public:
     bool ReadTemplate(const wchar_t* path);
     // Cell index of a grid (the combiner's layout), appended to the template's slots.
     void AddGridCell(int32_t cellWidth, int32_t cellHeight, int32_t margin, int32_t columns, int32_t index);
-    // The slots replaced by a grid of `cells` cells in one hold of the template's lock: a worker
+    // The slots replaced by the grid's cells in one hold of the template's lock: a worker
     // rendering meanwhile finds the old grid or the new one, never a part of it (its result for a
     // slot it does not find would be dropped).
-    void LayGrid(int32_t cellWidth, int32_t cellHeight, int32_t margin, int32_t columns, int32_t cells);
+    void LayGrid(const std::vector<RECT>& cells);
     bool FitPictureToSlot(int index, bool withSlot);
     void FitAllPictures();
 

@@ -214,7 +214,11 @@ bool CPagesManage::PostPlaceholderResult(const CZVImage& image, int slot)
 
 bool CPagesManage::RenderCurrentPicture(CZVImage& out)
 {
-    const int current = m_current;
+    return RenderPicture(m_current, out);
+}
+
+bool CPagesManage::RenderPicture(int current, CZVImage& out)
+{
     std::shared_ptr<const CKQImageFile> image;
     CRotateTracker frame;
     RECT cropArea;

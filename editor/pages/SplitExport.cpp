@@ -494,10 +494,12 @@ std::wstring SplitExporter::CropTarget(const std::wstring& folder, const std::ws
     const std::wstring plain = folder + L"\\" + title + L"." + extension;
     if (!Taken(plain, m_claimed))
         return plain;
+    const bool original = m_originals.count(LowerKey(plain)) != 0;
     SplitExportHost::Answer answer = m_silentAnswer;
-    if (askBeforeOverwriting) {
+    // A silent overwrite never reaches a picture the export reads: for it the question comes back.
+    if (askBeforeOverwriting || (original && answer == SplitExportHost::kOverwrite)) {
         bool dontAsk = false;
-        answer = m_host.AskOverwrite(plain, m_originals.count(LowerKey(plain)) != 0, &dontAsk);
+        answer = m_host.AskOverwrite(plain, original, &dontAsk);
         if (answer == SplitExportHost::kCancel) {
             cancel = true;
             return std::wstring();

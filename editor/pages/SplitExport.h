@@ -105,7 +105,8 @@ public:
     explicit SplitExporter(SplitExportHost& host) : m_host(host) {}
     SplitExportResult Export(const SplitExportSource& source, const SplitExportOptions& options);
 
-    // The overwrite question's "Do not ask me again." holds for the exporter's life.
+    // The overwrite question's "Do not ask me again." holds for the exporter's life, except over a
+    // picture the export reads: that file is always asked about.
     bool askBeforeOverwriting = true;
     // Encoding threads: 0 the machine's (at most 8), 1 encodes on the calling thread.
     int threads = 0;

@@ -131,7 +131,7 @@ BOOL CSplitView::OpenPicture(const wchar_t* path, std::unique_ptr<ReadPicture> r
             m_host->TellNotLoaded(path);
         return FALSE;
     }
-    picturePath = path;
+    picturePath = pictureOrigin = path;
     PictureChanged(true);
     return TRUE;
 }
@@ -144,6 +144,7 @@ BOOL CSplitView::SetImage(const CZVImage& image)
     if (!OpenImage(image))
         return FALSE;
     picturePath.Empty();
+    pictureOrigin.Empty();
     PictureChanged(true);
     return TRUE;
 }

@@ -81,6 +81,10 @@ public:
     CZVRectTracker cropTracker;
     CropMargins margins;
     CStringW picturePath;           // the file on screen; empty for a handed-over picture
+    // The file the picture on screen came from, also once it came back changed from another mode
+    // (then picturePath is empty: the screen is no longer the file). Its folder, title and type
+    // name the export's files, and its rows in the file list stand for the picture as shown.
+    CStringW pictureOrigin;
     bool croppedAfterMargins = false;   // the shown picture was cropped after its margins were taken
 
 protected:

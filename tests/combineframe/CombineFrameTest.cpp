@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,19 @@ std::wstring TextOf(CWnd& window)
     return text.GetString();
 }
 
+// Polls a state while the thread's messages wait (a render-done message must not lay the cells
+// in meanwhile).
+bool WaitUntil(const std::function<bool()>& done, DWORD milliseconds = 20000)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > milliseconds)
+            return false;
+        ::Sleep(5);
+    }
+    return true;
+}
+
 // The model's pictures: 'R' real, 'P' placeholder.
 std::string Kinds(CPagesManage& model)
 {
@@ -192,6 +206,14 @@ protected:
         if (frame.view.m_hWnd)
             frame.view.SendMessage(CCombineView::WM_COMBINE_RENDER_DONE);
         PumpPending();
+    }
+    // The middle of cell i (counted from 0) in the view's window.
+    static CPoint CellCentre(CMainFrameCombine& frame, int cell)
+    {
+        const RECT rect = frame.view.GetCellRect(cell);
+        const float zoom = frame.view.doc.zoom;
+        return CPoint(LONG(frame.view.doc.canvasRect.left + (rect.left + rect.right) / 2 * zoom),
+                      LONG(frame.view.doc.canvasRect.top + (rect.top + rect.bottom) / 2 * zoom));
     }
     static bool DrainQuit()
     {
@@ -574,16 +596,18 @@ TEST_F(CombineFrameTest, ReplaceDeleteAndTheImagePane)
     frame->RefreshImageBar();
     EXPECT_FALSE(shots.GetPicture().IsValid());
 
-    // Replace on cell 2 (layer 2).
+    // Replace on cell 2 (layer 2): a double click on it, after another picture was current.
     std::wstring chosen = red;
     frame->choosePictures = [&](std::vector<std::wstring>& paths, bool multiple) {
         EXPECT_FALSE(multiple);
         paths = {chosen};
         return true;
     };
+    frame->model.SetCurrentIndex(0);
     frame->SetSelectedLayer(2);
     frame->modified = 0;
-    frame->ReplaceCurrentPicture();
+    const CPoint cell2 = CellCentre(*frame, 1);
+    frame->view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell2.x, cell2.y));
     Settle(*frame);
     EXPECT_EQ(1, frame->model.GetCurrentIndex());
     EXPECT_EQ((std::vector<std::wstring>{L"Lakeside.jpg", L"red.png"}), Names(frame->model));
@@ -665,7 +689,23 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         return all;
     };
     const std::string before = "0 1 2 3 4 5 6 7 8 9 10 11", shown = "0 1 2 3 4 5 6 7 8";
-    enum Act { kCloseWithCell2, kCloseWithCell2ThenFlip, kCloseWithCanvas, kDuplicateDelete, kDuplicateCut, kDuplicateFlip };
+    // What changes a duplicate's picture shows on its layer at once, without a layout pass.
+    const std::string p0AsDuplicate = "0 1 2 3 4 5 6 7 8 0 9 10 11";
+    enum Act {
+        kCloseWithCell2,
+        kCloseWithCell2ThenFlip,
+        kCloseWithCanvas,
+        kDuplicateDelete,
+        kDuplicateCut,
+        kDuplicateFlip,
+        kDuplicateCanvasReplace,
+        kDuplicatePaneReplace,
+        kDuplicateCosmetBack,
+        kDuplicateEffectBack,
+        kDuplicateCropDrag,
+        kListPastCellsPaneReplace,
+        kDuplicateDuringAPass,
+    };
     const struct {
         const char* what;
         Act act;
@@ -678,7 +718,19 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         {"Delete on a duplicate", kDuplicateDelete, before, shown},
         {"Cut on a duplicate", kDuplicateCut, before, shown},
         {"Flip on a duplicate", kDuplicateFlip, "0 1 2 3 4 5 6 7 8 1~ 9 10 11", shown + " 1~"},
+        {"canvas double click on a duplicate, p0 chosen", kDuplicateCanvasReplace, p0AsDuplicate, shown + " 0"},
+        {"image pane double click on a duplicate, p0 chosen", kDuplicatePaneReplace, p0AsDuplicate, shown + " 0"},
+        {"a duplicate handed to the cosmetics, p0 back", kDuplicateCosmetBack, p0AsDuplicate, shown + " 0"},
+        {"a duplicate handed to the effects, p0 back", kDuplicateEffectBack, p0AsDuplicate, shown + " 0"},
+        // The frame dragged onto the black right half: the duplicate shows the black cut.
+        {"a duplicate's crop frame dragged", kDuplicateCropDrag, "0 1 2 3 4 5 6 7 8 1 9 10 11", shown + " ?"},
+        {"list click on picture 11, image pane double click, p0 chosen", kListPastCellsPaneReplace,
+         "0 1 2 3 4 5 6 7 8 9 10 0", shown},
+        // Cell 1 in, the others still on their way: the copy goes after the cells all the same.
+        {"Duplicate while a pass lays the cells in", kDuplicateDuringAPass, p0AsDuplicate, shown + " 0"},
     };
+    CZVImage p0;
+    ASSERT_TRUE(p0.LoadFile(files[0].c_str()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const std::wstring& file : files)
@@ -692,7 +744,25 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         ASSERT_EQ(9, frame->view.GetCellCount());
         ASSERT_EQ(before, pictures(frame->model));
         ASSERT_EQ(shown, cells(frame->view));
-        if (c.act == kCloseWithCell2 || c.act == kCloseWithCell2ThenFlip || c.act == kCloseWithCanvas) {
+        frame->choosePictures = [&](std::vector<std::wstring>& paths, bool) {
+            paths = {files[0]};
+            return true;
+        };
+        CZVShotsCtrl& pane = frame->imageBar.m_wndShots;
+        if (c.act == kDuplicateDuringAPass) {
+            // A full pass whose results wait, the first cell laid in by hand.
+            frame->ApplyLayout();
+            ASSERT_TRUE(WaitUntil([&] { return !frame->model.IsRendering(); }));
+            ASSERT_EQ(1u, frame->view.doc.layers.layers.size());
+            ASSERT_TRUE(frame->view.LayInCell(p0, 0, true));
+            frame->SetSelectedLayer(1);
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+        } else if (c.act == kListPastCellsPaneReplace) {
+            ASSERT_NE(nullptr, frame->GetSourceList());
+            frame->GetSourceList()->OnItemClicked(11);
+            pane.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+            EXPECT_EQ(11, frame->model.GetCurrentIndex());
+        } else if (c.act == kCloseWithCell2 || c.act == kCloseWithCell2ThenFlip || c.act == kCloseWithCanvas) {
             frame->SetSelectedLayer(c.act == kCloseWithCanvas ? 0 : 2);
             ASSERT_NE(nullptr, frame->GetSourceList());
             g_answers = {IDYES};
@@ -709,21 +779,55 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             Settle(*frame);
             ASSERT_EQ(11, int(frame->view.doc.layers.layers.size()));
             frame->SetSelectedLayer(4);   // another cell chosen meanwhile
-            const RECT cell = frame->view.GetCellRect(1);
-            const float zoom = frame->view.doc.zoom;
-            const CPoint at(LONG(frame->view.doc.canvasRect.left + (cell.left + cell.right) / 2 * zoom),
-                            LONG(frame->view.doc.canvasRect.top + (cell.top + cell.bottom) / 2 * zoom));
+            const CPoint at = CellCentre(*frame, 1);
             ASSERT_EQ(10, frame->view.HitTestCell(at.x, at.y)) << "the duplicate lies over its cell";
             frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
             frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
             ASSERT_EQ(10, frame->view.doc.layers.currentId);
             EXPECT_EQ(9, frame->model.GetCurrentIndex());
-            if (c.act == kDuplicateDelete)
+            switch (c.act) {
+            case kDuplicateDelete:
                 frame->view.SendMessage(WM_COMMAND, ID_LAYER_DELETE);
-            else if (c.act == kDuplicateCut)
+                break;
+            case kDuplicateCut:
                 frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION);
-            else
+                break;
+            case kDuplicateCanvasReplace:
+                frame->view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+                break;
+            case kDuplicatePaneReplace:
+                pane.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+                break;
+            case kDuplicateCosmetBack:
+            case kDuplicateEffectBack: {
+                const ModeKind mode = c.act == kDuplicateCosmetBack ? ModeKind::Cosmet : ModeKind::Effect;
+                ASSERT_TRUE(frame->HandPictureTo(mode));
+                frame->modified = 0;
+                modeframe::HandBack(mode, mode == ModeKind::Cosmet ? kCombineToCosmet : kCombineToEffect, &p0, nullptr);
+                EXPECT_EQ(1, frame->modified);
+                break;
+            }
+            case kDuplicateCropDrag: {
+                // The frame as a drag leaves it, over the right half of the pane's picture.
+                const RECT fitted = pane.GetLayout().fitted;
+                const LONG middle = (fitted.left + fitted.right) / 2;
+                CRotateTracker dragged = pane.GetFrame();
+                const POINT corners[5] = {{middle + 2, fitted.top},
+                                          {fitted.right, fitted.top},
+                                          {fitted.right, fitted.bottom},
+                                          {middle + 2, fitted.bottom},
+                                          {(middle + fitted.right) / 2, fitted.top - dragged.rotateGap}};
+                dragged.SetPoints(corners);
+                pane.SetFrame(dragged);
+                pane.ApplyFrame();
+                break;
+            }
+            default:
                 frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+                break;
+            }
+            // Shown at once, before any pass lays the cells out again.
+            EXPECT_EQ(c.cells, cells(frame->view));
         }
         Settle(*frame);
         EXPECT_EQ(c.pictures, pictures(frame->model));

@@ -295,6 +295,37 @@ TEST_F(CombineBarTest, AnEmptiedBoxWaitsUntilItSettlesAndTakesTypingKeyByKey)
         EXPECT_EQ(Record().*b.field, b.after);
         EXPECT_TRUE(SameRecord(frame->advanced.Settings(), Record()));
     }
+    // On a fixed canvas, 30 typed after a margin of 54 stays as typed, "5430", until it settles:
+    // the margin cut to its range was not put under the caret for the 0 to replace. Typed over
+    // it, 30 holds, and the cells fill the preset's canvas exactly.
+    ::SendDlgItemMessageW(Bar(), IDC_COMBINE_CANVAS_PRESET, CB_SETCURSEL, kCanvas1280, 0);
+    Select(IDC_COMBINE_SIZE_MODE, kSizeFixedCanvas);
+    Command(IDC_COMBINE_GRID3, BN_CLICKED);
+    const struct {
+        int from, to;   // the selection typed over
+        const wchar_t* typed;
+        int margin;
+    } typings[] = {{2, 2, L"5430", 200}, {0, -1, L"30", 30}};
+    for (const auto& t : typings) {
+        SCOPED_TRACE(testing::Message() << t.margin);
+        Type(Bar(), IDC_COMBINE_MARGIN, L"54");
+        ASSERT_EQ(Record().margin, 54);
+        const HWND box = ::GetDlgItem(Bar(), IDC_COMBINE_MARGIN);
+        auto* edit = DYNAMIC_DOWNCAST(CKQNumEdit, CWnd::FromHandlePermanent(box));
+        ASSERT_NE(edit, nullptr);
+        ::SetFocus(box);
+        ::SendMessageW(box, EM_SETSEL, WPARAM(t.from), LPARAM(t.to));
+        for (const wchar_t* key = L"30"; *key; ++key)
+            ::SendMessageW(box, WM_CHAR, *key, 0);
+        EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_MARGIN), t.typed);
+        ASSERT_TRUE(PumpUntil([&] { return !edit->IsSettling(); }));
+        PumpPending();
+        EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_MARGIN), std::to_wstring(t.margin));
+        EXPECT_EQ(Record().margin, t.margin);
+    }
+    EXPECT_EQ(CanvasOf(Record()).width, 1280);
+    EXPECT_EQ(CanvasOf(Record()).height, 720);
+    Select(IDC_COMBINE_SIZE_MODE, kSizeReference);
     // The rows box takes at most what the budget allows beside the columns (36 cells of
     // 1000 x 1000 with a margin of 0; 6 columns: 6 rows).
     Type(Bar(), IDC_COMBINE_MARGIN, L"0");
@@ -332,10 +363,11 @@ TEST_F(CombineBarTest, CustomCanvasFromTheDialogAndCancelChangesNothing)
     });
     Select(IDC_COMBINE_CANVAS_PRESET, kCanvasCustom);
     EXPECT_TRUE(DialogActDone());
-    // The cells share the 1654 × 2338 canvas; the pass then keeps the grid's own canvas.
+    // The cells share the 1654 × 2338 canvas, which keeps its size: the pixels whole cells
+    // leave go to the outer margins.
     EXPECT_EQ(Record().cellWidth, (1654 - 4 * 20) / 3);
     EXPECT_EQ(Record().cellHeight, (2338 - 4 * 20) / 3);
-    EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_SIZE_TEXT), L"Canvas size 1652\u00D72336");
+    EXPECT_EQ(ItemText(Bar(), IDC_COMBINE_SIZE_TEXT), L"Canvas size 1654\u00D72338");
     EXPECT_EQ(frame->view.GetCanvasColor().rgbReserved, 0);
     EXPECT_TRUE(SameRecord(peer.last, Record()));
 }

@@ -366,6 +366,12 @@ TEST_F(CombineCommandsTest, PlaceholderCellsStayOutOfWhatLeavesTheView)
     reopened.viewRect = view.doc.viewRect;
     reopened.zoom = 1.0f;
     ASSERT_TRUE(reopened.LoadProjectArchive(project.c_str()));
+    // The project holds the canvas and the four pictures: no empty cell, hidden or not.
+    EXPECT_EQ(5u, reopened.layers.layers.size());
+    for (const CLayerInfo& layer : reopened.layers.layers)
+        EXPECT_TRUE(layer.visible) << layer.id;
+    // The view has its layers back.
+    EXPECT_EQ(10u, view.doc.layers.layers.size());
     CZVImage flat;
     ASSERT_TRUE(reopened.RenderPreview(flat));
     check(flat, 0, "project");

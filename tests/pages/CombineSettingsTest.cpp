@@ -1,6 +1,7 @@
 // The combiner's grid rules: the canvas and its cells, each edit's clamp, the fixed-canvas
 // presets, the caps of the image library and the stored profile.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include "CombineSettings.h"
@@ -63,9 +64,27 @@ TEST(CombineSettingsTest, FixedCanvasCells)
         EXPECT_EQ(s.fixedCanvas, 1);
         EXPECT_EQ(s.cellWidth, c.width) << c.preset;
         EXPECT_EQ(s.cellHeight, c.height) << c.preset;
-        if (c.limit > 0)
+        if (c.limit > 0) {
             EXPECT_EQ(s.cellLimit, c.limit);
+            continue;
+        }
+        // The canvas is the preset's: what whole cells leave over widens the outer margins,
+        // half before the first cell, the rest after the last (1280 x 720 was 1278 x 720).
+        const SIZE preset = CanvasPresetSize(s, c.preset);
+        EXPECT_EQ(CanvasOf(s).width, preset.cx) << c.preset;
+        EXPECT_EQ(CanvasOf(s).height, preset.cy) << c.preset;
+        const RECT first = CombineCellRect(s, 0), last = CombineCellRect(s, c.rows * c.columns - 1);
+        EXPECT_LE(std::abs((preset.cx - last.right) - first.left), 1) << c.preset;
+        EXPECT_LE(std::abs((preset.cy - last.bottom) - first.top), 1) << c.preset;
+        EXPECT_GE(first.left, c.margin);
+        // An edit of the cells themselves gives up the canvas's size again.
+        EXPECT_EQ(CanvasOf(WithCellWidth(s, s.cellWidth)).width,
+                  (int64_t(s.cellWidth) + c.margin) * c.columns + c.margin);
     }
+    // Turned on its side, the canvas keeps its size.
+    CombineSettings fixed = WithSizeMode(Initial(), kSizeFixedCanvas, 0, kCanvas1280, SIZE{0, 0});
+    EXPECT_EQ(CanvasOf(Rotated(fixed)).width, 720);
+    EXPECT_EQ(CanvasOf(Rotated(fixed)).height, 1280);
     // A margin wider than the canvas leaves one row and one column.
     CombineSettings wide = Initial();
     wide.margin = 200;

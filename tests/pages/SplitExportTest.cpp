@@ -284,6 +284,27 @@ TEST(SplitExportTest, OverwriteQuestion)
         EXPECT_EQ(std::vector<std::wstring>{own.source.shownPath}, own.host.asked);
         EXPECT_EQ(std::vector<bool>{true}, own.host.originals);
     }
+    // "Overwrite" with "Do not ask me again." in out\, then a crop into the pictures' own folder
+    // with the dialog's defaults: the question comes back for the photo, which keeps its bytes.
+    {
+        SplitRun silent;
+        silent.Show(L"S.png", 200, 100, 1, 1);
+        silent.source.splitMode = false;
+        silent.source.margins = MarginsOfRect(RECT{20, 10, 180, 90}, 200, 100);
+        CreateDirectoryW(silent.temp.At(L"out").c_str(), nullptr);
+        ASSERT_TRUE(TempFolder::Put(silent.temp.At(L"out\\S.png"), "old"));
+        silent.host.answers = {SplitExportHost::kOverwrite, SplitExportHost::kNewName};
+        silent.host.dontAskAfter = 0;
+        silent.Run();
+        const std::string photo = TempFolder::Get(silent.source.shownPath);
+        silent.options.folder = silent.temp.At(L"");
+        const SplitExportResult result = silent.Run();
+        EXPECT_EQ((std::vector<std::wstring>{silent.temp.At(L"out\\S.png"), silent.source.shownPath}),
+                  silent.host.asked);
+        EXPECT_EQ((std::vector<bool>{false, true}), silent.host.originals);
+        EXPECT_EQ(photo, TempFolder::Get(silent.source.shownPath));
+        EXPECT_EQ(std::vector<std::wstring>{silent.temp.At(L"S" + stamp + L".png")}, result.written);
+    }
     // "Do not ask me again." holds for the exporter's later exports too.
     SplitRun run;
     run.Show(L"S.png", 200, 100, 1, 1);

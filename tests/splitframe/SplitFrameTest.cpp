@@ -668,6 +668,10 @@ TEST_F(SplitFrameTest, ExportDialogTypesQualityStepsAndFolder)
     CString item;
     dialog.m_typeCombo.GetLBText(0, item);
     EXPECT_EQ(std::wstring(TranslateString(L"Qriginal Format")), std::wstring(item));
+    // In English the item reads as a word.
+    ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"English.txt").c_str()));
+    EXPECT_EQ(std::wstring(L"Original Format"), std::wstring(TranslateString(L"Qriginal Format")));
+    LoadCurrentLanguage();
     const struct {
         int item;
         int code;
@@ -798,6 +802,18 @@ TEST_F(SplitFrameTest, ExportWritesThePiecesAndCancelWritesNothing)
     const std::wstring crop = frame->writtenFiles[0];
     EXPECT_EQ(temp.At(L"lake_"), crop.substr(0, temp.At(L"lake_").size()));
     EXPECT_EQ(L".png", crop.substr(crop.size() - 4));
+    // One file is said in the singular, and the info pane holds the export's longest words whole.
+    CBCGPBaseRibbonElement* info = frame->statusBar.FindElement(ID_STATUS_INFO);
+    ASSERT_NE(nullptr, info);
+    EXPECT_EQ(std::wstring(TranslateString(L"1 file was written.")), std::wstring(info->GetText()));
+    {
+        CClientDC dc(&frame->statusBar);
+        CFont* old = dc.SelectObject(&globalData.fontRegular);
+        CString longest;
+        longest.Format(TranslateString(L"Export cancelled: %d files were written."), 144);
+        EXPECT_GE(info->GetRect().Width(), dc.GetTextExtent(longest).cx);
+        dc.SelectObject(old);
+    }
 
     // Columns typed and Export pressed before they settled: the pieces are of the typed grid.
     frame->splitBar.EnterSplitMode();
@@ -827,25 +843,43 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
     EXPECT_EQ(200, frame->splitBar.m_pictureWidth);
 
-    // b handed back changed from another mode: its row stands for the picture as shown, and the
-    // export cuts that, not the file on disk.
+    // b handed back changed from another mode (Crop, Editor, a flip, close): the picture keeps
+    // b as its origin. The export with the dialog's defaults writes into b's folder under b's
+    // names and type, cut from the picture as shown; a's pieces once, from its file.
     CZVImage changed;
     changed.Create(160, 80, 24);
     frame->TakeHandedBack(changed);
-    EXPECT_TRUE(frame->view.picturePath.IsEmpty());
-    EXPECT_EQ((std::vector<std::wstring>{a, L""}), frame->listBar.Files());
-    const std::wstring out = temp.At(L"out");
-    ExportInto(*frame, out);
+    EXPECT_TRUE(frame->view.picturePath.IsEmpty()) << "the screen is no longer the file";
+    EXPECT_EQ((std::vector<std::wstring>{a, b}), frame->listBar.Files());
+    std::wstring asked;
+    frame->openFolder = [](const std::wstring&) {};
+    frame->runExportDialog = [&](CDlgSplitExport& dialog) {
+        asked = dialog.m_sourcePath;
+        dialog.m_openFolder = FALSE;
+        return INT_PTR(IDOK);
+    };
     ASSERT_TRUE(frame->SavePieces());
-    // The shown picture's pieces were written; nothing was cut from b's file.
-    EXPECT_FALSE(frame->writtenFiles.empty());
-    for (const std::wstring& written : frame->writtenFiles)
-        EXPECT_EQ(std::wstring::npos, written.find(L"\\b_")) << "the file on disk was cut";
+    EXPECT_EQ(b, asked);
+    const int rows = frame->splitBar.m_rows, columns = frame->splitBar.m_columns;
+    wchar_t grid[32];
+    swprintf(grid, 32, L"_%d\u00D7%d", rows, columns);
+    ASSERT_EQ(size_t(rows * columns), frame->writtenFiles.size());
+    EXPECT_EQ(temp.At(L"b") + grid + L"\\b_1_1.png", frame->writtenFiles.front());
+    CZVImage piece;
+    ASSERT_TRUE(piece.LoadFile(frame->writtenFiles.front().c_str()));
+    EXPECT_EQ(DWORD(160 / columns), piece.GetWidth()) << "cut from the picture as shown";
+    EXPECT_EQ(DWORD(80 / rows), piece.GetHeight());
+    // One folder of pieces for each listed file, none for the folder-less "Untitled".
+    std::string folders;
     WIN32_FIND_DATAW found;
-    const HANDLE fromB = ::FindFirstFileW((out + L"\\b_*").c_str(), &found);
-    EXPECT_EQ(INVALID_HANDLE_VALUE, fromB);
-    if (fromB != INVALID_HANDLE_VALUE)
-        ::FindClose(fromB);
+    const HANDLE each = ::FindFirstFileW(temp.At(L"*_*").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, each);
+    do
+        folders += char(found.cFileName[0]);
+    while (::FindNextFileW(each, &found));
+    ::FindClose(each);
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ("ab", folders);
     frame->listBar.m_wndList.SetItemText(1, 1, b.c_str());
     frame->ShowListedPicture(b.c_str());
     EXPECT_EQ(200, frame->splitBar.m_pictureWidth);
