@@ -103,11 +103,6 @@ std::wstring LastFolderOf(const std::wstring& path)
     return folder;
 }
 
-bool CombineAsksBeforeClose(bool modified, bool hasRealPicture)
-{
-    return modified && hasRealPicture;
-}
-
 IMPLEMENT_DYNAMIC(CMainFrameCombine, CModeFrame)
 
 CMainFrameCombine::CMainFrameCombine() : CModeFrame(ModeKind::Combine, kStartPageToCombine)
@@ -184,8 +179,12 @@ int CMainFrameCombine::OnCreate(LPCREATESTRUCT lpCreateStruct)
 LRESULT CMainFrameCombine::OnFirstLayout(WPARAM, LPARAM)
 {
     picturesFollow = false;
-    if (basicBar.m_fullPasses == 0)
+    if (basicBar.m_fullPasses == 0) {
+        // The stored grid of a frame that was given nothing is no change either.
+        const int32_t changed = modified;
         basicBar.ApplyLayout();
+        modified = changed;
+    }
     // Without a pass under way no render ends to show the folders.
     if (basicBar.m_fullPasses == 0)
         PassShown();
@@ -609,11 +608,18 @@ void CMainFrameCombine::AddPictureFiles(const std::vector<std::wstring>& paths)
     if (paths.empty())
         return;
     std::vector<std::wstring> failed;
-    if (AppendFiles(paths, failed) > 0) {
-        modified = 1;
-        ApplyLayout();
-    }
+    if (AppendFiles(paths, failed) > 0)
+        LayOutArrival();
     NoteUndecodable(failed);
+}
+
+void CMainFrameCombine::LayOutArrival()
+{
+    // The passes mark the combination as the bars' changes do; pictures coming in are no change.
+    const int32_t changed = modified;
+    arrived = 1;
+    ApplyLayout();
+    modified = changed;
 }
 
 int CMainFrameCombine::AddSourceFiles(const std::vector<std::wstring>& paths)
@@ -786,8 +792,7 @@ bool CMainFrameCombine::TakeHandedOver(const CZVImage* picture)
         return true;
     if (!picture->IsValid() || !model.AddImage(*picture, false, nullptr))
         return false;
-    modified = 1;
-    ApplyLayout();
+    LayOutArrival();
     return true;
 }
 
@@ -828,8 +833,7 @@ bool CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int 
     }
     basicBar.TakeSettings(s);
     basicBar.SyncAdvancedBar();
-    modified = 1;
-    ApplyLayout();
+    LayOutArrival();
     return true;
 }
 
@@ -837,7 +841,7 @@ bool CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int 
 
 bool CMainFrameCombine::AskSaveBeforeClose()
 {
-    if (IsClosing() || !CombineAsksBeforeClose(modified != 0, HasRealPicture()))
+    if (IsClosing() || !AsksAboutWork(modified != 0, arrived != 0) || !HasRealPicture())
         return true;
     // Only a combination that was written lets the frame go.
     return modeframe::AskToSave([this] { return OnFileSave(); });

@@ -32,10 +32,6 @@
 // backslash, trailing backslashes removed; empty when the path has none.
 std::wstring LastFolderOf(const std::wstring& path);
 
-// Whether closing asks about unsaved work: a changed combination that holds a real picture,
-// whoever opened the frame.
-bool CombineAsksBeforeClose(bool modified, bool hasRealPicture);
-
 class CMainFrameCombine : public CModeFrame,
                           public IPageModeHost,
                           public ICombineViewHost,
@@ -169,7 +165,10 @@ public:
     CKQToolbar toolBar;
     CKQRibbonBar ribbon;
     CPagesManage model;
+    // A change by the user not yet saved; the pictures that came in (the command line's, the
+    // splitter's pieces, a hand-over) not yet saved. Closing asks by CModeFrame::AsksAboutWork.
     int32_t modified = 0;
+    int32_t arrived = 0;
     std::wstring documentPath;
     // Set before the window is made when pictures come at once (the command line's, a hand-over):
     // their pass is the first layout, with the grid they need, instead of the stored grid laid
@@ -232,6 +231,9 @@ private:
     // Every placeholder among the model's first count pictures removed.
     void DropPlaceholders(int count);
     void NoteUndecodable(const std::vector<std::wstring>& failed);
+    // The layout pictures that came in need: the modified flag stays as it was, they are marked
+    // arrived.
+    void LayOutArrival();
     void StopWorkers();
     bool CommandEnabled(UINT id);
     bool SaveCombination(bool saveAs);

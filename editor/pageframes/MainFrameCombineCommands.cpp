@@ -106,7 +106,8 @@ CombineCommandState CMainFrameCombine::CommandState(UINT id)
     s.opener = openerCode;
     s.zoom = view.doc.zoom;
     s.fitZoom = id == ID_ZOOM_FIT ? view.doc.GetFitZoom() : view.doc.zoom;
-    s.modified = modified != 0;
+    // What came in can be saved as it is.
+    s.modified = modified != 0 || arrived != 0;
     s.clipboardHasPicture = id == ID_EDIT_PASTE_LAYER && ClipboardHasPicture();
     return s;
 }
@@ -167,6 +168,7 @@ bool CMainFrameCombine::SaveCombination(bool saveAs)
     if (!combine::Save(this, view, animationBar.IsAnimationMode(), saveAs, documentPath))
         return false;
     modified = 0;
+    arrived = 0;
     return true;
 }
 

@@ -133,7 +133,9 @@ std::wstring DefaultExportFolder(const std::wstring& shownPath)
         return folder;
     wchar_t userData[MAX_PATH] = {};
     GetKQFolder(userData, KQ_FOLDER_USERDATA, false);
-    return TrimSlashes(userData);
+    // Without a documents folder there is none: never the current folder or the drive's root.
+    folder = TrimSlashes(userData);
+    return IsFullPath(folder) ? folder : std::wstring();
 }
 
 std::wstring ResolveExportFolder(const std::wstring& folder, const std::wstring& shownPath)
@@ -142,6 +144,8 @@ std::wstring ResolveExportFolder(const std::wstring& folder, const std::wstring&
     if (IsFullPath(trimmed))
         return trimmed;
     const std::wstring base = DefaultExportFolder(shownPath);
+    if (base.empty())
+        return base;
     return trimmed.empty() ? base : base + L"\\" + trimmed;
 }
 
@@ -209,6 +213,9 @@ std::wstring SplitFailureMessage(const SplitExportResult& result)
             text += more;
         }
     };
+    if (result.noFolder)
+        text = std::wstring(TranslateString(L"Fail to save !")) + L"\n" +
+               TranslateString(L"Please choose a full folder path, such as D:\\Pictures.");
     section(L"These pictures could not be read:", result.unreadable);
     section(L"These files could not be written:", result.unwritten);
     return text;
@@ -383,6 +390,11 @@ SplitExportResult SplitExporter::Export(const SplitExportSource& source, const S
 {
     SplitExportResult result;
     result.folder = ResolveExportFolder(options.folder, source.shownPath);
+    if (result.folder.empty()) {
+        // No whole folder to write to: nothing is written anywhere else.
+        result.noFolder = true;
+        return result;
+    }
     std::vector<std::wstring> paths = source.listed;
     if (paths.empty())
         paths.push_back(source.shownPath);

@@ -49,10 +49,12 @@ struct SplitExportSource {
     std::vector<std::wstring> listed;   // the file list; empty: the shown picture alone
 };
 
-// The folder an export starts in: the shown file's folder, else the user data folder.
+// The folder an export starts in: the shown file's folder, else the user data folder; empty when
+// neither is a whole path (no documents folder).
 std::wstring DefaultExportFolder(const std::wstring& shownPath);
 // The folder the files go to: trailing backslashes dropped; an empty or relative folder is
-// taken below the default folder (never the drive's root by accident).
+// taken below the default folder (never the drive's root by accident); empty when there is no
+// default folder to take it under.
 std::wstring ResolveExportFolder(const std::wstring& folder, const std::wstring& shownPath);
 
 // One piece of a picture, rows first, counted from 0.
@@ -96,6 +98,7 @@ struct SplitExportResult {
     std::vector<std::wstring> unwritten;        // files and folders that could not be written
     std::wstring folder;                        // the output folder
     bool cancelled = false;
+    bool noFolder = false;                      // no whole output folder: nothing was written
 };
 // One message naming the failures, translated; empty when there were none.
 std::wstring SplitFailureMessage(const SplitExportResult& result);

@@ -447,7 +447,8 @@ TEST_F(CombineFrameTest, CommandLinePicturesFillTheFirstCells)
     ASSERT_NE(nullptr, frame);
     EXPECT_TRUE(toldOnce({L"broken.jpg", L"cut.jpg"})) << g_boxTexts.size();
     EXPECT_EQ(kCommandLineToCombine, frame->GetOpenerCode());
-    EXPECT_EQ(1, frame->modified);
+    EXPECT_EQ(0, frame->modified) << "pictures that come in are no change";
+    EXPECT_EQ(1, frame->arrived);
     EXPECT_EQ("RRRRPPPPP", Kinds(frame->model));
     EXPECT_EQ((std::vector<std::wstring>{L"Lakeside.jpg", L"Flowers.webp", L"side.jpg", L"Badge.png"}), Names(frame->model));
     PagePicture portrait;
@@ -839,33 +840,39 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
     }
 }
 
-// Opener x modified x real picture x answer x save result: the question, whether the frame goes,
-// the frame that comes next and the end of the program.
+// Opener x modified x arrived x real picture x answer x save result: the question, whether the
+// frame goes, the frame that comes next and the end of the program. Pictures that came in and
+// were not changed ask only in a frame the start page opened.
 TEST_F(CombineFrameTest, CloseTableByOpenerWorkAndAnswer)
 {
     const struct {
         int32_t opener;
         bool modified;
+        bool arrived;
         bool real;
         int answer;    // 0: no question expected
         bool saves;    // the save after Yes writes its file
         bool closes;
     } cases[] = {
-        {kStartPageToCombine, false, true, 0, false, true},
-        {kStartPageToCombine, true, false, 0, false, true},
-        {kStartPageToCombine, true, true, IDNO, false, true},
-        {kStartPageToCombine, true, true, IDCANCEL, false, false},
-        {kStartPageToCombine, true, true, IDYES, true, true},
-        {kStartPageToCombine, true, true, IDYES, false, false},
-        {kSplitToCombine, true, true, IDNO, false, true},
-        {kSplitToCombine, false, true, 0, false, true},
-        {kCommandLineToCombine, true, true, IDNO, false, true},
-        {kCommandLineToCombine, true, true, IDCANCEL, false, false},
-        {kCommandLineToCombine, true, false, 0, false, true},
+        {kStartPageToCombine, false, false, true, 0, false, true},
+        {kStartPageToCombine, true, false, false, 0, false, true},
+        {kStartPageToCombine, true, false, true, IDNO, false, true},
+        {kStartPageToCombine, true, false, true, IDCANCEL, false, false},
+        {kStartPageToCombine, true, false, true, IDYES, true, true},
+        {kStartPageToCombine, true, false, true, IDYES, false, false},
+        {kStartPageToCombine, false, true, true, IDNO, false, true},
+        {kSplitToCombine, true, false, true, IDNO, false, true},
+        {kSplitToCombine, false, false, true, 0, false, true},
+        {kSplitToCombine, false, true, true, 0, false, true},
+        {kCommandLineToCombine, true, false, true, IDNO, false, true},
+        {kCommandLineToCombine, true, true, true, IDCANCEL, false, false},
+        {kCommandLineToCombine, true, false, false, 0, false, true},
+        {kCommandLineToCombine, false, true, true, 0, false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "opener " << c.opener << " modified " << c.modified << " real " << c.real
-                                        << " answer " << c.answer << " saves " << c.saves);
+        SCOPED_TRACE(testing::Message() << "opener " << c.opener << " modified " << c.modified << " arrived "
+                                        << c.arrived << " real " << c.real << " answer " << c.answer << " saves "
+                                        << c.saves);
         TempFolder temp;
         if (c.opener == kSplitToCombine) {
             theApp.ShowSplitFrame();
@@ -880,6 +887,7 @@ TEST_F(CombineFrameTest, CloseTableByOpenerWorkAndAnswer)
         const HWND hwnd = frame->m_hWnd;
         frame->openerCode = c.opener;
         frame->modified = c.modified ? 1 : 0;
+        frame->arrived = c.arrived ? 1 : 0;
         // A save goes to the path kept, or fails on a folder that does not exist.
         frame->documentPath = c.saves ? temp.At(L"out.png") : temp.At(L"missing\\out.png");
         // Keep a pass running: closing must wait for it.
@@ -913,6 +921,82 @@ TEST_F(CombineFrameTest, CloseTableByOpenerWorkAndAnswer)
         }
         theApp.m_pCombineFrame = nullptr;
         PumpPending();
+    }
+}
+
+// Pictures that come in (the command line's, the splitter's pieces, a picture handed over) and the
+// layout they bring are no change: closed as they came, the frame asks nothing; a change by the
+// user (a flip, a settings bar's pass) asks, and only a save ends the mark.
+TEST_F(CombineFrameTest, PicturesThatCameInAskOnlyAfterAChange)
+{
+    enum class Route { CommandLine, Pieces, HandOver };
+    enum class Change { None, Flip, BarPass };
+    for (Route route : {Route::CommandLine, Route::Pieces, Route::HandOver}) {
+        for (Change change : {Change::None, Change::Flip, Change::BarPass}) {
+            SCOPED_TRACE(testing::Message() << "route " << int(route) << " change " << int(change));
+            CZVImage picture;
+            picture.Create(60, 40, 24);
+            picture.SetRectColor(RECT{0, 0, 30, 40}, RGBQUAD{0, 0, 255, 255});
+            CMainFrameCombine* frame = nullptr;
+            if (route == Route::CommandLine) {
+                theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Lakeside.jpg").c_str());
+                frame = OpenFrame();
+                theApp.m_cmdInfo.m_fileList.RemoveAll();
+            } else {
+                theApp.ShowSplitFrame();
+                ASSERT_NE(nullptr, theApp.m_pSplitFrame);
+                theApp.m_pSplitFrame->ShowWindow(SW_HIDE);
+                if (route == Route::Pieces) {
+                    frame = OpenForPieces();
+                    ASSERT_NE(nullptr, frame);
+                    std::vector<CZVImage> pieces(2);
+                    for (CZVImage& piece : pieces)
+                        piece.Copy(picture);
+                    ASSERT_TRUE(frame->TakePieces(pieces, 1, 2, SIZE{60, 40}));
+                } else {
+                    ASSERT_TRUE(theApp.HandOver(ModeKind::Split, ModeKind::Combine, theApp.m_pSplitFrame, &picture));
+                    frame = theApp.m_pCombineFrame;
+                }
+            }
+            ASSERT_NE(nullptr, frame);
+            Settle(*frame);
+            const HWND hwnd = frame->m_hWnd;
+            EXPECT_EQ(0, frame->modified);
+            EXPECT_TRUE(frame->CommandState(ID_COMBINE_SAVE).modified) << "what came in can be saved";
+            if (change == Change::Flip) {
+                frame->view.doc.layers.currentId = 1;
+                frame->ShowInImageBar(0);
+                frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+            } else if (change == Change::BarPass) {
+                frame->basicBar.ApplyLayout();
+            }
+            Settle(*frame);
+            EXPECT_EQ(change != Change::None, frame->modified != 0);
+            g_boxTexts.clear();
+            g_answers = {IDNO};
+            frame->SendMessage(WM_CLOSE);
+            PumpPending();
+            if (change == Change::None) {
+                EXPECT_TRUE(g_boxTexts.empty()) << (g_boxTexts.empty() ? L"" : g_boxTexts[0]).c_str();
+            } else {
+                ASSERT_EQ(1u, g_boxTexts.size());
+                EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
+            }
+            EXPECT_FALSE(::IsWindow(hwnd));
+            EXPECT_EQ(nullptr, theApp.m_pCombineFrame);
+            if (::IsWindow(hwnd)) {
+                theApp.m_pMainWnd = nullptr;
+                ::DestroyWindow(hwnd);
+            }
+            theApp.m_pCombineFrame = nullptr;
+            if (theApp.m_pSplitFrame && theApp.m_pSplitFrame->m_hWnd) {
+                theApp.m_pMainWnd = nullptr;
+                theApp.m_pSplitFrame->DestroyWindow();
+            }
+            theApp.m_pSplitFrame = nullptr;
+            PumpPending();
+            DrainQuit();
+        }
     }
 }
 

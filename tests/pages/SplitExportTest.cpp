@@ -415,6 +415,58 @@ TEST(SplitExportTest, PictureWithoutAPathGoesToTheUserFolder)
     EXPECT_EQ(L"\\\\server\\share", ResolveExportFolder(L"\\\\server\\share", L""));
 }
 
+BOOL WINAPI NoSystemFolder(HWND, LPWSTR path, int, BOOL)
+{
+    path[0] = 0;
+    return FALSE;
+}
+
+// Without a documents folder a picture without a path has no folder to go to, nor has a folder
+// typed without its drive: the pieces and the crop are written nowhere (before, at the drive's
+// root), the folder is not opened, and the message says that nothing could be saved.
+TEST(SplitExportTest, WithoutADocumentsFolderNothingIsWrittenAndTheMessageSaysSo)
+{
+    TempFolder current;
+    wchar_t was[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, was);
+    ASSERT_TRUE(::SetCurrentDirectoryW(current.Root().c_str()));
+    std::vector<std::wstring> atRoot;
+    for (const wchar_t* name : {L"\\Untitled_1\u00D73", L"\\Untitled.png", L"\\parts"}) {
+        wchar_t full[MAX_PATH] = {};
+        ::GetFullPathNameW(name, MAX_PATH, full, nullptr);
+        if (::GetFileAttributesW(full) == INVALID_FILE_ATTRIBUTES)
+            atRoot.push_back(full);
+    }
+    UserFolderAt none(L"");
+    CZVUILibApp::GetInstance().m_folders[KQ_FOLDER_USERDATA].Free();
+    const SpecialFolderLookup lookup = SetSpecialFolderLookup(NoSystemFolder);
+    EXPECT_EQ(L"", DefaultExportFolder(L""));
+    EXPECT_EQ(L"", ResolveExportFolder(L"parts", L""));
+    EXPECT_EQ(L"D:\\pics\\parts", ResolveExportFolder(L"parts", L"D:\\pics\\a.jpg"));
+    for (const bool split : {true, false}) {
+        for (const wchar_t* folder : {L"", L"parts"}) {
+            SCOPED_TRACE(testing::Message() << (split ? "pieces" : "crop") << " into \"" << folder << "\"");
+            SplitRun run;
+            run.shown = QuadrantPicture(90, 60);
+            run.source.shown = &run.shown;
+            run.source.splitMode = split;
+            run.Grid(1, 3);
+            run.options.folder = folder;
+            run.options.openFolder = true;
+            const SplitExportResult result = run.exporter.Export(run.source, run.options);
+            EXPECT_TRUE(result.written.empty());
+            EXPECT_TRUE(result.noFolder);
+            EXPECT_TRUE(run.host.opened.empty());
+            EXPECT_NE(std::wstring::npos, SplitFailureMessage(result).find(TranslateString(L"Fail to save !")));
+        }
+    }
+    SetSpecialFolderLookup(lookup);
+    ::SetCurrentDirectoryW(was);
+    EXPECT_TRUE(current.List().empty());
+    for (const std::wstring& path : atRoot)
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(path.c_str())) << std::string(path.begin(), path.end());
+}
+
 // Starts nothing: records what the exporter's default host asks the shell to start.
 class RecordingShell : public zvui::ShellService {
 public:
