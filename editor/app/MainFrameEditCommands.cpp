@@ -28,8 +28,9 @@ void CMainFrame::OnEditCut()
     CPicEditView* view = ActiveEditView();
     if (!view)
         return;
-    // Nothing goes when the clipboard did not take it.
-    if (view->CopyToClipboard())
+    // A drawn layer becomes a picture before its area is copied, so a refusal copies nothing;
+    // nothing goes when the clipboard did not take it.
+    if (view->ReadyToCutSelection() && view->CopyToClipboard())
         view->DeleteSelectionOrLayer();
     ShowFrames(*view, false);
 }

@@ -166,6 +166,8 @@ public:
     // Before pixels of the current layer change for good: EnsureImageLayer, then an editable
     // turned layer's turn goes into its pixels. False when the user declines the conversion.
     bool PlainLayerForPixels();
+    // Before a cut: a selection over a drawn layer asks to convert it; false when refused.
+    bool ReadyToCutSelection();
     // The cancelled operation leaves no trace: the converted layer is its text or shape again,
     // turned as it was. Nothing when there was no conversion.
     void PutBackConvertedLayer(std::optional<CLayerInfo>& converted);

@@ -313,6 +313,14 @@ bool CPicEditView::PlainLayerForPixels()
     return true;
 }
 
+bool CPicEditView::ReadyToCutSelection()
+{
+    CLayerInfo* layer = EditableLayer(doc);
+    if (!ToolSelects(tool) || !layer || doc.pathPoints.size() < 4 || !ApplySelection())
+        return true;
+    return PlainLayerForPixels();
+}
+
 BOOL CPicEditView::DeleteSelectionOrLayer()
 {
     BOOL deleted = FALSE;

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 #include "AppFrameIds.h"
+#include "DataExchange.h"
 #include "ThreadState.h"
 #include "Wnd.h"
 
@@ -285,7 +286,10 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
     CWnd* main = AfxGetMainWnd();
     if (!owner && main)
         owner = main->m_hWnd;
-    return ::MessageBoxW(owner, lpszPrompt, m_pszAppName, nType);
+    // Under the program's name, whichever of its libraries asks.
+    const CWinApp* program = ProgramApp();
+    const LPCTSTR title = program && program->m_pszAppName ? program->m_pszAppName : m_pszAppName;
+    return ::MessageBoxW(owner, lpszPrompt, title, nType);
 }
 
 BOOL CWinApp::SaveAllModified() { return TRUE; }
@@ -456,8 +460,8 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp)
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
 {
-    CString prompt;
-    prompt.LoadString(nIDPrompt);
+    // A prompt of our resources speaks the user's language, as the data exchange's do.
+    const CString prompt = appframe::DataExchangePrompt(nIDPrompt);
     return AfxMessageBox(prompt, nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
 }
 

@@ -2,6 +2,7 @@
 // and the print dialog with and without a printer (through a fake printer service).
 #include <gtest/gtest.h>
 #include <string>
+#include "DataExchange.h"
 #include "TestApp.h"
 
 namespace {
@@ -135,6 +136,16 @@ TEST_F(PrintTest, WithoutAPrinterTheUserIsToldAndNothingPrints)
     EXPECT_EQ(m_fake.shown, 0);
     ASSERT_EQ(TestApp().m_prompts.size(), 1u);
     EXPECT_FALSE(TestApp().GetPrinterDeviceDefaults(nullptr));
+
+    // The note is in the user's language, as every prompt of the framework is.
+    appframe::SetDataExchangeTranslator([](const wchar_t* text) -> const wchar_t* {
+        return std::wstring(text).find(L"printer") != std::wstring::npos ? L"translated" : text;
+    });
+    TestApp().m_prompts.clear();
+    EXPECT_EQ(TestApp().DoPrintDialog(info.m_pPD), IDCANCEL);
+    appframe::SetDataExchangeTranslator(nullptr);
+    ASSERT_EQ(TestApp().m_prompts.size(), 1u);
+    EXPECT_EQ(TestApp().m_prompts[0], CString(L"translated"));
 }
 
 TEST_F(PrintTest, ThePrintDialogUsesAndKeepsTheApplicationsPrinter)

@@ -32,6 +32,7 @@
 #include "ShopToolbarColorPicker.h"
 #include "StartupTables.h"
 #include "TestSupport.h"
+#include "WordArtText.h"
 #include "ToolPaletteIds.h"
 #include "QueuedBoxAnswers.h"
 #include "WindowTestApp.h"
@@ -1053,6 +1054,26 @@ TEST_F(MainFrameTest, CopyPasteAndCutOfLayers)
     EXPECT_EQ(layers + 2, view.doc.layers.layers.size());
     frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION);
     EXPECT_EQ(layers + 1, view.doc.layers.layers.size());
+
+    // A selection over a text: Cut asks to make it a picture first; Cancel copies nothing and
+    // leaves the text as it was.
+    ASSERT_TRUE(view.AddTextLayer(testsupport::ArialText(L"WWW", 40)));
+    const int text = view.doc.layers.currentId;
+    frame->SendMessage(WM_COMMAND, ID_TOOL_SELECT_RECT);
+    view.doc.pathPoints = {{0, 0}, {400, 0}, {400, 300}, {0, 300}, {0, 0}};
+    ASSERT_TRUE(::OpenClipboard(frame->m_hWnd));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    const int steps = view.doc.history.GetCount();
+    g_boxTexts.clear();
+    g_answers = {IDCANCEL};
+    frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION);
+    EXPECT_EQ(1u, g_boxTexts.size());
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CF_DIB));
+    EXPECT_EQ(steps, view.doc.history.GetCount());
+    const CLayerInfo* kept = view.doc.layers.GetLayer(text);
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(LAYER_TEXT, kept->type);
 }
 
 } // namespace
