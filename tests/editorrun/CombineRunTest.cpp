@@ -65,13 +65,11 @@ TEST(CombineRunTest, ListOfPicturesOpensTheCombinerAndClosingItEndsTheProgram)
     EXPECT_TRUE(IsZoomed(frame));
     for (const wchar_t* pane : {L"Source Pictures", L"Image List View", L"Image", L"Basic"})
         EXPECT_LE(1, CountTexts(frame, pane)) << std::string(pane, pane + wcslen(pane));
-    // The new combination is unsaved work: closing asks about it, and No ends the program that
-    // was opened for the command line's pictures.
+    // The pictures are the user's files, still where they were: closing the combination unchanged
+    // asks nothing and ends the program that was opened for them.
     PostMessageW(frame, WM_CLOSE, 0, 0);
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (box = FindMessageBoxOf(editor.Id())) != nullptr; }));
-    PostMessageW(GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
     EXPECT_EQ(0, editor.WaitForExit(kTimeout));
+    EXPECT_EQ(nullptr, FindMessageBoxOf(editor.Id()));
     DeleteFileW(listPath.c_str());
 }
 

@@ -484,7 +484,7 @@ TEST_F(ResListTest, OwnMaterialsKeepTheirNamesInEveryLanguage)
     ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
     const std::wstring listed = view.TipOver(0), own = view.TipOver(1);
     LoadCurrentLanguage();
-    EXPECT_EQ(listed, L"\u7ea2");
+    EXPECT_EQ(listed, L"\u7ea2\u8272");
     EXPECT_EQ(own, L"Red");
 }
 

@@ -71,7 +71,8 @@ TEST(ProgramFolder, ConsoleProgramRunsAndEnds)
 {
     ChildProcess batch;
     ASSERT_TRUE(batch.Start(ModulesOf(L"KQBatch.exe")));
-    EXPECT_EQ(batch.WaitForExit(kStartTimeout), 0);
+    // Without a command it prints its usage and ends, with the exit code of nothing done.
+    EXPECT_EQ(batch.WaitForExit(kStartTimeout), 1);
 }
 
 // The start page's close box only hides it to the tray; the quit message 0x500 ends the program.

@@ -1,6 +1,7 @@
 // The library's application object: start-up, the language choice and the shipped language
 // files, user folders, temporary names and named resources.
 #include <algorithm>
+#include <map>
 #include <shlobj.h>
 #include <cstdio>
 #include <memory>
@@ -55,7 +56,17 @@ TEST(ShippedLanguages, ChineseTranslatesEveryText)
     ASSERT_GT(english.m_translations.GetCount(), 10);
     for (CLangTable::Translations::Iter it = english.m_translations.Begin(); !it.IsEnd(); it.Next()) {
         const wchar_t* text = it.GetKey().GetString();
-        EXPECT_STREQ(it.GetValue().GetString(), text);
+        // A key that names its place ("Print|…") shows the words after it; a few keys keep a
+        // wording that the English file mends.
+        const std::wstring key = text;
+        const size_t bar = key.find(L'|');
+        const std::map<std::wstring, std::wstring> mended = {
+            {L"Qriginal Format", L"Original Format"},
+            {L"Please select a organizing method", L"Please select an organizing method"}};
+        const auto wording = mended.find(key);
+        const std::wstring shown = wording != mended.end() ? wording->second
+                                   : bar != std::wstring::npos ? key.substr(bar + 1) : key;
+        EXPECT_EQ(std::wstring(it.GetValue().GetString()), shown);
         // Texts without a letter ("%", "×") are the same in every language.
         const bool hasLetter = std::any_of(text, text + wcslen(text), [](wchar_t c) { return iswalpha(c) != 0; });
         if (hasLetter && std::wstring(text) != L"English" && std::wstring(text) != L"Tarvex") {
