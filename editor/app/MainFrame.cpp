@@ -773,7 +773,7 @@ void CMainFrame::OnClose()
     // unsaved work of its giver, so it is not asked about. Once the user closed that window the
     // giver keeps its own picture: no other picture takes its place unasked.
     CChildFrame* giving = modeframe::PictureGoesBack(ModeKind::Editor, back)
-                              ? DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(handedChild))
+                              ? HandedChild()
                               : nullptr;
     CZVImage handBack;
     const bool picture = giving && ::IsWindow(giving->view.m_hWnd) && modeframe::FlattenedPicture(giving->view, handBack);
@@ -842,20 +842,37 @@ bool CMainFrame::OpenHandedPicture(const CZVImage* picture, bool giversWork)
     // leaves the window that goes back as it was.
     if (giversWork) {
         view->modified = 0;
-        handedChild = child ? child->m_hWnd : nullptr;
+        if (CChildFrame* earlier = HandedChild())
+            earlier->goesBackToGiver = false;
+        if (auto* handed = DYNAMIC_DOWNCAST(CChildFrame, child))
+            handed->goesBackToGiver = true;
     }
     SelectPointerTool();
     MakeMainWindow();
     return true;
 }
 
+CChildFrame* CMainFrame::HandedChild() const
+{
+    // A mark on the window itself, not its handle: a window made later under a reused handle is
+    // never taken for it.
+    if (!m_hWndMDIClient)
+        return nullptr;
+    for (HWND window = ::GetWindow(m_hWndMDIClient, GW_CHILD); window; window = ::GetWindow(window, GW_HWNDNEXT))
+        if (auto* child = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(window)))
+            if (child->goesBackToGiver)
+                return child;
+    return nullptr;
+}
+
 void CMainFrame::SetGiverCode(int32_t code)
 {
     // A picture an earlier giver handed over and that no longer goes back to it is the editor's
     // own unsaved work from now on.
-    if (auto* earlier = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(handedChild)))
+    if (CChildFrame* earlier = HandedChild()) {
         earlier->view.modified = 1;
-    handedChild = nullptr;
+        earlier->goesBackToGiver = false;
+    }
     giverCode = code;
 }
 

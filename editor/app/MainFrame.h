@@ -130,9 +130,10 @@ public:
     HMENU zoomMenu = nullptr;
     int32_t openerCode = kStartPageToEditor;
     // The transition of a picture handed over while the editor was open already (its own opener
-    // stays); -1: none. The picture's window, which goes back to the giver on close.
+    // stays); -1: none. The window whose picture goes back is marked as such (goesBackToGiver).
     int32_t giverCode = -1;
-    HWND handedChild = nullptr;
+    // The picture window whose picture goes back to its giver, or null once the user closed it.
+    CChildFrame* HandedChild() const;
     // Asks about each picture with unsaved changes, as closing it does, and keeps them all open;
     // false when the user cancelled or a picture was not saved.
     bool SaveModifiedPictures();

@@ -35,6 +35,8 @@ public:
     bool SaveChangesFirst();
 
     int32_t titleMarked = 0;
+    // The picture in this window goes back to the frame that handed it over when the editor closes.
+    bool goesBackToGiver = false;
     // The title the window is made with, in place of its resource's; empty: the resource's.
     CString titleAtCreation;
     CPicEditView view;
