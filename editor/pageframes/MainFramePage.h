@@ -122,6 +122,7 @@ public:
     void ResetCropControl() override { imageBar.ClearPicture(); }
     void SetStatusText(UINT element, const wchar_t* text) override;
     void ShowNote(const wchar_t* text) override;
+    void TellNotLoaded(const std::vector<std::wstring>& paths) override;
     // The status bar's zoom pane and slider follow the page's zoom.
     void PageZoomChanged() override { zoom.Sync(&view); }
 
