@@ -445,27 +445,9 @@ void CMainFramePage::DeleteCurrentPicture()
     // decides, not the tab clicked for the next layout.
     const int32_t shownKind = view.GetViewPageKind();
     const bool byId = shownKind == PAGE_FREE_SCENE || view.HasNoTemplate();
-    const auto buttonsForNone = [this] {
-        if (pages.GetPictureCount() == 0 && view.HasNoTemplate())
-            for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
-                EnableSourceButton(id, false);
-    };
-    if (selected < 1 && byId) {
-        // No layer is selected: the source list's button on a new picture whose layer has not
-        // gone in yet takes that picture by its index, with its render. Going by id would take
-        // every picture not laid out yet; with the background selected nothing goes.
-        const int current = pages.GetCurrentIndex();
-        if (current < 0 || current >= pages.GetPictureCount() || pages.GetPictureId(current) >= 0)
-            return;
-        modified = 1;
-        pages.RemoveUnlaidPicture(current);
-        buttonsForNone();
-        DropSourceThumbnail(current);
-        ShowSelectedPicture();
-        RefreshSourceList();
-        return;
-    }
-    if (selected < 1 && (kind == 2 || kind == 6))
+    // With the background selected no picture is bound: pictures not laid out yet have no
+    // layer id, and going by id would take every one of them.
+    if (selected < 1 && (byId || kind == 2 || kind == 6))
         return;
     modified = 1;
     // A text or a material image is a layer only; the picture bound to it goes by its id.
@@ -491,7 +473,7 @@ void CMainFramePage::DeleteCurrentPicture()
         pages.RemovePictureById(selected - 1);
     else
         pages.RemovePicture(current);
-    buttonsForNone();
+    DisableSourceButtonsWhenEmpty();
     view.DeleteLayerKeepSlots();
     DropSourceThumbnail(current);
     if (shownKind != PAGE_FREE_SCENE) {
@@ -501,6 +483,28 @@ void CMainFramePage::DeleteCurrentPicture()
     }
     ShowSelectedPicture();
     RefreshSourceList();
+}
+
+void CMainFramePage::DeletePictureWithoutLayer(int index)
+{
+    // Only a picture that has no layer: one that has goes with its layer.
+    if (index < 0 || index >= pages.GetPictureCount() || pages.GetPictureId(index) >= 0) {
+        DeleteCurrentPicture();
+        return;
+    }
+    modified = 1;
+    pages.RemoveUnlaidPicture(index);
+    DisableSourceButtonsWhenEmpty();
+    DropSourceThumbnail(index);
+    ShowSelectedPicture();
+    RefreshSourceList();
+}
+
+void CMainFramePage::DisableSourceButtonsWhenEmpty()
+{
+    if (pages.GetPictureCount() == 0 && view.HasNoTemplate())
+        for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
+            EnableSourceButton(id, false);
 }
 
 void CMainFramePage::ReplaceCurrentPicture()

@@ -52,6 +52,8 @@ public:
     void RefreshImageBar() override;
     void ReloadTemplate() override;
     void DeleteCurrentPicture() override;
+    void DeletePictureWithoutLayer(int index) override;
+    void DisableSourceButtonsWhenEmpty();
     void ReplaceCurrentPicture() override;
     void OnAddPicture() override;
     // The current picture (the selected layer's) from a file; false when none or unreadable.
