@@ -236,7 +236,11 @@ bool CKQSrcListView::ItemCloseBTClicked(int index)
         layer = 0;
     host->SetSelectedLayer(layer);
     host->SetCurrentIndex(index);
-    host->DeleteCurrentPicture();
+    // A new picture on a page without slots has no layer until its image is laid in.
+    if (layer == 0 && host->GetTemplate().m_noTemplate)
+        host->DeletePictureWithoutLayer(index);
+    else
+        host->DeleteCurrentPicture();
     ReadModel();
     if (GetSafeHwnd()) {
         Recalclayout();

@@ -473,10 +473,7 @@ void CMainFramePage::DeleteCurrentPicture()
         pages.RemovePictureById(selected - 1);
     else
         pages.RemovePicture(current);
-    if (pages.GetPictureCount() == 0 && view.HasNoTemplate()) {
-        for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
-            EnableSourceButton(id, false);
-    }
+    DisableSourceButtonsWhenEmpty();
     view.DeleteLayerKeepSlots();
     DropSourceThumbnail(current);
     if (shownKind != PAGE_FREE_SCENE) {
@@ -486,6 +483,28 @@ void CMainFramePage::DeleteCurrentPicture()
     }
     ShowSelectedPicture();
     RefreshSourceList();
+}
+
+void CMainFramePage::DeletePictureWithoutLayer(int index)
+{
+    // Only a picture that has no layer: one that has goes with its layer.
+    if (index < 0 || index >= pages.GetPictureCount() || pages.GetPictureId(index) >= 0) {
+        DeleteCurrentPicture();
+        return;
+    }
+    modified = 1;
+    pages.RemoveUnlaidPicture(index);
+    DisableSourceButtonsWhenEmpty();
+    DropSourceThumbnail(index);
+    ShowSelectedPicture();
+    RefreshSourceList();
+}
+
+void CMainFramePage::DisableSourceButtonsWhenEmpty()
+{
+    if (pages.GetPictureCount() == 0 && view.HasNoTemplate())
+        for (UINT id : {SRCLV_CMD_CLEAR_ALL, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
+            EnableSourceButton(id, false);
 }
 
 void CMainFramePage::ReplaceCurrentPicture()
@@ -612,6 +631,12 @@ void CMainFramePage::SetStatusText(UINT element, const wchar_t* text)
 void CMainFramePage::ShowNote(const wchar_t* text)
 {
     PopupNotifyWnd(text, 2, nullptr, nullptr);
+}
+
+void CMainFramePage::TellNotLoaded(const std::vector<std::wstring>& paths)
+{
+    // As Add names them: one box that waits for the user.
+    modeframe::TellNotLoaded(paths);
 }
 
 void CMainFramePage::RenderDone()

@@ -52,6 +52,8 @@ public:
     void RefreshImageBar() override;
     void ReloadTemplate() override;
     void DeleteCurrentPicture() override;
+    void DeletePictureWithoutLayer(int index) override;
+    void DisableSourceButtonsWhenEmpty();
     void ReplaceCurrentPicture() override;
     void OnAddPicture() override;
     // The current picture (the selected layer's) from a file; false when none or unreadable.
@@ -122,6 +124,7 @@ public:
     void ResetCropControl() override { imageBar.ClearPicture(); }
     void SetStatusText(UINT element, const wchar_t* text) override;
     void ShowNote(const wchar_t* text) override;
+    void TellNotLoaded(const std::vector<std::wstring>& paths) override;
     // The status bar's zoom pane and slider follow the page's zoom.
     void PageZoomChanged() override { zoom.Sync(&view); }
 

@@ -966,8 +966,10 @@ void CPageView::OnDropFile(const wchar_t* path)
     }
     int target = EmptySlotTarget();
     if (target < 0) {
-        if (!model->AddImageFile(path))
+        if (!model->AddImageFile(path)) {
+            m_droppedOthers.push_back(path);
             return;
+        }
         target = model->GetPictureCount() - 1;
         model->SetCurrentIndex(target);
         model->SyncWithTemplate();
@@ -977,8 +979,10 @@ void CPageView::OnDropFile(const wchar_t* path)
             model->QueueFrom(target);
     } else {
         model->SetCurrentIndex(target);
-        if (!model->ReplaceCurrentFromFile(path))
+        if (!model->ReplaceCurrentFromFile(path)) {
+            m_droppedOthers.push_back(path);
             return;
+        }
         model->FitPictureToSlot(target, !m_noTemplate);
         model->QueuePicture(target);
     }
@@ -997,14 +1001,21 @@ void CPageView::OnDropFiles(HDROP hDropInfo)
 {
     m_droppedOthers.clear();
     CLayeredViewWnd::OnDropFiles(hDropInfo);
-    if (m_droppedOthers.empty() || !m_host)
+    std::vector<std::wstring> failed;
+    failed.swap(m_droppedOthers);
+    if (!failed.empty() && m_host)
+        m_host->TellNotLoaded(failed);
+}
+
+void IPageViewHost::TellNotLoaded(const std::vector<std::wstring>& paths)
+{
+    if (paths.empty())
         return;
     CStringW note = TranslateString(L"These files are not pictures:");
-    for (const std::wstring& path : m_droppedOthers) {
+    for (const std::wstring& path : paths) {
         const size_t slash = path.find_last_of(L"\\/");
         note += L"\n";
         note += (slash == std::wstring::npos ? path : path.substr(slash + 1)).c_str();
     }
-    m_droppedOthers.clear();
-    m_host->ShowNote(note);
+    ShowNote(note);
 }

@@ -55,6 +55,8 @@ public:
     virtual void SetStatusText(UINT element, const wchar_t* text) = 0;
     // A short note to the user ("Cannot open the layout.").
     virtual void ShowNote(const wchar_t* text) = 0;
+    // The files of one drop that could not be read, named together; by default in a note.
+    virtual void TellNotLoaded(const std::vector<std::wstring>& paths);
     // The page is shown at another zoom (a layout loaded, the window resized, a zoom command).
     virtual void PageZoomChanged() {}
 };
@@ -271,5 +273,5 @@ private:
     int32_t m_dragStartId = -1;
     POINT m_lastPoint = {0, 0};
     POINT m_dragPoint = {0, 0};
-    std::vector<std::wstring> m_droppedOthers;   // the files of one drop that are no pictures
+    std::vector<std::wstring> m_droppedOthers;   // the files of one drop that could not be read
 };

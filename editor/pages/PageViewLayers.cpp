@@ -425,13 +425,15 @@ bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int slot, int pictu
     CLayerInfo* layer = slot >= 0 ? doc.layers.GetLayer(slot + 1) : nullptr;
     if (!layer || layer->type != LAYER_IMAGE)
         return AddFreePictureLayer(image, slot, picture);
-    // The new picture keeps its own shape: fitted into the box the layer had, about the same
-    // middle; its turn, shadow and outline stay the layer's.
+    // The new picture keeps its own shape and the area the layer had, about the same middle, so
+    // that handing a picture back and forth (a turn and its undoing, a swap and a swap back) gives
+    // the layer its size again; its turn, shadow and outline stay the layer's.
     const int width = layer->width, height = layer->height;
     const float zoom = doc.zoom;
     const ZVPOINTF middle = {layer->location.x + float(width) * zoom / 2, layer->location.y + float(height) * zoom / 2};
     const double imageWidth = std::max<double>(image.GetWidth(), 1), imageHeight = std::max<double>(image.GetHeight(), 1);
-    const double scale = std::min(double(std::max(width, 1)) / imageWidth, double(std::max(height, 1)) / imageHeight);
+    const double scale =
+        std::sqrt(double(std::max(width, 1)) * double(std::max(height, 1)) / (imageWidth * imageHeight));
     const int fittedWidth = std::max(1, int(std::lround(imageWidth * scale)));
     const int fittedHeight = std::max(1, int(std::lround(imageHeight * scale)));
     layer->source.Copy(image);

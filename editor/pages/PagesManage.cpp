@@ -409,6 +409,37 @@ void CPagesManage::RemovePictureById(int id)
     }
 }
 
+void CPagesManage::RemoveUnlaidPicture(int index)
+{
+    // The workers leave first, so that none is on a picture whose index moves; the jobs a
+    // running pass had left run again, the removed picture's out.
+    const bool running = IsRendering();
+    CancelRendering();
+    const auto follow = [index](auto& items) {
+        items.erase(std::remove_if(items.begin(), items.end(), [index](const auto& item) { return item.picture == index; }),
+                    items.end());
+        for (auto& item : items)
+            if (item.picture > index)
+                --item.picture;
+    };
+    std::vector<RenderJob> again;
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        if (index < 0 || index >= int(m_pictures.size()))
+            return;
+        follow(m_dropped);
+        if (running)
+            again.swap(m_dropped);
+        SourceListLock list(m_owner);
+        RemoveLocked(index);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_resultMutex);
+        follow(m_results);
+    }
+    QueueJobs(again);
+}
+
 void CPagesManage::Clear()
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);

@@ -100,6 +100,9 @@ public:
     bool SyncWithTemplate();
     void RemovePicture(int index);
     void RemovePictureById(int id);
+    // A picture whose layer has not gone in yet goes by its index, with the render queued for it
+    // and its image not laid in yet; the later pictures' renders and images follow their index.
+    void RemoveUnlaidPicture(int index);
     void Clear();
     // Every picture gone, the slots kept.
     void RemoveAllPictures();

@@ -72,6 +72,9 @@ public:
     virtual void RefreshImageBar() = 0;
     virtual void ReloadTemplate() = 0;
     virtual void DeleteCurrentPicture() = 0;
+    // The current picture, `index`, that has no layer yet (a new free picture whose layer has not
+    // gone in) deleted by its index; the combiner's cells always go by theirs.
+    virtual void DeletePictureWithoutLayer(int index) { (void)index; DeleteCurrentPicture(); }
     // The "Add Picture" dialog that replaces the current picture.
     virtual void ReplaceCurrentPicture() = 0;
     // The "Add Picture" dialog (several files at once).

@@ -846,27 +846,30 @@ TEST_F(PageCommandsTest, AddingPicturesKeepsCropsAndPlaces)
         EXPECT_EQ(1, held[cell]) << "cell " << cell;
 }
 
-// A free picture given a picture of another shape shows it in its own proportions, fitted into
-// the place its layer had, about the same middle: handed back after a quarter turn, or swapped in
-// the source list with a picture of another shape.
+// A free picture given a picture of another shape shows it in its own proportions, over the
+// area its layer had, about the same middle: handed back after a quarter turn, or swapped in the
+// source list with a picture of another shape. Undone (turned back, swapped back), each layer
+// has its size again: going back and forth does not shrink a picture.
 TEST_F(PageCommandsTest, FreePictureGivenAnotherShapeKeepsItsProportions)
 {
     const std::wstring free = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
+    const auto handBackTurned = [](CMainFramePage& frame, bool right) {
+        frame.view.SetSelectedLayer(1);
+        const int index = frame.view.SelectedPictureIndex();
+        frame.pages.SetCurrentIndex(index);
+        CZVImage turned;
+        ASSERT_TRUE(turned.Copy(*PictureOf(frame, index)));
+        ASSERT_TRUE(right ? turned.RotateRight() : turned.RotateLeft());
+        frame.TakeHandedBack(turned);
+    };
+    const auto swap = [](CMainFramePage& frame) { ASSERT_TRUE(frame.sourceBar.m_wndList.ItemExchange(0, 1)); };
     const struct {
         const char* name;
-        std::function<void(CMainFramePage&)> act;
+        std::function<void(CMainFramePage&)> act, undo;
     } rows[] = {
-        {"handed back turned",
-         [](CMainFramePage& frame) {
-             frame.view.SetSelectedLayer(1);
-             const int index = frame.view.SelectedPictureIndex();
-             frame.pages.SetCurrentIndex(index);
-             CZVImage turned;
-             ASSERT_TRUE(turned.Copy(*PictureOf(frame, index)));
-             ASSERT_TRUE(turned.RotateRight());
-             frame.TakeHandedBack(turned);
-         }},
-        {"swapped in the list", [](CMainFramePage& frame) { ASSERT_TRUE(frame.sourceBar.m_wndList.ItemExchange(0, 1)); }},
+        {"handed back turned", [&](CMainFramePage& frame) { handBackTurned(frame, true); },
+         [&](CMainFramePage& frame) { handBackTurned(frame, false); }},
+        {"swapped in the list", swap, swap},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -879,8 +882,12 @@ TEST_F(PageCommandsTest, FreePictureGivenAnotherShapeKeepsItsProportions)
             return ZVPOINTF{layer.location.x + float(layer.width) * zoom / 2, layer.location.y + float(layer.height) * zoom / 2};
         };
         std::map<uint32_t, ZVPOINTF> middles;
-        for (int layer : {1, 2})
-            middles[frame->view.doc.layers.layers[size_t(layer)].serial] = middleOf(frame->view.doc.layers.layers[size_t(layer)]);
+        std::map<uint32_t, SIZE> sizes;
+        for (int layer : {1, 2}) {
+            const CLayerInfo& before = frame->view.doc.layers.layers[size_t(layer)];
+            middles[before.serial] = middleOf(before);
+            sizes[before.serial] = SIZE{before.width, before.height};
+        }
         row.act(*frame);
         WaitForPage(*frame);
         ASSERT_EQ(3, frame->view.GetLayerCount());
@@ -895,6 +902,19 @@ TEST_F(PageCommandsTest, FreePictureGivenAnotherShapeKeepsItsProportions)
             ASSERT_NE(middles.end(), kept);
             EXPECT_NEAR(kept->second.x, middleOf(shown).x, 1.0);
             EXPECT_NEAR(kept->second.y, middleOf(shown).y, 1.0);
+        }
+        row.undo(*frame);
+        WaitForPage(*frame);
+        ASSERT_EQ(3, frame->view.GetLayerCount());
+        for (int layer : {1, 2}) {
+            SCOPED_TRACE(layer);
+            const CLayerInfo& shown = frame->view.doc.layers.layers[size_t(layer)];
+            const auto size = sizes.find(shown.serial);
+            ASSERT_NE(sizes.end(), size);
+            EXPECT_NEAR(double(size->second.cx), double(shown.width), 2.0);
+            EXPECT_NEAR(double(size->second.cy), double(shown.height), 2.0);
+            EXPECT_NEAR(middles[shown.serial].x, middleOf(shown).x, 1.0);
+            EXPECT_NEAR(middles[shown.serial].y, middleOf(shown).y, 1.0);
         }
     }
 }
@@ -1315,6 +1335,33 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
         EXPECT_EQ("012", layerTypes(*frame));
     }
 
+    // A picture added to a free page whose layer has not gone in yet (its image waits to be laid
+    // in) goes by its index: it leaves the list and the model, its image never comes, and nothing
+    // else goes.
+    {
+        ClosePage();
+        CMainFramePage* frame = OpenPage(layouts[0].first, PAGE_FREE_SCENE, {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
+        ASSERT_NE(nullptr, frame);
+        const auto a = PictureOf(*frame, 0), b = PictureOf(*frame, 1);
+        frame->view.HoldResults(true);
+        frame->AddPictureFiles({Sample(L"Flowers.webp")});
+        const DWORD start = ::GetTickCount();
+        while (frame->pages.IsRendering() && ::GetTickCount() - start < 30000)
+            ::Sleep(20);
+        ASSERT_EQ(3, frame->pages.GetPictureCount());
+        EXPECT_EQ(-1, frame->pages.GetPictureId(2));
+        frame->modified = 0;
+        EXPECT_TRUE(frame->sourceBar.m_wndList.ItemCloseBTClicked(2));
+        frame->view.HoldResults(false);
+        WaitForPage(*frame);
+        ASSERT_EQ(2, frame->pages.GetPictureCount());
+        EXPECT_EQ(a, PictureOf(*frame, 0));
+        EXPECT_EQ(b, PictureOf(*frame, 1));
+        EXPECT_EQ("011", layerTypes(*frame));
+        EXPECT_EQ(2, frame->sourceBar.m_wndList.GetItemCount());
+        EXPECT_EQ(1, frame->modified);
+    }
+
     // A picture pasted on a free page holding a text goes below the text, bound to its layer:
     // the list deletes it for good, a reload does not bring it back.
     ClosePage();
@@ -1538,10 +1585,8 @@ TEST_F(PageCommandsTest, EmptySlotsLeaveNoPlaceholderInWhatThePageGives)
 // Added files that cannot be read are left out; the others join the page.
 TEST_F(PageCommandsTest, AddedFilesThatCannotBeReadAreLeftOut)
 {
-    CMainFramePage* frame = OpenFilledPage();
-    ASSERT_NE(nullptr, frame);
     // A text file named as a picture and an empty picture file: one box names both, as the
-    // combiner's does, and waits to be read.
+    // combiner's does, and waits to be read; added or dropped on the page alike.
     const std::wstring text = Path(L"notes.png"), empty = Path(L"empty.jpg");
     FILE* file = _wfopen(text.c_str(), L"wb");
     ASSERT_NE(nullptr, file);
@@ -1550,17 +1595,35 @@ TEST_F(PageCommandsTest, AddedFilesThatCannotBeReadAreLeftOut)
     file = _wfopen(empty.c_str(), L"wb");
     ASSERT_NE(nullptr, file);
     fclose(file);
-    g_boxes.clear();
-    frame->AddPictureFiles({text, Sample(L"Badge.png"), Sample(L"missing.jpg"), Sample(L"Flowers.webp"), empty});
-    WaitForPage(*frame);
-    EXPECT_EQ(4, frame->pages.GetPictureCount());
-    EXPECT_EQ(1, frame->arrived);   // the command line's route: the files are where they were
-    EXPECT_EQ(Sample(L"Flowers.webp"), frame->lastFile);
-    ASSERT_EQ(1u, g_boxes.size());
-    EXPECT_NE(std::wstring::npos, g_boxes[0].find(TranslateString(L"Fail to load !")));
-    for (const wchar_t* name : {L"notes.png", L"missing.jpg", L"empty.jpg"})
-        EXPECT_NE(std::wstring::npos, g_boxes[0].find(name)) << name;
-    EXPECT_EQ(std::wstring::npos, g_boxes[0].find(L"Badge.png"));
+    const std::vector<std::wstring> files = {text, Sample(L"Badge.png"), Sample(L"missing.jpg"), Sample(L"Flowers.webp"), empty};
+    const struct {
+        const char* name;
+        std::function<void(CMainFramePage&)> add;
+    } routes[] = {
+        {"Add", [&](CMainFramePage& frame) { frame.AddPictureFiles(files); }},
+        {"drop", [&](CMainFramePage& frame) {
+             frame.view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(files)));
+         }},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        ClosePage();
+        CMainFramePage* frame = OpenFilledPage();
+        ASSERT_NE(nullptr, frame);
+        g_boxes.clear();
+        route.add(*frame);
+        WaitForPage(*frame);
+        EXPECT_EQ(4, frame->pages.GetPictureCount());
+        if (std::string(route.name) == "Add") {
+            EXPECT_EQ(1, frame->arrived);   // the command line's route: the files are where they were
+            EXPECT_EQ(Sample(L"Flowers.webp"), frame->lastFile);
+        }
+        ASSERT_EQ(1u, g_boxes.size());
+        EXPECT_NE(std::wstring::npos, g_boxes[0].find(TranslateString(L"Fail to load !")));
+        for (const wchar_t* name : {L"notes.png", L"missing.jpg", L"empty.jpg"})
+            EXPECT_NE(std::wstring::npos, g_boxes[0].find(name)) << name;
+        EXPECT_EQ(std::wstring::npos, g_boxes[0].find(L"Badge.png"));
+    }
     for (const std::wstring& path : {text, empty})
         ::DeleteFileW(path.c_str());
 }
