@@ -11,6 +11,13 @@
 
 namespace {
 
+// The desktop shows pixels as stored: a phone photo is turned upright by its tag, which then
+// says so, before it is sized or written.
+bool LoadUpright(CZVImage& picture, const wchar_t* path)
+{
+    return path && picture.LoadFile(path) && picture.IsValid() && picture.RotateExif();
+}
+
 // Saves beside the target first, then puts the file in its place.
 bool SaveReplacing(CZVImage& picture, const wchar_t* target, DWORD type)
 {
@@ -32,7 +39,7 @@ bool SaveReplacing(CZVImage& picture, const wchar_t* target, DWORD type)
 bool SavePictureAsJpeg(const wchar_t* source, const wchar_t* target)
 {
     CZVImage picture;
-    if (!source || !target || !picture.LoadFile(source) || !picture.IsValid())
+    if (!target || !LoadUpright(picture, source))
         return false;
     return SaveReplacing(picture, target, CXIMAGE_FORMAT_JPG);
 }
@@ -40,7 +47,7 @@ bool SavePictureAsJpeg(const wchar_t* source, const wchar_t* target)
 FitResult FitPictureToArea(const wchar_t* path, long areaWidth, long areaHeight, bool cover)
 {
     CZVImage picture;
-    if (!picture.LoadFile(path) || !picture.IsValid())
+    if (!LoadUpright(picture, path))
         return FitResult::OpenFailed;
     const SIZE size = WallpaperFitSize(long(picture.GetWidth()), long(picture.GetHeight()), areaWidth, areaHeight, cover);
     if (!picture.Resample(size.cx, size.cy))

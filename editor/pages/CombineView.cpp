@@ -388,6 +388,7 @@ void CCombineView::DuplicateCell()
     CZVImage source;
     int duplicateLayer = 0;
     DWORD duplicateDelay = 0;
+    RECT duplicateBox = {0, 0, 0, 0};
     const int cells = GetCellCount();
     {
         CDocumentLockScope hold(doc.lock);
@@ -410,14 +411,19 @@ void CCombineView::DuplicateCell()
         frame = added->frame;
         duplicateLayer = added->id;
         duplicateDelay = added->displayed.GetFrameDelay();
+        duplicateBox = RECT{0, 0, long(added->displayed.GetWidth()), long(added->displayed.GetHeight())};
     }
     // The duplicate is a picture after the cells: it shows when the grid grows. Layer i + 1
     // shows picture i, so the copy goes in at its layer's place, before the pictures waiting
     // for a cell.
     CPagesManage& model = m_host->Model();
     const int index = std::min(duplicateLayer - 1, model.GetPictureCount());
-    if (model.InsertImage(index, source))
+    // Its frame is fitted to its layer as a cell's is to its slot: a picture given to it later,
+    // or a frame moved, keeps its proportions there.
+    if (model.InsertImage(index, source)) {
         model.SetFrameDelay(index, duplicateDelay);
+        model.FitPictureToBox(index, duplicateBox);
+    }
     m_host->RefreshSourceList();
     Recomposed();
     MarkModified();

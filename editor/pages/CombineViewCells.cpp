@@ -442,9 +442,18 @@ BOOL CCombineView::RefreshPictureAfterCells(int index)
 {
     if (!m_host || index < GetCellCount())
         return FALSE;
-    // The picture as its crop frame cuts it, as a cell would show it.
+    // The picture cut for the layer's shape as a cell's is for its slot, so it keeps its
+    // proportions.
+    RECT box = {0, 0, 0, 0};
+    {
+        CDocumentLockScope hold(doc.lock);
+        const CLayerInfo* layer = doc.layers.GetLayer(index + 1);
+        if (!layer || layer->type != LAYER_SLOT_PICTURE || !layer->displayed.IsValid())
+            return FALSE;
+        box = RECT{0, 0, long(layer->displayed.GetWidth()), long(layer->displayed.GetHeight())};
+    }
     CZVImage cut;
-    if (!m_host->Model().RenderPicture(index, cut) || !cut.IsValid())
+    if (!m_host->Model().RenderPictureForBox(index, box, cut))
         return FALSE;
     {
         CDocumentLockScope hold(doc.lock);

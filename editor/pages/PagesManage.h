@@ -141,6 +141,9 @@ public:
     bool RenderCurrentPicture(CZVImage& out);
     // The same for picture i (past the slots: not scaled).
     bool RenderPicture(int index, CZVImage& out);
+    // A picture past the slots (a duplicated cell) cut for its layer's box as a cell's is for its
+    // slot (FitPictureToBox first).
+    bool RenderPictureForBox(int index, const RECT& box, CZVImage& out);
 
     // The clipboard, opened for the window. A copy fails when the clipboard refuses a format.
     bool CopyCurrentToClipboard(HWND window);
@@ -156,6 +159,9 @@ public:
     // slot it does not find would be dropped).
     void LayGrid(const std::vector<RECT>& cells);
     bool FitPictureToSlot(int index, bool withSlot);
+    // A picture past the slots has its frame fitted to its layer's box as a cell's is to its
+    // slot, unless it was last fitted to a box of that size (a frame moved since stays).
+    bool FitPictureToBox(int index, const RECT& box);
     void FitAllPictures();
 
     // Jobs and the worker
@@ -189,6 +195,8 @@ private:
     bool MakePlaceholder(uint32_t fillColour, long width, long height, CZVImage& placeholder) const;
     CRotateTracker WholePictureFrame(SIZE picture, const RECT& cropArea) const;
     bool FitLocked(int index, bool withSlot);
+    void FitToBoxLocked(PagePicture& picture, const RECT& box);
+    PagePicture* FittedToBoxLocked(int index, const RECT& box);
     bool SwapContentsLocked(int a, int b);
     void RemoveLocked(int index);
     int FindByIdLocked(int id) const;

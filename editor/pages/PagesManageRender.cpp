@@ -79,9 +79,34 @@ bool CPagesManage::FitLocked(int index, bool withSlot)
             return false;
         box = slots[size_t(index)].box;
     }
+    FitToBoxLocked(picture, box);
+    return true;
+}
+
+void CPagesManage::FitToBoxLocked(PagePicture& picture, const RECT& box)
+{
+    const SIZE size = {long(picture.image->GetWidth()), long(picture.image->GetHeight())};
     SetFrameRect(picture.frame, FitFrameToBox(FittedPictureRect(size, m_cropArea), box, m_cropArea));
     picture.fittedBox = box;
-    return true;
+}
+
+PagePicture* CPagesManage::FittedToBoxLocked(int index, const RECT& box)
+{
+    if (index < 0 || index >= int(m_pictures.size()) || box.right <= box.left || box.bottom <= box.top)
+        return nullptr;
+    PagePicture& picture = *m_pictures[size_t(index)];
+    if (!picture.image || !picture.image->IsValid())
+        return nullptr;
+    const RECT& fitted = picture.fittedBox;
+    if (fitted.right - fitted.left != box.right - box.left || fitted.bottom - fitted.top != box.bottom - box.top)
+        FitToBoxLocked(picture, box);
+    return &picture;
+}
+
+bool CPagesManage::FitPictureToBox(int index, const RECT& box)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return FittedToBoxLocked(index, box) != nullptr;
 }
 
 bool CPagesManage::FitPictureToSlot(int index, bool withSlot)
@@ -215,6 +240,24 @@ bool CPagesManage::PostPlaceholderResult(const CZVImage& image, int slot)
 bool CPagesManage::RenderCurrentPicture(CZVImage& out)
 {
     return RenderPicture(m_current, out);
+}
+
+bool CPagesManage::RenderPictureForBox(int index, const RECT& box, CZVImage& out)
+{
+    std::shared_ptr<const CKQImageFile> image;
+    CRotateTracker frame;
+    RECT cropArea;
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        const PagePicture* picture = FittedToBoxLocked(index, box);
+        if (!picture)
+            return false;
+        image = picture->image;
+        frame = picture->frame;
+        cropArea = m_cropArea;
+    }
+    const SIZE size = {long(image->GetWidth()), long(image->GetHeight())};
+    return CutFrame(*image, FramedPart(size, frame, cropArea, box), 0xFFFFFFFF, out) && out.IsValid();
 }
 
 bool CPagesManage::RenderPicture(int current, CZVImage& out)

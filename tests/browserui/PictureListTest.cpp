@@ -1197,6 +1197,44 @@ TEST_F(WallpaperTest, SetRecordsTheStyleAndAJpegCopy)
     EXPECT_EQ(boxes.back(), L"Fail to set wallpaper");
 }
 
+// A phone portrait is sized and written as it is shown: upright, with no tag left to turn it.
+TEST_F(WallpaperTest, KeepAspectTurnsAPhonePortraitUpright)
+{
+    // Stored 40 x 20, its left half dark, with orientation 6: shown as a 20 x 40 portrait.
+    const std::wstring path = temp.At(L"portrait.jpg");
+    CZVImage stored;
+    ASSERT_TRUE(stored.Create(40, 20, 24, CXIMAGE_FORMAT_JPG));
+    for (long y = 0; y < 20; ++y)
+        for (long x = 0; x < 40; ++x) {
+            const BYTE level = x < 20 ? 0 : 255;
+            stored.SetPixelColor(x, y, RGBQUAD{level, level, level, 0});
+        }
+    ASSERT_TRUE(stored.SaveFile(path.c_str(), CXIMAGE_FORMAT_JPG));
+    ASSERT_TRUE(testsupport::AddExif(path, 6, nullptr));
+    CZVImage upright;
+    ASSERT_TRUE(upright.LoadFile(path.c_str()));
+    ASSERT_TRUE(upright.RotateExif());
+    ASSERT_EQ(20u, upright.GetWidth());
+    Reopen(temp.Root(), 6);
+    Select({L"portrait.jpg"});
+    List().m_nHover = -1;
+
+    // The work area (40 x 30) holds the portrait at 15 x 30.
+    Command(ID_WALLPAPER_KEEP_ASPECT);
+    ASSERT_EQ(desktop.sets, 1);
+    CZVImage fitted;
+    ASSERT_TRUE(fitted.LoadFile(desktop.file.c_str()));
+    EXPECT_EQ(fitted.GetWidth(), 15u);
+    EXPECT_EQ(fitted.GetHeight(), 30u);
+    const CX_IMAGE_EXIFINFO* exif = fitted.GetExifInfo();
+    EXPECT_TRUE(!exif->IsExif || exif->Orientation <= 1) << exif->Orientation;
+    ASSERT_TRUE(upright.Resample(15, 30));
+    for (long y : {3L, 26L}) {
+        const int shown = upright.GetPixelColor(7, y).rgbGreen;
+        EXPECT_NEAR(fitted.GetPixelColor(7, y).rgbGreen, shown, 60) << "row " << y;
+    }
+}
+
 TEST_F(WallpaperTest, CopyToTheWallpaperFolderNeverOverwrites)
 {
     ASSERT_TRUE(TempFolder::Put(In(wallpapers, L"wide.bmp"), "theirs"));

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -662,6 +663,17 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         files.push_back(temp.At(L"p" + std::to_wstring(i) + L".png"));
         picture.SaveFile(files.back().c_str(), CXIMAGE_FORMAT_PNG);
     }
+    // Picture 0's colours on a square with a green band across its middle (rows 40 to 55): the
+    // band's height on a layer shows whether the picture kept its proportions there.
+    const std::wstring square = temp.At(L"square.png");
+    {
+        CZVImage picture;
+        picture.Create(96, 96, 24);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+                picture.SetPixelColor(x, y, RGBQUAD{0, BYTE(y >= 40 && y < 56 ? 255 : 0), BYTE(x < 48 ? 10 : 0), 0});
+        picture.SaveFile(square.c_str(), CXIMAGE_FORMAT_PNG);
+    }
     // "3" for picture 3, "3~" mirrored, "?" for anything else.
     const auto label = [](const CZVImage& picture) {
         if (!picture.IsValid())
@@ -700,6 +712,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         kDuplicateCut,
         kDuplicateFlip,
         kDuplicateCanvasReplace,
+        kDuplicateSquareReplace,
         kDuplicatePaneReplace,
         kDuplicateCosmetBack,
         kDuplicateEffectBack,
@@ -720,6 +733,8 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         {"Cut on a duplicate", kDuplicateCut, before, shown},
         {"Flip on a duplicate", kDuplicateFlip, "0 1 2 3 4 5 6 7 8 1~ 9 10 11", shown + " 1~"},
         {"canvas double click on a duplicate, p0 chosen", kDuplicateCanvasReplace, p0AsDuplicate, shown + " 0"},
+        // Cut to the layer's shape as a cell's picture is, never squashed into it.
+        {"canvas double click on a duplicate, a square chosen", kDuplicateSquareReplace, p0AsDuplicate, shown + " 0"},
         {"image pane double click on a duplicate, p0 chosen", kDuplicatePaneReplace, p0AsDuplicate, shown + " 0"},
         {"a duplicate handed to the cosmetics, p0 back", kDuplicateCosmetBack, p0AsDuplicate, shown + " 0"},
         {"a duplicate handed to the effects, p0 back", kDuplicateEffectBack, p0AsDuplicate, shown + " 0"},
@@ -793,6 +808,12 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             case kDuplicateCut:
                 frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION);
                 break;
+            case kDuplicateSquareReplace:
+                frame->choosePictures = [&](std::vector<std::wstring>& paths, bool) {
+                    paths = {square};
+                    return true;
+                };
+                [[fallthrough]];
             case kDuplicateCanvasReplace:
                 frame->view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
                 break;
@@ -833,6 +854,20 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         Settle(*frame);
         EXPECT_EQ(c.pictures, pictures(frame->model));
         EXPECT_EQ(c.cells, cells(frame->view));
+        if (c.act == kDuplicateSquareReplace) {
+            // The whole width shown, the band as high as the width scales it, in the middle.
+            const CZVImage& layer = frame->view.doc.layers.layers[10].displayed;
+            const long w = long(layer.GetWidth()), h = long(layer.GetHeight());
+            ASSERT_GT(std::abs(w - h), w / 10) << "a square cell shows no squash";
+            long first = -1, rows = 0;
+            for (long y = 0; y < h; ++y)
+                if (layer.GetPixelColor(w / 4, y).rgbGreen > 128) {
+                    first = first < 0 ? y : first;
+                    ++rows;
+                }
+            EXPECT_NEAR(16.0 * w / 96, rows, 2);
+            EXPECT_NEAR((h - rows) / 2.0, first, 2);
+        }
         theApp.m_pMainWnd = nullptr;
         frame->DestroyWindow();
         theApp.m_pCombineFrame = nullptr;
