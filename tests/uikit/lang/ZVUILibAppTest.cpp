@@ -59,7 +59,10 @@ TEST(ShippedLanguages, ChineseTranslatesEveryText)
         // A key that names its place ("Print|…") shows the words after it; a few keys keep a
         // wording that the English file mends.
         const std::wstring key = text;
-        const size_t bar = key.find(L'|');
+        size_t bar = key.find(L'|');
+        if (bar == 0 || (bar != std::wstring::npos &&
+                         !std::all_of(key.begin(), key.begin() + bar, [](wchar_t c) { return iswalpha(c) != 0; })))
+            bar = std::wstring::npos;   // a '|' among the words, not a place's name
         const std::map<std::wstring, std::wstring> mended = {
             {L"Qriginal Format", L"Original Format"},
             {L"Please select a organizing method", L"Please select an organizing method"}};
