@@ -368,8 +368,7 @@ std::vector<std::wstring> PictureTitles(DWORD processId, HWND* editorOut)
     for (HWND child = client ? ::GetWindow(client, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         wchar_t title[256] = {};
         ::GetWindowTextW(child, title, 256);
-        // A picture window shows once its picture is read: one still hidden is not the user's yet.
-        if ((::GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_MDICHILD) && (::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE))
+        if (::GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_MDICHILD)
             titles.push_back(title);
     }
     std::sort(titles.begin(), titles.end());

@@ -78,8 +78,8 @@ HWND FindDescendant(HWND root, int id, int grandparentId = 0);
 HWND FindLeftList(HWND frame, int id);
 // A visible descendant of the window that reads the text, or null.
 HWND FindShownText(HWND root, const std::wstring& text);
-// The titles of the shown picture windows of the process's editor frame (the top-level window with an
-// MDI client), sorted; empty while it has none. A window whose picture is still read is hidden.
+// The titles of the picture windows of the process's editor frame (the top-level window with an
+// MDI client), sorted; empty while it has none.
 std::vector<std::wstring> PictureTitles(DWORD processId, HWND* editorOut = nullptr);
 // The frame's Save As (32923, every frame of the editor program), answered with the path; true
 // once the file is there and the dialog gone.
