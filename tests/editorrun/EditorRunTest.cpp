@@ -637,6 +637,21 @@ std::wstring OnlyTitle(const ChildProcess& editor, HWND* frame)
     return titles.size() == 1 ? titles[0] : std::wstring();
 }
 
+// True once the single picture window is titled so, shown and its picture read: a window is
+// named when it is made and shows once its picture is in, so the frame's thread is let answer
+// and the window looked at again.
+bool PictureShown(const ChildProcess& editor, const wchar_t* title, HWND* frame)
+{
+    const auto shown = [&] {
+        if (OnlyTitle(editor, frame) != title || !*frame)
+            return false;
+        const HWND client = ::FindWindowExW(*frame, nullptr, L"MDIClient", nullptr);
+        const HWND child = client ? ::FindWindowExW(client, nullptr, nullptr, title) : nullptr;
+        return child && (::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0;
+    };
+    return WaitFor([&] { return shown() && testsupport::WaitForThreadOf(*frame) && shown(); });
+}
+
 } // namespace
 
 // The editor as a user drives it from the command line to a saved project and back: a relief,
@@ -667,7 +682,7 @@ TEST_F(EditorRunTest, EndToEndEmbossCopyUndoSaveAndReopen)
         ChildProcess editor;
         ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + picture + L"\""));
         HWND frame = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"Lake side.jpg"; }));
+        ASSERT_TRUE(PictureShown(editor, L"Lake side.jpg", &frame));
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(frame) != FALSE; }));
         const HWND canvas = CanvasOf(frame);
         ASSERT_NE(nullptr, canvas);
@@ -726,7 +741,7 @@ TEST_F(EditorRunTest, EndToEndEmbossCopyUndoSaveAndReopen)
         HWND frame = nullptr;
         // The window is named after its file once the project is in (the same name a dropped
         // project gets).
-        EXPECT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"out.kqd"; }));
+        EXPECT_TRUE(PictureShown(editor, L"out.kqd", &frame));
         ASSERT_EQ(L"out.kqd", OnlyTitle(editor, &frame));
         ASSERT_TRUE(Drawn(CanvasOf(frame)));
         SaveScreen(L"4-reopened.png");
@@ -776,7 +791,7 @@ TEST_F(EditorRunTest, EmbossedPictureSavesAsAGreyRelief)
         ChildProcess editor;
         ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + picture + L"\""));
         HWND frame = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"Lakeside.jpg"; }));
+        ASSERT_TRUE(PictureShown(editor, L"Lakeside.jpg", &frame));
         SendMessageW(frame, WM_COMMAND, kEmboss, 0);
         ASSERT_TRUE(testsupport::SaveAsThroughDialog(editor.Id(), frame, relief));
         SaveScreen(L"emboss.png");
@@ -804,7 +819,7 @@ TEST_F(EditorRunTest, ZoomInStepsShowInTheStatusBar)
     ChildProcess editor;
     ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + picture + L"\""));
     HWND frame = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"Lakeside.jpg"; }));
+    ASSERT_TRUE(PictureShown(editor, L"Lakeside.jpg", &frame));
     const UINT kZoom100 = 33195, kZoomIn = 31011;
     for (UINT command : {kZoom100, kZoomIn, kZoomIn})
         SendMessageW(frame, WM_COMMAND, command, 0);
@@ -924,7 +939,7 @@ TEST_F(EditorRunTest, EveryLibraryShapeDrawsInTheProgram)
     ChildProcess editor;
     ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + project + L"\""));
     HWND frame = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"shapes.kqd"; }));
+    ASSERT_TRUE(PictureShown(editor, L"shapes.kqd", &frame));
     ASSERT_TRUE(testsupport::SaveAsThroughDialog(editor.Id(), frame, again));
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, editor.WaitForExit(kTimeout));
@@ -1180,7 +1195,7 @@ TEST_F(EditorRunTest, ReopenedTextLayerKeepsItsPlaceAtEveryZoom)
         ChildProcess editor;
         ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + picture + L"\""));
         HWND frame = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"Lakeside.jpg"; }));
+        ASSERT_TRUE(PictureShown(editor, L"Lakeside.jpg", &frame));
         PostMessageW(frame, WM_COMMAND, kText, 0);
         HWND sheet = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (sheet = FindTitledWindowOf(editor.Id(), L"Text Options")) != nullptr; }));
@@ -1227,7 +1242,7 @@ TEST_F(EditorRunTest, ReopenedTextLayerKeepsItsPlaceAtEveryZoom)
         ChildProcess editor;
         ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + project + L"\""));
         HWND frame = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"text.kqd"; }));
+        ASSERT_TRUE(PictureShown(editor, L"text.kqd", &frame));
         const HWND canvas = CanvasOf(frame);
         ASSERT_NE(nullptr, canvas);
         ASSERT_TRUE(Drawn(canvas));
@@ -1260,7 +1275,7 @@ TEST_F(EditorRunTest, EffectDialogOpensAtTheTopOfThePictureView)
     ChildProcess editor;
     ASSERT_TRUE(editor.Start(EditorPath(), L"-editor \"" + picture + L"\""));
     HWND frame = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return OnlyTitle(editor, &frame) == L"Lakeside.jpg"; }));
+    ASSERT_TRUE(PictureShown(editor, L"Lakeside.jpg", &frame));
     const HWND view = CanvasOf(frame);
     ASSERT_NE(nullptr, view);
     const UINT kBrightnessContrast = 33051;
