@@ -44,6 +44,25 @@ std::wstring Sample(const wchar_t* name)
     return BinDir() + L"\\Data\\Sample\\" + name;
 }
 
+// The free scenes' list read from the shipped data, and the place of the scene whose file
+// name holds a text (-1 when none does).
+CKQSceneListView& LoadedSceneList(CMainFramePage& frame)
+{
+    CKQSceneListView& list = frame.methodBar.List(PAGE_FREE_SCENE);
+    list.SetResRoot((BinDir() + L"\\Data").c_str());
+    list.ReloadScenes();
+    list.WaitFolderWorker();
+    return list;
+}
+
+int SceneIndex(CKQSceneListView& list, const wchar_t* name)
+{
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        if (std::wstring(list.GetResItemFileName(i).GetString()).find(name) != std::wstring::npos)
+            return i;
+    return -1;
+}
+
 // The texts of the message boxes that came, each answered with the button asked for (Cancel
 // where there is none, No where there is no Cancel either).
 // File dialogs are left to FileDialogAnswers.
@@ -660,16 +679,8 @@ TEST_F(PageCommandsTest, AnotherFreeSceneKeepsThePicturesAndTextsInPlaceOnThePag
                                      {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")});
     ASSERT_NE(nullptr, frame);
     CPageView& view = frame->view;
-    CKQSceneListView& list = frame->methodBar.List(PAGE_FREE_SCENE);
-    list.SetResRoot((BinDir() + L"\\Data").c_str());
-    list.ReloadScenes();
-    list.WaitFolderWorker();
-    const auto indexOf = [&](const wchar_t* name) {
-        for (int i = 0; i < list.GetItemCount(); ++i)
-            if (std::wstring(list.GetResItemFileName(i).GetString()).find(name) != std::wstring::npos)
-                return i;
-        return -1;
-    };
+    CKQSceneListView& list = LoadedSceneList(*frame);
+    const auto indexOf = [&](const wchar_t* name) { return SceneIndex(list, name); };
     const int wooden = indexOf(L"WoodenTable"), studio = indexOf(L"Studio");
     ASSERT_GE(wooden, 0);
     ASSERT_GE(studio, 0);
@@ -1483,16 +1494,8 @@ TEST_F(PageCommandsTest, BackgroundFromPictureColourOrTransparency)
 
     // A scene chosen from the list shows its own picture too: the first one after the tab (laid
     // out whole) and a later one (its picture only), through a Random permutation after it.
-    CKQSceneListView& list = frame->methodBar.List(PAGE_FREE_SCENE);
-    list.SetResRoot((BinDir() + L"\\Data").c_str());
-    list.ReloadScenes();
-    list.WaitFolderWorker();
-    const auto indexOf = [&](const wchar_t* name) {
-        for (int i = 0; i < list.GetItemCount(); ++i)
-            if (std::wstring(list.GetResItemFileName(i).GetString()).find(name) != std::wstring::npos)
-                return i;
-        return -1;
-    };
+    CKQSceneListView& list = LoadedSceneList(*frame);
+    const auto indexOf = [&](const wchar_t* name) { return SceneIndex(list, name); };
     ASSERT_GE(indexOf(L"Sand"), 0);
     ASSERT_GE(indexOf(L"Studio"), 0);
     frame->SetBackgroundColour(0xFF000080u);

@@ -60,6 +60,17 @@ uint32_t Le32(const std::string& bytes, size_t at)
            uint32_t(uint8_t(bytes[at + 3])) << 24;
 }
 
+// A folder holding one large picture, scanned and loaded: its thumbnail shows at full size.
+void ExpectLargeThumbnailShown(TestView& view, const std::wstring& folder)
+{
+    ASSERT_TRUE(view.Scan(folder));
+    ASSERT_TRUE(view.LoadAll());
+    KQ_PIC_LIST_ITEM item = {};
+    ASSERT_TRUE(view.GetItem(0, &item));
+    ASSERT_NE(item.pImage, &view.m_imgBroken);
+    EXPECT_EQ(item.pImage->GetWidth(), 256u);
+}
+
 } // namespace
 
 TEST(ThumbnailCacheKey, TimeSizeAndFourSamples)
@@ -254,12 +265,7 @@ TEST(ThumbnailCache, ThumbnailsShowWithTheCacheOffOrUnwritable)
             ASSERT_TRUE(pltest::WriteBytes(cache.At(L"file"), "x"));
             view.m_strThumbnailFolder = cache.At(L"file").c_str();
         }
-        ASSERT_TRUE(view.Scan(dir.Root()));
-        ASSERT_TRUE(view.LoadAll());
-        KQ_PIC_LIST_ITEM item = {};
-        ASSERT_TRUE(view.GetItem(0, &item));
-        ASSERT_NE(item.pImage, &view.m_imgBroken);
-        EXPECT_EQ(item.pImage->GetWidth(), 256u);
+        ASSERT_NO_FATAL_FAILURE(ExpectLargeThumbnailShown(view, dir.Root()));
         EXPECT_EQ(cache.List().size(), setup == CacheOff ? 0u : 1u);
     }
 }
@@ -290,12 +296,7 @@ TEST(ThumbnailCache, WithoutADocumentsFolderNoCacheFileIsWritten)
     const SpecialFolderLookup lookup = SetSpecialFolderLookup(NoSystemFolder);
     {
         TestView view(L"");
-        ASSERT_TRUE(view.Scan(dir.Root()));
-        ASSERT_TRUE(view.LoadAll());
-        KQ_PIC_LIST_ITEM item = {};
-        ASSERT_TRUE(view.GetItem(0, &item));
-        ASSERT_NE(item.pImage, &view.m_imgBroken);
-        EXPECT_EQ(item.pImage->GetWidth(), 256u);
+        ASSERT_NO_FATAL_FAILURE(ExpectLargeThumbnailShown(view, dir.Root()));
         view.StopAll();
     }
     SetSpecialFolderLookup(lookup);
