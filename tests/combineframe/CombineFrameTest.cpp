@@ -719,6 +719,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         kDuplicateCropDrag,
         kListPastCellsPaneReplace,
         kDuplicateDuringAPass,
+        kListClickBeforeARenderLands,
     };
     const struct {
         const char* what;
@@ -744,6 +745,10 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
          "0 1 2 3 4 5 6 7 8 9 10 0", shown},
         // Cell 1 in, the others still on their way: the copy goes after the cells all the same.
         {"Duplicate while a pass lays the cells in", kDuplicateDuringAPass, p0AsDuplicate, shown + " 0"},
+        // Cell 2 flipped, picture 6 chosen in the list before the flipped cell is laid in: the
+        // image pane's Replace takes picture 6, the one it shows.
+        {"Flip, a list click, the render lands, image pane double click", kListClickBeforeARenderLands,
+         "0 1~ 2 3 4 5 0 7 8 9 10 11", "0 1~ 2 3 4 5 0 7 8"},
     };
     CZVImage p0;
     ASSERT_TRUE(p0.LoadFile(files[0].c_str()));
@@ -773,6 +778,19 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             ASSERT_TRUE(frame->view.LayInCell(p0, 0, true));
             frame->SetSelectedLayer(1);
             frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+        } else if (c.act == kListClickBeforeARenderLands) {
+            frame->SetSelectedLayer(2);
+            frame->model.SetCurrentIndex(1);
+            frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+            ASSERT_TRUE(WaitUntil([&] { return !frame->model.IsRendering(); }));
+            frame->GetSourceList()->OnItemClicked(6);
+            ASSERT_EQ(6, frame->model.GetCurrentIndex());
+            Settle(*frame);
+            EXPECT_EQ("1~", label(frame->view.doc.layers.layers[2].displayed)) << "the flipped cell is laid in";
+            EXPECT_EQ("6", label(pane.GetPicture())) << "the image pane shows the picture chosen";
+            EXPECT_EQ(6, frame->model.GetCurrentIndex());
+            EXPECT_EQ(7, frame->view.doc.layers.currentId);
+            pane.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
         } else if (c.act == kListPastCellsPaneReplace) {
             ASSERT_NE(nullptr, frame->GetSourceList());
             frame->GetSourceList()->OnItemClicked(11);
