@@ -484,6 +484,9 @@ TEST_F(SplitFrameTest, TheCanvasShowsACropItsUndoAndItsRedo)
     CSplitView& view = frame->view;
     // The picture's pixel and the screen's at the middle of the canvas.
     const auto middles = [&] {
+        // The view's redraw tick takes a pending recompose first.
+        PumpUntil([&] { return view.redrawPending == 0; });
+        PumpPending();
         const CRect canvas = view.doc.canvasRect;
         const CPoint middle = canvas.CenterPoint();
         view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
