@@ -720,6 +720,8 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         kListPastCellsPaneReplace,
         kDuplicateDuringAPass,
         kListClickBeforeARenderLands,
+        kDuplicateThenPaneReplace,
+        kDuplicateThenFlip,
     };
     const struct {
         const char* what;
@@ -749,6 +751,11 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         // image pane's Replace takes picture 6, the one it shows.
         {"Flip, a list click, the render lands, image pane double click", kListClickBeforeARenderLands,
          "0 1~ 2 3 4 5 0 7 8 9 10 11", "0 1~ 2 3 4 5 0 7 8"},
+        // Right after Duplicate the copy, chosen on the canvas, is the picture the image pane
+        // shows and the commands take, not the one it hides.
+        {"Duplicate, then image pane double click at once, p0 chosen", kDuplicateThenPaneReplace, p0AsDuplicate,
+         shown + " 0"},
+        {"Duplicate, then Flip at once", kDuplicateThenFlip, "0 1 2 3 4 5 6 7 8 1~ 9 10 11", shown + " 1~"},
     };
     CZVImage p0;
     ASSERT_TRUE(p0.LoadFile(files[0].c_str()));
@@ -778,6 +785,16 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             ASSERT_TRUE(frame->view.LayInCell(p0, 0, true));
             frame->SetSelectedLayer(1);
             frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+        } else if (c.act == kDuplicateThenPaneReplace || c.act == kDuplicateThenFlip) {
+            frame->SetSelectedLayer(2);
+            frame->model.SetCurrentIndex(1);
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+            EXPECT_EQ(9, frame->model.GetCurrentIndex());
+            EXPECT_EQ("1", label(pane.GetPicture())) << "the image pane shows the copy";
+            if (c.act == kDuplicateThenPaneReplace)
+                pane.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+            else
+                frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
         } else if (c.act == kListClickBeforeARenderLands) {
             frame->SetSelectedLayer(2);
             frame->model.SetCurrentIndex(1);
