@@ -910,6 +910,42 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
     }
 }
 
+// Picture 6 chosen in the list while a full pass of large pictures lays the cells out: the
+// pass's end leaves it chosen, for the image pane and its Replace, and chooses no first cell.
+TEST_F(CombineFrameTest, AChoiceDuringAFullPassStandsWhenItEnds)
+{
+    CMainFrameCombine* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    for (int i = 0; i < 9; ++i) {
+        CZVImage picture;
+        picture.Create(2400, 1800, 24);
+        picture.Clear(BYTE(20 * i + 10));
+        frame->model.AddImage(picture, false, nullptr);
+    }
+    frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), 3), 3));
+    frame->ApplyLayout();
+    frame->GetSourceList()->OnItemClicked(6);
+    if (!frame->model.IsRendering())
+        GTEST_SKIP() << "the pass ended before the click";
+    ASSERT_TRUE(WaitUntil([&] { return !frame->model.IsRendering(); }));
+    Settle(*frame);
+    EXPECT_EQ(6, frame->model.GetCurrentIndex());
+    EXPECT_NE(1, frame->view.doc.layers.currentId) << "no first cell chosen over the choice";
+    TempFolder temp;
+    const std::wstring red = PutPicture(temp, L"red.png", 320, 240, RGBQUAD{0, 0, 255, 0});
+    frame->choosePictures = [&](std::vector<std::wstring>& paths, bool) {
+        paths = {red};
+        return true;
+    };
+    frame->imageBar.m_wndShots.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    Settle(*frame);
+    PagePicture replaced, first;
+    ASSERT_TRUE(frame->model.GetPicture(6, replaced));
+    ASSERT_TRUE(frame->model.GetPicture(0, first));
+    EXPECT_EQ(L"red.png", replaced.path.substr(replaced.path.find_last_of(L'\\') + 1));
+    EXPECT_TRUE(first.path.empty()) << "the first picture is not the one replaced";
+}
+
 // Opener x modified x arrived x real picture x answer x save result: the question, whether the
 // frame goes, the frame that comes next and the end of the program. Pictures that came in and
 // were not changed ask only in a frame the start page opened.
