@@ -449,6 +449,10 @@ BOOL CLayerDocument::SetBackgroundImage(CZVImage& picture)
         opaque.AlphaSet(255);
     if (!layers.SetBaseImage(opaque))
         return InsertBackground(picture, FALSE);
+    // The composites were made over the picture just replaced: the canvas composes anew, never
+    // draws the old picture at the new one's place (a crop shown uncut).
+    composite.Destroy();
+    scaledComposite.Destroy();
     ResetScroll();
     CLayerInfo* base = layers.GetLayer(0);
     PlaceCanvas(base->width, base->height);

@@ -461,6 +461,13 @@ void CMainFrameCombine::ShowInImageBar(int index)
         model.SetCurrentIndex(index);
 }
 
+void CMainFrameCombine::SetCurrentIndex(int index)
+{
+    // A choice made while a pass lays the cells out stands when the pass ends.
+    view.KeepChoice();
+    model.SetCurrentIndex(index);
+}
+
 void CMainFrameCombine::LoadCellDelay(DWORD)
 {
     animationBar.LoadCurrentDelay();

@@ -136,6 +136,8 @@ public:
     void EnableSourceButton(UINT id) override;
     void ShowInImageBar(int index) override;
     void LoadCellDelay(DWORD delay) override;
+    // IPageModeHost: the picture chosen in the list or on the canvas.
+    void SetCurrentIndex(int index) override;
     void ShowNote(const wchar_t* text) override;
     void PassShown() override;
 

@@ -423,6 +423,10 @@ void CCombineView::DuplicateCell()
     if (model.InsertImage(index, source)) {
         model.SetFrameDelay(index, duplicateDelay);
         model.FitPictureToBox(index, duplicateBox);
+        // The copy, chosen on the canvas, is the current picture too: the image pane, the list and
+        // the commands take it, not the picture it hides.
+        model.SetCurrentIndex(index);
+        m_host->ShowInImageBar(index);
     }
     m_host->RefreshSourceList();
     Recomposed();

@@ -133,6 +133,13 @@ public:
     // The worker's end of a pass: TRUE when a full pass asked for the first cell to be chosen
     // (the flag is cleared; the render-done message then selects it).
     bool TakeLayoutStarted();
+    // A picture the user chose while a full pass runs: its end leaves the choice, choosing no
+    // first cell.
+    void KeepChoice()
+    {
+        m_layoutStarted = 0;
+        m_selectFirstCell = 0;
+    }
 
     // Commands of the layer menu.
     void DuplicateCell();

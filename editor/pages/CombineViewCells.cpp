@@ -278,10 +278,15 @@ BOOL CCombineView::PlaceCell(int cell, const RECT& rect, CZVImage& unstyled, CZV
             SetUpCellLayer(list[size_t(cell) + 1], cell, rect, unstyled, styled);
         }
         ComposeCellInPlace(list[size_t(cell) + 1], rect, shown);
-        doc.layers.currentId = cell + 1;
-        doc.layers.currentType = LAYER_SLOT_PICTURE;
-        doc.layers.currentLocked = 0;
-        frame = list[size_t(cell) + 1].frame;
+        // A cell laid in leaves the cell the user chose meanwhile chosen; the chosen one takes its
+        // new frame.
+        if (makeCurrent) {
+            doc.layers.currentId = cell + 1;
+            doc.layers.currentType = LAYER_SLOT_PICTURE;
+            doc.layers.currentLocked = 0;
+        }
+        if (doc.layers.currentId == cell + 1)
+            frame = list[size_t(cell) + 1].frame;
     }
     if (makeCurrent)
         m_host->Model().SetCurrentIndex(cell);
@@ -539,12 +544,13 @@ BOOL CCombineView::TakeRenderResults()
     RunOnWorkers(cells.size(), 4, [&](size_t i) {
         cells[i].ready = PrepareCell(cells[i].result->image, cells[i].rect, cells[i].unstyled, cells[i].styled);
     });
+    // A result may come after the user chose another picture (a large one renders for a while):
+    // the route that changed the picture chose it then, so laying it in changes no choice, of the
+    // model's current picture (what the image pane and the list act on) or of the canvas's cell.
     bool laid = false;
     for (Cell& cell : cells)
         if (cell.ready)
-            laid = PlaceCell(cell.result->slot, cell.rect, cell.unstyled, cell.styled,
-                             cell.result->kind == kResultUpdateSlot) ||
-                   laid;
+            laid = PlaceCell(cell.result->slot, cell.rect, cell.unstyled, cell.styled, false) || laid;
     // The end of a full pass chooses the first cell, whichever of the timer and the render-done
     // message takes its last pictures.
     if (m_selectFirstCell && !m_cellDrag) {

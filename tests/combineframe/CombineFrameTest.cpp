@@ -719,6 +719,9 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         kDuplicateCropDrag,
         kListPastCellsPaneReplace,
         kDuplicateDuringAPass,
+        kListClickBeforeARenderLands,
+        kDuplicateThenPaneReplace,
+        kDuplicateThenFlip,
     };
     const struct {
         const char* what;
@@ -744,6 +747,15 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
          "0 1 2 3 4 5 6 7 8 9 10 0", shown},
         // Cell 1 in, the others still on their way: the copy goes after the cells all the same.
         {"Duplicate while a pass lays the cells in", kDuplicateDuringAPass, p0AsDuplicate, shown + " 0"},
+        // Cell 2 flipped, picture 6 chosen in the list before the flipped cell is laid in: the
+        // image pane's Replace takes picture 6, the one it shows.
+        {"Flip, a list click, the render lands, image pane double click", kListClickBeforeARenderLands,
+         "0 1~ 2 3 4 5 0 7 8 9 10 11", "0 1~ 2 3 4 5 0 7 8"},
+        // Right after Duplicate the copy, chosen on the canvas, is the picture the image pane
+        // shows and the commands take, not the one it hides.
+        {"Duplicate, then image pane double click at once, p0 chosen", kDuplicateThenPaneReplace, p0AsDuplicate,
+         shown + " 0"},
+        {"Duplicate, then Flip at once", kDuplicateThenFlip, "0 1 2 3 4 5 6 7 8 1~ 9 10 11", shown + " 1~"},
     };
     CZVImage p0;
     ASSERT_TRUE(p0.LoadFile(files[0].c_str()));
@@ -773,6 +785,29 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             ASSERT_TRUE(frame->view.LayInCell(p0, 0, true));
             frame->SetSelectedLayer(1);
             frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+        } else if (c.act == kDuplicateThenPaneReplace || c.act == kDuplicateThenFlip) {
+            frame->SetSelectedLayer(2);
+            frame->model.SetCurrentIndex(1);
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+            EXPECT_EQ(9, frame->model.GetCurrentIndex());
+            EXPECT_EQ("1", label(pane.GetPicture())) << "the image pane shows the copy";
+            if (c.act == kDuplicateThenPaneReplace)
+                pane.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+            else
+                frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+        } else if (c.act == kListClickBeforeARenderLands) {
+            frame->SetSelectedLayer(2);
+            frame->model.SetCurrentIndex(1);
+            frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+            ASSERT_TRUE(WaitUntil([&] { return !frame->model.IsRendering(); }));
+            frame->GetSourceList()->OnItemClicked(6);
+            ASSERT_EQ(6, frame->model.GetCurrentIndex());
+            Settle(*frame);
+            EXPECT_EQ("1~", label(frame->view.doc.layers.layers[2].displayed)) << "the flipped cell is laid in";
+            EXPECT_EQ("6", label(pane.GetPicture())) << "the image pane shows the picture chosen";
+            EXPECT_EQ(6, frame->model.GetCurrentIndex());
+            EXPECT_EQ(7, frame->view.doc.layers.currentId);
+            pane.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
         } else if (c.act == kListPastCellsPaneReplace) {
             ASSERT_NE(nullptr, frame->GetSourceList());
             frame->GetSourceList()->OnItemClicked(11);
@@ -873,6 +908,42 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         theApp.m_pCombineFrame = nullptr;
         PumpPending();
     }
+}
+
+// Picture 6 chosen in the list while a full pass of large pictures lays the cells out: the
+// pass's end leaves it chosen, for the image pane and its Replace, and chooses no first cell.
+TEST_F(CombineFrameTest, AChoiceDuringAFullPassStandsWhenItEnds)
+{
+    CMainFrameCombine* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    for (int i = 0; i < 9; ++i) {
+        CZVImage picture;
+        picture.Create(2400, 1800, 24);
+        picture.Clear(BYTE(20 * i + 10));
+        frame->model.AddImage(picture, false, nullptr);
+    }
+    frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), 3), 3));
+    frame->ApplyLayout();
+    frame->GetSourceList()->OnItemClicked(6);
+    if (!frame->model.IsRendering())
+        GTEST_SKIP() << "the pass ended before the click";
+    ASSERT_TRUE(WaitUntil([&] { return !frame->model.IsRendering(); }));
+    Settle(*frame);
+    EXPECT_EQ(6, frame->model.GetCurrentIndex());
+    EXPECT_NE(1, frame->view.doc.layers.currentId) << "no first cell chosen over the choice";
+    TempFolder temp;
+    const std::wstring red = PutPicture(temp, L"red.png", 320, 240, RGBQUAD{0, 0, 255, 0});
+    frame->choosePictures = [&](std::vector<std::wstring>& paths, bool) {
+        paths = {red};
+        return true;
+    };
+    frame->imageBar.m_wndShots.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    Settle(*frame);
+    PagePicture replaced, first;
+    ASSERT_TRUE(frame->model.GetPicture(6, replaced));
+    ASSERT_TRUE(frame->model.GetPicture(0, first));
+    EXPECT_EQ(L"red.png", replaced.path.substr(replaced.path.find_last_of(L'\\') + 1));
+    EXPECT_TRUE(first.path.empty()) << "the first picture is not the one replaced";
 }
 
 // Opener x modified x arrived x real picture x answer x save result: the question, whether the

@@ -156,19 +156,22 @@ TEST_F(CombineViewTest, ResultsAreTakenOnTheTimerAndOnTheRenderDoneMessage)
     // New cells on the timer.
     view.SendMessage(WM_TIMER, CCombineView::kResultTimer);
     EXPECT_EQ(view.doc.layers.layers.size(), 5u);
-    // A cell's new picture on the render-done message replaces it and makes it current.
+    // A cell's new picture on the render-done message replaces it; the cell and the picture the
+    // user chose meanwhile (the first) stay chosen.
     frame.model.SetCurrentIndex(2);
     ASSERT_TRUE(frame.model.SetCurrentImage(Solid(64, 48, kColours[8]), false));
     frame.model.QueuePicture(2);
     WaitForModel();
     frame.model.SetCurrentIndex(0);
+    view.doc.layers.currentId = 1;
     view.SendMessage(CCombineView::WM_COMBINE_RENDER_DONE);
     EXPECT_EQ(Centre(view.doc.layers.layers[3].source), kColours[8]);
-    EXPECT_EQ(view.doc.layers.currentId, 3);
-    EXPECT_EQ(frame.model.GetCurrentIndex(), 2);
+    EXPECT_EQ(view.doc.layers.currentId, 1);
+    EXPECT_EQ(frame.model.GetCurrentIndex(), 0);
     ExpectCellsInPlace();
     // A picture handed back by another mode goes into the model and its cell, which keeps the
     // frame delay it was given (the animation bar gives it to the picture and its cell).
+    view.doc.layers.currentId = 3;
     frame.model.SetFrameDelay(2, 250);
     view.doc.layers.layers[3].displayed.SetFrameDelay(250);
     EXPECT_TRUE(view.SetSelectedLayerImage(Solid(64, 48, kColours[6])));

@@ -472,6 +472,58 @@ TEST_F(SplitFrameTest, UndoOnlyInCropModeZoomLimitsAndOpenOfSeveralFiles)
     EXPECT_EQ(listed.size(), frame->listBar.Files().size());
 }
 
+// What the canvas shows after a crop, its undo and its redo: the picture the document holds, not
+// the one before drawn at the new canvas's place. The picture is a gradient (blue = x, green = y),
+// so the colour at the canvas's middle tells which picture is drawn there.
+TEST_F(SplitFrameTest, TheCanvasShowsACropItsUndoAndItsRedo)
+{
+    TempFolder temp;
+    CMainFrameSplit* frame = OpenFrame(PutPicture(temp, L"gradient.png", 200, 160));
+    ASSERT_NE(nullptr, frame);
+    frame->splitBar.EnterCropMode();
+    CSplitView& view = frame->view;
+    // The picture's pixel and the screen's at the middle of the canvas.
+    const auto middles = [&] {
+        // The view's redraw tick takes a pending recompose first.
+        PumpUntil([&] { return view.redrawPending == 0; });
+        PumpPending();
+        const CRect canvas = view.doc.canvasRect;
+        const CPoint middle = canvas.CenterPoint();
+        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        HDC dc = ::GetDC(view.m_hWnd);
+        const COLORREF shown = ::GetPixel(dc, middle.x, middle.y);
+        ::ReleaseDC(view.m_hWnd, dc);
+        const CZVImage& picture = view.doc.layers.GetLayer(0)->displayed;
+        const long x = long((middle.x - canvas.left) / view.doc.zoom);
+        const long y = long(picture.GetHeight()) - 1 - long((middle.y - canvas.top) / view.doc.zoom);
+        const RGBQUAD held = picture.GetPixelColor(x, y);
+        return std::make_pair(int(held.rgbBlue), int(GetBValue(shown)));
+    };
+    const auto [wholeHeld, wholeShown] = middles();
+    EXPECT_NEAR(wholeHeld, wholeShown, 3) << "the opened picture";
+    const CRect& canvas = view.doc.canvasRect;
+    const float zoom = view.doc.zoom;
+    view.cropTracker.m_rect.SetRect(canvas.left + LONG(20 * zoom), canvas.top + LONG(10 * zoom),
+                                    canvas.left + LONG(120 * zoom), canvas.top + LONG(90 * zoom));
+    frame->SetCropSize(100, 80);
+    ASSERT_TRUE(view.ApplyCrop());
+    PumpPending();
+    ASSERT_EQ(100, view.doc.docWidth);
+    const auto [cropHeld, cropShown] = middles();
+    EXPECT_NEAR(cropHeld, cropShown, 3) << "the crop";
+    EXPECT_GT(std::abs(cropHeld - wholeHeld), 20) << "the middles tell the pictures apart";
+    frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP);
+    PumpPending();
+    ASSERT_EQ(200, view.doc.docWidth);
+    const auto [undoneHeld, undoneShown] = middles();
+    EXPECT_NEAR(undoneHeld, undoneShown, 3) << "the crop undone";
+    frame->SendMessage(WM_COMMAND, ID_EDIT_REDO_STEP);
+    PumpPending();
+    ASSERT_EQ(100, view.doc.docWidth);
+    const auto [redoneHeld, redoneShown] = middles();
+    EXPECT_NEAR(redoneHeld, redoneShown, 3) << "the crop redone";
+}
+
 // A picture file that does not read, cut short or no picture at all, is told in one box that names
 // it, whether the command line gave it to the splitter or the cropper or Open chose it; the frame
 // stays, with no picture or with the one it showed.
