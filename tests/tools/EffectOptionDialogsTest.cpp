@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <windowsx.h>
 #include "DlgEditorEffectBlinds.h"
 #include "DlgEditorEffectLensFlare.h"
 #include "DlgEditorEffectOneOption.h"
@@ -629,27 +630,58 @@ TEST_F(EffectOptionDialogTest, RotateDialRunsOnceAtTheEndOfAKeyOrWheelMove)
     }
 }
 
+// The wheel messages the test's thread takes from its queue: how many, and the last one's place.
+int g_wheels = 0;
+POINT g_wheelAt = {};
+
+LRESULT CALLBACK SeeWheel(int code, WPARAM remove, LPARAM message)
+{
+    const MSG* msg = reinterpret_cast<const MSG*>(message);
+    if (code >= 0 && remove == PM_REMOVE && msg->message == WM_MOUSEWHEEL) {
+        ++g_wheels;
+        g_wheelAt = {GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
+    }
+    return ::CallNextHookEx(nullptr, code, remove, message);
+}
+
 // One real notch of the wheel with the pointer over the dial, sent as the dialog opens and again
 // with the preset list holding the focus: each turns the dial one step, and no preset is picked.
 TEST_F(EffectOptionDialogTest, TheWheelOverTheDialTurnsItFromTheFirstNotchWhereverTheFocusIs)
 {
     CDlgEditorRotate dialog;
     std::vector<int> shown, presets;
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, SeeWheel, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     EXPECT_EQ(Run(dialog, [&](HWND w) {
         HWND dial = ::GetDlgItem(w, IDC_FX_DIAL);
         RECT box = {};
         ::GetWindowRect(dial, &box);
-        ::SetForegroundWindow(w);
-        ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-        PumpPending();
+        const POINT middle = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
         const auto notch = [&] {
-            INPUT wheel = {};
-            wheel.type = INPUT_MOUSE;
-            wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
-            wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
-            ::SendInput(1, &wheel, sizeof wheel);
+            // A loaded display can lose a notch or hand it over at a pointer place it has not
+            // caught up with yet: a notch that never came, or came elsewhere than over the dial,
+            // is sent again.
             const int before = SliderPos(w, IDC_FX_DIAL);
-            PumpUntil([&] { return SliderPos(w, IDC_FX_DIAL) != before || ComboSelection(w, IDC_FX_ANGLE_PRESETS) != 0; }, 2000);
+            const int wheelsBefore = g_wheels;
+            for (int attempt = 0; attempt < 6; ++attempt) {
+                ::SetForegroundWindow(w);
+                ::SetCursorPos(middle.x, middle.y);
+                PumpUntil([&] { return ::GetForegroundWindow() == w; });
+                PumpPending();
+                const int wheels = g_wheels;
+                INPUT wheel = {};
+                wheel.type = INPUT_MOUSE;
+                wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+                wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+                ::SendInput(1, &wheel, sizeof wheel);
+                if (PumpUntil([&] { return g_wheels > wheels; }, 5000) && g_wheelAt.x == middle.x &&
+                    g_wheelAt.y == middle.y)
+                    break;
+            }
+            ASSERT_GT(g_wheels, wheelsBefore) << "the wheel never came";
+            EXPECT_EQ(g_wheelAt.x, middle.x);
+            EXPECT_EQ(g_wheelAt.y, middle.y);
+            PumpUntil([&] { return SliderPos(w, IDC_FX_DIAL) != before || ComboSelection(w, IDC_FX_ANGLE_PRESETS) != 0; });
             PumpPending();
             shown.push_back(SliderPos(w, IDC_FX_DIAL));
             presets.push_back(ComboSelection(w, IDC_FX_ANGLE_PRESETS));
@@ -659,6 +691,7 @@ TEST_F(EffectOptionDialogTest, TheWheelOverTheDialTurnsItFromTheFirstNotchWherev
         notch();
         Click(w, IDCANCEL);
     }), IDCANCEL);
+    ::UnhookWindowsHookEx(hook);
     EXPECT_EQ(shown, std::vector<int>({1, 2}));
     EXPECT_EQ(presets, std::vector<int>({0, 0}));
 }
