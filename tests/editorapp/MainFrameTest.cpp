@@ -1828,3 +1828,53 @@ TEST_F(MainFrameTest, LayerMenusShowTheLogoStripAndEveryWholeText)
     }
     dc.SelectObject(old);
 }
+
+// A picture handed over (one that goes back, and a capture) shows in the title and the bars as it
+// arrives, where no idle pass runs before the user's next input: nothing to undo or delete, where
+// the picture in front before had both.
+TEST_F(MainFrameTest, AHandedPictureShowsInTheTitleAndBarsAsItArrives)
+{
+    CChildFrame* before = Open(SamplePicture());
+    ASSERT_NE(nullptr, before);
+    CZVImage square;
+    ASSERT_TRUE(square.Create(20, 20, 24));
+    ASSERT_TRUE(before->view.doc.AddImageLayer(square, FALSE));
+    before->view.doc.layers.currentId = 1;
+    before->view.FlipLayerHorizontal();
+    before->view.doc.history.MarkSaved();   // closes without a question
+    const auto idle = [&] {
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    };
+    const auto enabled = [&](UINT id) {
+        return !(frame->standardBar.GetButtonStyle(frame->standardBar.CommandToIndex(id)) & TBBS_DISABLED);
+    };
+    CZVImage picture;
+    ASSERT_TRUE(picture.Create(40, 30, 24));
+    const struct {
+        const char* what;
+        std::function<bool()> take;
+    } routes[] = {
+        {"a picture that goes back", [&] { return frame->TakeHandedOver(&picture); }},
+        {"a capture", [&] { return frame->TakeNewPicture(&picture); }},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.what);
+        frame->MDIActivate(before);
+        idle();
+        ASSERT_TRUE(enabled(ID_EDIT_UNDO_STEP));
+        ASSERT_TRUE(enabled(ID_EDIT_DELETE));
+        ASSERT_TRUE(r.take());
+        CChildFrame* handed = DYNAMIC_DOWNCAST(CChildFrame, frame->MDIGetActive());
+        ASSERT_NE(nullptr, handed);
+        ASSERT_NE(before, handed);
+        EXPECT_FALSE(enabled(ID_EDIT_UNDO_STEP));
+        EXPECT_FALSE(enabled(ID_EDIT_DELETE));
+        CString title;
+        frame->GetWindowText(title);
+        const CString name = handed->GetTitle();
+        ASSERT_FALSE(name.IsEmpty());
+        EXPECT_NE(-1, title.Find(name)) << testing::PrintToString(std::wstring(title.GetString()));
+        PumpPending();
+    }
+}
