@@ -46,6 +46,14 @@ const StatusPaneDef kButtonPanes[] = {
     {ID_STATUS_PRINT, L"Print", IDI_STATUS_PRINT, nullptr, L"Print Preview"},
 };
 
+// The idle pass at once, where none runs before the user's next input (a picture being read, one
+// handed over): the title and the bars show the picture in front as it is.
+void UpdateBarsNow(CFrameWnd& frame)
+{
+    frame.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    frame.SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+}
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CMainFrame, CBCGPMDIFrameWnd)
@@ -529,8 +537,7 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
         return false;
     // No idle pass runs until the picture is read: the title and the bars show the new picture,
     // still empty (nothing to undo, cut or delete), rather than the one before.
-    SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-    SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    UpdateBarsNow(*this);
     child->ShowWindow(SW_HIDE);
     CPicEditView& view = child->view;
     view.UpdateClientRect();
@@ -849,6 +856,8 @@ bool CMainFrame::OpenHandedPicture(const CZVImage* picture, bool giversWork)
     }
     SelectPointerTool();
     MakeMainWindow();
+    // The giver's command may end without an idle pass of this frame.
+    UpdateBarsNow(*this);
     return true;
 }
 

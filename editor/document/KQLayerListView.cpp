@@ -533,10 +533,8 @@ void CKQLayerListView::OnContextMenu(CWnd*, CPoint point)
         return;
     TranslateLayerMenu(menu);
     auto* popup = new CBCGPPopupMenu;
-    if (popup->Create(this, point.x, point.y, ::GetSubMenu(menu, 0), FALSE, TRUE)) {
-        static_cast<CBCGPMDIFrameWnd*>(main)->OnShowPopupMenu(popup);
+    if (popup->Create(this, point.x, point.y, ::GetSubMenu(menu, 0), FALSE, TRUE))
         UpdateDialogControls(this, FALSE);
-    }
     ::DestroyMenu(menu);
 }
 

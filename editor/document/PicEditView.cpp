@@ -247,10 +247,10 @@ void CPicEditView::OnLayerMenuRequest()
     CWnd* main = AfxGetMainWnd();
     if (!main || !main->IsKindOf(RUNTIME_CLASS(CBCGPMDIFrameWnd)))
         return;
-    ShowLayerMenu(IDR_LAYER_MENU, [main](CBCGPPopupMenu* popup) { static_cast<CBCGPMDIFrameWnd*>(main)->OnShowPopupMenu(popup); });
+    ShowLayerMenu(IDR_LAYER_MENU);
 }
 
-void CPicEditView::ShowLayerMenu(UINT menuId, const std::function<void(CBCGPPopupMenu*)>& tellFrame)
+void CPicEditView::ShowLayerMenu(UINT menuId)
 {
     HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(menuId));
     if (!menu)
@@ -262,10 +262,8 @@ void CPicEditView::ShowLayerMenu(UINT menuId, const std::function<void(CBCGPPopu
     // The chosen item comes back to this view as WM_COMMAND; the menu window deletes itself
     // when it closes. The view's own update handlers, where it has them, have the last word.
     auto* popup = new CBCGPPopupMenu;
-    if (popup->Create(this, at.x, at.y, ::GetSubMenu(menu, 0), FALSE, TRUE)) {
-        tellFrame(popup);
+    if (popup->Create(this, at.x, at.y, ::GetSubMenu(menu, 0), FALSE, TRUE))
         UpdateDialogControls(this, FALSE);
-    }
     ::DestroyMenu(menu);
 }
 

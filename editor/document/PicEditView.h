@@ -338,8 +338,8 @@ protected:
     // The save dialog from the file's name and type; false when cancelled.
     bool AskSavePath(const wchar_t* title, std::wstring& path);
     // The layer menu (the resource's first pop-up) at the cursor, translated and in the states of
-    // the current layer; tellFrame lets the frame know of the pop-up.
-    void ShowLayerMenu(UINT menuId, const std::function<void(CBCGPPopupMenu*)>& tellFrame);
+    // the current layer, in the look of the view's frame.
+    void ShowLayerMenu(UINT menuId);
     // Where a dropped picture file goes once unsaved work was dealt with.
     virtual void OpenDropped(const wchar_t* path);
     // Mouse tool steps.

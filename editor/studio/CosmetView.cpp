@@ -60,10 +60,8 @@ void CCosmetView::OnLayerMenuRequest()
     ::GetCursorPos(&at);
     // The chosen item comes back to this view as WM_COMMAND; the menu window deletes itself.
     auto* popup = new CBCGPPopupMenu;
-    if (popup->Create(this, at.x, at.y, items, FALSE, TRUE)) {
-        main->OnShowPopupMenu(popup);
+    if (popup->Create(this, at.x, at.y, items, FALSE, TRUE))
         UpdateDialogControls(this, FALSE);
-    }
     ::DestroyMenu(menu);
 }
 

@@ -113,7 +113,7 @@ void CFrameView::OnLayerMenuRequest()
     auto* top = DYNAMIC_DOWNCAST(CBCGPFrameWnd, GetTopLevelParent());
     if (!main || main != top || !top)
         return;
-    ShowLayerMenu(IDR_EFFECT_LAYER_MENU, [top](CBCGPPopupMenu* popup) { top->OnShowPopupMenu(popup); });
+    ShowLayerMenu(IDR_EFFECT_LAYER_MENU);
 }
 
 void CFrameView::OnHistoryApplied()

@@ -13,6 +13,16 @@ const int kGutter = 34;       // the check column (and the command images)
 const int kArrowColumn = 22;  // the sub-menu arrow
 const int kSeparatorHeight = 7;
 
+CBCGPFrameWnd* AsFrame(HWND wnd)
+{
+    return DYNAMIC_DOWNCAST(CBCGPFrameWnd, CWnd::FromHandlePermanent(wnd));
+}
+
+CBCGPMDIFrameWnd* AsMDIFrame(HWND wnd)
+{
+    return DYNAMIC_DOWNCAST(CBCGPMDIFrameWnd, CWnd::FromHandlePermanent(wnd));
+}
+
 // A menu item's state as the command route sets it.
 class MenuItemCmdUI : public CCmdUI {
 public:
@@ -257,9 +267,11 @@ BOOL CBCGPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL, B
     }
     ReadItems();
     UpdateStates();
-    if (CBCGPFrameWnd* frame = MessageFrame())
+    // The frame has its say before the menu is measured: a logo strip widens it.
+    const HWND shownFor = FrameShownFor();
+    if (CBCGPFrameWnd* frame = AsFrame(shownFor))
         frame->OnShowPopupMenu(this);
-    else if (auto* mdi = DYNAMIC_DOWNCAST(CBCGPMDIFrameWnd, CWnd::FromHandlePermanent(m_hWndMessage)))
+    else if (CBCGPMDIFrameWnd* mdi = AsMDIFrame(shownFor))
         mdi->OnShowPopupMenu(this);
     CSize size;
     Measure(size);
@@ -323,9 +335,14 @@ CRect CBCGPPopupMenu::GetItemRect(int nIndex) const
     return CRect(client.left + 2 + m_nLogoWidth, item.top, client.right - 2, item.top + item.height);
 }
 
-CBCGPFrameWnd* CBCGPPopupMenu::MessageFrame() const
+HWND CBCGPPopupMenu::FrameShownFor() const
 {
-    return DYNAMIC_DOWNCAST(CBCGPFrameWnd, CWnd::FromHandlePermanent(m_hWndMessage));
+    if (AsFrame(m_hWndMessage) || AsMDIFrame(m_hWndMessage))
+        return m_hWndMessage;
+    HWND at = m_pParentWnd && m_pParentWnd->m_hWnd ? ::GetAncestor(m_pParentWnd->m_hWnd, GA_ROOT) : nullptr;
+    while (at && !AsFrame(at) && !AsMDIFrame(at))
+        at = ::GetWindow(at, GW_OWNER);
+    return at;
 }
 
 int CBCGPPopupMenu::ItemFromPoint(CPoint ptClient) const
@@ -345,9 +362,10 @@ void CBCGPPopupMenu::PaintMenu(CDC* pDC)
     manager->OnDrawMenuBorder(pDC, client);
     if (m_nLogoWidth > 0) {
         const CRect strip(client.left + 1, client.top + 1, client.left + 1 + m_nLogoWidth, client.bottom - 1);
-        if (CBCGPFrameWnd* frame = MessageFrame())
+        const HWND shownFor = FrameShownFor();
+        if (CBCGPFrameWnd* frame = AsFrame(shownFor))
             frame->OnDrawMenuLogo(pDC, this, strip);
-        else if (auto* mdi = DYNAMIC_DOWNCAST(CBCGPMDIFrameWnd, CWnd::FromHandlePermanent(m_hWndMessage)))
+        else if (CBCGPMDIFrameWnd* mdi = AsMDIFrame(shownFor))
             mdi->OnDrawMenuLogo(pDC, this, strip);
     }
     CFont* old = pDC->SelectObject(&globalData.fontRegular);

@@ -85,8 +85,10 @@ protected:
     void Move(int nDelta);
     BOOL HandleKey(UINT nChar);
     void Finish(UINT nCommand);
-    // The frame the menu's commands go to, when it is a skinned frame.
-    CBCGPFrameWnd* MessageFrame() const;
+    // The skinned frame the menu shows for, which gives it its logo strip: the window its commands
+    // go to when that is one, else the frame of the window that opened it (a view's or a panel's
+    // own menu, whose commands go to that window). Null when there is none.
+    HWND FrameShownFor() const;
     friend struct PopupMenuSession;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

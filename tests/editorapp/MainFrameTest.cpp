@@ -1770,3 +1770,111 @@ TEST_F(MainFrameTest, ACloseWhileAPictureOpensWaitsForTheOpening)
     EXPECT_TRUE(PumpUntil([window] { return !::IsWindow(window); }, 5000)) << "the close asked for is lost";
     EXPECT_EQ(nullptr, theApp.m_pEditorFrame);
 }
+
+// A picture's own menus (the canvas's in each frame, the layer panel's) take the start page's
+// logo strip as the menu bar's do, and are measured with it: every item's whole text shows.
+TEST_F(MainFrameTest, LayerMenusShowTheLogoStripAndEveryWholeText)
+{
+    ASSERT_TRUE(theApp.CreateStartPage());
+    theApp.m_pStartPage->ShowStartPage(SW_HIDE);
+    const int logo = theApp.m_pStartPage->m_menuLogo.GetBitmapSize().cx;
+    ASSERT_GT(logo, 0);
+    CChildFrame* picture = Open(SamplePicture());
+    ASSERT_NE(nullptr, picture);
+    CKQLayerListView& list = frame->layerBar.list;
+    theApp.ShowEffectFrame();
+    theApp.ShowCosmetFrame();
+    PumpPending();
+    ASSERT_TRUE(theApp.m_pEffectFrame && theApp.m_pEffectFrame->OpenPicture(SamplePicture().c_str()));
+    ASSERT_TRUE(theApp.m_pCosmetFrame && theApp.m_pCosmetFrame->OpenPicture(SamplePicture().c_str()));
+    const struct {
+        const char* what;
+        CWnd* main;
+        std::function<void()> open;
+    } menus[] = {
+        {"the editor's canvas", frame, [&] { picture->view.OnLayerMenuRequest(); }},
+        {"the layer panel", frame,
+         [&] {
+             // A right click on the picture's cell.
+             list.SendMessage(WM_CANVAS_REFRESH);
+             ASSERT_FALSE(list.items.empty());
+             CPoint at = list.items[0].rect.CenterPoint();
+             list.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+             list.ClientToScreen(&at);
+             list.SendMessage(WM_CONTEXTMENU, WPARAM(list.m_hWnd), MAKELPARAM(at.x, at.y));
+         }},
+        {"the effect studio's canvas", theApp.m_pEffectFrame, [&] { theApp.m_pEffectFrame->view.OnLayerMenuRequest(); }},
+        {"the cosmetics canvas", theApp.m_pCosmetFrame, [&] { theApp.m_pCosmetFrame->view.OnLayerMenuRequest(); }},
+    };
+    CClientDC dc(CWnd::GetDesktopWindow());
+    CFont* old = dc.SelectObject(&globalData.fontRegular);
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.what);
+        theApp.m_pMainWnd = m.main;
+        m.open();
+        PumpPending();
+        CBCGPPopupMenu* popup = CBCGPPopupMenu::GetTopMenu();
+        ASSERT_NE(nullptr, popup);
+        EXPECT_EQ(logo, popup->GetLogoWidth());
+        for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+            const CString text = popup->GetMenuItemText(i);
+            if (text.IsEmpty())
+                continue;
+            // The text column: the item less its check column (34) and arrow column (22).
+            EXPECT_LE(dc.GetTextExtent(text).cx, popup->GetItemRect(i).Width() - 34 - 22) << testing::PrintToString(std::wstring(text.GetString()));
+        }
+        popup->CloseMenu();
+        PumpPending();
+    }
+    dc.SelectObject(old);
+}
+
+// A picture handed over (one that goes back, and a capture) shows in the title and the bars as it
+// arrives, where no idle pass runs before the user's next input: nothing to undo or delete, where
+// the picture in front before had both.
+TEST_F(MainFrameTest, AHandedPictureShowsInTheTitleAndBarsAsItArrives)
+{
+    CChildFrame* before = Open(SamplePicture());
+    ASSERT_NE(nullptr, before);
+    CZVImage square;
+    ASSERT_TRUE(square.Create(20, 20, 24));
+    ASSERT_TRUE(before->view.doc.AddImageLayer(square, FALSE));
+    before->view.doc.layers.currentId = 1;
+    before->view.FlipLayerHorizontal();
+    before->view.doc.history.MarkSaved();   // closes without a question
+    const auto idle = [&] {
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    };
+    const auto enabled = [&](UINT id) {
+        return !(frame->standardBar.GetButtonStyle(frame->standardBar.CommandToIndex(id)) & TBBS_DISABLED);
+    };
+    CZVImage picture;
+    ASSERT_TRUE(picture.Create(40, 30, 24));
+    const struct {
+        const char* what;
+        std::function<bool()> take;
+    } routes[] = {
+        {"a picture that goes back", [&] { return frame->TakeHandedOver(&picture); }},
+        {"a capture", [&] { return frame->TakeNewPicture(&picture); }},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.what);
+        frame->MDIActivate(before);
+        idle();
+        ASSERT_TRUE(enabled(ID_EDIT_UNDO_STEP));
+        ASSERT_TRUE(enabled(ID_EDIT_DELETE));
+        ASSERT_TRUE(r.take());
+        CChildFrame* handed = DYNAMIC_DOWNCAST(CChildFrame, frame->MDIGetActive());
+        ASSERT_NE(nullptr, handed);
+        ASSERT_NE(before, handed);
+        EXPECT_FALSE(enabled(ID_EDIT_UNDO_STEP));
+        EXPECT_FALSE(enabled(ID_EDIT_DELETE));
+        CString title;
+        frame->GetWindowText(title);
+        const CString name = handed->GetTitle();
+        ASSERT_FALSE(name.IsEmpty());
+        EXPECT_NE(-1, title.Find(name)) << testing::PrintToString(std::wstring(title.GetString()));
+        PumpPending();
+    }
+}
