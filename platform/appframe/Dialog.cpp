@@ -1,4 +1,5 @@
 #include "Dialog.h"
+#include "ModalOwner.h"
 #include "WinApp.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -105,10 +106,7 @@ BOOL CDialog::CreateFromTemplate(LPCDLGTEMPLATE lpTemplate, HWND hWndParent, HIN
 HWND CDialog::ModalOwner() const
 {
     CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    HWND owner = parent && parent != this ? parent->m_hWnd : nullptr;
-    while (owner && (::GetWindowLongPtrW(owner, GWL_STYLE) & WS_CHILD))
-        owner = ::GetParent(owner);
-    return owner;
+    return appframe::ModalOwnerOf(parent && parent != this ? parent->m_hWnd : nullptr);
 }
 
 INT_PTR CDialog::DoModal()
