@@ -303,6 +303,20 @@ BOOL CBCGPFrameImpl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         for (CBCGPMiniFrameWnd* mini : FloatingFramesOf(m_dockManager))
             mini->EnableWindow(wParam != 0);
     }
+    // Hidden (another mode took its place), the frame takes its floating bars along; shown
+    // again, it brings back those it took.
+    if (message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) {
+        const bool shown = (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0;
+        for (CBCGPMiniFrameWnd* mini : FloatingFramesOf(m_dockManager)) {
+            const wchar_t* const kHiddenWithFrame = L"SkinUI.HiddenWithFrame";
+            if (!shown && mini->IsWindowVisible()) {
+                ::SetPropW(mini->m_hWnd, kHiddenWithFrame, reinterpret_cast<HANDLE>(1));
+                mini->ShowWindow(SW_HIDE);
+            } else if (shown && ::RemovePropW(mini->m_hWnd, kHiddenWithFrame)) {
+                mini->ShowWindow(SW_SHOWNOACTIVATE);
+            }
+        }
+    }
     // The windows the frame owns come back above it as it comes up, and when one of its floating
     // bars finds itself behind it (Wine may restack the frame over them later without a word).
     if ((message == WM_WINDOWPOSCHANGED && !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) ||

@@ -7,6 +7,7 @@
 #include <vector>
 #include "FrameTestApp.h"
 #include "ModalStep.h"
+#include "WindowOrder.h"
 
 namespace {
 
@@ -502,31 +503,11 @@ TEST_F(DockingState, HostileRecordsLeaveSaneBars)
 
 namespace {
 
-bool Above(HWND upper, HWND lower)
-{
-    for (HWND w = ::GetWindow(lower, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV))
-        if (w == upper)
-            return true;
-    return false;
-}
-
-// A real click of the left button in the middle of the window, through the system's input.
-void ClickInto(HWND wnd)
-{
-    RECT r;
-    ::GetWindowRect(wnd, &r);
-    ::SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    EXPECT_EQ(2u, ::SendInput(2, input, sizeof(INPUT)));
-    EXPECT_TRUE(PumpUntil([] { return !(::GetAsyncKeyState(VK_LBUTTON) & 0x8000); }));
-    PumpFor(20);
-}
+using testsupport::ClickInto;
+using testsupport::IsAbove;
 
 // Whatever brings the frame up (its activation, a click on it, coming to the top, being shown
-// again), its floating pane comes back above it.
+// again after it was hidden, which hides the pane too), its floating pane comes back above it.
 void ExpectFloatingAboveThroughout(CBCGPFrameWnd* frame, CWnd& view, HWND floating, CWnd* other)
 {
     const struct {
@@ -539,13 +520,18 @@ void ExpectFloatingAboveThroughout(CBCGPFrameWnd* frame, CWnd& view, HWND floati
         {"other window in front", [&] { other->SetForegroundWindow(); }},
         {"frame in front", [&] { frame->SetForegroundWindow(); }},
         {"frame brought to top", [&] { other->BringWindowToTop(); frame->BringWindowToTop(); }},
-        {"pane clicked", [&] { ClickInto(floating); }},
-        {"frame clicked", [&] { ClickInto(view.m_hWnd); }},
-        {"frame shown again", [&] { frame->ShowWindow(SW_HIDE); frame->ShowWindow(SW_SHOWMAXIMIZED); }},
+        {"pane clicked", [&] { EXPECT_TRUE(ClickInto(floating)); }},
+        {"frame clicked", [&] { EXPECT_TRUE(ClickInto(view.m_hWnd)); }},
+        {"frame shown again", [&] {
+             // Hidden, the frame takes its floating pane along.
+             frame->ShowWindow(SW_HIDE);
+             EXPECT_FALSE(::IsWindowVisible(floating));
+             frame->ShowWindow(SW_SHOWMAXIMIZED);
+         }},
     };
     for (const auto& step : steps) {
         step.bringUp();
-        EXPECT_TRUE(PumpUntil([&] { return Above(floating, frame->m_hWnd); })) << step.name;
+        EXPECT_TRUE(PumpUntil([&] { return IsAbove(floating, frame->m_hWnd); })) << step.name;
         EXPECT_TRUE(::IsWindowVisible(floating)) << step.name;
     }
 }
@@ -595,7 +581,7 @@ TEST(Docking, ABoxFromAFloatingPaneIsOwnedByItsFrame)
                 frameHeld = !f.frame->IsWindowEnabled();
                 paneHeld = !::IsWindowEnabled(floating);
                 f.frame->BringWindowToTop();
-                aboveFrame = Above(box, f.frame->m_hWnd);
+                aboveFrame = IsAbove(box, f.frame->m_hWnd);
                 ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
                 return true;
             });

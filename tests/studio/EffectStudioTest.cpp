@@ -16,6 +16,7 @@
 #include "EffectStudioIds.h"
 #include "FileDialogDriver.h"
 #include "ModalStep.h"
+#include "WindowOrder.h"
 #include "ModeTestSupport.h"
 #include "QueuedBoxAnswers.h"
 #include "KQNumEdit.h"
@@ -949,34 +950,12 @@ TEST_F(EffectStudioTest, AFloatedMethodBarsListsWorkOnTheStudiosPicture)
     EXPECT_TRUE(studio->parameterBar.GetDlgItem(IDC_CLEAR_FRAME)->IsWindowEnabled());
 }
 
-// True when `upper` lies above `lower` among the top-level windows.
-bool Above(HWND upper, HWND lower)
-{
-    for (HWND w = ::GetWindow(lower, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV))
-        if (w == upper)
-            return true;
-    return false;
-}
-
-// A real click of the left button in the middle of the window, through the system's input.
-bool ClickInto(CWnd& wnd)
-{
-    CRect r;
-    wnd.GetWindowRect(&r);
-    ::SetCursorPos(r.CenterPoint().x, r.CenterPoint().y);
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    if (::SendInput(2, input, sizeof(INPUT)) != 2)
-        return false;
-    const bool up = PumpUntil([] { return !(::GetAsyncKeyState(VK_LBUTTON) & 0x8000); });
-    PumpPending();
-    return up;
-}
+using testsupport::ClickInto;
+using testsupport::IsAbove;
 
 // Floated by a double-click on its caption, the method bar stays above the studio and within
-// reach whatever brings the studio up: its activation, a click on the picture, coming to front.
+// reach whatever brings the studio up: its activation, a click on the picture, coming to front,
+// being shown again after another mode took its place (which hides the bar with the studio).
 TEST_F(EffectStudioTest, AFloatedMethodBarStaysAboveTheStudio)
 {
     CMainFrameEffect* studio = OpenSample();
@@ -1000,18 +979,20 @@ TEST_F(EffectStudioTest, AFloatedMethodBarStaysAboveTheStudio)
         {"studio activated", [&] { studio->SetActiveWindow(); }},
         {"floated bar activated", [&] { ::SetActiveWindow(floated); }},
         {"studio brought to top", [&] { studio->BringWindowToTop(); }},
-        {"picture clicked", [&] { EXPECT_TRUE(ClickInto(studio->view)); }},
-        {"floated bar clicked", [&] { EXPECT_TRUE(ClickInto(*mini)); }},
-        {"picture clicked again", [&] { EXPECT_TRUE(ClickInto(studio->view)); }},
+        {"picture clicked", [&] { EXPECT_TRUE(ClickInto(studio->view.m_hWnd)); }},
+        {"floated bar clicked", [&] { EXPECT_TRUE(ClickInto(mini->m_hWnd)); }},
+        {"picture clicked again", [&] { EXPECT_TRUE(ClickInto(studio->view.m_hWnd)); }},
         {"studio to front", [&] { studio->ComeToFront(); }},
         {"studio shown again", [&] {
+             // Hidden, as when another mode takes its place, the studio takes the bar along.
              studio->ShowWindow(SW_HIDE);
+             EXPECT_FALSE(::IsWindowVisible(floated));
              studio->ShowWindow(SW_SHOWMAXIMIZED);
          }},
     };
     for (const auto& step : steps) {
         step.bringUp();
-        EXPECT_TRUE(PumpUntil([&] { return Above(floated, studio->m_hWnd); })) << step.name;
+        EXPECT_TRUE(PumpUntil([&] { return IsAbove(floated, studio->m_hWnd); })) << step.name;
         EXPECT_TRUE(::IsWindowVisible(floated)) << step.name;
     }
 }
@@ -1048,7 +1029,7 @@ TEST_F(EffectStudioTest, APresetsQuestionFromTheFloatedBarIsOwnedByTheStudio)
             studioHeld = !studio->IsWindowEnabled();
             floatedHeld = !::IsWindowEnabled(floated);
             studio->BringWindowToTop();
-            aboveStudio = Above(box, studio->m_hWnd);
+            aboveStudio = IsAbove(box, studio->m_hWnd);
             ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             return true;
         });
