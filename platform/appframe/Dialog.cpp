@@ -102,11 +102,10 @@ BOOL CDialog::CreateFromTemplate(LPCDLGTEMPLATE lpTemplate, HWND hWndParent, HIN
     return hwnd && m_hWnd == hwnd;
 }
 
-// A dialog's owner is a top-level window: the parent given, or the main window.
+// A dialog's owner is a top-level window: the parent's, or with none given the frame the user works in.
 HWND CDialog::ModalOwner() const
 {
-    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    return appframe::ModalOwnerOf(parent && parent != this ? parent->m_hWnd : nullptr);
+    return appframe::ModalOwnerFor(this, m_pParentWnd);
 }
 
 INT_PTR CDialog::DoModal()

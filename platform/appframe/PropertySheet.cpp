@@ -288,8 +288,7 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)
 INT_PTR CPropertySheet::DoModal()
 {
     // A sheet that is itself the main window (not made yet) has no owner.
-    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    const HWND owner = appframe::ModalOwnerOf(parent && parent != this ? parent->m_hWnd : nullptr);
+    const HWND owner = appframe::ModalOwnerFor(this, m_pParentWnd);
     const bool enableOwner = owner && ::IsWindowEnabled(owner);
     if (!CreateSheet(owner, true))
         return -1;

@@ -1014,3 +1014,16 @@ HWND appframe::ModalOwnerOf(HWND hWnd)
     }
     return owner;
 }
+
+HWND appframe::ModalOwnerFor(const CWnd* dialog, CWnd* parent)
+{
+    HWND given = parent ? parent->m_hWnd : nullptr;
+    if (!parent) {
+        const HWND active = ::GetActiveWindow();
+        if (active && ModalOwnerOf(active) != active)
+            given = active;
+        else if (CWnd* main = AfxGetMainWnd())
+            given = main->m_hWnd;
+    }
+    return dialog && given == dialog->m_hWnd ? nullptr : ModalOwnerOf(given);
+}

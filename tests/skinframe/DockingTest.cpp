@@ -571,6 +571,7 @@ TEST(Docking, ABoxFromAFloatingPaneIsOwnedByItsFrame)
     } boxes[] = {
         {"skinned box of a pane", [&] { BCGPMessageBox(f.left.m_hWnd, L"Question", L"Pane", MB_OKCANCEL); }},
         {"application's box", [&] { AfxMessageBox(L"Question", MB_OKCANCEL); }},
+        {"skinned box of no window", [&] { BCGPMessageBox(nullptr, L"Question", L"Pane", MB_OKCANCEL); }},
     };
     for (const auto& b : boxes) {
         HWND owner = nullptr;
