@@ -1,4 +1,5 @@
 #include "Dialog.h"
+#include "ModalOwner.h"
 #include "WinApp.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -101,14 +102,10 @@ BOOL CDialog::CreateFromTemplate(LPCDLGTEMPLATE lpTemplate, HWND hWndParent, HIN
     return hwnd && m_hWnd == hwnd;
 }
 
-// A dialog's owner is a top-level window: the parent given, or the main window.
+// A dialog's owner is a top-level window: the parent's, or with none given the frame the user works in.
 HWND CDialog::ModalOwner() const
 {
-    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    HWND owner = parent && parent != this ? parent->m_hWnd : nullptr;
-    while (owner && (::GetWindowLongPtrW(owner, GWL_STYLE) & WS_CHILD))
-        owner = ::GetParent(owner);
-    return owner;
+    return appframe::ModalOwnerFor(this, m_pParentWnd);
 }
 
 INT_PTR CDialog::DoModal()

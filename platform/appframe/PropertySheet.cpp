@@ -1,4 +1,5 @@
 #include "PropertySheet.h"
+#include "ModalOwner.h"
 #include "WinApp.h"
 #include <map>
 
@@ -287,10 +288,7 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)
 INT_PTR CPropertySheet::DoModal()
 {
     // A sheet that is itself the main window (not made yet) has no owner.
-    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    HWND owner = parent && parent != this ? parent->m_hWnd : nullptr;
-    while (owner && (::GetWindowLongPtrW(owner, GWL_STYLE) & WS_CHILD))
-        owner = ::GetParent(owner);
+    const HWND owner = appframe::ModalOwnerFor(this, m_pParentWnd);
     const bool enableOwner = owner && ::IsWindowEnabled(owner);
     if (!CreateSheet(owner, true))
         return -1;

@@ -4,6 +4,7 @@
 #include <vector>
 #include "AppFrameIds.h"
 #include "DataExchange.h"
+#include "ModalOwner.h"
 #include "ThreadState.h"
 #include "Wnd.h"
 
@@ -281,8 +282,9 @@ BOOL CWinApp::IsIdleMessage(MSG* pMsg)
 
 int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
 {
-    // Over the window the user works in: the thread's active window (a dialog), else the main one.
-    HWND owner = ::GetActiveWindow();
+    // Over the window the user works in: the thread's active window (a dialog, or the frame of
+    // an active floating bar), else the main one.
+    HWND owner = appframe::ModalOwnerOf(::GetActiveWindow());
     CWnd* main = AfxGetMainWnd();
     if (!owner && main)
         owner = main->m_hWnd;
@@ -455,7 +457,7 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp)
 {
     if (CWinApp* app = AfxGetApp())
         return app->DoMessageBox(lpszText, nType, nIDHelp);
-    return ::MessageBoxW(::GetActiveWindow(), lpszText, nullptr, nType);
+    return ::MessageBoxW(appframe::ModalOwnerOf(::GetActiveWindow()), lpszText, nullptr, nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)

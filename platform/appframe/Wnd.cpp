@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 #include "Controls.h"
+#include "ModalOwner.h"
 #include "DataExchange.h"
 #include "FrameWnd.h"
 #include "ThreadState.h"
@@ -996,3 +997,33 @@ HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 BOOL CWnd::OnDeviceChange(UINT, DWORD_PTR) { return static_cast<BOOL>(Default()); }
 UINT CWnd::OnPowerBroadcast(UINT, LPARAM) { return static_cast<UINT>(Default()); }
+
+HWND appframe::ModalOwnerOf(HWND hWnd)
+{
+    HWND owner = hWnd;
+    while (owner && (::GetWindowLongPtrW(owner, GWL_STYLE) & WS_CHILD))
+        owner = ::GetParent(owner);
+    // A floating tool window stands for the frame that owns it; a dialog is a box's owner itself.
+    while (owner && (::GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+        wchar_t cls[16] = {};
+        ::GetClassNameW(owner, cls, 16);
+        const HWND up = ::GetWindow(owner, GW_OWNER);
+        if (!up || ::lstrcmpW(cls, L"#32770") == 0)
+            break;
+        owner = up;
+    }
+    return owner;
+}
+
+HWND appframe::ModalOwnerFor(const CWnd* dialog, CWnd* parent)
+{
+    HWND given = parent ? parent->m_hWnd : nullptr;
+    if (!parent) {
+        const HWND active = ::GetActiveWindow();
+        if (active && ModalOwnerOf(active) != active)
+            given = active;
+        else if (CWnd* main = AfxGetMainWnd())
+            given = main->m_hWnd;
+    }
+    return dialog && given == dialog->m_hWnd ? nullptr : ModalOwnerOf(given);
+}

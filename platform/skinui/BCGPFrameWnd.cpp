@@ -12,6 +12,12 @@ namespace skinui {
 
 UINT FrameImplQueryMessage();
 
+UINT LiftOwnedMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"SkinUI.LiftOwned");
+    return message;
+}
+
 CBCGPFrameImpl* FrameImplOf(CFrameWnd* pFrame)
 {
     return pFrame && pFrame->m_hWnd ? reinterpret_cast<CBCGPFrameImpl*>(pFrame->SendMessage(FrameImplQueryMessage())) : nullptr;
@@ -59,6 +65,38 @@ bool ReadPlacement(LPCTSTR key, WINDOWPLACEMENT& wp)
     wp.rcNormalPosition = r;
     wp.showCmd = values[4] == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     return true;
+}
+
+// The mini frames of the frame's floating bars.
+std::vector<CBCGPMiniFrameWnd*> FloatingFramesOf(const CBCGPDockManager& manager)
+{
+    std::vector<CBCGPMiniFrameWnd*> frames;
+    for (CBCGPBaseControlBar* bar : manager.GetAllBars())
+        if (CBCGPMiniFrameWnd* mini = bar->IsFloating() ? bar->GetParentMiniFrame() : nullptr; mini && mini->m_hWnd)
+            frames.push_back(mini);
+    return frames;
+}
+
+// Windows keeps the windows a frame owns (its floating bars, its boxes and dialogs) above it;
+// Wine leaves them where they were when the frame comes up: behind it, out of sight and reach.
+// The frame lifts those right above itself again, in the order they had.
+void LiftOwnedWindows(HWND frame)
+{
+    std::vector<HWND> below;
+    bool passed = false;
+    for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        if (w == frame)
+            passed = true;
+        else if (passed && ::IsWindowVisible(w) && ::GetAncestor(w, GA_ROOTOWNER) == frame)
+            below.push_back(w);
+    }
+    for (HWND w : below) {
+        // Placed under a window of the topmost band, the window would join that band.
+        HWND over = ::GetWindow(frame, GW_HWNDPREV);
+        while (over && (::GetWindowLongPtrW(over, GWL_EXSTYLE) & WS_EX_TOPMOST) && !(::GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            over = ::GetWindow(over, GW_HWNDPREV);
+        ::SetWindowPos(w, over ? over : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 } // namespace
@@ -258,6 +296,35 @@ BOOL CBCGPFrameImpl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     }
     if (message == skinui::FrameImplQueryMessage()) {
         *pResult = reinterpret_cast<LRESULT>(this);
+        return TRUE;
+    }
+    if (message == WM_ENABLE) {
+        // Floating bars are the frame's too: a box modal to the frame holds them as well.
+        for (CBCGPMiniFrameWnd* mini : FloatingFramesOf(m_dockManager))
+            mini->EnableWindow(wParam != 0);
+    }
+    // Hidden (another mode took its place), the frame takes its floating bars along; shown
+    // again, it brings back those it took.
+    if (message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) {
+        const bool shown = (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0;
+        for (CBCGPMiniFrameWnd* mini : FloatingFramesOf(m_dockManager)) {
+            const wchar_t* const kHiddenWithFrame = L"SkinUI.HiddenWithFrame";
+            if (!shown && mini->IsWindowVisible()) {
+                ::SetPropW(mini->m_hWnd, kHiddenWithFrame, reinterpret_cast<HANDLE>(1));
+                mini->ShowWindow(SW_HIDE);
+            } else if (shown && ::RemovePropW(mini->m_hWnd, kHiddenWithFrame)) {
+                mini->ShowWindow(SW_SHOWNOACTIVATE);
+            }
+        }
+    }
+    // The windows the frame owns come back above it as it comes up, and when one of its floating
+    // bars finds itself behind it (Wine may restack the frame over them later without a word).
+    if ((message == WM_WINDOWPOSCHANGED && !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) ||
+        (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE))
+        LiftOwnedWindows(m_pFrame->m_hWnd);
+    if (message == skinui::LiftOwnedMessage()) {
+        LiftOwnedWindows(m_pFrame->m_hWnd);
+        *pResult = 0;
         return TRUE;
     }
     if (message == WM_IDLEUPDATECMDUI) {

@@ -7,6 +7,24 @@
 
 IMPLEMENT_DYNCREATE(CBCGPMiniFrameWnd, CWnd)
 
+namespace skinui {
+UINT LiftOwnedMessage();
+} // namespace skinui
+
+namespace {
+// Now and then a floating frame makes sure that it still lies above the frame that owns it.
+const UINT_PTR kKeepAboveTimer = 0x5E1F;
+const UINT kKeepAboveMs = 250;
+
+bool IsAbove(HWND upper, HWND lower)
+{
+    for (HWND w = ::GetWindow(lower, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV))
+        if (w == upper)
+            return true;
+    return false;
+}
+} // namespace
+
 void CBCGPMiniFrameWnd::RecalcCaptionHeight()
 {
     m_nCaptionHeight = globalData.GetTextHeight() + 10;
@@ -43,6 +61,7 @@ BOOL CBCGPMiniFrameWnd::Create(CBCGPBaseControlBar* pBar, const CRect& rectClien
     AdjustLayout();
     if (bShow)
         ShowWindow(SW_SHOWNOACTIVATE);
+    SetTimer(kKeepAboveTimer, kKeepAboveMs, nullptr);
     return TRUE;
 }
 
@@ -325,6 +344,16 @@ BOOL CBCGPMiniFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRE
             ::GetCursorPos(&pt);
             if (CBCGPDockManager* manager = m_pBar->GetDockManager())
                 manager->DockAtPoint(m_pBar, pt);
+            *pResult = 0;
+            return TRUE;
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == kKeepAboveTimer) {
+            // Behind the frame that owns it, the frame lifts it back (with any box it owns).
+            const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+            if (owner && IsWindowVisible() && ::IsWindowVisible(owner) && !IsAbove(m_hWnd, owner))
+                ::SendMessageW(owner, skinui::LiftOwnedMessage(), 0, 0);
             *pResult = 0;
             return TRUE;
         }

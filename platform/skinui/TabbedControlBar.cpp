@@ -7,6 +7,19 @@
 
 IMPLEMENT_DYNCREATE(CBCGPTabbedControlBar, CBCGPDockingControlBar)
 
+namespace {
+// Closing a group hides every pane in it: a group has a close button only while each of its
+// panes may be closed.
+void FollowTabsOnClosing(CBCGPTabbedControlBar& group)
+{
+    bool closable = true;
+    for (int i = 0; i < group.GetTabsNum(); ++i)
+        closable = closable && group.GetTab(i)->CanBeClosed();
+    const DWORD style = group.GetControlBarStyle();
+    group.SetControlBarStyle(closable ? style | CBRS_BCGP_CLOSE : style & ~CBRS_BCGP_CLOSE);
+}
+} // namespace
+
 BOOL CBCGPTabbedControlBar::m_bTabsAlwaysTop = FALSE;
 
 CBCGPTabbedControlBar::CBCGPTabbedControlBar(BOOL bAutoDestroy) : m_bAutoDestroy(bAutoDestroy)
@@ -48,6 +61,7 @@ BOOL CBCGPTabbedControlBar::AddTab(CBCGPDockingControlBar* pBar, BOOL bSetActive
     pBar->SetCurrentAlignment(GetCurrentAlignment());
     pBar->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     m_tabs.push_back(pBar);
+    FollowTabsOnClosing(*this);
     if (bSetActive || m_nActive < 0)
         SetActiveTab(static_cast<int>(m_tabs.size()) - 1);
     else
@@ -61,6 +75,7 @@ BOOL CBCGPTabbedControlBar::RemoveTab(CBCGPDockingControlBar* pBar)
     if (index < 0)
         return FALSE;
     m_tabs.erase(m_tabs.begin() + index);
+    FollowTabsOnClosing(*this);
     pBar->m_pParentTabbedBar = nullptr;
     if (pBar->m_hWnd) {
         pBar->ShowWindow(SW_HIDE);

@@ -802,6 +802,17 @@ TEST_F(PageMakerTest, CaptionButtonsPanesAndStatusPanes)
         ASSERT_NE(nullptr, floating->GetParentMiniFrame());
         EXPECT_TRUE(floating->GetParentMiniFrame()->GetCloseButtonRect().IsRectEmpty()) << bar->GetDlgCtrlID();
     }
+    // Dragged into the Image bar's group, the Material bar takes the group's close button away:
+    // closing the group would hide it too. Docked or floating, the group has none.
+    ASSERT_TRUE(frame->imageBar.CanBeClosed());
+    ASSERT_NE(nullptr, frame->materialBar.AttachToTabWnd(&frame->imageBar, BCGP_DM_STANDARD, TRUE));
+    CBCGPTabbedControlBar* group = frame->imageBar.GetParentTabbedBar();
+    ASSERT_NE(nullptr, group);
+    EXPECT_EQ(group, frame->materialBar.GetParentTabbedBar());
+    EXPECT_FALSE(group->CanBeClosed());
+    ASSERT_TRUE(group->FloatControlBar(CRect(300, 200, 700, 700)));
+    ASSERT_NE(nullptr, group->GetParentMiniFrame());
+    EXPECT_TRUE(group->GetParentMiniFrame()->GetCloseButtonRect().IsRectEmpty());
     // The photo frame dialog and the other canvas dialogs work on the page's canvas.
     CToolHost host;
     ASSERT_TRUE(FindToolHost(host, frame));

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 #include "FrameTestApp.h"
+#include "ModalStep.h"
+#include "WindowOrder.h"
 
 namespace {
 
@@ -497,4 +499,127 @@ TEST_F(DockingState, HostileRecordsLeaveSaneBars)
         if (c.expect)
             c.expect(f);
     }
+}
+
+namespace {
+
+using testsupport::ClickInto;
+using testsupport::IsAbove;
+
+// Whatever brings the frame up (its activation, a click on it, coming to the top, being shown
+// again after it was hidden, which hides the pane too), its floating pane comes back above it.
+void ExpectFloatingAboveThroughout(CBCGPFrameWnd* frame, CWnd& view, HWND floating, CWnd* other)
+{
+    const struct {
+        const char* name;
+        std::function<void()> bringUp;
+    } steps[] = {
+        {"frame activated", [&] { frame->SetActiveWindow(); }},
+        {"pane activated", [&] { ::SetActiveWindow(floating); }},
+        {"frame activated again", [&] { frame->SetActiveWindow(); }},
+        {"other window in front", [&] { other->SetForegroundWindow(); }},
+        {"frame in front", [&] { frame->SetForegroundWindow(); }},
+        {"frame brought to top", [&] { other->BringWindowToTop(); frame->BringWindowToTop(); }},
+        {"pane clicked", [&] { EXPECT_TRUE(ClickInto(floating)); }},
+        {"frame clicked", [&] { EXPECT_TRUE(ClickInto(view.m_hWnd)); }},
+        {"frame shown again", [&] {
+             // Hidden, the frame takes its floating pane along.
+             frame->ShowWindow(SW_HIDE);
+             EXPECT_FALSE(::IsWindowVisible(floating));
+             frame->ShowWindow(SW_SHOWMAXIMIZED);
+         }},
+    };
+    for (const auto& step : steps) {
+        step.bringUp();
+        EXPECT_TRUE(PumpUntil([&] { return IsAbove(floating, frame->m_hWnd); })) << step.name;
+        EXPECT_TRUE(::IsWindowVisible(floating)) << step.name;
+    }
+}
+
+} // namespace
+
+TEST(Docking, AFloatingPaneStaysAboveItsFrame)
+{
+    PaneFrame f;
+    CBCGPFrameWnd* other = new CBCGPFrameWnd;
+    ASSERT_TRUE(other->Create(nullptr, L"Other", WS_OVERLAPPEDWINDOW, CRect(40, 40, 600, 500)));
+    other->ShowWindow(SW_SHOW);
+    // Floated by a double-click on its caption.
+    CRect window;
+    f.left.GetWindowRect(&window);
+    const CRect caption = f.left.GetCaptionRect() + window.TopLeft();
+    f.left.SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(caption.left + 10, caption.CenterPoint().y));
+    ASSERT_NE(nullptr, f.left.GetParentMiniFrame());
+    const HWND floating = f.left.GetParentMiniFrame()->m_hWnd;
+    EXPECT_EQ(f.frame->m_hWnd, ::GetWindow(floating, GW_OWNER));
+    ExpectFloatingAboveThroughout(f.frame, f.view, floating, other);
+    other->DestroyWindow();
+}
+
+// A box raised from a floating pane, or while it is the active window, goes over its frame and
+// holds it, the floating pane included.
+TEST(Docking, ABoxFromAFloatingPaneIsOwnedByItsFrame)
+{
+    PaneFrame f;
+    ASSERT_TRUE(f.left.FloatControlBar(CRect(300, 200, 560, 460)));
+    const HWND floating = f.left.GetParentMiniFrame()->m_hWnd;
+    ::SetActiveWindow(floating);
+    PumpFor(20);
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } boxes[] = {
+        {"skinned box of a pane", [&] { BCGPMessageBox(f.left.m_hWnd, L"Question", L"Pane", MB_OKCANCEL); }},
+        {"application's box", [&] { AfxMessageBox(L"Question", MB_OKCANCEL); }},
+        {"skinned box of no window", [&] { BCGPMessageBox(nullptr, L"Question", L"Pane", MB_OKCANCEL); }},
+    };
+    for (const auto& b : boxes) {
+        HWND owner = nullptr;
+        bool frameHeld = false, paneHeld = false, aboveFrame = false;
+        {
+            testsupport::ModalStep step([&](HWND box) {
+                owner = ::GetWindow(box, GW_OWNER);
+                frameHeld = !f.frame->IsWindowEnabled();
+                paneHeld = !::IsWindowEnabled(floating);
+                f.frame->BringWindowToTop();
+                aboveFrame = IsAbove(box, f.frame->m_hWnd);
+                ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                return true;
+            });
+            b.ask();
+            ASSERT_TRUE(step.Done()) << b.name;
+        }
+        EXPECT_EQ(f.frame->m_hWnd, owner) << b.name;
+        EXPECT_TRUE(frameHeld) << b.name;
+        EXPECT_TRUE(paneHeld) << b.name;
+        EXPECT_TRUE(aboveFrame) << b.name;
+        EXPECT_TRUE(f.frame->IsWindowEnabled()) << b.name;
+        EXPECT_TRUE(::IsWindowEnabled(floating)) << b.name;
+        ::SetActiveWindow(floating);
+        PumpFor(20);
+    }
+}
+
+TEST_F(DockingState, AFloatingPaneRestoredBeforeTheFrameShowsIsAboveIt)
+{
+    CFrameTestApp& app = TestApp();
+    {
+        PaneFrame f;
+        ASSERT_TRUE(f.bottom.FloatControlBar(CRect(330, 240, 630, 400)));
+        ASSERT_TRUE(app.SaveState(f.frame));
+    }
+    PaneFrame f;
+    CBCGPFrameWnd* other = new CBCGPFrameWnd;
+    ASSERT_TRUE(other->Create(nullptr, L"Other", WS_OVERLAPPEDWINDOW, CRect(40, 40, 600, 500)));
+    other->ShowWindow(SW_SHOW);
+    // Restored while the frame is hidden, as a frame loads its state before it shows.
+    f.frame->ShowWindow(SW_HIDE);
+    ASSERT_TRUE(app.LoadState(f.frame));
+    ASSERT_TRUE(f.bottom.IsFloating());
+    const HWND floating = f.bottom.GetParentMiniFrame()->m_hWnd;
+    EXPECT_EQ(f.frame->m_hWnd, ::GetWindow(floating, GW_OWNER));
+    f.frame->ShowWindow(SW_SHOW);
+    PumpFor(20);
+    ExpectFloatingAboveThroughout(f.frame, f.view, floating, other);
+    other->DestroyWindow();
 }

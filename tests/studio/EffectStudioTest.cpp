@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "EditorToolTable.h"
 #include "EffectStudioIds.h"
 #include "FileDialogDriver.h"
+#include "ModalStep.h"
+#include "WindowOrder.h"
 #include "ModeTestSupport.h"
 #include "QueuedBoxAnswers.h"
 #include "KQNumEdit.h"
@@ -945,6 +948,101 @@ TEST_F(EffectStudioTest, AFloatedMethodBarsListsWorkOnTheStudiosPicture)
     frames.ApplyFrame(0, true);   // the dialog is answered with OK
     EXPECT_FALSE(SamePixels(Background(studio), negated));
     EXPECT_TRUE(studio->parameterBar.GetDlgItem(IDC_CLEAR_FRAME)->IsWindowEnabled());
+}
+
+using testsupport::ClickInto;
+using testsupport::IsAbove;
+
+// Floated by a double-click on its caption, the method bar stays above the studio and within
+// reach whatever brings the studio up: its activation, a click on the picture, coming to front,
+// being shown again after another mode took its place (which hides the bar with the studio).
+TEST_F(EffectStudioTest, AFloatedMethodBarStaysAboveTheStudio)
+{
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    theApp.m_pMainWnd = studio;
+    CFrameMethodBar& bar = studio->methodBar;
+    CRect window;
+    bar.GetWindowRect(&window);
+    const CRect caption = bar.GetCaptionRect() + window.TopLeft();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    bar.SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(caption.left + 10, caption.CenterPoint().y));
+    PumpPending();
+    CBCGPMiniFrameWnd* mini = bar.GetParentMiniFrame();
+    ASSERT_NE(nullptr, mini);
+    const HWND floated = mini->m_hWnd;
+    EXPECT_EQ(studio->m_hWnd, ::GetWindow(floated, GW_OWNER));
+    const struct {
+        const char* name;
+        std::function<void()> bringUp;
+    } steps[] = {
+        {"studio activated", [&] { studio->SetActiveWindow(); }},
+        {"floated bar activated", [&] { ::SetActiveWindow(floated); }},
+        {"studio brought to top", [&] { studio->BringWindowToTop(); }},
+        {"picture clicked", [&] { EXPECT_TRUE(ClickInto(studio->view.m_hWnd)); }},
+        {"floated bar clicked", [&] { EXPECT_TRUE(ClickInto(mini->m_hWnd)); }},
+        {"picture clicked again", [&] { EXPECT_TRUE(ClickInto(studio->view.m_hWnd)); }},
+        {"studio to front", [&] { studio->ComeToFront(); }},
+        {"studio shown again", [&] {
+             // Hidden, as when another mode takes its place, the studio takes the bar along.
+             studio->ShowWindow(SW_HIDE);
+             EXPECT_FALSE(::IsWindowVisible(floated));
+             studio->ShowWindow(SW_SHOWMAXIMIZED);
+         }},
+    };
+    for (const auto& step : steps) {
+        step.bringUp();
+        EXPECT_TRUE(PumpUntil([&] { return IsAbove(floated, studio->m_hWnd); })) << step.name;
+        EXPECT_TRUE(::IsWindowVisible(floated)) << step.name;
+    }
+}
+
+// A preset's question, asked from the floated method bar while that bar is active, goes over the
+// studio and holds it, the floated bar included (which cannot come over it); the studio brought
+// up, it stays in front.
+TEST_F(EffectStudioTest, APresetsQuestionFromTheFloatedBarIsOwnedByTheStudio)
+{
+    SeedShippedData((BinDir() + L"\\Data").c_str());
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    theApp.m_pMainWnd = studio;
+    CFrameMethodBar& bar = studio->methodBar;
+    ASSERT_TRUE(bar.FloatControlBar(CRect(300, 200, 700, 700)));
+    PumpPending();
+    const HWND floated = bar.GetParentMiniFrame()->m_hWnd;
+    CKQEffectListView& presets = bar.basic;
+    ASSERT_TRUE(presets.LoadPresets((std::wstring(GetKQDataFolder(L"Data\\Editor\\Filter").GetString()) + L"\\Basic.xml").c_str()));
+    int negative = -1;
+    for (size_t i = 0; i < presets.m_presets.size(); ++i)
+        if (presets.m_presets[i].command == 3)
+            negative = int(i);
+    ASSERT_GE(negative, 0);
+    ::SetActiveWindow(floated);
+    PumpPending();
+
+    HWND owner = nullptr;
+    bool studioHeld = false, floatedHeld = false, aboveStudio = false;
+    ::KillTimer(nullptr, m_timer);   // the question is answered here
+    {
+        testsupport::ModalStep step([&](HWND box) {
+            owner = ::GetWindow(box, GW_OWNER);
+            studioHeld = !studio->IsWindowEnabled();
+            floatedHeld = !::IsWindowEnabled(floated);
+            studio->BringWindowToTop();
+            aboveStudio = IsAbove(box, studio->m_hWnd);
+            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return true;
+        });
+        presets.OnItemSingleSelected(negative);
+        ASSERT_TRUE(step.Done());
+    }
+    m_timer = ::SetTimer(nullptr, 0, 100, AnswerBoxes);
+    EXPECT_EQ(studio->m_hWnd, owner);
+    EXPECT_TRUE(studioHeld);
+    EXPECT_TRUE(floatedHeld);
+    EXPECT_TRUE(aboveStudio);
+    EXPECT_TRUE(studio->IsWindowEnabled());
+    EXPECT_TRUE(::IsWindowEnabled(floated));
 }
 
 TEST_F(EffectStudioTest, AStickerGoesOntoTheStudiosPictureWithThePointer)
