@@ -330,6 +330,14 @@ void PageTemplate::LockedSlots::AddGridSlot(int32_t cellWidth, int32_t cellHeigh
     AddRectSlot(box);
 }
 
+uint32_t PageTemplate::LockedSlots::SurroundColour(size_t index) const
+{
+    const std::vector<TemplateSlot>& slots = m_owner.m_slots;
+    if (slots.empty())
+        return 0xFFFFFFFF;
+    return slots[std::min(index, slots.size() - 1)].record.fillColour;
+}
+
 void PageTemplate::LockedSlots::AddRectSlot(const RECT& rect)
 {
     TemplateSlot slot;

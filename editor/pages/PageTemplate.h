@@ -51,6 +51,10 @@ public:
         void AddRectSlot(const RECT& rect);
 
         size_t GetSlotCount() const { return m_owner.m_slots.size(); }
+        // The colour around a picture of slot index where its frame reaches past it: the slot's
+        // fill. A picture after the slots (a duplicate lying over the cells) is surrounded as the
+        // last slot's picture is; white when there are no slots.
+        uint32_t SurroundColour(size_t index) const;
         const TemplateSlot& operator[](size_t index) const { return m_owner.m_slots[index]; }
         std::vector<TemplateSlot>::const_iterator begin() const { return m_owner.m_slots.begin(); }
         std::vector<TemplateSlot>::const_iterator end() const { return m_owner.m_slots.end(); }

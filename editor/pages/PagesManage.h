@@ -141,8 +141,8 @@ public:
     bool RenderCurrentPicture(CZVImage& out);
     // The same for picture i (past the slots: not scaled).
     bool RenderPicture(int index, CZVImage& out);
-    // A picture past the slots (a duplicated cell) cut for its layer's box as a cell's is for its
-    // slot (FitPictureToBox first).
+    // A picture past the slots (a duplicated cell) cut for its layer's box and surrounded as a
+    // cell's is for its slot (FitPictureToBox first).
     bool RenderPictureForBox(int index, const RECT& box, CZVImage& out);
 
     // The clipboard, opened for the window. A copy fails when the clipboard refuses a format.

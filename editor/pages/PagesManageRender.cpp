@@ -58,6 +58,15 @@ bool CutFrame(const CxImage& picture, RECT wanted, uint32_t fill, CZVImage& cut)
     return shared.Crop(inside, &part) && cut.CombineImage(part, inside.left - wanted.left, inside.top - wanted.top);
 }
 
+// The picture as its frame cuts it for a box, as a cell shows it: where the frame reaches past
+// the picture, the surround colour.
+bool CutFramed(const CxImage& picture, const CRotateTracker& frame, const RECT& cropArea, const RECT& box,
+               uint32_t surround, CZVImage& cut)
+{
+    const SIZE size = {long(picture.GetWidth()), long(picture.GetHeight())};
+    return CutFrame(picture, FramedPart(size, frame, cropArea, box), surround, cut);
+}
+
 } // namespace
 
 bool CPagesManage::FitLocked(int index, bool withSlot)
@@ -168,15 +177,14 @@ void CPagesManage::RenderJobNow(const RenderJob& job)
     RECT box = {0, 0, 0, 0};
     {
         auto slots = m_template.Lock();
+        fill = slots.SurroundColour(size_t(index));
         if (size_t(index) < slots.GetSlotCount()) {
-            fill = slots[size_t(index)].record.fillColour;
             angle = slots[size_t(index)].record.angle;
             box = slots[size_t(index)].box;
         }
     }
-    const SIZE size = {long(image->GetWidth()), long(image->GetHeight())};
     CZVImage cut;
-    if (!CutFrame(*image, FramedPart(size, frame, cropArea, box), fill, cut))
+    if (!CutFramed(*image, frame, cropArea, box, fill, cut))
         return;
     if (m_template.m_pageKind == 1 && float(angle) != 0 &&
         !cut.Rotate2(float(angle), nullptr, CxImage::IM_BILINEAR, CxImage::OM_TRANSPARENT, nullptr, true, false))
@@ -256,8 +264,9 @@ bool CPagesManage::RenderPictureForBox(int index, const RECT& box, CZVImage& out
         frame = picture->frame;
         cropArea = m_cropArea;
     }
-    const SIZE size = {long(image->GetWidth()), long(image->GetHeight())};
-    return CutFrame(*image, FramedPart(size, frame, cropArea, box), 0xFFFFFFFF, out) && out.IsValid();
+    // Surrounded as a cell is: a picture after the cells lies over them.
+    const uint32_t surround = m_template.Lock().SurroundColour(size_t(index));
+    return CutFramed(*image, frame, cropArea, box, surround, out) && out.IsValid();
 }
 
 bool CPagesManage::RenderPicture(int current, CZVImage& out)

@@ -20,6 +20,7 @@
 #include "KQSrcListView.h"
 #include "KQTabbedBar.h"
 #include "ChildFrame.h"
+#include "ClipboardPicture.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameCombine.h"
@@ -903,6 +904,145 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             EXPECT_NEAR(16.0 * w / 96, rows, 2);
             EXPECT_NEAR((h - rows) / 2.0, first, 2);
         }
+        theApp.m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        theApp.m_pCombineFrame = nullptr;
+        PumpPending();
+    }
+}
+
+// A portrait (blue) and a landscape picture (red) in two landscape cells: the portrait's cell
+// shows the cell colour at its sides. A duplicate over a cell shows the same colour around its
+// picture, however its picture came to it, on the canvas and in the saved picture.
+TEST_F(CombineFrameTest, ADuplicateIsSurroundedAsACellIs)
+{
+    TempFolder temp;
+    const std::wstring portrait = PutPicture(temp, L"portrait.png", 48, 96, RGBQUAD{200, 0, 0, 0});
+    const std::wstring landscape = PutPicture(temp, L"landscape.png", 64, 48, RGBQUAD{0, 0, 200, 0});
+    CZVImage portraitPicture;
+    ASSERT_TRUE(portraitPicture.LoadFile(portrait.c_str()));
+    enum Act { kDuplicate, kDuplicateFlip, kCanvasReplace, kPaneReplace, kCosmetBack, kEffectBack, kPaste, kCropDrag };
+    const struct {
+        const char* what;
+        Act act;
+    } cases[] = {
+        {"the portrait's cell duplicated", kDuplicate},
+        {"the portrait's cell duplicated, then Flip", kDuplicateFlip},
+        {"a duplicate, canvas double click, the portrait chosen", kCanvasReplace},
+        {"a duplicate, image pane double click, the portrait chosen", kPaneReplace},
+        {"a duplicate handed to the cosmetics, the portrait back", kCosmetBack},
+        {"a duplicate handed to the effects, the portrait back", kEffectBack},
+        {"the portrait pasted on a duplicate", kPaste},
+        // The frame's right half past the picture's right side.
+        {"a duplicate's crop frame dragged half off its picture", kCropDrag},
+    };
+    const auto same = [](RGBQUAD a, RGBQUAD b) {
+        return std::abs(a.rgbRed - b.rgbRed) < 8 && std::abs(a.rgbGreen - b.rgbGreen) < 8 &&
+               std::abs(a.rgbBlue - b.rgbBlue) < 8;
+    };
+    const auto text = [](RGBQUAD c) {
+        return std::to_string(c.rgbRed) + "," + std::to_string(c.rgbGreen) + "," + std::to_string(c.rgbBlue);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        theApp.m_cmdInfo.m_fileList.AddTail(portrait.c_str());
+        theApp.m_cmdInfo.m_fileList.AddTail(landscape.c_str());
+        CMainFrameCombine* frame = OpenFrame();
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        ASSERT_NE(nullptr, frame);
+        frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), 1), 2));
+        frame->ApplyLayout();
+        Settle(*frame);
+        ASSERT_EQ(2, frame->view.GetCellCount());
+        ASSERT_EQ(3u, frame->view.doc.layers.layers.size());
+        const CZVImage& cell = frame->view.doc.layers.layers[1].displayed;
+        ASSERT_TRUE(cell.IsValid());
+        ASSERT_GT(cell.GetWidth(), cell.GetHeight()) << "landscape cells";
+        const long cellWidth = long(cell.GetWidth()), cellHeight = long(cell.GetHeight());
+        const RGBQUAD surround = cell.GetPixelColor(cellWidth / 10, cellHeight / 2);
+        ASSERT_FALSE(same(surround, portraitPicture.GetPixelColor(24, 48))) << "the portrait's cell has sides";
+        frame->choosePictures = [&](std::vector<std::wstring>& paths, bool) {
+            paths = {portrait};
+            return true;
+        };
+        CZVShotsCtrl& pane = frame->imageBar.m_wndShots;
+        // The portrait's cell or the landscape's, chosen and duplicated; the copy, over its cell,
+        // chosen by a click on it.
+        const bool ofPortrait = c.act == kDuplicate || c.act == kDuplicateFlip;
+        const int duplicated = ofPortrait ? 0 : 1;
+        frame->SetSelectedLayer(duplicated + 1);
+        frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+        Settle(*frame);
+        ASSERT_EQ(4u, frame->view.doc.layers.layers.size());
+        const CPoint at = CellCentre(*frame, duplicated);
+        frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        ASSERT_EQ(3, frame->view.doc.layers.currentId);
+        switch (c.act) {
+        case kDuplicateFlip:
+            frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+            break;
+        case kCanvasReplace:
+            frame->view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            break;
+        case kPaneReplace:
+            pane.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+            break;
+        case kCosmetBack:
+        case kEffectBack: {
+            const ModeKind mode = c.act == kCosmetBack ? ModeKind::Cosmet : ModeKind::Effect;
+            ASSERT_TRUE(frame->HandPictureTo(mode));
+            modeframe::HandBack(mode, mode == ModeKind::Cosmet ? kCombineToCosmet : kCombineToEffect,
+                                &portraitPicture, nullptr);
+            break;
+        }
+        case kPaste:
+            ASSERT_EQ(0, WriteClipboardPicture(frame->m_hWnd, portraitPicture, false).failedSets);
+            frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE_LAYER);
+            break;
+        case kCropDrag: {
+            const RECT fitted = pane.GetLayout().fitted;
+            const LONG middle = (fitted.left + fitted.right) / 2, right = middle + (fitted.right - fitted.left);
+            CRotateTracker dragged = pane.GetFrame();
+            const POINT corners[5] = {{middle, fitted.top},
+                                      {right, fitted.top},
+                                      {right, fitted.bottom},
+                                      {middle, fitted.bottom},
+                                      {(middle + right) / 2, fitted.top - dragged.rotateGap}};
+            dragged.SetPoints(corners);
+            pane.SetFrame(dragged);
+            pane.ApplyFrame();
+            break;
+        }
+        default:
+            break;
+        }
+        // The side the surround shows on: either side of a portrait, the right of the dragged cut.
+        const bool rightSide = c.act == kCropDrag;
+        const auto side = [&](const CZVImage& picture, long left, long top, long width, long height) {
+            return picture.GetPixelColor(left + (rightSide ? width - width / 10 : width / 10), top + height / 2);
+        };
+        for (const char* when : {"at once", "after the pass"}) {
+            SCOPED_TRACE(when);
+            const CZVImage& copy = frame->view.doc.layers.layers[3].displayed;
+            ASSERT_TRUE(copy.IsValid());
+            const long w = long(copy.GetWidth()), h = long(copy.GetHeight());
+            const RGBQUAD shown = side(copy, 0, 0, w, h);
+            EXPECT_TRUE(same(surround, shown)) << text(shown) << " beside the duplicate's picture, the cell's "
+                                               << text(surround);
+            Settle(*frame);
+        }
+        // The saved picture: the duplicate lies over its cell.
+        const std::wstring saved = temp.At(L"saved.png");
+        ::DeleteFileW(saved.c_str());
+        frame->documentPath = saved;
+        frame->modified = 1;
+        frame->SendMessage(WM_COMMAND, ID_COMBINE_SAVE);
+        CZVImage written;
+        ASSERT_TRUE(written.LoadFile(saved.c_str()));
+        const RECT place = frame->view.GetCellRect(duplicated);
+        const RGBQUAD inFile = side(written, place.left, place.top, place.right - place.left, place.bottom - place.top);
+        EXPECT_TRUE(same(surround, inFile)) << text(inFile) << " in the saved picture, the cell's " << text(surround);
         theApp.m_pMainWnd = nullptr;
         frame->DestroyWindow();
         theApp.m_pCombineFrame = nullptr;
