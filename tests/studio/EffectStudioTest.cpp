@@ -115,6 +115,18 @@ bool SamePixels(const CZVImage& a, const CZVImage& b)
     return true;
 }
 
+// The basic presets loaded from the shipped data into the list; the place of Negative among
+// them, -1 when they cannot be read or hold none.
+int LoadBasicPresetsForNegative(CKQEffectListView& presets)
+{
+    if (!presets.LoadPresets((std::wstring(GetKQDataFolder(L"Data\\Editor\\Filter").GetString()) + L"\\Basic.xml").c_str()))
+        return -1;
+    for (size_t i = 0; i < presets.m_presets.size(); ++i)
+        if (presets.m_presets[i].command == 3)
+            return int(i);
+    return -1;
+}
+
 class EffectStudioTest : public testing::Test {
 protected:
     void SetUp() override
@@ -854,11 +866,7 @@ TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameTo
     CMainFrameEffect* studio = OpenStudio();
     ASSERT_NE(studio, nullptr);
     CKQEffectListView& presets = studio->methodBar.basic;
-    ASSERT_TRUE(presets.LoadPresets((std::wstring(GetKQDataFolder(L"Data\\Editor\\Filter").GetString()) + L"\\Basic.xml").c_str()));
-    int negative = -1;
-    for (size_t i = 0; i < presets.m_presets.size(); ++i)
-        if (presets.m_presets[i].command == 3)
-            negative = int(i);
+    const int negative = LoadBasicPresetsForNegative(presets);
     ASSERT_GE(negative, 0);
 
     // Nothing to work on yet.
@@ -914,11 +922,7 @@ TEST_F(EffectStudioTest, AFloatedMethodBarsListsWorkOnTheStudiosPicture)
     PumpPending();
     ASSERT_NE(static_cast<CWnd*>(studio), bar.GetParent());
     CKQEffectListView& presets = bar.basic;
-    ASSERT_TRUE(presets.LoadPresets((std::wstring(GetKQDataFolder(L"Data\\Editor\\Filter").GetString()) + L"\\Basic.xml").c_str()));
-    int negative = -1;
-    for (size_t i = 0; i < presets.m_presets.size(); ++i)
-        if (presets.m_presets[i].command == 3)
-            negative = int(i);
+    const int negative = LoadBasicPresetsForNegative(presets);
     ASSERT_GE(negative, 0);
 
     // Another picture of another shape: the previews are made from it.
@@ -1011,11 +1015,7 @@ TEST_F(EffectStudioTest, APresetsQuestionFromTheFloatedBarIsOwnedByTheStudio)
     PumpPending();
     const HWND floated = bar.GetParentMiniFrame()->m_hWnd;
     CKQEffectListView& presets = bar.basic;
-    ASSERT_TRUE(presets.LoadPresets((std::wstring(GetKQDataFolder(L"Data\\Editor\\Filter").GetString()) + L"\\Basic.xml").c_str()));
-    int negative = -1;
-    for (size_t i = 0; i < presets.m_presets.size(); ++i)
-        if (presets.m_presets[i].command == 3)
-            negative = int(i);
+    const int negative = LoadBasicPresetsForNegative(presets);
     ASSERT_GE(negative, 0);
     ::SetActiveWindow(floated);
     PumpPending();
