@@ -447,10 +447,12 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
         float left, top, right, bottom;
     };
     const auto boxesOnPage = [&] {
+        // The page layer as it is now: layers added since may have moved the list in memory.
+        const ZVPOINTF origin = frame->view.doc.layers.layers[0].location;
         std::vector<Box> boxes;
         for (const CLayerInfo& layer : frame->view.doc.layers.layers)
             if (layer.type == LAYER_IMAGE) {
-                const float left = layer.location.x - page.location.x, top = layer.location.y - page.location.y;
+                const float left = layer.location.x - origin.x, top = layer.location.y - origin.y;
                 boxes.push_back({left, top, left + float(layer.width) * zoom, top + float(layer.height) * zoom});
             }
         return boxes;
