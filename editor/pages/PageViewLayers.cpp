@@ -91,8 +91,8 @@ int FreeCellCount(const std::vector<CLayerInfo>& layers, const RandomPlacement& 
 
 // Pictures laid out for a coarser grid cover parts of several cells of a finer one: the grid
 // pictures are laid out with grows, finer and finer, until `wanted` of its cells are held by no
-// picture. False when it has them already, and when the pictures leave no grid of cells of a
-// sensible size (a hundredth of the page's side) enough of them: the grid stays.
+// picture. False when it has them already, and when no grid of up to ten thousand cells has
+// enough of them (pictures covering about all the page): the grid stays.
 bool GrowForFreeCells(const std::vector<CLayerInfo>& layers, const PageOnScreen& page, int wanted, RandomPlacement& grid)
 {
     const int cells = grid.columns * grid.rows;

@@ -384,7 +384,6 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
                             Sample(L"Lakeside.jpg")});
     WaitForPage(frame);
     expectCellsOfTheirOwn("WoodenTable after a portrait page", 5);
-    const CLayerInfo& page = frame->view.doc.layers.layers[0];
     const SIZE size = frame->view.GetCanvasSize();
     const float zoom = frame->view.doc.zoom;
 
@@ -432,8 +431,9 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
         const auto cellOf = [&](int layer) {
             // The middle of the picture as laid, turned about it.
             const CLayerInfo& picture = frame->view.doc.layers.layers[size_t(layer)];
-            const float x = picture.location.x + float(picture.width) * zoom / 2 - page.location.x;
-            const float y = picture.location.y + float(picture.height) * zoom / 2 - page.location.y;
+            const ZVPOINTF origin = frame->view.doc.layers.layers[0].location;
+            const float x = picture.location.x + float(picture.width) * zoom / 2 - origin.x;
+            const float y = picture.location.y + float(picture.height) * zoom / 2 - origin.y;
             return int(y / height) * grown.columns + int(x / width);
         };
         for (int layer = 1; layer <= 4; ++layer)
