@@ -163,6 +163,19 @@ protected:
         studio->view.Recompose();
         return studio;
     }
+    // The sample in the studio, the shipped presets and frames at hand, its method bar floated.
+    CMainFrameEffect* OpenSampleWithMethodBarFloated()
+    {
+        SeedShippedData((BinDir() + L"\\Data").c_str());
+        CMainFrameEffect* studio = OpenSample();
+        if (!studio)
+            return nullptr;
+        theApp.m_pMainWnd = studio;
+        if (!studio->methodBar.FloatControlBar(CRect(300, 200, 700, 700)))
+            return nullptr;
+        PumpPending();
+        return studio;
+    }
     static CZVImage& Background(CMainFrameEffect* studio) { return studio->view.doc.layers.GetLayer(0)->displayed; }
     // The view point over picture pixel (x, y), y from the top.
     static CPoint ViewPoint(CMainFrameEffect* studio, int x, int y)
@@ -913,13 +926,9 @@ TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameTo
 // previews show it, a preset changes it, a frame goes round it.
 TEST_F(EffectStudioTest, AFloatedMethodBarsListsWorkOnTheStudiosPicture)
 {
-    SeedShippedData((BinDir() + L"\\Data").c_str());
-    CMainFrameEffect* studio = OpenSample();
+    CMainFrameEffect* studio = OpenSampleWithMethodBarFloated();
     ASSERT_NE(studio, nullptr);
-    theApp.m_pMainWnd = studio;
     CFrameMethodBar& bar = studio->methodBar;
-    ASSERT_TRUE(bar.FloatControlBar(CRect(300, 200, 700, 700)));
-    PumpPending();
     ASSERT_NE(static_cast<CWnd*>(studio), bar.GetParent());
     CKQEffectListView& presets = bar.basic;
     const int negative = LoadBasicPresetsForNegative(presets);
@@ -1006,13 +1015,9 @@ TEST_F(EffectStudioTest, AFloatedMethodBarStaysAboveTheStudio)
 // up, it stays in front.
 TEST_F(EffectStudioTest, APresetsQuestionFromTheFloatedBarIsOwnedByTheStudio)
 {
-    SeedShippedData((BinDir() + L"\\Data").c_str());
-    CMainFrameEffect* studio = OpenSample();
+    CMainFrameEffect* studio = OpenSampleWithMethodBarFloated();
     ASSERT_NE(studio, nullptr);
-    theApp.m_pMainWnd = studio;
     CFrameMethodBar& bar = studio->methodBar;
-    ASSERT_TRUE(bar.FloatControlBar(CRect(300, 200, 700, 700)));
-    PumpPending();
     const HWND floated = bar.GetParentMiniFrame()->m_hWnd;
     CKQEffectListView& presets = bar.basic;
     const int negative = LoadBasicPresetsForNegative(presets);
