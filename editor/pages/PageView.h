@@ -121,8 +121,8 @@ public:
     // The id of a free picture added now: its layer goes right below the first text or material.
     int NewFreePictureId();
     // The cell of the free grid for the picture laid out as the number-th: its own, unless a
-    // picture on the page has its middle there or covers more than a sliver of it; then the next
-    // cell on that none holds (all held: its own).
+    // picture on the page has its middle there; then the next cell on that holds none (all held:
+    // its own).
     int FreeCellFor(int number, const PageOnScreen& page) const;
     // The model's pictures from `first` on are new to a page without slots: the grid grows to
     // hold them all, so that each lands in a cell of its own, and they are queued for layers on
@@ -131,10 +131,6 @@ public:
     // The free pictures' grid, of about the page's proportions, sized for `count` pictures:
     // always, or only when they outnumber its cells.
     void SizeFreeGrid(int count, bool always);
-    // The grid pictures are laid out with grows until `pictures` of its cells are held by no
-    // picture on the page (see FreeCellFor); the pictures laid out stay where they are, and the
-    // user's grid as the options dialog left it.
-    void GrowFreeGridFor(int pictures);
     // The page model's index of the picture whose layer is selected; -1 when none is.
     int SelectedPictureIndex();
     void UpdateCanvasSizeTexts();

@@ -31,99 +31,6 @@ bool IsUpperKind(int32_t type)
     return type == LAYER_TEXT || type == LAYER_PAGE_MATERIAL;
 }
 
-// A grid of about the page's proportions with at least `count` cells: the proportions' grid may
-// fall short of the count (2 x 2 for 5 on a 3:2 page), so rows are added. False on an empty page.
-bool GridOfCount(SIZE page, int count, RandomPlacement& grid)
-{
-    const FreeLayoutGrid proportions = FreeLayoutGridOf(page.cx, page.cy, count);
-    if (proportions.columns <= 0)
-        return false;
-    grid.columns = proportions.columns;
-    grid.rows = std::max(proportions.rows, (count + proportions.columns - 1) / proportions.columns);
-    return true;
-}
-
-// The cells of the grid that the free pictures on the page hold: the cell with a picture's middle,
-// and each cell whose width and height its box, as turned, covers more than a tenth of. A strip
-// thinner than that along a cell's edge is a sliver: a picture laid in the cell may lie on it.
-std::vector<bool> HeldCells(const std::vector<CLayerInfo>& layers, const RandomPlacement& s, const PageOnScreen& page)
-{
-    const int cells = std::max(s.columns * s.rows, 0);
-    std::vector<bool> held(size_t(cells), false);
-    const float cellWidth = float(page.page.cx) / float(s.columns) * page.zoom;
-    const float cellHeight = float(page.page.cy) / float(s.rows) * page.zoom;
-    if (cells == 0 || cellWidth <= 0 || cellHeight <= 0)
-        return held;
-    for (size_t i = 1; i < layers.size(); ++i) {
-        const CLayerInfo& layer = layers[i];
-        if (layer.type != LAYER_IMAGE)
-            continue;
-        // In the page's own place on the canvas.
-        const float width = float(layer.width) * page.zoom, height = float(layer.height) * page.zoom;
-        const float x = layer.location.x + width / 2 - float(page.offsetX);
-        const float y = layer.location.y + height / 2 - float(page.offsetY);
-        const int column = int(std::floor(x / cellWidth)), row = int(std::floor(y / cellHeight));
-        if (column >= 0 && column < s.columns && row >= 0 && row < s.rows)
-            held[size_t(row * s.columns + column)] = true;
-        const float turnedCos = std::abs(std::cos(float(layer.angle))), turnedSin = std::abs(std::sin(float(layer.angle)));
-        const float halfWidth = (width * turnedCos + height * turnedSin) / 2;
-        const float halfHeight = (width * turnedSin + height * turnedCos) / 2;
-        const int firstColumn = std::max(0, int(std::floor((x - halfWidth) / cellWidth)));
-        const int lastColumn = std::min(s.columns - 1, int(std::floor((x + halfWidth) / cellWidth)));
-        const int firstRow = std::max(0, int(std::floor((y - halfHeight) / cellHeight)));
-        const int lastRow = std::min(s.rows - 1, int(std::floor((y + halfHeight) / cellHeight)));
-        for (int r = firstRow; r <= lastRow; ++r)
-            for (int c = firstColumn; c <= lastColumn; ++c) {
-                const float across = std::min(x + halfWidth, float(c + 1) * cellWidth) - std::max(x - halfWidth, float(c) * cellWidth);
-                const float down = std::min(y + halfHeight, float(r + 1) * cellHeight) - std::max(y - halfHeight, float(r) * cellHeight);
-                if (across > cellWidth / 10 && down > cellHeight / 10)
-                    held[size_t(r * s.columns + c)] = true;
-            }
-    }
-    return held;
-}
-
-int FreeCellCount(const std::vector<CLayerInfo>& layers, const RandomPlacement& grid, const PageOnScreen& page)
-{
-    const std::vector<bool> held = HeldCells(layers, grid, page);
-    return int(std::count(held.begin(), held.end(), false));
-}
-
-// Pictures laid out for a coarser grid cover parts of several cells of a finer one: the grid
-// pictures are laid out with grows, finer and finer, until `wanted` of its cells are held by no
-// picture. False when it has them already, and when no grid of up to ten thousand cells has
-// enough of them (pictures covering about all the page): the grid stays.
-bool GrowForFreeCells(const std::vector<CLayerInfo>& layers, const PageOnScreen& page, int wanted, RandomPlacement& grid)
-{
-    const int cells = grid.columns * grid.rows;
-    if (grid.unordered || wanted <= 0 || cells <= 0 || FreeCellCount(layers, grid, page) >= wanted)
-        return false;
-    const int most = 100 * 100;
-    for (int count = cells + 1; count <= most; count += std::max(1, count / 8)) {
-        RandomPlacement finer = grid;
-        if (!GridOfCount(page.page, count, finer))
-            return false;
-        if (finer.columns * finer.rows > cells && FreeCellCount(layers, finer, page) >= wanted) {
-            grid = finer;
-            return true;
-        }
-    }
-    return false;
-}
-
-// The page as free pictures are laid on it: its size, the zoom, and the page layer's place.
-PageOnScreen FreePageOnScreen(const CLayerDocument& doc)
-{
-    PageOnScreen page = {SIZE{doc.docWidth, doc.docHeight}, doc.zoom, doc.canvasRect.left, doc.canvasRect.top};
-    const std::vector<CLayerInfo>& layers = doc.layers.layers;
-    const auto base = std::find_if(layers.begin(), layers.end(), [](const CLayerInfo& layer) { return layer.id == 0; });
-    if (base != layers.end()) {
-        page.offsetX = int(base->location.x);
-        page.offsetY = int(base->location.y);
-    }
-    return page;
-}
-
 } // namespace
 
 CPagesManage* CPageView::Model()
@@ -423,8 +330,6 @@ void CPageView::QueueNewFreePictures(int first)
     if (!model)
         return;
     SizeFreeGrid(model->GetPictureCount(), false);
-    // The new pictures each get a cell no picture on the page covers.
-    GrowFreeGridFor(model->GetPictureCount() - first);
     model->QueueRenumbered(first, NewFreePictureId());
 }
 
@@ -443,23 +348,15 @@ void CPageView::SizeFreeGrid(int count, bool always)
     const RandomPlacement current = GetFreeGrid();
     if (!always && count <= current.columns * current.rows)
         return;
+    const SIZE page = GetCanvasSize();
+    const FreeLayoutGrid grid = FreeLayoutGridOf(page.cx, page.cy, count);
+    if (grid.columns <= 0)
+        return;
     // The page's grid, as many cells as the pictures need: the user's own settings stay as the
     // options dialog left them.
-    RandomPlacement grid = current;
-    if (!GridOfCount(GetCanvasSize(), count, grid))
-        return;
     m_gridColumns = grid.columns;
-    m_gridRows = grid.rows;
-}
-
-void CPageView::GrowFreeGridFor(int pictures)
-{
-    // Only the grid pictures are laid out with grows; the pictures laid out stay where they are.
-    RandomPlacement grid = GetFreeGrid();
-    if (!GrowForFreeCells(doc.layers.layers, FreePageOnScreen(doc), pictures, grid))
-        return;
-    m_gridColumns = grid.columns;
-    m_gridRows = grid.rows;
+    // The proportions' grid may fall short of the count (2 x 2 for 5 on a 3:2 page): rows are added.
+    m_gridRows = std::max(grid.rows, (count + grid.columns - 1) / grid.columns);
 }
 
 int CPageView::FirstUpperLayer()
@@ -558,7 +455,20 @@ int CPageView::FreeCellFor(int number, const PageOnScreen& page) const
     const int cells = s.columns * s.rows;
     if (s.unordered || cells <= 0)
         return number;
-    const std::vector<bool> taken = HeldCells(doc.layers.layers, s, page);
+    // The cells holding the middle of a picture on the page, in the page's own place on the canvas.
+    const float cellWidth = float(page.page.cx) / float(s.columns) * page.zoom;
+    const float cellHeight = float(page.page.cy) / float(s.rows) * page.zoom;
+    std::vector<bool> taken(size_t(cells), false);
+    for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
+        const CLayerInfo& layer = doc.layers.layers[i];
+        if (layer.type != LAYER_IMAGE || cellWidth <= 0 || cellHeight <= 0)
+            continue;
+        const float x = layer.location.x + float(layer.width) * page.zoom / 2 - float(page.offsetX);
+        const float y = layer.location.y + float(layer.height) * page.zoom / 2 - float(page.offsetY);
+        const int column = int(std::floor(x / cellWidth)), row = int(std::floor(y / cellHeight));
+        if (column >= 0 && column < s.columns && row >= 0 && row < s.rows)
+            taken[size_t(row * s.columns + column)] = true;
+    }
     // The picture's own cell, or the next one on that no picture holds: pictures kept where they
     // were (by the user, or in a grid grown since) may hold the cell its number gives.
     for (int step = 0; step < cells; ++step) {
@@ -574,7 +484,13 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot, int picture
     if (!image.IsValid())
         return false;
     const int upper = FirstUpperLayer();
-    const PageOnScreen onScreen = FreePageOnScreen(doc);
+    const PageOnScreen page = {SIZE{doc.docWidth, doc.docHeight}, doc.zoom, doc.canvasRect.left, doc.canvasRect.top};
+    const CLayerInfo* base = doc.layers.GetLayer(0);
+    PageOnScreen onScreen = page;
+    if (base) {
+        onScreen.offsetX = int(base->location.x);
+        onScreen.offsetY = int(base->location.y);
+    }
     const SIZE size = {long(image.GetWidth()), long(image.GetHeight())};
     const FreePicturePlace place =
         PlaceFreePicture(size, onScreen, GetFreeGrid(), FreeCellFor(upper - 1, onScreen), m_outlineValue, m_random);

@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -384,6 +383,7 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
                             Sample(L"Lakeside.jpg")});
     WaitForPage(frame);
     expectCellsOfTheirOwn("WoodenTable after a portrait page", 5);
+    const CLayerInfo& page = frame->view.doc.layers.layers[0];
     const SIZE size = frame->view.GetCanvasSize();
     const float zoom = frame->view.doc.zoom;
 
@@ -431,71 +431,13 @@ TEST_F(PageMakerTest, FreePicturesOutnumberingTheGridGetCellsOfTheirOwn)
         const auto cellOf = [&](int layer) {
             // The middle of the picture as laid, turned about it.
             const CLayerInfo& picture = frame->view.doc.layers.layers[size_t(layer)];
-            const ZVPOINTF origin = frame->view.doc.layers.layers[0].location;
-            const float x = picture.location.x + float(picture.width) * zoom / 2 - origin.x;
-            const float y = picture.location.y + float(picture.height) * zoom / 2 - origin.y;
+            const float x = picture.location.x + float(picture.width) * zoom / 2 - page.location.x;
+            const float y = picture.location.y + float(picture.height) * zoom / 2 - page.location.y;
             return int(y / height) * grown.columns + int(x / width);
         };
         for (int layer = 1; layer <= 4; ++layer)
             EXPECT_NE(cellOf(layer), cellOf(5)) << "picture " << layer;
     }
-
-    // Pictures laid out large for a small grid cover parts of several cells of the grid grown for
-    // more: the earlier ones stay where they are, and each picture added later goes to a cell
-    // nothing covers, lying on none of them but for a sliver along an edge.
-    struct Box {
-        float left, top, right, bottom;
-    };
-    const auto boxesOnPage = [&] {
-        // The page layer as it is now: layers added since may have moved the list in memory.
-        const ZVPOINTF origin = frame->view.doc.layers.layers[0].location;
-        std::vector<Box> boxes;
-        for (const CLayerInfo& layer : frame->view.doc.layers.layers)
-            if (layer.type == LAYER_IMAGE) {
-                const float left = layer.location.x - origin.x, top = layer.location.y - origin.y;
-                boxes.push_back({left, top, left + float(layer.width) * zoom, top + float(layer.height) * zoom});
-            }
-        return boxes;
-    };
-    RandomPlacement large = placement;
-    large.sizeMin = large.sizeMax = 10000;
-    for (int i = frame->pages.GetPictureCount() - 1; i >= 0; --i)
-        frame->pages.RemovePicture(i);
-    frame->view.SetRandomPlacement(large);
-    ASSERT_TRUE(frame->view.ReloadTemplate());
-    frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Flowers.webp"), Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
-    WaitForPage(frame);
-    ASSERT_EQ(4, frame->view.GetFreeGrid().columns * frame->view.GetFreeGrid().rows);
-    const std::vector<Box> earlier = boxesOnPage();
-    ASSERT_EQ(4u, earlier.size());
-    std::vector<std::wstring> twelve;
-    for (int i = 0; i < 12; ++i)
-        twelve.push_back(Sample(i % 3 == 0 ? L"Portrait.jpg" : i % 3 == 1 ? L"Lakeside.jpg" : L"Flowers.webp"));
-    frame->AddPictureFiles(twelve);
-    WaitForPage(frame);
-    EXPECT_EQ(2, frame->view.GetRandomPlacement().columns);
-    const RandomPlacement grown = frame->view.GetFreeGrid();
-    const float cellWidth = float(size.cx) / float(grown.columns) * zoom, cellHeight = float(size.cy) / float(grown.rows) * zoom;
-    int kept = 0, added = 0;
-    for (const Box& box : boxesOnPage()) {
-        const bool old = std::any_of(earlier.begin(), earlier.end(), [&](const Box& e) {
-            return std::abs(e.left - box.left) < 0.5f && std::abs(e.top - box.top) < 0.5f &&
-                   std::abs(e.right - box.right) < 0.5f && std::abs(e.bottom - box.bottom) < 0.5f;
-        });
-        if (old) {
-            ++kept;
-            continue;
-        }
-        ++added;
-        for (size_t i = 0; i < earlier.size(); ++i) {
-            const float across = std::min(box.right, earlier[i].right) - std::max(box.left, earlier[i].left);
-            const float down = std::min(box.bottom, earlier[i].bottom) - std::max(box.top, earlier[i].top);
-            EXPECT_TRUE(across <= cellWidth / 10 + 1 || down <= cellHeight / 10 + 1)
-                << "picture " << added << " lies " << across << " x " << down << " on earlier picture " << i + 1;
-        }
-    }
-    EXPECT_EQ(4, kept);
-    EXPECT_EQ(12, added);
 }
 
 TEST_F(PageMakerTest, PicturesAndLayoutsHandedInMarkThePage)
