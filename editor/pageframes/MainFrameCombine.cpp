@@ -458,7 +458,7 @@ void CMainFrameCombine::ShowInImageBar(int index)
     if (imageBar.m_hWnd)
         imageBar.ShowPicture(index);
     else
-        model.SetCurrentIndex(index);
+        SetCurrentIndex(index);
 }
 
 void CMainFrameCombine::SetCurrentIndex(int index)

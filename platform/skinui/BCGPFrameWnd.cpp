@@ -303,10 +303,11 @@ BOOL CBCGPFrameImpl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         for (CBCGPMiniFrameWnd* mini : FloatingFramesOf(m_dockManager))
             mini->EnableWindow(wParam != 0);
     }
+    const UINT posFlags = message == WM_WINDOWPOSCHANGED ? reinterpret_cast<const WINDOWPOS*>(lParam)->flags : 0;
     // Hidden (another mode took its place), the frame takes its floating bars along; shown
     // again, it brings back those it took.
-    if (message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) {
-        const bool shown = (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0;
+    if (posFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) {
+        const bool shown = (posFlags & SWP_SHOWWINDOW) != 0;
         for (CBCGPMiniFrameWnd* mini : FloatingFramesOf(m_dockManager)) {
             const wchar_t* const kHiddenWithFrame = L"SkinUI.HiddenWithFrame";
             if (!shown && mini->IsWindowVisible()) {
@@ -319,7 +320,7 @@ BOOL CBCGPFrameImpl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     }
     // The windows the frame owns come back above it as it comes up, and when one of its floating
     // bars finds itself behind it (Wine may restack the frame over them later without a word).
-    if ((message == WM_WINDOWPOSCHANGED && !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) ||
+    if ((message == WM_WINDOWPOSCHANGED && !(posFlags & SWP_NOZORDER)) ||
         (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE))
         LiftOwnedWindows(m_pFrame->m_hWnd);
     if (message == skinui::LiftOwnedMessage()) {

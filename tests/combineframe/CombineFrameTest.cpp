@@ -161,11 +161,7 @@ protected:
     }
     void TearDown() override
     {
-        if (theApp.m_pCombineFrame && theApp.m_pCombineFrame->m_hWnd) {
-            theApp.m_pMainWnd = nullptr;
-            theApp.m_pCombineFrame->DestroyWindow();
-        }
-        theApp.m_pCombineFrame = nullptr;
+        CloseCombineFrame();
         if (theApp.m_pEditorFrame && theApp.m_pEditorFrame->m_hWnd) {
             while (CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive())
                 child->DestroyWindow();
@@ -180,6 +176,16 @@ protected:
         PumpPending();
         ::KillTimer(nullptr, m_timer);
         DrainQuit();
+    }
+    // The combine frame gone without a question, for the next case.
+    static void CloseCombineFrame()
+    {
+        if (theApp.m_pCombineFrame && theApp.m_pCombineFrame->m_hWnd) {
+            theApp.m_pMainWnd = nullptr;
+            theApp.m_pCombineFrame->DestroyWindow();
+        }
+        theApp.m_pCombineFrame = nullptr;
+        PumpPending();
     }
     CMainFrameCombine* OpenFrame()
     {
@@ -904,10 +910,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             EXPECT_NEAR(16.0 * w / 96, rows, 2);
             EXPECT_NEAR((h - rows) / 2.0, first, 2);
         }
-        theApp.m_pMainWnd = nullptr;
-        frame->DestroyWindow();
-        theApp.m_pCombineFrame = nullptr;
-        PumpPending();
+        CloseCombineFrame();
     }
 }
 
@@ -1043,10 +1046,7 @@ TEST_F(CombineFrameTest, ADuplicateIsSurroundedAsACellIs)
         const RECT place = frame->view.GetCellRect(duplicated);
         const RGBQUAD inFile = side(written, place.left, place.top, place.right - place.left, place.bottom - place.top);
         EXPECT_TRUE(same(surround, inFile)) << text(inFile) << " in the saved picture, the cell's " << text(surround);
-        theApp.m_pMainWnd = nullptr;
-        frame->DestroyWindow();
-        theApp.m_pCombineFrame = nullptr;
-        PumpPending();
+        CloseCombineFrame();
     }
 }
 
@@ -1430,10 +1430,7 @@ TEST_F(CombineFrameTest, PiecesFromTheSplitterMakeTheGrid)
         EXPECT_EQ(count, frame->listBar.m_wndList.GetItemCount());
         EXPECT_TRUE(PumpUntil([&] { return frame->sourceBar.m_wndTree.GetRootItem() != nullptr; }, 5000))
             << "the source pane reads its folders once the pieces show";
-        theApp.m_pMainWnd = nullptr;
-        frame->DestroyWindow();
-        theApp.m_pCombineFrame = nullptr;
-        PumpPending();
+        CloseCombineFrame();
     }
 }
 

@@ -106,6 +106,16 @@ protected:
         while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
             ++quits;
     }
+    // The idle pass, as the message loop runs it: the title and the bars follow the picture in front.
+    void IdlePass()
+    {
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
+    bool StandardButtonEnabled(UINT id) const
+    {
+        return !(frame->standardBar.GetButtonStyle(frame->standardBar.CommandToIndex(id)) & TBBS_DISABLED);
+    }
     int ChildCount() const
     {
         int count = 0;
@@ -402,16 +412,9 @@ TEST_F(MainFrameTest, OpensPicturesAndProjectsAndReportsDamagedFiles)
     theApp.m_pMainWnd = frame;
     reopened->view.doc.layers.currentId = 1;
     reopened->view.FlipLayerHorizontal();
-    const auto idle = [&] {
-        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-    };
-    idle();
-    const auto enabled = [&](UINT id) {
-        return !(frame->standardBar.GetButtonStyle(frame->standardBar.CommandToIndex(id)) & TBBS_DISABLED);
-    };
-    ASSERT_TRUE(enabled(ID_EDIT_UNDO_STEP));
-    ASSERT_TRUE(enabled(ID_EDIT_DELETE));
+    IdlePass();
+    ASSERT_TRUE(StandardButtonEnabled(ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(StandardButtonEnabled(ID_EDIT_DELETE));
     OpenWatch::watched = frame;
     OpenWatch::before[0] = picture;
     OpenWatch::before[1] = reopened;
@@ -1842,13 +1845,6 @@ TEST_F(MainFrameTest, AHandedPictureShowsInTheTitleAndBarsAsItArrives)
     before->view.doc.layers.currentId = 1;
     before->view.FlipLayerHorizontal();
     before->view.doc.history.MarkSaved();   // closes without a question
-    const auto idle = [&] {
-        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-    };
-    const auto enabled = [&](UINT id) {
-        return !(frame->standardBar.GetButtonStyle(frame->standardBar.CommandToIndex(id)) & TBBS_DISABLED);
-    };
     CZVImage picture;
     ASSERT_TRUE(picture.Create(40, 30, 24));
     const struct {
@@ -1861,15 +1857,15 @@ TEST_F(MainFrameTest, AHandedPictureShowsInTheTitleAndBarsAsItArrives)
     for (const auto& r : routes) {
         SCOPED_TRACE(r.what);
         frame->MDIActivate(before);
-        idle();
-        ASSERT_TRUE(enabled(ID_EDIT_UNDO_STEP));
-        ASSERT_TRUE(enabled(ID_EDIT_DELETE));
+        IdlePass();
+        ASSERT_TRUE(StandardButtonEnabled(ID_EDIT_UNDO_STEP));
+        ASSERT_TRUE(StandardButtonEnabled(ID_EDIT_DELETE));
         ASSERT_TRUE(r.take());
         CChildFrame* handed = DYNAMIC_DOWNCAST(CChildFrame, frame->MDIGetActive());
         ASSERT_NE(nullptr, handed);
         ASSERT_NE(before, handed);
-        EXPECT_FALSE(enabled(ID_EDIT_UNDO_STEP));
-        EXPECT_FALSE(enabled(ID_EDIT_DELETE));
+        EXPECT_FALSE(StandardButtonEnabled(ID_EDIT_UNDO_STEP));
+        EXPECT_FALSE(StandardButtonEnabled(ID_EDIT_DELETE));
         CString title;
         frame->GetWindowText(title);
         const CString name = handed->GetTitle();
