@@ -466,6 +466,11 @@ void CMainFrameCombine::SetCurrentIndex(int index)
     // A choice made while a pass lays the cells out stands when the pass ends.
     view.KeepChoice();
     model.SetCurrentIndex(index);
+    // The canvas chooses the picture's cell with it (a drop, a picture added from the source
+    // pane, the list's close button): Delete and Cut act on what the image pane shows. A cell
+    // still on its way is chosen as it is laid in.
+    if (index >= 0 && index < view.GetCellCount())
+        SetSelectedLayer(index + 1);
 }
 
 void CMainFrameCombine::LoadCellDelay(DWORD)

@@ -241,8 +241,8 @@ bool RotateCurrent(CCombineView& view, CZVImage& panePicture, const std::functio
     CPagesManage* model = ModelOf(view);
     if (!model || !CurrentInRange(*model) || !panePicture.IsValid())
         return false;
-    // The cell turned is the one chosen when the dialog opened: a render laid in while it is
-    // open makes its own cell current.
+    // The cell turned is the one chosen when the dialog opened, whatever is chosen while it is
+    // open.
     const int index = model->GetCurrentIndex();
     const CLayerInfo* chosen = view.doc.layers.GetCurrentLayer();
     const bool cell = chosen && chosen->type == LAYER_SLOT_PICTURE;

@@ -395,13 +395,8 @@ void CCombineView::DuplicateCell()
         // During a pass the cells still to come hold their places first: the copy goes after
         // every cell, never into the place of one on its way.
         std::vector<CLayerInfo>& list = doc.layers.layers;
-        const int32_t chosen = doc.layers.currentId, chosenType = doc.layers.currentType;
-        if (!list.empty() && int(list.size()) < cells + 1) {
-            while (int(list.size()) < cells + 1)
-                AddPendingCell(int(list.size()) - 1, GetCellRect(int(list.size()) - 1));
-            doc.layers.currentId = chosen;
-            doc.layers.currentType = chosenType;
-        }
+        while (!list.empty() && int(list.size()) < cells + 1)
+            AddPendingCell(int(list.size()) - 1, GetCellRect(int(list.size()) - 1));
         if (!doc.DuplicateCurrentLayer())
             return;
         const CLayerInfo* added = doc.layers.GetCurrentLayer();

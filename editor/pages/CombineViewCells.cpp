@@ -225,7 +225,11 @@ void CCombineView::AddPendingCell(int cell, const RECT& rect)
     layer.drawOrigin = layer.location;
     layer.visible = layer.framed = 0;
     doc.CalcLayerTracker(&layer);
+    // A place held is never chosen: the choice stays where it was.
+    const int32_t chosen = doc.layers.currentId, chosenType = doc.layers.currentType;
     doc.layers.AddLayer(std::move(layer));
+    doc.layers.currentId = chosen;
+    doc.layers.currentType = chosenType;
 }
 
 BOOL CCombineView::LayInCell(const CZVImage& picture, int cell, bool makeCurrent)
@@ -260,11 +264,15 @@ BOOL CCombineView::LayInCell(CZVImage&& picture, int cell, bool makeCurrent)
 BOOL CCombineView::PlaceCell(int cell, const RECT& rect, CZVImage& unstyled, CZVImage& styled, bool makeCurrent)
 {
     open_times::Scope timed("cell-compose", cell);
+    // Its picture chosen (in the list, by a drop) before the cell was laid in: the cell is the
+    // canvas's choice as it comes.
+    const bool pictureChosen = m_host->Model().GetCurrentIndex() == cell;
     {
         CDocumentLockScope hold(doc.lock);
         std::vector<CLayerInfo>& list = doc.layers.layers;
         if (list.empty())
             return FALSE;
+        const int32_t chosen = doc.layers.currentId, chosenType = doc.layers.currentType;
         // Cells whose pictures come later hold their places, so that layer i+1 is always cell i.
         while (int(list.size()) < cell + 1)
             AddPendingCell(int(list.size()) - 1, GetCellRect(int(list.size()) - 1));
@@ -278,12 +286,15 @@ BOOL CCombineView::PlaceCell(int cell, const RECT& rect, CZVImage& unstyled, CZV
             SetUpCellLayer(list[size_t(cell) + 1], cell, rect, unstyled, styled);
         }
         ComposeCellInPlace(list[size_t(cell) + 1], rect, shown);
-        // A cell laid in leaves the cell the user chose meanwhile chosen; the chosen one takes its
-        // new frame.
-        if (makeCurrent) {
+        // A cell laid in leaves the cell the user chose meanwhile chosen (a layer added takes the
+        // choice: it is given back); the chosen one takes its new frame.
+        if (makeCurrent || pictureChosen) {
             doc.layers.currentId = cell + 1;
             doc.layers.currentType = LAYER_SLOT_PICTURE;
             doc.layers.currentLocked = 0;
+        } else {
+            doc.layers.currentId = chosen;
+            doc.layers.currentType = chosenType;
         }
         if (doc.layers.currentId == cell + 1)
             frame = list[size_t(cell) + 1].frame;

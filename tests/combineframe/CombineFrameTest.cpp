@@ -1070,7 +1070,7 @@ TEST_F(CombineFrameTest, AChoiceDuringAFullPassStandsWhenItEnds)
     ASSERT_TRUE(WaitUntil([&] { return !frame->model.IsRendering(); }));
     Settle(*frame);
     EXPECT_EQ(6, frame->model.GetCurrentIndex());
-    EXPECT_NE(1, frame->view.doc.layers.currentId) << "no first cell chosen over the choice";
+    EXPECT_EQ(7, frame->view.doc.layers.currentId) << "the canvas chooses the picture's cell, not the first or the last laid in";
     TempFolder temp;
     const std::wstring red = PutPicture(temp, L"red.png", 320, 240, RGBQUAD{0, 0, 255, 0});
     frame->choosePictures = [&](std::vector<std::wstring>& paths, bool) {
@@ -1084,6 +1084,52 @@ TEST_F(CombineFrameTest, AChoiceDuringAFullPassStandsWhenItEnds)
     ASSERT_TRUE(frame->model.GetPicture(0, first));
     EXPECT_EQ(L"red.png", replaced.path.substr(replaced.path.find_last_of(L'\\') + 1));
     EXPECT_TRUE(first.path.empty()) << "the first picture is not the one replaced";
+}
+
+// Cell 1 chosen on the canvas, then a picture given to another cell (a file dropped on it, one
+// added from the source pane into the first empty cell): the canvas chooses that cell with the
+// image pane, at once and once its picture is laid in, so Delete and Cut act on the picture shown.
+TEST_F(CombineFrameTest, ACellGivenAPictureIsChosenOnTheCanvas)
+{
+    TempFolder temp;
+    const std::wstring first = PutPicture(temp, L"first.png", 64, 48, RGBQUAD{200, 0, 0, 0});
+    const std::wstring second = PutPicture(temp, L"second.png", 64, 48, RGBQUAD{0, 200, 0, 0});
+    const std::wstring given = PutPicture(temp, L"given.png", 64, 48, RGBQUAD{0, 0, 200, 0});
+    const struct {
+        const char* what;
+        bool drop;
+        int cell;
+    } cases[] = {
+        {"a file dropped on cell 4", true, 3},
+        {"a picture added from the source pane", false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        theApp.m_cmdInfo.m_fileList.AddTail(first.c_str());
+        theApp.m_cmdInfo.m_fileList.AddTail(second.c_str());
+        CMainFrameCombine* frame = OpenFrame();
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        ASSERT_NE(nullptr, frame);
+        frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), 2), 2));
+        frame->ApplyLayout();
+        Settle(*frame);
+        ASSERT_EQ(4, frame->view.GetCellCount());
+        const CPoint chosen = CellCentre(*frame, 0);
+        frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(chosen.x, chosen.y));
+        frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(chosen.x, chosen.y));
+        ASSERT_EQ(1, frame->view.doc.layers.currentId);
+        if (c.drop)
+            frame->view.DropFiles({given}, CellCentre(*frame, c.cell));
+        else
+            ASSERT_TRUE(frame->AddSourceFile(given));
+        for (const char* when : {"at once", "after the pass"}) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(c.cell, frame->model.GetCurrentIndex());
+            EXPECT_EQ(c.cell + 1, frame->view.doc.layers.currentId);
+            Settle(*frame);
+        }
+        CloseCombineFrame();
+    }
 }
 
 // Opener x modified x arrived x real picture x answer x save result: the question, whether the
