@@ -268,10 +268,11 @@ BOOL CBCGPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL, B
     ReadItems();
     UpdateStates();
     // The frame has its say before the menu is measured: a logo strip widens it.
-    const HWND shownFor = FrameShownFor();
-    if (CBCGPFrameWnd* frame = AsFrame(shownFor))
+    // Found once: the opener may be gone before the menu paints again.
+    m_hWndShownFor = FrameShownFor();
+    if (CBCGPFrameWnd* frame = AsFrame(m_hWndShownFor))
         frame->OnShowPopupMenu(this);
-    else if (CBCGPMDIFrameWnd* mdi = AsMDIFrame(shownFor))
+    else if (CBCGPMDIFrameWnd* mdi = AsMDIFrame(m_hWndShownFor))
         mdi->OnShowPopupMenu(this);
     CSize size;
     Measure(size);
@@ -362,10 +363,9 @@ void CBCGPPopupMenu::PaintMenu(CDC* pDC)
     manager->OnDrawMenuBorder(pDC, client);
     if (m_nLogoWidth > 0) {
         const CRect strip(client.left + 1, client.top + 1, client.left + 1 + m_nLogoWidth, client.bottom - 1);
-        const HWND shownFor = FrameShownFor();
-        if (CBCGPFrameWnd* frame = AsFrame(shownFor))
+        if (CBCGPFrameWnd* frame = AsFrame(m_hWndShownFor))
             frame->OnDrawMenuLogo(pDC, this, strip);
-        else if (CBCGPMDIFrameWnd* mdi = AsMDIFrame(shownFor))
+        else if (CBCGPMDIFrameWnd* mdi = AsMDIFrame(m_hWndShownFor))
             mdi->OnDrawMenuLogo(pDC, this, strip);
     }
     CFont* old = pDC->SelectObject(&globalData.fontRegular);

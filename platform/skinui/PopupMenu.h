@@ -103,6 +103,7 @@ protected:
     CBCGPPopupMenu* m_pParentMenu = nullptr;
     CBCGPPopupMenu* m_pSubMenu = nullptr;
     HWND m_hWndMessage = nullptr;
+    HWND m_hWndShownFor = nullptr;   // FrameShownFor, found once as the menu is made
     int m_nLogoWidth = 0;
 };
 
