@@ -1,6 +1,7 @@
 #pragma once
 // The owner of the framework's modal boxes and dialogs.
 #include <windows.h>
+#include "AppFrameDef.h"
 
 class CWnd;
 
@@ -8,8 +9,8 @@ namespace appframe {
 // The window a modal box raised from the window goes over and holds: its top-level window, and
 // from a floating tool window (a floated bar's frame, a palette) the frame that owns it, so that
 // the box stays above the frame the user works in and is modal to it.
-HWND ModalOwnerOf(HWND hWnd);
+APPFRAME_API HWND ModalOwnerOf(HWND hWnd);
 // The owner of a modal dialog given that parent (null: none named, which is the frame of the
 // floating bar the user works in when one is active, else the main window), never the dialog.
-HWND ModalOwnerFor(const CWnd* dialog, CWnd* parent);
+APPFRAME_API HWND ModalOwnerFor(const CWnd* dialog, CWnd* parent);
 } // namespace appframe

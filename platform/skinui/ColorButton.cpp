@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "DrawManager.h"
 #include "GlobalData.h"
+#include "ModalOwner.h"
 #include "VisualManager.h"
 #include "Win32Owners.h"
 
@@ -267,7 +268,8 @@ BOOL CBCGPColorButton::OnOtherColor(COLORREF& color)
     static COLORREF custom[16] = {};
     CHOOSECOLORW cc = {};
     cc.lStructSize = sizeof(cc);
-    cc.hwndOwner = m_hWnd;
+    // Over the frame the user works in, holding it (from a floated bar: the frame, not the bar).
+    cc.hwndOwner = appframe::ModalOwnerOf(m_hWnd);
     cc.rgbResult = color;
     cc.lpCustColors = custom;
     cc.Flags = CC_RGBINIT | (m_bAltColorDlg ? CC_FULLOPEN : 0);

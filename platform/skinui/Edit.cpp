@@ -5,6 +5,7 @@
 #include <commdlg.h>
 #include "DrawManager.h"
 #include "GlobalData.h"
+#include "ModalOwner.h"
 #include "VisualManager.h"
 #include "Win32Owners.h"
 
@@ -213,7 +214,7 @@ void CBCGPEdit::OnAfterUpdate() {}
 BOOL CBCGPEdit::BrowseForFolder(CString& strFolder)
 {
     BROWSEINFOW bi = {};
-    bi.hwndOwner = m_hWnd;
+    bi.hwndOwner = appframe::ModalOwnerOf(m_hWnd);   // from a floated bar: its frame
     bi.lpszTitle = m_strBrowseTitle.IsEmpty() ? nullptr : m_strBrowseTitle.GetString();
     bi.ulFlags = m_ulBrowseFolderFlags;
     bi.lpfn = BrowseCallback;
@@ -241,7 +242,7 @@ BOOL CBCGPEdit::BrowseForFile(CString& strFile)
     wcsncpy_s(&buffer[0], buffer.size(), strFile.GetString(), _TRUNCATE);
     OPENFILENAMEW ofn = {};
     ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = m_hWnd;
+    ofn.hwndOwner = appframe::ModalOwnerOf(m_hWnd);
     ofn.lpstrFilter = m_strFilter.IsEmpty() ? nullptr : filter.c_str();
     ofn.lpstrFile = &buffer[0];
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());

@@ -558,11 +558,23 @@ TEST(Docking, AFloatingPaneStaysAboveItsFrame)
 
 // A box raised from a floating pane, or while it is the active window, goes over its frame and
 // holds it, the floating pane included.
+// A colour button and a browsing edit of a pane, their dialogs opened as their own clicks do.
+struct OtherColourButton : CBCGPColorButton {
+    using CBCGPColorButton::OnOtherColor;
+};
+struct BrowsingEdit : CBCGPEdit {
+    using CBCGPEdit::BrowseForFile;
+};
+
 TEST(Docking, ABoxFromAFloatingPaneIsOwnedByItsFrame)
 {
     PaneFrame f;
     ASSERT_TRUE(f.left.FloatControlBar(CRect(300, 200, 560, 460)));
     const HWND floating = f.left.GetParentMiniFrame()->m_hWnd;
+    OtherColourButton colour;
+    ASSERT_TRUE(colour.Create(L"", WS_CHILD | WS_VISIBLE, CRect(5, 30, 80, 55), &f.left, 501));
+    BrowsingEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(5, 60, 150, 80), &f.left, 502));
     ::SetActiveWindow(floating);
     PumpFor(20);
     const struct {
@@ -572,6 +584,14 @@ TEST(Docking, ABoxFromAFloatingPaneIsOwnedByItsFrame)
         {"skinned box of a pane", [&] { BCGPMessageBox(f.left.m_hWnd, L"Question", L"Pane", MB_OKCANCEL); }},
         {"application's box", [&] { AfxMessageBox(L"Question", MB_OKCANCEL); }},
         {"skinned box of no window", [&] { BCGPMessageBox(nullptr, L"Question", L"Pane", MB_OKCANCEL); }},
+        {"colour dialog of a button in the pane", [&] {
+             COLORREF chosen = 0;
+             colour.OnOtherColor(chosen);
+         }},
+        {"file dialog of an edit in the pane", [&] {
+             CString file;
+             edit.BrowseForFile(file);
+         }},
     };
     for (const auto& b : boxes) {
         HWND owner = nullptr;
