@@ -24,3 +24,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# One floating-point model on both targets: SSE2 arithmetic, each value rounded to its own type.
+# The 32-bit default, x87 with 80-bit registers, rounds wherever the compiler happens to spill, so
+# zoom steps, angles, margins and pixels would differ from the 64-bit build's. Every processor that
+# runs the Windows versions we support has SSE2. (mingw realigns the stack where SSE needs it,
+# as Windows calls back with 4-byte alignment.)
+if(LUMIVO_ARCH STREQUAL "i686")
+  set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+  set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+endif()

@@ -1,6 +1,12 @@
 # Shared by the scripts: where things are, and which Windows architecture this machine can run.
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${LUMIVO_BUILD:-$top/build}
+# An architecture asked for (LUMIVO_ARCH) that the default folder does not hold is built beside
+# it, in build-ARCH, as the 32-bit compile check of a 64-bit test run is.
+if [ -z "${LUMIVO_BUILD:-}" ] && [ -n "${LUMIVO_ARCH:-}" ] && [ -f "$build/arch" ] &&
+  [ "$(cat "$build/arch")" != "$LUMIVO_ARCH" ]; then
+  build=$top/build-$LUMIVO_ARCH
+fi
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -24,6 +30,19 @@ lumivo_arch() {
   elif can_run_32bit; then echo i686
   else echo x86_64
   fi
+}
+
+# The Wine that runs programs of the architecture (Debian's packages put both loaders there).
+wine_loader_of() { if [ "$1" = i686 ]; then echo /usr/lib/wine/wine; else echo /usr/lib/wine/wine64; fi; }
+wine_package_of() { if [ "$1" = i686 ]; then echo wine32:i386; else echo wine64; fi; }
+
+# Stops with the name of each program that is missing, never with a bare exit code.
+need_programs() {
+  local missing=() p
+  for p in "$@"; do command -v "$p" >/dev/null 2>&1 || [ -x "$p" ] || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "${0##*/}: missing: ${missing[*]} (scripts/setup installs them)" >&2
+  exit 127
 }
 
 # The path as a Windows program under Wine sees it (drive Z: is the Unix root).

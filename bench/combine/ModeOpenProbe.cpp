@@ -13,46 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-namespace {
-
-// The marks of step `mark` in the file with at least `count` pictures.
-int MarksIn(const wchar_t* steps, const char* mark, int count)
-{
-    FILE* file = _wfopen(steps, L"r");
-    if (!file)
-        return 0;
-    int marks = 0;
-    char line[512];
-    while (std::fgets(line, sizeof line, file)) {
-        char thread[64], step[64];
-        int picture = 0;
-        if (std::sscanf(line, "%63s %63s %d", thread, step, &picture) == 3 && std::strcmp(step, mark) == 0 &&
-            picture >= count)
-            ++marks;
-    }
-    std::fclose(file);
-    return marks;
-}
-
-struct Search {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMainWindow(HWND hwnd, LPARAM lp)
-{
-    auto* s = reinterpret_cast<Search*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == s->pid && IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER)) {
-        s->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
+#include "../ProbeSupport.h"
 
 int wmain(int argc, wchar_t** argv)
 {
@@ -72,14 +33,7 @@ int wmain(int argc, wchar_t** argv)
     }
     if (next >= argc || std::wstring(argv[next]) != L"--")
         return 2;
-    std::wstring line;
-    // Switches go as they are (the program's parser takes no quoted switch); paths in quotes.
-    for (int i = next + 1; i < argc; ++i) {
-        const std::wstring arg = argv[i];
-        if (!line.empty())
-            line += L" ";
-        line += arg[0] == L'-' ? arg : L"\"" + arg + L"\"";
-    }
+    std::wstring line = probe::CommandLineOf(argv + next + 1, argc - next - 1);
     STARTUPINFOW si = {sizeof si};
     PROCESS_INFORMATION pi = {};
     LARGE_INTEGER frequency, start, now;
@@ -92,18 +46,16 @@ int wmain(int argc, wchar_t** argv)
     double ms = -1;
     bool commanded = command == 0;
     for (int i = 0; i < 24000; ++i) {
-        const bool in = commanded ? MarksIn(steps, command ? then : mark, count) > 0 : MarksIn(steps, mark, 1) > 0;
+        const bool in = commanded ? probe::MarksIn(steps, command ? then : mark, count) > 0 : probe::MarksIn(steps, mark, 1) > 0;
         if (in && WaitForInputIdle(pi.hProcess, 0) == 0) {
             if (commanded) {
                 QueryPerformanceCounter(&now);
                 ms = (now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
                 break;
             }
-            Search search{pi.dwProcessId, nullptr};
-            EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
-            if (search.found) {
+            if (HWND main = probe::MainWindowOf(pi.dwProcessId)) {
                 // The clock runs on: the command is part of what is timed.
-                PostMessageW(search.found, WM_COMMAND, command, 0);
+                PostMessageW(main, WM_COMMAND, command, 0);
                 commanded = true;
             }
         }

@@ -93,24 +93,16 @@ std::wstring ClassOf(HWND window)
 // The visible windows of the process of a class ("#32770" for message boxes and dialogs).
 std::vector<HWND> WindowsOf(DWORD processId, const wchar_t* className)
 {
-    struct Search {
-        DWORD pid;
-        const wchar_t* className;
-        std::vector<HWND> found;
-    } search{processId, className, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(parameter);
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(window, &pid);
-            wchar_t name[64] = {};
-            ::GetClassNameW(window, name, 64);
-            if (pid == s->pid && ::IsWindowVisible(window) && wcscmp(name, s->className) == 0)
-                s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    std::vector<HWND> found;
+    for (HWND window : testsupport::TopWindows()) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(window, &pid);
+        wchar_t name[64] = {};
+        ::GetClassNameW(window, name, 64);
+        if (pid == processId && ::IsWindowVisible(window) && wcscmp(name, className) == 0)
+            found.push_back(window);
+    }
+    return found;
 }
 
 // The texts of a box's static controls, joined.
@@ -168,23 +160,13 @@ std::string AnswerBoxes(DWORD processId)
             ::PostMessageW(box, WM_CLOSE, 0, 0);
     }
     // The skinned notes ("SkinUI.PopupWindow..."): a note without a text is reported too.
-    struct Search {
-        DWORD pid;
-        std::vector<HWND> found;
-    } notes{processId, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(parameter);
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(window, &pid);
-            wchar_t name[64] = {};
-            ::GetClassNameW(window, name, 64);
-            if (pid == s->pid && ::IsWindowVisible(window) && wcsncmp(name, L"SkinUI.PopupWindow", 18) == 0)
-                s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&notes));
-    for (HWND note : notes.found) {
+    for (HWND note : testsupport::TopWindows()) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(note, &pid);
+        wchar_t name[64] = {};
+        ::GetClassNameW(note, name, 64);
+        if (pid != processId || !::IsWindowVisible(note) || wcsncmp(name, L"SkinUI.PopupWindow", 18) != 0)
+            continue;
         // The caption as the system keeps it (no message to the note's thread); a note that
         // closed itself meanwhile (they go after two seconds) has no text to read and is none.
         wchar_t text[8] = {};
@@ -203,51 +185,35 @@ HWND FrameOf(DWORD processId)
     const std::vector<HWND> frames = WindowsOf(processId, kFrameClass);
     if (!frames.empty())
         return frames.front();
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } search{processId, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(parameter);
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(window, &pid);
-            wchar_t name[64] = {};
-            ::GetClassNameW(window, name, 64);
-            if (pid != s->pid || !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER) ||
-                wcscmp(name, L"#32770") == 0 || !(::GetWindowLongW(window, GWL_STYLE) & (WS_CAPTION | WS_SYSMENU)))
-                return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (HWND window : testsupport::TopWindows()) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(window, &pid);
+        wchar_t name[64] = {};
+        ::GetClassNameW(window, name, 64);
+        if (pid == processId && ::IsWindowVisible(window) && !::GetWindow(window, GW_OWNER) &&
+            wcscmp(name, L"#32770") != 0 && (::GetWindowLongW(window, GWL_STYLE) & (WS_CAPTION | WS_SYSMENU)))
+            return window;
+    }
+    return nullptr;
 }
 
 // The process's visible top-level windows (class, title), for the log of a failed run.
 std::string DescribeWindows(DWORD processId)
 {
-    struct Search {
-        DWORD pid;
-        std::string text;
-    } search{processId, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(parameter);
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(window, &pid);
-            wchar_t name[64] = {}, title[128] = {};
-            ::GetClassNameW(window, name, 64);
-            ::GetWindowTextW(window, title, 128);
-            if (pid == s->pid && ::IsWindowVisible(window)) {
-                char line[400];
-                snprintf(line, sizeof line, " [%ls \"%ls\" %08lx]", name, title, ::GetWindowLongW(window, GWL_STYLE));
-                s->text += line;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.text;
+    std::string text;
+    for (HWND window : testsupport::TopWindows()) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(window, &pid);
+        wchar_t name[64] = {}, title[128] = {};
+        ::GetClassNameW(window, name, 64);
+        ::GetWindowTextW(window, title, 128);
+        if (pid == processId && ::IsWindowVisible(window)) {
+            char line[400];
+            snprintf(line, sizeof line, " [%ls \"%ls\" %08lx]", name, title, ::GetWindowLongW(window, GWL_STYLE));
+            text += line;
+        }
+    }
+    return text;
 }
 
 struct Outcome {

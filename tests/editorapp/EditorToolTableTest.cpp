@@ -142,7 +142,9 @@ TEST(EditorRotate, LayerAngleInWholeDegreesStaysInRange)
     const struct {
         double degrees;
         int expected;
-    } rows[] = {{359.4, 359}, {0.0, 0}, {90.0, 90}, {44.5, 45}, {180.2, 180}};
+    } rows[] = {{359.4, 359}, {0.0, 0}, {90.0, 90}, {44.6, 45}, {44.4, 44}, {180.2, 180}};
+    // Whole degrees to the nearest: no row sits on a half, where the turn to radians and back may
+    // land a hair either side.
     for (const auto& r : rows)
         EXPECT_EQ(r.expected, LayerAngleDegrees(r.degrees * pi / 180.0)) << r.degrees;
 }

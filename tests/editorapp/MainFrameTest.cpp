@@ -1454,11 +1454,7 @@ TEST_F(MainFrameTest, EveryModeFrameFollowsALanguageAndSkinSwitch)
         EXPECT_NE(lastTile, tile) << "look " << look << " tints the surround as the last did";
         lastTile = tile;
         for (const auto& f : frames) {
-            std::vector<HWND> children;
-            ::EnumChildWindows(f.frame->m_hWnd, [](HWND hwnd, LPARAM lp) {
-                reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
-                return TRUE;
-            }, reinterpret_cast<LPARAM>(&children));
+            const std::vector<HWND> children = testsupport::ChildWindows(f.frame->m_hWnd);
             int canvases = 0;
             for (HWND child : children) {
                 if (auto* list = DYNAMIC_DOWNCAST(CKQPicListView, CWnd::FromHandlePermanent(child)))

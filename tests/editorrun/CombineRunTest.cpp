@@ -25,19 +25,14 @@ const DWORD kTimeout = 30000;
 // The number of the window's descendants with the text.
 int CountTexts(HWND parent, const wchar_t* text)
 {
-    struct Count {
-        const wchar_t* text;
-        int found;
-    } count{text, 0};
-    EnumChildWindows(parent, [](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* c = reinterpret_cast<Count*>(lp);
+    int found = 0;
+    for (HWND hwnd : testsupport::ChildWindows(parent)) {
         wchar_t buffer[128] = {};
         GetWindowTextW(hwnd, buffer, 128);
-        if (wcscmp(buffer, c->text) == 0)
-            ++c->found;
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&count));
-    return count.found;
+        if (wcscmp(buffer, text) == 0)
+            ++found;
+    }
+    return found;
 }
 
 TEST(CombineRunTest, ListOfPicturesOpensTheCombinerAndClosingItEndsTheProgram)

@@ -217,16 +217,11 @@ TEST_F(Trial, SplitToCombinePageRotateFlip)
     EXPECT_EQ(L"12", WindowText(FindDescendant(combine, 1071))) << "columns";
     // As the user sees it once the program is idle again: the source pane's folders read, the zoom
     // pane and the bars updated.
-    const auto findTree = [](HWND window, LPARAM found) -> BOOL {
+    const HWND tree = testsupport::FindChildWindow(combine, [](HWND window) {
         wchar_t name[64] = {};
         ::GetClassNameW(window, name, 64);
-        if (std::wstring(name) != WC_TREEVIEWW)
-            return TRUE;
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    };
-    HWND tree = nullptr;
-    ::EnumChildWindows(combine, findTree, reinterpret_cast<LPARAM>(&tree));
+        return std::wstring(name) == WC_TREEVIEWW;
+    });
     WaitFor([&] { return tree && TreeView_GetCount(tree) > 0; }, kLong);
     testsupport::WaitForThreadOf(combine);
     Shot(L"03-combine-144-pieces");

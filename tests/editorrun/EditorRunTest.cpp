@@ -698,7 +698,7 @@ TEST_F(EditorRunTest, EndToEndEmbossCopyUndoSaveAndReopen)
         ASSERT_FALSE(SamePixels(unflipped, testsupport::ReadScreen(ScreenRectOf(canvas)))) << "the flip shows";
         // The keys wait behind any message posted to the program (the Save As below): the undo
         // must have been taken, and drawn, first.
-        TypeControlKey(frame, 'Z');
+        ASSERT_TRUE(TypeControlKey(frame, 'Z')) << "the frame comes to the front for the keys";
         EXPECT_TRUE(WaitFor([&] { return SamePixels(unflipped, testsupport::ReadScreen(ScreenRectOf(canvas))); }))
             << "Ctrl+Z is taken: the canvas shows the copy unflipped again";
         SaveScreen(L"1-undone.png");
@@ -1201,16 +1201,12 @@ TEST_F(EditorRunTest, ReopenedTextLayerKeepsItsPlaceAtEveryZoom)
         ASSERT_TRUE(WaitFor([&] { return (sheet = FindTitledWindowOf(editor.Id(), L"Text Options")) != nullptr; }));
         SaveScreen(L"text-options.png");
         // Typed as a user types: the sheet opens with its placeholder selected in the text box.
-        HWND box = nullptr;
-        EnumChildWindows(sheet, [](HWND child, LPARAM found) -> BOOL {
+        HWND box = testsupport::FindChildWindow(sheet, [](HWND child) {
             wchar_t name[16] = {};
             GetClassNameW(child, name, 16);
             const int kTextBox = 1057;
-            if (_wcsicmp(name, L"Edit") != 0 || GetDlgCtrlID(child) != kTextBox || !IsWindowVisible(child))
-                return TRUE;
-            *reinterpret_cast<HWND*>(found) = child;
-            return FALSE;
-        }, reinterpret_cast<LPARAM>(&box));
+            return _wcsicmp(name, L"Edit") == 0 && GetDlgCtrlID(child) == kTextBox && IsWindowVisible(child);
+        });
         ASSERT_NE(nullptr, box);
         for (const wchar_t c : std::wstring(L"Evening"))
             PostMessageW(box, WM_CHAR, c, 1);

@@ -565,15 +565,15 @@ public:
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND wnd, LPARAM) -> BOOL {
+        HWND question = testsupport::FindThreadWindow(GetCurrentThreadId(), [](HWND wnd) {
             wchar_t kind[64] = {};
             GetClassNameW(wnd, kind, 64);
-            if (!IsWindowVisible(wnd) || wnd == s_list || _wcsicmp(kind, L"tooltips_class32") == 0)
-                return TRUE;
-            PostMessageW(wnd, WM_COMMAND, s_button, 0);
-            ++s_answered;
-            return FALSE;
-        }, 0);
+            return IsWindowVisible(wnd) && wnd != s_list && _wcsicmp(kind, L"tooltips_class32") != 0;
+        });
+        if (!question)
+            return;
+        PostMessageW(question, WM_COMMAND, s_button, 0);
+        ++s_answered;
     }
     int m_button;
     UINT_PTR m_timer;

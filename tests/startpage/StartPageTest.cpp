@@ -302,24 +302,18 @@ TEST_F(StartPageTest, QuitAsksEveryModeFrameFirstAndOneThatStaysCancels)
 // The visible dialog windows of this thread (the options sheet while it runs).
 HWND FindThreadDialog()
 {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM lp) -> BOOL {
+    return testsupport::FindThreadWindow(GetCurrentThreadId(), [](HWND hwnd) {
         wchar_t cls[32] = {};
         GetClassNameW(hwnd, cls, 32);
-        if (IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0) {
-            *reinterpret_cast<HWND*>(lp) = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
-    return found;
+        return IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0;
+    });
 }
 
 TEST_F(StartPageTest, TheOptionsSheetRunsWithTheHotKeysFreeAndTakesTheNewOnesAfter)
 {
     static bool s_oldKeyFree, s_sheetSeen;
     s_oldKeyFree = s_sheetSeen = false;
-    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+    testsupport::SetThreadTimer(300, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
         HWND sheet = FindThreadDialog();
         s_sheetSeen = sheet != nullptr;
@@ -391,7 +385,7 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
         static bool s_hiddenWhileRunning, s_answered;
         s_page = page;
         s_hiddenWhileRunning = s_answered = false;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+        const UINT_PTR timer = testsupport::SetThreadTimer(200, [](HWND, UINT, UINT_PTR id, DWORD) {
             KillTimer(nullptr, id);
             s_hiddenWhileRunning = !s_page->IsWindowVisible();
             s_answered = s_page->SendMessage(WM_GETTEXTLENGTH) > 0;
@@ -416,7 +410,7 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
         static CString s_shown;
         s_mode = nullptr;
         s_shown.Empty();
-        const UINT_PTR openTimer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+        const UINT_PTR openTimer = testsupport::SetThreadTimer(200, [](HWND, UINT, UINT_PTR id, DWORD) {
             KillTimer(nullptr, id);
             s_mode = new CFrameWnd;
             if (!s_mode->Create(nullptr, L"before", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300))) {
@@ -426,7 +420,7 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
                 theApp.m_pMainWnd = s_mode;
                 s_mode->SetTitle(L"after");
             }
-            SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR next, DWORD) {
+            testsupport::SetThreadTimer(200, [](HWND, UINT, UINT_PTR next, DWORD) {
                 // Three ticks: input came and the queue emptied in between.
                 static int ticks;
                 if (++ticks < 3 && s_mode)
@@ -454,7 +448,7 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
     // nothing touches the page, and the end waits in the queue.
     static CMainFrameStartPage* s_quitting;
     s_quitting = page;
-    const UINT_PTR exitTimer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+    const UINT_PTR exitTimer = testsupport::SetThreadTimer(200, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
         s_quitting->SendMessage(WM_START_PAGE_QUIT);
         HANDLE browser = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"StartPageTest.Browser");

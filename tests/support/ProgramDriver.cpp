@@ -86,10 +86,8 @@ struct WindowsAndThreads {
     void Add(HWND root)
     {
         Take(root);
-        ::EnumChildWindows(root, [](HWND child, LPARAM lp) -> BOOL {
-            reinterpret_cast<WindowsAndThreads*>(lp)->Take(child);
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(this));
+        for (HWND child : ChildWindows(root))
+            Take(child);
     }
     void Take(HWND window)
     {
@@ -283,10 +281,8 @@ HWND FindMessageBoxOf(DWORD processId, std::wstring* texts)
         [&](HWND at) { return ProcessOf(at) == processId && ::IsWindowVisible(at) && IsDialog(at) && !IsFileDialog(at); });
     if (box && texts) {
         texts->clear();
-        ::EnumChildWindows(box, [](HWND child, LPARAM out) -> BOOL {
-            *reinterpret_cast<std::wstring*>(out) += WindowText(child) + L"|";
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(texts));
+        for (HWND child : ChildWindows(box))
+            *texts += WindowText(child) + L"|";
     }
     return box;
 }
@@ -302,59 +298,28 @@ bool AnswerMessageBox(DWORD processId, int button, std::wstring* texts, DWORD mi
 
 HWND FindDescendant(HWND root, int id, int grandparentId)
 {
-    struct Search {
-        int id, grandparentId;
-        HWND found;
-    } search{id, grandparentId, nullptr};
-    ::EnumChildWindows(root, [](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (::GetDlgCtrlID(hwnd) != s->id)
-            return TRUE;
+    return FindChildWindow(root, [&](HWND hwnd) {
+        if (::GetDlgCtrlID(hwnd) != id)
+            return false;
         HWND grandparent = ::GetParent(::GetParent(hwnd));
-        if (s->grandparentId && (!grandparent || ::GetDlgCtrlID(grandparent) != s->grandparentId))
-            return TRUE;
-        s->found = hwnd;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+        return !grandparentId || (grandparent && ::GetDlgCtrlID(grandparent) == grandparentId);
+    });
 }
 
 HWND FindLeftList(HWND frame, int id)
 {
-    struct Search {
-        HWND frame;
-        int id;
-        HWND found;
-    } search{frame, id, nullptr};
-    ::EnumChildWindows(frame, [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
+    return FindChildWindow(frame, [&](HWND child) {
         RECT frameRect, rect;
-        ::GetWindowRect(s->frame, &frameRect);
+        ::GetWindowRect(frame, &frameRect);
         ::GetWindowRect(child, &rect);
         const bool left = rect.right < frameRect.left + (frameRect.right - frameRect.left) / 2;
-        if (::IsWindowVisible(child) && ::GetDlgCtrlID(child) == s->id && left && rect.bottom - rect.top > 150) {
-            s->found = child;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+        return ::IsWindowVisible(child) && ::GetDlgCtrlID(child) == id && left && rect.bottom - rect.top > 150;
+    });
 }
 
 HWND FindShownText(HWND root, const std::wstring& text)
 {
-    struct Search {
-        const std::wstring* text;
-        HWND found;
-    } search{&text, nullptr};
-    ::EnumChildWindows(root, [](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (!::IsWindowVisible(hwnd) || WindowText(hwnd) != *s->text)
-            return TRUE;
-        s->found = hwnd;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindChildWindow(root, [&](HWND hwnd) { return ::IsWindowVisible(hwnd) && WindowText(hwnd) == text; });
 }
 
 std::vector<std::wstring> PictureTitles(DWORD processId, HWND* editorOut)
@@ -413,10 +378,13 @@ bool ClickDescendantButton(HWND root, int id)
                                  SMTO_NORMAL, kProgramTimeout, &result) != 0;
 }
 
-void TypeControlKey(HWND window, WORD key)
+bool TypeControlKey(HWND window, WORD key)
 {
-    ::SetForegroundWindow(window);
-    WaitFor([&] { return ::GetForegroundWindow() == window; }, 3000);
+    // Typed before the window is in front, the keys would go to whatever window is; on a busy
+    // machine the switch can take seconds.
+    if (!WaitFor([&] { return ::GetForegroundWindow() == window || (::SetForegroundWindow(window), false); }) ||
+        !WaitForThreadOf(window))
+        return false;
     INPUT keys[4] = {};
     for (INPUT& k : keys)
         k.type = INPUT_KEYBOARD;
@@ -426,7 +394,7 @@ void TypeControlKey(HWND window, WORD key)
     keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
     keys[3].ki.wVk = VK_CONTROL;
     keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(4, keys, sizeof(INPUT));
+    return ::SendInput(4, keys, sizeof(INPUT)) == 4;
 }
 
 void PostClick(HWND window, int x, int y)

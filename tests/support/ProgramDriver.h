@@ -92,8 +92,9 @@ bool ExportSplitPieces(DWORD processId, HWND frame, const std::wstring& folder, 
 // Clicks the button of the window's descendants with the id, as the button itself tells its
 // parent; false when there is none.
 bool ClickDescendantButton(HWND root, int id);
-// Ctrl with the letter, typed on the keyboard into the window (brought to the front first).
-void TypeControlKey(HWND window, WORD key);
+// Ctrl with the letter, typed on the keyboard into the window, once it is in front and its thread
+// has taken its activation; false (nothing typed) when it never came to the front.
+bool TypeControlKey(HWND window, WORD key);
 // A click of the left button at a point of a window, posted as the mouse gives it.
 void PostClick(HWND window, int x, int y);
 

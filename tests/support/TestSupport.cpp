@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include <map>
 #include <cstdio>
 #include <algorithm>
 #include <atomic>
@@ -231,6 +232,77 @@ int CountOpenHandles()
             ++count;
     }
     return count;
+}
+
+namespace {
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM windows)
+{
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+}
+
+HWND FirstTaken(const std::vector<HWND>& windows, const std::function<bool(HWND)>& takes)
+{
+    for (HWND window : windows)
+        if (takes(window))
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<HWND> ChildWindows(HWND parent)
+{
+    std::vector<HWND> windows;
+    ::EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+std::vector<HWND> TopWindows()
+{
+    std::vector<HWND> windows;
+    ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+std::vector<HWND> ThreadWindows(DWORD threadId)
+{
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(threadId, CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+HWND FindChildWindow(HWND parent, const std::function<bool(HWND)>& takes)
+{
+    return FirstTaken(ChildWindows(parent), takes);
+}
+
+HWND FindThreadWindow(DWORD threadId, const std::function<bool(HWND)>& takes)
+{
+    return FirstTaken(ThreadWindows(threadId), takes);
+}
+
+namespace {
+
+// The ticks of this thread's timers by id (an id the system gives again replaces the old one).
+thread_local std::map<UINT_PTR, TimerTick> t_ticks;
+
+void CALLBACK CallTick(HWND window, UINT message, UINT_PTR id, DWORD time)
+{
+    const auto found = t_ticks.find(id);
+    if (found != t_ticks.end())
+        found->second(window, message, id, time);
+}
+
+} // namespace
+
+UINT_PTR SetThreadTimer(UINT milliseconds, TimerTick tick)
+{
+    const UINT_PTR id = ::SetTimer(nullptr, 0, milliseconds, CallTick);
+    if (id)
+        t_ticks[id] = tick;
+    return id;
 }
 
 std::vector<BYTE> ReadBytes(const std::wstring& path)

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the test programs.
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,22 @@ private:
     HANDLE m_output = nullptr; // our end of the capture pipe
     bool m_endedByTest = false;
 };
+
+// The walks that Windows calls back for, written once with the calling convention its callbacks
+// have (a lambda's default one is right for 64-bit programs only): every descendant of the window,
+// parents before their children, the top-level windows of a thread, and all top-level windows.
+std::vector<HWND> ChildWindows(HWND parent);
+std::vector<HWND> ThreadWindows(DWORD threadId);
+std::vector<HWND> TopWindows();
+// The first of them that the test takes, or null.
+HWND FindChildWindow(HWND parent, const std::function<bool(HWND)>& takes);
+HWND FindThreadWindow(DWORD threadId, const std::function<bool(HWND)>& takes);
+
+// A timer of this thread without a window (SetTimer(nullptr, ...)) that calls `tick` with the
+// arguments a timer procedure gets, from a procedure of the convention Windows expects; `tick`
+// may kill it with KillTimer(nullptr, id). The timer's id, 0 when none could be made.
+using TimerTick = void (*)(HWND, UINT, UINT_PTR id, DWORD);
+UINT_PTR SetThreadTimer(UINT milliseconds, TimerTick tick);
 
 // Whole files as bytes, with the system's calls only: empty when the file cannot be read; false
 // when it cannot be written.

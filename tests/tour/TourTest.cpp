@@ -390,15 +390,11 @@ HWND ViewAtTheMiddle(HWND frame)
 // Types the text into the sheet's text box and picks the Advanced page's second effect.
 bool FillTextSheet(HWND sheet, const std::wstring& words)
 {
-    HWND box = nullptr;
-    ::EnumChildWindows(sheet, [](HWND child, LPARAM found) -> BOOL {
+    HWND box = testsupport::FindChildWindow(sheet, [](HWND child) {
         wchar_t name[16] = {};
         ::GetClassNameW(child, name, 16);
-        if (_wcsicmp(name, L"Edit") != 0 || ::GetDlgCtrlID(child) != 1057 || !::IsWindowVisible(child))
-            return TRUE;
-        *reinterpret_cast<HWND*>(found) = child;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&box));
+        return _wcsicmp(name, L"Edit") == 0 && ::GetDlgCtrlID(child) == 1057 && ::IsWindowVisible(child);
+    });
     if (!box)
         return false;
     for (const wchar_t c : words)

@@ -182,50 +182,54 @@ public:
             frame->Show(layout, pictures);
         if (menu) {
             // Once the frame is up and active, as a user would press the key.
-            ::SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR id, DWORD) {
-                ::KillTimer(nullptr, id);
-                auto* shown = static_cast<CPageDemoFrame*>(AfxGetMainWnd());
-                shown->m_view.SetFocus();
-                shown->m_view.PostMessage(WM_KEYDOWN, VK_APPS, 0);
-            });
+            ::SetTimer(nullptr, 0, 1500, PressMenuKey);
         }
         if (s_dialog) {
             // The first photo's outline or rotate dialog, once its picture is on the page.
-            ::SetTimer(nullptr, 0, 2500, [](HWND, UINT, UINT_PTR id, DWORD) {
-                ::KillTimer(nullptr, id);
-                auto* shown = static_cast<CPageDemoFrame*>(AfxGetMainWnd());
-                CPageView& view = shown->m_view;
-                view.SetSelectedLayer(1);
-                CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
-                if (!layer)
-                    return;
-                if (s_dialog == 3) {
-                    const SIZE canvas = view.GetCanvasSize();
-                    const RandomPlacement settings = view.GetRandomPlacement();
-                    CDlgPosition dialog(&view);
-                    dialog.m_reference = std::max(canvas.cx, canvas.cy);
-                    dialog.m_sizeMin = settings.sizeMin;
-                    dialog.m_sizeMax = settings.sizeMax;
-                    dialog.m_unit = 0;
-                    dialog.m_onPermutation = [&](const RandomPlacement& chosen) { view.ApplyRandomPlacement(chosen); };
-                    dialog.DoModal();
-                } else if (s_dialog == 1) {
-                    layer->borderShape = kOutlineRoundShape;
-                    layer->borderWidth = 12;
-                    layer->cornerRadius = 30;
-                    layer->RenderImage();
-                    view.RequestRefresh();
-                    view.OnAddOutline();
-                } else {
-                    view.SetSelectedLayerAngle(90);
-                    CDlgPageLayerRotate dialog(&view);
-                    dialog.m_pageView = &view;
-                    dialog.m_angle = 90;
-                    dialog.DoModal();
-                }
-            });
+            ::SetTimer(nullptr, 0, 2500, OpenDialog);
         }
         return TRUE;
+    }
+    static void CALLBACK PressMenuKey(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        ::KillTimer(nullptr, id);
+        auto* shown = static_cast<CPageDemoFrame*>(AfxGetMainWnd());
+        shown->m_view.SetFocus();
+        shown->m_view.PostMessage(WM_KEYDOWN, VK_APPS, 0);
+    }
+    static void CALLBACK OpenDialog(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        ::KillTimer(nullptr, id);
+        auto* shown = static_cast<CPageDemoFrame*>(AfxGetMainWnd());
+        CPageView& view = shown->m_view;
+        view.SetSelectedLayer(1);
+        CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+        if (!layer)
+            return;
+        if (s_dialog == 3) {
+            const SIZE canvas = view.GetCanvasSize();
+            const RandomPlacement settings = view.GetRandomPlacement();
+            CDlgPosition dialog(&view);
+            dialog.m_reference = std::max(canvas.cx, canvas.cy);
+            dialog.m_sizeMin = settings.sizeMin;
+            dialog.m_sizeMax = settings.sizeMax;
+            dialog.m_unit = 0;
+            dialog.m_onPermutation = [&](const RandomPlacement& chosen) { view.ApplyRandomPlacement(chosen); };
+            dialog.DoModal();
+        } else if (s_dialog == 1) {
+            layer->borderShape = kOutlineRoundShape;
+            layer->borderWidth = 12;
+            layer->cornerRadius = 30;
+            layer->RenderImage();
+            view.RequestRefresh();
+            view.OnAddOutline();
+        } else {
+            view.SetSelectedLayerAngle(90);
+            CDlgPageLayerRotate dialog(&view);
+            dialog.m_pageView = &view;
+            dialog.m_angle = 90;
+            dialog.DoModal();
+        }
     }
     static inline int s_dialog = 0;   // 1 the outline dialog, 2 the rotate dialog, 3 the options
 };

@@ -109,15 +109,8 @@ TEST_F(LanguageChooser, ShippedLanguagesAndTheButtons)
 // The language chooser shown by this thread, or null.
 HWND ShownChooser()
 {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM lp) -> BOOL {
-        if (IsWindowVisible(hwnd) && GetDlgItem(hwnd, IDC_LANG_LIST)) {
-            *reinterpret_cast<HWND*>(lp) = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
-    return found;
+    return testsupport::FindThreadWindow(GetCurrentThreadId(),
+                                         [](HWND hwnd) { return IsWindowVisible(hwnd) && GetDlgItem(hwnd, IDC_LANG_LIST); });
 }
 
 // The chooser run as the programs run it: a row double-clicked (which applies it at once), then
@@ -127,7 +120,7 @@ TEST_F(LanguageChooser, CancelAfterADoubleClickStillReportsTheLanguageInEffect)
     SelectLanguage(L"English");
     static bool s_clicked;
     s_clicked = false;
-    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+    testsupport::SetThreadTimer(100, [](HWND, UINT, UINT_PTR id, DWORD) {
         HWND found = ShownChooser();
         auto* dialog = dynamic_cast<CDlgLangList*>(CWnd::FromHandlePermanent(found));
         if (!dialog)
@@ -151,7 +144,7 @@ TEST_F(LanguageChooser, CancelAfterADoubleClickStillReportsTheLanguageInEffect)
     EXPECT_STREQ(GetLanguageName(true), L"Simplified Chinese");
 
     // Cancel alone changes nothing and says so.
-    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+    testsupport::SetThreadTimer(100, [](HWND, UINT, UINT_PTR id, DWORD) {
         HWND found = ShownChooser();
         if (!found)
             return;
