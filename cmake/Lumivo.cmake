@@ -35,6 +35,8 @@ add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMIN
 add_compile_options(-municode -Wall -Wno-unknown-pragmas
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-class-memaccess>)
 add_link_options(-municode)
+# The floating-point model of the target (cmake/toolchain-mingw.cmake).
+add_compile_options(${LUMIVO_ARCH_COMPILE_OPTIONS})
 if(LUMIVO_ARCH STREQUAL "i686")
   # 32-bit programs may use the whole 4 GB under a 64-bit Windows.
   set(LUMIVO_EXE_LINK_OPTIONS -Wl,--large-address-aware)

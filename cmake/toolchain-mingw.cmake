@@ -30,7 +30,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # zoom steps, angles, margins and pixels would differ from the 64-bit build's. Every processor that
 # runs the Windows versions we support has SSE2. (mingw realigns the stack where SSE needs it,
 # as Windows calls back with 4-byte alignment.)
+# cmake/Lumivo.cmake adds these to every compile, so that a build folder configured before they
+# were set takes them too (the flags' cache entries are made once, at the first configure).
 if(LUMIVO_ARCH STREQUAL "i686")
-  set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
-  set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+  set(LUMIVO_ARCH_COMPILE_OPTIONS -msse2 -mfpmath=sse)
+else()
+  set(LUMIVO_ARCH_COMPILE_OPTIONS "")
 endif()

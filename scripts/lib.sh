@@ -1,36 +1,42 @@
 # Shared by the scripts: where things are, and which Windows architecture this machine can run.
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${LUMIVO_BUILD:-$top/build}
-# An architecture asked for (LUMIVO_ARCH) that the default folder does not hold is built beside
-# it, in build-ARCH, as the 32-bit compile check of a 64-bit test run is.
-if [ -z "${LUMIVO_BUILD:-}" ] && [ -n "${LUMIVO_ARCH:-}" ] && [ -f "$build/arch" ] &&
-  [ "$(cat "$build/arch")" != "$LUMIVO_ARCH" ]; then
-  build=$top/build-$LUMIVO_ARCH
-fi
-
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 # The shipping build is 32-bit. Some kernels (virtual machines without a 32-bit compatibility
 # mode) cannot run 32-bit code at all, and so neither 32-bit Wine; there we build and test the
-# same sources as 64-bit Windows programs. LUMIVO_ARCH overrides the probe.
+# same sources as 64-bit Windows programs. The probe is a 96-byte 32-bit Linux program, written
+# out here byte by byte (no assembler needed before setup), that exits with 7 through the 32-bit
+# system call; it runs from the checkout, as /tmp may forbid running programs.
 can_run_32bit() {
-  local d; d=$(mktemp -d)
-  printf '.globl _start\n_start:\n movl $1,%%eax\n movl $7,%%ebx\n int $0x80\n' >"$d/p.s"
-  local rc=1
-  if as --32 "$d/p.s" -o "$d/p.o" 2>/dev/null && ld -m elf_i386 "$d/p.o" -o "$d/p" 2>/dev/null; then
-    "$d/p" 2>/dev/null; [ $? = 7 ] && rc=0
+  if [ -z "${lumivo_can_run_32bit:-}" ]; then
+    local probe; probe=$(mktemp "$top/.probe32.XXXXXX" 2>/dev/null || mktemp)
+    printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08%s' \
+      '\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00' >"$probe"
+    printf '\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x60\x00\x00\x00\x60\x00\x00\x00' >>"$probe"
+    printf '\x05\x00\x00\x00\x00\x10\x00\x00\xb8\x01\x00\x00\x00\xbb\x07\x00\x00\x00\xcd\x80' >>"$probe"
+    chmod +x "$probe"
+    lumivo_can_run_32bit=no
+    ("$probe") >/dev/null 2>&1 && true; [ $? = 7 ] && lumivo_can_run_32bit=yes
+    rm -f "$probe"
   fi
-  rm -rf "$d"
-  return $rc
+  [ "$lumivo_can_run_32bit" = yes ]
 }
 
-lumivo_arch() {
-  if [ -n "${LUMIVO_ARCH:-}" ]; then echo "$LUMIVO_ARCH"
-  elif [ -f "$build/arch" ]; then cat "$build/arch"
-  elif can_run_32bit; then echo i686
-  else echo x86_64
-  fi
-}
+# What this machine runs itself: the architecture of the default build folder, build/.
+native_arch() { if can_run_32bit; then echo i686; else echo x86_64; fi; }
+
+# The architecture built and tested: LUMIVO_ARCH, else the machine's own.
+lumivo_arch() { echo "${LUMIVO_ARCH:-$(native_arch)}"; }
+
+# build/ always holds the machine's own architecture; another one asked for (LUMIVO_ARCH) is
+# built beside it, in build-ARCH, as the other architecture's compile check of a full test run is.
+if [ -n "${LUMIVO_BUILD:-}" ]; then
+  build=$LUMIVO_BUILD
+elif [ -n "${LUMIVO_ARCH:-}" ] && [ "$LUMIVO_ARCH" != "$(native_arch)" ]; then
+  build=$top/build-$LUMIVO_ARCH
+else
+  build=$top/build
+fi
 
 # The Wine that runs programs of the architecture (Debian's packages put both loaders there).
 wine_loader_of() { if [ "$1" = i686 ]; then echo /usr/lib/wine/wine; else echo /usr/lib/wine/wine64; fi; }
@@ -41,7 +47,7 @@ need_programs() {
   local missing=() p
   for p in "$@"; do command -v "$p" >/dev/null 2>&1 || [ -x "$p" ] || missing+=("$p"); done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "${0##*/}: missing: ${missing[*]} (scripts/setup installs them)" >&2
+  echo "${0##*/}: missing: ${missing[*]}" >&2
   exit 127
 }
 
