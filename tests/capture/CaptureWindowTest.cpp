@@ -503,7 +503,18 @@ TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
 
 void RealMouse(DWORD flags, POINT at)
 {
-    ::SetCursorPos(at.x, at.y);
+    // The pointer is brought there and left to settle first: under this display a motion the
+    // X server reports late can take the system's pointer back to where it was, and a press sent
+    // then lands there (seen on a busy machine: a tool button's click picked no tool).
+    int still = 0;
+    PumpUntil([&] {
+        POINT now = {};
+        if (::GetCursorPos(&now) && now.x == at.x && now.y == at.y)
+            return ++still >= 3;
+        still = 0;
+        ::SetCursorPos(at.x, at.y);
+        return false;
+    });
     INPUT input = {};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE;
