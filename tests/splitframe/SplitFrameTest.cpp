@@ -1466,6 +1466,15 @@ TEST_F(SplitFrameTest, PicturesFromTheEditorAndTheCaptureAndBackFromTheEditor)
     EXPECT_EQ(640, frame->view.doc.docWidth);
     EXPECT_TRUE(frame->view.picturePath.IsEmpty());
     EXPECT_FALSE(Update(*frame, ID_SPLIT_TO_EDITOR).enabled);
+    // The program's idle pass greys the caption buttons of commands that cannot act here, as it
+    // greys their menu items.
+    PumpPending();
+    theApp.OnIdle(0);
+    for (UINT id : {UINT(ID_SPLIT_TO_EDITOR), UINT(ID_SPLIT_TO_PAGE)}) {
+        CBCGPBaseRibbonElement* button = frame->ribbon.FindByID(id);
+        ASSERT_NE(nullptr, button) << id;
+        EXPECT_TRUE(button->IsDisabled()) << "caption button " << id;
+    }
     g_answers = {IDNO};
     frame->SendMessage(WM_CLOSE);
     PumpPending();
