@@ -384,6 +384,23 @@ bool PictureGoesBack(ModeKind self, int32_t code)
     return step.action == HandBack::Target && step.givesPicture && app && app->GetModeTarget(step.target);
 }
 
+bool SameLook(const CZVImage& a, const CZVImage& b)
+{
+    if (!a.IsValid() || !b.IsValid() || a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return false;
+    if (SamePicture(a, b))
+        return true;
+    const long width = long(a.GetWidth()), height = long(a.GetHeight());
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x) {
+            const RGBQUAD p = a.GetPixelColor(x, y, false), q = b.GetPixelColor(x, y, false);
+            const int pa = a.AlphaIsValid() ? a.AlphaGet(x, y) : 255, qa = b.AlphaIsValid() ? b.AlphaGet(x, y) : 255;
+            if (pa != qa || (pa != 0 && (p.rgbRed != q.rgbRed || p.rgbGreen != q.rgbGreen || p.rgbBlue != q.rgbBlue)))
+                return false;
+        }
+    return true;
+}
+
 bool SamePicture(const CZVImage& a, const CZVImage& b)
 {
     if (!a.IsValid() || !b.IsValid())

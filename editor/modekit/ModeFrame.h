@@ -108,6 +108,9 @@ void HandBackToGiver(ModeKind self, int32_t opener, int32_t back, const CZVImage
 bool PictureGoesBack(ModeKind self, int32_t code);
 // Same size, depth, pixels and transparency; two empty pictures are the same.
 bool SamePicture(const CZVImage& a, const CZVImage& b);
+// Whether two valid pictures look the same, pixel by pixel, whatever depth holds them: a picture
+// without transparency is opaque.
+bool SameLook(const CZVImage& a, const CZVImage& b);
 // The file into the view as its document, with its path: an unreadable one is told and leaves the
 // view as it was. False then, and for a null or empty path or a view without a window.
 bool OpenPictureFile(CPicEditView& view, const wchar_t* path);

@@ -249,6 +249,8 @@ void CKQSceneListView::ShowResContent(int index, bool available)
             if (!m_bRandomPicking)
                 host->SetModified();
         }
+        // The pictures a pass had not laid in yet are laid in still.
+        host->GetPages().ResumeRendering();
     }
     host->ShowLoadingAnimation(false, -1, nullptr);
     host->SetLoadingState(0);

@@ -269,7 +269,7 @@ void CKQSrcListView::OnLButtonDblClk(UINT flags, CPoint point)
     const int index = GetItemOnPoint(point, nullptr);
     IPageModeHost* host = index >= 0 ? FindPageModeHost() : nullptr;
     if (host && index < host->GetPictureCount() && index < int(host->GetTemplate().Lock().GetSlotCount())) {
-        host->SetModified();
+        // The frame marks its work changed once a picture was taken: a cancelled dialog changes nothing.
         host->ReplaceCurrentPicture();
         host->RequestRefresh();
         // The replaced picture's thumbnail is made afresh at the next paint.

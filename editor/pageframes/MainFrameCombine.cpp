@@ -323,7 +323,11 @@ void CMainFrameCombine::UpdateTexts()
 
 void CMainFrameCombine::SetFrameTitle(const wchar_t* title)
 {
-    SetModeCaption(title);
+    // The mode, followed by the name of the file the combination is saved to, as the page's.
+    std::wstring shown = title ? title : L"";
+    if (!documentPath.empty())
+        shown += L" - " + documentPath.substr(documentPath.find_last_of(L"\\/") + 1);
+    SetModeCaption(shown.c_str());
     if (ribbon.m_hWnd)
         ribbon.RedrawWindow();
 }
@@ -407,6 +411,13 @@ BOOL CMainFrameCombine::PreTranslateMessage(MSG* pMsg)
 void CMainFrameCombine::ShowPointer(POINT at)
 {
     ShowStatus(ID_STATUS_POSITION, view.PointerText(at.x, at.y), m_shownPosition);
+    ShowCellRect();
+}
+
+void CMainFrameCombine::ShowCellRect()
+{
+    if (!statusBar.m_hWnd)
+        return;
     // The cell as the grid lays it, not its layer's picture, which a cell style may inset.
     const int cell = view.doc.layers.currentId - 1;
     CStringW rect;
@@ -485,6 +496,8 @@ void CMainFrameCombine::ShowNote(const wchar_t* text)
 
 void CMainFrameCombine::PassShown()
 {
+    // A pass may have laid the cells out anew: the chosen cell's size is told as it is now.
+    ShowCellRect();
     if (listBar.m_wndList.m_hWnd)
         listBar.m_wndList.HoldRefresh(false);
     // After the cells' paint, which the view's redraw timer brings.
@@ -516,6 +529,7 @@ void CMainFrameCombine::SetSelectedLayer(int layer)
     }
     view.RequestRedraw();
     view.Invalidate(FALSE);
+    ShowCellRect();
 }
 
 SIZE CMainFrameCombine::GetCanvasSize()
@@ -658,15 +672,18 @@ void CMainFrameCombine::OnAddPicture()
     for (const std::wstring& path : paths)
         GetEditorAppState().currentFolder = LastFolderOf(path).c_str();
     const int before = model.GetPictureCount();
+    const bool hadPictures = model.HasAnyPicture();
     std::vector<std::wstring> failed;
     if (AppendFiles(paths, failed) > 0) {
         EnableSourceButton(SRCLV_CMD_CLEAR_ALL);
         modified = 1;
         DropPlaceholders(before);
-        // The cells take the size of the first picture, as far as the canvas allows; on a fixed
-        // canvas they keep filling the canvas the user chose.
+        // The first pictures give the cells their size, as far as the canvas allows; on a fixed
+        // canvas they keep filling the canvas the user chose. Pictures added to others keep the
+        // cells, and with them the crops, the user set.
         long width = 0, height = 0;
-        if (!basicBar.Settings().fixedCanvas && model.GetFirstPictureSize(width, height) && width > 0 && height > 0) {
+        if (!hadPictures && !basicBar.Settings().fixedCanvas && model.GetFirstPictureSize(width, height) && width > 0 &&
+            height > 0) {
             CombineSettings s = WithCellHeight(WithCellWidth(basicBar.Settings(), int32_t(width)), int32_t(height));
             basicBar.TakeSettings(s);
             basicBar.SyncAdvancedBar();
@@ -791,8 +808,10 @@ bool CMainFrameCombine::HandPictureTo(ModeKind kind)
         return false;
     animationBar.Stop();
     m_handedTo = kind;
+    m_handedImage = current.image;
     if (!HandOverTo(kind, &picture)) {
         m_handedTo = ModeKind::Count;
+        m_handedImage.reset();
         return false;
     }
     return true;
@@ -810,16 +829,21 @@ bool CMainFrameCombine::TakeHandedOver(const CZVImage* picture)
 
 void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
 {
-    const ModeKind from = m_handedTo;
     m_handedTo = ModeKind::Count;
+    const std::shared_ptr<const CKQImageFile> handed = std::move(m_handedImage);
     if (!picture.IsValid())
         return;
-    // The effects' picture goes to the selected cell; without one, as the others', to the
-    // current picture. Either is the combiner's unsaved work once taken.
-    if (from == ModeKind::Effect && view.SetSelectedLayerImage(picture))
+    // The picture comes back to the one that went out, from any mode (the effects' as its cell
+    // showed it), and is the combiner's unsaved work once taken. One the user took away
+    // meanwhile comes back as a picture of its own.
+    const int index = model.FindPictureByImage(handed.get());
+    if (index < 0) {
+        if (handed && TakeHandedOver(&picture))
+            SetModified();
         return;
-    const int index = model.GetCurrentIndex();
-    if (index < 0 || index >= model.GetPictureCount() || !model.SetCurrentImage(picture, false))
+    }
+    model.SetCurrentIndex(index);
+    if (!model.SetCurrentImage(picture, false))
         return;
     model.FitPictureToSlot(index, true);
     view.CurrentPictureChanged(index);

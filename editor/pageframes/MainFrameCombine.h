@@ -243,9 +243,14 @@ private:
     // The status panes: the pointer in canvas pixels (none off the canvas) and the current
     // cell's rectangle (none without one); written only when they change.
     void ShowPointer(POINT at);
+    // The chosen cell's place and size in the status bar, as the grid lays it now.
+    void ShowCellRect();
     void ShowStatus(UINT pane, const CStringW& text, CStringW& shown);
     CStringW m_shownPosition, m_shownRect;
     static constexpr UINT_PTR kFillSourceTimer = 0x5C31;
     bool m_sourceFillDue = false;
     ModeKind m_handedTo = ModeKind::Count;
+    // The picture handed out, kept so that what comes back replaces that picture, wherever a
+    // layout pass or the user moved the current one meanwhile.
+    std::shared_ptr<const CKQImageFile> m_handedImage;
 };

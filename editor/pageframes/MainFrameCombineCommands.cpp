@@ -169,6 +169,7 @@ bool CMainFrameCombine::SaveCombination(bool saveAs)
         return false;
     modified = 0;
     arrived = 0;
+    SetFrameTitle(TranslateString(animationBar.IsAnimationMode() ? L"Animation" : L"Combine"));
     return true;
 }
 

@@ -354,17 +354,53 @@ bool CMainFramePage::TakePieces(std::vector<CZVImage>& pieces, int, int, SIZE)
     return took;
 }
 
+bool CMainFramePage::HandPictureTo(ModeKind kind)
+{
+    // Every mode gets the picture as the page holds it: the whole picture, whose crop the page
+    // keeps. The picture is kept, so that what comes back goes to it.
+    const std::shared_ptr<const CKQImageFile> image = pages.GetCurrentImage();
+    if (!image || !image->IsValid() || !pages.CurrentHasPicture())
+        return false;
+    CZVImage picture;
+    if (!picture.Copy(*image) || !picture.IsValid())
+        return false;
+    m_handedImage = image;
+    if (!HandOverTo(kind, &picture)) {
+        m_handedImage.reset();
+        return false;
+    }
+    return true;
+}
+
 void CMainFramePage::TakeHandedBack(const CZVImage& picture)
 {
+    const std::shared_ptr<const CKQImageFile> handed = std::move(m_handedImage);
     if (!picture.IsValid())
         return;
-    if (!pages.CurrentHasPicture() && pages.GetCurrentIndex() < 0) {
-        AddImageFromFrame(picture);
+    const int index = pages.FindPictureByImage(handed.get());
+    if (index < 0) {
+        // Nothing of the page's went out, or the user took it away meanwhile: the picture joins
+        // the page as a picture of its own.
+        if (handed || (!pages.CurrentHasPicture() && pages.GetCurrentIndex() < 0))
+            AddImageFromFrame(picture);
         return;
     }
+    // A picture the mode left as it was changes nothing: the page keeps its picture and crop.
+    if (modeframe::SameLook(*handed, picture))
+        return;
     modified = 1;
-    pages.SetCurrentImage(picture, false);
-    CurrentPictureChanged();
+    pages.SetCurrentIndex(index);
+    const bool sameSize = picture.GetWidth() == handed->GetWidth() && picture.GetHeight() == handed->GetHeight();
+    if (!pages.SetCurrentImage(picture, false))
+        return;
+    if (!sameSize) {
+        CurrentPictureChanged();
+        return;
+    }
+    // Of the same size it keeps the crop the user gave it.
+    pages.QueuePicture(index);
+    RefreshImageBar();
+    DropSourceThumbnail(index);
 }
 
 void CMainFramePage::AddPictureFiles(const std::vector<std::wstring>& paths)
@@ -459,12 +495,10 @@ void CMainFramePage::DeleteCurrentPicture()
         return;
     }
     if (shownKind != PAGE_FREE_SCENE && view.IsSlotLayerSelected()) {
-        // A slot keeps its place: it shows its placeholder again.
-        if (pages.ResetCurrentToPlaceholder()) {
-            imageBar.LoadCurrentPicture();
-            RefreshImageBar();
-            pages.FitAllPictures();
-        }
+        // A slot keeps its place: it shows its placeholder again, rendered as Cut renders it. The
+        // other slots keep their crops.
+        if (pages.ResetCurrentToPlaceholder())
+            CurrentPictureChanged();
         RefreshSourceList();
         return;
     }
@@ -517,8 +551,6 @@ void CMainFramePage::ReplaceCurrentPicture()
 
 bool CMainFramePage::ReplaceCurrentWith(const std::wstring& path)
 {
-    EnableSourceButton(SRCLV_CMD_CLEAR_ALL, true);
-    modified = 1;
     // On a free layout the pictures go by their layer's id; on a template by their slot.
     const int selected = view.doc.layers.currentId;
     const int index = view.GetViewPageKind() == PAGE_FREE_SCENE ? pages.FindPictureById(selected - 1) : selected - 1;
@@ -527,11 +559,10 @@ bool CMainFramePage::ReplaceCurrentWith(const std::wstring& path)
     pages.SetCurrentIndex(index);
     if (!pages.ReplaceCurrentFromFile(path.c_str()))
         return false;
+    EnableSourceButton(SRCLV_CMD_CLEAR_ALL, true);
+    modified = 1;
     lastFile = path;
-    pages.FitPictureToSlot(index, true);
-    pages.QueuePicture(index);
-    RefreshImageBar();
-    DropSourceThumbnail(index);
+    CurrentPictureChanged();
     return true;
 }
 

@@ -70,6 +70,8 @@ public:
     bool SavePage(bool saveAs);
     // "Page", followed by the name of the file the page is saved to, when it has one.
     void ShowPageTitle();
+    // The page with every picture rendered and laid in, as Save, Print and Copy give it.
+    void LayInWholePage();
     // The page written to path: a project for ".kqd", else a flat picture. Failures are told.
     bool WritePage(const std::wstring& path);
     // A changed page with pictures of the user's asks before it goes; Yes closes only when the
@@ -176,6 +178,8 @@ private:
     void AddFiles(const std::vector<std::wstring>& paths, bool sizeGrid);
     // A picture joins the page (synced with its layout, queued); marks nothing.
     bool JoinPicture(const CZVImage& image);
+    // The current picture handed to another mode, whole; false when there is none.
+    bool HandPictureTo(ModeKind kind);
     // The free page's grid sized to the pictures: always, or when they outnumber its cells.
     void SizeFreeGrid(bool always);
     // The picture selected on the page, when one is, becomes the current one; the Image bar shows
@@ -185,4 +189,7 @@ private:
     // The texts of the tool bars and of the frame's menus (with the page's commands).
     void UpdateCommandTexts();
     void ShowBackgroundMenu();
+
+    // The picture handed to another mode, which what comes back replaces.
+    std::shared_ptr<const CKQImageFile> m_handedImage;
 };

@@ -197,20 +197,9 @@ void CMainFramePage::RunCommand(UINT id)
         return;
     }
     switch (id) {
-    case ID_PAGE_TO_EDITOR: {
-        // The editor works on the whole picture; the other modes on the slot's cut.
-        const std::shared_ptr<const CKQImageFile> picture = pages.GetCurrentImage();
-        if (picture && picture->IsValid())
-            HandOverTo(ModeKind::Editor, picture.get());
-        break;
-    }
-    case ID_PAGE_TO_COSMET:
-    case ID_PAGE_TO_EFFECT: {
-        CZVImage picture;
-        if (pages.RenderCurrentPicture(picture))
-            HandOverTo(id == ID_PAGE_TO_COSMET ? ModeKind::Cosmet : ModeKind::Effect, &picture);
-        break;
-    }
+    case ID_PAGE_TO_EDITOR: HandPictureTo(ModeKind::Editor); break;
+    case ID_PAGE_TO_COSMET: HandPictureTo(ModeKind::Cosmet); break;
+    case ID_PAGE_TO_EFFECT: HandPictureTo(ModeKind::Effect); break;
     case ID_IMAGE_FLIP_HORIZONTAL:
     case ID_IMAGE_FLIP_VERTICAL: FlipCurrent(id == ID_IMAGE_FLIP_HORIZONTAL); break;
     case ID_IMAGE_ROTATE: OnRotate(); break;
@@ -259,6 +248,7 @@ void CMainFramePage::RunCommand(UINT id)
     case ID_FILE_PRINT_PICTURE:
         // An empty page has nothing to print.
         if (view.GetLayerCount() > 0) {
+            LayInWholePage();
             PlaceholdersOut out(view);
             view.PrintImage();
         }
@@ -275,6 +265,7 @@ void CMainFramePage::RunCommand(UINT id)
         break;
     case ID_STATUS_CLIPBOARD:
         if (view.GetLayerCount() > 0) {
+            LayInWholePage();
             PlaceholdersOut out(view);
             modeframe::CopyFlattened(view, m_hWnd);
         }
@@ -300,12 +291,17 @@ void CMainFramePage::ShowBackgroundMenu()
 
 // ---- saving ----
 
+void CMainFramePage::LayInWholePage()
+{
+    // Pictures still being rendered belong in what the page gives, those a stopped pass left too:
+    // the worker finishes them and their images are laid in first.
+    pages.FinishRendering();
+    view.LayInResults();
+}
+
 bool CMainFramePage::WritePage(const std::wstring& path)
 {
-    // Pictures still being rendered belong in the file: the worker finishes and its images are
-    // laid in first.
-    pages.StopSlotThreads();
-    view.LayInResults();
+    LayInWholePage();
     PlaceholdersOut out(view);
     return WriteDocumentFile(view.doc, path.c_str()) != FALSE;
 }

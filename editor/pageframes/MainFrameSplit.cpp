@@ -341,6 +341,10 @@ void CMainFrameSplit::ShowListedPicture(const wchar_t* path)
 {
     if (!path || !*path || exporting)
         return;
+    // A changed picture is asked about before another takes its place, as the editor asks:
+    // Yes exports it first, Cancel (or a failed export) keeps it on screen.
+    if (HasPicture() && view.IsModified() && !modeframe::AskToSave([this] { return SavePieces(); }))
+        return;
     view.OpenPicture(path);
     PictureShown(view.IsSplitMode());
 }
@@ -379,10 +383,14 @@ void CMainFrameSplit::TakeHandedBack(const CZVImage& picture)
     CZVImage before;
     const bool had = modeframe::FlattenedPicture(view, before);
     const bool unsaved = view.IsModified() || !had || !modeframe::SamePicture(before, picture);
+    // The splitter stays in the mode it was in: a crop goes on in Crop, and Reset still reopens
+    // the file.
     const CStringW origin = view.pictureOrigin;
-    if (!SetImage(picture))
+    const bool split = view.IsSplitMode();
+    if (!view.m_hWnd || !picture.IsValid() || !view.SetImage(picture))
         return;
     view.pictureOrigin = origin;
+    PictureShown(split);
     view.modified = unsaved ? 1 : 0;
     if (unsaved)
         exported = 0;
@@ -442,6 +450,11 @@ void CMainFrameSplit::ShowNote(const wchar_t* text)
 
 void CMainFrameSplit::TellNotLoaded(const wchar_t* path)
 {
+    // The commands show what they can do while the box waits: no idle pass runs under it.
+    if (m_hWnd) {
+        SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
     modeframe::TellNotLoaded({path ? path : L""});
 }
 
@@ -453,7 +466,7 @@ bool CMainFrameSplit::IsActiveFrame()
 
 // ---- the export ----
 
-bool CMainFrameSplit::SavePieces()
+bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted)
 {
     CLayerInfo* base = view.doc.layers.GetLayer(0);
     if (exporting || !HasPicture() || !base || !base->displayed.IsValid())
@@ -467,6 +480,12 @@ bool CMainFrameSplit::SavePieces()
     dialog.m_sourcePath = shownPath;
     if ((runExportDialog ? runExportDialog(dialog) : dialog.DoModal()) != IDOK)
         return false;
+    if (accepted) {
+        accepted();
+        base = view.doc.layers.GetLayer(0);
+        if (!base || !base->displayed.IsValid())
+            return false;
+    }
     // The export cuts a copy: the shown picture may change while it runs.
     CZVImage shown(base->displayed);
     SplitExportSource source;

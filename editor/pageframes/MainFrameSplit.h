@@ -53,7 +53,8 @@ public:
     void ShowListedPicture(const wchar_t* path) override;
     // The export of every listed picture (the shown one when the list is empty). True when files
     // were written.
-    bool SavePieces();
+    // The export with its dialog; accepted runs once the user chose OK, before the pieces are cut.
+    bool SavePieces(const std::function<void()>& accepted = nullptr);
     void UpdateTexts();
     // The bars and the list in the look in effect.
     void ApplySkin();

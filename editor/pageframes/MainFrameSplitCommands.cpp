@@ -6,6 +6,7 @@
 #include "LumivoToolsIds.h"
 #include "MainFrameIds.h"
 #include "OpenerCodes.h"
+#include "SplitBarIds.h"
 #include "SplitFrameIds.h"
 #include "ZVUILibApp.h"
 
@@ -38,6 +39,9 @@ BEGIN_MESSAGE_MAP(CMainFrameSplit, CModeFrame)
     ON_UPDATE_COMMAND_UI(ID_SPLIT_TO_COMBINE, OnUpdateHandPieces)
     ON_UPDATE_COMMAND_UI(ID_SPLIT_OPEN, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(ID_SPLIT_EXPORT, OnUpdateNeedsPicture)
+    // The settings bar's buttons that act on the picture shown: grey while there is none.
+    ON_UPDATE_COMMAND_UI(IDC_SPLIT_TO_COMBINE, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(IDC_SPLIT_CROP, OnUpdateNeedsPicture)
     ON_UPDATE_COMMAND_UI(ID_IMAGE_FLIP_HORIZONTAL, OnUpdateNeedsPicture)
     ON_UPDATE_COMMAND_UI(ID_IMAGE_FLIP_VERTICAL, OnUpdateNeedsPicture)
     ON_UPDATE_COMMAND_UI(ID_IMAGE_ROTATE, OnUpdateNeedsPicture)
@@ -147,10 +151,12 @@ void CMainFrameSplit::OnExport()
     if (!HasPicture() || exporting)
         return;
     splitBar.SettleTyping();
-    // A drawn rectangle is the crop the user means: it applies before the export.
+    // A drawn rectangle is the crop the user means: it applies once the export goes ahead, so
+    // that a cancelled export leaves the picture as it was.
     if (!view.IsSplitMode() && view.HasCropRect())
-        view.ApplyCrop();
-    SavePieces();
+        SavePieces([this] { view.ApplyCrop(); });
+    else
+        SavePieces();
 }
 
 void CMainFrameSplit::OnToEditor()

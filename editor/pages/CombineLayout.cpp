@@ -44,14 +44,14 @@ bool RunCombineLayout(CombineSettings& settings, COLORREF outlineColour, CPagesM
     if (full) {
         // The cells render on the model's workers while the canvas is made here; their results
         // are laid in on this thread, after it.
-        model.FitAllPictures();
+        model.FitMovedPictures();
         host.StartResultTimer();
         model.QueueAllPictures();
         open_times::Scope timed("combine-canvas");
         host.NewCanvas(long(canvas.width), long(canvas.height));
     } else {
         host.ResizeCanvas(long(canvas.width), long(canvas.height));
-        model.FitAllPictures();
+        model.FitMovedPictures();
         host.RepositionCellLayers();
         host.SetLayersOpacity(BYTE(std::clamp(settings.opacity, 0, 100) * 255 / 100));
     }

@@ -139,8 +139,8 @@ void CDialogBarCombineAnimation::OnToggleAnimation()
     }
     if (m_host) {
         // A GIF and a flat picture never overwrite each other: the next save asks for a name.
-        m_host->SetFrameTitle(TranslateString(m_animationMode ? L"Animation" : L"Combine"));
         m_host->ClearDocumentPath();
+        m_host->SetFrameTitle(TranslateString(m_animationMode ? L"Animation" : L"Combine"));
     }
     EnableControls();
 }

@@ -415,7 +415,8 @@ void CDialogBarSplit::ShowCropLayout()
     UpdateData(TRUE);
     ShowControls(kSplitControls, std::size(kSplitControls), false);
     ShowControls(kCropControls, std::size(kCropControls), true);
-    GetDlgItem(IDC_SPLIT_RESET)->EnableWindow(m_view && !m_view->picturePath.IsEmpty());
+    // A picture that came from a file, as it is shown or handed back changed, can go back to it.
+    GetDlgItem(IDC_SPLIT_RESET)->EnableWindow(m_view && !m_view->pictureOrigin.IsEmpty());
     if (m_view) {
         m_view->SetPieceSize(static_cast<float>(m_pieceWidth), static_cast<float>(m_pieceHeight));
         m_view->SetSplitMode(false);
@@ -501,12 +502,12 @@ void CDialogBarSplit::OnCrop()
 
 void CDialogBarSplit::OnReset()
 {
-    if (!m_view || m_view->doc.layers.layers.empty() || m_view->picturePath.IsEmpty())
+    if (!m_view || m_view->doc.layers.layers.empty() || m_view->pictureOrigin.IsEmpty())
         return;
     ISplitBarHost* host = m_host ? m_host : &m_defaultHost;
     if (!host->AskReset())
         return;
-    const CStringW path = m_view->picturePath;
+    const CStringW path = m_view->pictureOrigin;
     if (m_host)
         m_host->OpenPicture(path);
     else

@@ -390,54 +390,80 @@ void CPagesManage::RemoveLocked(int index)
 
 void CPagesManage::RemovePicture(int index)
 {
-    std::lock_guard<std::mutex> lock(m_pictureMutex);
-    SourceListLock list(m_owner);
-    RemoveLocked(index);
+    RemoveFollowing([index](const auto&) { return index; }, false);
 }
 
 void CPagesManage::RemovePictureById(int id)
 {
-    std::lock_guard<std::mutex> lock(m_pictureMutex);
-    for (int i = int(m_pictures.size()) - 1; i >= 0; --i) {
-        PagePicture& picture = *m_pictures[size_t(i)];
-        if (picture.id == id) {
-            SourceListLock list(m_owner);
-            RemoveLocked(i);
-        } else if (picture.id > id) {
-            --picture.id;
-        }
-    }
+    RemoveFollowing(
+        [id](const auto& pictures) {
+            for (int i = int(pictures.size()) - 1; i >= 0; --i)
+                if (pictures[size_t(i)]->id == id)
+                    return i;
+            return -1;
+        },
+        true);
 }
 
 void CPagesManage::RemoveUnlaidPicture(int index)
 {
-    // The workers leave first, so that none is on a picture whose index moves; the jobs a
-    // running pass had left run again, the removed picture's out.
+    RemovePicture(index);
+}
+
+template <class Find>
+void CPagesManage::RemoveFollowing(Find find, bool byId)
+{
+    // The workers leave first, so that none is on a picture whose index moves. The renders queued
+    // or left for the later pictures, and their images not laid in yet, follow their pictures
+    // and layers; the removed picture's own go with it; a pass this stopped goes on with the rest.
     const bool running = IsRendering();
     CancelRendering();
-    const auto follow = [index](auto& items) {
-        items.erase(std::remove_if(items.begin(), items.end(), [index](const auto& item) { return item.picture == index; }),
-                    items.end());
-        for (auto& item : items)
-            if (item.picture > index)
-                --item.picture;
-    };
-    std::vector<RenderJob> again;
+    int index = -1, id = -1;
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
-        if (index < 0 || index >= int(m_pictures.size()))
-            return;
-        follow(m_dropped);
-        if (running)
-            again.swap(m_dropped);
-        SourceListLock list(m_owner);
-        RemoveLocked(index);
+        index = find(m_pictures);
+        if (index >= 0 && index < int(m_pictures.size())) {
+            id = byId ? m_pictures[size_t(index)]->id : -1;
+            const auto follow = [index](std::vector<RenderJob>& jobs) {
+                jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [index](const RenderJob& job) { return job.picture == index; }),
+                           jobs.end());
+                for (RenderJob& job : jobs)
+                    if (job.picture > index)
+                        --job.picture;
+            };
+            follow(m_jobs);
+            follow(m_dropped);
+            SourceListLock list(m_owner);
+            RemoveLocked(index);
+            // The layers above the removed picture's move down one: so do their pictures' ids.
+            if (id >= 0)
+                for (auto& picture : m_pictures)
+                    if (picture->id > id)
+                        --picture->id;
+        } else {
+            index = -1;
+        }
     }
-    {
+    if (index >= 0) {
         std::lock_guard<std::mutex> lock(m_resultMutex);
-        follow(m_results);
+        const auto freeLayer = [](const RenderResult& result) {
+            return result.kind == kResultNewFree || result.kind == kResultUpdateFree;
+        };
+        m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
+                                       [&](const RenderResult& result) {
+                                           return result.picture == index ||
+                                                  (id >= 0 && freeLayer(result) && result.picture < 0 && result.slot == id);
+                                       }),
+                        m_results.end());
+        for (RenderResult& result : m_results) {
+            if (result.picture > index)
+                --result.picture;
+            if (id >= 0 && freeLayer(result) && result.slot > id)
+                --result.slot;
+        }
     }
-    QueueJobs(again);
+    if (running)
+        ResumeRendering();
 }
 
 void CPagesManage::Clear()
@@ -445,6 +471,7 @@ void CPagesManage::Clear()
     std::lock_guard<std::mutex> lock(m_pictureMutex);
     m_template.Lock().ClearSlots();
     m_pictures.clear();
+    m_dropped.clear();
     m_current = -1;
 }
 
@@ -453,6 +480,7 @@ void CPagesManage::RemoveAllPictures()
     std::lock_guard<std::mutex> lock(m_pictureMutex);
     SourceListLock list(m_owner);
     m_pictures.clear();
+    m_dropped.clear();
     m_current = -1;
 }
 
@@ -529,6 +557,15 @@ int CPagesManage::FindPictureById(int id)
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);
     return FindByIdLocked(id);
+}
+
+int CPagesManage::FindPictureByImage(const CKQImageFile* image)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    for (size_t i = 0; image && i < m_pictures.size(); ++i)
+        if (m_pictures[i]->image.get() == image)
+            return int(i);
+    return -1;
 }
 
 int CPagesManage::GetPictureId(int index)
@@ -711,6 +748,40 @@ std::vector<RenderJob> CPagesManage::TakeDroppedJobs()
     return dropped;
 }
 
+void CPagesManage::ResumeRendering()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        if (m_dropped.empty())
+            return;
+    }
+    StartSlotThreads();
+}
+
+void CPagesManage::FinishRendering()
+{
+    ResumeRendering();
+    StopSlotThreads();
+}
+
+void CPagesManage::TakeBackDroppedLocked()
+{
+    // Whatever stopped the last pass, every picture it had not rendered is rendered in the next,
+    // before the jobs queued since, in the order it had them; a picture queued again meanwhile
+    // is rendered once.
+    std::vector<RenderJob> jobs;
+    const int count = int(m_pictures.size());
+    for (const RenderJob& job : m_dropped) {
+        const auto same = [&job](const RenderJob& other) { return other.picture == job.picture; };
+        if (job.picture < 0 || job.picture >= count || std::any_of(m_jobs.begin(), m_jobs.end(), same) ||
+            std::any_of(jobs.begin(), jobs.end(), same))
+            continue;
+        jobs.push_back(job);
+    }
+    m_dropped.clear();
+    m_jobs.insert(m_jobs.begin(), jobs.begin(), jobs.end());
+}
+
 void CPagesManage::QueueJobs(const std::vector<RenderJob>& jobs)
 {
     if (jobs.empty())
@@ -727,7 +798,9 @@ void CPagesManage::QueueAllPictures()
     CancelRendering();
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
+        // Every picture is rendered anew: what a stopped pass left is in this one.
         m_jobs.clear();
+        m_dropped.clear();
         int count = int(m_pictures.size());
         if (!m_template.m_noTemplate)
             count = std::min(count, int(m_template.Lock().GetSlotCount()));
@@ -802,6 +875,7 @@ void CPagesManage::StartSlotThreads()
     size_t workers = 1;
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
+        TakeBackDroppedLocked();
         // A running worker re-reads the job list after every job, under this mutex, and the last
         // one leaves only once no job is left: the jobs just queued are theirs.
         if (m_running)
@@ -875,6 +949,8 @@ void CPagesManage::SlotThreadProc()
                 break;
             }
         }
+        if (beforeRender)
+            beforeRender(job.picture);
         RenderJobNow(job);
         std::lock_guard<std::mutex> lock(m_pictureMutex);
         m_inHand.erase(std::find(m_inHand.begin(), m_inHand.end(), job.picture));

@@ -14,6 +14,7 @@
 #include <windows.h>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -111,6 +112,8 @@ public:
 
     int GetPictureCount();
     int FindPictureById(int id);
+    // The index of the picture holding that very image; -1 when none does any more.
+    int FindPictureByImage(const CKQImageFile* image);
     int GetPictureId(int index);
     // The free picture's layer went in with that id: it takes it, and every other picture bound
     // to that id or above moves up one, as the layers above it did.
@@ -163,6 +166,9 @@ public:
     // slot, unless it was last fitted to a box of that size (a frame moved since stays).
     bool FitPictureToBox(int index, const RECT& box);
     void FitAllPictures();
+    // Only the pictures whose slot is not the box they were fitted to: a crop the user set in a
+    // slot that stays as it was is kept.
+    void FitMovedPictures();
 
     // Jobs and the worker
     void QueueAllPictures();
@@ -176,9 +182,18 @@ public:
     // Stops the workers after the jobs in hand and waits for them; the jobs left are dropped.
     void CancelRendering();
     // The jobs the last stopped pass left undone (emptied); queued again, they run as they were.
+    // Left where they are, the next pass to start renders them first.
     std::vector<RenderJob> TakeDroppedJobs();
+    // A pass stopped by another action goes on with what it had left.
+    void ResumeRendering();
+    // The page whole: what a stopped pass left is rendered, and the pass waited for.
+    void FinishRendering();
     void QueueJobs(const std::vector<RenderJob>& jobs);
     bool IsRendering() const { return m_running; }
+    // Whether the pass in hand was told to stop after its job.
+    bool StopRequested() const { return m_stop; }
+    // Run on the worker before each job, with the job's picture (tests hold a pass open here).
+    std::function<void(int picture)> beforeRender;
     // Workers for a pass of `jobs` jobs on a machine of `cores` processors: one for a page; for
     // the combiner's cells one less than the processors, which leaves one to the window thread,
     // at most kMaxWorkers and at most a job each.
@@ -199,6 +214,9 @@ private:
     PagePicture* FittedToBoxLocked(int index, const RECT& box);
     bool SwapContentsLocked(int a, int b);
     void RemoveLocked(int index);
+    template <class Find>
+    void RemoveFollowing(Find find, bool byId);
+    void TakeBackDroppedLocked();
     int FindByIdLocked(int id) const;
     bool CurrentInRangeLocked() const;
     template <class Pick>

@@ -131,6 +131,20 @@ void CPagesManage::FitAllPictures()
         FitPictureToSlot(i, true);
 }
 
+void CPagesManage::FitMovedPictures()
+{
+    std::vector<RECT> boxes;
+    {
+        auto slots = m_template.Lock();
+        for (size_t i = 0; i < slots.GetSlotCount(); ++i)
+            boxes.push_back(slots[i].box);
+    }
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    for (size_t i = 0; i < boxes.size() && i < m_pictures.size(); ++i)
+        if (!EqualRect(&m_pictures[i]->fittedBox, &boxes[i]))
+            FitLocked(int(i), true);
+}
+
 void CPagesManage::RenderJobNow(const RenderJob& job)
 {
     const int index = job.picture;

@@ -4,6 +4,7 @@
 #include <vector>
 #include "AppFrameIds.h"
 #include "DataExchange.h"
+#include "FrameWnd.h"
 #include "ModalOwner.h"
 #include "ThreadState.h"
 #include "Wnd.h"
@@ -259,10 +260,21 @@ BOOL CWinApp::PumpMessage()
 BOOL CWinApp::OnIdle(LONG lCount)
 {
     if (lCount <= 0) {
-        if (m_pMainWnd && m_pMainWnd->m_hWnd && ::IsWindowVisible(m_pMainWnd->m_hWnd)) {
-            m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-            m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-        }
+        // The main window's bars show their commands' states, and so do those of the frame the
+        // user works in when that is another one (a frame that came up while a hidden one was
+        // still the main window): a button left live there would do nothing.
+        CWnd* shown[2] = {};
+        if (m_pMainWnd && m_pMainWnd->m_hWnd && ::IsWindowVisible(m_pMainWnd->m_hWnd))
+            shown[0] = m_pMainWnd;
+        const HWND active = ::GetActiveWindow();
+        CWnd* working = active ? CWnd::FromHandlePermanent(::GetAncestor(active, GA_ROOT)) : nullptr;
+        if (working && working != shown[0] && working->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && ::IsWindowVisible(working->m_hWnd))
+            shown[1] = working;
+        for (CWnd* frame : shown)
+            if (frame) {
+                frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+                frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+            }
         return TRUE;
     }
     AfxLockTempMaps();

@@ -157,6 +157,10 @@ void CBCGPMiniFrameWnd::AdjustLayoutOf(CBCGPBaseControlBar* pBar)
 
 void CBCGPMiniFrameWnd::CloseMiniFrame()
 {
+    // A pane that cannot be closed is not closed another way either (Alt+F4): nothing would show
+    // it again.
+    if (m_pBar && !m_pBar->CanBeClosed())
+        return;
     if (m_pBar)
         m_pBar->ShowControlBar(FALSE, FALSE, FALSE);
     else

@@ -298,6 +298,9 @@ BOOL CBCGPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         } else {
             if (part >= PartCustom && m_tabElements[static_cast<size_t>(part - PartCustom)]->IsDisabled())
                 break;
+            // The tip goes with the press: a menu the button opens must not open under it.
+            if (m_toolTip.m_hWnd)
+                m_toolTip.SendMessage(TTM_POP);
             m_nPressed = part;
             if (part >= PartCustom)
                 m_tabElements[static_cast<size_t>(part - PartCustom)]->SetPressed(TRUE);
@@ -332,6 +335,8 @@ BOOL CBCGPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
                 frame->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
                 break;
             default:
+                if (m_toolTip.m_hWnd)
+                    m_toolTip.SendMessage(TTM_POP);
                 m_tabElements[static_cast<size_t>(pressed - PartCustom)]->OnClick(point);
                 break;
             }

@@ -188,6 +188,19 @@ TEST_F(MdiFrameTest, MenusAndBarsShowTheCommandStates)
     EXPECT_FALSE(IsWindowEnabled(m_frame->m_dialogBar.GetDlgItem(ID_TEST_DISABLED)->m_hWnd));
     EXPECT_FALSE(IsWindowEnabled(m_frame->m_dialogBar.GetDlgItem(ID_TEST_UNHANDLED)->m_hWnd));
     EXPECT_TRUE(IsWindowEnabled(m_frame->m_dialogBar.GetDlgItem(ID_TEST_ROUTE)->m_hWnd));
+    // The frame the user works in is updated too while a hidden frame is still the main window.
+    {
+        CFrameWnd* hidden = new CFrameWnd;
+        ASSERT_TRUE(hidden->Create(nullptr, L"Hidden", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100)));
+        tools.SendMessage(TB_ENABLEBUTTON, ID_TEST_DISABLED, TRUE);
+        TestApp().m_pMainWnd = hidden;
+        ::SetActiveWindow(m_frame->m_hWnd);
+        ASSERT_EQ(m_frame->m_hWnd, ::GetActiveWindow());
+        TestApp().OnIdle(0);
+        EXPECT_FALSE(tools.SendMessage(TB_ISBUTTONENABLED, ID_TEST_DISABLED)) << "the active frame's bar updated";
+        TestApp().m_pMainWnd = m_frame;
+        hidden->DestroyWindow();
+    }
     // A disabled pane shows no text but keeps it.
     wchar_t shown[32] = L"?";
     m_frame->m_statusBar.SendMessage(SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(shown));

@@ -163,6 +163,10 @@ TEST_F(CombineCommandFrameTest, AFailedSaveKeepsTheFlagAndClosingStillAsks)
     }
     EXPECT_EQ(0, frame->modified);
     EXPECT_EQ(folder.At(L"anim.gif"), frame->documentPath);
+    // The title names the file the combination is bound to, past the idle pass.
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    frame->GetWindowText(title);
+    EXPECT_EQ(std::wstring(TranslateString(L"Animation")) + L" - anim.gif", std::wstring(title.GetString()));
     frame->animationBar.SendMessage(WM_COMMAND, MAKEWPARAM(1558, BN_CLICKED), LPARAM(toggle->m_hWnd));
     ASSERT_FALSE(frame->animationBar.IsAnimationMode());
     frame->modified = 1;
@@ -175,6 +179,9 @@ TEST_F(CombineCommandFrameTest, AFailedSaveKeepsTheFlagAndClosingStillAsks)
     EXPECT_EQ(0, frame->modified);
     EXPECT_EQ(folder.At(L"out.kqd"), frame->documentPath);
     EXPECT_FALSE(Update(ID_COMBINE_SAVE).enabled);
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    frame->GetWindowText(title);
+    EXPECT_EQ(std::wstring(TranslateString(L"Combine")) + L" - out.kqd", std::wstring(title.GetString()));
 }
 
 TEST_F(CombineCommandFrameTest, MailSavesFirstAndSendsOnlyTheSavedFile)

@@ -514,6 +514,14 @@ TEST_F(CombineFrameTest, StatusPanesShowThePointerAndTheCell)
     EXPECT_NEAR(400, px, 4);
     EXPECT_NEAR(300, py, 4);
     EXPECT_EQ(std::wstring(CLayeredViewWnd::RectText(360, 280, 320, 240).GetString()), frame->statusBar.FindElement(ID_STATUS_RECT)->GetText());
+    // Cells laid out anew show their new size at once, without the pointer moving.
+    frame->basicBar.TakeSettings(WithCellHeight(WithCellWidth(frame->basicBar.Settings(), 600), 375));
+    frame->ApplyLayout();
+    Settle(*frame);
+    const RECT cell = frame->view.GetCellRect(frame->view.doc.layers.currentId - 1);
+    ASSERT_EQ(600, cell.right - cell.left);
+    EXPECT_EQ(std::wstring(CLayeredViewWnd::RectText(cell.left, cell.top, 600, 375).GetString()),
+              frame->statusBar.FindElement(ID_STATUS_RECT)->GetText());
     // Off the canvas, no position.
     frame->view.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(doc.canvasRect.left - 5, y));
     PumpPending();
@@ -558,6 +566,34 @@ TEST_F(CombineFrameTest, AddPictureDropsPlaceholdersAndSizesTheCells)
     EXPECT_EQ(L"", std::wstring(GetEditorAppState().currentFolder.GetString()));
     EXPECT_EQ(0, frame->modified);
     EXPECT_EQ("RRPPPPPPP", Kinds(frame->model));
+
+    // Pictures added to others keep the cells the user set and the crops: the tall picture's
+    // frame moved up stays where it was.
+    frame->basicBar.TakeSettings(WithCellHeight(WithCellWidth(frame->basicBar.Settings(), 300), 300));
+    frame->ApplyLayout();
+    Settle(*frame);
+    PagePicture tallPicture;
+    ASSERT_TRUE(frame->model.GetPicture(1, tallPicture));
+    CRotateTracker moved = tallPicture.frame;
+    POINT up[5];
+    for (int i = 0; i < 5; ++i)
+        up[i] = POINT{moved.points[i].x, moved.points[i].y - 3};
+    moved.SetPoints(up);
+    frame->model.SetCurrentIndex(1);
+    ASSERT_TRUE(frame->model.SetCurrentFrame(moved));
+    chosen = {wide, tall, wide, tall};
+    frame->OnAddPicture();
+    Settle(*frame);
+    EXPECT_EQ("RRRRRRPPP", Kinds(frame->model));
+    EXPECT_EQ(300, frame->basicBar.Settings().cellWidth);
+    EXPECT_EQ(300, frame->basicBar.Settings().cellHeight);
+    ASSERT_TRUE(frame->model.GetPicture(1, tallPicture));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(up[i].y, tallPicture.frame.points[i].y) << "corner " << i << " of the crop kept";
+    frame->ApplyLayout();
+    Settle(*frame);
+    ASSERT_TRUE(frame->model.GetPicture(1, tallPicture));
+    EXPECT_EQ(up[0].y, tallPicture.frame.points[0].y) << "a layout pass keeps the crop too";
 
     // On a fixed canvas of 1280 × 720 the cells keep filling it.
     HWND bar = frame->basicBar.GetSafeHwnd();
@@ -628,6 +664,39 @@ TEST_F(CombineFrameTest, ReplaceDeleteAndTheImagePane)
     frame->ReplaceCurrentPicture();
     EXPECT_EQ((std::vector<std::wstring>{L"Lakeside.jpg", L"red.png"}), Names(frame->model));
     EXPECT_EQ(0, frame->modified);
+
+    // A double click on the picture list's first item replaces that picture: a cancelled dialog
+    // leaves the combination unchanged, a picture taken changes it.
+    {
+        CKQSrcListView& list = frame->listBar.m_wndList;
+        Settle(*frame);
+        CRect client;
+        list.GetClientRect(&client);
+        CPoint onFirst(-1, -1);
+        for (int y = client.top + 2; y < client.bottom && onFirst.x < 0; y += 6)
+            for (int x = client.left + 2; x < client.right && onFirst.x < 0; x += 6)
+                if (list.GetItemOnPoint(CPoint(x, y), nullptr) == 0)
+                    onFirst = CPoint(x, y);
+        ASSERT_GE(onFirst.x, 0) << "the list shows its first item";
+        const struct {
+            bool taken;
+            int modified;
+        } clicks[] = {{false, 0}, {true, 1}};
+        for (const auto& click : clicks) {
+            frame->choosePictures = [&](std::vector<std::wstring>& paths, bool) {
+                paths = {red};
+                return click.taken;
+            };
+            frame->modified = 0;
+            list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(onFirst.x, onFirst.y));
+            Settle(*frame);
+            EXPECT_EQ(click.modified, frame->modified) << (click.taken ? "a picture taken" : "the dialog cancelled");
+        }
+        frame->choosePictures = [&](std::vector<std::wstring>& paths, bool) {
+            paths = {chosen};
+            return true;
+        };
+    }
 
     // Delete on a cell leaves a placeholder in its place.
     frame->SetSelectedLayer(1);
@@ -729,6 +798,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         kListClickBeforeARenderLands,
         kDuplicateThenPaneReplace,
         kDuplicateThenFlip,
+        kHandedDuringAPass,
     };
     const struct {
         const char* what;
@@ -763,6 +833,10 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         {"Duplicate, then image pane double click at once, p0 chosen", kDuplicateThenPaneReplace, p0AsDuplicate,
          shown + " 0"},
         {"Duplicate, then Flip at once", kDuplicateThenFlip, "0 1 2 3 4 5 6 7 8 1~ 9 10 11", shown + " 1~"},
+        // Picture 3 handed out, a layout pass ends meanwhile (making picture 0 the current one):
+        // what comes back is picture 3's, and picture 0 stays as it was.
+        {"picture 3 handed out while a pass runs, back mirrored", kHandedDuringAPass, "0 1 2 3~ 4 5 6 7 8 9 10 11",
+         "0 1 2 3~ 4 5 6 7 8"},
     };
     CZVImage p0;
     ASSERT_TRUE(p0.LoadFile(files[0].c_str()));
@@ -784,7 +858,19 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             return true;
         };
         CZVShotsCtrl& pane = frame->imageBar.m_wndShots;
-        if (c.act == kDuplicateDuringAPass) {
+        if (c.act == kHandedDuringAPass) {
+            frame->SetSelectedLayer(4);
+            frame->model.SetCurrentIndex(3);
+            ASSERT_TRUE(frame->HandPictureTo(ModeKind::Cosmet));
+            frame->ApplyLayout();
+            ASSERT_TRUE(WaitUntil([&] { return !frame->model.IsRendering(); }));
+            Settle(*frame);
+            ASSERT_EQ(0, frame->model.GetCurrentIndex()) << "the pass's end chose picture 0";
+            CZVImage back;
+            ASSERT_TRUE(back.LoadFile(files[3].c_str()));
+            ASSERT_TRUE(back.Mirror());
+            modeframe::HandBack(ModeKind::Cosmet, kCombineToCosmet, &back, nullptr);
+        } else if (c.act == kDuplicateDuringAPass) {
             // A full pass whose results wait, the first cell laid in by hand.
             frame->ApplyLayout();
             ASSERT_TRUE(WaitUntil([&] { return !frame->model.IsRendering(); }));

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 #include "CanvasPrint.h"
+#include "ChildFrame.h"
 #include "ClipboardPicture.h"
 #include "FakeMapiClient.h"
 #include "FakePrinting.h"
@@ -1226,8 +1231,14 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
         frame->view.SetSelectedLayer(c.layerKind == 2 ? text : c.layerKind == 6 ? material : 1);
         frame->view.SetCurrentLayerKind(c.layerKind);
         EXPECT_EQ(c.slots == Slots::Filled && c.layerKind != 2 && c.layerKind != 6, frame->view.IsSlotLayerSelected());
+        const CZVImage slotBefore = frame->view.doc.layers.layers[1].source;
         frame->DeleteCurrentPicture();
         WaitForPage(*frame);
+        if (c.left[0] == '_') {
+            // The slot shows its placeholder, as the lists do, not the picture gone.
+            ASSERT_EQ(LAYER_SLOT_PICTURE, frame->view.doc.layers.layers[1].type);
+            EXPECT_FALSE(SamePicturePixels(frame->view.doc.layers.layers[1].source, slotBefore)) << "the slot still shows A";
+        }
 
         EXPECT_EQ(1, frame->modified);
         std::string left;
@@ -1249,6 +1260,209 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
         EXPECT_EQ(frame->pages.GetPictureCount(), frame->sourceBar.m_wndList.GetItemCount());
         before.clear();
         EXPECT_EQ(std::strchr(c.left, 'A') == nullptr, first.expired());
+    }
+}
+
+// Holds the page's render pass before one of its jobs (the `at`-th job the worker reaches from
+// now on) until it is released or the pass is told to stop, as a slow picture would.
+class PassHold {
+public:
+    PassHold(CPagesManage& pages, int at) : m_pages(pages), m_at(at)
+    {
+        m_pages.beforeRender = [this](int) {
+            if (m_seen++ != m_at)
+                return;
+            m_reached = true;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (!m_released && !m_pages.StopRequested())
+                m_wake.wait_for(lock, std::chrono::milliseconds(5));
+        };
+    }
+    ~PassHold()
+    {
+        Release();
+        m_pages.StopSlotThreads();
+        m_pages.beforeRender = nullptr;
+    }
+    bool WaitReached() { return PumpUntil([this] { return m_reached.load(); }, 30000); }
+    void Release()
+    {
+        m_released = true;
+        m_wake.notify_all();
+    }
+
+private:
+    CPagesManage& m_pages;
+    const int m_at;
+    std::atomic<int> m_seen{0};
+    std::atomic<bool> m_reached{false}, m_released{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+};
+
+// An action that stops a render pass midway (a drop, Duplicate, Delete, Cut, ×, another free
+// scene) leaves no picture without its layer: what the pass had not laid in is rendered after
+// it, the pictures the jobs name follow the pictures removed meanwhile, a Save at once writes the
+// page whole, and every layer shows its own picture.
+TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
+{
+    // A picture of its own shape (3 : 1) beside the samples' 3 : 2, 4 : 5 and 1 : 1.
+    const std::wstring wide = Path(L"wide.png");
+    {
+        CZVImage picture;
+        ASSERT_TRUE(picture.Create(300, 100, 24));
+        picture.SetRectColor(RECT{0, 0, 300, 100}, RGBQUAD{40, 160, 90, 0});
+        ASSERT_TRUE(picture.SaveFile(wide.c_str(), CXIMAGE_FORMAT_PNG));
+        m_copies.push_back(wide);
+    }
+    const std::wstring files[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Badge.png"), wide};   // A B C W
+    enum class Route { DropOnFullScene, DeleteOverfull, Duplicate, AnotherFreeScene, DeleteLaidIn, CutLaidIn, CrossUnlaid };
+    struct Case {
+        const char* name;
+        Route route;
+        bool free;
+        int laidFirst;     // pictures laid in before the pass
+        int added;         // the pictures the held pass renders
+        int holdAt;        // the job held
+        const char* left;  // the pictures the page holds at the end, by letter
+    };
+    const Case cases[] = {
+        {"a drop on a full scene", Route::DropOnFullScene, false, 0, 3, 1, "ABCW"},
+        {"Delete on an overfull scene", Route::DeleteOverfull, false, 0, 4, 0, "ABW"},
+        {"Duplicate", Route::Duplicate, true, 0, 3, 1, "ABCd"},
+        {"another free scene", Route::AnotherFreeScene, true, 0, 3, 1, "ABC"},
+        {"Delete of a laid-in picture", Route::DeleteLaidIn, true, 2, 2, 0, "BCW"},
+        {"Cut of a laid-in picture", Route::CutLaidIn, true, 2, 2, 0, "BCW"},
+        {"x on a picture not laid in", Route::CrossUnlaid, true, 2, 2, 0, "ABC"},
+    };
+    const auto aspect = [](const CZVImage& image) { return double(image.GetWidth()) / double(std::max<DWORD>(image.GetHeight(), 1)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (CMainFramePage* last = app->m_pPageFrame) {
+            last->pages.StopSlotThreads();
+            last->pages.Clear();
+            last->view.RestoreUpperLayers({});
+        }
+        CMainFramePage* frame = nullptr;
+        if (c.free) {
+            frame = OpenPage(BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp", PAGE_FREE_SCENE, {});
+            ASSERT_NE(nullptr, frame);
+            CKQSceneListView& list = LoadedSceneList(*frame);
+            frame->methodBar.SelectTab(PAGE_FREE_SCENE);
+            ASSERT_GE(SceneIndex(list, L"Sand"), 0);
+            list.OnItemClicked(SceneIndex(list, L"Sand"));
+            WaitForPage(*frame);
+        } else {
+            frame = OpenPage(BinDir() + L"\\Data\\Page\\Scene\\Classic.jpg", PAGE_SCENE, {});   // three slots
+            ASSERT_NE(nullptr, frame);
+        }
+        if (c.laidFirst > 0) {
+            frame->AddPictureFiles({files, files + c.laidFirst});
+            WaitForPage(*frame);
+        }
+        CLayerDocument read;
+        {
+            PassHold hold(frame->pages, c.holdAt);
+            frame->AddPictureFiles({files + c.laidFirst, files + c.laidFirst + c.added});
+            ASSERT_TRUE(hold.WaitReached()) << "the pass runs";
+            const auto selectFree = [&](int index) {
+                PagePicture picture;
+                ASSERT_TRUE(frame->pages.GetPicture(index, picture));
+                ASSERT_GE(picture.id, 0) << "the picture is laid in";
+                frame->pages.SetCurrentIndex(index);
+                frame->view.SetSelectedLayer(picture.id + 1);
+                frame->view.SetCurrentLayerKind(1);
+            };
+            switch (c.route) {
+            case Route::DropOnFullScene: frame->view.OnDropFile(wide.c_str()); break;
+            case Route::DeleteOverfull:
+                // The third picture, in the last slot; with the page overfull no slot counts as selected.
+                frame->view.SetSelectedLayer(3);
+                frame->view.SetCurrentLayerKind(1);
+                frame->pages.SetCurrentIndex(2);
+                ASSERT_FALSE(frame->view.IsSlotLayerSelected());
+                frame->DeleteCurrentPicture();
+                break;
+            case Route::Duplicate:
+                frame->view.LayInResults();   // the first picture's layer
+                selectFree(0);
+                frame->view.DuplicateCurrentLayer();
+                break;
+            case Route::AnotherFreeScene: {
+                CKQSceneListView& list = frame->methodBar.List(PAGE_FREE_SCENE);
+                ASSERT_GE(SceneIndex(list, L"Studio"), 0);
+                list.OnItemClicked(SceneIndex(list, L"Studio"));
+                break;
+            }
+            case Route::DeleteLaidIn:
+                selectFree(0);
+                frame->DeleteCurrentPicture();
+                break;
+            case Route::CutLaidIn:
+                selectFree(0);
+                frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION);
+                break;
+            case Route::CrossUnlaid: frame->DeletePictureWithoutLayer(3); break;
+            }
+            hold.Release();
+            // Saved at once: the file holds the page whole.
+            const std::wstring project = Path(L"cut-short.kqd");
+            ASSERT_TRUE(frame->WritePage(project));
+            m_copies.push_back(project);
+            ASSERT_TRUE(read.LoadProjectArchive(project.c_str()));
+        }
+        WaitForPage(*frame);
+        // What the page holds, by file: each picture once, in its order (d: the duplicate).
+        std::string left;
+        for (int i = 0; i < frame->pages.GetPictureCount(); ++i) {
+            PagePicture picture;
+            ASSERT_TRUE(frame->pages.GetPicture(i, picture));
+            const auto file = std::find(std::begin(files), std::end(files), picture.path);
+            left += picture.path.empty() ? 'd' : file == std::end(files) ? '?' : file == std::end(files) - 1 ? 'W' : char('A' + (file - files));
+        }
+        EXPECT_EQ(c.left, left);
+        const std::vector<CLayerInfo>& layers = frame->view.doc.layers.layers;
+        if (c.free) {
+            // Every picture has a layer of its own, which shows that picture (its shape tells).
+            int pictureLayers = 0;
+            for (const CLayerInfo& layer : layers)
+                pictureLayers += layer.type == LAYER_IMAGE ? 1 : 0;
+            EXPECT_EQ(frame->pages.GetPictureCount(), pictureLayers);
+            std::vector<int> ids;
+            for (int i = 0; i < frame->pages.GetPictureCount(); ++i) {
+                PagePicture picture;
+                ASSERT_TRUE(frame->pages.GetPicture(i, picture));
+                ASSERT_GE(picture.id, 0) << "picture " << i << " has a layer";
+                ASSERT_LT(size_t(picture.id) + 1, layers.size());
+                const CLayerInfo& layer = layers[size_t(picture.id) + 1];
+                ASSERT_EQ(LAYER_IMAGE, layer.type) << "picture " << i;
+                ASSERT_TRUE(picture.image);
+                EXPECT_NEAR(aspect(*picture.image), aspect(layer.source), 0.05) << "picture " << i << " shows in its layer";
+                ids.push_back(picture.id);
+            }
+            std::sort(ids.begin(), ids.end());
+            EXPECT_EQ(ids.end(), std::adjacent_find(ids.begin(), ids.end())) << "each layer shows one picture";
+            int saved = 0;
+            for (const CLayerInfo& layer : read.layers.layers)
+                saved += layer.type == LAYER_IMAGE ? 1 : 0;
+            EXPECT_EQ(frame->pages.GetPictureCount(), saved) << "every picture is saved";
+        } else {
+            // Each slot shows its picture as the page laid out afresh shows it.
+            const int slots = frame->view.GetSlotCount();
+            std::vector<CZVImage> shown;
+            for (int slot = 0; slot < slots; ++slot) {
+                ASSERT_LT(size_t(slot) + 1, layers.size());
+                shown.push_back(layers[size_t(slot) + 1].source);
+            }
+            frame->pages.QueueAllPictures();
+            WaitForPage(*frame);
+            for (int slot = 0; slot < slots; ++slot) {
+                const CZVImage& fresh = frame->view.doc.layers.layers[size_t(slot) + 1].source;
+                EXPECT_TRUE(SamePicturePixels(fresh, shown[size_t(slot)])) << "slot " << slot << " on screen";
+                ASSERT_LT(size_t(slot) + 1, read.layers.layers.size());
+                EXPECT_TRUE(SamePicturePixels(fresh, read.layers.layers[size_t(slot) + 1].source)) << "slot " << slot << " saved";
+            }
+        }
     }
 }
 
@@ -1631,105 +1845,135 @@ TEST_F(PageCommandsTest, AddedFilesThatCannotBeReadAreLeftOut)
         ::DeleteFileW(path.c_str());
 }
 
-// The editor gets the current picture whole under its code, and closing it puts the edited
-// picture back into the slot.
-TEST_F(PageCommandsTest, EditorTakesTheCurrentPictureAndGivesItBack)
+// Every mode the page gives its picture to (the editor, the cosmetics, the effect studio) gets it
+// whole, as the page holds it, under its code; the crop stays the page's. Closed unchanged, the
+// mode gives nothing back: the page keeps its picture byte for byte and its crop, and stays
+// unchanged. A picture changed there comes back to the picture that went out, its crop kept.
+TEST_F(PageCommandsTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
 {
-    CMainFramePage* frame = OpenFilledPage();
-    ASSERT_NE(nullptr, frame);
-    SelectSlot(*frame, 0);
-    const auto original = PictureOf(*frame, 0);
-    ASSERT_TRUE(original);
-    frame->SendMessage(WM_COMMAND, ID_PAGE_TO_EDITOR);
-    PumpPending();
-    IModeTarget* editor = app->GetModeTarget(ModeKind::Editor);
-    ASSERT_NE(nullptr, editor);
-    EXPECT_EQ(kPageToEditor, editor->GetOpenerCode());
-    EXPECT_FALSE(frame->IsWindowVisible());
-    ASSERT_NE(nullptr, app->m_pEditorFrame);
-    g_boxAnswer = IDNO;   // the editor's picture is not saved: it goes back to the page
-    app->m_pEditorFrame->SendMessage(WM_CLOSE);
-    PumpPending();
-    EXPECT_TRUE(frame->IsWindowVisible());
-    const auto back = PictureOf(*frame, 0);
-    ASSERT_TRUE(back);
-    EXPECT_NE(original, back);
-    EXPECT_EQ(original->GetWidth(), back->GetWidth());
-    EXPECT_EQ(original->GetHeight(), back->GetHeight());
-    EXPECT_EQ(1, frame->modified);
-    WaitForPage(*frame);
-    // The Image bar shows the picture handed back.
-    EXPECT_TRUE(SamePicturePixels(*back, frame->imageBar.m_wndShots.GetPicture()));
-}
-
-// Cosmetics and the effect studio get the slot's cut under their codes; closing them puts the
-// picture back into the slot, fitted to it again (the crop frame it had before is not kept).
-TEST_F(PageCommandsTest, CosmeticsAndStudioTakeTheSlotsCutAndGiveItBackFitted)
-{
+    // A landscape (Lakeside) and a portrait (Portrait) in the template's two tall slots.
     CMainFramePage* frame = OpenFilledPage();
     ASSERT_NE(nullptr, frame);
     const struct {
         UINT command;
         ModeKind kind;
         int32_t code;
-    } cases[] = {{ID_PAGE_TO_COSMET, ModeKind::Cosmet, kPageToCosmet}, {ID_PAGE_TO_EFFECT, ModeKind::Effect, kPageToEffect}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
-        SelectSlot(*frame, 0);
+    } modes[] = {{ID_PAGE_TO_EDITOR, ModeKind::Editor, kPageToEditor},
+                 {ID_PAGE_TO_COSMET, ModeKind::Cosmet, kPageToCosmet},
+                 {ID_PAGE_TO_EFFECT, ModeKind::Effect, kPageToEffect}};
+    const auto leftHalf = [&](int slot) {
         // A crop frame of the picture's left half, which no fit gives.
-        PagePicture before;
-        ASSERT_TRUE(frame->pages.GetPicture(0, before));
-        CRotateTracker half = before.frame;
+        PagePicture picture;
+        EXPECT_TRUE(frame->pages.GetPicture(slot, picture));
+        CRotateTracker half = picture.frame;
         for (int i : {1, 2})
             half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
-        ASSERT_TRUE(frame->pages.SetCurrentFrame(half));
-        CZVImage cut;
-        ASSERT_TRUE(frame->pages.RenderCurrentPicture(cut));
-        frame->modified = 0;
+        EXPECT_TRUE(frame->pages.SetCurrentFrame(half));
+        return half;
+    };
+    const auto sameFrame = [](const CRotateTracker& a, const CRotateTracker& b) {
+        for (int i = 0; i < 4; ++i)
+            if (a.points[i].x != b.points[i].x || a.points[i].y != b.points[i].y)
+                return false;
+        return true;
+    };
+    for (const auto& mode : modes)
+        for (int slot : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "code " << mode.code << ", slot " << slot);
+            SelectSlot(*frame, slot);
+            const CRotateTracker half = leftHalf(slot);
+            PagePicture before;
+            ASSERT_TRUE(frame->pages.GetPicture(slot, before));
+            ASSERT_TRUE(before.image);
+            const CZVImage kept(*before.image);
+            frame->modified = 0;
 
-        frame->SendMessage(WM_COMMAND, c.command);
-        PumpPending();
-        auto* mode = dynamic_cast<CModeFrame*>(app->GetModeTarget(c.kind));
-        ASSERT_NE(nullptr, mode);
-        EXPECT_EQ(c.code, mode->GetOpenerCode());
-        EXPECT_FALSE(frame->IsWindowVisible());
-        EXPECT_TRUE(mode->IsWindowVisible());
-        ASSERT_NE(nullptr, mode->View());
-        CLayerDocument& arrived = mode->View()->doc;
-        EXPECT_EQ(long(cut.GetWidth()), long(arrived.docWidth));
-        EXPECT_EQ(long(cut.GetHeight()), long(arrived.docHeight));
-        const CLayerInfo* base = arrived.layers.GetLayer(0);
-        ASSERT_NE(nullptr, base);
-        const CZVImage& shown = base->source.IsValid() ? base->source : base->displayed;
-        ASSERT_TRUE(shown.IsValid());
-        const long x = long(cut.GetWidth()) / 2, y = long(cut.GetHeight()) / 2;
-        const RGBQUAD expected = cut.GetPixelColor(x, y), got = shown.GetPixelColor(x, y);
-        EXPECT_NEAR(expected.rgbRed, got.rgbRed, 2);
-        EXPECT_NEAR(expected.rgbGreen, got.rgbGreen, 2);
-        EXPECT_NEAR(expected.rgbBlue, got.rgbBlue, 2);
+            frame->SendMessage(WM_COMMAND, mode.command);
+            PumpPending();
+            IModeTarget* target = app->GetModeTarget(mode.kind);
+            ASSERT_NE(nullptr, target);
+            EXPECT_EQ(mode.code, target->GetOpenerCode());
+            EXPECT_FALSE(frame->IsWindowVisible());
+            CWnd* modeWindow = nullptr;
+            const CLayerDocument* arrived = nullptr;
+            if (mode.kind == ModeKind::Editor) {
+                ASSERT_NE(nullptr, app->m_pEditorFrame);
+                modeWindow = app->m_pEditorFrame;
+                auto* child = dynamic_cast<CChildFrame*>(app->m_pEditorFrame->MDIGetActive());
+                ASSERT_NE(nullptr, child);
+                arrived = &child->view.doc;
+            } else {
+                auto* other = dynamic_cast<CModeFrame*>(target);
+                ASSERT_NE(nullptr, other);
+                ASSERT_NE(nullptr, other->View());
+                modeWindow = other;
+                arrived = &other->View()->doc;
+            }
+            // The whole picture, in its own shape.
+            EXPECT_EQ(long(kept.GetWidth()), long(arrived->docWidth));
+            EXPECT_EQ(long(kept.GetHeight()), long(arrived->docHeight));
 
-        g_boxAnswer = IDNO;   // nothing saved: the picture goes back to the page
-        mode->SendMessage(WM_CLOSE);
-        PumpPending();
-        g_boxAnswer = IDOK;
-        EXPECT_EQ(nullptr, app->GetModeTarget(c.kind));
-        EXPECT_TRUE(frame->IsWindowVisible());
-        EXPECT_EQ(1, frame->modified);
-        PagePicture back;
-        ASSERT_TRUE(frame->pages.GetPicture(0, back));
-        ASSERT_TRUE(back.image && back.hasPicture);
-        EXPECT_NE(before.image, back.image);
-        EXPECT_EQ(cut.GetWidth(), back.image->GetWidth());
-        EXPECT_EQ(cut.GetHeight(), back.image->GetHeight());
-        ASSERT_TRUE(frame->pages.FitPictureToSlot(0, true));
-        PagePicture fitted;
-        ASSERT_TRUE(frame->pages.GetPicture(0, fitted));
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(fitted.frame.points[i].x, back.frame.points[i].x) << i;
-            EXPECT_EQ(fitted.frame.points[i].y, back.frame.points[i].y) << i;
+            g_boxAnswer = IDNO;   // nothing saved there
+            modeWindow->SendMessage(WM_CLOSE);
+            PumpPending();
+            g_boxAnswer = IDOK;
+            EXPECT_EQ(nullptr, app->GetModeTarget(mode.kind));
+            EXPECT_TRUE(frame->IsWindowVisible());
+            EXPECT_EQ(0, frame->modified) << "closed unchanged";
+            PagePicture back;
+            ASSERT_TRUE(frame->pages.GetPicture(slot, back));
+            EXPECT_EQ(before.image, back.image);
+            ASSERT_TRUE(back.image);
+            EXPECT_TRUE(SamePicturePixels(kept, *back.image)) << "the page's picture byte for byte";
+            EXPECT_TRUE(sameFrame(half, back.frame)) << "the crop kept";
+            WaitForPage(*frame);
         }
-        WaitForPage(*frame);
+
+    // Changed in the cosmetics (here, mirrored): the picture that went out takes it, wherever the
+    // page's choice went meanwhile, with its crop; the page is changed, and the Image bar shows it.
+    SelectSlot(*frame, 1);
+    const CRotateTracker half = leftHalf(1);
+    PagePicture before;
+    ASSERT_TRUE(frame->pages.GetPicture(1, before));
+    CZVImage mirrored(*before.image);
+    ASSERT_TRUE(mirrored.Mirror());
+    frame->modified = 0;
+    frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
+    PumpPending();
+    ASSERT_NE(nullptr, app->GetModeTarget(ModeKind::Cosmet));
+    frame->pages.SetCurrentIndex(0);
+    modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &mirrored, nullptr);
+    PumpPending();
+    EXPECT_EQ(1, frame->modified);
+    PagePicture back, first;
+    ASSERT_TRUE(frame->pages.GetPicture(1, back));
+    ASSERT_TRUE(frame->pages.GetPicture(0, first));
+    ASSERT_TRUE(back.image);
+    EXPECT_TRUE(SamePicturePixels(mirrored, *back.image));
+    EXPECT_TRUE(sameFrame(half, back.frame)) << "the crop kept";
+    EXPECT_EQ(Sample(L"Lakeside.jpg"), first.path) << "the other picture untouched";
+    WaitForPage(*frame);
+    EXPECT_TRUE(SamePicturePixels(*back.image, frame->imageBar.m_wndShots.GetPicture()));
+}
+
+// The caption button "Editor" is grey where its command cannot act (a page the splitter opened
+// hands nothing on), as its menu item is, and live where it can.
+TEST_F(PageCommandsTest, TheEditorCaptionButtonIsGreyWhereItCannotAct)
+{
+    CMainFramePage* frame = OpenFilledPage();
+    ASSERT_NE(nullptr, frame);
+    SelectSlot(*frame, 0);
+    for (int32_t opener : {int32_t(kStartPageToPage), int32_t(kSplitToPage)}) {
+        SCOPED_TRACE(opener);
+        frame->openerCode = opener;
+        app->m_pMainWnd = frame;
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        CBCGPBaseRibbonElement* button = frame->ribbon.FindByID(ID_PAGE_TO_EDITOR);
+        ASSERT_NE(nullptr, button);
+        EXPECT_EQ(opener == kStartPageToPage, !button->IsDisabled());
     }
+    frame->openerCode = kStartPageToPage;
 }
 
 // Mail goes only after the page was written; print puts the whole page on the printer.

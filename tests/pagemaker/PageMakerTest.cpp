@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "SamePicturePixels.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameCosmet.h"
@@ -636,13 +637,24 @@ TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
     EXPECT_EQ(1, frame->modified);
     ASSERT_TRUE(frame->pages.GetPicture(0, picture));
     EXPECT_EQ(Sample(L"Badge.png"), picture.path);
-    // Deleting a slot's picture leaves the slot its placeholder.
+    // Deleting a slot's picture leaves the slot its placeholder, on screen too: the slot shows
+    // what an empty slot of a page laid out afresh shows.
+    frame->pages.QueueAllPictures();
+    WaitForPage(frame);
+    frame->view.SetSelectedLayer(1);
+    frame->view.SetCurrentLayerKind(LAYER_SLOT_PICTURE);
     frame->DeleteCurrentPicture();
     EXPECT_EQ(2, frame->pages.GetPictureCount());
     ASSERT_TRUE(frame->pages.GetPicture(0, picture));
     EXPECT_FALSE(picture.hasPicture);
     ASSERT_TRUE(frame->pages.GetPicture(1, picture));
     EXPECT_EQ(Sample(L"Portrait.jpg"), picture.path);
+    WaitForPage(frame);
+    ASSERT_LE(3, frame->view.GetLayerCount());
+    const CZVImage shown = frame->view.doc.layers.layers[1].source;
+    frame->pages.QueueAllPictures();
+    WaitForPage(frame);
+    EXPECT_TRUE(SamePicturePixels(frame->view.doc.layers.layers[1].source, shown)) << "the slot shows its placeholder";
 }
 
 } // namespace

@@ -94,6 +94,15 @@ TEST(Docking, FloatsInAMiniFrameAndDocksBack)
     EXPECT_FALSE(f.left.IsBarVisible());
     f.left.ShowControlBar(TRUE, FALSE, FALSE);
     EXPECT_TRUE(mini->IsWindowVisible());
+    // A pane without a close button is not closed by Alt+F4 on its mini frame either: nothing
+    // would show it again.
+    const DWORD style = f.left.GetControlBarStyle();
+    f.left.SetControlBarStyle(style & ~CBRS_BCGP_CLOSE);
+    mini->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    mini->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(mini->IsWindowVisible());
+    EXPECT_TRUE(f.left.IsBarVisible());
+    f.left.SetControlBarStyle(style);
 
     // Back where it was docked, its mini frame gone.
     const HWND miniHwnd = mini->m_hWnd;

@@ -398,7 +398,21 @@ TEST_F(SplitFrameTest, EnableTableByOpenerPictureAndMode)
                 for (UINT id : {ID_SPLIT_EXPORT, ID_IMAGE_FLIP_HORIZONTAL, ID_IMAGE_ROTATE, ID_FILE_EMAIL})
                     EXPECT_EQ(picture, Update(*frame, id).enabled) << id;
                 EXPECT_TRUE(Update(*frame, ID_SPLIT_OPEN).enabled);
+                // The idle pass greys what cannot act: the caption buttons as their menu items, and
+                // the settings bar's buttons that act on the picture.
+                theApp.m_pMainWnd = frame;
                 frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+                frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+                for (UINT id : {UINT(ID_SPLIT_TO_EDITOR), UINT(ID_SPLIT_TO_PAGE)}) {
+                    CBCGPBaseRibbonElement* button = frame->ribbon.FindByID(id);
+                    ASSERT_NE(nullptr, button) << id;
+                    EXPECT_EQ(Update(*frame, id).enabled, !button->IsDisabled()) << "caption button " << id;
+                }
+                for (UINT id : {UINT(IDC_SPLIT_TO_COMBINE), UINT(IDC_SPLIT_CROP)}) {
+                    CWnd* button = frame->splitBar.GetDlgItem(id);
+                    ASSERT_NE(nullptr, button) << id;
+                    EXPECT_EQ(picture, button->IsWindowEnabled() != FALSE) << "bar button " << id;
+                }
                 EXPECT_EQ(std::wstring(TranslateString(split ? L"Split" : L"Crop")), TextOf(*frame));
                 theApp.m_pMainWnd = nullptr;
                 frame->DestroyWindow();
@@ -524,9 +538,40 @@ TEST_F(SplitFrameTest, TheCanvasShowsACropItsUndoAndItsRedo)
     EXPECT_NEAR(redoneHeld, redoneShown, 3) << "the crop redone";
 }
 
+// Whether the splitter's tool bar shows Flip and Undo enabled, seen while a box is up.
+std::vector<std::pair<bool, bool>> g_whileBox;
+
+BOOL CALLBACK FindShownBox(HWND wnd, LPARAM found)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(wnd, cls, 64);
+    if (::IsWindowVisible(wnd) && std::wstring(cls) == L"#32770") {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK RecordWhileBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    CMainFrameSplit* frame = theApp.m_pSplitFrame;
+    bool box = false;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindShownBox, reinterpret_cast<LPARAM>(&box));
+    if (box && frame && frame->toolBar.m_hWnd) {
+        const auto enabled = [&](UINT id) {
+            const int index = frame->toolBar.CommandToIndex(id);
+            return index >= 0 && !(frame->toolBar.GetButtonStyle(index) & TBBS_DISABLED);
+        };
+        g_whileBox.emplace_back(enabled(ID_IMAGE_FLIP_HORIZONTAL), enabled(ID_EDIT_UNDO_STEP));
+    }
+    // Then the box is answered, as the fixture's timer would.
+    testsupport::AnswerBoxes(nullptr, 0, 0, 0);
+}
+
 // A picture file that does not read, cut short or no picture at all, is told in one box that names
 // it, whether the command line gave it to the splitter or the cropper or Open chose it; the frame
-// stays, with no picture or with the one it showed.
+// stays, with no picture or with the one it showed. While the box is up the commands that need a
+// picture are grey.
 TEST_F(SplitFrameTest, APictureThatDoesNotReadIsTold)
 {
     TempFolder temp;
@@ -547,14 +592,24 @@ TEST_F(SplitFrameTest, APictureThatDoesNotReadIsTold)
         SCOPED_TRACE(testing::Message() << (c.crop ? "crop " : "split ") << std::string(c.name, c.name + wcslen(c.name)));
         g_boxTexts.clear();
         g_answers = {IDOK};
+        g_whileBox.clear();
+        ::KillTimer(nullptr, m_timer);
+        const UINT_PTR recorder = ::SetTimer(nullptr, 0, 20, RecordWhileBox);
         theApp.m_cmdInfo.m_fileList.AddTail(temp.At(c.name).c_str());
         if (c.crop)
             theApp.ShowCropFrame();
         else
             theApp.ShowSplitFrame();
         PumpPending();
+        ::KillTimer(nullptr, recorder);
+        m_timer = ::SetTimer(nullptr, 0, 50, AnswerBoxes);
         CMainFrameSplit* frame = theApp.m_pSplitFrame;
         ASSERT_NE(nullptr, frame);
+        EXPECT_FALSE(g_whileBox.empty()) << "the box was seen";
+        for (const auto& [flip, undo] : g_whileBox) {
+            EXPECT_FALSE(flip) << "Flip enabled while the box is up";
+            EXPECT_FALSE(undo) << "Undo enabled while the box is up";
+        }
         EXPECT_TRUE(toldAbout(c.name)) << (g_boxTexts.empty() ? std::string("no box") : std::string(g_boxTexts[0].begin(), g_boxTexts[0].end()));
         EXPECT_TRUE(frame->IsWindowVisible());
         EXPECT_EQ(nullptr, frame->view.doc.GetBackgroundImage());
@@ -821,6 +876,23 @@ TEST_F(SplitFrameTest, ExportWritesThePiecesAndCancelWritesNothing)
     EXPECT_TRUE(FilesIn(out).empty());
     EXPECT_EQ(0, frame->exported);
 
+    // In Crop, with a rectangle drawn, the export cancelled leaves the picture as it was: not
+    // cropped, nothing to undo, nothing to ask about at closing.
+    frame->splitBar.EnterCropMode();
+    {
+        const CRect& canvas = frame->view.doc.canvasRect;
+        frame->view.cropTracker.m_rect.SetRect(canvas.left + 5, canvas.top + 5, canvas.left + 105, canvas.top + 85);
+        frame->SetCropSize(100, 80);
+        ASSERT_TRUE(frame->view.HasCropRect());
+        frame->view.modified = 0;
+        frame->SendMessage(WM_COMMAND, ID_SPLIT_EXPORT);
+        EXPECT_EQ(639, frame->view.doc.docWidth) << "not cropped";
+        EXPECT_FALSE(frame->view.IsModified());
+        EXPECT_FALSE(Update(*frame, ID_EDIT_UNDO_STEP).enabled);
+        EXPECT_TRUE(FilesIn(out).empty());
+    }
+    frame->splitBar.EnterSplitMode();
+
     ExportInto(*frame, out);
     EXPECT_TRUE(frame->SavePieces());
     EXPECT_EQ(1, frame->exported);
@@ -950,6 +1022,63 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     PumpPending();
     EXPECT_EQ(200, frame->view.doc.docWidth);
     EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
+
+    // Back from a round trip in Crop: the splitter stays in Crop, and Reset reopens the file.
+    ASSERT_FALSE(frame->view.IsSplitMode());
+    {
+        CZVImage flipped;
+        flipped.Create(200, 100, 24);
+        frame->TakeHandedBack(flipped);
+    }
+    EXPECT_FALSE(frame->view.IsSplitMode()) << "still cropping";
+    EXPECT_TRUE(reset->IsWindowEnabled());
+    g_answers = {IDYES};
+    frame->splitBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SPLIT_RESET, BN_CLICKED), reinterpret_cast<LPARAM>(reset->m_hWnd));
+    PumpPending();
+    EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
+    EXPECT_EQ(0, frame->view.IsModified() ? 1 : 0);
+
+    // A row clicked while the picture on screen is changed asks first, as the editor does: Cancel
+    // keeps the picture, No shows the row's; an unchanged picture is replaced at once.
+    enum class Change { RoundTrip, Flip, None };
+    const struct {
+        const char* what;
+        Change change;
+        int answer;   // 0: no question
+        long width;   // the picture shown after the click
+    } clicks[] = {
+        {"a round trip, Cancel", Change::RoundTrip, IDCANCEL, 160},
+        {"a round trip, No", Change::RoundTrip, IDNO, 120},
+        {"a flip, Cancel", Change::Flip, IDCANCEL, 200},
+        {"unchanged", Change::None, 0, 120},
+    };
+    for (const auto& row : clicks) {
+        SCOPED_TRACE(row.what);
+        // The last row's change is let go.
+        frame->view.modified = 0;
+        frame->view.doc.history.MarkSaved();
+        frame->ShowListedPicture(b.c_str());
+        ASSERT_EQ(200, frame->view.doc.docWidth);
+        ASSERT_FALSE(frame->view.IsModified());
+        if (row.change == Change::RoundTrip) {
+            CZVImage changedBack;
+            changedBack.Create(160, 80, 24);
+            frame->TakeHandedBack(changedBack);
+        } else if (row.change == Change::Flip) {
+            frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+        }
+        EXPECT_EQ(row.change != Change::None, frame->view.IsModified());
+        g_boxTexts.clear();
+        g_answers.clear();
+        if (row.answer)
+            g_answers = {row.answer};
+        frame->ShowListedPicture(a.c_str());
+        PumpPending();
+        ASSERT_EQ(size_t(row.answer ? 1 : 0), g_boxTexts.size());
+        if (row.answer)
+            EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
+        EXPECT_EQ(row.width, frame->view.doc.docWidth);
+    }
 
     // Handed in: no path, and nothing to reset.
     CZVImage handed;
@@ -1337,6 +1466,15 @@ TEST_F(SplitFrameTest, PicturesFromTheEditorAndTheCaptureAndBackFromTheEditor)
     EXPECT_EQ(640, frame->view.doc.docWidth);
     EXPECT_TRUE(frame->view.picturePath.IsEmpty());
     EXPECT_FALSE(Update(*frame, ID_SPLIT_TO_EDITOR).enabled);
+    // The program's idle pass greys the caption buttons of commands that cannot act here, as it
+    // greys their menu items.
+    PumpPending();
+    theApp.OnIdle(0);
+    for (UINT id : {UINT(ID_SPLIT_TO_EDITOR), UINT(ID_SPLIT_TO_PAGE)}) {
+        CBCGPBaseRibbonElement* button = frame->ribbon.FindByID(id);
+        ASSERT_NE(nullptr, button) << id;
+        EXPECT_TRUE(button->IsDisabled()) << "caption button " << id;
+    }
     g_answers = {IDNO};
     frame->SendMessage(WM_CLOSE);
     PumpPending();
