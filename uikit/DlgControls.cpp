@@ -1,4 +1,5 @@
 #include "DlgControls.h"
+#include "ShellService.h"
 #include <cstdarg>
 #include <cwchar>
 #include <cwctype>
@@ -185,4 +186,10 @@ void InsertCBEXItem(CComboBoxEx& combo, int index, const wchar_t* text, int imag
     const int at = combo.InsertItem(&item);
     if (at >= 0)
         combo.SetItemData(at, static_cast<DWORD_PTR>(static_cast<INT_PTR>(data)));
+}
+
+void CKQLinkButton::OpenTarget(const CString& target)
+{
+    CWnd* parent = GetParent();
+    OpenLink(parent ? parent->GetSafeHwnd() : nullptr, target);
 }

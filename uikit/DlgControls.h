@@ -21,6 +21,13 @@ ZVUILIB_API void SetBmpFlatBTStyle(CBCGPButton& button, unsigned int bitmapId);
 // An item with text and image at the index (-1: at the end) carrying the data.
 ZVUILIB_API void InsertCBEXItem(CComboBoxEx& combo, int index, const wchar_t* text, int image, int data);
 
+// A link whose click opens its address the library's way (OpenLink): an address no program
+// opens is told, with the offer to copy it.
+class ZVUILIB_API CKQLinkButton : public CBCGPURLLinkButton {
+protected:
+    void OpenTarget(const CString& target) override;
+};
+
 namespace ctrllayout {
 // The width a static text or button needs for a text of the measured width; boxWidth is the
 // check mark or radio circle drawn before the text (0 for others).

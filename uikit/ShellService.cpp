@@ -2,6 +2,11 @@
 #include <shlobj.h>
 #include <wininet.h>
 #include <cwchar>
+#include <string>
+#include <utility>
+#include <vector>
+#include "SkinUI.h"
+#include "ZVUILibApp.h"
 
 namespace {
 
@@ -57,10 +62,21 @@ public:
         return win32::KernelHandle(info.hProcess);
     }
 
-    bool OpenAddress(const wchar_t* address) override
+    bool OpenAddress(const wchar_t* address, win32::KernelHandle* launcher) override
     {
-        return address && *address &&
-               reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+        if (!address || !*address)
+            return false;
+        SHELLEXECUTEINFOW info = { sizeof info };
+        info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+        info.lpVerb = L"open";
+        info.lpFile = address;
+        info.nShow = SW_SHOWNORMAL;
+        if (!::ShellExecuteExW(&info))
+            return false;
+        win32::KernelHandle process(info.hProcess);
+        if (launcher)
+            *launcher = std::move(process);
+        return true;
     }
 };
 
@@ -74,7 +90,7 @@ win32::KernelHandle zvui::ShellService::StartProgram(const wchar_t*, const wchar
     return {};
 }
 
-bool zvui::ShellService::OpenAddress(const wchar_t*)
+bool zvui::ShellService::OpenAddress(const wchar_t*, win32::KernelHandle*)
 {
     return false;
 }
@@ -110,4 +126,92 @@ bool IsInternetConnected()
 {
     DWORD state = 0;
     return zvui::Shell().ConnectedState(state) && (state & INTERNET_STATE_CONNECTED);
+}
+
+bool PutTextOnClipboard(HWND owner, const wchar_t* text)
+{
+    if (!text || !::OpenClipboard(owner))
+        return false;
+    ::EmptyClipboard();
+    bool put = false;
+    const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* data = ::GlobalLock(memory)) {
+            memcpy(data, text, bytes);
+            ::GlobalUnlock(memory);
+            put = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        }
+        if (!put)
+            ::GlobalFree(memory);
+    }
+    ::CloseClipboard();
+    return put;
+}
+
+namespace {
+
+// The address that no program opened, told with the offer to copy it.
+void TellAddress(HWND owner, const std::wstring& address)
+{
+    std::wstring text = TranslateString(L"No program on this computer could open this address:");
+    text += L"\n\n" + address + L"\n\n";
+    text += TranslateString(L"Copy it to the clipboard?");
+    if (BCGPMessageBox(owner, text.c_str(), nullptr, MB_YESNO | MB_ICONINFORMATION) == IDYES &&
+        !PutTextOnClipboard(owner, address.c_str()))
+        BCGPMessageBox(owner, TranslateString(L"Unable to set clipboard data"), nullptr, MB_OK | MB_ICONWARNING);
+}
+
+// A launcher the system started for an address (a helper that hands it to a browser) may find
+// no browser and end with a failure a moment later; the ones that keep running or end well
+// have handed it on. Watched from a timer of the thread that opened the link.
+struct WatchedLauncher {
+    win32::KernelHandle process;
+    HWND owner;
+    std::wstring address;
+    DWORD started;
+};
+const DWORD kLauncherWatch = 10000; // ms: a launcher that gives up does so at once
+std::vector<WatchedLauncher> g_launchers;
+UINT_PTR g_launcherTimer = 0;
+
+void CALLBACK WatchLaunchers(HWND, UINT, UINT_PTR, DWORD)
+{
+    std::vector<WatchedLauncher> failed;
+    for (size_t i = 0; i < g_launchers.size();) {
+        WatchedLauncher& watched = g_launchers[i];
+        DWORD code = 0;
+        const bool ended = ::WaitForSingleObject(watched.process.Get(), 0) == WAIT_OBJECT_0;
+        if (ended || ::GetTickCount() - watched.started > kLauncherWatch) {
+            if (ended && ::GetExitCodeProcess(watched.process.Get(), &code) && code != 0)
+                failed.push_back(std::move(watched));
+            g_launchers.erase(g_launchers.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    if (g_launchers.empty() && g_launcherTimer) {
+        ::KillTimer(nullptr, g_launcherTimer);
+        g_launcherTimer = 0;
+    }
+    // Told after the list is settled: the box's own loop runs this timer again.
+    for (const WatchedLauncher& watched : failed)
+        TellAddress(::IsWindow(watched.owner) ? watched.owner : nullptr, watched.address);
+}
+
+} // namespace
+
+void OpenLink(HWND owner, const wchar_t* address)
+{
+    if (!address || !*address)
+        return;
+    win32::KernelHandle launcher;
+    if (!zvui::Shell().OpenAddress(address, &launcher)) {
+        TellAddress(owner, address);
+        return;
+    }
+    if (!launcher.IsValid())
+        return;
+    g_launchers.push_back(WatchedLauncher{std::move(launcher), owner, address, ::GetTickCount()});
+    if (!g_launcherTimer)
+        g_launcherTimer = ::SetTimer(nullptr, 0, 100, WatchLaunchers);
 }

@@ -24,8 +24,10 @@ public:
     // nothing started. Not pure, so that a fake without it starts nothing.
     virtual win32::KernelHandle StartProgram(const wchar_t* program, const wchar_t* parameters, const wchar_t* folder, int show);
     // Opens an address (a web page, a mail link) with the program the system has for it, shown
-    // normally: false when nothing took it. Not pure, for the same reason.
-    virtual bool OpenAddress(const wchar_t* address);
+    // normally: false when nothing took it. launcher, when given, receives the process the
+    // system started for it, if any (a launcher may still give up once it runs). Not pure, for
+    // the same reason.
+    virtual bool OpenAddress(const wchar_t* address, win32::KernelHandle* launcher = nullptr);
 };
 ZVUILIB_API ShellService& Shell();
 // Puts another service in place (null: the system's again); returns the one before.
@@ -38,3 +40,9 @@ ZVUILIB_API ShellService* SetShellService(ShellService* service);
 ZVUILIB_API bool SelectFolder(wchar_t* path, HWND owner, const wchar_t* title);
 // Whether the system counts itself online.
 ZVUILIB_API bool IsInternetConnected();
+// Opens a web page or mail address for the user, the one route of both programs' links. When
+// nothing takes it, or the launcher the system started for it ends at once with a failure,
+// the user is told the address, over owner, and may copy it to the clipboard.
+ZVUILIB_API void OpenLink(HWND owner, const wchar_t* address);
+// The text on the clipboard, in place of what was there; false when the clipboard refused it.
+ZVUILIB_API bool PutTextOnClipboard(HWND owner, const wchar_t* text);

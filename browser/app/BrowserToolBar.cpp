@@ -386,14 +386,15 @@ void CBrowserToolBar::OnExport()
 {
     if (!m_pList)
         return;
-    if (m_pList->GetNextSelectItem(-1) < 0 && !m_pList->IsHoverItemFile()) {
+    // The pointer is on the bar: an item it passed over before is no choice of the user's.
+    if (m_pList->GetNextSelectItem(-1) < 0) {
         m_note(TranslateString(L"Please select a picture file"));
         return;
     }
     CRect r;
     Button(IDC_BAR_EXPORT).GetWindowRect(&r);
     if (CLumivoShowsApp* app = GetLumivoShowsApp())
-        app->ShowExportMenu(GetParentFrame(), CPoint(r.left, r.bottom), false);
+        app->ShowExportMenu(GetParentFrame(), CPoint(r.left, r.bottom), false, false);
 }
 
 LRESULT CBrowserToolBar::OnOpenExportMenu(WPARAM, LPARAM)

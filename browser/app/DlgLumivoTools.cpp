@@ -1,6 +1,7 @@
 #include "DlgLumivoTools.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
+#include "ShellService.h"
 #include "ZVUILibApp.h"
 
 CDlgLumivoTools::CDlgLumivoTools(CWnd* pParent) : CBCGPDialog(IDD_LUMIVO_TOOLS, pParent)
@@ -26,8 +27,11 @@ BOOL CDlgLumivoTools::OnInitDialog()
 
 void CDlgLumivoTools::OnOK()
 {
-    ::ShellExecuteW(m_hWnd, L"open", GetShowsLink(ShowsLink::HomePage), nullptr, nullptr, SW_SHOWNORMAL);
+    // Told over the browser once this dialog is gone, when nothing opens the page.
+    const CString page = GetShowsLink(ShowsLink::HomePage);
+    CWnd* owner = GetParent();
     CBCGPDialog::OnOK();
+    OpenLink(owner ? owner->GetSafeHwnd() : nullptr, page);
 }
 
 int ShowInstallToolsDialog()

@@ -49,12 +49,12 @@ const ST_FavFolder* FavoriteAt(CFavoriteFolder& favorites, int index)
 FileCommands::FileCommands()
 {
     messageBox = [this](const wchar_t* text, const wchar_t* caption, UINT type) {
-        return BCGPMessageBox(places.owner, text, caption, type);
+        return BCGPMessageBox(Owner(), text, caption, type);
     };
     note = [this](const wchar_t* text, int style) { PopupNotifyWnd(text, style, places.icon, nullptr); };
     pickFolder = [this](std::wstring& folder) {
         wchar_t path[MAX_PATH] = {};
-        if (!SelectFolder(path, places.owner, nullptr))
+        if (!SelectFolder(path, Owner(), m_pickTitle.empty() ? nullptr : m_pickTitle.c_str()))
             return false;
         folder = path;
         return true;
@@ -64,8 +64,26 @@ FileCommands::FileCommands()
 
 bool FileCommands::AskToMove()
 {
-    return messageBox(ContinueQuestion(L"This operation will move your files").c_str(), TranslateString(L"Move to"),
-                      kContinueQuestionStyle) == IDYES;
+    std::wstring question = ContinueQuestion(L"This operation will move your files");
+    const std::wstring what = PendingText();
+    if (!what.empty()) {
+        const size_t line = question.find(L'\n');
+        question.insert(line == std::wstring::npos ? question.size() : line, L"\n" + what);
+    }
+    return messageBox(question.c_str(), TranslateString(L"Move to"), kContinueQuestionStyle) == IDYES;
+}
+
+// The one file or folder the command acts on by its name, several by their number.
+std::wstring FileCommands::PendingText() const
+{
+    if (m_pending.empty())
+        return std::wstring();
+    if (m_pending.size() == 1) {
+        const std::wstring& path = m_pending[0];
+        const size_t slash = path.find_last_of(L"\\/");
+        return L"\"" + (slash == std::wstring::npos ? path : path.substr(slash + 1)) + L"\"";
+    }
+    return std::to_wstring(m_pending.size()) + L" " + TranslateString(L"Files(Folders)");
 }
 
 // ---- choosing the target ----
@@ -122,7 +140,13 @@ bool FileCommands::ChooseFavorite(UINT id)
 bool FileCommands::ChoosePickedFolder(CopyOrMove operation)
 {
     std::wstring folder;
-    if (!pickFolder || !pickFolder(folder) || folder.empty())
+    // The picker says what goes where it points.
+    m_pickTitle = PendingText();
+    if (!m_pickTitle.empty())
+        m_pickTitle += std::wstring(L"\n") + OperationWord(operation);
+    const bool picked = pickFolder && pickFolder(folder);
+    m_pickTitle.clear();
+    if (!picked || folder.empty())
         return false;
     SetTarget(operation, folder, TargetFolderName(folder));
     return true;
@@ -156,43 +180,49 @@ bool FileCommands::EnsureTarget()
 
 CopyMoveResult FileCommands::ToFavorite(UINT id)
 {
-    return ChooseFavorite(id) ? Run(nullptr) : CopyMoveResult();
+    return Run(nullptr, [this, id] { return ChooseFavorite(id); });
 }
 
 CopyMoveResult FileCommands::ToFavorite(UINT id, const std::vector<std::wstring>& paths)
 {
-    return ChooseFavorite(id) ? Run(&paths) : CopyMoveResult();
+    return Run(&paths, [this, id] { return ChooseFavorite(id); });
 }
 
 CopyMoveResult FileCommands::ToPickedFolder(CopyOrMove operation)
 {
-    return ChoosePickedFolder(operation) ? Run(nullptr) : CopyMoveResult();
+    return Run(nullptr, [this, operation] { return ChoosePickedFolder(operation); });
 }
 
 CopyMoveResult FileCommands::ToPickedFolder(CopyOrMove operation, const std::vector<std::wstring>& paths)
 {
-    return ChoosePickedFolder(operation) ? Run(&paths) : CopyMoveResult();
+    return Run(&paths, [this, operation] { return ChoosePickedFolder(operation); });
 }
 
 CopyMoveResult FileCommands::RepeatLast()
 {
-    return Run(nullptr);
+    return Run(nullptr, [] { return true; });
 }
 
 CopyMoveResult FileCommands::RepeatLast(const std::vector<std::wstring>& paths)
 {
-    return Run(&paths);
+    return Run(&paths, [] { return true; });
 }
 
-CopyMoveResult FileCommands::Run(const std::vector<std::wstring>* paths)
+CopyMoveResult FileCommands::Run(const std::vector<std::wstring>* paths, const std::function<bool()>& chooseTarget)
 {
-    if (!EnsureTarget())
+    // What the command acts on is fixed when it starts: a picker or a question may take a while,
+    // and the pointer goes elsewhere meanwhile.
+    const std::vector<std::wstring> taken = paths ? *paths : TakeFromList();
+    m_pending = taken;
+    const bool chosen = chooseTarget();
+    m_pending.clear();
+    // With nothing to act on the target is still chosen, and nothing more happens.
+    if (!chosen || !EnsureTarget() || (!paths && taken.empty()))
         return CopyMoveResult();
     if (paths)
         return RunShell(*paths);
-    const std::vector<std::wstring> taken = TakeFromList();
-    if (taken.empty())
-        return CopyMoveResult();
+    if (lastOperation == CopyOrMove::Copy)
+        DeselectTaken(taken);
     const CopyMoveResult result = RunShell(taken);
     AfterListOperation(result);
     return result;
@@ -212,7 +242,7 @@ CopyMoveResult FileCommands::RunShell(const std::vector<std::wstring>& paths)
     const bool move = lastOperation == CopyOrMove::Move;
     SHFILEOPSTRUCTW op;
     InitShellFileOp(op);
-    op.hwnd = places.owner;
+    op.hwnd = Owner();
     const bool ok = ShellFileOperation(op, lastTarget.c_str(), set, move, true);
     result.outcome = ok ? CopyMoveResult::Done : CopyMoveResult::Failed;
     // Even a failed move may have moved some of them.
@@ -221,21 +251,18 @@ CopyMoveResult FileCommands::RunShell(const std::vector<std::wstring>& paths)
     return result;
 }
 
-// The selected items, folders first as the list orders them (a copy deselects them), else the
-// hovered item.
-std::vector<std::wstring> FileCommands::TakeFromList()
+// The selected items, folders first as the list orders them, else the hovered item when the
+// menu stood for it.
+std::vector<std::wstring> FileCommands::TakeFromList() const
 {
     std::vector<std::wstring> taken;
     CPictureListView* list = places.list;
     if (!list || !list->GetSafeHwnd())
         return taken;
     list->Lock();
-    for (int i = list->GetNextSelectItem(-1); i >= 0; i = list->GetNextSelectItem(i)) {
+    for (int i = list->GetNextSelectItem(-1); i >= 0; i = list->GetNextSelectItem(i))
         taken.push_back(list->GetCommandFileName(i).GetString());
-        if (lastOperation == CopyOrMove::Copy)
-            list->SetItemState(i, 0, KQLS_SELECTED);
-    }
-    if (taken.empty()) {
+    if (taken.empty() && hoverCounts) {
         const int hovered = list->GetHoverItem(false, true);
         if (hovered >= 0)
             taken.push_back(list->GetCommandFileName(hovered).GetString());
@@ -243,6 +270,19 @@ std::vector<std::wstring> FileCommands::TakeFromList()
     list->Unlock();
     taken.erase(std::remove(taken.begin(), taken.end(), std::wstring()), taken.end());
     return taken;
+}
+
+// A copy leaves its items deselected.
+void FileCommands::DeselectTaken(const std::vector<std::wstring>& taken)
+{
+    CPictureListView* list = places.list;
+    if (!list || !list->GetSafeHwnd())
+        return;
+    list->Lock();
+    for (int i = list->GetNextSelectItem(-1); i >= 0; i = list->GetNextSelectItem(i))
+        if (std::find(taken.begin(), taken.end(), std::wstring(list->GetCommandFileName(i).GetString())) != taken.end())
+            list->SetItemState(i, 0, KQLS_SELECTED);
+    list->Unlock();
 }
 
 void FileCommands::AfterListOperation(const CopyMoveResult& result)

@@ -45,7 +45,8 @@ public:
     std::function<void(const wchar_t* text, int style)> note;
     std::function<bool(std::wstring& folder)> pickFolder;
     std::function<bool()> confirmMove; // AskToMove unless a test answers
-    // "This operation will move your files!" with "Do you want to continue ?", Yes and No.
+    // "This operation will move your files!" with what it moves and "Do you want to continue ?",
+    // Yes and No.
     bool AskToMove();
     // The favourite dialog, filled with the folder, name and icon, which it changes on OK.
     std::function<bool(std::wstring& folder, std::wstring& name, int& icon)> favoriteDialog;
@@ -78,8 +79,16 @@ public:
     // in the tree, a favourite removed since).
     std::wstring EntryFolder(UINT id, std::wstring* name = nullptr) const;
 
+    // The window the commands' questions, picker and notes go over until cleared (null: the
+    // owner of places): the viewer's, for the commands it starts, so that it waits for them.
+    HWND boxOwner = nullptr;
+    HWND Owner() const { return boxOwner ? boxOwner : places.owner; }
+
     CopyOrMove lastOperation = CopyOrMove::Copy;
     std::wstring lastTarget;
+    // Whether a list command with nothing selected takes the item under the pointer: true when
+    // the menu was opened on an item, false from the tool bar, which the pointer is on.
+    bool hoverCounts = true;
 
 private:
     // How "Last operate" names lastTarget.
@@ -88,12 +97,18 @@ private:
     std::wstring m_menuTreeFolder;
     std::vector<std::wstring> m_menuFavorites;
     bool m_menuBuilt = false;
+    // What the command under way acts on, named in its question and its folder picker.
+    std::vector<std::wstring> m_pending;
+    std::wstring m_pickTitle;
+    std::wstring PendingText() const;
     bool ChooseFavorite(UINT id);
     bool ChoosePickedFolder(CopyOrMove operation);
     void SetTarget(CopyOrMove operation, const std::wstring& folder, const std::wstring& name);
     bool EnsureTarget();
-    CopyMoveResult Run(const std::vector<std::wstring>* paths);
+    // Takes what the command acts on first, the list's or the paths given, then the target.
+    CopyMoveResult Run(const std::vector<std::wstring>* paths, const std::function<bool()>& chooseTarget);
     CopyMoveResult RunShell(const std::vector<std::wstring>& paths);
-    std::vector<std::wstring> TakeFromList();
+    std::vector<std::wstring> TakeFromList() const;
+    void DeselectTaken(const std::vector<std::wstring>& taken);
     void AfterListOperation(const CopyMoveResult& result);
 };

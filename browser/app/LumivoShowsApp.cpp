@@ -418,13 +418,13 @@ void CLumivoShowsApp::OnHelp()
 {
     const wchar_t* language = GetLanguageName(false);
     const bool chinese = language && wcsstr(language, L"Chinese");
-    ::ShellExecuteW(nullptr, L"open", GetShowsLink(chinese ? ShowsLink::HelpChinese : ShowsLink::HelpEnglish), nullptr, nullptr,
-                    SW_SHOWNORMAL);
+    OpenLink(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr,
+             GetShowsLink(chinese ? ShowsLink::HelpChinese : ShowsLink::HelpEnglish));
 }
 
 void CLumivoShowsApp::OnBugReport()
 {
-    ::ShellExecuteW(nullptr, L"open", GetShowsLink(ShowsLink::Support), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenLink(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, GetShowsLink(ShowsLink::Support));
 }
 
 void CLumivoShowsApp::AfterLanguageChange()

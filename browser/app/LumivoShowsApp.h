@@ -90,7 +90,8 @@ public:
     void RunViewerFileCommand(UINT id);
     // The Export menu at the screen point, its commands going to owner: Add Favorite for a
     // folder (favorites), else Print and EMail; its copy and move lists built as things are now.
-    void ShowExportMenu(CWnd* owner, CPoint at, bool favorites) override;
+    void ShowExportMenu(CWnd* owner, CPoint at, bool favorites, bool forItem) override;
+    HWND ShownViewerWindow() override;
 
     // What the list and the viewer ask of the application (LumivoShowsAppWindows.cpp).
     HICON AppIcon() const override { return m_hAppIcon; }

@@ -29,7 +29,7 @@ void ViewerFileCommand(UINT id)
 void ViewerExportMenu(CWnd* owner, CPoint at)
 {
     if (CLumivoShowsApp* app = GetLumivoShowsApp())
-        app->ShowExportMenu(owner, at, false);
+        app->ShowExportMenu(owner, at, false, false);
 }
 
 // The viewer when it is up and shown: the print and mail commands then take its picture.
@@ -152,12 +152,15 @@ void CLumivoShowsApp::RunViewerFileCommand(UINT id)
         return;
     const std::vector<std::wstring> paths{path};
     CopyMoveResult result;
+    // Its questions and its folder picker are the viewer's: it waits for them.
+    m_fileCommands.boxOwner = viewer->GetSafeHwnd();
     if (id == ID_VIEWER_LAST_OPERATE)
         result = m_fileCommands.RepeatLast(paths);
     else if (id == ID_VIEWER_COPY_SELECT || id == ID_VIEWER_MOVE_SELECT)
         result = m_fileCommands.ToPickedFolder(id == ID_VIEWER_MOVE_SELECT ? CopyOrMove::Move : CopyOrMove::Copy, paths);
     else
         result = m_fileCommands.ToFavorite(id, paths);
+    m_fileCommands.boxOwner = nullptr;
     if (result.outcome == CopyMoveResult::NotRun)
         return;
     const bool move = m_fileCommands.lastOperation == CopyOrMove::Move;
@@ -166,13 +169,15 @@ void CLumivoShowsApp::RunViewerFileCommand(UINT id)
                                                                 : std::wstring(TranslateString(L"The operation failed"));
     text += L"\r\n" + operation + L" " + m_fileCommands.lastTarget;
     m_fileCommands.note(text.c_str(), 1);
-    // A move that left the file where it was keeps the picture.
+    // A move that left the file where it was keeps the picture; the one moved leaves, whichever
+    // the viewer shows by now.
     if (move && !result.gone.empty() && g_pPicFullScreenFrame == viewer)
-        viewer->DropShownPicture();
+        viewer->DropPicture(path);
 }
 
-void CLumivoShowsApp::ShowExportMenu(CWnd* owner, CPoint at, bool favorites)
+void CLumivoShowsApp::ShowExportMenu(CWnd* owner, CPoint at, bool favorites, bool forItem)
 {
+    m_fileCommands.hoverCounts = forItem;
     // Built afresh each time: the favourites, the tree's folder and the language may have changed.
     SetExportMenuMode(favorites);
     UpdateCopyMoveMenus();

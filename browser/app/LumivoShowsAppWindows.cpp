@@ -77,6 +77,12 @@ void CLumivoShowsApp::ViewerTakesListPosition(bool forgetStartupFile)
     }
 }
 
+HWND CLumivoShowsApp::ShownViewerWindow()
+{
+    CPicFullScreenFrame* viewer = g_pPicFullScreenFrame;
+    return viewer && viewer->GetSafeHwnd() && viewer->IsWindowVisible() ? viewer->GetSafeHwnd() : nullptr;
+}
+
 void CLumivoShowsApp::ViewerIconLoaded(int index)
 {
     CPicFullWnd* viewer = OpenViewerWnd();

@@ -9,6 +9,7 @@
 #include "OpenTimes.h"
 #include "PicFullScreenFrame.h"
 #include "StartupTables.h"
+#include "ShellService.h"
 #include "ZVUILibApp.h"
 
 const wchar_t kMainFrameClass[] = L"LumivoMainFrame";
@@ -506,7 +507,7 @@ LRESULT CMainFrame::OnExitMessage(WPARAM, LPARAM)
 LRESULT CMainFrame::OnNewVersion(WPARAM, LPARAM)
 {
     if (BCGPMessageBox(TranslateString(L"Download latest version ?"), MB_YESNO | MB_ICONQUESTION) == IDYES)
-        ::ShellExecuteW(m_hWnd, L"open", GetShowsLink(ShowsLink::HomePage).GetString(), nullptr, nullptr, SW_SHOWNORMAL);
+        OpenLink(m_hWnd, GetShowsLink(ShowsLink::HomePage).GetString());
     return 0;
 }
 
@@ -521,7 +522,12 @@ LRESULT CMainFrame::OnEditorEnded(WPARAM, LPARAM)
         if (!shown.empty())
             viewer->m_wndView.OpenFile(shown.c_str());
     }
-    m_wndList.ReloadHandedOver();
+    // A picture the editor saved under a new name beside the one handed over is listed at once.
+    if (m_wndList.ReloadHandedOver()) {
+        const CString folder = m_wndList.GetCurrentFolder();
+        if (!folder.IsEmpty())
+            m_wndList.OpenFolder(folder, true);
+    }
     return 0;
 }
 
@@ -613,6 +619,8 @@ void CMainFrame::UpdateTexts()
 {
     CString title;
     title.Format(L"%s %s", TranslateString(L"Lumivo Shows"), kVersion);
+    // The frame's own title too: it sets the window's again from it (when a menu opens).
+    SetTitle(title);
     SetWindowText(title);
     if (CBCGPBaseRibbonElement* menu = m_wndRibbonBar.FindByID(ID_CAPTION_MENU)) {
         menu->SetText(Translated(L"Menu"));

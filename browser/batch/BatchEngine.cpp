@@ -304,6 +304,8 @@ void CBatchEngine::BatchTaskThread(std::vector<BatchListItem> selection, std::ws
                     ++summary.skipped;
                 else
                     ++summary.done;
+                if (result.result == BATCH_ITEM_DONE && !result.changed && !result.reason.empty())
+                    summary.kept.push_back(BatchFailure{picture.path, result.reason});
                 if (result.result == BATCH_ITEM_DONE && result.changed)
                     m_changedFiles = true;
                 if (!result.newPath.empty() && picture.path == planned.listItem.path)

@@ -50,6 +50,8 @@ struct BatchSummary {
     int skipped = 0;
     bool stopped = false;
     std::vector<BatchFailure> failures;
+    // Done pictures whose file the run left as it was, with the reason.
+    std::vector<BatchFailure> kept;
 };
 
 // What the runner needs of the list and the frame. The getters and the note are called on the

@@ -1,8 +1,11 @@
 #include "ColorOrganizeTasks.h"
 #include <windows.h>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include "BatchEngine.h"
 #include "BrowserUtil.h"
+#include "ExifReader.h"
 #include "LocalFileIO.h"
 #include "PhotoDate.h"
 #include "PictureType.h"
@@ -16,8 +19,34 @@ unsigned Be16(const BYTE* p) { return (p[0] << 8) | p[1]; }
 unsigned Le24(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
 unsigned Be32(const BYTE* p) { return (unsigned(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 
-// Walks the JPEG markers up to the first frame header; only the markers' lengths are read.
-bool JpegSize(HANDLE file, unsigned& width, unsigned& height)
+unsigned Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (unsigned(p[3]) << 24); }
+
+// Reads count bytes at offset; false when the file has fewer.
+bool ReadAt(HANDLE file, DWORD offset, void* buffer, DWORD count)
+{
+    DWORD read = 0;
+    return SetFilePointer(file, LONG(offset), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+           ReadFile(file, buffer, count, &read, nullptr) && read == count;
+}
+
+// The orientation an EXIF block (with or without its "Exif" header) states; 1 when none.
+int ExifOrientationAt(HANDLE file, DWORD offset, DWORD size)
+{
+    if (size < 8 || size > 0x10000)
+        return 1;
+    std::vector<BYTE> block(size);
+    if (!ReadAt(file, offset, block.data(), size))
+        return 1;
+    size_t skip = 0;
+    if (size > 6 && memcmp(block.data(), "Exif\0\0", 6) == 0)
+        skip = 6;
+    CX_IMAGE_EXIFINFO info = {};
+    return zvimage::ParseExif(block.data() + skip, block.size() - skip, info) && info.IsExif ? info.Orientation : 1;
+}
+
+// Walks the JPEG markers up to the first frame header; only the markers' lengths are read,
+// and the EXIF block for the orientation.
+bool JpegSize(HANDLE file, unsigned& width, unsigned& height, int& orientation)
 {
     DWORD offset = 2;
     for (int markers = 0; markers < 1000; ++markers) {
@@ -32,6 +61,8 @@ bool JpegSize(HANDLE file, unsigned& width, unsigned& height)
             continue;
         }
         const unsigned length = Be16(head + 2);
+        if (marker == 0xE1 && orientation == 1 && length > 8 && memcmp(head + 4, "Exif", 4) == 0)
+            orientation = ExifOrientationAt(file, offset + 4, length - 2);
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (read < 9)
@@ -47,8 +78,48 @@ bool JpegSize(HANDLE file, unsigned& width, unsigned& height)
     return false;
 }
 
+// The orientation in a PNG's eXIf chunk, which comes before the picture data.
+int PngOrientation(HANDLE file)
+{
+    DWORD offset = 8;
+    for (int chunks = 0; chunks < 1000; ++chunks) {
+        BYTE head[8];
+        if (!ReadAt(file, offset, head, sizeof head))
+            return 1;
+        const unsigned length = Be32(head);
+        if (memcmp(head + 4, "IDAT", 4) == 0 || memcmp(head + 4, "IEND", 4) == 0 || length > 0x7FFFFFFF)
+            return 1;
+        if (memcmp(head + 4, "eXIf", 4) == 0)
+            return ExifOrientationAt(file, offset + 8, length);
+        offset += 12 + length;
+    }
+    return 1;
+}
+
+// The orientation in an extended WebP's EXIF chunk.
+int WebpOrientation(HANDLE file)
+{
+    DWORD offset = 12;
+    for (int chunks = 0; chunks < 1000; ++chunks) {
+        BYTE head[8];
+        if (!ReadAt(file, offset, head, sizeof head))
+            return 1;
+        const unsigned length = Le32(head + 4);
+        if (length > 0x7FFFFFFF)
+            return 1;
+        if (memcmp(head, "EXIF", 4) == 0)
+            return ExifOrientationAt(file, offset + 8, length);
+        offset += 8 + length + (length & 1);
+    }
+    return 1;
+}
+
+bool ReadStoredPictureSize(HANDLE file, unsigned& width, unsigned& height, int& orientation);
+
 } // namespace
 
+// The sides as the picture is shown: stored sides turned by the orientation tag, as the list,
+// the viewer and the tasks turn the pixels.
 bool ReadPictureHeaderSize(const wchar_t* path, unsigned& width, unsigned& height)
 {
     width = height = 0;
@@ -56,15 +127,28 @@ bool ReadPictureHeaderSize(const wchar_t* path, unsigned& width, unsigned& heigh
                                          nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.IsValid())
         return false;
+    int orientation = 1;
+    if (!ReadStoredPictureSize(file.Get(), width, height, orientation))
+        return false;
+    if (orientation >= 5 && orientation <= 8)
+        std::swap(width, height);
+    return true;
+}
+
+namespace {
+
+bool ReadStoredPictureSize(HANDLE file, unsigned& width, unsigned& height, int& orientation)
+{
     BYTE h[32] = {};
     DWORD read = 0;
-    if (!ReadFile(file.Get(), h, sizeof h, &read, nullptr) || read < 26)
+    if (!ReadFile(file, h, sizeof h, &read, nullptr) || read < 26)
         return false;
     if (h[0] == 0xFF && h[1] == 0xD8)
-        return JpegSize(file.Get(), width, height);
+        return JpegSize(file, width, height, orientation);
     if (memcmp(h, "\x89PNG\r\n\x1a\n", 8) == 0 && memcmp(h + 12, "IHDR", 4) == 0) {
         width = Be32(h + 16);
         height = Be32(h + 20);
+        orientation = PngOrientation(file);
     } else if (memcmp(h, "GIF8", 4) == 0) {
         width = Le16(h + 6);
         height = Le16(h + 8);
@@ -76,6 +160,8 @@ bool ReadPictureHeaderSize(const wchar_t* path, unsigned& width, unsigned& heigh
         if (memcmp(h + 12, "VP8X", 4) == 0) {
             width = Le24(h + 24) + 1;
             height = Le24(h + 27) + 1;
+            if (h[20] & 0x08) // an EXIF chunk follows
+                orientation = WebpOrientation(file);
         } else if (memcmp(h + 12, "VP8L", 4) == 0 && h[20] == 0x2F) {
             const unsigned bits = h[21] | (h[22] << 8) | (h[23] << 16) | (unsigned(h[24]) << 24);
             width = (bits & 0x3FFF) + 1;
@@ -87,6 +173,8 @@ bool ReadPictureHeaderSize(const wchar_t* path, unsigned& width, unsigned& heigh
     }
     return width && height;
 }
+
+} // namespace
 
 BatchItemResult AdjustColors(CBatchEngine& engine, int, const wchar_t* path)
 {
@@ -125,6 +213,9 @@ bool OrganizeFolderFor(const wchar_t* path, int organizeBy, std::wstring& subFol
             height = image.GetOriginalHeight();
             if (!width || !height)
                 return false;
+            const CX_IMAGE_EXIFINFO* exif = image.GetExifInfo();
+            if (exif->IsExif && exif->Orientation >= 5 && exif->Orientation <= 8)
+                std::swap(width, height);
         }
         swprintf(text, 64, L"\\%ux%u", width, height);
     } else {

@@ -10,8 +10,9 @@ class CBatchEngine;
 // replaced in one step, and left as it is when it has frames that could not be written back.
 BatchItemResult AdjustColors(CBatchEngine& engine, int item, const wchar_t* path);
 
-// The stored size of a JPEG, PNG, GIF, BMP or WebP file from its header alone; false for other
-// types and damaged headers.
+// The size of a JPEG, PNG, GIF, BMP or WebP file from its header alone, upright as the picture
+// is shown: the stored sides turned by the EXIF orientation tag, the one rule of the list, the
+// viewer and the tasks. False for other types and damaged headers.
 bool ReadPictureHeaderSize(const wchar_t* path, unsigned& width, unsigned& height);
 // The sub-folder a picture goes to: "\YYYY\MM" of the date taken (m_organizeBy 0) or
 // "\WIDTHxHEIGHT" (1), read from the file's header where the type allows.

@@ -1,5 +1,7 @@
 #include "ConvertTasks.h"
 #include <windows.h>
+#include <utility>
+#include <vector>
 #include "BatchEngine.h"
 #include "BatchSettings.h"
 #include "BrowserUtil.h"
@@ -56,6 +58,55 @@ bool SaveToNewName(CZVImage& image, const std::wstring& target, DWORD type, std:
 bool WorthReplacing(uint64_t original, uint64_t optimized)
 {
     return optimized + original / 100 < original;
+}
+
+uint16_t BigEndian16(const BYTE* p)
+{
+    return uint16_t((p[0] << 8) | p[1]);
+}
+
+// The JPEG without its APP1 segments, the EXIF block and the XMP packet, where cameras and
+// phones write the date, the device and the place a photo was taken; every other byte as it
+// was, the compressed picture included. False when the file is no JPEG or its markers break
+// off before the picture data.
+bool JpegWithoutMetadata(const std::vector<BYTE>& jpeg, std::vector<BYTE>& stripped)
+{
+    stripped.clear();
+    if (jpeg.size() < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8)
+        return false;
+    stripped.insert(stripped.end(), jpeg.begin(), jpeg.begin() + 2);
+    size_t pos = 2;
+    while (pos + 4 <= jpeg.size()) {
+        if (jpeg[pos] != 0xFF)
+            return false;
+        const BYTE marker = jpeg[pos + 1];
+        if (marker == 0xFF) { // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) { // the picture data: the rest goes as it is
+            stripped.insert(stripped.end(), jpeg.begin() + long(pos), jpeg.end());
+            return true;
+        }
+        const size_t length = BigEndian16(&jpeg[pos + 2]);
+        if (length < 2 || pos + 2 + length > jpeg.size())
+            return false;
+        if (marker != 0xE1)
+            stripped.insert(stripped.end(), jpeg.begin() + long(pos), jpeg.begin() + long(pos + 2 + length));
+        pos += 2 + length;
+    }
+    return false;
+}
+
+std::vector<BYTE> ReadBytes(const wchar_t* path)
+{
+    std::vector<BYTE> bytes;
+    const int64_t size = GetLocalFileIO().GetPathSize(path);
+    if (size <= 0 || size > 0x7FFFFFFF)
+        return bytes;
+    bytes.resize(size_t(size));
+    bytes.resize(GetLocalFileIO().ReadWholeFile(path, bytes.data(), DWORD(bytes.size())));
+    return bytes;
 }
 
 } // namespace
@@ -121,6 +172,12 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
     if (inPlace && image.GetNumFrames() > 1)
         return BatchItemResult::Failed(L"The picture has several frames and was left as it is");
     const bool jpegSource = image.GetType() == CXIMAGE_FORMAT_JPG;
+    const CX_IMAGE_EXIFINFO* exif = image.GetExifInfo();
+    const int orientation = exif->IsExif ? exif->Orientation : 1;
+    long uprightWidth = long(image.GetOriginalWidth() ? image.GetOriginalWidth() : image.GetWidth());
+    long uprightHeight = long(image.GetOriginalHeight() ? image.GetOriginalHeight() : image.GetHeight());
+    if (orientation >= 5)
+        std::swap(uprightWidth, uprightHeight);
     // The picture is worked on as it is shown: a phone photo's tag turns it upright first, so
     // the limit meets the sides seen and a type without EXIF (BMP, GIF, PNG) keeps it upright;
     // where EXIF is written its tag says so.
@@ -141,24 +198,56 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
         return BatchItemResult::Failed(L"The output folder cannot be created");
 
     const DWORD type = DWORD(BatchImageTypeAt(engine.m_outputType).code);
+    // "Remove EXIF Data" is done whatever the sizes: an original that carries EXIF (the place a
+    // phone photo was taken among it) may be kept only without it. A JPEG kept at its own size
+    // and pixels, already upright, loses it without a second lossy encoding.
+    std::vector<BYTE> withoutExif;
+    bool mustStrip = false;
+    if (keep == KeepOriginal::UnlessSmaller && engine.m_removeExif) {
+        const std::vector<BYTE> original = jpegSource ? ReadBytes(source) : std::vector<BYTE>();
+        const bool strippable = jpegSource && JpegWithoutMetadata(original, withoutExif);
+        mustStrip = exif->IsExif || (strippable && withoutExif.size() < original.size());
+        const bool samePixels = orientation == 1 && type == CXIMAGE_FORMAT_JPG &&
+                                long(image.GetWidth()) == uprightWidth && long(image.GetHeight()) == uprightHeight;
+        if (!strippable || !samePixels)
+            withoutExif.clear();
+    }
     uint64_t sizeAfter = 0;
     bool changed = true;
+    std::wstring why;
     if (inPlace && keep == KeepOriginal::UnlessSmaller) {
         // Measured beside the original first; the original stays byte for byte unless the new
         // file is worth it.
+        // The replacement keeps the day the photo was made.
+        FILETIME created = {};
+        const bool knowsCreation = GetLocalFileIO().GetTimes(source, nullptr, &created, nullptr);
         const BrowserString temp = GetLocalFileIO().TempNameBeside(target.c_str());
         if (!image.SaveFile(temp.GetString(), type)) {
             DeleteFileW(temp.GetString());
             return BatchItemResult::Failed(L"The picture cannot be written");
         }
         sizeAfter = FileSizeOf(temp.GetString());
-        if (!WorthReplacing(sourceSize, sizeAfter)) {
+        bool replace = WorthReplacing(sourceSize, sizeAfter);
+        if (!replace && mustStrip) {
+            if (!withoutExif.empty() && withoutExif.size() < sizeAfter) {
+                if (!GetLocalFileIO().WriteWholeFile(temp.GetString(), withoutExif.data(), DWORD(withoutExif.size()))) {
+                    DeleteFileW(temp.GetString());
+                    return BatchItemResult::Failed(L"The picture cannot be written");
+                }
+                sizeAfter = withoutExif.size();
+            }
+            replace = true;
+        }
+        if (!replace) {
             DeleteFileW(temp.GetString());
             sizeAfter = sourceSize;
             changed = false;
+            why = L"Left as it was: the optimized file would not be smaller";
         } else if (!MoveFileExW(temp.GetString(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             DeleteFileW(temp.GetString());
             return BatchItemResult::Failed(L"The picture cannot be written");
+        } else if (knowsCreation) {
+            GetLocalFileIO().SetTimes(target.c_str(), nullptr, &created, nullptr);
         }
     } else {
         std::wstring written = target;
@@ -167,13 +256,21 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
             return BatchItemResult::Failed(L"The picture cannot be written");
         sizeAfter = FileSizeOf(written);
         // A test run measures what the real one would keep.
-        if (keep == KeepOriginal::UnlessSmaller && !WorthReplacing(sourceSize, sizeAfter))
-            sizeAfter = sourceSize;
+        if (keep == KeepOriginal::UnlessSmaller && !WorthReplacing(sourceSize, sizeAfter)) {
+            if (!mustStrip)
+                sizeAfter = sourceSize;
+            else if (!withoutExif.empty() && withoutExif.size() < sizeAfter)
+                sizeAfter = withoutExif.size();
+        }
     }
     engine.m_sizeBefore += sourceSize;
     engine.m_sizeAfter += sizeAfter;
     ++engine.m_optimizedCount;
-    return changed ? BatchItemResult::Done() : BatchItemResult::Unchanged();
+    if (changed)
+        return BatchItemResult::Done();
+    BatchItemResult kept = BatchItemResult::Unchanged();
+    kept.reason = why;
+    return kept;
 }
 
 namespace {

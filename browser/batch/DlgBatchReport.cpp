@@ -1,5 +1,7 @@
 #include "DlgBatchReport.h"
 #include <cstdio>
+#include <cwchar>
+#include <vector>
 #include "BatchDialogIds.h"
 #include "OptimizeReport.h"
 #include "ZVUILibApp.h"
@@ -15,7 +17,7 @@ CDlgBatchReport::CDlgBatchReport(const BatchSummary& summary, CWnd* parent)
 
 std::wstring CDlgBatchReport::CopyText() const
 {
-    return FormatBatchFailures(m_summary.failures);
+    return FormatBatchFailures(m_summary.failures) + FormatBatchFailures(m_summary.kept);
 }
 
 BOOL CDlgBatchReport::OnInitDialog()
@@ -26,7 +28,16 @@ BOOL CDlgBatchReport::OnInitDialog()
     SetDlgItemText(IDOK, TranslateString(L"OK"));
     SetDlgItemText(IDC_BR_COPY, TranslateString(L"Copy"));
     wchar_t title[256] = {};
-    _snwprintf(title, 255, TranslateString(L"%d of %d pictures failed"), int(m_summary.failures.size()), m_summary.total);
+    if (!m_summary.failures.empty())
+        _snwprintf(title, 255, TranslateString(L"%d of %d pictures failed"), int(m_summary.failures.size()), m_summary.total);
+    if (!m_summary.kept.empty()) {
+        wchar_t kept[128] = {};
+        _snwprintf(kept, 127, TranslateString(L"%d of %d pictures were left as they were"), int(m_summary.kept.size()),
+                   m_summary.total);
+        if (title[0])
+            wcsncat(title, L" ; ", 255 - wcslen(title));
+        wcsncat(title, kept, 255 - wcslen(title));
+    }
     SetDlgItemText(IDC_BR_TITLE, title);
 
     const HWND list = GetDlgItem(IDC_BR_LIST)->GetSafeHwnd();
@@ -46,7 +57,9 @@ BOOL CDlgBatchReport::OnInitDialog()
         ::SendMessageW(list, LVM_INSERTCOLUMNW, WPARAM(i), LPARAM(&column));
     }
     int row = 0;
-    for (const BatchFailure& failure : m_summary.failures) {
+    std::vector<BatchFailure> rows = m_summary.failures;
+    rows.insert(rows.end(), m_summary.kept.begin(), m_summary.kept.end());
+    for (const BatchFailure& failure : rows) {
         LVITEMW item = {};
         item.mask = LVIF_TEXT;
         item.iItem = row;

@@ -34,8 +34,10 @@ public:
     // frame is; nothing when the list's parent is not the main frame.
     virtual void OpenViewer(CWnd* list, int index) = 0;
     // The Export menu at the screen point, its commands going to owner: Add Favorite for a
-    // folder (favorites), else Print and EMail.
-    virtual void ShowExportMenu(CWnd* owner, CPoint at, bool favorites) = 0;
+    // folder (favorites), else Print and EMail. Opened on an item (forItem), its copy and move
+    // take the item under the pointer when nothing is selected; opened elsewhere (the tool bar)
+    // only the selection: the pointer has left the items.
+    virtual void ShowExportMenu(CWnd* owner, CPoint at, bool favorites, bool forItem) = 0;
     // The dialog shown instead of a start of the editor when it is not installed.
     virtual void ShowInstallDialog() = 0;
 
@@ -45,6 +47,9 @@ public:
     virtual void ViewerTakesListPosition(bool forgetStartupFile) = 0;
     // The thumbnail of list item index was loaded: the viewer's strip shows it when it has it.
     virtual void ViewerIconLoaded(int index) = 0;
+    // The viewer's frame while it is up and shown, else null: what the viewer causes (the
+    // list's questions on its picture among them) goes over it, so that it waits for them.
+    virtual HWND ShownViewerWindow() = 0;
 
     // ---- the viewer's settings ----
     // As loaded at start and changed by the options, with the slide show's tunes.

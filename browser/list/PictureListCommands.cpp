@@ -1,5 +1,6 @@
 // The list's menu commands, their states and its keys.
 #include "PictureListView.h"
+#include <algorithm>
 #include "EditorUtils.h"
 #include "ProgramStart.h"
 #include "WallpaperCommands.h"
@@ -83,7 +84,17 @@ bool CPictureListView::HandOffToEditor(HandOffMode mode)
         return false;
     HandOffPlan plan = PlanEditorHandOff(mode, items);
     SetHandedOver(plan.pictures);
-    return StartEditorHandOff(plan);
+    if (!StartEditorHandOff(plan))
+        return false;
+    // A mode takes so many pictures: the user hears that the rest stayed behind.
+    const size_t pictures = size_t(std::count_if(items.begin(), items.end(), [](const HandOffItem& item) { return !item.folder; }));
+    if (pictures > plan.pictures.size()) {
+        wchar_t text[256] = {};
+        _snwprintf(text, 255, TranslateString(L"Only the first %d of the %d pictures selected were handed over"),
+                   int(plan.pictures.size()), int(pictures));
+        Note(text);
+    }
+    return true;
 }
 
 void CPictureListView::ViewCurrentItem()

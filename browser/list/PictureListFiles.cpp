@@ -5,6 +5,7 @@
 #include "DragDataSource.h"
 #include "LocalFileIO.h"
 #include "PathFunc.h"
+#include "ShowsApp.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -96,6 +97,9 @@ void CPictureListView::AfterFileChange()
 {
     RecalclayoutIcon(true);
     DrawListView();
+    // The status bar's count and total follow what the list holds now.
+    if (IShowsApp* app = GetShowsApp())
+        app->UpdateFolderInfo(this);
     if (CWnd* frame = GetParent())
         frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     if (m_editStateChanged)

@@ -130,7 +130,12 @@ CPictureListView::CPictureListView()
 {
     // Folders are selected with the pictures: they are copied, moved and deleted with them.
     m_bFolderSelect = true;
-    m_messageBox = [this](const wchar_t* text, UINT type) { return BCGPMessageBox(GetSafeHwnd(), text, nullptr, type); };
+    // Over the viewer while it is shown: its commands reach the list, the main frame is hidden.
+    m_messageBox = [this](const wchar_t* text, UINT type) {
+        IShowsApp* app = GetShowsApp();
+        HWND viewer = app ? app->ShownViewerWindow() : nullptr;
+        return BCGPMessageBox(viewer ? viewer : GetSafeHwnd(), text, nullptr, type);
+    };
     m_inputText = [](wchar_t* text, const wchar_t* prompt, const wchar_t* caption) { return GetInputText(text, prompt, caption); };
     m_popupNote = [](const wchar_t* text) {
         IShowsApp* app = GetShowsApp();
@@ -152,7 +157,7 @@ CPictureListView::CPictureListView()
         // list's own, like menu 422.
         if (menuId == IDR_MENU_EXPORT) {
             if (IShowsApp* app = GetShowsApp())
-                app->ShowExportMenu(GetParentFrame() ? GetParentFrame() : GetParent(), at, folder);
+                app->ShowExportMenu(GetParentFrame() ? GetParentFrame() : GetParent(), at, folder, true);
         } else {
             menus->ShowPopupMenu(menuId, at.x, at.y, this);
         }

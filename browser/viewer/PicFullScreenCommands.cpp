@@ -104,6 +104,21 @@ void CPicFullScreenFrame::DropShownPicture()
     }
 }
 
+void CPicFullScreenFrame::DropPicture(const std::wstring& path)
+{
+    CPictureListView* list = m_pList;
+    const int index = m_wndView.PictureIndexOf(path);
+    if (!list || !list->GetSafeHwnd() || index < 0)
+        return;
+    if (index == m_wndView.GetCurrent())
+        m_bRotationUnsaved = false;
+    if (m_wndView.RemoveItem(index) <= 0) {
+        CPictureListView* reread = list;
+        SendMessage(WM_CLOSE);
+        reread->Refresh();
+    }
+}
+
 void CPicFullScreenFrame::RenameShownPicture()
 {
     CPictureListView* list = m_pList;

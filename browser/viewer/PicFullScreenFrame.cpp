@@ -409,12 +409,13 @@ bool CPicFullScreenFrame::SaveRotation()
         if (m_pShowError)
             m_pShowError(text);
         else
-            BCGPMessageBox(text, MB_OK | MB_ICONINFORMATION);
+            BCGPMessageBox(GetSafeHwnd(), text, nullptr, MB_OK | MB_ICONINFORMATION);
         return false;
     }
+    // The viewer's own question: it waits for the answer and has the keys back after it.
     if (m_pConfirmModify ? !m_pConfirmModify()
-                         : BCGPMessageBox(ContinueQuestion(L"This operation will modify your files").c_str(),
-                                          kContinueQuestionStyle) != IDYES)
+                         : BCGPMessageBox(GetSafeHwnd(), ContinueQuestion(L"This operation will modify your files").c_str(),
+                                          nullptr, kContinueQuestionStyle) != IDYES)
         return false;
     // Marked saved only once the file holds the turned picture.
     if (!m_wndView.SaveRotated()) {
@@ -425,7 +426,7 @@ bool CPicFullScreenFrame::SaveRotation()
         if (m_pShowError)
             m_pShowError(text);
         else
-            BCGPMessageBox(text, MB_OK | MB_ICONWARNING);
+            BCGPMessageBox(GetSafeHwnd(), text, nullptr, MB_OK | MB_ICONWARNING);
         return false;
     }
     m_bRotationUnsaved = false;

@@ -69,6 +69,9 @@ public:
     // The shown picture's file is gone (deleted or moved away): its item leaves the list and the
     // viewer shows its neighbour, or closes and has the list read its folder when none is left.
     void DropShownPicture();
+    // The picture of path left its folder (a move that started on it): the list and the viewer
+    // drop it, whichever picture the viewer shows by then.
+    void DropPicture(const std::wstring& path);
     // Renames the file in its folder; the same name does nothing.
     void RenameShownPicture();
     void HandOff(HandOffMode mode);

@@ -138,6 +138,14 @@ void CPicFullWnd::OnSize(UINT nType, int cx, int cy)
     Render();
 }
 
+int CPicFullWnd::PictureIndexOf(const std::wstring& path)
+{
+    if (!m_pList || path.empty())
+        return -1;
+    const int item = m_pList->FindItemByPath(path.c_str());
+    return item < 0 ? -1 : item - FirstPictureIndex();
+}
+
 int CPicFullWnd::FirstPictureIndex()
 {
     // Sub-folders come first in the list; the viewer walks its pictures only.

@@ -64,6 +64,8 @@ public:
     // showing its picture, or shows the one now in the gone one's place (the one before after
     // the last). Returns the pictures left.
     int RemoveItem(int index);
+    // The picture number of the file among the list's pictures, -1 when it is none of them.
+    int PictureIndexOf(const std::wstring& path);
 
     // The list found the file the viewer opened on: it becomes the current item. Only the scan
     // that was running when the viewer opened may place it: ForgetStartupFile after it ends.

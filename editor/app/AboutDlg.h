@@ -1,5 +1,6 @@
 #pragma once
 // CAboutDlg: the program's name, version, picture and site.
+#include "DlgControls.h"
 #include "KQDialog.h"
 #include "ZVImageStatic.h"
 
@@ -7,7 +8,7 @@ class CAboutDlg : public CKQDialog {
 public:
     CAboutDlg(CWnd* pParent = nullptr);
 
-    CBCGPURLLinkButton m_link;
+    CKQLinkButton m_link;
     CZVImageStatic m_picture;
     CBCGPButton m_btnOK;
 

@@ -895,42 +895,11 @@ bool CLumivoToolsApp::QuitProgram()
     return true;
 }
 
-namespace {
-// The text on the clipboard, in place of what was there; false when the clipboard refused it.
-bool PutTextOnClipboard(const wchar_t* text)
-{
-    CWnd* owner = AfxGetMainWnd();
-    if (!::OpenClipboard(owner ? owner->m_hWnd : nullptr))
-        return false;
-    ::EmptyClipboard();
-    bool put = false;
-    const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* data = ::GlobalLock(memory)) {
-            memcpy(data, text, bytes);
-            ::GlobalUnlock(memory);
-            put = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-        }
-        if (!put)
-            ::GlobalFree(memory);
-    }
-    ::CloseClipboard();
-    return put;
-}
-} // namespace
-
 void CLumivoToolsApp::OpenLink(const wchar_t* address)
 {
-    if (!address || !*address || zvui::Shell().OpenAddress(address))
-        return;
-    // No browser or mail program took it: the address is there to be copied by hand.
-    CString text = TranslateString(L"No program on this computer could open this address:");
-    text += L"\n\n";
-    text += address;
-    text += L"\n\n";
-    text += TranslateString(L"Copy it to the clipboard?");
-    if (BCGPMessageBox(text, MB_YESNO | MB_ICONINFORMATION) == IDYES && !PutTextOnClipboard(address))
-        BCGPMessageBox(TranslateString(L"Unable to set clipboard data"));
+    // The library's route: an address no program opens is told, with the offer to copy it.
+    CWnd* owner = AfxGetMainWnd();
+    ::OpenLink(owner ? owner->GetSafeHwnd() : nullptr, address);
 }
 
 void CLumivoToolsApp::OnHomePage()

@@ -240,7 +240,18 @@ BOOL CPicEditView::Save()
     }
     if (!WriteDocument(target.c_str()))
         return FALSE;
+    const bool newName = target != static_cast<const wchar_t*>(filePath);
     filePath = target.c_str();
+    if (newName) {
+        // A name the user did not type: the title shows it, and the user is told where it went.
+        CWnd* parent = m_hWnd ? GetParent() : nullptr;
+        if (parent && parent->IsKindOf(RUNTIME_CLASS(CChildFrame)))
+            static_cast<CChildFrame*>(parent)->SetDocumentTitle(target.substr(target.find_last_of(L'\\') + 1).c_str());
+        CString text = TranslateString(L"The picture was saved as a new file:");
+        text += L"\n";
+        text += target.c_str();
+        BCGPMessageBox(m_hWnd, text, nullptr, MB_OK | MB_ICONINFORMATION);
+    }
     return TRUE;
 }
 

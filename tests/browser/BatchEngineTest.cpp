@@ -364,6 +364,13 @@ TEST(BrowserBatchEngine, TaskResultsAreCounted)
             return BatchItemResult::Skipped();
         if (item == 3)
             return BatchItemResult::Failed(L"no room for a new name");
+        if (item == 2) { // left as it was, and why: the report names it
+            BatchItemResult kept = BatchItemResult::Unchanged();
+            kept.reason = L"not smaller";
+            return kept;
+        }
+        if (item == 4) // only measured
+            return BatchItemResult::Unchanged();
         return BatchItemResult::Done();
     }));
     ASSERT_TRUE(WaitForEnd(engine));
@@ -374,6 +381,9 @@ TEST(BrowserBatchEngine, TaskResultsAreCounted)
     EXPECT_EQ(1, summary.skipped);
     ASSERT_EQ(1u, summary.failures.size());
     EXPECT_EQ(L"no room for a new name", summary.failures[0].reason);
+    ASSERT_EQ(1u, summary.kept.size());
+    EXPECT_EQ(L"C:\\p\\2.jpg", summary.kept[0].path);
+    EXPECT_EQ(L"not smaller", summary.kept[0].reason);
     EXPECT_EQ(Texts{L"note 1 of 5 pictures failed"}, host.EventsStartingWith(L"note "));
 }
 

@@ -1,6 +1,7 @@
 // The picture tasks of the batch runner over real files: convert and optimize, colour and
 // organize. What they write, what they keep, and how they count.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "BrowserTestSupport.h"
 #include "ColorOrganizeTasks.h"
 #include "ConvertTasks.h"
+#include "KQListFile.h"
 #include "TestSupport.h"
 #include "ZVImage.h"
 
@@ -34,6 +36,34 @@ void MakeTestPicture(const std::wstring& path, long width, long height, DWORD ty
 void AddExif(const std::wstring& path, int orientation, const char* dateTime)
 {
     ASSERT_TRUE(testsupport::AddExif(path, orientation, dateTime));
+}
+
+// An EXIF block as a phone writes one: the orientation, and a GPS directory with the place.
+void AddExifWithPlace(const std::wstring& path, int orientation)
+{
+    std::vector<BYTE> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0};
+    tiff.insert(tiff.end(), {0x12, 0x01, 3, 0, 1, 0, 0, 0, BYTE(orientation), 0, 0, 0});
+    const BYTE gps = 8 + 2 + 2 * 12 + 4; // the GPS directory follows IFD0
+    tiff.insert(tiff.end(), {0x25, 0x88, 4, 0, 1, 0, 0, 0, gps, 0, 0, 0});
+    tiff.insert(tiff.end(), {0, 0, 0, 0});
+    tiff.insert(tiff.end(), {2, 0});
+    tiff.insert(tiff.end(), {0, 0, 1, 0, 4, 0, 0, 0, 2, 3, 0, 0});      // GPSVersionID 2.3
+    tiff.insert(tiff.end(), {1, 0, 2, 0, 2, 0, 0, 0, 'N', 0, 0, 0});    // GPSLatitudeRef N
+    tiff.insert(tiff.end(), {0, 0, 0, 0});
+    std::vector<BYTE> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    segment[2] = BYTE((segment.size() - 2) >> 8);
+    segment[3] = BYTE(segment.size() - 2);
+    std::vector<BYTE> jpeg = testsupport::ReadBytes(path);
+    ASSERT_GT(jpeg.size(), 2u);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    ASSERT_TRUE(testsupport::WriteBytes(path, jpeg));
+}
+
+bool CarriesExif(const std::vector<BYTE>& file)
+{
+    static const BYTE mark[] = {'E', 'x', 'i', 'f', 0, 0};
+    return std::search(file.begin(), file.end(), std::begin(mark), std::end(mark)) != file.end();
 }
 
 struct Loaded {
@@ -293,6 +323,79 @@ TEST_F(BatchPictureTasks, RemovingExifTurnsAPortraitUpright)
     expectUpright(m_folder.At(L"in\\portrait.jpg"), upright, 8.0);
 }
 
+TEST_F(BatchPictureTasks, RemovingExifIsDoneWheneverTheOriginalWouldStay)
+{
+    // A phone photo at modest quality: re-encoded at the automatic quality, capped at its own,
+    // it comes out hardly smaller, so an optimize in place would keep it as it is. With "Remove
+    // EXIF Data" it never keeps its EXIF and its place: upright, loadable, without the block.
+    // Without the removal, and no smaller file to be had, it is left as it was, and the result
+    // says so for the report.
+    struct Placement {
+        int overwrite;
+        const wchar_t* folder;
+    };
+    m_engine.m_quality = 0;
+    m_engine.m_outputType = 0;
+    for (const Placement& where : {Placement{1, L"in\\"}, Placement{0, L"in\\"}, Placement{0, L"in\\sub\\"}})
+        for (const int orientation : {1, 6})
+            for (const bool remove : {true, false})
+                for (const bool test : {true, false}) {
+                    SCOPED_TRACE(std::string(where.overwrite ? "overwriting " : "into the folder shown ") +
+                                 std::string(where.folder, where.folder + wcslen(where.folder)) + " orientation " +
+                                 std::to_string(orientation) + (remove ? " removing" : " keeping") +
+                                 (test ? " test" : " run"));
+                    m_engine.m_overwriteOriginal = where.overwrite;
+                    m_engine.m_outputFolder = where.overwrite ? m_folder.At(L"out") : In();
+                    m_engine.m_removeExif = remove;
+                    // Kept: a quality above the photo's own makes a larger file, left alone.
+                    m_engine.m_quality = remove ? 0 : 95;
+                    m_engine.m_testOnly = test;
+                    m_engine.m_sizeBefore = m_engine.m_sizeAfter = 0;
+                    m_engine.m_optimizedCount = 0;
+                    const std::wstring path = m_folder.At(std::wstring(where.folder) + L"phone.jpg");
+                    MakeTestPicture(path, 300, 200, CXIMAGE_FORMAT_JPG, 40);
+                    AddExifWithPlace(path, orientation);
+                    const std::vector<BYTE> before = testsupport::ReadBytes(path);
+                    CZVImage shown;
+                    ASSERT_TRUE(shown.LoadFile(path.c_str()));
+                    ASSERT_TRUE(shown.RotateExif());
+
+                    const BatchItemResult result = OptimizeImages(m_engine, In(), 0, path.c_str());
+                    ASSERT_EQ(BATCH_ITEM_DONE, result.result);
+                    EXPECT_EQ(1, m_engine.m_optimizedCount);
+                    EXPECT_EQ(before.size(), m_engine.m_sizeBefore);
+                    const std::vector<BYTE> after = testsupport::ReadBytes(path);
+                    if (test) {
+                        EXPECT_FALSE(result.changed);
+                        EXPECT_EQ(before, after);
+                        // Measured as the run would write it: without the block, losslessly
+                        // when the photo is upright already, else re-encoded upright.
+                        if (remove && orientation == 1)
+                            EXPECT_LT(m_engine.m_sizeAfter, before.size());
+                        else if (remove)
+                            EXPECT_GT(m_engine.m_sizeAfter, 0u);
+                        else
+                            EXPECT_EQ(before.size(), m_engine.m_sizeAfter);
+                    } else if (remove) {
+                        EXPECT_TRUE(result.changed);
+                        EXPECT_FALSE(CarriesExif(after));
+                        EXPECT_EQ(after.size(), m_engine.m_sizeAfter);
+                        CZVImage written;
+                        ASSERT_TRUE(written.LoadFile(path.c_str()));
+                        ASSERT_TRUE(written.RotateExif());
+                        EXPECT_EQ(shown.GetWidth(), written.GetWidth());
+                        EXPECT_EQ(shown.GetHeight(), written.GetHeight());
+                        EXPECT_LT(MeanDifference(shown, written), 8.0);
+                    } else {
+                        // Left as it was: told, never a silent count.
+                        EXPECT_FALSE(result.changed);
+                        EXPECT_FALSE(result.reason.empty());
+                        EXPECT_EQ(before, after);
+                    }
+                    ASSERT_TRUE(DeleteFileW(path.c_str()));
+                }
+}
+
 TEST_F(BatchPictureTasks, AnimationsAreNotRewrittenInPlace)
 {
     const std::wstring spinner = m_folder.At(L"in\\spin.gif");
@@ -462,13 +565,20 @@ TEST(BatchPictureHeader, SizesFromTheHeaderAgreeWithTheDecoder)
         EXPECT_EQ(unsigned(row.width), width) << row.name;
         EXPECT_EQ(unsigned(row.height), height) << row.name;
     }
-    // A JPEG with an EXIF block before its frame header, and files that are no picture.
+    // A JPEG with an EXIF block before its frame header, stored on its side (tag 6): the sides
+    // as it is shown, as the decoder's list entry has them; and files that are no picture.
     MakeTestPicture(folder.At(L"exif.jpg"), 40, 20, CXIMAGE_FORMAT_JPG);
     AddExif(folder.At(L"exif.jpg"), 6, "2015:03:14 15:09:26");
     unsigned width = 0, height = 0;
     EXPECT_TRUE(ReadPictureHeaderSize(folder.At(L"exif.jpg").c_str(), width, height));
-    EXPECT_EQ(40u, width);
-    EXPECT_EQ(20u, height);
+    EXPECT_EQ(20u, width);
+    EXPECT_EQ(40u, height);
+    CZVImage decoded;
+    ASSERT_TRUE(decoded.LoadFile(folder.At(L"exif.jpg").c_str()));
+    IMAGR_FILE_INFO listed = {};
+    ASSERT_TRUE(CKQListFile::GetImageInfo(&decoded, listed));
+    EXPECT_EQ(width, listed.nWidth);
+    EXPECT_EQ(height, listed.nHeight);
     ASSERT_TRUE(TempFolder::Put(folder.At(L"text.jpg"), std::string("\xFF\xD8\xFF\xE0\x00\x02", 6) + std::string(40, 'x')));
     EXPECT_FALSE(ReadPictureHeaderSize(folder.At(L"text.jpg").c_str(), width, height));
     EXPECT_FALSE(ReadPictureHeaderSize(folder.At(L"missing.png").c_str(), width, height));

@@ -12,6 +12,7 @@
 #include "DlgBatchConvert.h"
 #include "DlgBatchRename.h"
 #include "DlgBatchReport.h"
+#include "DlgConditionSelect.h"
 #include "DlgBatchRotate.h"
 #include "DlgBatchWatermark.h"
 #include "DlgOptimize.h"
@@ -699,6 +700,34 @@ TEST_F(BatchDialogsTest, OrganizeButtonsEndTheDialogWithTheirMethod)
     SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// Ctrl+A in a text box of a dialog takes the whole text: the file name pattern of Condition
+// Select is typed over, not added to.
+TEST_F(BatchDialogsTest, CtrlATakesTheWholeTextOfABox)
+{
+    CDlgConditionSelect dialog(profile, nullptr);
+    DWORD start = 1, end = 0;
+    ActOnDialog([&](HWND w) {
+        const HWND edit = ::GetDlgItem(w, IDC_CS_PATTERN);
+        Type(w, IDC_CS_PATTERN, L"*.jpg;*.png");
+        ::SetFocus(edit);
+        ::SendMessageW(edit, EM_SETSEL, 3, 3);
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        const BYTE control = keys[VK_CONTROL];
+        keys[VK_CONTROL] = 0x80;
+        ::SetKeyboardState(keys);
+        ::PostMessageW(edit, WM_KEYDOWN, 'A', 0x001E0001);
+        PumpPending();
+        keys[VK_CONTROL] = control;
+        ::SetKeyboardState(keys);
+        ::SendMessageW(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+        Click(w, IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 11u);
+}
+
 TEST_F(BatchDialogsTest, ReportsShowTheLinesAndTheFailures)
 {
     CDlgOptimizeReport optimize(0, 2048, 0);
@@ -726,6 +755,21 @@ TEST_F(BatchDialogsTest, ReportsShowTheLinesAndTheFailures)
     EXPECT_EQ(L"2 of 3 pictures failed", title);
     EXPECT_EQ(L"C:\\p\\a.jpg\tThe picture cannot be written\r\nC:\\p\\b.jpg\tThe picture cannot be read\r\n",
               report.CopyText());
+
+    // Pictures a run left as they were are named too, each with its reason.
+    BatchSummary kept;
+    kept.total = 2;
+    kept.kept = {{L"C:\\p\\c.jpg", L"Left as it was: the optimized file would not be smaller"}};
+    CDlgBatchReport keptReport(kept);
+    ActOnDialog([&](HWND w) {
+        rows = int(::SendDlgItemMessageW(w, IDC_BR_LIST, LVM_GETITEMCOUNT, 0, 0));
+        title = Text(w, IDC_BR_TITLE);
+        Click(w, IDOK);
+    });
+    keptReport.DoModal();
+    EXPECT_EQ(1, rows);
+    EXPECT_EQ(L"1 of 2 pictures were left as they were", title);
+    EXPECT_EQ(L"C:\\p\\c.jpg\tLeft as it was: the optimized file would not be smaller\r\n", keptReport.CopyText());
 }
 
 TEST(BatchTilePanel, EightCaptionedTilesInTheirOrder)

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include "DlgConditionSelect.h"
+#include "KQListFile.h"
 #include "KQPicListView.h"
 #include "ListBatchCommandHost.h"
 #include "TestSupport.h"
@@ -155,6 +156,46 @@ TEST_F(BatchListTest, ConditionSelectByPictureSizeReadsTheSizesNotKnownYet)
     EXPECT_EQ(39u, item.pInfo->nWidth);
     EXPECT_EQ(60u, item.pInfo->nHeight);
     fresh.Unlock();
+
+    // Two phone portraits stored on their side (64 x 16, tag 6): one measured as the list
+    // measures a drawn picture, one not yet. Both are 16 x 64 as shown, for the condition and
+    // in the item alike.
+    TempFolder phone;
+    for (const wchar_t* name : {L"seen.jpg", L"unseen.jpg"}) {
+        CZVImage picture;
+        ASSERT_TRUE(picture.Create(64, 16, 24, CXIMAGE_FORMAT_JPG));
+        ASSERT_TRUE(picture.Save(phone.At(name).c_str(), CXIMAGE_FORMAT_JPG));
+        ASSERT_TRUE(testsupport::AddExif(phone.At(name), 6, nullptr));
+    }
+    FixtureList portraits{cache.Root()};
+    ASSERT_TRUE(portraits.Scan(phone.Root()));
+    {
+        CZVImage decoded;
+        ASSERT_TRUE(decoded.LoadFile(phone.At(L"seen.jpg").c_str()));
+        portraits.Lock();
+        ASSERT_TRUE(portraits.GetItem(portraits.Find(L"seen.jpg"), &item) && item.pInfo);
+        ASSERT_TRUE(CKQListFile::GetImageInfo(&decoded, *item.pInfo));
+        portraits.Unlock();
+    }
+    struct Row {
+        int minWidth, minHeight;
+        std::set<std::wstring> picked;
+    };
+    for (const Row& row : {Row{40, 0, {}}, Row{0, 40, {L"seen.jpg", L"unseen.jpg"}}}) {
+        for (const wchar_t* name : {L"seen.jpg", L"unseen.jpg"})
+            portraits.SetItemState(portraits.Find(name), 0, KQLS_SELECTED);
+        condition.minWidth = row.minWidth;
+        condition.minHeight = row.minHeight;
+        ApplyConditionSelect(portraits, condition);
+        EXPECT_EQ(row.picked, portraits.Selected()) << row.minWidth << " x " << row.minHeight;
+    }
+    portraits.Lock();
+    for (const wchar_t* name : {L"seen.jpg", L"unseen.jpg"}) {
+        ASSERT_TRUE(portraits.GetItem(portraits.Find(name), &item) && item.pInfo);
+        EXPECT_EQ(16u, item.pInfo->nWidth) << testing::PrintToString(std::wstring(name));
+        EXPECT_EQ(64u, item.pInfo->nHeight) << testing::PrintToString(std::wstring(name));
+    }
+    portraits.Unlock();
 }
 
 TEST_F(BatchListTest, TheOutputFolderIsDeselectedAndTheFirstSelectedFileIsTheSample)

@@ -129,13 +129,25 @@ TEST_F(BrowserToolBarTest, ParentOfADriveRootShowsComputer)
     EXPECT_EQ(Folder(), L"C:");
 }
 
-TEST_F(BrowserToolBarTest, ExportOverAFolderWithNothingSelectedGivesTheNote)
+// With nothing selected, an item the pointer passed over on its way to the bar is no choice:
+// a folder or a picture, Export says so and opens no menu.
+TEST_F(BrowserToolBarTest, ExportWithNothingSelectedGivesTheNoteWhateverWasHovered)
 {
-    List().m_nHover = List().FindItemByPath(temp.At(L"one").c_str());
-    ASSERT_GE(List().m_nHover, 0);
-    Click(IDC_BAR_EXPORT);
-    PumpUntil([&] { return !notes.empty(); });
-    EXPECT_EQ(notes, std::vector<std::wstring>{L"Please select a picture file"});
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"p.bmp"), std::string("BM") + std::string(60, '\0')));
+    Open(temp.At(L"one"));
+    Open(temp.Root());
+    for (const wchar_t* hovered : {L"one", L"p.bmp"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(hovered)));
+        notes.clear();
+        List().DeselectItems();
+        List().m_nHover = List().FindItemByPath(temp.At(hovered).c_str());
+        ASSERT_GE(List().m_nHover, 0);
+        Click(IDC_BAR_EXPORT);
+        PumpUntil([&] { return !notes.empty(); });
+        EXPECT_EQ(notes, std::vector<std::wstring>{L"Please select a picture file"});
+        PumpPending();
+        EXPECT_EQ(CBCGPPopupMenu::GetTopMenu(), nullptr) << "a menu for a picture nobody chose";
+    }
 }
 
 // The address bar's edit, opened by a click on its empty part: Enter opens a folder that

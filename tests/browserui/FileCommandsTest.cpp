@@ -117,9 +117,13 @@ public:
             ::MoveFileW(letThrough.c_str(), letThroughTo.c_str());
         return ERROR_ACCESS_DENIED;
     }
-    bool BrowseForFolder(HWND, const wchar_t*, UINT, const std::wstring&, std::wstring& path) override
+    bool BrowseForFolder(HWND owner, const wchar_t* title, UINT, const std::wstring&, std::wstring& path) override
     {
         ++pickerRuns;
+        pickerTitle = title ? title : L"";
+        pickerOwner = owner;
+        if (whilePicking)
+            whilePicking();
         path = picked;
         return !picked.empty();
     }
@@ -127,7 +131,9 @@ public:
 
     bool fail = false;
     std::wstring letThrough, letThroughTo; // moved although the operation fails
-    std::wstring picked;
+    std::wstring picked, pickerTitle;
+    HWND pickerOwner = nullptr;
+    std::function<void()> whilePicking; // what the user does while the picker is up
     int operations = 0, pickerRuns = 0;
 
 private:
@@ -265,6 +271,55 @@ TEST_F(FileCommandsTest, NothingSelectedTakesTheHoveredItemAndNothingHoveredDoes
     Command(ID_EXPORT_LAST);
     EXPECT_EQ(notes.size(), 1u) << "a note for nothing copied";
     EXPECT_EQ(shell.operations, 1);
+}
+
+// The Export menu opened from the tool bar: the pointer is on the bar, so an item it passed
+// over before is left alone; the selection is what the commands take. The picker and the
+// move's question name what goes.
+TEST_F(FileCommandsTest, FromTheToolBarsMenuAStaleHoverIsNoChoiceAndAMoveNamesWhatItMoves)
+{
+    AddFavorite(target.Root(), L"Target");
+    shell.picked = target.Root();
+    app->ShowExportMenu(frame, CPoint(0, 0), false, false);
+    if (CBCGPPopupMenu* menu = CBCGPPopupMenu::GetTopMenu())
+        menu->CloseMenu();
+    PumpPending();
+    List().m_nHover = Index(L"c.bmp");
+    for (const UINT id : {UINT(ID_MOVE_SELECT), UINT(ID_COPY_SELECT), UINT(ID_MOVE_FAVORITE + 1), UINT(ID_EXPORT_LAST)}) {
+        SCOPED_TRACE(id);
+        Command(id);
+        EXPECT_TRUE(Exists(temp.At(L"c.bmp")));
+        EXPECT_FALSE(Exists(target.At(L"c.bmp")));
+    }
+    EXPECT_EQ(shell.operations, 0);
+    EXPECT_EQ(shell.pickerTitle, L"") << "the picker named a picture nobody chose";
+
+    Select({L"a.bmp"});
+    Command(ID_MOVE_SELECT);
+    EXPECT_EQ(shell.pickerTitle, L"\"a.bmp\"\nMove to");
+    EXPECT_TRUE(Exists(target.At(L"a.bmp")));
+    EXPECT_TRUE(Exists(temp.At(L"c.bmp")));
+
+    Select({L"b.bmp", L"sub"});
+    FileCommands& commands = app->m_fileCommands;
+    commands.confirmMove = [&commands] { return commands.AskToMove(); };
+    boxes.clear();
+    answer = IDNO;
+    Command(ID_MOVE_FAVORITE + 1);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"Move to|This operation will move your files!\n2 Files(Folders)\nDo you want to continue ?", boxes[0]);
+    EXPECT_TRUE(Exists(temp.At(L"b.bmp")));
+
+    // Opened on an item, the menu stands for it.
+    List().DeselectItems();
+    app->ShowExportMenu(frame, CPoint(0, 0), false, true);
+    if (CBCGPPopupMenu* menu = CBCGPPopupMenu::GetTopMenu())
+        menu->CloseMenu();
+    PumpPending();
+    List().m_nHover = Index(L"c.bmp");
+    Command(ID_COPY_SELECT);
+    EXPECT_EQ(shell.pickerTitle, L"\"c.bmp\"\nCopy to");
+    EXPECT_TRUE(Exists(target.At(L"c.bmp")));
 }
 
 TEST_F(FileCommandsTest, AFavouriteMoveAsksAPickedFolderAndTheRepeatDoNot)
@@ -628,6 +683,99 @@ protected:
     int PictureIndex(const wchar_t* name) { return Index(name) - Index(L"sub") - 1; }
     std::wstring Shown() { return g_pPicFullScreenFrame ? g_pPicFullScreenFrame->m_wndView.GetPath() : L""; }
 };
+
+// The boxes that come answered No, each box's owner kept.
+std::vector<HWND> g_boxOwners;
+BOOL CALLBACK AnswerNo(HWND wnd, LPARAM)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(wnd, cls, 64);
+    if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || ::GetPropW(wnd, L"answered"))
+        return TRUE;
+    ::SetPropW(wnd, L"answered", reinterpret_cast<HANDLE>(1));
+    g_boxOwners.push_back(::GetWindow(wnd, GW_OWNER));
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+    return FALSE;
+}
+void CALLBACK AnswerBoxesNo(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), AnswerNo, 0);
+}
+
+// What the viewer causes is the viewer's: the wallpaper question, the move's question, a
+// folder that is not there and the Save question of a turned picture each go over the viewer,
+// which waits for them and has the keys back after them: Esc then closes it.
+TEST_F(ViewerFileCommandsTest, TheViewersQuestionsAreItsOwnAndItKeepsTheKeys)
+{
+    AddFavorite(target.Root(), L"Target");
+    FileCommands& commands = app->m_fileCommands;
+    commands.messageBox = [&commands](const wchar_t* text, const wchar_t* caption, UINT type) {
+        return BCGPMessageBox(commands.Owner(), text, caption, type);
+    };
+    commands.confirmMove = [&commands] { return commands.AskToMove(); };
+    const struct {
+        const char* what;
+        std::function<void(CPicFullScreenFrame*)> run;
+    } cases[] = {
+        {"wallpaper", [](CPicFullScreenFrame* viewer) { viewer->SendMessage(WM_COMMAND, ID_WALLPAPER_CENTER); }},
+        {"move to a favourite", [](CPicFullScreenFrame* viewer) { viewer->SendMessage(WM_COMMAND, ID_MOVE_FAVORITE + 1); }},
+        {"a folder that is not there",
+         [&](CPicFullScreenFrame* viewer) {
+             commands.lastTarget = target.At(L"gone");
+             viewer->SendMessage(WM_COMMAND, ID_EXPORT_LAST);
+         }},
+        {"save the turn",
+         [](CPicFullScreenFrame* viewer) {
+             viewer->SendMessage(WM_COMMAND, ID_VIEWER_ROTATE_RIGHT);
+             viewer->SendMessage(WM_COMMAND, ID_VIEWER_SAVE);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPicFullScreenFrame* viewer = Open(L"a.bmp");
+        ASSERT_NE(viewer, nullptr);
+        viewer->m_pConfirmModify = nullptr;
+        viewer->SetForegroundWindow();
+        viewer->SetFocus();
+        PumpPending();
+        const HWND window = viewer->GetSafeHwnd();
+        g_boxOwners.clear();
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerBoxesNo);
+        c.run(viewer);
+        ::KillTimer(nullptr, timer);
+        ASSERT_EQ(g_boxOwners.size(), 1u);
+        EXPECT_EQ(g_boxOwners[0], window) << "a box over another window than the viewer";
+        EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
+        PumpPending();
+        const HWND focus = ::GetFocus();
+        EXPECT_TRUE(focus == window || ::IsChild(window, focus)) << "the viewer lost the keys";
+        ::PostMessageW(focus ? focus : window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+        ::PostMessageW(focus ? focus : window, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+        EXPECT_TRUE(PumpUntil([] { return g_pPicFullScreenFrame == nullptr; }, 5000)) << "Esc left the viewer open";
+        if (g_pPicFullScreenFrame)
+            g_pPicFullScreenFrame->DestroyWindow();
+        PumpPending();
+        frame->ShowWindow(SW_SHOWNORMAL);
+    }
+}
+
+// A move whose folder picker closes after the user stepped on in the viewer moves the picture
+// it started on, and that picture leaves the viewer, not the one shown by then.
+TEST_F(ViewerFileCommandsTest, AMoveActsOnThePictureItStartedOn)
+{
+    CPicFullScreenFrame* viewer = Open(L"a.bmp");
+    ASSERT_NE(viewer, nullptr);
+    shell.picked = target.Root();
+    shell.whilePicking = [&] { Show(L"b.bmp"); };
+    viewer->SendMessage(WM_COMMAND, ID_VIEWER_MOVE_SELECT);
+    shell.whilePicking = nullptr;
+    EXPECT_EQ(shell.pickerOwner, viewer->GetSafeHwnd());
+    EXPECT_TRUE(Exists(target.At(L"a.bmp")));
+    EXPECT_FALSE(Exists(target.At(L"b.bmp")));
+    EXPECT_EQ(Index(L"a.bmp"), -1);
+    EXPECT_GE(Index(L"b.bmp"), 0) << "the picture shown by then left the list";
+    EXPECT_EQ(Shown(), temp.At(L"b.bmp"));
+}
 
 TEST_F(ViewerFileCommandsTest, CopyAndMoveTakeTheShownPictureAndAMoveShowsItsNeighbour)
 {

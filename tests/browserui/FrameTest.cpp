@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <atomic>
 #include <cmath>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <iterator>
@@ -11,6 +13,9 @@
 #include <vector>
 #include "BoxAnswer.h"
 #include "CommandState.h"
+#include "DlgLumivoTools.h"
+#include "QueuedBoxAnswers.h"
+#include "RecordingShell.h"
 #include "OutlookLabel.h"
 #include "EditorAppTestSupport.h"
 #include "LumivoShowsApp.h"
@@ -172,6 +177,12 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
             frame->UpdateTexts();
         }
         PumpPending();
+        // The window's title, also once the frame sets its title again (as a menu's opening does).
+        const std::wstring title = std::wstring(TranslateString(L"Lumivo Shows")) + L" 1.4.6";
+        frame->OnUpdateFrameTitle(TRUE);
+        CString shownTitle;
+        frame->GetWindowText(shownTitle);
+        EXPECT_EQ(std::wstring(shownTitle.GetString()), title);
         EXPECT_EQ(std::wstring(frame->m_wndPane.GetUnderlinedWindow()->GetTabLabel(0).GetString()), step.batch);
         const CKQWinTile* rename = frame->m_wndPane.m_batchBar.Tile(BatchOperation::Rename);
         ASSERT_NE(rename, nullptr);
@@ -219,7 +230,14 @@ TEST_F(FrameTest, LanguageSwitchReachesEveryText)
             {IDR_MENU_SORT, ID_SORT_NONE, 0, L"\u4e0d\u6392\u5e8f", L"No Sort"},
             {IDR_MENU_SORT, ID_SORT_ASCEND, 0, L"\u5347\u5e8f", L"Ascend"},
             {IDR_MENU_ICON_CONTENT, ID_ICON_FULL_EXTENT, 0, L"\u5b8c\u6574\u663e\u793a", L"Full Extent"},
-            {IDR_MENU_ICON_SIZE, ID_ICON_SIZE_4, 0, L"\u7279\u5927", L"Extra Large"},
+            {IDR_MENU_ICON_CONTENT, ID_ICON_SIZE_DEFAULT, 0, L"\u9ed8\u8ba4", L"Default"},
+            // The sizes by their names, smallest to largest; "Default" is the content menu's.
+            {IDR_MENU_ICON_SIZE, ID_ICON_SIZE_0, 0, L"\u6700\u5c0f", L"Smallest"},
+            {IDR_MENU_ICON_SIZE, ID_ICON_SIZE_1, 0, L"\u5c0f", L"Small"},
+            {IDR_MENU_ICON_SIZE, ID_ICON_SIZE_2, 0, L"\u4e2d\u7b49", L"Normal"},
+            {IDR_MENU_ICON_SIZE, ID_ICON_SIZE_3, 0, L"\u5927", L"Large"},
+            {IDR_MENU_ICON_SIZE, ID_ICON_SIZE_4, 0, L"\u6700\u5927", L"Largest"},
+            {IDR_MENU_ICON_SIZE, ID_ICON_SIZE_DEFAULT, 0, L"", L""},
             {IDR_MENU_EXPORT, ID_EXPORT_EMAIL, 0, L"\u7535\u5b50\u90ae\u4ef6", L"Email"},   // the English file spells it so
         };
         for (const auto& probe : items) {
@@ -251,6 +269,23 @@ TEST_F(FrameTest, ClassTitleAndFolderInformation)
     EXPECT_TRUE(frame->m_pSort->IsVisible());
     EXPECT_FALSE(frame->m_pProgress->IsVisible());
     EXPECT_FALSE(frame->m_pCancel->IsVisible());
+
+    // A picture deleted leaves the count and the total at once, before any reading again.
+    CPictureListView& list = frame->m_wndList;
+    const auto ask = list.m_messageBox;
+    const auto recycle = list.m_recycle;
+    list.m_messageBox = [](const wchar_t*, UINT) { return IDYES; };
+    list.m_recycle = [](const KQPathSet& paths) {
+        for (auto it = paths.Begin(); !it.IsEnd(); it.Next())
+            ::DeleteFileW(it.GetKey().GetString());
+        return true;
+    };
+    list.SetItemState(list.FindItemByPath(temp.At(L"a.bmp").c_str()), KQLS_SELECTED, 0);
+    list.DeleteFiles();
+    list.m_messageBox = ask;
+    list.m_recycle = recycle;
+    EXPECT_EQ(std::wstring(frame->m_pFolderInfo->GetText()).find(L"1 File , 0 Folder , Total Size"), 0u)
+        << std::wstring(frame->m_pFolderInfo->GetText());
 }
 
 TEST_F(FrameTest, BatchProgressShowsMovesAndHidesTheBarWithOneNote)
@@ -476,7 +511,11 @@ TEST_F(FrameTest, EditorEndedReadsTheRewrittenPictureAndKeepsTheSelection)
         wider.append(40, '\x40');
         reinterpret_cast<BITMAPFILEHEADER*>(&wider[0])->bfSize = DWORD(wider.size());
         ASSERT_TRUE(TempFolder::Put(path, wider));
+        // The editor also wrote the picture under a new name beside it: listed at once.
+        const std::wstring stamped = temp.At(std::wstring(row.name) + L"_2026-01-02_03_04_05.bmp");
+        ASSERT_TRUE(TempFolder::Put(stamped, wider));
         frame->SendMessage(WM_SHOWS_EDITOR_ENDED);
+        EXPECT_TRUE(PumpUntil([&] { return list.FindItemByPath(stamped.c_str()) >= 0; })) << "the new file is not listed";
         if (viewer) {
             EXPECT_TRUE(PumpUntil([&] { return viewer->m_wndView.GetShownEntry().fullWidth == 6; }))
                 << "the viewer shows the old picture";
@@ -574,6 +613,71 @@ TEST_F(FrameTest, QuitMessageWritesTheSettings)
     EXPECT_TRUE(HasValue(L"", L"MainFrameHeight"));
     EXPECT_EQ(ReadText(L"LastViewPath"), temp.Root());
     EXPECT_FALSE(HasValue(L"", L"ShowMax")) << "unchanged, yet written";
+}
+
+// A shell on which nothing opens an address, or whose launcher gives up once it runs (as a
+// helper that finds no browser does).
+class NoBrowserShell : public RecordingShell {
+public:
+    bool launcherFails = false;
+    std::vector<std::wstring> opened;
+    bool OpenAddress(const wchar_t* address, win32::KernelHandle* launcher) override
+    {
+        opened.push_back(address ? address : L"");
+        if (!launcherFails)
+            return false;
+        // A launcher that ends at once with a failure.
+        wchar_t command[] = L"cmd.exe /c exit 3";
+        STARTUPINFOW start = {sizeof start};
+        start.dwFlags = STARTF_USESHOWWINDOW;
+        start.wShowWindow = SW_HIDE;
+        PROCESS_INFORMATION process = {};
+        if (!::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
+            return false;
+        ::CloseHandle(process.hThread);
+        if (launcher)
+            *launcher = win32::KernelHandle(process.hProcess);
+        else
+            ::CloseHandle(process.hProcess);
+        return true;
+    }
+};
+
+// Help, Bug Report, the update question's Yes and the install dialog's Download: when nothing
+// opens the address, each tells it and offers to copy it, whether the shell refuses at once or
+// its launcher gives up a moment later.
+TEST_F(FrameTest, LinksNothingOpensTellTheirAddress)
+{
+    NoBrowserShell shell;
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        std::deque<int> answers;   // the boxes before the address's, then the address's
+        const wchar_t* address;
+    } cases[] = {
+        {"Help", [&] { frame->SendMessage(WM_COMMAND, ID_APP_HELP); }, {IDNO}, L"https://www.lumivo.example/help/shows/"},
+        {"Bug Report", [&] { frame->SendMessage(WM_COMMAND, ID_BUG_REPORT); }, {IDNO},
+         L"mailto:support@lumivo.example?subject=Bug%20Report"},
+        {"update question", [&] { frame->SendMessage(WM_SHOWS_NEW_VERSION); }, {IDYES, IDNO}, L"https://www.lumivo.example/"},
+        {"install dialog", [] { ShowInstallToolsDialog(); }, {IDOK, IDNO}, L"https://www.lumivo.example/"},
+    };
+    for (const bool launcherFails : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (launcherFails ? ", the launcher gives up" : ", the shell refuses"));
+            shell.launcherFails = launcherFails;
+            shell.opened.clear();
+            testsupport::g_answers = c.answers;
+            testsupport::g_boxTexts.clear();
+            const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+            c.run();
+            const size_t boxes = c.answers.size();
+            EXPECT_TRUE(PumpUntil([&] { return testsupport::g_boxTexts.size() >= boxes; }, 15000));
+            ::KillTimer(nullptr, timer);
+            EXPECT_EQ(shell.opened, std::vector<std::wstring>{c.address});
+            ASSERT_EQ(testsupport::g_boxTexts.size(), boxes);
+            EXPECT_NE(testsupport::g_boxTexts.back().find(c.address), std::wstring::npos)
+                << testing::PrintToString(testsupport::g_boxTexts.back());
+        }
 }
 
 TEST_F(FrameTest, ClosingDuringABatchAsksFirst)

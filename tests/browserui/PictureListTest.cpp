@@ -327,10 +327,23 @@ TEST_F(PictureListTest, HandOffStartsTheEditorWithAListFile)
     };
     EXPECT_TRUE(PumpUntil([&] { return width() == 32; })) << width() << " wide";
 
+    // Edit takes nine pictures: with twelve selected, the user hears that three stayed behind.
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(TempFolder::Put(temp.At(L"more" + std::to_wstring(i) + L".bmp"), Bitmap(8, 8)));
+    List().OpenFolder(temp.Root().c_str(), true);
+    ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 13 && !List().IsScanning(); }));
+    for (int i = 0; i < List().GetItemCount(); ++i)
+        if (!(List().GetItemState(i) & KQLS_FOLDER))
+            List().SetItemState(i, KQLS_SELECTED, 0);
+    notes.clear();
+    Command(ID_PROCESS_EDIT);
+    ASSERT_EQ(shell.starts.size(), 3u);
+    EXPECT_EQ(notes, std::vector<std::wstring>{L"Only the first 9 of the 12 pictures selected were handed over"});
+
     // Without the editor the install dialog opens and nothing starts.
     tools.installed = false;
     Command(ID_PROCESS_EFFECT);
-    EXPECT_EQ(shell.starts.size(), 2u);
+    EXPECT_EQ(shell.starts.size(), 3u);
     EXPECT_EQ(installDialogs, 1);
 }
 

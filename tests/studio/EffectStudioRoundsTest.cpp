@@ -243,11 +243,13 @@ TEST_F(EffectStudioRoundsTest, SaveWritesByTheTypeAndAsksBeforeOverwritingTheOpe
     EXPECT_TRUE(studio->view.IsModified());
     EXPECT_EQ(studio->documentPath, opened);
 
-    // A time-stamped copy beside it, and no more questions: later saves go to the copy at once.
+    // A time-stamped copy beside it, named to the user, and no more questions: later saves go
+    // to the copy at once.
     g_actions.push_back(SaveChangesAnswer(true, true));
     WithDialogs(studio, ID_FILE_SAVE_PICTURE);
-    EXPECT_EQ(g_dialogTexts.size(), 2u);
+    ASSERT_EQ(g_dialogTexts.size(), 3u) << "the copy's name is told";
     const std::wstring copy = studio->documentPath;
+    EXPECT_NE(g_dialogTexts[2].find(copy), std::wstring::npos) << testing::PrintToString(g_dialogTexts[2]);
     EXPECT_EQ(copy.compare(0, opened.size() - 4, opened, 0, opened.size() - 4), 0);
     EXPECT_EQ(copy.size(), opened.size() + 20) << "lake_YYYY-MM-DD_HH_MM_SS.jpg";
     EXPECT_EQ(FileHead(copy), "\xFF\xD8");
@@ -255,7 +257,7 @@ TEST_F(EffectStudioRoundsTest, SaveWritesByTheTypeAndAsksBeforeOverwritingTheOpe
     EXPECT_FALSE(studio->view.IsModified());
     studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
     WithDialogs(studio, ID_FILE_SAVE_PICTURE);
-    EXPECT_EQ(g_dialogTexts.size(), 2u);
+    EXPECT_EQ(g_dialogTexts.size(), 3u);
     EXPECT_FALSE(studio->view.IsModified());
     EXPECT_EQ(studio->documentPath, copy);
 }

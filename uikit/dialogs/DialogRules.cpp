@@ -96,13 +96,15 @@ Layout LayOutPhotos(SIZE page, SIZE cell, int gap, int count, bool center, POINT
     if (gap < 0)
         gap = 0;
     const int px = cell.cx + gap, py = cell.cy + gap;
-    layout.columns = (page.cx + gap) / px;
+    // At an offset the columns and rows are those of the space it leaves: none is cut.
+    const SIZE room = center ? page : SIZE{page.cx - (offset.x > 0 ? offset.x : 0), page.cy - (offset.y > 0 ? offset.y : 0)};
+    layout.columns = (room.cx + gap) / px;
     if (layout.columns <= 0)
         layout.columns = 1;
     const int c = layout.columns;
     const int r = layout.rows = count / c;
     const int k = layout.rest = count % c;
-    const int rf = layout.rowsThatFit = (page.cy + gap) / py;
+    const int rf = layout.rowsThatFit = (room.cy + gap) / py;
     POINT& o = layout.origin;
     if (!center) {
         o = offset;
@@ -130,12 +132,14 @@ Layout LayOutPhotos(SIZE page, SIZE cell, int gap, int count, bool center, POINT
     return layout;
 }
 
-int MaxCount(SIZE page, SIZE cell, int gap)
+int MaxCount(SIZE page, SIZE cell, int gap, POINT offset)
 {
     if (cell.cx <= 0 || cell.cy <= 0)
         return 1;
     if (gap < 0)
         gap = 0;
+    page.cx -= offset.x > 0 ? offset.x : 0;
+    page.cy -= offset.y > 0 ? offset.y : 0;
     int columns = (page.cx + gap) / (cell.cx + gap), rows = (page.cy + gap) / (cell.cy + gap);
     if (columns <= 0)
         columns = 1;

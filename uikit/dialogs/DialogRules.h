@@ -62,6 +62,7 @@ struct Layout {
 // a row centre that row across and the photo down); else it starts at offset. Negative origins
 // become 0. An empty cell lays out nothing.
 ZVUILIB_API Layout LayOutPhotos(SIZE page, SIZE cell, int gap, int count, bool center, POINT offset);
-// The most photos that fit: rows x columns (columns at least 1), at least 1.
-ZVUILIB_API int MaxCount(SIZE page, SIZE cell, int gap);
+// The most photos that fit: rows x columns (columns at least 1), at least 1. Placed at an
+// offset, they are counted in the space it leaves to the right and below.
+ZVUILIB_API int MaxCount(SIZE page, SIZE cell, int gap, POINT offset = POINT{0, 0});
 } // namespace printlayout

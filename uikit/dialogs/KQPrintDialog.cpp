@@ -1,4 +1,5 @@
 #include "KQPrintDialog.h"
+#include <algorithm>
 #include "BaseUtil.h"
 #include "DialogIds.h"
 #include "KQDataExchange.h"
@@ -62,6 +63,29 @@ void CKQPrintDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_KQ_RESOLUTION_LABEL, m_strResolution);
     DDX_Text(pDX, IDC_KQ_PAPER, m_strPaper);
     DDX_Check(pDX, IDC_KQ_CENTER, m_bCenter);
+}
+
+// The values as the boxes hold them, read through their spins: an emptied box stays as the
+// user left it and keeps its value, and no box takes the caret from the one being typed in
+// (the exchange would fail on the empty box and put the caret there).
+void CKQPrintDialog::ReadControls()
+{
+    if (!m_spinWidth.GetSafeHwnd())
+        return;
+    // An emptied box stands for the value it held until something is typed or it settles.
+    const auto read = [](CKQNumEdit& edit, CKQNumSpinCtrl& spin, double& value) {
+        if (edit.GetWindowTextLength() > 0)
+            value = spin.GetPos();
+    };
+    read(m_editWidth, m_spinWidth, m_dWidth);
+    read(m_editHeight, m_spinHeight, m_dHeight);
+    read(m_editLeft, m_spinLeft, m_dLeft);
+    read(m_editTop, m_spinTop, m_dTop);
+    read(m_editThickness, m_spinThickness, m_dThickness);
+    double count = m_nCount;
+    read(m_editCount, m_spinCount, count);
+    m_nCount = int(count);
+    m_bCenter = IsDlgButtonChecked(IDC_KQ_CENTER) == BST_CHECKED;
 }
 
 void CKQPrintDialog::ToControls()
@@ -274,6 +298,19 @@ void CKQPrintDialog::UpdateMaxCount()
         m_dThickness = 0;
     }
     m_nMaxCount = printlayout::MaxCount(page.Size(), PreviewCell(), gap);
+    // The printout lays the photos out on the printer's pixels, from the place when it is not
+    // centred: counted there too, in the space right of and below the place, none prints cut.
+    const double t = PrinterPerUnit();
+    POINT offset = {0, 0};
+    if (!m_bCenter) {
+        const double left = std::max(0.0, std::min(m_dLeft, RoundDecimal(2, m_dPaperWidth - m_dWidth)));
+        const double top = std::max(0.0, std::min(m_dTop, RoundDecimal(2, m_dPaperHeight - m_dHeight)));
+        offset = {long(t * left), long(t * top)};
+    }
+    const SIZE printed = {long(t * m_dWidth), long(t * m_dHeight)};
+    const int printable = printlayout::MaxCount(SIZE{m_nPaperWidth, m_nPaperHeight}, printed, std::max(0, int(t * m_dThickness)), offset);
+    if (printable < m_nMaxCount)
+        m_nMaxCount = printable;
 }
 
 printlayout::Layout CKQPrintDialog::PreviewLayout()
@@ -345,6 +382,8 @@ void CKQPrintDialog::ApplySizeChange()
 void CKQPrintDialog::ShowCheckedValues()
 {
     CutOffsets();
+    if (m_nCount < 1)
+        m_nCount = 1;
     const bool updating = m_bUpdating;
     m_bUpdating = true;
     const struct {
@@ -352,9 +391,12 @@ void CKQPrintDialog::ShowCheckedValues()
         CKQNumSpinCtrl& spin;
         double value;
     } boxes[] = {{m_editWidth, m_spinWidth, m_dWidth}, {m_editHeight, m_spinHeight, m_dHeight},
-                 {m_editLeft, m_spinLeft, m_dLeft},    {m_editTop, m_spinTop, m_dTop}};
+                 {m_editLeft, m_spinLeft, m_dLeft},    {m_editTop, m_spinTop, m_dTop},
+                 {m_editThickness, m_spinThickness, m_dThickness}, {m_editCount, m_spinCount, double(m_nCount)}};
+    // A box left empty shows the value it stands for again.
     for (const auto& box : boxes)
-        if (box.spin.GetSafeHwnd() && !box.edit.IsSettling() && box.spin.GetPos() != box.value)
+        if (box.spin.GetSafeHwnd() && !box.edit.IsSettling() &&
+            (box.spin.GetPos() != box.value || box.edit.GetWindowTextLength() == 0))
             box.spin.SetPos(box.value);
     m_bUpdating = updating;
 }
@@ -365,11 +407,17 @@ void CKQPrintDialog::OnOK()
     // settles into its range first, then shows the value that prints, which the exchange reads.
     for (CKQNumEdit* edit : {&m_editWidth, &m_editHeight, &m_editLeft, &m_editTop, &m_editThickness, &m_editCount})
         edit->SettleNow();
-    ShowCheckedValues();
-    if (m_nCount < 1) {
+    // The members hold what the boxes stood for (an emptied box its value before); no more
+    // photos than print whole, and every box, an emptied one too, shows what prints before the
+    // exchange reads them.
+    m_bUpdating = true;
+    UpdateMaxCount();
+    if (m_nCount > m_nMaxCount)
+        m_nCount = m_nMaxCount;
+    if (m_nCount < 1)
         m_nCount = 1;
-        SetDlgItemInt(IDC_KQ_COUNT, m_nCount);
-    }
+    m_bUpdating = false;
+    ShowCheckedValues();
     CKQDialog::OnOK();
 }
 
@@ -394,7 +442,7 @@ void CKQPrintDialog::OnChangeWidth()
     if (m_bUpdating)
         return;
     m_bUpdating = true;
-    UpdateData(TRUE);
+    ReadControls();
     ApplySizeChange();
     m_dHeight = RoundDecimal(2, m_dWidth / m_fAspect);
     UpdateResolution();
@@ -410,7 +458,7 @@ void CKQPrintDialog::OnChangeHeight()
     if (m_bUpdating)
         return;
     m_bUpdating = true;
-    UpdateData(TRUE);
+    ReadControls();
     if (m_dHeight <= 0)
         m_dHeight = 1.0;
     m_dWidth = RoundDecimal(2, m_fAspect * m_dHeight);
@@ -434,7 +482,7 @@ void CKQPrintDialog::OnSelchangeUnit()
     if (unit == m_nUnit)
         return;
     m_bUpdating = true;
-    UpdateData(TRUE);
+    ReadControls();
     // Every length changes unit, the place and the gap too: the block prints where it stood.
     const double k = unit == printlayout::UNIT_CM ? kCmPerInch : 1.0 / kCmPerInch;
     for (double* length : {&m_dWidth, &m_dHeight, &m_dLeft, &m_dTop, &m_dThickness})
@@ -443,7 +491,7 @@ void CKQPrintDialog::OnSelchangeUnit()
     UpdatePaperText();
     ShowResolutionAndFitCount();
     ToControls();
-    UpdateData(TRUE);
+    ReadControls();
     UpdatePreview();
     m_bUpdating = false;
 }
@@ -453,14 +501,20 @@ void CKQPrintDialog::OnChangeOffset()
     if (m_bUpdating)
         return;
     m_bUpdating = true;
-    UpdateData(TRUE);
+    ReadControls();
+    // The space the place leaves holds fewer photos.
+    UpdateMaxCount();
+    if (m_nCount > m_nMaxCount) {
+        m_nCount = m_nMaxCount;
+        SetDlgItemInt(IDC_KQ_COUNT, m_nCount);
+    }
     m_bUpdating = false;
 }
 
 void CKQPrintDialog::OnClickCenter()
 {
     m_bUpdating = true;
-    UpdateData(TRUE);
+    ReadControls();
     for (UINT id : {IDC_KQ_LEFT, IDC_KQ_TOP, IDC_KQ_LEFT_SPIN, IDC_KQ_TOP_SPIN, IDC_KQ_LEFT_LABEL, IDC_KQ_TOP_LABEL})
         GetDlgItem(id)->EnableWindow(!m_bCenter);
     ToControls();
@@ -481,7 +535,7 @@ void CKQPrintDialog::OnSelchangeSize()
     if (index < 0 || size_t(index) >= sizes.size())
         return;
     m_bUpdating = true;
-    UpdateData(TRUE);
+    ReadControls();
     const printlayout::PhotoSize& size = sizes[size_t(index)];
     m_nUnit = size.unit;
     m_comboUnit.SetCurSel(m_nUnit == printlayout::UNIT_INCHES ? 1 : 0);
@@ -518,9 +572,7 @@ void CKQPrintDialog::OnChangeLayout()
     if (m_bUpdating)
         return;
     m_bUpdating = true;
-    UpdateData(TRUE);
-    m_dThickness = m_spinThickness.GetPos();
-    m_nCount = int(m_spinCount.GetPos());
+    ReadControls();
     const double thickness = m_dThickness;
     UpdateMaxCount();
     // What is being typed stays unless it had to change.
@@ -551,7 +603,7 @@ void CKQPrintDialog::OnPrintSetup()
         return;
     ReadPrinter(&setup);
     m_bUpdating = true;
-    UpdateData(TRUE);
+    ReadControls();
     ApplySizeChange();
     m_dHeight = RoundDecimal(2, m_dWidth / m_fAspect);
     UpdateResolution();

@@ -105,5 +105,7 @@ protected:
     void ShowCheckedValues();
     // Exchanges without the change handlers running.
     void ToControls();
+    // The boxes' values into the members without the exchange's checks (see the source).
+    void ReadControls();
     bool m_bUpdating = false;
 };

@@ -688,17 +688,25 @@ void CKQResListView::UpdateResFolderThread(const wchar_t* folder, int page)
     if (!userFolder.IsEmpty())
         GetLocalFileIO().MakeDirTree(userFolder.GetString());
     if (m_strFolder.IsEmpty()) {
-        m_strFileListUrl = String();
-        m_strFileListPath = String();
+        {
+            std::lock_guard<std::mutex> guard(m_resFolderLock);
+            m_strFileListUrl = String();
+            m_strFileListPath = String();
+        }
         m_bFolderSettled = true;
         PostUpdateView();
         return;
     }
-    m_strFileListUrl = Join(folder, L"FileList.xml").c_str();
-    m_strFileListPath = Join(Join(m_strFolder.GetString(), folder), L"FileList.xml").c_str();
+    const String listPath = Join(Join(m_strFolder.GetString(), folder), L"FileList.xml").c_str();
+    {
+        // The preview thread reads them while a folder update writes them.
+        std::lock_guard<std::mutex> guard(m_resFolderLock);
+        m_strFileListUrl = Join(folder, L"FileList.xml").c_str();
+        m_strFileListPath = listPath;
+    }
 
-    if (!m_bRefresh && GetLocalFileIO().Exists(m_strFileListPath.GetString())) {
-        if (LoadFileList(m_strFileListPath.GetString())) {
+    if (!m_bRefresh && GetLocalFileIO().Exists(listPath.GetString())) {
+        if (LoadFileList(listPath.GetString())) {
             m_bFolderSettled = true;
             if (m_hWnd && ::IsWindow(m_hWnd))
                 PostUpdateView();
@@ -721,7 +729,13 @@ void CKQResListView::UpdateResFolderThread(const wchar_t* folder, int page)
 void CKQResListView::DownloadFileListThread(int maxAgeHours)
 {
     PostToWindow(KQLV_MSG_SHOW_LOADING, 1);
-    KQStringW local = m_strFileListPath.GetString();
+    String url, path;
+    {
+        std::lock_guard<std::mutex> guard(m_resFolderLock);
+        url = m_strFileListUrl;
+        path = m_strFileListPath;
+    }
+    KQStringW local = path.GetString();
     // An age of 0 fetches the list anew even when the cached one was written this very second;
     // the cached one comes back when the server cannot be reached.
     CLocalFileIO& io = GetLocalFileIO();
@@ -731,15 +745,17 @@ void CKQResListView::DownloadFileListThread(int maxAgeHours)
         io.Delete(kept.c_str());
         io.Move(local.GetString(), kept.c_str());
     }
-    const int status = m_bStopping ? -1 : m_clientFileList.DownloadFile(m_strFileListUrl.GetString(), maxAgeHours, local);
+    const int status = m_bStopping ? -1 : m_clientFileList.DownloadFile(url.GetString(), maxAgeHours, local);
     if (forced) {
         if (status == 0)
             io.Delete(kept.c_str());
         else
             io.Move(kept.c_str(), local.GetString());
     }
-    if (!m_bStopping && LoadFileList(m_strFileListPath.GetString()))
+    if (!m_bStopping && LoadFileList(path.GetString())) {
+        m_bFolderSettled = true;
         LoadMorePage(1);
+    }
     m_bFolderSettled = true;
     PostToWindow(KQLV_MSG_SHOW_LOADING, 0);
     PostUpdateView();
@@ -788,10 +804,16 @@ void CKQResListView::OnIdleUpdatePreviewThread()
 {
     if (!m_bIdleUpdate.exchange(false))
         return;
-    KQStringW local = m_strFileListPath.GetString();
+    String url, path;
+    {
+        std::lock_guard<std::mutex> guard(m_resFolderLock);
+        url = m_strFileListUrl;
+        path = m_strFileListPath;
+    }
+    KQStringW local = path.GetString();
     // On the preview thread, through its transfer, which heeds its stop.
-    if (!m_strFileListUrl.IsEmpty())
-        m_clientFileList.DownloadFile(m_clientPreview.GetHttp(), m_strFileListUrl.GetString(), m_nIdleFileListAge, local);
+    if (!url.IsEmpty())
+        m_clientFileList.DownloadFile(m_clientPreview.GetHttp(), url.GetString(), m_nIdleFileListAge, local);
 }
 
 // Thumbnails
@@ -1064,7 +1086,10 @@ bool CKQResListView::OnItemClicked(int index)
     if (index < 0)
         return false;
     if (index >= files) {
-        LoadMorePage(-1);
+        // While a folder update restarts the list it loads the pages itself: a page loaded and
+        // a preview thread started now would race its restart.
+        if (m_bFolderSettled)
+            LoadMorePage(-1);
         return true;
     }
     const bool cached = IsFilesCached(index);

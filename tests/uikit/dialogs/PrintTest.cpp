@@ -248,6 +248,106 @@ TEST_F(PrintTest, AValueSettlingElsewhereLeavesTheBoxBeingTypedAlone)
     EXPECT_NEAR(m_wnd.m_dPhotoWidth / m_wnd.m_dResolution * 2.54, 0.8, 0.02);
 }
 
+// Keys typed where the caret is, as the user types them, after a click into the box.
+void KeyInFocused(HWND dialog, int id, const wchar_t* text)
+{
+    const HWND edit = ::GetDlgItem(dialog, id);
+    ::SetFocus(edit);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (const wchar_t* ch = text; *ch; ++ch)
+        ::SendMessageW(::GetFocus(), WM_CHAR, WPARAM(*ch), 1);
+}
+
+// A box emptied, then typing in another, Center and OK: the keys go where they were typed,
+// Center holds, OK prints, and the emptied box shows the value it stands for once values settle.
+TEST_F(PrintTest, AnEmptiedBoxKeepsNoKeysCenterOrOKFromTheOthers)
+{
+    const struct {
+        int emptied;
+        int typedIn;
+        const wchar_t* typed;
+        const wchar_t* settled; // what the emptied box shows once values settle
+    } cases[] = {
+        {IDC_KQ_LEFT, IDC_KQ_COUNT, L"12", L"1"},        {IDC_KQ_TOP, IDC_KQ_COUNT, L"12", L"0"},
+        {IDC_KQ_THICKNESS, IDC_KQ_COUNT, L"12", L"0.1"}, {IDC_KQ_COUNT, IDC_KQ_LEFT, L"2", L"42"},
+        {IDC_KQ_WIDTH, IDC_KQ_COUNT, L"1", L"3"},        {IDC_KQ_HEIGHT, IDC_KQ_COUNT, L"1", L"4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "emptied " << c.emptied << ", typed into " << c.typedIn);
+        std::wstring emptied, typed, refilled;
+        bool centred = false, closedByOk = false;
+        ActOnDialog([&](HWND dialog) {
+            Choose(dialog, IDC_KQ_PHOTO_SIZE, 2);   // 3 x 4 cm, 42 a page
+            Type(dialog, IDC_KQ_LEFT, L"1");
+            ::SendMessageW(dialog, WM_KQ_VALUE_SETTLED, 0, 0);
+            Type(dialog, c.emptied, L"");
+            KeyInFocused(dialog, c.typedIn, c.typed);
+            emptied = ItemText(dialog, c.emptied);
+            typed = ItemText(dialog, c.typedIn);
+            ::SendMessageW(dialog, WM_KQ_VALUE_SETTLED, 0, 0);
+            refilled = ItemText(dialog, c.emptied);
+            Type(dialog, c.emptied, L"");
+            ::CheckDlgButton(dialog, IDC_KQ_CENTER, BST_CHECKED);
+            Click(dialog, IDC_KQ_CENTER);
+            centred = !::IsWindowEnabled(::GetDlgItem(dialog, IDC_KQ_LEFT));
+            Click(dialog, IDOK);
+            auto* window = static_cast<CDialog*>(CWnd::FromHandlePermanent(dialog));
+            closedByOk = window && !window->ContinueModal();
+            if (!closedByOk)
+                Click(dialog, IDCANCEL);
+        });
+        m_wnd.Print(Picture(2000, 2400));
+        ASSERT_TRUE(DialogActDone());
+        EXPECT_EQ(emptied, L"");
+        EXPECT_EQ(typed, c.typed);
+        if (c.settled)
+            EXPECT_EQ(refilled, c.settled);
+        else
+            EXPECT_FALSE(refilled.empty());
+        EXPECT_TRUE(centred);
+        ASSERT_TRUE(closedByOk) << "OK did nothing";
+        EXPECT_EQ(m_wnd.m_bCenter, 1);
+        EXPECT_GE(m_wnd.m_nCount, 1);
+        EXPECT_NE(m_printer.PageBits(), nullptr);
+    }
+}
+
+// Many photos a page at a place: counted in the space the place leaves, none is cut at the
+// paper's edge. 3 x 4 cm photos, 42 a page (6 x 7) on A4; from 5 cm left, 5 columns fit.
+TEST_F(PrintTest, PhotosAtAPlaceAreCountedInTheSpaceItLeaves)
+{
+    const struct {
+        int id;
+        const wchar_t* text;
+        int count;
+    } cases[] = {{IDC_KQ_LEFT, L"5", 35}, {IDC_KQ_TOP, L"5", 36}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.id == IDC_KQ_LEFT ? "left " : "top ") << c.text);
+        std::wstring count;
+        Print(Picture(2000, 2400), [&](HWND dialog) {
+            Choose(dialog, IDC_KQ_PHOTO_SIZE, 2);
+            Type(dialog, c.id, c.text);
+            ::SendMessageW(dialog, WM_KQ_VALUE_SETTLED, 0, 0);
+            count = ItemText(dialog, IDC_KQ_COUNT);
+        });
+        EXPECT_EQ(count, std::to_wstring(c.count));
+        EXPECT_EQ(m_wnd.m_nCount, c.count);
+        ASSERT_NE(m_printer.PageBits(), nullptr);
+        // The paper's last column and row of pixels stay white: no photo runs over the edge.
+        for (int y = 0; y < 7016; y += 50)
+            ASSERT_EQ(PageAt(4958, y), RGB(255, 255, 255)) << "a photo cut at the right, row " << y;
+        for (int x = 0; x < 4960; x += 50)
+            ASSERT_EQ(PageAt(x, 7014), RGB(255, 255, 255)) << "a photo cut at the bottom, column " << x;
+        // And every photo counted was printed: the last one's centre is photo-coloured.
+        const SIZE cell = {long(600 * m_wnd.m_dPhotoWidth / m_wnd.m_dResolution), long(600 * m_wnd.m_dPhotoHeight / m_wnd.m_dResolution)};
+        const printlayout::Layout layout = printlayout::LayOutPhotos({4960, 7016}, cell, int(m_wnd.m_dGap), m_wnd.m_nCount, false,
+                                                                     {long(m_wnd.m_dLeft), long(m_wnd.m_dTop)});
+        ASSERT_EQ(int(layout.photos.size()), c.count);
+        const RECT& last = layout.photos.back();
+        EXPECT_EQ(PageAt((last.left + last.right) / 2, (last.top + last.bottom) / 2), RGB(200, 80, 40));
+    }
+}
+
 // A switch of unit keeps the photos where they stood: the place and the gap change unit too.
 TEST_F(PrintTest, AUnitSwitchKeepsThePlaceAndTheGap)
 {
