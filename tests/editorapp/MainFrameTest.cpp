@@ -1874,3 +1874,28 @@ TEST_F(MainFrameTest, AHandedPictureShowsInTheTitleAndBarsAsItArrives)
         PumpPending();
     }
 }
+
+// The editor waits for its picture while the page maker it handed it to is open: another mode's
+// picture is refused, with the message every other mode gives, and nothing opens.
+TEST_F(MainFrameTest, AnEditorWaitingForItsPictureTakesNoOtherOne)
+{
+    ASSERT_NE(nullptr, Open(SamplePicture()));
+    frame->SendMessage(WM_COMMAND, ID_SEND_TO_PAGE);
+    PumpPending();
+    CMainFramePage* page = theApp.m_pPageFrame;
+    ASSERT_NE(nullptr, page);
+    ASSERT_EQ(kEditorToPage, page->GetOpenerCode());
+    const int children = ChildCount();
+    CZVImage picture;
+    ASSERT_TRUE(picture.Create(40, 30, 24));
+    g_boxTexts.clear();
+    EXPECT_FALSE(theApp.HandOver(ModeKind::Cosmet, ModeKind::Editor, nullptr, &picture));
+    PumpPending();
+    ASSERT_EQ(1u, g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"waits for its picture")) << g_boxTexts[0];
+    EXPECT_EQ(children, ChildCount());
+    EXPECT_EQ(0, frame->GetOpenerCode());
+    page->DestroyWindow();
+    theApp.m_pPageFrame = nullptr;
+    PumpPending();
+}
