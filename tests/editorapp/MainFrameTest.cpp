@@ -1899,3 +1899,41 @@ TEST_F(MainFrameTest, AnEditorWaitingForItsPictureTakesNoOtherOne)
     theApp.m_pPageFrame = nullptr;
     PumpPending();
 }
+
+// The pop-up menus' logo strip names the program in the user's language: the English picture in
+// English, the translated name over the picture's colours in Chinese.
+TEST_F(MainFrameTest, TheMenuLogoStripNamesTheProgramInTheUsersLanguage)
+{
+    ASSERT_TRUE(theApp.CreateStartPage());
+    theApp.m_pStartPage->ShowStartPage(SW_HIDE);
+    const CSize logo = theApp.m_pStartPage->m_menuLogo.GetBitmapSize();
+    ASSERT_GT(logo.cx, 0);
+    const CRect strip(0, 0, logo.cx, logo.cy + 200);
+    // The strip as drawn, its pixels read back.
+    const auto drawn = [&] {
+        CClientDC screen(nullptr);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, strip.Width(), strip.Height());
+        CBitmap* old = dc.SelectObject(&bitmap);
+        EXPECT_TRUE(theApp.m_pStartPage->OnDrawMenuLogo(&dc, nullptr, strip));
+        std::vector<COLORREF> pixels;
+        for (int y = strip.bottom - logo.cy; y < strip.bottom; ++y)
+            for (int x = 0; x < strip.right; ++x)
+                pixels.push_back(dc.GetPixel(x, y));
+        dc.SelectObject(old);
+        return pixels;
+    };
+    const std::vector<COLORREF> english = drawn();
+    const std::wstring languages = std::wstring(CZVUILibApp::GetLanguageFolder().GetString());
+    ASSERT_TRUE(LoadLanguageFile((languages + L"Simplified Chinese.txt").c_str()));
+    const std::vector<COLORREF> chinese = drawn();
+    LoadCurrentLanguage();
+    ASSERT_EQ(english.size(), chinese.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < english.size(); ++i)
+        differing += english[i] != chinese[i];
+    EXPECT_GT(differing, english.size() / 50) << "the Chinese strip shows the English picture";
+    EXPECT_EQ(english, drawn()) << "back in English, the picture again";
+}
