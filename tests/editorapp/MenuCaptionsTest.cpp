@@ -42,6 +42,9 @@ TEST(MenuCaptions, ItemsByCommandAndSubMenusByPlace)
     EXPECT_TRUE(ellipsis);
     EXPECT_STREQ(L"Edge", editorcaptions::ItemCaptionKey(33083, &ellipsis));
     EXPECT_FALSE(ellipsis);
+    // It opens nothing: no dots.
+    EXPECT_STREQ(L"Show all layer", editorcaptions::ItemCaptionKey(33037, &ellipsis));
+    EXPECT_FALSE(ellipsis);
     EXPECT_EQ(nullptr, editorcaptions::ItemCaptionKey(0));   // a separator
     EXPECT_STREQ(L"Transparent gradient", editorcaptions::SubMenuCaptionKey(3, 6));
     EXPECT_EQ(nullptr, editorcaptions::SubMenuCaptionKey(3, 4));
