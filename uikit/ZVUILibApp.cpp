@@ -204,10 +204,14 @@ std::wstring MenuCaptionWithMnemonic(const std::wstring& translated, const std::
         for (size_t i = 0; i < caption.size() && at == std::wstring::npos; ++i)
             if (std::towlower(caption[i]) == std::towlower(letter))
                 at = i;
-        if (at != std::wstring::npos)
+        if (at != std::wstring::npos) {
             caption.insert(at, 1, L'&');
-        else
-            caption += std::wstring(L"(&") + static_cast<wchar_t>(std::towupper(letter)) + L")";
+        } else {
+            // The letter goes before the dots of an item that opens a window: "打印(&P)...".
+            const bool dots = caption.size() > 3 && caption.compare(caption.size() - 3, 3, L"...") == 0;
+            const std::wstring mark = std::wstring(L"(&") + static_cast<wchar_t>(std::towupper(letter)) + L")";
+            caption.insert(dots ? caption.size() - 3 : caption.size(), mark);
+        }
     }
     return caption + shortcut;
 }
@@ -319,6 +323,11 @@ SpecialFolderLookup SetSpecialFolderLookup(SpecialFolderLookup lookup)
     const SpecialFolderLookup before = g_specialFolderLookup;
     g_specialFolderLookup = lookup ? lookup : SHGetSpecialFolderPathW;
     return before;
+}
+
+ALT::TString<wchar_t, 0, 8> GetSystemFolder(int csidl)
+{
+    return SpecialFolder(csidl);
 }
 
 ALT::TString<wchar_t, 0, 8> GetKQDataFolder(const wchar_t* subPath)

@@ -80,6 +80,9 @@ ZVUILIB_API bool SetKQFolder(const wchar_t* path, KQ_FOLDER_TYPE type);
 // system's back. Gives the one it replaces.
 typedef BOOL(WINAPI* SpecialFolderLookup)(HWND, LPWSTR, int, BOOL);
 ZVUILIB_API SpecialFolderLookup SetSpecialFolderLookup(SpecialFolderLookup lookup);
+// A folder of the system's (a CSIDL value), asked through that lookup and created when missing;
+// empty when the system does not name it. Callers write nowhere then: never at a drive's root.
+ZVUILIB_API ALT::TString<wchar_t, 0, 8> GetSystemFolder(int csidl);
 // The application-data folder + "\Lumivo" [+ "\" + subPath]; nothing is created. Empty when
 // the system does not name the application-data folder.
 ZVUILIB_API ALT::TString<wchar_t, 0, 8> GetKQDataFolder(const wchar_t* subPath);

@@ -43,12 +43,11 @@ const LinkSetting kLinks[] = {
     {LinkKind::MakerSite, L"MakerSite", L"https://tarvex.example/"},
 };
 
+// Through the library's folder lookup, as every other user folder: empty when the system names
+// no Pictures folder.
 CString MyPicturesFolder()
 {
-    wchar_t path[MAX_PATH] = {};
-    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr, 0, path)))
-        return CString();
-    return path;
+    return GetSystemFolder(CSIDL_MYPICTURES).GetString();
 }
 
 bool IsFolder(const CString& path)
@@ -61,7 +60,12 @@ bool IsFolder(const CString& path)
 
 CString DefaultCaptureFolder()
 {
-    CString folder = MyPicturesFolder() + L"\\Lumivo Capture";
+    // Without a Pictures folder there is no default: a capture saved then is told, not written
+    // at the drive's root.
+    const CString pictures = MyPicturesFolder();
+    if (pictures.IsEmpty())
+        return CString();
+    CString folder = pictures + L"\\Lumivo Capture";
     ::CreateDirectoryW(folder, nullptr);
     return folder;
 }
@@ -553,6 +557,9 @@ void CLumivoToolsApp::ShowEditorFrame()
     }
     m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOWMAXIMIZED);
+    // The first paint shows the commands' states, not the bars' resources (everything enabled)
+    // while a picture of the command line is read.
+    frame->UpdateCommandStatesNow();
     frame->UpdateWindow();
     frame->UpdateMenuCaptions();
     // The side lists take the current skin's colour from the start.
@@ -658,6 +665,13 @@ IModeTarget* CLumivoToolsApp::OpenModeTarget(ModeKind kind)
 IModeTarget* CLumivoToolsApp::OpenForHandOver(ModeKind from, ModeKind to, CWnd* giver)
 {
     IModeTarget* open = GetModeTarget(to);
+    // A mode whose own picture is out with another mode, to come back in place of what it
+    // shows, takes no other: the one rule for every mode, the editor's included.
+    if (open && WaitsForPicture(to)) {
+        BCGPMessageBox(TranslateString(L"This mode waits for its picture to come back from another mode. Close that mode first."),
+                       MB_OK | MB_ICONINFORMATION);
+        return nullptr;
+    }
     // Asked while the giver still shows: its picture stays there when the target refuses.
     if (open && !open->AcceptHandOver())
         return nullptr;

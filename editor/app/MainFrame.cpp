@@ -539,6 +539,9 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
     // still empty (nothing to undo, cut or delete), rather than the one before.
     UpdateBarsNow(*this);
     child->ShowWindow(SW_HIDE);
+    // Painted before the read, which takes a while for a large picture, not after it: the bars
+    // as they now stand, and no trace of the window just made and hidden.
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     CPicEditView& view = child->view;
     view.UpdateClientRect();
     timed.reset();
@@ -567,6 +570,11 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
 bool CMainFrame::IsClipboardImageAvailable()
 {
     return IsClipboardPictureAvailable();
+}
+
+void CMainFrame::UpdateCommandStatesNow()
+{
+    UpdateBarsNow(*this);
 }
 
 void CMainFrame::SelectPointerTool()
@@ -664,6 +672,17 @@ void CMainFrame::OnPictureActivated()
         frameBar.list.UpdatePreviewSource();
     if (presetPreviewHolds == 0)
         RestartPresetPreviews();
+}
+
+void CMainFrame::OnCurrentLayerShown()
+{
+    // The previews show the active picture's current layer: another layer, or one changed by a
+    // step (a text edited, an effect kept), makes them again; the same pixels keep them.
+    if (presetPreviewHolds > 0)
+        return;
+    for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
+        if (list->m_hWnd)
+            list->FollowPreviewSource();
 }
 
 void CMainFrame::RestartPresetPreviews()

@@ -67,7 +67,7 @@ public:
     // with its tool cursor dropped; the tool stays.
     void ShowShapeToolOptions();
     // Runs the text sheet over the active picture: a new text, or the current text layer's.
-    void RunTextSheet(bool newText) override;
+    bool RunTextSheet(bool newText) override;
 
     // INewPictureFrame
     CPicEditView* GetActiveEditView() override { return ActiveEditView(); }
@@ -151,8 +151,11 @@ public:
     CLayerDialogCommands layerDialogs{[] { return ActiveEditView(); }};
     CBCGPToolBarImages paneIcons;
 
+    // The idle pass at once: the bars' buttons and panes show the commands' states.
+    void UpdateCommandStatesNow();
     // The preset panes make their previews again from the active picture.
     void RestartPresetPreviews();
+    void OnCurrentLayerShown() override;
     // Held while pictures open: their windows come to the front before their pictures are in,
     // and the previews start once, when the last is done.
     class PresetPreviewHold {

@@ -217,16 +217,20 @@ void CMainFrame::OnLayerConvertText()
     CPicEditView* view = ActiveEditView();
     if (!view)
         return;
-    view->doc.RasterizeCurrentLayer();
+    if (!view->doc.RasterizeCurrentLayer())
+        return;
+    // A step of its own: the picture is marked, and Undo gives the text or shape back.
+    view->doc.CommitCurrentLayer(FALSE);
     view->NotifyLayersChanged();
     view->RequestRedraw();
 }
 
 void CMainFrame::OnUpdateLayerConvertText(CCmdUI* pCmdUI)
 {
+    // The current layer's own kind: what was added or changed last may be another layer.
     CPicEditView* view = ActiveEditView();
-    const int32_t kind = view ? view->doc.layers.currentType : 0;
-    pCmdUI->Enable(view && (kind == LAYER_TEXT || kind == LAYER_SHAPE));
+    const CLayerInfo* layer = view ? view->doc.layers.GetCurrentLayer() : nullptr;
+    pCmdUI->Enable(layer && !layer->locked && (layer->type == LAYER_TEXT || layer->type == LAYER_SHAPE));
 }
 
 void CMainFrame::OnLayerTransparentBackground()
@@ -255,6 +259,10 @@ void CMainFrame::TurnLayer(bool left)
     layer->RenderImage();
     if (layer->zoomedCopy.IsValid())
         layer->zoomedCopy.Destroy();
+    // A text or a shape keeps the turn as its angle (the step below bakes only pictures): its
+    // frame and drawn corner follow the turn as the rotate dialog's do.
+    if (layer->type == LAYER_TEXT || layer->type == LAYER_SHAPE)
+        doc.UpdateLayerOrigin(layer);
     view->RequestRedraw();
     doc.CommitCurrentLayer(TRUE);
 }

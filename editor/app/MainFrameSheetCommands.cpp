@@ -20,18 +20,19 @@ void CMainFrame::OnToolText()
     RunTextSheet(true);
 }
 
-void CMainFrame::RunTextSheet(bool newText)
+bool CMainFrame::RunTextSheet(bool newText)
 {
     CPicEditView* view = ActiveEditView();
     if (!view)
-        return;
+        return false;
     // A cancelled sheet has already taken back the layer it added for its preview.
     TextSheetRecord record;
     record.newText = newText;
-    Dialogs().TextSheet(*view, record);
+    const bool accepted = Dialogs().TextSheet(*view, record) == DialogResult::Ok;
     view->RequestRedraw();
     RefreshLayerList();
     SelectPointerTool();
+    return accepted;
 }
 
 DialogResult RotateLayerWithDialog(CPicEditView& view, BOOL bakeRotation)

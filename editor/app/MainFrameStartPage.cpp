@@ -1,5 +1,6 @@
 #include "MainFrameStartPage.h"
 #include <shellapi.h>
+#include <algorithm>
 #include "EditorUtils.h"
 #include "LumivoToolsApp.h"
 #include "LumivoToolsIds.h"
@@ -425,10 +426,39 @@ BOOL CMainFrameStartPage::OnDrawMenuLogo(CDC* dc, CBCGPPopupMenu*, const CRect& 
     }
     // Above the logo the strip runs from the bar's shadow into the logo's own top colour, so that
     // the two meet without a seam.
-    const uint32_t top = m_menuLogo.GetPixels().At(logo.cx / 2, 0);
-    const COLORREF logoTop = RGB((top >> 16) & 0xFF, (top >> 8) & 0xFF, top & 0xFF);
+    const auto colourAt = [this](int x, int y) {
+        const uint32_t pixel = m_menuLogo.GetPixels().At(x, y);
+        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    };
+    const COLORREF logoTop = colourAt(logo.cx / 2, 0);
     draw.FillGradient(CRect(rect.left, rect.top, rect.right, rect.bottom - logo.cy + 1), logoTop, globalData.clrBarShadow, TRUE);
-    m_menuLogo.Draw(dc, rect.left + (rect.Width() - logo.cx) / 2, rect.bottom - logo.cy, 0);
+    const CRect place(CPoint(rect.left + (rect.Width() - logo.cx) / 2, rect.bottom - logo.cy), logo);
+    // The picture carries the program's name in English; another language writes its own name
+    // up the strip, on the picture's colours.
+    const CString name = TranslateString(L"Lumivo Tools");
+    if (name == L"Lumivo Tools") {
+        m_menuLogo.Draw(dc, place.left, place.top, 0);
+        return TRUE;
+    }
+    draw.FillGradient(place, colourAt(logo.cx / 2, logo.cy - 1), logoTop, TRUE);
+    LOGFONTW font = {};
+    globalData.fontBold.GetLogFont(&font);
+    font.lfHeight = -std::max(1L, logo.cx * 3 / 5);
+    font.lfWidth = 0;
+    font.lfEscapement = font.lfOrientation = 900;
+    CFont upward;
+    if (!upward.CreateFontIndirect(&font))
+        return TRUE;
+    const int saved = dc->SaveDC();
+    dc->SelectObject(&upward);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(RGB(255, 255, 255));
+    dc->SetTextAlign(TA_LEFT | TA_TOP);
+    dc->IntersectClipRect(place);
+    // Turned a quarter left, the text runs up from the bottom with the tops of its letters to
+    // the left: its height lies across the strip.
+    dc->TextOut(place.left + (place.Width() + font.lfHeight) / 2, place.bottom - logo.cx / 3, name);
+    dc->RestoreDC(saved);
     return TRUE;
 }
 

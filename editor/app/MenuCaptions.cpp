@@ -34,7 +34,7 @@ const ItemCaption kItems[] = {
     {33090, L"Radial", false}, {33030, L"Flip vertical", false}, {33029, L"Flip horizontal", false},
     {33031, L"Rotate left", false}, {33032, L"Rotate right", false}, {33033, L"Rotate", true},
     {33034, L"Crop layer", false}, {33035, L"Export layer", false}, {33036, L"Hide all layer", false},
-    {33037, L"Show all layer", true}, {33048, L"Merge all visible layer", false},
+    {33037, L"Show all layer", false}, {33048, L"Merge all visible layer", false},
     {33040, L"Merge all layer", false}, {33167, L"Add shadow", true}, {33041, L"Rename layer", true},
     {33042, L"Options", true},
     // Adjust

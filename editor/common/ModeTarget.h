@@ -30,6 +30,8 @@ public:
     virtual int32_t HandBackCode() const { return GetOpenerCode(); }
     // Asked of a frame open already before another mode's picture comes; false refuses it and
     // leaves the frame as it was. A frame may ask here about the work the picture would replace.
+    // A frame whose own picture is out with another mode, to come back, is not asked: the
+    // application refuses for it, with a message.
     virtual bool AcceptHandOver() { return true; }
     // A picture handed over by another mode, to work on as a new picture; null opens nothing.
     // False when the frame did not take it: the giver keeps it.

@@ -6,6 +6,9 @@
 #include "StringW.h"
 #include "WordArtInfo.h"
 
+// The font height of the first text of a style never edited: 36 points at 96 dpi.
+constexpr LONG kFirstTextFontHeight = -48;
+
 struct EditorAppState {
     ShapeLibrary shapeLibrary;   // filled once at start-up by LoadShapeLibrary
     // The editor's private picture format on the clipboard, "RCF_ZVIMAGE"; 0 until registered.
@@ -17,3 +20,18 @@ struct EditorAppState {
 };
 
 EditorAppState& GetEditorAppState();
+
+// The shared text style while an existing text layer is edited: it takes the layer's style for
+// the text sheet and is given back after it. Cancel gives back the style as it was; after OK it
+// keeps what the sheet changed (colours, effect, font) for the next new text, but not the size
+// the layer's frame gave it: a new text starts from the style's own size unless the sheet set
+// another.
+class CTextLayerStyleEdit {
+public:
+    explicit CTextLayerStyleEdit(const CWordArtInfo& layerStyle);
+    void End(bool accepted);
+
+private:
+    CWordArtInfo m_before;
+    LONG m_layerHeight;
+};

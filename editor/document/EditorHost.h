@@ -51,10 +51,13 @@ public:
     virtual bool GetToolState(EditorToolState& state) { (void)state; return false; }
     // A picture window came to the front (or its picture was opened in it).
     virtual void OnPictureActivated() {}
+    // The active picture shows another current layer, or a step changed what it shows.
+    virtual void OnCurrentLayerShown() {}
     // Opens (or raises) the page maker with the page template written at the path.
     virtual void OpenPageMaker(const wchar_t* templatePath) { (void)templatePath; }
-    // Runs the text sheet over the active picture (false: on its current text layer).
-    virtual void RunTextSheet(bool newText) { (void)newText; }
+    // Runs the text sheet over the active picture (false: on its current text layer); true when
+    // it was accepted.
+    virtual bool RunTextSheet(bool newText) { (void)newText; return false; }
 };
 
 // The registered host, or null.

@@ -501,6 +501,28 @@ BOOL CHistoryManage::FindPreviousLayerState(uint32_t serial, CLayerInfo& state) 
     return TRUE;
 }
 
+const CLayerInfo* CHistoryManage::FindRecordedLayerFields(uint32_t serial) const
+{
+    if (serial == 0)
+        return nullptr;
+    for (int i = std::min(position, GetCount() - 1); i >= 0; --i) {
+        const CHistoryData& record = m_records[i];
+        const bool ownStep = HoldsLayerState(record) || IsMergeStep(record);
+        if (ownStep && record.m_layer && record.m_layer->fields.serial == serial)
+            return record.action == HISTORY_DELETE ? nullptr : &record.m_layer->fields;
+        if (IsCanvasStep(record) && record.m_after)
+            for (const StoredLayerPtr& layer : record.m_after->layers)
+                if (layer->fields.serial == serial)
+                    return &layer->fields;
+        if (IsMergeStep(record) && record.m_list)
+            for (const StoredLayerPtr& layer : record.m_list->layers)
+                if (layer->fields.serial == serial)
+                    return UnchangedByMerge(record.kind, layer->fields) ? &layer->fields : nullptr;
+    }
+    const auto base = m_bases.find(serial);
+    return base == m_bases.end() ? nullptr : &base->second->fields;
+}
+
 BOOL CHistoryManage::LayerInLaterRecords(uint32_t serial) const
 {
     for (size_t i = 1; i < m_records.size(); ++i)

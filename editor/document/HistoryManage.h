@@ -157,6 +157,9 @@ public:
     // before it or the kept base states, written into state's pictures where they have its
     // size. FALSE, with state untouched, when it is not known.
     BOOL FindPreviousLayerState(uint32_t serial, CLayerInfo& state) const;
+    // The layer's fields as the step at the position left them (the step itself included), from
+    // the records up to it or the kept base states; null when no state of it is kept.
+    const CLayerInfo* FindRecordedLayerFields(uint32_t serial) const;
     // A layer step at index 1 or later holds the serial.
     BOOL LayerInLaterRecords(uint32_t serial) const;
     // Ids of the layer steps up to the position, when a background is put below every layer

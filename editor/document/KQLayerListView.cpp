@@ -58,9 +58,9 @@ bool LoadMark(UINT id, CZVImage& picture)
     return false;
 }
 
-// A cheap mark of a picture's content: its size, its memory and a grid of its pixels. A layer
-// whose picture is replaced, resized or painted over gives another mark.
-uint64_t Fingerprint(const CZVImage& picture)
+} // namespace
+
+uint64_t PictureFingerprint(const CZVImage& picture)
 {
     uint64_t hash = 1469598103934665603ull;
     const auto mix = [&](uint64_t value) {
@@ -82,6 +82,8 @@ uint64_t Fingerprint(const CZVImage& picture)
         }
     return hash;
 }
+
+namespace {
 
 // The picture's rectangle fitted into the box, proportion kept, centred.
 CRect FitInto(const CRect& box, long width, long height)
@@ -161,7 +163,7 @@ const CZVImage* CKQLayerListView::ThumbnailOf(int index, const CZVImage& picture
     const uint64_t key = serial ? uint64_t(serial) : (uint64_t(1) << 32) | uint32_t(index);
     Thumbnail& kept = m_thumbnails[key];
     kept.seen = true;
-    const uint64_t mark = Fingerprint(picture);
+    const uint64_t mark = PictureFingerprint(picture);
     if (kept.picture.IsValid() && kept.fingerprint == mark)
         return &kept.picture;
     // The picture box of a cell: above the name band, inside the border.

@@ -25,6 +25,10 @@ const UINT IDB_LAYER_CURRENT = 275;
 const UINT IDB_LAYER_HIDDEN = 437;
 const UINT IDB_LAYER_LOCKED = 498;
 
+// A cheap mark of a picture's content: its size, its memory and a grid of its pixels. A picture
+// replaced, resized or painted over gives another mark.
+uint64_t PictureFingerprint(const CZVImage& picture);
+
 class CKQLayerListView : public CWnd {
 public:
     enum : UINT { STATE_CURRENT = 1, STATE_VISIBLE = 2, STATE_LOCKED = 4 };

@@ -1,4 +1,5 @@
 #include "LayerDocument.h"
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <system_error>
@@ -503,8 +504,27 @@ void CLayerDocument::ShiftUpperLayers(float dx, float dy)
 
 CStringW CLayerDocument::LayerName(const wchar_t* word, int32_t& counter, bool space)
 {
+    // The number follows the highest one the picture's layers carry after the same word (with
+    // or without the space): an opened project's layers count, and a layer taken away again (a
+    // cancelled preview) frees its number.
+    const CStringW prefix = word ? word : L"";
+    int highest = 0;
+    for (const CLayerInfo& layer : layers.layers) {
+        const CStringW& name = layer.name;
+        if (name.GetLength() <= prefix.GetLength() || name.Left(prefix.GetLength()) != prefix)
+            continue;
+        CStringW digits = name.Mid(prefix.GetLength());
+        if (digits[0] == L' ')
+            digits = digits.Mid(1);
+        if (digits.IsEmpty())
+            continue;
+        if (digits.GetLength() > 9 || digits.SpanIncluding(L"0123456789") != digits)
+            continue;
+        highest = std::max(highest, _wtoi(digits));
+    }
+    const int number = highest + 1;
     CStringW name;
-    name.Format(space ? L"%s %d" : L"%s%d", word, counter);
-    ++counter;
+    name.Format(space ? L"%s %d" : L"%s%d", word, number);
+    counter = number + 1;
     return name;
 }

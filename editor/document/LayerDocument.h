@@ -108,13 +108,17 @@ public:
     // Changing the current layer.
     BOOL UpdateTextLayer(CWordArtInfo settings);
     BOOL UpdateShapeLayer(ShapeSettings settings, BOOL moveToInsertPoint);
-    // Records the current layer's state as one step; with bakeRotation its shown picture is
-    // first made its own (BakeTurn).
+    // Records the current layer's state as one step; with bakeRotation a picture layer's shown
+    // picture is first made its own (BakeTurn). A text or a shape keeps its turn as its angle:
+    // it is drawn again from its settings, turned by it, and stored so.
     void CommitCurrentLayer(BOOL bakeRotation);
     // The shown picture, turned and adjusted, becomes the layer's source at angle 0, placed where
-    // its frame shows it; the adjustments drawn into it are cleared.
+    // its frame shows it; the adjustments drawn into it are cleared. Nothing for a text or a
+    // shape, whose pixels are drawn from its settings.
     void BakeTurn(CLayerInfo& layer);
-    void RasterizeCurrentLayer();
+    // The current text or shape becomes a picture layer, as shown; FALSE, with nothing changed,
+    // for any other kind and for a locked layer. Records nothing.
+    BOOL RasterizeCurrentLayer();
     // Moves the current upper layer by whole picture pixels (an arrow key); a locked layer or
     // the background stays. Nudges one after another are one undo step. FALSE when nothing moved.
     BOOL NudgeCurrentLayer(int dx, int dy);

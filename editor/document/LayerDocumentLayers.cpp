@@ -192,19 +192,13 @@ bool CLayerDocument::ShapeStandsRecorded(const CLayerInfo& layer, const ShapeSet
         return false;
     if (!historyOn)
         return true;
-    // The newest step of the layer up to the history's position must hold it so too: a drawn
-    // shape is reshaped live and recorded by the settings handed on release.
-    for (int i = std::min(history.position, history.GetCount() - 1); i >= 0; --i) {
-        const CHistoryData& record = history.RecordAt(i);
-        if (record.kind != HISTORY_LAYER)
-            return false;
-        if (record.GetLayerSerial() != layer.serial || record.action == HISTORY_SWAP)
-            continue;
-        const CLayerInfo* fields = record.GetLayerFields();
-        return (record.action == HISTORY_ADD || record.action == HISTORY_MODIFY) && fields &&
-               SameShapeSettings(fields->shape, settings) && samePlace(fields->location, layer.location);
-    }
-    return false;
+    // The layer's state as the history holds it at its position must be so too: a drawn shape
+    // is reshaped live and recorded by the settings handed on release. The state may be that of
+    // a step of its own, of a whole-canvas step, or the base kept for a layer that was opened
+    // with the picture or whose steps went past the limit.
+    const CLayerInfo* fields = history.FindRecordedLayerFields(layer.serial);
+    return fields && fields->type == LAYER_SHAPE && SameShapeSettings(fields->shape, settings) &&
+           samePlace(fields->location, layer.location);
 }
 
 void CLayerDocument::CommitCurrentLayer(BOOL bakeRotation)
@@ -221,6 +215,10 @@ void CLayerDocument::CommitCurrentLayer(BOOL bakeRotation)
 
 void CLayerDocument::BakeTurn(CLayerInfo& layer)
 {
+    // A text or a shape is drawn again from its settings at every change: pixels made its own
+    // here would be drawn over, level, by the next one.
+    if (layer.type == LAYER_TEXT || layer.type == LAYER_SHAPE)
+        return;
     // The shown picture becomes the layer's own, unturned, where its frame shows it: the frame's
     // corner is in window coordinates, so the scroll offset brings it back onto the canvas.
     const POINT corner = layer.GetFrameTopLeft();
@@ -287,16 +285,21 @@ BOOL CLayerDocument::NudgeCurrentLayer(int dx, int dy)
     return TRUE;
 }
 
-void CLayerDocument::RasterizeCurrentLayer()
+BOOL CLayerDocument::RasterizeCurrentLayer()
 {
     CLayerInfo* layer = CurrentLayer();
-    if (!layer)
-        return;
+    // Only what is drawn from settings converts: the background or a picture layer made a
+    // picture layer again would lose its adjustments and turn, or leave the picture without
+    // the background that its project is built on.
+    if (!layer || layer->locked || (layer->type != LAYER_TEXT && layer->type != LAYER_SHAPE))
+        return FALSE;
     // The drawn picture, turned as shown, becomes the picture layer's own, at full opacity: the
     // layer's opacity stays a setting of the picture layer.
     layer->RedrawSourceUncapped();
     layer->type = LAYER_IMAGE;
+    layers.currentType = LAYER_IMAGE;
     BakeTurn(*layer);
+    return TRUE;
 }
 
 namespace {

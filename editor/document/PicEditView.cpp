@@ -137,14 +137,20 @@ void CPicEditView::TellHostOfNewStep()
     // a step and after another layer became current (a click in the layer panel records none).
     const CLayerInfo* current = doc.layers.GetCurrentLayer();
     const uint32_t layer = current ? current->serial : 0;
-    if ((appended != statusAppended || position != statusPosition || layer != statusLayer) && m_hWnd) {
+    const uint64_t changes = doc.history.GetChangeCount();
+    if ((appended != statusAppended || position != statusPosition || layer != statusLayer || changes != statusChanges) &&
+        m_hWnd) {
         statusAppended = appended;
         statusPosition = position;
         statusLayer = layer;
+        statusChanges = changes;
         CPoint at;
         ::GetCursorPos(&at);
         ScreenToClient(&at);
         OnMouseNotify(tool, 0, at.x, at.y);
+        // The previews of the host's panes follow the layer, as the status panes do.
+        if (IEditorHost* host = Host())
+            host->OnCurrentLayerShown();
     }
 }
 

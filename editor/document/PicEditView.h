@@ -290,6 +290,8 @@ public:
     uint32_t statusAppended = 0;
     int32_t statusPosition = 0;
     uint32_t statusLayer = 0;
+    // Every change of the history, a restyle folded into a layer's step included.
+    uint64_t statusChanges = 0;
     int32_t cloneState = 1;   // 0 off, 1 waiting for the source click, 2 source chosen, 3 painting
     POINT cloneSource = {0, 0};
     POINT cloneOffset = {0, 0};

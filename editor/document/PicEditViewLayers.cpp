@@ -414,10 +414,12 @@ void CPicEditView::OnEditText()
     CLayerInfo* layer = EditableLayer(doc);
     if (!layer || layer->type != LAYER_TEXT)
         return;
+    IEditorHost* host = Host();
+    if (!host)
+        return;
     // The text sheet starts from the layer's settings.
-    GetEditorAppState().defaultWordArt = layer->wordArt;
-    if (IEditorHost* host = Host())
-        host->RunTextSheet(false);
+    CTextLayerStyleEdit edit(layer->wordArt);
+    edit.End(host->RunTextSheet(false));
 }
 
 void CPicEditView::OnRenameLayer()

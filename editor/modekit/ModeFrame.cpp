@@ -668,17 +668,18 @@ bool CModeFrame::AsksAboutWork(bool changed, bool arrived) const
     return changed || (arrived && HandBackOf(m_kind, openerCode).action == HandBack::StartPage);
 }
 
-void CModeFrame::RunTextSheet(bool newText)
+bool CModeFrame::RunTextSheet(bool newText)
 {
     if (!HasPicture() || !m_view)
-        return;
+        return false;
     // A cancelled sheet takes back the layer it added for its preview, or the text it changed.
     TextSheetRecord record;
     record.newText = newText;
-    Dialogs().TextSheet(*m_view, record);
+    const bool accepted = Dialogs().TextSheet(*m_view, record) == DialogResult::Ok;
     m_view->RequestRedraw();
     RefreshLayerList();
     SelectDefaultTool();
+    return accepted;
 }
 
 bool CModeFrame::HandOverTo(ModeKind kind, const CZVImage* picture)
@@ -743,12 +744,7 @@ void CModeFrame::FinishClose(const CZVImage* picture)
 
 bool CModeFrame::AcceptHandOver()
 {
-    IModeApp* app = GetModeApp();
-    if (app && app->WaitsForPicture(m_kind)) {
-        BCGPMessageBox(TranslateString(L"This mode waits for its picture to come back from another mode. Close that mode first."),
-                       MB_OK | MB_ICONINFORMATION);
-        return false;
-    }
+    // A frame waiting for its own picture is refused before it is asked (OpenForHandOver).
     return AskSaveChanges();
 }
 

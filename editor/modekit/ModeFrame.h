@@ -220,7 +220,7 @@ public:
     void SelectDefaultTool() override;
     // The text sheet over the view's picture; newText false edits its current text layer, which
     // a cancelled sheet leaves as it was.
-    void RunTextSheet(bool newText) override;
+    bool RunTextSheet(bool newText) override;
     void ShowShapeOptions() override {}
     CStringW GetBrushFile() override { return CStringW(); }
     HWND GetColourTarget() override { return m_hWnd; }

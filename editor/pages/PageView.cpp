@@ -7,6 +7,7 @@
 #include "DlgEditorLayerOptions.h"
 #include "DlgOutline.h"
 #include "DlgShadowOption.h"
+#include "EditorAppState.h"
 #include "EditorHost.h"
 #include "MessageBox.h"
 #include "OpenTimes.h"
@@ -779,11 +780,14 @@ void CPageView::OnEditText()
         host.kind = ToolHostKind::PageMaker;
         host.hooks.pageHost = [this](CWnd*) -> IPageToolHost* { return this; };
     }
-    CWordArtInfo style = layer->wordArt;
-    CTextPropSheet sheet(host, style);
+    // The shared style, as the other modes edit a text: what the sheet changes starts the next
+    // new text.
+    CTextLayerStyleEdit edit(layer->wordArt);
+    CTextPropSheet sheet(host, GetEditorAppState().defaultWordArt);
     // The box opens on the layer's own text, not on the prompt that the first key replaces.
     sheet.m_pageMain.newText = 0;
     const bool accepted = sheet.DoModal() == IDOK;
+    edit.End(accepted);
     Recompose();
     if (accepted && m_host)
         m_host->SetModified();

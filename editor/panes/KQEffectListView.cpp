@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include "KQLayerListView.h"
 #include "LayerInfo.h"
 #include "ModeApp.h"
 #include "PaneFrames.h"
@@ -27,6 +28,18 @@ bool CKQEffectListView::LoadPresets(const wchar_t* path)
 void CKQEffectListView::StartPreviewThread()
 {
     StopAll();
+    StartPreviewThreadFrom(PreviewPicture());
+}
+
+void CKQEffectListView::FollowPreviewSource()
+{
+    const CZVImage* picture = PreviewPicture();
+    if (picture && picture->IsValid() && PictureFingerprint(*picture) != m_sourceMark)
+        StartPreviewThread();
+}
+
+const CZVImage* CKQEffectListView::PreviewPicture()
+{
     // The studio's picture as shown (layer 0), or the editor's active picture: its current
     // layer, or the sample picture while its window has none; nothing without a picture window.
     const CZVImage* picture = nullptr;
@@ -40,7 +53,7 @@ void CKQEffectListView::StartPreviewThread()
         if (!picture || !picture->IsValid())
             picture = &m_defaultImage;
     }
-    StartPreviewThreadFrom(picture);
+    return picture;
 }
 
 void CKQEffectListView::StartPreviewThreadFrom(const CZVImage* picture)
@@ -48,6 +61,7 @@ void CKQEffectListView::StartPreviewThreadFrom(const CZVImage* picture)
     StopAll();
     // Scaled straight from the picture to the thumbnail's width; an empty one keeps the source.
     if (picture && picture->IsValid() && picture->GetWidth() > 0) {
+        m_sourceMark = PictureFingerprint(*picture);
         const long width = std::max(m_nThumbWidth, 1);
         const long height = std::max(long(int64_t(picture->GetHeight()) * width / picture->GetWidth()), 1L);
         CZVImage reduced;

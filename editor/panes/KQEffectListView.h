@@ -19,6 +19,9 @@ public:
     void StartPreviewThread();
     // The same from the given picture (null or empty: the one before).
     void StartPreviewThreadFrom(const CZVImage* picture);
+    // StartPreviewThread when the picture the previews are made from shows other pixels than
+    // when they were made (another current layer, or a step that changed it).
+    void FollowPreviewSource();
     void PreviewThreadProc();
     // Applies preset `index` to the active picture: false without a picture to work on or when
     // the user keeps a text or shape layer as it is.
@@ -37,4 +40,8 @@ protected:
 
 private:
     void ShowAsSelected(int index);
+    // The picture StartPreviewThread makes the previews from; null without a picture window.
+    const CZVImage* PreviewPicture();
+
+    uint64_t m_sourceMark = 0;   // the fingerprint of the picture the previews were made from
 };

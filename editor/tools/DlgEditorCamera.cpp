@@ -15,10 +15,7 @@ END_MESSAGE_MAP()
 
 CString SnapshotFolder()
 {
-    wchar_t folder[MAX_PATH] = {};
-    if (!::SHGetSpecialFolderPathW(nullptr, folder, CSIDL_MYPICTURES, TRUE))
-        return CString();
-    return folder;
+    return GetSystemFolder(CSIDL_MYPICTURES).GetString();
 }
 
 bool TakeCameraSnapshot(CWnd* parent, CString& path)
@@ -117,6 +114,12 @@ void CDlgEditorCamera::OnOK()
     CCameraDS& camera = m_preview.GetCamera();
     if (!camera.IsOpen())
         return;
+    // Without a Pictures folder the dialog proposes no file: the user names one first.
+    if (m_strPath.IsEmpty()) {
+        AfxMessageBox(TranslateString(L"There is no Pictures folder to save the snapshot in. Choose a file with Save As."),
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     // A grab that brings nothing new saves the frame on show.
     camera.QueryFrame();
     if (!m_preview.ShowFrame()) {

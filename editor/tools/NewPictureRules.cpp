@@ -146,7 +146,10 @@ CString SnapshotPath(const wchar_t* folder, const SYSTEMTIME& t)
     wchar_t name[64];
     swprintf(name, 64, L"\\%04u-%02u-%02u_%02u_%02u_%02u.bmp", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
              t.wSecond);
-    CString path = folder ? folder : L"";
+    // No folder, no path: the name alone would land at the root of the current drive.
+    if (!folder || !*folder)
+        return CString();
+    CString path = folder;
     path += name;
     return path;
 }

@@ -70,7 +70,7 @@ enum { PRESET_CLIPBOARD = 0, PRESET_800_600 = 1 };
 // the frame has no height.
 int PreviewWidth(int previewHeight, int currentWidth, int frameWidth, int frameHeight);
 // The default path of a snapshot: the folder, a backslash and the local time as
-// "%Y-%m-%d_%H_%M_%S.bmp".
+// "%Y-%m-%d_%H_%M_%S.bmp"; empty without a folder.
 CString SnapshotPath(const wchar_t* folder, const SYSTEMTIME& time);
 
 // Bytes of one stored row of a frame: width × bytes a pixel, padded to 4.

@@ -78,6 +78,8 @@ void CTextSheetTarget::Begin(const CWordArtInfo& style)
     }
     m_historyAtOpen = view->doc.history.TakeCheckpoint();
     m_historyChangesAtOpen = view->doc.history.GetChangeCount();
+    const CLayerInfo* current = view->doc.layers.GetCurrentLayer();
+    m_currentAtOpen = current ? current->serial : 0;
     if (CLayerInfo* layer = SelectedTextLayer(*view)) {
         m_hadTextLayer = true;
         m_editedSerial = layer->serial;
@@ -133,6 +135,12 @@ void CTextSheetTarget::Restore(CWordArtInfo& style)
             const int id = added->id;
             view->doc.layers.DeleteLayer(id);
             view->doc.layers.currentId = id - 1;
+        }
+        // The layer that was current when the sheet opened is current again, not the one that
+        // happened to lie below the preview.
+        if (const CLayerInfo* current = view->doc.layers.GetLayerBySerial(m_currentAtOpen)) {
+            view->doc.layers.currentId = current->id;
+            view->doc.layers.currentType = current->type;
         }
     }
     if (m_hadTextLayer) {
@@ -235,7 +243,7 @@ CTextPropSheet::CTextPropSheet(const CToolHost& host, CWordArtInfo& style)
     // A style never edited has no font: the first text is 36 points of Arial at 96 dpi.
     if (!m_style.m_LogFont.lfFaceName[0] && m_style.m_LogFont.lfHeight == 0) {
         LOGFONTW font = m_style.m_LogFont;
-        font.lfHeight = -48;
+        font.lfHeight = kFirstTextFontHeight;
         font.lfWeight = FW_NORMAL;
         wcscpy_s(font.lfFaceName, L"Arial");
         m_style.SetLogFont(&font);

@@ -26,7 +26,7 @@ public:
     // The same, and a new text layer with the style when none is selected.
     void UpdateOrAdd(const CWordArtInfo& style);
     // Cancel: the style as it was, the edited layer restyled back, the added layer gone with
-    // its history step.
+    // its history step, the layer current at open current again.
     void Restore(CWordArtInfo& style);
     // OK: the steps the live changes left become one, the layer as the sheet leaves it, so that
     // Undo takes the whole sheet back and no earlier step went to the history's limit.
@@ -43,6 +43,7 @@ private:
     LayerWordArt m_editedStyle;
     std::shared_ptr<const CHistoryManage::Checkpoint> m_historyAtOpen;
     uint64_t m_historyChangesAtOpen = 0;
+    uint32_t m_currentAtOpen = 0;   // the serial of the layer current at open
     bool m_added = false;
     uint32_t m_addedSerial = 0;
 };

@@ -2,6 +2,7 @@
 // the highlight and the window pick, annotations with undo, and the ways out.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shellapi.h>
 #include <gdiplus.h>
 #include <cstring>
 #include <deque>
@@ -129,6 +130,13 @@ int ThreadAwareness()
     static const auto of = reinterpret_cast<Context>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetThreadDpiAwarenessContext")));
     return of ? AwarenessOfContext(of()) : -1;
+}
+
+// A system that names none of its folders.
+BOOL WINAPI NoSystemFolder(HWND, LPWSTR path, int, BOOL)
+{
+    path[0] = 0;
+    return FALSE;
 }
 
 // ---- message boxes closed from a timer, their texts and awareness kept ----
@@ -884,6 +892,35 @@ TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFold
     ASSERT_TRUE(inDefaultFolder.LoadFile((defaultFolder + L"\\" + inDefault[0]).c_str()));
     EXPECT_EQ(PatternMismatches(inDefaultFolder), 0);
     ::DeleteFileW((defaultFolder + L"\\" + inDefault[0]).c_str());
+
+    // Without a Pictures folder the emptied box names no folder: nothing is written (nor is a
+    // folder made at the drive's root), the capture stays and the user is told.
+    wchar_t atRoot[MAX_PATH] = {};
+    ::GetFullPathNameW(L"\\Lumivo Capture", MAX_PATH, atRoot, nullptr);
+    const bool rootHadIt = ::GetFileAttributesW(atRoot) != INVALID_FILE_ATTRIBUTES;
+    const SpecialFolderLookup lookup = SetSpecialFolderLookup(NoSystemFolder);
+    EXPECT_TRUE(DefaultCaptureFolder().IsEmpty());
+    page->SendMessage(WM_HOTKEY, CMainFrameStartPage::kHotkeySaveCapture);
+    PumpPending();
+    frame = theApp.m_pCaptureFrame;
+    ASSERT_NE(frame, nullptr);
+    Click(frame->view, {300, 230});
+    g_boxTexts.clear();
+    const bool completed = frame->Complete();
+    PumpFor(300);
+    SetSpecialFolderLookup(lookup);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(g_boxTexts.size(), 1u);
+    if (!rootHadIt && ::GetFileAttributesW(atRoot) != INVALID_FILE_ATTRIBUTES) {
+        ADD_FAILURE() << "a folder at the drive's root";
+        SHFILEOPSTRUCTW remove = {};
+        const std::wstring from = std::wstring(atRoot) + L'\0';
+        remove.wFunc = FO_DELETE;
+        remove.pFrom = from.c_str();
+        remove.fFlags = FOF_NO_UI;
+        ::SHFileOperationW(&remove);
+    }
 }
 
 TEST_F(CaptureWindowTest, SavedProjectsHoldTheRegionAsTheirOneLayer)

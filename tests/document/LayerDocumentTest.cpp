@@ -7,6 +7,7 @@
 #include "DocumentTestSupport.h"
 #include "DocumentFiles.h"
 #include "LayerDocument.h"
+#include "TestSupport.h"
 
 using namespace documenttest;
 
@@ -240,6 +241,40 @@ TEST(LayerDocument, DuplicateIsALayerOfItsOwn)
     ASSERT_TRUE(s.doc.DuplicateCurrentLayer());
     EXPECT_EQ(s.doc.layers.layers[3].type, LAYER_IMAGE);
     EXPECT_EQ(Name(s.doc, 3), L"Base");
+}
+
+// New layers are numbered from the layers the picture has: a project opened again goes on from
+// its own names, and a layer taken away again (a cancelled preview) leaves its number free.
+TEST(LayerDocument, NewLayerNamesFollowTheLayersThePictureHas)
+{
+    DocumentSetup s;
+    ShapeSettings shape;
+    shape.width = 30;
+    shape.height = 20;
+    ASSERT_TRUE(s.doc.AddShapeLayer(shape));
+    ASSERT_TRUE(s.doc.AddTextLayer(TextSettings(L"kept")));
+    EXPECT_EQ(Name(s.doc, 1), L"Shape 1");
+    EXPECT_EQ(Name(s.doc, 2), L"Text 1");
+    // A preview added and taken away again.
+    ASSERT_TRUE(s.doc.AddTextLayer(TextSettings(L"preview")));
+    EXPECT_EQ(Name(s.doc, 3), L"Text 2");
+    ASSERT_TRUE(s.doc.DeleteCurrentLayer());
+    ASSERT_TRUE(s.doc.AddTextLayer(TextSettings(L"typed")));
+    EXPECT_EQ(Name(s.doc, 3), L"Text 2");
+
+    testsupport::TempFolder folder;
+    const std::wstring project = folder.At(L"names.kqd");
+    ASSERT_TRUE(s.doc.SaveProject(project.c_str()));
+    CLayerDocument read;
+    read.viewRect = s.doc.viewRect;
+    read.historyOn = 1;
+    ASSERT_TRUE(read.LoadProjectArchive(project.c_str()));
+    ASSERT_TRUE(read.AddShapeLayer(shape));
+    EXPECT_EQ(Name(read, Count(read) - 1), L"Shape 2");
+    ASSERT_TRUE(read.AddTextLayer(TextSettings(L"more")));
+    EXPECT_EQ(Name(read, Count(read) - 1), L"Text 3");
+    ASSERT_TRUE(read.AddBlankLayer(kGreyQuad, 20, 10));
+    EXPECT_EQ(Name(read, Count(read) - 1), L"Layer 1");
 }
 
 TEST(LayerDocument, SizesOutsideTheLibrarysRangeAreRefused)

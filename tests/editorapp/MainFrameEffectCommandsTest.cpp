@@ -9,6 +9,7 @@
 #include <vector>
 #include "EditorDialogs.h"
 #include "EffectCommandTable.h"
+#include "EditorAppState.h"
 #include "EffectTables.h"
 #include "LayerInfo.h"
 #include "LumivoToolsApp.h"
@@ -271,6 +272,101 @@ TEST_F(EffectCommandsTest, OpacityStaysASettingThroughEffectsAndTurns)
         if (own.IsValid())
             EXPECT_EQ(mostOpaque(own), 255) << "the layer's own picture";
     }
+}
+
+// A text or a shape turned by any route keeps the turn as its own angle: it is drawn turned
+// after an opacity change and a restyle, as one step of its own, and a saved project reopens
+// with it turned, at its size.
+TEST_F(EffectCommandsTest, ATurnedTextOrShapeStaysTurnedThroughLaterChangesAndItsProject)
+{
+    const struct {
+        const char* name;
+        UINT id;
+    } routes[] = {{"Layer > Rotate left", ID_LAYER_TURN_LEFT},
+                  {"Layer > Rotate right", ID_LAYER_TURN_RIGHT},
+                  {"Image > Rotate", ID_IMAGE_ROTATE}};
+    testsupport::TempFolder folder;
+    for (const bool text : {true, false})
+        for (const auto& r : routes) {
+            SCOPED_TRACE(std::string(text ? "text, " : "shape, ") + r.name);
+            if (text) {
+                ASSERT_TRUE(view->AddTextLayer(testsupport::ArialText(L"Turned", 40)));
+            } else {
+                ShapeSettings shape;
+                shape.width = 90;
+                shape.height = 30;
+                shape.fillOn = 1;
+                ASSERT_TRUE(view->AddShapeLayer(shape));
+            }
+            const int32_t kind = Layer()->type, width = Layer()->width, height = Layer()->height;
+            const int steps = Steps();
+            dialogs.answer = DialogResult::Ok;
+            Send(r.id);
+            const float angle = Layer()->angle;
+            ASSERT_NE(angle, 0.0f);
+            EXPECT_EQ(Steps(), steps + 1);
+            EXPECT_EQ(Layer()->type, kind);
+            EXPECT_EQ(Layer()->width, width);
+            EXPECT_EQ(Layer()->height, height);
+            const SIZE shown = {LONG(Layer()->displayed.GetWidth()), LONG(Layer()->displayed.GetHeight())};
+            if (r.id != ID_IMAGE_ROTATE) {
+                EXPECT_EQ(shown.cx, height);
+                EXPECT_EQ(shown.cy, width);
+            }
+            const auto expectTurned = [&](const char* after) {
+                SCOPED_TRACE(after);
+                EXPECT_EQ(Layer()->angle, angle);
+                EXPECT_EQ(Layer()->width, width);
+                EXPECT_EQ(Layer()->height, height);
+                EXPECT_EQ(LONG(Layer()->displayed.GetWidth()), shown.cx);
+                EXPECT_EQ(LONG(Layer()->displayed.GetHeight()), shown.cy);
+            };
+            view->SetLayerOptions(128, Layer()->width, Layer()->height);
+            expectTurned("an opacity change");
+            if (text) {
+                CWordArtInfo restyled = Layer()->wordArt;
+                restyled.SetTextColor1(Gdiplus::Color(0xFF2040C0));
+                ASSERT_TRUE(view->SetTextLayer(restyled));
+                expectTurned("a restyle");
+            }
+            const std::wstring project = folder.At(L"turned.kqd");
+            ASSERT_TRUE(view->doc.SaveProject(project.c_str()));
+            CLayerDocument read;
+            read.viewRect = view->doc.viewRect;
+            ASSERT_TRUE(read.LoadProjectArchive(project.c_str()));
+            ASSERT_EQ(read.layers.layers.size(), view->doc.layers.layers.size());
+            const CLayerInfo& back = read.layers.layers.back();
+            EXPECT_EQ(back.type, kind);
+            EXPECT_NEAR(back.angle, angle, 1e-4);
+            EXPECT_EQ(back.width, width);
+            EXPECT_EQ(back.height, height);
+        }
+}
+
+// A text enlarged by its frame and then edited does not hand its size on: the next new text
+// starts from the shared style's size. Cancel gives the shared style back whole.
+TEST_F(EffectCommandsTest, AnEditedResizedTextLeavesNewTextsAtTheStylesSize)
+{
+    CWordArtInfo& shared = GetEditorAppState().defaultWordArt;
+    const CWordArtInfo before = shared;
+    shared = testsupport::ArialText(L"Sized", 40);
+    ASSERT_TRUE(view->AddTextLayer(shared));
+    const int32_t width = Layer()->width, height = Layer()->height;
+    Layer()->Resize(width * 3, height * 3, 0, true);
+    ASSERT_LT(Layer()->wordArt.m_LogFont.lfHeight, -100);
+    for (const DialogResult answer : {DialogResult::Cancelled, DialogResult::Ok}) {
+        SCOPED_TRACE(answer == DialogResult::Ok ? "OK" : "Cancel");
+        dialogs.answer = answer;
+        view->SendMessage(WM_COMMAND, ID_LAYER_EDIT_TEXT);
+        ASSERT_EQ(dialogs.sheets, answer == DialogResult::Ok ? std::vector<bool>({false, false}) : std::vector<bool>({false}));
+        EXPECT_EQ(shared.m_LogFont.lfHeight, -40);
+        EXPECT_STREQ(shared.m_LogFont.lfFaceName, L"Arial");
+    }
+    view->doc.layers.currentId = 0;
+    ASSERT_TRUE(view->AddTextLayer(shared));
+    EXPECT_EQ(Layer()->width, width);
+    EXPECT_EQ(Layer()->height, height);
+    shared = before;
 }
 
 TEST_F(EffectCommandsTest, EdgeAndEmbossRunAtOnceAsOneStepEach)

@@ -26,7 +26,9 @@
 #include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "TestSupport.h"
+#include "TextPropSheetIds.h"
 #include "ToolPaletteIds.h"
+#include "WordArtText.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
 
@@ -686,15 +688,113 @@ TEST_F(FrameCommandsTest, LayerMenuRowsOnTheActiveView)
     Command(ID_LAYER_DELETE_LAYER);
     EXPECT_EQ(2u, view->doc.layers.layers.size());
 
-    // "Convert text" only for a text or shape layer.
+}
+
+// "Convert text to image layer" follows the current layer's own kind, whichever way it became
+// current: only an unlocked text or shape converts, as one step, and every project saved after
+// the command reopens with the layers it had.
+TEST_F(FrameCommandsTest, ConvertTakesOnlyTheCurrentTextOrShapeOnEveryRoute)
+{
+    CPicEditView* view = nullptr;
+    CKQLayerListView& panel = frame->layerBar.list;
+    const auto addText = [&] { return view->AddTextLayer(testsupport::ArialText(L"Convert", 40)) != FALSE; };
+    const auto addShape = [&] {
+        ShapeSettings shape;
+        shape.width = 60;
+        shape.height = 40;
+        shape.fillOn = 1;
+        return view->AddShapeLayer(shape) != FALSE;
+    };
+    const auto clickCell = [&](int id) {
+        panel.SetWindowPos(nullptr, 0, 0, 260, 420, SWP_NOMOVE | SWP_NOZORDER);
+        frame->RefreshLayerList();
+        for (const CKQLayerListView::Item& item : panel.items)
+            if (item.index == id) {
+                const CPoint at = item.rect.CenterPoint();
+                panel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+                panel.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+                return true;
+            }
+        return false;
+    };
+    // The text tool's sheet: a letter typed (its preview is a new text), then Cancel.
+    const auto textSheetCancelled = [&] {
+        g_actions = {[](HWND sheet) {
+            HWND edit = nullptr;
+            for (HWND page = ::GetWindow(sheet, GW_CHILD); page && !edit; page = ::GetWindow(page, GW_HWNDNEXT))
+                edit = ::GetDlgItem(page, IDC_TEXT_EDIT);
+            EXPECT_NE(nullptr, edit);
+            if (edit) {
+                ::SendMessageW(edit, EM_SETSEL, 0, -1);
+                ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"A"));
+            }
+            ::PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+        }};
+        const size_t layers = view->doc.layers.layers.size();
+        Command(ID_TOOL_TEXT_COMMAND);
+        return g_actions.empty() && view->doc.layers.layers.size() == layers;
+    };
     const struct {
-        int32_t kind;
-        bool enabled;
-    } kinds[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, false}};
-    for (const auto& k : kinds) {
-        view->doc.layers.currentType = k.kind;
-        EXPECT_EQ(k.enabled, Update(*frame, ID_LAYER_CONVERT_TEXT).enabled) << k.kind;
+        const char* name;
+        bool shapeBelow;   // a shape above the background, current before the route
+        std::function<bool()> route;
+    } routes[] = {
+        {"a click on the background's cell", false, [&] { return addText() && clickCell(0); }},
+        {"an Undo of an added text", false, [&] { return addText() && (view->Undo(), view->doc.layers.layers.size() == 1); }},
+        {"a Delete of the text", false, [&] {
+             return addText() && (Command(ID_LAYER_DELETE_LAYER), view->doc.layers.layers.size() == 1);
+         }},
+        {"the text sheet's Cancel", false, textSheetCancelled},
+        // The text tool starts on the background: Cancel gives that back, not the layer below
+        // the preview.
+        {"the text sheet's Cancel over a shape", true, textSheetCancelled},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.name);
+        view = OpenSample();
+        ASSERT_NE(nullptr, view);
+        if (r.shapeBelow)
+            ASSERT_TRUE(addShape());
+        ASSERT_TRUE(r.route());
+        const size_t layers = view->doc.layers.layers.size();
+        ASSERT_EQ(0, view->doc.layers.currentId);
+        EXPECT_FALSE(Update(*frame, ID_LAYER_CONVERT_TEXT).enabled);
+        const int steps = view->doc.history.GetCount();
+        Command(ID_LAYER_CONVERT_TEXT);
+        EXPECT_EQ(steps, view->doc.history.GetCount());
+        ASSERT_EQ(layers, view->doc.layers.layers.size());
+        EXPECT_EQ(LAYER_BACKGROUND, view->doc.layers.layers[0].type);
+        if (r.shapeBelow)
+            EXPECT_EQ(LAYER_SHAPE, view->doc.layers.layers[1].type);
+        // Saved and opened again: the same layers.
+        const std::wstring project = folder.At(L"Converted.kqd");
+        ASSERT_TRUE(view->doc.SaveProject(project.c_str()));
+        CLayerDocument reopened;
+        reopened.viewRect = view->doc.viewRect;
+        ASSERT_TRUE(reopened.LoadProjectArchive(project.c_str()));
+        ASSERT_EQ(layers, reopened.layers.layers.size());
+        for (size_t i = 0; i < layers; ++i)
+            EXPECT_EQ(view->doc.layers.layers[i].type, reopened.layers.layers[i].type) << i;
     }
+
+    // A locked text stays a text; unlocked, it converts as one step that Undo takes back.
+    ASSERT_TRUE(addText());
+    view->doc.layers.GetCurrentLayer()->locked = 1;
+    EXPECT_FALSE(Update(*frame, ID_LAYER_CONVERT_TEXT).enabled);
+    Command(ID_LAYER_CONVERT_TEXT);
+    EXPECT_EQ(LAYER_TEXT, view->doc.layers.GetCurrentLayer()->type);
+    view->doc.layers.GetCurrentLayer()->locked = 0;
+    ASSERT_TRUE(Update(*frame, ID_LAYER_CONVERT_TEXT).enabled);
+    view->doc.history.MarkSaved();
+    const int steps = view->doc.history.GetCount();
+    Command(ID_LAYER_CONVERT_TEXT);
+    EXPECT_EQ(LAYER_IMAGE, view->doc.layers.GetCurrentLayer()->type);
+    EXPECT_EQ(steps + 1, view->doc.history.GetCount());
+    EXPECT_TRUE(view->IsModified());
+    EXPECT_FALSE(Update(*frame, ID_LAYER_CONVERT_TEXT).enabled);
+    view->Undo();
+    EXPECT_EQ(LAYER_TEXT, view->doc.layers.GetCurrentLayer()->type);
+    EXPECT_FALSE(view->IsModified());
 }
 
 TEST_F(FrameCommandsTest, CropLayerPastesOnlyWhatItCopied)

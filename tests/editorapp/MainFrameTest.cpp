@@ -1870,3 +1870,66 @@ TEST_F(MainFrameTest, AHandedPictureShowsInTheTitleAndBarsAsItArrives)
         PumpPending();
     }
 }
+
+// The editor waits for its picture while the page maker it handed it to is open: another mode's
+// picture is refused, with the message every other mode gives, and nothing opens.
+TEST_F(MainFrameTest, AnEditorWaitingForItsPictureTakesNoOtherOne)
+{
+    ASSERT_NE(nullptr, Open(SamplePicture()));
+    frame->SendMessage(WM_COMMAND, ID_SEND_TO_PAGE);
+    PumpPending();
+    CMainFramePage* page = theApp.m_pPageFrame;
+    ASSERT_NE(nullptr, page);
+    ASSERT_EQ(kEditorToPage, page->GetOpenerCode());
+    const int children = ChildCount();
+    CZVImage picture;
+    ASSERT_TRUE(picture.Create(40, 30, 24));
+    g_boxTexts.clear();
+    EXPECT_FALSE(theApp.HandOver(ModeKind::Cosmet, ModeKind::Editor, nullptr, &picture));
+    PumpPending();
+    ASSERT_EQ(1u, g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"waits for its picture")) << g_boxTexts[0];
+    EXPECT_EQ(children, ChildCount());
+    EXPECT_EQ(0, frame->GetOpenerCode());
+    page->DestroyWindow();
+    theApp.m_pPageFrame = nullptr;
+    PumpPending();
+}
+
+// The pop-up menus' logo strip names the program in the user's language: the English picture in
+// English, the translated name over the picture's colours in Chinese.
+TEST_F(MainFrameTest, TheMenuLogoStripNamesTheProgramInTheUsersLanguage)
+{
+    ASSERT_TRUE(theApp.CreateStartPage());
+    theApp.m_pStartPage->ShowStartPage(SW_HIDE);
+    const CSize logo = theApp.m_pStartPage->m_menuLogo.GetBitmapSize();
+    ASSERT_GT(logo.cx, 0);
+    const CRect strip(0, 0, logo.cx, logo.cy + 200);
+    // The strip as drawn, its pixels read back.
+    const auto drawn = [&] {
+        CClientDC screen(nullptr);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, strip.Width(), strip.Height());
+        CBitmap* old = dc.SelectObject(&bitmap);
+        EXPECT_TRUE(theApp.m_pStartPage->OnDrawMenuLogo(&dc, nullptr, strip));
+        std::vector<COLORREF> pixels;
+        for (int y = strip.bottom - logo.cy; y < strip.bottom; ++y)
+            for (int x = 0; x < strip.right; ++x)
+                pixels.push_back(dc.GetPixel(x, y));
+        dc.SelectObject(old);
+        return pixels;
+    };
+    const std::vector<COLORREF> english = drawn();
+    const std::wstring languages = std::wstring(CZVUILibApp::GetLanguageFolder().GetString());
+    ASSERT_TRUE(LoadLanguageFile((languages + L"Simplified Chinese.txt").c_str()));
+    const std::vector<COLORREF> chinese = drawn();
+    LoadCurrentLanguage();
+    ASSERT_EQ(english.size(), chinese.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < english.size(); ++i)
+        differing += english[i] != chinese[i];
+    EXPECT_GT(differing, english.size() / 50) << "the Chinese strip shows the English picture";
+    EXPECT_EQ(english, drawn()) << "back in English, the picture again";
+}

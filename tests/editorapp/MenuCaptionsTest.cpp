@@ -27,6 +27,7 @@ TEST(MenuCaptions, TranslationsKeepTheKeyboardLetterAndShortcut)
         {L"退出", L"E&xit", L"退出(&X)"},
         {L"Copy...", L"Copy\tCtrl+C", L"Copy...\tCtrl+C"},  // no letter: the text and the shortcut
         {L"复制(&C)...", L"&Copy\tCtrl+C", L"复制(&C)...\tCtrl+C"},  // a translation's own letter stands
+        {L"打印...", L"&Print...\tCtrl+P", L"打印(&P)...\tCtrl+P"},  // the letter before the dots
         {L"Save As...", L"Save As...", L"Save As..."},   // "..." is never doubled by a second run
         {L"R&&D", L"R&&D", L"R&&D"},                     // "&&" is a plain ampersand, not a letter
     };
@@ -40,6 +41,9 @@ TEST(MenuCaptions, ItemsByCommandAndSubMenusByPlace)
     EXPECT_STREQ(L"Save as", editorcaptions::ItemCaptionKey(32923, &ellipsis));
     EXPECT_TRUE(ellipsis);
     EXPECT_STREQ(L"Edge", editorcaptions::ItemCaptionKey(33083, &ellipsis));
+    EXPECT_FALSE(ellipsis);
+    // It opens nothing: no dots.
+    EXPECT_STREQ(L"Show all layer", editorcaptions::ItemCaptionKey(33037, &ellipsis));
     EXPECT_FALSE(ellipsis);
     EXPECT_EQ(nullptr, editorcaptions::ItemCaptionKey(0));   // a separator
     EXPECT_STREQ(L"Transparent gradient", editorcaptions::SubMenuCaptionKey(3, 6));

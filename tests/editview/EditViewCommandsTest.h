@@ -5,7 +5,9 @@
 #include <functional>
 #include <string>
 #include <gtest/gtest.h>
+#include <vector>
 #include "CanvasTestApp.h"
+#include "EditorAppState.h"
 #include "PicEditView.h"
 
 namespace editviewtest {
@@ -39,7 +41,15 @@ public:
     void ShowShapeOptions() override {}
     CStringW GetBrushFile() override { return CStringW(); }
     HWND GetColourTarget() override { return nullptr; }
+    // The text sheet: the text of the shared style it opens on, and the answer it gives.
+    bool RunTextSheet(bool) override
+    {
+        sheetTexts.push_back(std::wstring(GetEditorAppState().defaultWordArt.GetText()));
+        return sheetAccepts;
+    }
     int refreshes = 0;
+    std::vector<std::wstring> sheetTexts;
+    bool sheetAccepts = false;
 };
 
 // A 600 x 400 view with a 400 x 300 white picture at zoom 1.0: the canvas is (100, 50) - (500, 350).

@@ -368,7 +368,15 @@ TEST_F(LayerCommandsTest, EditTextHandsTheLayerSettingsToNewTexts)
     ASSERT_TRUE(view.OnCmdMsg(ID_LAYER_EDIT_TEXT, CN_UPDATE_COMMAND_UI, &state, nullptr));
     EXPECT_TRUE(state.enabled);
     GetEditorAppState().defaultWordArt.SetText(L"");
+    // The sheet opens on the layer's settings; Cancel gives the shared style back, OK keeps them
+    // for the next new text.
+    host.sheetAccepts = false;
     view.SendMessage(WM_COMMAND, ID_LAYER_EDIT_TEXT);
+    EXPECT_EQ(host.sheetTexts, std::vector<std::wstring>({L"Hello"}));
+    EXPECT_EQ(std::wstring(GetEditorAppState().defaultWordArt.GetText()), L"");
+    host.sheetAccepts = true;
+    view.SendMessage(WM_COMMAND, ID_LAYER_EDIT_TEXT);
+    EXPECT_EQ(host.sheetTexts, std::vector<std::wstring>({L"Hello", L"Hello"}));
     EXPECT_EQ(std::wstring(GetEditorAppState().defaultWordArt.GetText()), L"Hello");
 }
 

@@ -14,6 +14,7 @@
 #include "DlgOutline.h"
 #include "DlgPageLayerRotate.h"
 #include "DropFiles.h"
+#include "EditorAppState.h"
 #include "DlgPosition.h"
 #include "PopupMenu.h"
 #include "PagesManage.h"
@@ -660,6 +661,78 @@ TEST_F(PageViewTest, EditingATextOpensOnItsTextAndCancelGivesItBack)
     EXPECT_STREQ(L"kept", At(text).wordArt.GetText());
     EXPECT_TRUE(SamePicturePixels(before.displayed, At(text).displayed));
     EXPECT_EQ(text, view.doc.layers.currentId);
+}
+
+// Editing a text works on the shared style, as the other modes do: after OK the next new text
+// starts with the colour and effect the sheet gave, at the style's own size rather than the
+// size the text's frame gave it; Cancel gives the shared style back as it was.
+TEST_F(PageViewTest, AnEditedTextHandsItsStyleToTheNextNewText)
+{
+    Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
+    CWordArtInfo& shared = GetEditorAppState().defaultWordArt;
+    const CWordArtInfo sharedBefore = shared;
+    CWordArtInfo style;
+    LOGFONTW font = {};
+    font.lfHeight = -48;
+    font.lfWeight = FW_NORMAL;
+    wcscpy_s(font.lfFaceName, L"Arial");
+    style.SetLogFont(&font);
+    style.SetText(L"styled");
+    shared = style;
+    ASSERT_TRUE(view.AddTextLayer(style));
+    const int text = view.doc.layers.currentId;
+    // Enlarged by its frame: its font grows with it.
+    view.doc.layers.GetLayer(text)->Resize(At(text).width * 3, At(text).height * 3, 0, true);
+    ASSERT_LT(At(text).wordArt.m_LogFont.lfHeight, -100);
+    const Gdiplus::ARGB red = 0xFFFF0000;
+
+    ::KillTimer(nullptr, m_timer);   // the sheet is answered here
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        const CWordArtInfo sharedAtEdit = shared;
+        bool stepped = false;
+        {
+            testsupport::ModalStep step([&](HWND sheet) {
+                ::SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+                const HWND page = testsupport::ModalStep::CurrentPage(sheet);
+                const HWND effect = ::GetDlgItem(page, IDC_ADV_EFFECT);
+                auto* colour = DYNAMIC_DOWNCAST(CBCGPColorButton, CWnd::FromHandlePermanent(::GetDlgItem(page, IDC_ADV_TEXT_COLOR)));
+                if (!effect || !colour)
+                    return false;
+                ::SendMessageW(effect, CB_SETCURSEL, 1, 0);
+                ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_ADV_EFFECT, CBN_SELCHANGE), LPARAM(effect));
+                colour->SetColor(RGB(255, 0, 0));
+                ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_ADV_TEXT_COLOR, BN_CLICKED), LPARAM(colour->m_hWnd));
+                ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(ok ? IDOK : IDCANCEL, BN_CLICKED), 0);
+                return true;
+            });
+            view.OnEditText();
+            stepped = step.Done();
+        }
+        ASSERT_TRUE(stepped);
+        if (!ok) {
+            EXPECT_EQ(shared.GetTextEffect(), sharedAtEdit.GetTextEffect());
+            EXPECT_EQ(shared.GetTextColor1().GetValue(), sharedAtEdit.GetTextColor1().GetValue());
+            EXPECT_EQ(shared.m_LogFont.lfHeight, sharedAtEdit.m_LogFont.lfHeight);
+            EXPECT_NE(At(text).wordArt.GetTextColor1().GetValue(), red);
+            continue;
+        }
+        EXPECT_EQ(At(text).wordArt.GetTextColor1().GetValue(), red);
+        EXPECT_EQ(shared.GetTextColor1().GetValue(), red);
+        EXPECT_EQ(shared.GetTextEffect(), At(text).wordArt.GetTextEffect());
+        EXPECT_NE(shared.GetTextEffect(), style.GetTextEffect());
+        EXPECT_EQ(shared.m_LogFont.lfHeight, -48);
+        // The next new text, as the page maker's Text command makes it from the shared style.
+        IPageToolHost& tools = view;
+        view.doc.layers.currentId = 0;
+        ASSERT_TRUE(tools.UpdateOrAddTextLayer(shared));
+        const CLayerInfo& added = At(Count() - 1);
+        EXPECT_EQ(added.wordArt.GetTextColor1().GetValue(), red);
+        EXPECT_EQ(added.wordArt.m_LogFont.lfHeight, -48);
+        EXPECT_LT(added.height, At(text).height / 2);
+    }
+    m_timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+    shared = sharedBefore;
 }
 
 using testsupport::MakeDrop;

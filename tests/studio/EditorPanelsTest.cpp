@@ -626,6 +626,50 @@ TEST_F(EditorPanelsTest, ClicksAndCommandsReachTheDocument)
     }
     view->Redo();
     EXPECT_EQ(position + 1, view->doc.history.position);
+
+    // Shapes whose state no step of their own holds: one of an opened project (its state is the
+    // one it was opened with) and one older than a Hide all (the whole list's step holds it). A
+    // click keeps the title, the steps and the redo step.
+    const auto expectClickRecordsNothing = [&](CPicEditView* on, int shapeLayer) {
+        // A redo step to keep: the sticker nudged, and the nudge undone.
+        on->doc.layers.currentId = 1;
+        ASSERT_TRUE(on->doc.NudgeCurrentLayer(3, 0));
+        on->Undo();
+        on->doc.history.MarkSaved();
+        frame->RefreshLayerList();
+        const int kept = on->doc.history.GetCount(), at = on->doc.history.position;
+        ASSERT_LT(at + 1, kept);
+        CString before;
+        frame->MDIGetActive()->GetWindowText(before);
+        click(shapeLayer);
+        EXPECT_EQ(shapeLayer, on->doc.layers.currentId);
+        EXPECT_EQ(kept, on->doc.history.GetCount());
+        EXPECT_EQ(at, on->doc.history.position);
+        EXPECT_FALSE(on->IsModified());
+        PumpPending();
+        CString after;
+        frame->MDIGetActive()->GetWindowText(after);
+        EXPECT_EQ(std::wstring(before), std::wstring(after));
+        on->Redo();
+        EXPECT_EQ(at + 1, on->doc.history.position);
+    };
+    {
+        SCOPED_TRACE("a shape older than a Hide all");
+        frame->SendMessage(WM_COMMAND, ID_LAYER_HIDE_ALL);
+        ASSERT_FALSE(view->doc.layers.layers[size_t(shapeId)].visible);
+        expectClickRecordsNothing(view, shapeId);
+    }
+    {
+        SCOPED_TRACE("a shape of an opened project");
+        testsupport::TempFolder folder;
+        const std::wstring project = folder.At(L"shapes.kqd");
+        ASSERT_TRUE(view->doc.SaveProject(project.c_str()));
+        ASSERT_TRUE(frame->OpenFileInEditor(project.c_str()));
+        CPicEditView* opened = CMainFrame::ActiveEditView();
+        ASSERT_NE(opened, view);
+        ASSERT_EQ(LAYER_SHAPE, opened->doc.layers.layers[size_t(shapeId)].type);
+        expectClickRecordsNothing(opened, shapeId);
+    }
 }
 
 TEST_F(EditorPanelsTest, ThumbnailsAreMadeOnlyForChangedLayers)

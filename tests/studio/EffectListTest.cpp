@@ -19,6 +19,7 @@
 #include "StartupTables.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
+#include "WordArtText.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -467,6 +468,33 @@ TEST_F(EditorPresetTest, OpeningAPictureStartsItsPreviews)
     const RGBQUAD lake = view->doc.GetCurrentLayerImage()->GetPixelColor(0, 0);
     EXPECT_NEAR(corner.rgbBlue, lake.rgbBlue, 12);
     EXPECT_NEAR(corner.rgbRed, lake.rgbRed, 12);
+}
+
+// The previews follow the current layer: another layer made current, or the current text
+// edited, makes them again from what it shows; the same layer shown again keeps them.
+TEST_F(EditorPresetTest, PreviewsFollowTheCurrentLayerAndItsEdits)
+{
+    CPicEditView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(PreviewsDone());
+    const auto previewHeightOf = [&](const CZVImage& picture) {
+        return DWORD(int64_t(picture.GetHeight()) * list->m_nThumbWidth / picture.GetWidth());
+    };
+    const auto followsCurrent = [&] {
+        const CZVImage* shown = view->doc.GetCurrentLayerImage();
+        return shown && PumpUntil([&] { return list->m_previewSource.GetHeight() == previewHeightOf(*shown); }, 5000);
+    };
+    ASSERT_TRUE(view->AddTextLayer(testsupport::ArialText(L"Wide text", 40)));
+    EXPECT_TRUE(followsCurrent()) << "a text made current";
+    ASSERT_TRUE(PreviewsDone());
+    // Edited to one letter: a picture of other proportions.
+    CWordArtInfo edited = view->doc.layers.GetCurrentLayer()->wordArt;
+    edited.SetText(L"W");
+    ASSERT_TRUE(view->SetTextLayer(edited));
+    EXPECT_TRUE(followsCurrent()) << "the text edited";
+    ASSERT_TRUE(PreviewsDone());
+    view->doc.layers.currentId = 0;
+    EXPECT_TRUE(followsCurrent()) << "the background made current";
 }
 
 TEST_F(EditorPresetTest, CancelChangesNothingAndTextLayersNeedLeave)

@@ -571,6 +571,8 @@ TEST_F(ModeFrameTest, AGiverWhosePictureNothingTookComesBack)
         EXPECT_TRUE(target.handedOver);
         EXPECT_TRUE(editor->IsWindowVisible());
         EXPECT_EQ(static_cast<CWnd*>(editor), theApp.m_pMainWnd);
+        // It took nothing: no picture of the editor's waits there to come back.
+        target.code = -1;
     }
     RecordingTarget& refusing = Target(ModeKind::Editor);
     refusing.takes = false;

@@ -7,6 +7,7 @@
 #include "NewPictureRules.h"
 #include "NewPictureTest.h"
 #include "TestSupport.h"
+#include "ZVUILibApp.h"
 
 using namespace newpicturetest;
 
@@ -175,6 +176,50 @@ TEST_F(CameraTest, FailedSaveNamesThePathAndKeepsTheDialogOpen)
     EXPECT_TRUE(stillOpen);
     EXPECT_NE(message.find(path), std::wstring::npos) << testing::PrintToString(message);
     EXPECT_EQ(::GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A system that names no Pictures folder: the dialog proposes no file (a name alone would land
+// at the root of the drive), and OK writes nothing and says why.
+BOOL WINAPI NoSystemFolder(HWND, LPWSTR path, int, BOOL)
+{
+    path[0] = 0;
+    return FALSE;
+}
+
+TEST_F(CameraTest, WithoutAPicturesFolderNothingIsWrittenAndOkTellsWhy)
+{
+    wchar_t atRoot[MAX_PATH] = {};
+    ::GetFullPathNameW(L"\\2024-03-03_14_05_09.bmp", MAX_PATH, atRoot, nullptr);
+    const bool rootHadIt = ::GetFileAttributesW(atRoot) != INVALID_FILE_ATTRIBUTES;
+    const SpecialFolderLookup lookup = SetSpecialFolderLookup(NoSystemFolder);
+    std::wstring path, message;
+    bool stillOpen = false;
+    CDlgEditorCamera dialog(nullptr, [this] { return Clock(); });
+    const int result = Run(dialog, [&](HWND w) {
+        path = ItemText(w, IDC_NP_CAMERA_PATH);
+        Choose(w, IDC_NP_CAMERA_DEVICES, 0);
+        ActOnDialog([&](HWND box) {
+            for (HWND child = ::FindWindowExW(box, nullptr, L"Static", nullptr); child;
+                 child = ::FindWindowExW(box, child, L"Static", nullptr)) {
+                wchar_t text[512] = {};
+                ::GetWindowTextW(child, text, 512);
+                message += text;
+            }
+            Click(box, IDOK);
+        }, w);
+        Click(w, IDOK);
+        stillOpen = ::IsWindow(w) && ::IsWindowVisible(w);
+        Click(w, IDCANCEL);
+    });
+    SetSpecialFolderLookup(lookup);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(path.empty()) << testing::PrintToString(path);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_NE(message.find(L"no Pictures folder"), std::wstring::npos) << testing::PrintToString(message);
+    if (!rootHadIt && ::GetFileAttributesW(atRoot) != INVALID_FILE_ATTRIBUTES) {
+        ADD_FAILURE() << "a snapshot at the drive's root";
+        ::DeleteFileW(atRoot);
+    }
 }
 
 TEST_F(CameraTest, FailedConnectIsToldAndOkStaysDisabled)
