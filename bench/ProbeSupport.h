@@ -3,6 +3,7 @@
 // and its main window.
 #include <windows.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -50,6 +51,25 @@ inline HWND MainWindowOf(DWORD pid)
     MainWindowSearch search{pid, nullptr};
     EnumWindows(TakeMainWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The arguments every probe starts with: STEPS MARK COUNT (the step-times file, the step to wait
+// for and the least picture field of its line).
+struct MarkArguments {
+    const wchar_t* steps = nullptr;
+    char mark[64] = {};
+    int count = 0;
+};
+
+// False when there are fewer than `least` arguments in all.
+inline bool ReadMarkArguments(int argc, wchar_t** argv, int least, MarkArguments& out)
+{
+    if (argc < least || argc < 4)
+        return false;
+    out.steps = argv[1];
+    WideCharToMultiByte(CP_ACP, 0, argv[2], -1, out.mark, sizeof out.mark, nullptr, nullptr);
+    out.count = _wtoi(argv[3]);
+    return true;
 }
 
 // The command line of a program and its arguments: switches as they are (the programs' parser

@@ -17,12 +17,12 @@
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 5)
+    probe::MarkArguments wanted;
+    if (!probe::ReadMarkArguments(argc, argv, 5, wanted))
         return 2;
-    const wchar_t* steps = argv[1];
-    char mark[64] = {};
-    WideCharToMultiByte(CP_ACP, 0, argv[2], -1, mark, sizeof mark, nullptr, nullptr);
-    const int count = _wtoi(argv[3]);
+    const wchar_t* steps = wanted.steps;
+    const char* mark = wanted.mark;
+    const int count = wanted.count;
     int next = 4;
     UINT command = 0;
     char then[64] = {};

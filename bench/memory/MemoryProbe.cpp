@@ -56,12 +56,9 @@ bool WaitQuiet(HANDLE process)
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 6)
+    probe::MarkArguments wanted;
+    if (!probe::ReadMarkArguments(argc, argv, 6, wanted))
         return 2;
-    const wchar_t* steps = argv[1];
-    char mark[64] = {};
-    WideCharToMultiByte(CP_ACP, 0, argv[2], -1, mark, sizeof mark, nullptr, nullptr);
-    const int count = _wtoi(argv[3]);
     int next = 4;
     std::vector<UINT> commands;
     for (; next < argc && std::wstring(argv[next]) != L"--"; ++next)
@@ -76,7 +73,7 @@ int wmain(int argc, wchar_t** argv)
     HWND main = nullptr;
     const ULONGLONG end = GetTickCount64() + 180000;
     while (!main && Running(pi.hProcess) && GetTickCount64() < end) {
-        if (probe::MarksIn(steps, mark, count) > 0 && WaitForInputIdle(pi.hProcess, 0) == 0)
+        if (probe::MarksIn(wanted.steps, wanted.mark, wanted.count) > 0 && WaitForInputIdle(pi.hProcess, 0) == 0)
             main = probe::MainWindowOf(pi.dwProcessId);
         if (!main)
             Sleep(20);
