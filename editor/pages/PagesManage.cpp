@@ -390,7 +390,7 @@ void CPagesManage::RemoveLocked(int index)
 
 void CPagesManage::RemovePicture(int index)
 {
-    RemoveFollowing([index](const auto&) { return index; }, false);
+    RemoveFollowing([index](const auto&) { return index; }, -1);
 }
 
 void CPagesManage::RemovePictureById(int id)
@@ -402,7 +402,7 @@ void CPagesManage::RemovePictureById(int id)
                     return i;
             return -1;
         },
-        true);
+        id);
 }
 
 void CPagesManage::RemoveUnlaidPicture(int index)
@@ -411,19 +411,19 @@ void CPagesManage::RemoveUnlaidPicture(int index)
 }
 
 template <class Find>
-void CPagesManage::RemoveFollowing(Find find, bool byId)
+void CPagesManage::RemoveFollowing(Find find, int layerId)
 {
     // The workers leave first, so that none is on a picture whose index moves. The renders queued
     // or left for the later pictures, and their images not laid in yet, follow their pictures
     // and layers; the removed picture's own go with it; a pass this stopped goes on with the rest.
     const bool running = IsRendering();
     CancelRendering();
-    int index = -1, id = -1;
+    const int id = layerId;
+    int index = -1;
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
         index = find(m_pictures);
         if (index >= 0 && index < int(m_pictures.size())) {
-            id = byId ? m_pictures[size_t(index)]->id : -1;
             const auto follow = [index](std::vector<RenderJob>& jobs) {
                 jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [index](const RenderJob& job) { return job.picture == index; }),
                            jobs.end());
@@ -435,28 +435,29 @@ void CPagesManage::RemoveFollowing(Find find, bool byId)
             follow(m_dropped);
             SourceListLock list(m_owner);
             RemoveLocked(index);
-            // The layers above the removed picture's move down one: so do their pictures' ids.
-            if (id >= 0)
-                for (auto& picture : m_pictures)
-                    if (picture->id > id)
-                        --picture->id;
         } else {
             index = -1;
         }
+        // The layers above the removed layer move down one: so do their pictures' ids, whether
+        // the layer held a picture or not (a text, a material).
+        if (id >= 0)
+            for (auto& picture : m_pictures)
+                if (picture->id > id)
+                    --picture->id;
     }
-    if (index >= 0) {
+    if (index >= 0 || id >= 0) {
         std::lock_guard<std::mutex> lock(m_resultMutex);
         const auto freeLayer = [](const RenderResult& result) {
             return result.kind == kResultNewFree || result.kind == kResultUpdateFree;
         };
         m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
                                        [&](const RenderResult& result) {
-                                           return result.picture == index ||
+                                           return (index >= 0 && result.picture == index) ||
                                                   (id >= 0 && freeLayer(result) && result.picture < 0 && result.slot == id);
                                        }),
                         m_results.end());
         for (RenderResult& result : m_results) {
-            if (result.picture > index)
+            if (index >= 0 && result.picture > index)
                 --result.picture;
             if (id >= 0 && freeLayer(result) && result.slot > id)
                 --result.slot;

@@ -214,8 +214,10 @@ private:
     PagePicture* FittedToBoxLocked(int index, const RECT& box);
     bool SwapContentsLocked(int a, int b);
     void RemoveLocked(int index);
+    // Removes the picture `find` names (none when it answers -1); layerId, when not -1, is the
+    // layer that goes with it, whose pictures above move down one id.
     template <class Find>
-    void RemoveFollowing(Find find, bool byId);
+    void RemoveFollowing(Find find, int layerId);
     void TakeBackDroppedLocked();
     int FindByIdLocked(int id) const;
     bool CurrentInRangeLocked() const;

@@ -409,6 +409,27 @@ TEST(PagesManageTest, NewFreePicturesNeverShareAMovedPicturesId)
     EXPECT_EQ(4, model.GetPictureId(1));
 }
 
+TEST(PagesManageTest, ALayerGoingByIdMovesThePicturesAboveItDownWithOrWithoutAPicture)
+{
+    CPagesManage model;
+    model.m_template.m_noTemplate = 1;
+    for (int i = 0; i < 3; ++i)
+        model.AddImage(Quadrants(80, 60), false, L"");
+    // The page: the background, A at layer 0, a text at layer 1, B at 2, C at 3.
+    model.TakeInsertedId(0, 0);
+    model.TakeInsertedId(1, 2);
+    model.TakeInsertedId(2, 3);
+    model.RemovePictureById(1);   // the text: no picture goes, the layers above move down
+    ASSERT_EQ(3, model.GetPictureCount());
+    EXPECT_EQ(0, model.GetPictureId(0));
+    EXPECT_EQ(1, model.GetPictureId(1));
+    EXPECT_EQ(2, model.GetPictureId(2));
+    model.RemovePictureById(1);   // B, and C moves down to its layer
+    ASSERT_EQ(2, model.GetPictureCount());
+    EXPECT_EQ(0, model.GetPictureId(0));
+    EXPECT_EQ(1, model.GetPictureId(1));
+}
+
 TEST(PagesManageTest, CombinerResetMakesTheFirstPictureCurrent)
 {
     CountingOwner owner;

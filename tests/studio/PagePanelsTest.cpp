@@ -414,7 +414,9 @@ TEST_F(PanelsTest, SourceDoubleClickReplacesASlotPicture)
     EXPECT_FALSE(frame.Called(L"ReplaceCurrentPicture"));
     frame.list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(first.CenterPoint().x, first.CenterPoint().y - frame.list.m_nScrollPos));
     EXPECT_TRUE(frame.Called(L"ReplaceCurrentPicture"));
-    EXPECT_TRUE(frame.modified);
+    // The frame marks the work once a picture was taken; the list's double click, which only
+    // asks for one, marks nothing (a cancelled file dialog changes nothing).
+    EXPECT_FALSE(frame.modified);
 }
 
 TEST_F(PanelsTest, SourceDeleteAsksAndDragSwaps)

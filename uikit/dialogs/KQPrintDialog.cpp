@@ -502,13 +502,18 @@ void CKQPrintDialog::OnChangeOffset()
         return;
     m_bUpdating = true;
     ReadControls();
-    // The space the place leaves holds fewer photos.
+    FitCountToPlace();
+    m_bUpdating = false;
+}
+
+// The space a place leaves holds fewer photos than the centred page: the count follows.
+void CKQPrintDialog::FitCountToPlace()
+{
     UpdateMaxCount();
     if (m_nCount > m_nMaxCount) {
         m_nCount = m_nMaxCount;
         SetDlgItemInt(IDC_KQ_COUNT, m_nCount);
     }
-    m_bUpdating = false;
 }
 
 void CKQPrintDialog::OnClickCenter()
@@ -517,6 +522,7 @@ void CKQPrintDialog::OnClickCenter()
     ReadControls();
     for (UINT id : {IDC_KQ_LEFT, IDC_KQ_TOP, IDC_KQ_LEFT_SPIN, IDC_KQ_TOP_SPIN, IDC_KQ_LEFT_LABEL, IDC_KQ_TOP_LABEL})
         GetDlgItem(id)->EnableWindow(!m_bCenter);
+    FitCountToPlace();
     ToControls();
     UpdatePreview();
     m_bUpdating = false;

@@ -80,6 +80,7 @@ protected:
     void UpdatePaperText();
     void SetResolutionText();
     void UpdateMaxCount();
+    void FitCountToPlace();
     // The print resolution that the photo's width gives the picture (2 decimals here).
     virtual void UpdateResolution();
     // Whether a standard size also sets the photos per page to as many as fill a page.

@@ -348,6 +348,29 @@ TEST_F(PrintTest, PhotosAtAPlaceAreCountedInTheSpaceItLeaves)
     }
 }
 
+// Center unticked again over a place already set: the count falls to what that space holds.
+TEST_F(PrintTest, UntickingCenterCountsInTheSpaceThePlaceLeaves)
+{
+    std::wstring placed, centred, unticked;
+    Print(Picture(2000, 2400), [&](HWND dialog) {
+        Choose(dialog, IDC_KQ_PHOTO_SIZE, 2);
+        Type(dialog, IDC_KQ_LEFT, L"5");
+        ::SendMessageW(dialog, WM_KQ_VALUE_SETTLED, 0, 0);
+        placed = ItemText(dialog, IDC_KQ_COUNT);
+        ::CheckDlgButton(dialog, IDC_KQ_CENTER, BST_CHECKED);
+        Click(dialog, IDC_KQ_CENTER);
+        Choose(dialog, IDC_KQ_PHOTO_SIZE, 2);
+        centred = ItemText(dialog, IDC_KQ_COUNT);
+        ::CheckDlgButton(dialog, IDC_KQ_CENTER, BST_UNCHECKED);
+        Click(dialog, IDC_KQ_CENTER);
+        unticked = ItemText(dialog, IDC_KQ_COUNT);
+    });
+    EXPECT_EQ(L"35", placed);
+    EXPECT_EQ(L"42", centred);
+    EXPECT_EQ(L"35", unticked);
+    EXPECT_EQ(35, m_wnd.m_nCount);
+}
+
 // A switch of unit keeps the photos where they stood: the place and the gap change unit too.
 TEST_F(PrintTest, AUnitSwitchKeepsThePlaceAndTheGap)
 {
