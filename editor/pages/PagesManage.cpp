@@ -371,7 +371,7 @@ bool CPagesManage::SyncWithTemplate()
     std::lock_guard<std::mutex> lock(m_pictureMutex);
     boxes.resize(std::min(boxes.size(), m_pictures.size()));
     for (int i = 0; i < int(boxes.size()); ++i)
-        if (!EqualRect(&m_pictures[size_t(i)]->fittedBox, &boxes[size_t(i)]))
+        if (!FittedToSameSides(*m_pictures[size_t(i)], boxes[size_t(i)]))
             FitLocked(i, true);
     return true;
 }

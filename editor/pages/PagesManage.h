@@ -212,6 +212,12 @@ private:
     bool FitLocked(int index, bool withSlot);
     void FitToBoxLocked(PagePicture& picture, const RECT& box);
     PagePicture* FittedToBoxLocked(int index, const RECT& box);
+    // A frame fitted to a box depends on the box's sides only: a box moved keeps the user's crop.
+    static bool FittedToSameSides(const PagePicture& picture, const RECT& box)
+    {
+        const RECT& fitted = picture.fittedBox;
+        return fitted.right - fitted.left == box.right - box.left && fitted.bottom - fitted.top == box.bottom - box.top;
+    }
     bool SwapContentsLocked(int a, int b);
     void RemoveLocked(int index);
     // Removes the picture `find` names (none when it answers -1); layerId, when not -1, is the

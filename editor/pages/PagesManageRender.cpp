@@ -106,8 +106,7 @@ PagePicture* CPagesManage::FittedToBoxLocked(int index, const RECT& box)
     PagePicture& picture = *m_pictures[size_t(index)];
     if (!picture.image || !picture.image->IsValid())
         return nullptr;
-    const RECT& fitted = picture.fittedBox;
-    if (fitted.right - fitted.left != box.right - box.left || fitted.bottom - fitted.top != box.bottom - box.top)
+    if (!FittedToSameSides(picture, box))
         FitToBoxLocked(picture, box);
     return &picture;
 }
@@ -141,7 +140,7 @@ void CPagesManage::FitMovedPictures()
     }
     std::lock_guard<std::mutex> lock(m_pictureMutex);
     for (size_t i = 0; i < boxes.size() && i < m_pictures.size(); ++i)
-        if (!EqualRect(&m_pictures[i]->fittedBox, &boxes[i]))
+        if (!FittedToSameSides(*m_pictures[i], boxes[i]))
             FitLocked(int(i), true);
 }
 

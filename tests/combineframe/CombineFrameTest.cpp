@@ -594,6 +594,12 @@ TEST_F(CombineFrameTest, AddPictureDropsPlaceholdersAndSizesTheCells)
     Settle(*frame);
     ASSERT_TRUE(frame->model.GetPicture(1, tallPicture));
     EXPECT_EQ(up[0].y, tallPicture.frame.points[0].y) << "a layout pass keeps the crop too";
+    // A wider margin moves the cells without changing their size: the crop stays.
+    frame->basicBar.TakeSettings(WithMargin(frame->basicBar.Settings(), frame->basicBar.Settings().margin + 10));
+    frame->ApplyLayout();
+    Settle(*frame);
+    ASSERT_TRUE(frame->model.GetPicture(1, tallPicture));
+    EXPECT_EQ(up[0].y, tallPicture.frame.points[0].y) << "a cell moved by the margin keeps its crop";
 
     // On a fixed canvas of 1280 × 720 the cells keep filling it.
     HWND bar = frame->basicBar.GetSafeHwnd();
