@@ -36,7 +36,11 @@ void CDlgLumivoTools::OnOK()
 
 int ShowInstallToolsDialog()
 {
-    CDlgLumivoTools dialog(AfxGetMainWnd());
+    // Over the viewer while it shows (its editor commands bring this up; the main frame is
+    // hidden then), so that it holds the viewer and gives it the keys back.
+    IShowsApp* app = GetShowsApp();
+    const HWND viewer = app ? app->ShownViewerWindow() : nullptr;
+    CDlgLumivoTools dialog(viewer ? CWnd::FromHandle(viewer) : AfxGetMainWnd());
     dialog.DoModal();
     return 0;
 }

@@ -697,6 +697,22 @@ BOOL CALLBACK AnswerNo(HWND wnd, LPARAM)
     ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
     return FALSE;
 }
+// The install dialog, which has no No, is cancelled; its owner kept with the boxes'.
+BOOL CALLBACK CancelDialog(HWND wnd, LPARAM)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(wnd, cls, 64);
+    if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || ::GetPropW(wnd, L"answered"))
+        return TRUE;
+    ::SetPropW(wnd, L"answered", reinterpret_cast<HANDLE>(1));
+    g_boxOwners.push_back(::GetWindow(wnd, GW_OWNER));
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return FALSE;
+}
+void CALLBACK CancelDialogs(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), CancelDialog, 0);
+}
 void CALLBACK AnswerBoxesNo(HWND, UINT, UINT_PTR, DWORD)
 {
     ::EnumThreadWindows(::GetCurrentThreadId(), AnswerNo, 0);
@@ -757,6 +773,27 @@ TEST_F(ViewerFileCommandsTest, TheViewersQuestionsAreItsOwnAndItKeepsTheKeys)
         PumpPending();
         frame->ShowWindow(SW_SHOWNORMAL);
     }
+}
+
+// Without the editor, the install dialog that the viewer's editor commands bring up is the
+// viewer's too: over it, holding it, the keys back to it after.
+TEST_F(ViewerFileCommandsTest, TheInstallDialogTheViewerBringsUpIsItsOwn)
+{
+    CPicFullScreenFrame* viewer = Open(L"a.bmp");
+    ASSERT_NE(viewer, nullptr);
+    viewer->SetForegroundWindow();
+    viewer->SetFocus();
+    PumpPending();
+    const HWND window = viewer->GetSafeHwnd();
+    g_boxOwners.clear();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, CancelDialogs);
+    app->ShowInstallDialog();
+    ::KillTimer(nullptr, timer);
+    ASSERT_EQ(g_boxOwners.size(), 1u);
+    EXPECT_EQ(g_boxOwners[0], window) << "the install dialog over another window than the viewer";
+    PumpPending();
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus == window || ::IsChild(window, focus)) << "the viewer lost the keys";
 }
 
 // A move whose folder picker closes after the user stepped on in the viewer moves the picture
