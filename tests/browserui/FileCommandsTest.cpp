@@ -684,9 +684,10 @@ protected:
     std::wstring Shown() { return g_pPicFullScreenFrame ? g_pPicFullScreenFrame->m_wndView.GetPath() : L""; }
 };
 
-// The boxes that come answered No, each box's owner kept.
+// The boxes that come answered with the button the walk names (No, or Cancel for the install
+// dialog, which has no No), each box's owner kept.
 std::vector<HWND> g_boxOwners;
-BOOL CALLBACK AnswerNo(HWND wnd, LPARAM)
+BOOL CALLBACK AnswerShownBox(HWND wnd, LPARAM button)
 {
     wchar_t cls[64] = {};
     ::GetClassNameW(wnd, cls, 64);
@@ -694,28 +695,16 @@ BOOL CALLBACK AnswerNo(HWND wnd, LPARAM)
         return TRUE;
     ::SetPropW(wnd, L"answered", reinterpret_cast<HANDLE>(1));
     g_boxOwners.push_back(::GetWindow(wnd, GW_OWNER));
-    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
-    return FALSE;
-}
-// The install dialog, which has no No, is cancelled; its owner kept with the boxes'.
-BOOL CALLBACK CancelDialog(HWND wnd, LPARAM)
-{
-    wchar_t cls[64] = {};
-    ::GetClassNameW(wnd, cls, 64);
-    if (!::IsWindowVisible(wnd) || std::wstring(cls) != L"#32770" || ::GetPropW(wnd, L"answered"))
-        return TRUE;
-    ::SetPropW(wnd, L"answered", reinterpret_cast<HANDLE>(1));
-    g_boxOwners.push_back(::GetWindow(wnd, GW_OWNER));
-    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(WORD(button), BN_CLICKED), 0);
     return FALSE;
 }
 void CALLBACK CancelDialogs(HWND, UINT, UINT_PTR, DWORD)
 {
-    ::EnumThreadWindows(::GetCurrentThreadId(), CancelDialog, 0);
+    ::EnumThreadWindows(::GetCurrentThreadId(), AnswerShownBox, IDCANCEL);
 }
 void CALLBACK AnswerBoxesNo(HWND, UINT, UINT_PTR, DWORD)
 {
-    ::EnumThreadWindows(::GetCurrentThreadId(), AnswerNo, 0);
+    ::EnumThreadWindows(::GetCurrentThreadId(), AnswerShownBox, IDNO);
 }
 
 // What the viewer causes is the viewer's: the wallpaper question, the move's question, a
