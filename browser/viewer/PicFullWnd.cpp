@@ -242,7 +242,8 @@ void CPicFullWnd::EnsureFullDecode()
         return;
     auto full = std::make_unique<CZVImage>();
     full->SetRetreiveAllFrames(true);
-    if (!full->LoadFile(m_strPath.c_str()))
+    // Upright as the decode it replaces, or a sideways photo would be stretched into its place.
+    if (!full->LoadFile(m_strPath.c_str()) || !full->RotateExif(0))
         return;
     e.source = std::move(full);
     e.shrunk = false;

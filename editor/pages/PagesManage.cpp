@@ -5,7 +5,6 @@
 #include <thread>
 #include <cstring>
 #include <cwchar>
-#include "ExifReader.h"
 #include "ImageLimits.h"
 #include "OpenTimes.h"
 #include "PageGeometry.h"
@@ -44,48 +43,6 @@ bool HasExtension(const wchar_t* path, const wchar_t* extension)
 {
     const wchar_t* dot = std::wcsrchr(path, L'.');
     return dot && !std::wcschr(dot, L'\\') && _wcsicmp(dot + 1, extension) == 0;
-}
-
-uint16_t BigEndian16(const BYTE* p)
-{
-    return uint16_t((p[0] << 8) | p[1]);
-}
-
-// The EXIF orientation of a JPEG file from the markers before its picture data; 1 when there
-// is none. The decoder needs it before it decodes, to shrink toward the upright width.
-int JpegOrientation(const wchar_t* path)
-{
-    FILE* file = _wfopen(path, L"rb");
-    if (!file)
-        return 1;
-    // The EXIF block is one marker segment of at most 64 KB, near the start.
-    std::vector<BYTE> head(160 * 1024);
-    head.resize(fread(head.data(), 1, head.size(), file));
-    fclose(file);
-    if (head.size() < 4 || head[0] != 0xFF || head[1] != 0xD8)
-        return 1;
-    size_t pos = 2;
-    while (pos + 4 <= head.size()) {
-        if (head[pos] != 0xFF)
-            return 1;
-        const BYTE marker = head[pos + 1];
-        if (marker == 0xFF) {
-            ++pos;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9)
-            return 1;
-        const size_t length = BigEndian16(&head[pos + 2]);
-        if (length < 2 || pos + 2 + length > head.size())
-            return 1;
-        const BYTE* segment = &head[pos + 4];
-        if (marker == 0xE1 && length > 8 && std::memcmp(segment, "Exif\0\0", 6) == 0) {
-            CX_IMAGE_EXIFINFO info = {};
-            return zvimage::ParseExif(segment + 6, length - 8, info) ? info.Orientation : 1;
-        }
-        pos += 2 + length;
-    }
-    return 1;
 }
 
 bool Turned(int orientation)
@@ -157,11 +114,7 @@ bool CPagesManage::LoadForPage(const wchar_t* path, bool limitWidth, CZVImage& i
     } else {
         if (limitWidth) {
             // Decoded no smaller than needed to cover the kept width once turned upright.
-            const long side = long(zvimage::kMaxSide);
-            if (Turned(JpegOrientation(path)))
-                image.SetShrinkOnLoad(side, kMaxPictureWidth, true);
-            else
-                image.SetShrinkOnLoad(kMaxPictureWidth, side, true);
+            image.SetShrinkOnLoad(kMaxPictureWidth, long(zvimage::kMaxSide), true);
         }
         if (!image.LoadFile(path) || !image.IsValid())
             return false;

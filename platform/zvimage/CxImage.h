@@ -192,7 +192,8 @@ public:
     bool Save(const wchar_t* path, DWORD imageType = 0);
     bool Encode(FILE* file, DWORD imageType);
     bool Encode(CxFile& file, DWORD imageType, bool lossless = false);
-    // A load decodes no larger than needed for a picture shown within width x height (0: full).
+    // A load decodes no larger than needed for a picture shown within width x height (0: full),
+    // shown upright: the box meets a photo stored sideways as its orientation tag turns it.
     // By default the decoded picture keeps a factor of two over its fit for the filter that
     // scales it for display; toCover stops at the smallest size that still covers the fit, for
     // a caller that resamples to that fit itself (ResampleInFrame).

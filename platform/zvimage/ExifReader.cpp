@@ -2,6 +2,7 @@
 // and length and is checked in 64 bits; IFD chains are not followed beyond IFD0 and the one
 // EXIF sub-directory, and entry counts are capped.
 #include "ExifReader.h"
+#include "ImageCodecs.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -173,3 +174,13 @@ bool RewriteExif(std::vector<BYTE>& data, int orientation)
 }
 
 } // namespace zvimage
+
+DecodeRequest ForStoredPixels(const DecodeRequest& request, const std::vector<BYTE>& exif)
+{
+    CX_IMAGE_EXIFINFO info = {};
+    if (exif.empty() || !zvimage::ParseExif(exif.data(), exif.size(), info) || info.Orientation < 5)
+        return request;
+    DecodeRequest stored = request;
+    std::swap(stored.shrinkWidth, stored.shrinkHeight);
+    return stored;
+}

@@ -13,6 +13,10 @@ struct DecodeRequest {
     bool shrinkToCover = false; // decode just large enough to cover the fit (JPEG: M/8 steps)
 };
 
+// The box is where the picture is shown upright: for pixels that an EXIF block says are stored
+// a quarter turn off, the request with its box turned to meet them as stored.
+DecodeRequest ForStoredPixels(const DecodeRequest& request, const std::vector<BYTE>& exif);
+
 struct DecodeResult {
     long numFrames = 1;
     std::vector<BYTE> exif;     // TIFF-structured EXIF block, when the file has one

@@ -318,7 +318,8 @@ bool JpegCodec::Decode(const BYTE* data, size_t size, const DecodeRequest& reque
             result.exif.assign(m->data + kExifHeader, m->data + m->data_length);
             break;
         }
-    SetOutput(cinfo, request);
+    const DecodeRequest stored = ForStoredPixels(request, result.exif);
+    SetOutput(cinfo, stored);
     // A scaled decode of a progressive file reads only the scans that bring frequencies it uses:
     // the others are left out before decoding, unread.
     if (jpeg_has_multiple_scans(&cinfo) && ScaledDecodeUsesPart(cinfo)) {
@@ -327,7 +328,7 @@ bool JpegCodec::Decode(const BYTE* data, size_t size, const DecodeRequest& reque
             jpeg_abort_decompress(&cinfo);
             jpeg_mem_src(&cinfo, reduced.data(), static_cast<unsigned long>(std::min<size_t>(reduced.size(), ULONG_MAX)));
             jpeg_read_header(&cinfo, TRUE);
-            SetOutput(cinfo, request);
+            SetOutput(cinfo, stored);
         }
         // The frequencies not read are no part of this picture: none is guessed from the
         // neighbouring blocks, as the library would for a file still coming in.

@@ -136,7 +136,8 @@ bool WebpCodec::Decode(const BYTE* data, size_t size, const DecodeRequest& reque
         return false;
     result.originalWidth = width;
     result.originalHeight = height;
-    const SIZE target = ShrinkTarget(width, height, request.shrinkWidth, request.shrinkHeight);
+    const DecodeRequest stored = ForStoredPixels(request, result.exif);
+    const SIZE target = ShrinkTarget(width, height, stored.shrinkWidth, stored.shrinkHeight);
     if (target.cx != width || target.cy != height) {
         config.options.use_scaling = 1;
         config.options.scaled_width = target.cx;

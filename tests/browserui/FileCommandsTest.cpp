@@ -625,6 +625,43 @@ TEST_F(FileCommandsTest, PrintSendsOnePageWithThePicture)
     EXPECT_GT(grey, 100);
 }
 
+// A photo stored sideways with the camera's tag is printed as it is shown, upright: stored with
+// red on the left and tagged to be turned left, it stands with red below, and a landscape is
+// laid on the portrait page turned left again, red on the right.
+TEST_F(FileCommandsTest, PrintTurnsATaggedPhotoUprightFirst)
+{
+    CZVImage stored;
+    ASSERT_TRUE(stored.Create(40, 60, 24));
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 40; ++x)
+            stored.SetPixelColor(x, y, x < 20 ? RGBQUAD{0, 0, 255, 0} : RGBQUAD{255, 0, 0, 0});
+    const std::wstring path = temp.At(L"t.jpg");
+    ASSERT_TRUE(stored.SaveFile(path.c_str(), CXIMAGE_FORMAT_JPG));
+    ASSERT_TRUE(testsupport::AddExif(path, 8, nullptr));
+    List().Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return !List().IsScanning() && Index(L"t.jpg") >= 0; }));
+    appframe::MemoryPrinterService printer(600, 800, 100);
+    appframe::PrinterService* before = appframe::SetPrinterService(&printer);
+    List().m_nHover = Index(L"t.jpg");
+    ActOnDialog([](HWND dialog) { Click(dialog, IDOK); });
+    Command(ID_EXPORT_PRINT);
+    appframe::SetPrinterService(before);
+    ASSERT_NE(printer.PageBits(), nullptr);
+    double redX = 0, blueX = 0;
+    int reds = 0, blues = 0;
+    for (int y = 0; y < printer.Page().height; y += 2)
+        for (int x = 0; x < printer.Page().width; x += 2) {
+            const BYTE* p = printer.PageBits() + y * printer.PageStride() + x * 3;
+            if (p[2] > 200 && p[0] < 80)
+                redX += x, ++reds;
+            else if (p[0] > 200 && p[2] < 80)
+                blueX += x, ++blues;
+        }
+    ASSERT_GT(reds, 100);
+    ASSERT_GT(blues, 100);
+    EXPECT_GT(redX / reds, blueX / blues) << "red should print right of blue";
+}
+
 class FakeMailClient : public IMailClient {
 public:
     HMODULE LoadMapi() override { return ::LoadLibraryW(library.c_str()); }

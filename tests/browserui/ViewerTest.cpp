@@ -529,6 +529,37 @@ TEST_F(ViewerTest, SaveOfATurnFailsOnAReadOnlyFileAndTurnsTheFileOnSuccess)
     EXPECT_GT(again.GetPixelColor(20, 55).rgbBlue, 200);
 }
 
+// A photo stored sideways with the camera's tag to turn it is shown upright and in its own
+// proportions, from the decode that fits the screen and from the full decode a zoom brings.
+TEST_F(ViewerTest, APhotoTaggedToBeTurnedIsShownUprightAtEveryDecode)
+{
+    const std::wstring path = temp.At(L"e.jpg");
+    ASSERT_TRUE(PutJpeg(path, 2000, 3000, 6)); // upright 3000 x 2000, the red half on top
+    CPictureListView& list = main->m_wndList;
+    list.Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning() && list.GetItemCount() == 5; }));
+    CPicFullScreenFrame* frame = Open(list.FindItemByPath(path.c_str()));
+    ASSERT_TRUE(frame);
+    CPicFullWnd& view = frame->m_wndView;
+    const auto upright = [&](const char* when) {
+        const ViewerCacheEntry& entry = view.GetShownEntry();
+        EXPECT_EQ(3000, entry.fullWidth) << when;
+        EXPECT_EQ(2000, entry.fullHeight) << when;
+        CxImage& picture = *entry.source;
+        const long w = long(picture.GetWidth()), h = long(picture.GetHeight());
+        EXPECT_NEAR(1.5, double(w) / h, 0.02) << when << ": " << w << " x " << h;
+        // Rows run bottom-up: the top row is the last.
+        EXPECT_GT(picture.GetPixelColor(w / 2, h - 5).rgbRed, 200) << when;
+        EXPECT_GT(picture.GetPixelColor(w / 2, 5).rgbBlue, 200) << when;
+    };
+    upright("fitted");
+    EXPECT_TRUE(view.GetShownEntry().shrunk) << "the fit needs no full decode";
+    frame->SendMessage(WM_COMMAND, ID_VIEWER_ZOOM_10 + 2); // 50 %: more than the fit's decode holds
+    PumpPending();
+    EXPECT_FALSE(view.GetShownEntry().shrunk);
+    upright("at 50 %");
+}
+
 // A turned animation is saved whole: every frame turned, each keeping its delay, the loop count
 // kept. A type the library would write with its first frame alone is refused before the
 // question, its file untouched.

@@ -296,6 +296,34 @@ TEST(Codecs, ShrinkToCoverStopsAtTheFit)
     }
 }
 
+// The box is where the picture is shown, upright: a photo stored sideways, tagged to be turned,
+// is decoded large enough to cover the box once turned.
+TEST(Codecs, ShrinkToCoverMeasuresTheBoxAgainstTheUprightPicture)
+{
+    TempFolder dir;
+    CZVImage big = Smooth(1024, 768);
+    ASSERT_TRUE(big.SaveFile(dir.At(L"level.jpg").c_str(), CXIMAGE_FORMAT_JPG));
+    ASSERT_TRUE(big.SaveFile(dir.At(L"turned.jpg").c_str(), CXIMAGE_FORMAT_JPG));
+    ASSERT_TRUE(testsupport::AddExif(dir.At(L"turned.jpg"), 6, nullptr)); // upright 768 x 1024
+    struct Case {
+        const wchar_t* file;
+        DWORD boxWidth, boxHeight;
+        DWORD width, height; // as decoded, before the turn
+    } cases[] = {
+        {L"level.jpg", 450, 600, 512, 384},  // fit 450 x 337
+        {L"level.jpg", 600, 450, 640, 480},  // fit 600 x 450
+        {L"turned.jpg", 450, 600, 640, 480}, // upright fit 450 x 600: 600 x 450 before the turn
+        {L"turned.jpg", 600, 450, 512, 384}, // upright fit 337 x 450: 450 x 337 before the turn
+    };
+    for (const Case& c : cases) {
+        CZVImage image;
+        image.SetShrinkOnLoad(c.boxWidth, c.boxHeight, true);
+        ASSERT_TRUE(image.LoadFile(dir.At(c.file).c_str()));
+        EXPECT_EQ(image.GetWidth(), c.width) << c.file << " " << c.boxWidth;
+        EXPECT_EQ(image.GetHeight(), c.height) << c.file << " " << c.boxWidth;
+    }
+}
+
 TEST(Codecs, ProjectPreviewThroughZip)
 {
     TempFolder dir;

@@ -30,8 +30,9 @@ CKQPrintWnd::~CKQPrintWnd() = default;
 
 void CKQPrintWnd::Print(const wchar_t* path)
 {
+    // Printed as it is shown: a photo stored sideways stands as its orientation tag says.
     CZVImage image;
-    if (path && image.LoadFile(path) && image.IsValid())
+    if (path && image.LoadFile(path) && image.IsValid() && image.RotateExif(0))
         Print(image);
 }
 
