@@ -455,8 +455,9 @@ bool CMainFramePage::LoadTemplate(const wchar_t* path)
 
 void CMainFramePage::ReloadTemplate()
 {
-    view.ReloadTemplate();
-    pages.QueueAllPictures();
+    // A layout that no longer opens leaves the page, and the pass laying it in, as they are.
+    if (view.ReloadTemplate())
+        pages.QueueAllPictures();
 }
 
 void CMainFramePage::RefreshImageBar()
