@@ -267,15 +267,16 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
         view.ReloadTemplate();
         pages.QueueAllPictures();
     } else if (view.HasNoTemplate()) {
-        // What the pass left for the pictures before the new ones runs again as it was: those
-        // keep their layers. The new pictures go on the pictures' top, below the texts; their
-        // buttons are live.
+        // What the pass left for the pictures before the new ones runs again as it was, and
+        // first: a picture laid in anew takes the layer its place gives, which a new picture
+        // laid in before it would hold. The new pictures go on the pictures' top, below the
+        // texts; their buttons are live.
         std::vector<RenderJob> again;
         for (const RenderJob& job : dropped)
             if (int(job.picture) < changed)
                 again.push_back(job);
+        pages.LeaveForNextPass(again);
         view.QueueNewFreePictures(changed);
-        pages.QueueJobs(again);
         const bool pictures = pages.HasAnyPicture();
         for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
             EnableSourceButton(id, pictures);

@@ -783,6 +783,12 @@ void CPagesManage::TakeBackDroppedLocked()
     m_jobs.insert(m_jobs.begin(), jobs.begin(), jobs.end());
 }
 
+void CPagesManage::LeaveForNextPass(const std::vector<RenderJob>& jobs)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    m_dropped.insert(m_dropped.begin(), jobs.begin(), jobs.end());
+}
+
 void CPagesManage::QueueJobs(const std::vector<RenderJob>& jobs)
 {
     if (jobs.empty())

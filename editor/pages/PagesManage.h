@@ -189,6 +189,9 @@ public:
     // The page whole: what a stopped pass left is rendered, and the pass waited for.
     void FinishRendering();
     void QueueJobs(const std::vector<RenderJob>& jobs);
+    // Jobs taken from a stopped pass given back: the next pass renders them first, before the
+    // jobs queued with it.
+    void LeaveForNextPass(const std::vector<RenderJob>& jobs);
     bool IsRendering() const { return m_running; }
     // Whether the pass in hand was told to stop after its job.
     bool StopRequested() const { return m_stop; }
