@@ -299,6 +299,27 @@ void CMainFramePage::LayInWholePage()
     view.LayInResults();
 }
 
+void CMainFramePage::CopyUpperLayers(std::vector<CLayerInfo>& layers)
+{
+    // The page whole, so that the copy holds every picture's layer.
+    LayInWholePage();
+    view.CopyUpperLayers(layers);
+    m_copiedIds = pages.GetPictureIds();
+}
+
+void CMainFramePage::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
+{
+    // What laid the page out meanwhile stops and lays nothing more in: the layers copied come
+    // back, each picture bound to its own layer again.
+    pages.CancelRendering();
+    pages.TakeDroppedJobs();
+    pages.ClearResults();
+    view.RestoreUpperLayers(layers);
+    if (m_copiedIds.size() == size_t(pages.GetPictureCount()))
+        pages.SetPictureIds(m_copiedIds);
+    m_copiedIds.clear();
+}
+
 bool CMainFramePage::WritePage(const std::wstring& path)
 {
     LayInWholePage();

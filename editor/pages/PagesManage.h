@@ -118,6 +118,9 @@ public:
     // The free picture's layer went in with that id: it takes it, and every other picture bound
     // to that id or above moves up one, as the layers above it did.
     void TakeInsertedId(int index, int id);
+    // Every picture's layer id, in the pictures' order; given back, for as many pictures as there are.
+    std::vector<int> GetPictureIds();
+    void SetPictureIds(const std::vector<int>& ids);
     bool HasPictureWithId(int id);
     bool HasAnyPicture();
     // A copy of the picture's record; false for an index out of range.
