@@ -505,20 +505,32 @@ void CMainFramePage::DeleteCurrentPicture()
         return;
     }
     const int current = pages.GetCurrentIndex();
-    if (byId)
-        pages.RemovePictureById(selected - 1);
-    else
-        pages.RemovePicture(current);
+    if (!byId) {
+        // A layout holding more pictures than slots: the picture leaves, the later ones move up.
+        RemoveFromLayout(current);
+        ShowSelectedPicture();
+        RefreshSourceList();
+        return;
+    }
+    pages.RemovePictureById(selected - 1);
     DisableSourceButtonsWhenEmpty();
     view.DeleteLayerKeepSlots();
     DropSourceThumbnail(current);
-    if (shownKind != PAGE_FREE_SCENE) {
-        pages.FitAllPictures();
-        if (current >= 0 && size_t(current) < pages.m_template.Lock().GetSlotCount())
-            pages.QueueFrom(current);
-    }
     ShowSelectedPicture();
     RefreshSourceList();
+}
+
+void CMainFramePage::RemoveFromLayout(int index)
+{
+    // The pictures after it move up a slot each and are laid in again, a picture that came into
+    // a slot of other sides fitted to it; the pictures before it keep their slots and crops.
+    pages.RemovePicture(index);
+    DisableSourceButtonsWhenEmpty();
+    view.DeleteLayerKeepSlots();
+    DropSourceThumbnail(index);
+    pages.FitMovedPictures();
+    if (index >= 0 && size_t(index) < pages.m_template.Lock().GetSlotCount())
+        pages.QueueFrom(index);
 }
 
 void CMainFramePage::DeletePictureWithoutLayer(int index)

@@ -54,6 +54,8 @@ public:
     void DeleteCurrentPicture() override;
     void DeletePictureWithoutLayer(int index) override;
     void DisableSourceButtonsWhenEmpty();
+    // Takes a picture out of a layout's slots; the later pictures move up and are laid in again.
+    void RemoveFromLayout(int index);
     void ReplaceCurrentPicture() override;
     void OnAddPicture() override;
     // The current picture (the selected layer's) from a file; false when none or unreadable.

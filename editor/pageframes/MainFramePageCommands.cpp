@@ -446,6 +446,24 @@ void CMainFramePage::CutCurrent()
     }
     const int kind = view.doc.layers.currentType;
     const int selected = view.doc.layers.currentId;
+    const CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+    if (layer && layer->type == LAYER_SLOT_PICTURE && !view.HasNoTemplate() && view.GetViewPageKind() != PAGE_FREE_SCENE) {
+        // A slot of a layout holding more pictures than slots: its picture leaves as Delete
+        // takes it, the later ones moving up, once it is on the clipboard.
+        const int index = view.SelectedPictureIndex();
+        if (index < 0)
+            return;
+        pages.SetCurrentIndex(index);
+        if (!pages.CopyCurrentToClipboard(m_hWnd)) {
+            TellPageClipboardFailure(this);
+            return;
+        }
+        modified = 1;
+        RemoveFromLayout(index);
+        ShowSelectedPicture();
+        RefreshSourceList();
+        return;
+    }
     if (selected < 1 || !view.CopyLayerToClipboard())
         return;
     modified = 1;

@@ -1263,6 +1263,100 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
     }
 }
 
+// A slot of a layout holding more pictures than slots, deleted or cut: its picture leaves the
+// page, the screen and the file saved, the later pictures move up a slot each, and the pictures
+// before it keep their crops. A cut picture is on the clipboard whole.
+TEST_F(PageCommandsTest, ASlotOfAnOverfullLayoutGoesWithItsPicture)
+{
+    const std::wstring page = BinDir() + L"\\Data\\Page\\";
+    const std::wstring files[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"),
+                                  Sample(L"Badge.png")};   // A B C D
+    struct Case {
+        const char* name;
+        std::wstring layout;
+        int32_t kind;
+        size_t pictures;   // one more than the slots
+        bool cut;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"scene, Delete", page + L"Scene\\Classic.jpg", PAGE_SCENE, 4, false, "ACD"},
+        {"scene, Cut", page + L"Scene\\Classic.jpg", PAGE_SCENE, 4, true, "ACD"},
+        {"template, Delete", page + L"Template\\SideBySide.jpg", PAGE_TEMPLATE, 3, false, "AC"},
+        {"template, Cut", page + L"Template\\SideBySide.jpg", PAGE_TEMPLATE, 3, true, "AC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosePage();
+        CMainFramePage* frame = OpenPage(c.layout, c.kind, {files, files + c.pictures});
+        ASSERT_NE(nullptr, frame);
+        ASSERT_EQ(int(c.pictures), frame->pages.GetPictureCount());
+        ASSERT_EQ(int(c.pictures) - 1, frame->view.GetSlotCount());
+        // The first slot shows the left half of its picture, which no fit gives.
+        PagePicture fitted;
+        ASSERT_TRUE(frame->pages.GetPicture(0, fitted));
+        CRotateTracker half = fitted.frame;
+        for (int i : {1, 2})
+            half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
+        SelectSlot(*frame, 0);
+        ASSERT_TRUE(frame->pages.SetCurrentFrame(half));
+        frame->pages.QueuePicture(0);
+        WaitForPage(*frame);
+        PagePicture second;
+        ASSERT_TRUE(frame->pages.GetPicture(1, second));
+        ASSERT_TRUE(second.image);
+        const SIZE secondSize = {long(second.image->GetWidth()), long(second.image->GetHeight())};
+
+        SelectSlot(*frame, 1);
+        ASSERT_FALSE(frame->view.IsSlotLayerSelected());
+        if (c.cut)
+            frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION);
+        else
+            frame->DeleteCurrentPicture();
+        WaitForPage(*frame);
+
+        EXPECT_EQ(1, frame->modified);
+        std::string left;
+        for (int i = 0; i < frame->pages.GetPictureCount(); ++i) {
+            PagePicture picture;
+            ASSERT_TRUE(frame->pages.GetPicture(i, picture));
+            const auto file = std::find(std::begin(files), std::end(files), picture.path);
+            left += file == std::end(files) ? '?' : char('A' + (file - files));
+        }
+        EXPECT_EQ(c.left, left);
+        EXPECT_EQ(frame->pages.GetPictureCount(), frame->sourceBar.m_wndList.GetItemCount());
+        PagePicture first;
+        ASSERT_TRUE(frame->pages.GetPicture(0, first));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(half.points[i].x, first.frame.points[i].x) << "the first slot's crop, corner " << i;
+            EXPECT_EQ(half.points[i].y, first.frame.points[i].y) << "the first slot's crop, corner " << i;
+        }
+        if (c.cut) {
+            const SIZE copied = ClipboardPictureSize();
+            EXPECT_EQ(secondSize.cx, copied.cx);
+            EXPECT_EQ(secondSize.cy, copied.cy);
+        }
+        // Each slot shows, and the file saved holds, what the page laid out afresh shows.
+        const std::wstring project = Path(L"overfull.kqd");
+        ASSERT_TRUE(frame->WritePage(project));
+        m_copies.push_back(project);
+        CLayerDocument read;
+        ASSERT_TRUE(read.LoadProjectArchive(project.c_str()));
+        const int slots = frame->view.GetSlotCount();
+        std::vector<CZVImage> shown;
+        for (int slot = 0; slot < slots; ++slot)
+            shown.push_back(frame->view.doc.layers.layers[size_t(slot) + 1].source);
+        frame->pages.QueueAllPictures();
+        WaitForPage(*frame);
+        for (int slot = 0; slot < slots; ++slot) {
+            const CZVImage& fresh = frame->view.doc.layers.layers[size_t(slot) + 1].source;
+            EXPECT_TRUE(SamePicturePixels(fresh, shown[size_t(slot)])) << "slot " << slot << " on screen";
+            ASSERT_LT(size_t(slot) + 1, read.layers.layers.size());
+            EXPECT_TRUE(SamePicturePixels(fresh, read.layers.layers[size_t(slot) + 1].source)) << "slot " << slot << " saved";
+        }
+    }
+}
+
 // Holds the page's render pass before one of its jobs (the `at`-th job the worker reaches from
 // now on) until it is released or the pass is told to stop, as a slow picture would.
 class PassHold {
