@@ -219,44 +219,45 @@ void CKQSceneListView::ShowResContent(int index, bool available)
     IPageModeHost* host = PagesHost();
     if (!host)
         return;
-    // The page lets go of the layout it had.
-    host->StopRendering();
-    PageTemplate& layout = host->GetTemplate();
-    layout.m_combineLayout = 0;
-    layout.Lock().ClearSlots();
     if (!available) {
-        // The list calls again once the layout has arrived.
+        // The list calls again once the layout has arrived; until then the page keeps the layout
+        // it has, and its pictures are laid in still.
         host->SetLoadingState(2);
         host->ShowLoadingAnimation(true, 0, TranslateString(L"Downloading..."));
         return;
     }
     const String path = GetResItemFileName(index);
-    host->SetTemplateName(path.GetString());
-    layout.m_pageKind = host->GetFramePageKind();
     host->SetPaintingFlag();
-    // The layout the user chose is the page's: Save writes it, closing asks for it.
+    // The page lets go of the layout it had only once the new one opened: one that does not
+    // leaves the page, its slots and the pass laying them in as they were.
+    bool shown = false;
     if (m_nShownCount == 0 || host->GetViewPageKind() != 0) {
-        host->LoadTemplate(path.GetString());
-        host->QueueAllPictures();
-        if (!m_bRandomPicking)
-            host->SetModified();
+        if (host->LoadTemplate(path.GetString())) {
+            host->QueueAllPictures();
+            shown = true;
+        }
     } else {
-        // Another free scene only changes the background: the pictures stay where they are.
+        // Another free scene only changes the background: the pictures stay where they are, and
+        // a pass laying them in goes on.
         CZVImage background;
-        if (background.LoadFile(path.GetString())) {
+        if (background.LoadFile(path.GetString()) && background.IsValid()) {
+            host->SetTemplateName(path.GetString());
             host->SetBackgroundImage(background);
             host->RequestRefresh();
-            if (!m_bRandomPicking)
-                host->SetModified();
+            shown = true;
+        } else {
+            host->ShowNote(TranslateString(L"Cannot open the layout."));
         }
-        // The pictures a pass had not laid in yet are laid in still.
-        host->GetPages().ResumeRendering();
     }
+    // The layout the user chose is the page's: Save writes it, closing asks for it.
+    if (shown && !m_bRandomPicking)
+        host->SetModified();
     host->ShowLoadingAnimation(false, -1, nullptr);
     host->SetLoadingState(0);
     if (GetSafeHwnd())
         SetFocus();
-    ++m_nShownCount;
+    if (shown)
+        ++m_nShownCount;
 }
 
 CKQSceneListView::String CKQSceneListView::ShownName(const wchar_t* caption)

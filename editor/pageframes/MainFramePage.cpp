@@ -267,15 +267,16 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
         view.ReloadTemplate();
         pages.QueueAllPictures();
     } else if (view.HasNoTemplate()) {
-        // What the pass left for the pictures before the new ones runs again as it was: those
-        // keep their layers. The new pictures go on the pictures' top, below the texts; their
-        // buttons are live.
+        // What the pass left for the pictures before the new ones runs again as it was, and
+        // first: a picture laid in anew takes the layer its place gives, which a new picture
+        // laid in before it would hold. The new pictures go on the pictures' top, below the
+        // texts; their buttons are live.
         std::vector<RenderJob> again;
         for (const RenderJob& job : dropped)
             if (int(job.picture) < changed)
                 again.push_back(job);
+        pages.LeaveForNextPass(again);
         view.QueueNewFreePictures(changed);
-        pages.QueueJobs(again);
         const bool pictures = pages.HasAnyPicture();
         for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
             EnableSourceButton(id, pictures);
@@ -455,8 +456,9 @@ bool CMainFramePage::LoadTemplate(const wchar_t* path)
 
 void CMainFramePage::ReloadTemplate()
 {
-    view.ReloadTemplate();
-    pages.QueueAllPictures();
+    // A layout that no longer opens leaves the page, and the pass laying it in, as they are.
+    if (view.ReloadTemplate())
+        pages.QueueAllPictures();
 }
 
 void CMainFramePage::RefreshImageBar()
@@ -503,20 +505,32 @@ void CMainFramePage::DeleteCurrentPicture()
         return;
     }
     const int current = pages.GetCurrentIndex();
-    if (byId)
-        pages.RemovePictureById(selected - 1);
-    else
-        pages.RemovePicture(current);
+    if (!byId) {
+        // A layout holding more pictures than slots: the picture leaves, the later ones move up.
+        RemoveFromLayout(current);
+        ShowSelectedPicture();
+        RefreshSourceList();
+        return;
+    }
+    pages.RemovePictureById(selected - 1);
     DisableSourceButtonsWhenEmpty();
     view.DeleteLayerKeepSlots();
     DropSourceThumbnail(current);
-    if (shownKind != PAGE_FREE_SCENE) {
-        pages.FitAllPictures();
-        if (current >= 0 && size_t(current) < pages.m_template.Lock().GetSlotCount())
-            pages.QueueFrom(current);
-    }
     ShowSelectedPicture();
     RefreshSourceList();
+}
+
+void CMainFramePage::RemoveFromLayout(int index)
+{
+    // The pictures after it move up a slot each and are laid in again, a picture that came into
+    // a slot of other sides fitted to it; the pictures before it keep their slots and crops.
+    pages.RemovePicture(index);
+    DisableSourceButtonsWhenEmpty();
+    view.DeleteLayerKeepSlots();
+    DropSourceThumbnail(index);
+    pages.FitMovedPictures();
+    if (index >= 0 && size_t(index) < pages.m_template.Lock().GetSlotCount())
+        pages.QueueFrom(index);
 }
 
 void CMainFramePage::DeletePictureWithoutLayer(int index)

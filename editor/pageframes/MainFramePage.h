@@ -54,6 +54,8 @@ public:
     void DeleteCurrentPicture() override;
     void DeletePictureWithoutLayer(int index) override;
     void DisableSourceButtonsWhenEmpty();
+    // Takes a picture out of a layout's slots; the later pictures move up and are laid in again.
+    void RemoveFromLayout(int index);
     void ReplaceCurrentPicture() override;
     void OnAddPicture() override;
     // The current picture (the selected layer's) from a file; false when none or unreadable.
@@ -112,8 +114,8 @@ public:
     bool AddImageLayer(const wchar_t* path) override { return view.AddImageLayer(path); }
     int GetLayerCount() override { return view.GetLayerCount(); }
     SIZE GetCanvasSize() override { return view.GetCanvasSize(); }
-    void CopyUpperLayers(std::vector<CLayerInfo>& layers) override { view.CopyUpperLayers(layers); }
-    void RestoreUpperLayers(const std::vector<CLayerInfo>& layers) override { view.RestoreUpperLayers(layers); }
+    void CopyUpperLayers(std::vector<CLayerInfo>& layers) override;
+    void RestoreUpperLayers(const std::vector<CLayerInfo>& layers) override;
     RandomPlacement GetRandomPlacement() override { return view.GetRandomPlacement(); }
     void SetRandomPlacement(const RandomPlacement& settings) override { view.SetRandomPlacement(settings); }
     INT_PTR RunPlacementDialog(PlacementDialogValues& values) override;
@@ -192,4 +194,6 @@ private:
 
     // The picture handed to another mode, which what comes back replaces.
     std::shared_ptr<const CKQImageFile> m_handedImage;
+    // The layer each picture had when the layers were copied, to go with them when they come back.
+    std::vector<int> m_copiedIds;
 };

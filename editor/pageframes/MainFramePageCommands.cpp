@@ -299,6 +299,27 @@ void CMainFramePage::LayInWholePage()
     view.LayInResults();
 }
 
+void CMainFramePage::CopyUpperLayers(std::vector<CLayerInfo>& layers)
+{
+    // The page whole, so that the copy holds every picture's layer.
+    LayInWholePage();
+    view.CopyUpperLayers(layers);
+    m_copiedIds = pages.GetPictureIds();
+}
+
+void CMainFramePage::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
+{
+    // What laid the page out meanwhile stops and lays nothing more in: the layers copied come
+    // back, each picture bound to its own layer again.
+    pages.CancelRendering();
+    pages.TakeDroppedJobs();
+    pages.ClearResults();
+    view.RestoreUpperLayers(layers);
+    if (m_copiedIds.size() == size_t(pages.GetPictureCount()))
+        pages.SetPictureIds(m_copiedIds);
+    m_copiedIds.clear();
+}
+
 bool CMainFramePage::WritePage(const std::wstring& path)
 {
     LayInWholePage();
@@ -425,6 +446,24 @@ void CMainFramePage::CutCurrent()
     }
     const int kind = view.doc.layers.currentType;
     const int selected = view.doc.layers.currentId;
+    const CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+    if (layer && layer->type == LAYER_SLOT_PICTURE && !view.HasNoTemplate() && view.GetViewPageKind() != PAGE_FREE_SCENE) {
+        // A slot of a layout holding more pictures than slots: its picture leaves as Delete
+        // takes it, the later ones moving up, once it is on the clipboard.
+        const int index = view.SelectedPictureIndex();
+        if (index < 0)
+            return;
+        pages.SetCurrentIndex(index);
+        if (!pages.CopyCurrentToClipboard(m_hWnd)) {
+            TellPageClipboardFailure(this);
+            return;
+        }
+        modified = 1;
+        RemoveFromLayout(index);
+        ShowSelectedPicture();
+        RefreshSourceList();
+        return;
+    }
     if (selected < 1 || !view.CopyLayerToClipboard())
         return;
     modified = 1;

@@ -44,8 +44,9 @@ bool CPageView::ApplyRandomPlacement(const RandomPlacement& settings)
     if (!model || GetLayerCount() == 0)
         return false;
     SetRandomPlacement(settings);
-    model->CancelRendering();
-    ReloadTemplate();
+    // A layout that no longer opens leaves the page as it is: nothing is laid out anew over it.
+    if (!ReloadTemplate())
+        return false;
     model->QueueAllPictures();
     return true;
 }

@@ -539,6 +539,22 @@ void CPagesManage::TakeInsertedId(int index, int id)
     m_pictures[size_t(index)]->id = id;
 }
 
+std::vector<int> CPagesManage::GetPictureIds()
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    std::vector<int> ids;
+    for (const auto& picture : m_pictures)
+        ids.push_back(picture->id);
+    return ids;
+}
+
+void CPagesManage::SetPictureIds(const std::vector<int>& ids)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    for (size_t i = 0; i < ids.size() && i < m_pictures.size(); ++i)
+        m_pictures[i]->id = ids[i];
+}
+
 bool CPagesManage::HasPictureWithId(int id)
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);
@@ -734,6 +750,12 @@ void CPagesManage::TakeBackDroppedLocked()
     }
     m_dropped.clear();
     m_jobs.insert(m_jobs.begin(), jobs.begin(), jobs.end());
+}
+
+void CPagesManage::LeaveForNextPass(const std::vector<RenderJob>& jobs)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    m_dropped.insert(m_dropped.begin(), jobs.begin(), jobs.end());
 }
 
 void CPagesManage::QueueJobs(const std::vector<RenderJob>& jobs)

@@ -118,6 +118,9 @@ public:
     // The free picture's layer went in with that id: it takes it, and every other picture bound
     // to that id or above moves up one, as the layers above it did.
     void TakeInsertedId(int index, int id);
+    // Every picture's layer id, in the pictures' order; given back, for as many pictures as there are.
+    std::vector<int> GetPictureIds();
+    void SetPictureIds(const std::vector<int>& ids);
     bool HasPictureWithId(int id);
     bool HasAnyPicture();
     // A copy of the picture's record; false for an index out of range.
@@ -189,6 +192,9 @@ public:
     // The page whole: what a stopped pass left is rendered, and the pass waited for.
     void FinishRendering();
     void QueueJobs(const std::vector<RenderJob>& jobs);
+    // Jobs taken from a stopped pass given back: the next pass renders them first, before the
+    // jobs queued with it.
+    void LeaveForNextPass(const std::vector<RenderJob>& jobs);
     bool IsRendering() const { return m_running; }
     // Whether the pass in hand was told to stop after its job.
     bool StopRequested() const { return m_stop; }

@@ -110,6 +110,8 @@ public:
     virtual void SetTemplateName(const wchar_t* path) = 0;
     virtual void SetPaintingFlag() = 0;
     virtual bool LoadTemplate(const wchar_t* path) = 0;
+    // A short note over the page, gone by itself.
+    virtual void ShowNote(const wchar_t* text) { (void)text; }
     virtual void SetBackgroundImage(const CZVImage& picture) = 0;
     virtual void RemoveSlotLayers() = 0;
     virtual void OnAddShadow() = 0;

@@ -1263,6 +1263,100 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
     }
 }
 
+// A slot of a layout holding more pictures than slots, deleted or cut: its picture leaves the
+// page, the screen and the file saved, the later pictures move up a slot each, and the pictures
+// before it keep their crops. A cut picture is on the clipboard whole.
+TEST_F(PageCommandsTest, ASlotOfAnOverfullLayoutGoesWithItsPicture)
+{
+    const std::wstring page = BinDir() + L"\\Data\\Page\\";
+    const std::wstring files[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"),
+                                  Sample(L"Badge.png")};   // A B C D
+    struct Case {
+        const char* name;
+        std::wstring layout;
+        int32_t kind;
+        size_t pictures;   // one more than the slots
+        bool cut;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"scene, Delete", page + L"Scene\\Classic.jpg", PAGE_SCENE, 4, false, "ACD"},
+        {"scene, Cut", page + L"Scene\\Classic.jpg", PAGE_SCENE, 4, true, "ACD"},
+        {"template, Delete", page + L"Template\\SideBySide.jpg", PAGE_TEMPLATE, 3, false, "AC"},
+        {"template, Cut", page + L"Template\\SideBySide.jpg", PAGE_TEMPLATE, 3, true, "AC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosePage();
+        CMainFramePage* frame = OpenPage(c.layout, c.kind, {files, files + c.pictures});
+        ASSERT_NE(nullptr, frame);
+        ASSERT_EQ(int(c.pictures), frame->pages.GetPictureCount());
+        ASSERT_EQ(int(c.pictures) - 1, frame->view.GetSlotCount());
+        // The first slot shows the left half of its picture, which no fit gives.
+        PagePicture fitted;
+        ASSERT_TRUE(frame->pages.GetPicture(0, fitted));
+        CRotateTracker half = fitted.frame;
+        for (int i : {1, 2})
+            half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
+        SelectSlot(*frame, 0);
+        ASSERT_TRUE(frame->pages.SetCurrentFrame(half));
+        frame->pages.QueuePicture(0);
+        WaitForPage(*frame);
+        PagePicture second;
+        ASSERT_TRUE(frame->pages.GetPicture(1, second));
+        ASSERT_TRUE(second.image);
+        const SIZE secondSize = {long(second.image->GetWidth()), long(second.image->GetHeight())};
+
+        SelectSlot(*frame, 1);
+        ASSERT_FALSE(frame->view.IsSlotLayerSelected());
+        if (c.cut)
+            frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION);
+        else
+            frame->DeleteCurrentPicture();
+        WaitForPage(*frame);
+
+        EXPECT_EQ(1, frame->modified);
+        std::string left;
+        for (int i = 0; i < frame->pages.GetPictureCount(); ++i) {
+            PagePicture picture;
+            ASSERT_TRUE(frame->pages.GetPicture(i, picture));
+            const auto file = std::find(std::begin(files), std::end(files), picture.path);
+            left += file == std::end(files) ? '?' : char('A' + (file - files));
+        }
+        EXPECT_EQ(c.left, left);
+        EXPECT_EQ(frame->pages.GetPictureCount(), frame->sourceBar.m_wndList.GetItemCount());
+        PagePicture first;
+        ASSERT_TRUE(frame->pages.GetPicture(0, first));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(half.points[i].x, first.frame.points[i].x) << "the first slot's crop, corner " << i;
+            EXPECT_EQ(half.points[i].y, first.frame.points[i].y) << "the first slot's crop, corner " << i;
+        }
+        if (c.cut) {
+            const SIZE copied = ClipboardPictureSize();
+            EXPECT_EQ(secondSize.cx, copied.cx);
+            EXPECT_EQ(secondSize.cy, copied.cy);
+        }
+        // Each slot shows, and the file saved holds, what the page laid out afresh shows.
+        const std::wstring project = Path(L"overfull.kqd");
+        ASSERT_TRUE(frame->WritePage(project));
+        m_copies.push_back(project);
+        CLayerDocument read;
+        ASSERT_TRUE(read.LoadProjectArchive(project.c_str()));
+        const int slots = frame->view.GetSlotCount();
+        std::vector<CZVImage> shown;
+        for (int slot = 0; slot < slots; ++slot)
+            shown.push_back(frame->view.doc.layers.layers[size_t(slot) + 1].source);
+        frame->pages.QueueAllPictures();
+        WaitForPage(*frame);
+        for (int slot = 0; slot < slots; ++slot) {
+            const CZVImage& fresh = frame->view.doc.layers.layers[size_t(slot) + 1].source;
+            EXPECT_TRUE(SamePicturePixels(fresh, shown[size_t(slot)])) << "slot " << slot << " on screen";
+            ASSERT_LT(size_t(slot) + 1, read.layers.layers.size());
+            EXPECT_TRUE(SamePicturePixels(fresh, read.layers.layers[size_t(slot) + 1].source)) << "slot " << slot << " saved";
+        }
+    }
+}
+
 // Holds the page's render pass before one of its jobs (the `at`-th job the worker reaches from
 // now on) until it is released or the pass is told to stop, as a slow picture would.
 class PassHold {
@@ -1301,9 +1395,11 @@ private:
 };
 
 // An action that stops a render pass midway (a drop, Duplicate, Delete, Cut, ×, another free
-// scene) leaves no picture without its layer: what the pass had not laid in is rendered after
-// it, the pictures the jobs name follow the pictures removed meanwhile, a Save at once writes the
-// page whole, and every layer shows its own picture.
+// scene, a picture added while the page is laid out anew, Random permutation cancelled, a layout
+// that does not open or has not arrived) leaves no picture without its layer: what the pass had
+// not laid in is rendered after it, in its order, the pictures the jobs name follow the pictures
+// removed meanwhile, a Save at once writes the page whole, and every layer shows its own picture.
+// A layout that does not open leaves the page its slots and marks nothing.
 TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
 {
     // A picture of its own shape (3 : 1) beside the samples' 3 : 2, 4 : 5 and 1 : 1.
@@ -1316,13 +1412,26 @@ TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
         m_copies.push_back(wide);
     }
     const std::wstring files[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Badge.png"), wide};   // A B C W
-    enum class Route { DropOnFullScene, DeleteOverfull, Duplicate, AnotherFreeScene, DeleteLaidIn, CutLaidIn, CrossUnlaid };
+    enum class Route {
+        DropOnFullScene,
+        DeleteOverfull,
+        Duplicate,
+        AnotherFreeScene,
+        DeleteLaidIn,
+        CutLaidIn,
+        CrossUnlaid,
+        AddDuringRelayout,
+        RandomCancelled,
+        DamagedLayout,
+        LayoutDownloading,
+        DamagedFreeScene,
+    };
     struct Case {
         const char* name;
         Route route;
         bool free;
         int laidFirst;     // pictures laid in before the pass
-        int added;         // the pictures the held pass renders
+        int added;         // the pictures the held pass renders; none: the page laid out anew
         int holdAt;        // the job held
         const char* left;  // the pictures the page holds at the end, by letter
     };
@@ -1334,6 +1443,46 @@ TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
         {"Delete of a laid-in picture", Route::DeleteLaidIn, true, 2, 2, 0, "BCW"},
         {"Cut of a laid-in picture", Route::CutLaidIn, true, 2, 2, 0, "BCW"},
         {"x on a picture not laid in", Route::CrossUnlaid, true, 2, 2, 0, "ABC"},
+        {"a picture added while the page is laid out anew", Route::AddDuringRelayout, true, 3, 0, 1, "ABCW"},
+        {"Random permutation cancelled, a text among the pictures", Route::RandomCancelled, true, 3, 0, 1, "ABC"},
+        {"a layout that does not open", Route::DamagedLayout, false, 0, 3, 1, "ABC"},
+        {"a layout still downloading", Route::LayoutDownloading, false, 0, 3, 1, "ABC"},
+        {"a free scene that does not open, after another", Route::DamagedFreeScene, true, 0, 3, 1, "ABC"},
+    };
+    // A copy of the layouts' folders where one scene and one free scene are damaged.
+    const std::wstring damagedRoot = Path(L"Data");
+    for (const wchar_t* kind : {L"Scene", L"FreeScene"}) {
+        const std::wstring from = BinDir() + L"\\Data\\Page\\" + kind + L"\\";
+        const std::wstring to = damagedRoot + L"\\Page\\" + kind + L"\\";
+        ::CreateDirectoryW(damagedRoot.c_str(), nullptr);
+        ::CreateDirectoryW((damagedRoot + L"\\Page").c_str(), nullptr);
+        ::CreateDirectoryW(to.c_str(), nullptr);
+        WIN32_FIND_DATAW found = {};
+        const HANDLE search = ::FindFirstFileW((from + L"*").c_str(), &found);
+        ASSERT_NE(INVALID_HANDLE_VALUE, search);
+        do {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                continue;
+            ASSERT_TRUE(::CopyFileW((from + found.cFileName).c_str(), (to + found.cFileName).c_str(), FALSE));
+            m_copies.push_back(to + found.cFileName);
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+        FILE* damaged = _wfopen((to + (std::wstring(kind) == L"Scene" ? L"Chat.jpg" : L"Linen.webp")).c_str(), L"wb");
+        ASSERT_NE(nullptr, damaged);
+        fputs("not a picture", damaged);
+        fclose(damaged);
+    }
+    const auto damagedList = [&](CMainFramePage& frame, int32_t kind, const wchar_t* name) {
+        CKQSceneListView& list = frame.methodBar.List(kind);
+        list.SetResRoot(damagedRoot.c_str());
+        list.ReloadScenes();
+        list.WaitFolderWorker();
+        return std::make_pair(&list, SceneIndex(list, name));
+    };
+    const auto shippedList = [](CKQSceneListView& list) {
+        list.SetResRoot((BinDir() + L"\\Data").c_str());
+        list.ReloadScenes();
+        list.WaitFolderWorker();
     };
     const auto aspect = [](const CZVImage& image) { return double(image.GetWidth()) / double(std::max<DWORD>(image.GetHeight(), 1)); };
     for (const Case& c : cases) {
@@ -1360,11 +1509,26 @@ TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
             frame->AddPictureFiles({files, files + c.laidFirst});
             WaitForPage(*frame);
         }
+        if (c.route == Route::RandomCancelled) {
+            // A text moved down between the pictures: the layers go out of the pictures' order.
+            CWordArtInfo style;
+            style.m_strText = L"Between";
+            ASSERT_TRUE(frame->view.AddTextLayer(style));
+            frame->view.SetSelectedLayer(frame->view.GetLayerCount() - 1);
+            ASSERT_TRUE(frame->view.MoveCurrentLayer(false));
+            ASSERT_EQ(LAYER_TEXT, frame->view.doc.layers.layers[size_t(c.laidFirst)].type);
+        }
         CLayerDocument read;
         {
             PassHold hold(frame->pages, c.holdAt);
-            frame->AddPictureFiles({files + c.laidFirst, files + c.laidFirst + c.added});
-            ASSERT_TRUE(hold.WaitReached()) << "the pass runs";
+            // The dialog of the random placement starts its own pass.
+            if (c.route != Route::RandomCancelled) {
+                if (c.added > 0)
+                    frame->AddPictureFiles({files + c.laidFirst, files + c.laidFirst + c.added});
+                else
+                    frame->ReloadTemplate();
+                ASSERT_TRUE(hold.WaitReached()) << "the pass runs";
+            }
             const auto selectFree = [&](int index) {
                 PagePicture picture;
                 ASSERT_TRUE(frame->pages.GetPicture(index, picture));
@@ -1403,6 +1567,49 @@ TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
                 frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION);
                 break;
             case Route::CrossUnlaid: frame->DeletePictureWithoutLayer(3); break;
+            case Route::AddDuringRelayout: frame->AddPictureFiles({wide}); break;
+            case Route::RandomCancelled: {
+                ::KillTimer(nullptr, m_boxTimer);
+                {
+                    testsupport::ModalStep permute([&](HWND dialog) {
+                        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_POSITION_PERMUTATION, BN_CLICKED), 0);
+                        EXPECT_TRUE(hold.WaitReached()) << "the pass the dialog started runs";
+                        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                        return true;
+                    });
+                    frame->sourceBar.m_wndList.OnToolBarItemClicked(SRCLV_CMD_RANDOM);
+                    EXPECT_TRUE(permute.Done());
+                }
+                m_boxTimer = ::SetTimer(nullptr, 0, 50, AnswerMessageBoxes);
+                break;
+            }
+            case Route::DamagedLayout:
+            case Route::LayoutDownloading: {
+                const auto [list, broken] = damagedList(*frame, PAGE_SCENE, L"Chat");
+                ASSERT_GE(broken, 0);
+                frame->modified = 0;
+                if (c.route == Route::DamagedLayout) {
+                    list->OnItemClicked(broken);
+                } else {
+                    // The download fails later: the page stops waiting.
+                    list->ShowResContent(broken, false);
+                    list->SendMessage(WM_SCENE_DOWNLOAD_FAILED, WPARAM(broken));
+                }
+                shippedList(*list);
+                EXPECT_EQ(0, frame->modified) << "no layout was taken";
+                break;
+            }
+            case Route::DamagedFreeScene: {
+                const auto [list, broken] = damagedList(*frame, PAGE_FREE_SCENE, L"Linen");
+                ASSERT_GE(broken, 0);
+                frame->modified = 0;
+                list->OnItemClicked(broken);
+                shippedList(*list);
+                EXPECT_EQ(0, frame->modified) << "no layout was taken";
+                // The page keeps its layout: laid out anew, it shows the scene it had.
+                EXPECT_NE(std::wstring::npos, frame->view.GetTemplateName().find(L"Sand"));
+                break;
+            }
             }
             hold.Release();
             // Saved at once: the file holds the page whole.
@@ -1447,8 +1654,12 @@ TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
                 saved += layer.type == LAYER_IMAGE ? 1 : 0;
             EXPECT_EQ(frame->pages.GetPictureCount(), saved) << "every picture is saved";
         } else {
-            // Each slot shows its picture as the page laid out afresh shows it.
+            // The page keeps its slots, each showing its picture as the page laid out afresh
+            // shows it.
             const int slots = frame->view.GetSlotCount();
+            EXPECT_EQ(3, slots);
+            for (int slot = 0; slot < slots; ++slot)
+                EXPECT_TRUE(layers[size_t(slot) + 1].visible) << "slot " << slot << " is laid in";
             std::vector<CZVImage> shown;
             for (int slot = 0; slot < slots; ++slot) {
                 ASSERT_LT(size_t(slot) + 1, layers.size());
