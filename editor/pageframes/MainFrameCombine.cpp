@@ -796,15 +796,10 @@ bool CMainFrameCombine::HandPictureTo(ModeKind kind)
     PagePicture current;
     if (!model.GetPicture(model.GetCurrentIndex(), current) || !current.hasPicture || !current.image)
         return false;
+    // Every mode gets the picture as the combination holds it: the whole picture, whose crop
+    // the cell keeps. The picture is kept, so that what comes back goes to it.
     CZVImage picture;
-    if (kind == ModeKind::Effect) {
-        // The effects work on the picture as its cell shows it: cropped and shaped.
-        if (!model.RenderCurrentPicture(picture))
-            return false;
-    } else {
-        picture.Copy(*current.image);
-    }
-    if (!picture.IsValid())
+    if (!picture.Copy(*current.image) || !picture.IsValid())
         return false;
     animationBar.Stop();
     m_handedTo = kind;
@@ -833,19 +828,25 @@ void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
     const std::shared_ptr<const CKQImageFile> handed = std::move(m_handedImage);
     if (!picture.IsValid())
         return;
-    // The picture comes back to the one that went out, from any mode (the effects' as its cell
-    // showed it), and is the combiner's unsaved work once taken. One the user took away
-    // meanwhile comes back as a picture of its own.
+    // The picture comes back to the one that went out, from any mode, and is the combiner's
+    // unsaved work once taken. One the user took away meanwhile comes back as a picture of its
+    // own.
     const int index = model.FindPictureByImage(handed.get());
     if (index < 0) {
         if (handed && TakeHandedOver(&picture))
             SetModified();
         return;
     }
+    // A picture the mode left as it was changes nothing: the cell keeps its picture and crop.
+    if (modeframe::SameLook(*handed, picture))
+        return;
+    const bool sameSize = picture.GetWidth() == handed->GetWidth() && picture.GetHeight() == handed->GetHeight();
     model.SetCurrentIndex(index);
     if (!model.SetCurrentImage(picture, false))
         return;
-    model.FitPictureToSlot(index, true);
+    // Of the same size it keeps the crop the user gave it; another size is fitted afresh.
+    if (!sameSize)
+        model.FitPictureToSlot(index, true);
     view.CurrentPictureChanged(index);
 }
 

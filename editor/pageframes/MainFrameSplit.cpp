@@ -339,14 +339,29 @@ bool CMainFrameSplit::SetImage(const CZVImage& image)
 
 void CMainFrameSplit::ShowListedPicture(const wchar_t* path)
 {
-    if (!path || !*path || exporting)
-        return;
-    // A changed picture is asked about before another takes its place, as the editor asks:
-    // Yes exports it first, Cancel (or a failed export) keeps it on screen.
-    if (HasPicture() && view.IsModified() && !modeframe::AskToSave([this] { return SavePieces(); }))
+    if (!path || !*path || exporting || !LetChangedPictureGo())
         return;
     view.OpenPicture(path);
     PictureShown(view.IsSplitMode());
+}
+
+bool CMainFrameSplit::LetChangedPictureGo()
+{
+    // A changed picture is asked about before another takes its place, as the editor asks:
+    // Yes exports it first, Cancel (or a failed export) keeps it on screen.
+    return !HasPicture() || !view.IsModified() || modeframe::AskToSave([this] { return ExportShown(true); });
+}
+
+bool CMainFrameSplit::ExportShown(bool shownOnly)
+{
+    if (!HasPicture() || exporting)
+        return false;
+    splitBar.SettleTyping();
+    // A drawn rectangle is the crop the user means: it applies once the export goes ahead, so
+    // that a cancelled export leaves the picture as it was.
+    if (!view.IsSplitMode() && view.HasCropRect())
+        return SavePieces([this] { view.ApplyCrop(); }, shownOnly);
+    return SavePieces(nullptr, shownOnly);
 }
 
 void CMainFrameSplit::EnterCropMode()
@@ -466,7 +481,7 @@ bool CMainFrameSplit::IsActiveFrame()
 
 // ---- the export ----
 
-bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted)
+bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted, bool shownOnly)
 {
     CLayerInfo* base = view.doc.layers.GetLayer(0);
     if (exporting || !HasPicture() || !base || !base->displayed.IsValid())
@@ -498,7 +513,8 @@ bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted)
     source.pieceHeight = view.doc.gridCellHeight;
     source.margins = view.margins;
     source.shownCropped = view.croppedAfterMargins;
-    source.listed = listBar.Files();
+    if (!shownOnly)
+        source.listed = listBar.Files();
 
     // The window stays live while the files are written: Progress lets the messages through,
     // and the Cancel pane stops the export after the files under way.
@@ -658,7 +674,7 @@ bool CMainFrameSplit::AskSaveBeforeClose()
     if (IsClosing() || !HasPicture() || !AsksAboutWork(view.IsModified(), exported == 0))
         return true;
     // Only an export that wrote its files lets the frame go.
-    return modeframe::AskToSave([this] { return SavePieces(); });
+    return modeframe::AskToSave([this] { return ExportShown(); });
 }
 
 void CMainFrameSplit::OnClose()

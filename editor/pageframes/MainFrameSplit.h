@@ -54,7 +54,15 @@ public:
     // The export of every listed picture (the shown one when the list is empty). True when files
     // were written.
     // The export with its dialog; accepted runs once the user chose OK, before the pieces are cut.
-    bool SavePieces(const std::function<void()>& accepted = nullptr);
+    // With shownOnly only the picture on screen is exported, not the other listed ones.
+    bool SavePieces(const std::function<void()>& accepted = nullptr, bool shownOnly = false);
+    // The export as the user sees it, a drawn crop rectangle applied once the dialog is
+    // accepted: the tool bar's Export, Email before any export and every Yes to "save changes"
+    // (the question before another picture takes the screen saves the picture on screen alone).
+    bool ExportShown(bool shownOnly = false);
+    // Whether the picture on screen may be replaced: a changed one is asked about first (Yes
+    // exports it). False when the user keeps it.
+    bool LetChangedPictureGo();
     void UpdateTexts();
     // The bars and the list in the look in effect.
     void ApplySkin();

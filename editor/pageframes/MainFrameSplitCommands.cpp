@@ -133,7 +133,7 @@ void CMainFrameSplit::OnOpen()
         return;
     std::vector<std::wstring> paths;
     const bool chosen = choosePictures ? choosePictures(paths) : ChoosePictureFiles(this, L"Open", paths);
-    if (!chosen || paths.empty())
+    if (!chosen || paths.empty() || !LetChangedPictureGo())
         return;
     exported = 0;
     for (const std::wstring& path : paths)
@@ -148,15 +148,7 @@ void CMainFrameSplit::OnOpen()
 
 void CMainFrameSplit::OnExport()
 {
-    if (!HasPicture() || exporting)
-        return;
-    splitBar.SettleTyping();
-    // A drawn rectangle is the crop the user means: it applies once the export goes ahead, so
-    // that a cancelled export leaves the picture as it was.
-    if (!view.IsSplitMode() && view.HasCropRect())
-        SavePieces([this] { view.ApplyCrop(); });
-    else
-        SavePieces();
+    ExportShown();
 }
 
 void CMainFrameSplit::OnToEditor()
@@ -250,7 +242,7 @@ void CMainFrameSplit::OnSplitEmail()
     if (!HasPicture() || exporting)
         return;
     if (writtenFiles.empty())
-        SavePieces();
+        ExportShown();
     // Only files an export wrote go: a cancelled export sends nothing.
     if (writtenFiles.empty())
         return;

@@ -61,6 +61,7 @@ bool CPageMainBar::LoadCurrentPicture()
     PagePicture picture;
     if (host->GetPicture(host->GetCurrentIndex(), picture) && picture.image && picture.image->IsValid()) {
         m_wndShots.SetPicture(*picture.image);
+        m_wndShots.SetSource(picture.image);
         m_wndShots.SetFrame(picture.frame);
         if (const float aspect = FrameAspect(picture.frame); aspect > 0)
             m_wndShots.SetAspect(aspect);

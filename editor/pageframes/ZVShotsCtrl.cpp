@@ -64,6 +64,7 @@ BOOL CZVShotsCtrl::Create(const RECT& rect, CWnd* parent, UINT id)
 
 void CZVShotsCtrl::SetPicture(const CZVImage& picture)
 {
+    m_source.reset();
     if (picture.IsValid())
         m_image.Copy(picture);
     else
@@ -94,10 +95,20 @@ void CZVShotsCtrl::ApplyFrame()
     IPageModeHost* host = FindPageModeHost(this);
     if (!host || !m_image.IsValid())
         return;
+    // The frame is the picture's the control shows, whichever picture became the model's current
+    // one meanwhile (the end of a layout pass chooses the first).
+    int index = host->GetCurrentIndex();
+    if (!m_source.expired()) {
+        const std::shared_ptr<const CKQImageFile> shown = m_source.lock();
+        index = shown ? host->GetPages().FindPictureByImage(shown.get()) : -1;
+        if (index < 0)
+            return;
+    }
+    // Without such a picture the model keeps its frames.
+    if (!host->SetPictureFrame(index, m_frame))
+        return;
     host->SetModified();
-    // Without a current picture the model keeps its frames.
-    host->SetCurrentFrame(m_frame);
-    host->QueuePicture(host->GetCurrentIndex());
+    host->QueuePicture(index);
 }
 
 BOOL CZVShotsCtrl::OnEraseBkgnd(CDC*)

@@ -2,12 +2,15 @@
 // CZVShotsCtrl: the crop control of the page maker's and the combiner's image bar. It shows the
 // current picture fitted into its client area with the picture's crop frame over it; the user
 // moves the frame, or drags one of its edges to resize it with the frame's aspect. Letting go
-// writes the frame into the current picture of the page model in front and queues that picture.
+// writes the frame into the picture shown, in the page model in front, and queues that picture.
 // The owner sets the picture, the frame and the aspect, all in control coordinates.
+#include <memory>
 #include "AppFrame.h"
 #include "RotateTracker.h"
 #include "ShotsGeometry.h"
 #include "ZVImage.h"
+
+class CKQImageFile;
 
 class CZVShotsCtrl : public CWnd {
     DECLARE_DYNAMIC(CZVShotsCtrl)
@@ -17,8 +20,11 @@ public:
 
     BOOL Create(const RECT& rect, CWnd* parent, UINT id);
 
-    // The picture shown (an invalid one shows the placeholder); the layout follows.
+    // The picture shown (an invalid one shows the placeholder); the layout follows. It stands
+    // for no picture of the model until SetSource names one.
     void SetPicture(const CZVImage& picture);
+    // The model's picture the control shows: its frame goes to that picture, wherever it is now.
+    void SetSource(std::weak_ptr<const CKQImageFile> source) { m_source = std::move(source); }
     CZVImage& GetPicture() { return m_image; }
     void SetFrame(const CRotateTracker& frame);
     const CRotateTracker& GetFrame() const { return m_frame; }
@@ -28,8 +34,9 @@ public:
     void CalcLayout();
     const ShotsLayout& GetLayout() const { return m_layout; }
     int HitTest(int x, int y) const { return ShotsHitTest(m_frame, x, y); }
-    // Writes the frame into the current picture of the page or combine model in front and queues
-    // it; nothing without a picture or a page mode in front.
+    // Writes the frame into the picture shown (the model's current picture when the control
+    // names none) of the page or combine model in front and queues it; nothing without a
+    // picture or a page mode in front, or when the picture shown has left the model.
     void ApplyFrame();
     int GetCursorIndex() const { return m_nCursor; }
     const CZVImage& GetScaledPlaceholder() const { return m_imgScaled; }
@@ -57,6 +64,7 @@ private:
     bool m_bMoved = false;       // the frame differs from the one at the press
     CRotateTracker m_frameAtPress;
     CZVImage m_image;
+    std::weak_ptr<const CKQImageFile> m_source;
     CZVImage m_imgScaled;        // the placeholder at the client's fitted size
     CZVImage m_imgPlaceholder;
     CRotateTracker m_frame;

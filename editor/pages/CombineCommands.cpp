@@ -100,6 +100,7 @@ bool WriteCombination(CCombineView& view, const std::wstring& path, CombineFileK
     // A drag's ghost is only ever on screen: the drag ends before anything is written.
     if (view.IsDraggingCell())
         view.CancelCellDrag();
+    view.LayInAllCells();
     if (kind == CombineFileKind::Gif && !HasRealCell(view)) {
         TellError(TranslateString(L"Add pictures to the cells to animate them."));
         return false;
@@ -144,6 +145,7 @@ bool CopyComposition(CCombineView& view, HWND owner)
 {
     if (view.IsDraggingCell())
         view.CancelCellDrag();
+    view.LayInAllCells();
     CZVImage flat;
     {
         CCombineView::PlaceholdersLeftOut out(view);

@@ -130,6 +130,10 @@ public:
 
     // The model's rendered cells taken out and laid in; TRUE when any was.
     BOOL TakeRenderResults();
+    // Every cell laid in before the combination leaves the view (a file, the clipboard, the
+    // print): the pictures a pass is still rendering, and those a stopped pass left, are
+    // rendered to the end and laid in.
+    void LayInAllCells();
     // The worker's end of a pass: TRUE when a full pass asked for the first cell to be chosen
     // (the flag is cleared; the render-done message then selects it).
     bool TakeLayoutStarted();

@@ -513,6 +513,7 @@ void CCombineView::CurrentPictureChanged(int index)
 
 BOOL CCombineView::PrintedPicture(CZVImage& picture)
 {
+    LayInAllCells();
     PlaceholdersLeftOut out(*this);
     return doc.RenderPreview(picture);
 }
@@ -575,6 +576,14 @@ BOOL CCombineView::TakeRenderResults()
     if (laid)
         Recomposed(false);
     return laid ? TRUE : FALSE;
+}
+
+void CCombineView::LayInAllCells()
+{
+    if (!m_host)
+        return;
+    m_host->Model().FinishRendering();
+    TakeRenderResults();
 }
 
 std::vector<AnimationCell> CCombineView::AnimationCells()

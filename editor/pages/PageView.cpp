@@ -239,6 +239,20 @@ void CPageView::OnLButtonDown(UINT nFlags, CPoint point)
         StartSlotDrag(point);
 }
 
+void CPageView::OnAfterPaint()
+{
+    ShowLayerRect();
+}
+
+void CPageView::ShowLayerRect()
+{
+    const CStringW text = CurrentLayerRectText();
+    if (!m_host || text == m_shownRect)
+        return;
+    m_shownRect = text;
+    m_host->SetStatusText(ID_STATUS_RECT, text);
+}
+
 void CPageView::StartSlotDrag(CPoint point)
 {
     CLayerInfo* start = SlotLayerAt(point);
@@ -275,10 +289,9 @@ void CPageView::StartSlotDrag(CPoint point)
 
 void CPageView::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (m_host) {
+    if (m_host)
         m_host->SetStatusText(ID_STATUS_POSITION, PointerText(point.x, point.y));
-        m_host->SetStatusText(ID_STATUS_RECT, CurrentLayerRectText());
-    }
+    ShowLayerRect();
     if (!m_dragging) {
         CLayeredViewWnd::OnMouseMove(nFlags, point);
         return;

@@ -235,9 +235,13 @@ protected:
     afx_msg void OnDropFiles(HDROP hDropInfo);
     afx_msg LRESULT OnRenderDone(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
+    // Each paint shows the current layer's place and size, whatever chose or changed it.
+    void OnAfterPaint() override;
 
 private:
     CPagesManage* Model();
+    // The current layer's place and size in the status bar, when it differs from what shows.
+    void ShowLayerRect();
     // Layers.
     CLayerInfo MakeSlotLayer(const CZVImage& image, const RECT& box);
     CLayerInfo HiddenSlotLayer(const RECT& box);
@@ -258,6 +262,7 @@ private:
     void Changed();
 
     IPageViewHost* m_host = nullptr;
+    CStringW m_shownRect;
     PlacementProfile* m_profile = nullptr;
     RandomSource m_random;
     int32_t m_pageKind = PAGE_FREE_SCENE;

@@ -645,10 +645,15 @@ bool CPagesManage::SetCurrentImage(const CZVImage& image, bool placeholder)
 
 bool CPagesManage::SetCurrentFrame(const CRotateTracker& frame)
 {
+    return SetPictureFrame(m_current, frame);
+}
+
+bool CPagesManage::SetPictureFrame(int index, const CRotateTracker& frame)
+{
     std::lock_guard<std::mutex> lock(m_pictureMutex);
-    if (!CurrentInRangeLocked())
+    if (index < 0 || index >= int(m_pictures.size()))
         return false;
-    m_pictures[size_t(m_current)]->frame = frame;
+    m_pictures[size_t(index)]->frame = frame;
     return true;
 }
 

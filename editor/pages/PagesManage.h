@@ -140,6 +140,7 @@ public:
     bool CurrentHasPicture();
     bool SetCurrentImage(const CZVImage& image, bool placeholder);
     bool SetCurrentFrame(const CRotateTracker& frame);
+    bool SetPictureFrame(int index, const CRotateTracker& frame);
     bool ReplaceCurrentFromFile(const wchar_t* path);
     bool ResetCurrentToPlaceholder();
     // The current picture cut by its whole crop frame (a turned frame cuts a turned region),

@@ -53,6 +53,8 @@ public:
     virtual void SwapPictures(int a, int b) { GetPages().SwapPictures(a, b); }
     // The current picture's crop frame (control coordinates); false without a current picture.
     virtual bool SetCurrentFrame(const CRotateTracker& frame) { return GetPages().SetCurrentFrame(frame); }
+    // Picture i's crop frame; false out of range.
+    virtual bool SetPictureFrame(int index, const CRotateTracker& frame) { return GetPages().SetPictureFrame(index, frame); }
     virtual void QueuePicture(int index) { GetPages().QueuePicture(index); }
     virtual void QueueAllPictures() { GetPages().QueueAllPictures(); }
     // Raises the stop flag and waits for the worker; the jobs left are dropped.

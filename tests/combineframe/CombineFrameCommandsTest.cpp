@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
+#include "ClipboardPicture.h"
 #include "CombineFrameIds.h"
 #include "CommandState.h"
 #include "FakeMapi.h"
 #include "FakePrinting.h"
 #include "FileDialogDriver.h"
+#include "LayerDocument.h"
 #include "LumivoToolsApp.h"
 #include "MailClient.h"
 #include "MainFrameCombine.h"
@@ -267,6 +270,77 @@ TEST_F(CombineCommandFrameTest, PrintCopyAndTheBackground)
     EXPECT_EQ(1040u, frame->view.doc.layers.layers[0].displayed.GetWidth());
     EXPECT_EQ(800u, frame->view.doc.layers.layers[0].displayed.GetHeight());
     EXPECT_EQ(0, frame->view.doc.layers.layers[0].displayed.GetPixelColor(2, 2).rgbBlue);
+}
+
+// Whatever leaves the combination while a layout pass is still laying its cells in (a saved
+// picture or project, which the mail and the close question's Yes write too, the clipboard, the
+// print) holds every cell, as the canvas does once the pass is over.
+TEST_F(CombineCommandFrameTest, WhatLeavesDuringALayoutPassHoldsEveryCell)
+{
+    CZVImage whole;
+    ASSERT_TRUE(frame->view.PrintedPicture(whole));
+    const size_t layers = frame->view.doc.layers.layers.size();
+    // The middle of each of the four pictures' cells, as the whole composition shows it.
+    const auto sameCells = [&](const CZVImage& out) {
+        if (out.GetWidth() != whole.GetWidth() || out.GetHeight() != whole.GetHeight())
+            return testing::AssertionFailure() << "size " << out.GetWidth() << " x " << out.GetHeight();
+        for (int cell = 0; cell < 4; ++cell) {
+            const RECT r = frame->view.GetCellRect(cell);
+            const long x = (r.left + r.right) / 2, y = long(whole.GetHeight()) - 1 - (r.top + r.bottom) / 2;
+            const RGBQUAD a = whole.GetPixelColor(x, y), b = out.GetPixelColor(x, y);
+            if (std::abs(a.rgbRed - b.rgbRed) > 12 || std::abs(a.rgbGreen - b.rgbGreen) > 12 ||
+                std::abs(a.rgbBlue - b.rgbBlue) > 12)
+                return testing::AssertionFailure() << "cell " << cell << " differs";
+        }
+        return testing::AssertionSuccess();
+    };
+    enum class Route { SavePicture, SaveProject, Copy, Print };
+    const struct {
+        const char* what;
+        Route route;
+    } routes[] = {{"Save as a picture", Route::SavePicture},
+                  {"Save as a project", Route::SaveProject},
+                  {"Copy to clipboard", Route::Copy},
+                  {"Print", Route::Print}};
+    for (const auto& row : routes) {
+        SCOPED_TRACE(row.what);
+        frame->ApplyLayout();
+        ASSERT_LT(frame->view.doc.layers.layers.size(), layers) << "the cells are on their way";
+        CZVImage out;
+        switch (row.route) {
+        case Route::SavePicture:
+        case Route::SaveProject: {
+            frame->documentPath = folder.At(row.route == Route::SavePicture ? L"pass.png" : L"pass.kqd");
+            frame->modified = 1;
+            Command(ID_COMBINE_SAVE);
+            ASSERT_EQ(0, frame->modified);
+            if (row.route == Route::SavePicture) {
+                ASSERT_TRUE(out.LoadFile(frame->documentPath.c_str()));
+            } else {
+                CLayerDocument read;
+                ASSERT_TRUE(read.LoadProjectArchive(frame->documentPath.c_str()));
+                ASSERT_TRUE(read.RenderPreview(out));
+            }
+            break;
+        }
+        case Route::Copy:
+            Command(ID_STATUS_CLIPBOARD);
+            ASSERT_TRUE(ReadClipboardPicture(frame->m_hWnd, out));
+            break;
+        case Route::Print: {
+            testsupport::FakePrinting printing;
+            Command(ID_FILE_PRINT_PICTURE);
+            ASSERT_EQ(1, printing.dialog.runs);
+            out.Copy(printing.dialog.given);
+            // A landscape composition goes to the dialog turned to the page.
+            if (out.GetWidth() == whole.GetHeight() && out.GetHeight() == whole.GetWidth())
+                ASSERT_TRUE(out.RotateRight());
+            break;
+        }
+        }
+        EXPECT_TRUE(sameCells(out));
+        WaitForCells();
+    }
 }
 
 TEST_F(CombineCommandFrameTest, RulesOfTheFrameAndToolTips)

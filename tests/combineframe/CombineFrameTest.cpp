@@ -28,6 +28,7 @@
 #include "MainFrameSplit.h"
 #include "OpenerCodes.h"
 #include "QueuedBoxAnswers.h"
+#include "SamePicturePixels.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
@@ -805,6 +806,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         kDuplicateThenPaneReplace,
         kDuplicateThenFlip,
         kHandedDuringAPass,
+        kCropDragAfterAPassEnds,
     };
     const struct {
         const char* what;
@@ -843,6 +845,9 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         // what comes back is picture 3's, and picture 0 stays as it was.
         {"picture 3 handed out while a pass runs, back mirrored", kHandedDuringAPass, "0 1 2 3~ 4 5 6 7 8 9 10 11",
          "0 1 2 3~ 4 5 6 7 8"},
+        // Picture 5 in the image pane, a layout pass ends (making picture 0 the current one) before
+        // the crop frame is let go: the frame is picture 5's, picture 0 keeps its own.
+        {"a crop dragged on picture 5 while a pass ends", kCropDragAfterAPassEnds, before, "0 1 2 3 4 ? 6 7 8"},
     };
     CZVImage p0;
     ASSERT_TRUE(p0.LoadFile(files[0].c_str()));
@@ -864,7 +869,31 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             return true;
         };
         CZVShotsCtrl& pane = frame->imageBar.m_wndShots;
-        if (c.act == kHandedDuringAPass) {
+        // The frame as a drag leaves it, over the right half of the pane's picture.
+        const auto dragOntoTheRightHalf = [&] {
+            const RECT fitted = pane.GetLayout().fitted;
+            const LONG middle = (fitted.left + fitted.right) / 2;
+            CRotateTracker dragged = pane.GetFrame();
+            const POINT corners[5] = {{middle + 2, fitted.top},
+                                      {fitted.right, fitted.top},
+                                      {fitted.right, fitted.bottom},
+                                      {middle + 2, fitted.bottom},
+                                      {(middle + fitted.right) / 2, fitted.top - dragged.rotateGap}};
+            dragged.SetPoints(corners);
+            pane.SetFrame(dragged);
+            pane.ApplyFrame();
+        };
+        if (c.act == kCropDragAfterAPassEnds) {
+            frame->SetSelectedLayer(6);
+            frame->model.SetCurrentIndex(5);
+            frame->RefreshImageBar();
+            ASSERT_EQ("5", label(pane.GetPicture()));
+            frame->ApplyLayout();
+            ASSERT_TRUE(WaitUntil([&] { return !frame->model.IsRendering(); }));
+            ASSERT_EQ(0, frame->model.GetCurrentIndex()) << "the pass's end chose picture 0";
+            ASSERT_EQ("5", label(pane.GetPicture())) << "the pane has not heard of it yet";
+            dragOntoTheRightHalf();
+        } else if (c.act == kHandedDuringAPass) {
             frame->SetSelectedLayer(4);
             frame->model.SetCurrentIndex(3);
             ASSERT_TRUE(frame->HandPictureTo(ModeKind::Cosmet));
@@ -963,21 +992,9 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
                 EXPECT_EQ(1, frame->modified);
                 break;
             }
-            case kDuplicateCropDrag: {
-                // The frame as a drag leaves it, over the right half of the pane's picture.
-                const RECT fitted = pane.GetLayout().fitted;
-                const LONG middle = (fitted.left + fitted.right) / 2;
-                CRotateTracker dragged = pane.GetFrame();
-                const POINT corners[5] = {{middle + 2, fitted.top},
-                                          {fitted.right, fitted.top},
-                                          {fitted.right, fitted.bottom},
-                                          {middle + 2, fitted.bottom},
-                                          {(middle + fitted.right) / 2, fitted.top - dragged.rotateGap}};
-                dragged.SetPoints(corners);
-                pane.SetFrame(dragged);
-                pane.ApplyFrame();
+            case kDuplicateCropDrag:
+                dragOntoTheRightHalf();
                 break;
-            }
             default:
                 frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
                 break;
@@ -1491,7 +1508,7 @@ TEST_F(CombineFrameTest, HandOffRoundTrips)
     frame->model.GetPicture(0, first);
     EXPECT_EQ(64, long(first.image->GetWidth()));
 
-    // The effects: the selected cell as it shows; back through the view's current cell.
+    // The effects: the selected cell's picture; back into it.
     RecordingTarget& effect = *theApp.targets[int(ModeKind::Effect)];
     frame->SetSelectedLayer(2);
     frame->model.SetCurrentIndex(1);
@@ -1507,6 +1524,92 @@ TEST_F(CombineFrameTest, HandOffRoundTrips)
     frame->model.GetPicture(1, second);
     EXPECT_EQ(48, long(second.image->GetWidth()));
     EXPECT_EQ(1, frame->modified) << "the finished picture is unsaved work";
+}
+
+// Every mode gets the cell's picture whole, in its own shape. A picture back as it went changes
+// nothing: the same picture, its crop, the combination unmarked. A change of the same size keeps
+// the crop the user gave; another size is fitted to its cell afresh.
+TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
+{
+    theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Lakeside.jpg").c_str());
+    theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Flowers.webp").c_str());
+    CMainFrameCombine* frame = OpenFrame();
+    theApp.m_cmdInfo.m_fileList.RemoveAll();
+    ASSERT_NE(nullptr, frame);
+    const auto sameFrame = [](const CRotateTracker& a, const CRotateTracker& b) {
+        for (int i = 0; i < 4; ++i)
+            if (a.points[i].x != b.points[i].x || a.points[i].y != b.points[i].y)
+                return false;
+        return true;
+    };
+    enum class Back { Unchanged, Mirrored, OtherSize };
+    const struct {
+        const char* what;
+        ModeKind mode;
+        int32_t code;
+        Back back;
+    } rows[] = {
+        {"the editor, closed unchanged", ModeKind::Editor, kCombineToEditor, Back::Unchanged},
+        {"the cosmetics, back unchanged", ModeKind::Cosmet, kCombineToCosmet, Back::Unchanged},
+        {"the effects, back unchanged", ModeKind::Effect, kCombineToEffect, Back::Unchanged},
+        {"the effects, back mirrored", ModeKind::Effect, kCombineToEffect, Back::Mirrored},
+        {"the cosmetics, back in another size", ModeKind::Cosmet, kCombineToCosmet, Back::OtherSize},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        frame->SetSelectedLayer(2);
+        frame->model.SetCurrentIndex(1);
+        Settle(*frame);
+        // A crop of the left half of the cell's frame, which no fit gives.
+        PagePicture before;
+        ASSERT_TRUE(frame->model.GetPicture(1, before));
+        ASSERT_TRUE(before.image);
+        CRotateTracker half = before.frame;
+        for (int i : {1, 2})
+            half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
+        ASSERT_TRUE(frame->model.SetCurrentFrame(half));
+        const CZVImage kept(*before.image);
+        frame->modified = 0;
+
+        ASSERT_TRUE(frame->HandPictureTo(row.mode));
+        CZVImage given;
+        if (row.mode == ModeKind::Editor) {
+            ASSERT_NE(nullptr, theApp.m_pEditorFrame);
+            auto* child = DYNAMIC_DOWNCAST(CChildFrame, theApp.m_pEditorFrame->MDIGetActive());
+            ASSERT_NE(nullptr, child);
+            ASSERT_NE(nullptr, child->view.doc.layers.GetLayer(0));
+            given.Copy(child->view.doc.layers.GetLayer(0)->displayed);
+        } else {
+            given.Copy(theApp.targets[int(row.mode)]->given);
+        }
+        EXPECT_TRUE(SamePicturePixels(kept, given)) << "the whole picture goes out";
+        CZVImage changed(kept);
+        if (row.back == Back::Mirrored)
+            ASSERT_TRUE(changed.Mirror());
+        else if (row.back == Back::OtherSize)
+            changed.Create(64, 32, 24);
+        // Meanwhile another picture becomes the current one.
+        frame->model.SetCurrentIndex(0);
+        if (row.mode == ModeKind::Editor) {
+            g_answers = {IDNO, IDNO};
+            theApp.m_pEditorFrame->SendMessage(WM_CLOSE);
+            PumpPending();
+        } else {
+            modeframe::HandBack(row.mode, row.code, &changed, nullptr);
+        }
+        Settle(*frame);
+        PagePicture back;
+        ASSERT_TRUE(frame->model.GetPicture(1, back));
+        ASSERT_TRUE(back.image);
+        EXPECT_TRUE(SamePicturePixels(changed, *back.image));
+        EXPECT_EQ(row.back != Back::Unchanged, frame->modified == 1);
+        if (row.back == Back::Unchanged)
+            EXPECT_TRUE(before.image == back.image) << "the picture itself, not a copy";
+        EXPECT_EQ(row.back != Back::OtherSize, sameFrame(half, back.frame)) << "the crop kept for a picture of its size";
+        PagePicture first;
+        ASSERT_TRUE(frame->model.GetPicture(0, first));
+        EXPECT_EQ(Sample(L"Lakeside.jpg"), first.path) << "the other picture untouched";
+    }
 }
 
 // The splitter's pieces become the combination in their own grid.

@@ -853,6 +853,28 @@ TEST_F(PageMakerTest, CaptionButtonsPanesAndStatusPanes)
     frame->view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
     const std::wstring layer = frame->statusBar.FindElement(ID_STATUS_RECT)->GetText();
     EXPECT_NE(std::wstring::npos, layer.find(L"===>")) << layer;
+    // The layer chosen shows at once, the pointer still: a sticker added, the picture chosen
+    // again, the sticker pressed without a move.
+    const auto shownRect = [&] {
+        frame->view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        return std::wstring(frame->statusBar.FindElement(ID_STATUS_RECT)->GetText());
+    };
+    ASSERT_TRUE(frame->view.AddImageLayer(Sample(L"Badge.png").c_str()));
+    const CLayerInfo* sticker = frame->view.doc.layers.GetCurrentLayer();
+    ASSERT_NE(nullptr, sticker);
+    const std::wstring stickerRect = frame->view.CurrentLayerRectText().GetString();
+    ASSERT_NE(layer, stickerRect);
+    EXPECT_EQ(stickerRect, shownRect()) << "the sticker added";
+    CPoint onSticker(0, 0);
+    for (int i = 0; i < 4; ++i) {
+        onSticker.x += sticker->frame.points[i].x / 4;
+        onSticker.y += sticker->frame.points[i].y / 4;
+    }
+    frame->view.SetSelectedLayer(1);
+    EXPECT_EQ(layer, shownRect()) << "the picture chosen";
+    frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onSticker.x, onSticker.y));
+    frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onSticker.x, onSticker.y));
+    EXPECT_EQ(stickerRect, shownRect()) << "the sticker pressed";
 }
 
 // Every caption of the frame in Chinese, and back; the Material bar's tab group shows its

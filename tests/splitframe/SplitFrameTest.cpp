@@ -1038,46 +1038,93 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
     EXPECT_EQ(0, frame->view.IsModified() ? 1 : 0);
 
-    // A row clicked while the picture on screen is changed asks first, as the editor does: Cancel
-    // keeps the picture, No shows the row's; an unchanged picture is replaced at once.
-    enum class Change { RoundTrip, Flip, None };
+    // A row clicked, or Open, while the picture on screen is changed asks first, as the editor
+    // does: Cancel keeps the picture (and Open lists nothing), No shows the other, Yes exports what
+    // the user sees first, a drawn crop applied; an unchanged picture is replaced at once.
+    enum class Change { RoundTrip, Flip, FlipAndCrop, None };
+    enum class Route { Row, Open };
     const struct {
         const char* what;
         Change change;
+        Route route;
         int answer;   // 0: no question
         long width;   // the picture shown after the click
     } clicks[] = {
-        {"a round trip, Cancel", Change::RoundTrip, IDCANCEL, 160},
-        {"a round trip, No", Change::RoundTrip, IDNO, 120},
-        {"a flip, Cancel", Change::Flip, IDCANCEL, 200},
-        {"unchanged", Change::None, 0, 120},
+        {"a round trip, Cancel", Change::RoundTrip, Route::Row, IDCANCEL, 160},
+        {"a round trip, No", Change::RoundTrip, Route::Row, IDNO, 120},
+        {"a flip, Cancel", Change::Flip, Route::Row, IDCANCEL, 200},
+        {"a flip and a drawn crop, Yes", Change::FlipAndCrop, Route::Row, IDYES, 120},
+        {"unchanged", Change::None, Route::Row, 0, 120},
+        {"a flip, Open, Cancel", Change::Flip, Route::Open, IDCANCEL, 200},
+        {"a round trip, Open, No", Change::RoundTrip, Route::Open, IDNO, 120},
+        {"a flip and a drawn crop, Open, Yes", Change::FlipAndCrop, Route::Open, IDYES, 120},
+        {"unchanged, Open", Change::None, Route::Open, 0, 120},
+    };
+    frame->choosePictures = [&](std::vector<std::wstring>& paths) {
+        paths = {a};
+        return true;
     };
     for (const auto& row : clicks) {
         SCOPED_TRACE(row.what);
-        // The last row's change is let go.
+        // The list as it was (a and b), the last row's change let go.
+        while (frame->listBar.m_wndList.GetItemCount() > 2)
+            frame->listBar.m_wndList.DeleteItem(2);
         frame->view.modified = 0;
         frame->view.doc.history.MarkSaved();
         frame->ShowListedPicture(b.c_str());
         ASSERT_EQ(200, frame->view.doc.docWidth);
         ASSERT_FALSE(frame->view.IsModified());
+        ASSERT_FALSE(frame->view.IsSplitMode());
         if (row.change == Change::RoundTrip) {
             CZVImage changedBack;
             changedBack.Create(160, 80, 24);
             frame->TakeHandedBack(changedBack);
-        } else if (row.change == Change::Flip) {
+        } else if (row.change != Change::None) {
             frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
         }
+        if (row.change == Change::FlipAndCrop) {
+            // A band from (20, 10) to (120, 60) of the picture, drawn with the mouse.
+            const CRect canvas = frame->view.doc.canvasRect;
+            const float zoom = frame->view.doc.zoom;
+            const CPoint from(canvas.left + LONG(20 * zoom), canvas.top + LONG(10 * zoom));
+            const CPoint to(canvas.left + LONG(120 * zoom), canvas.top + LONG(60 * zoom));
+            frame->view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+            frame->view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+            frame->view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+            PumpPending();
+            ASSERT_TRUE(frame->view.HasCropRect());
+            ExportInto(*frame, temp.At(L"asked" + std::to_wstring(&row - clicks)));
+        }
         EXPECT_EQ(row.change != Change::None, frame->view.IsModified());
+        const int listed = frame->listBar.m_wndList.GetItemCount();
+        frame->writtenFiles.clear();
         g_boxTexts.clear();
         g_answers.clear();
         if (row.answer)
             g_answers = {row.answer};
-        frame->ShowListedPicture(a.c_str());
+        if (row.route == Route::Row)
+            frame->ShowListedPicture(a.c_str());
+        else
+            frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
         PumpPending();
         ASSERT_EQ(size_t(row.answer ? 1 : 0), g_boxTexts.size());
         if (row.answer)
             EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
         EXPECT_EQ(row.width, frame->view.doc.docWidth);
+        if (row.route == Route::Open)
+            EXPECT_EQ(listed + (row.answer == IDCANCEL ? 0 : 1), frame->listBar.m_wndList.GetItemCount());
+        if (row.answer == IDYES) {
+            // The picture on screen alone, not the other listed one, as the crop drawn on the
+            // flipped picture: its left edge is the picture's column 179 (blue holds the column).
+            EXPECT_EQ(std::vector<std::wstring>{L"b.png"}, FilesIn(temp.At(L"asked" + std::to_wstring(&row - clicks))));
+            ASSERT_EQ(size_t(1), frame->writtenFiles.size());
+            CZVImage written;
+            ASSERT_TRUE(written.LoadFile(frame->writtenFiles.front().c_str()));
+            EXPECT_NEAR(100, long(written.GetWidth()), 2);
+            EXPECT_NEAR(50, long(written.GetHeight()), 2);
+            EXPECT_NEAR(179, int(written.GetPixelColor(0, long(written.GetHeight()) / 2).rgbBlue), 3);
+        }
     }
 
     // Handed in: no path, and nothing to reset.
@@ -1447,6 +1494,7 @@ TEST_F(SplitFrameTest, PicturesFromTheEditorAndTheCaptureAndBackFromTheEditor)
     EXPECT_EQ(300, frame->view.doc.docWidth);
     EXPECT_EQ(200, frame->view.doc.docHeight);
     EXPECT_TRUE(frame->view.picturePath.IsEmpty());
+    EXPECT_FALSE(frame->view.IsModified()) << "back as it went: nothing to ask about";
 
     // The editor's own command sends its picture to a new split frame; closing that frame
     // (after the question) shows the editor again.

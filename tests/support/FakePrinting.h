@@ -12,6 +12,7 @@ struct FakePrinting {
         bool Run(CWnd*, const CZVImage& picture, PrintChoice& out) override
         {
             ++runs;
+            given.Copy(picture);
             longSide = static_cast<long>(std::max(picture.GetWidth(), picture.GetHeight()));
             shortSide = static_cast<long>(std::min(picture.GetWidth(), picture.GetHeight()));
             out = PrintChoice();
@@ -22,6 +23,7 @@ struct FakePrinting {
             return true;
         }
         int runs = 0;
+        CZVImage given;   // the picture last put to the dialog
         long longSide = 0, shortSide = 0;   // the picture may come turned to the page
     } dialog;
     appframe::MemoryPrinterService printer{1000, 1400, 300};
