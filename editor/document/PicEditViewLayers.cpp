@@ -30,7 +30,7 @@ CPicEditView::LayerMenuItem CPicEditView::LayerMenuRule(UINT id, const LayerMenu
     case ID_LAYER_DUPLICATE: return {true, false};
     case ID_LAYER_FRONT: return {upper && f.currentId != f.count - 1, false};
     case ID_LAYER_BACK: return {upper && f.currentId != 1, false};
-    case ID_LAYER_EDIT_TEXT: return {f.type == LAYER_TEXT, false};
+    case ID_LAYER_EDIT_TEXT: return {f.type == LAYER_TEXT && !f.locked, false};
     case ID_LAYER_DELETE:
     case ID_LAYER_RENAME:
     case ID_LAYER_OPTIONS: return {upper, false};
