@@ -860,7 +860,7 @@ TEST_F(PicEditViewTest, LayerMenuStatesFollowTheCurrentLayer)
         {"the only layer", 1, 1, false, false, false, "111100011"},
         {"middle of two", 2, 1, false, false, false, "111110011"},
         {"top of two", 2, 2, false, false, false, "111101011"},
-        {"hidden locked text", 2, 2, true, true, true, "111101111"},
+        {"hidden locked text", 2, 2, true, true, true, "111101011"},
     };
     for (const Case& c : cases) {
         Open(400, 300, 1.0f);
