@@ -255,10 +255,8 @@ void CMainFrame::TurnLayer(bool left)
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (!layer)
         return;
-    layer->angle = QuarterTurn(layer->angle, left);
-    layer->RenderImage();
-    if (layer->zoomedCopy.IsValid())
-        layer->zoomedCopy.Destroy();
+    // As the rotate dialog turns it: the picture and the shadow made from it are drawn again.
+    layer->SetAngle(QuarterTurn(layer->angle, left));
     // A text or a shape keeps the turn as its angle (the step below bakes only pictures): its
     // frame and drawn corner follow the turn as the rotate dialog's do.
     if (layer->type == LAYER_TEXT || layer->type == LAYER_SHAPE)

@@ -107,6 +107,8 @@ public:
     COLORREF surroundFace = CLR_INVALID;   // the face colour the surround is tinted for
     // 0 menu, 1 delete, 3 resize, 2 rotate (the corner squares 0 to 3), 9 inside, -1 elsewhere.
     int HitTestTracker(int x, int y) const;
+    // The current layer when it is one that has a frame (not the background), else null.
+    const CLayerInfo* FramedCurrentLayer() const;
     void SetBrushCursor(int width, int height);
     void DestroyBrushCursor();
     // Raises the redraw flag; the 50 ms timer turns a burst of raises into one refresh.

@@ -30,8 +30,29 @@ bool CLayeredViewWnd::PressedLayer::SameAs(const CLayerInfo& layer) const
            layer.width == width && layer.height == height && layer.angle == angle;
 }
 
+const CLayerInfo* CLayeredViewWnd::FramedCurrentLayer() const
+{
+    const std::vector<CLayerInfo>& list = doc.layers.layers;
+    const int id = doc.layers.currentId;
+    if (id <= 0 || id >= static_cast<int>(list.size()))
+        return nullptr;
+    const CLayerInfo& layer = list[id];
+    const bool framed = layer.type != LAYER_BACKGROUND && layer.type != LAYER_PAGE_OVERLAY && layer.type != LAYER_DRAG_GHOST;
+    return framed ? &layer : nullptr;
+}
+
 int CLayeredViewWnd::HitTestTracker(int x, int y) const
 {
+    // The frame last drawn outlives a layer deleted or left for the background: it takes no
+    // press then.
+    const CLayerInfo* layer = FramedCurrentLayer();
+    if (!layer)
+        return HIT_NONE;
+    // A hidden layer shows no buttons: a press there deletes nothing and opens no menu (inside
+    // its frame it still moves the layer, which stays hidden).
+    const bool shown = layer->dragging ? VisibleAfterDrag(*layer) != 0 : layer->visible != 0;
+    if (!shown)
+        return frame.PtInFrame(x, y) ? HIT_MOVE : HIT_NONE;
     // Squares 0 to 3 are the corners: menu, delete, resize, rotate.
     static const int kCodes[4] = {HIT_MENU, HIT_DELETE, HIT_RESIZE, HIT_ROTATE};
     const POINT p = {x, y};

@@ -165,7 +165,8 @@ public:
     bool EnsureImageLayer(std::optional<CLayerInfo>* converted = nullptr);
     // Before pixels of the current layer change for good: EnsureImageLayer, then an editable
     // turned layer's turn goes into its pixels. False when the user declines the conversion.
-    bool PlainLayerForPixels();
+    // `unturned`, when given, holds a picture layer as it was before its turn was baked.
+    bool PlainLayerForPixels(std::optional<CLayerInfo>* unturned = nullptr);
     // Before a cut: a selection over a drawn layer asks to convert it; false when refused.
     bool ReadyToCutSelection();
     // The cancelled operation leaves no trace: the converted layer is its text or shape again,
@@ -308,6 +309,9 @@ public:
     POINT lastPoint = {0, 0};
     BYTE suppressContextMenu = 0;
     BYTE strokePainted = 0;   // the press changed pixels: its release records the step
+    // The turned picture layer whose turn the press baked: a release that painted nothing
+    // gives it back as it was.
+    std::optional<CLayerInfo> strokeUnturned;
     BYTE eraseTransparent = 0;   // the eraser gives a picture without alpha an alpha to erase
 
     // Timer 1 moves the marching ants on by one pixel while there is an outline.

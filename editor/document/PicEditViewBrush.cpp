@@ -351,6 +351,9 @@ void CPicEditView::Dab(CPoint point)
     RequestRedraw();
     lastDab[0] = static_cast<float>(pixel.x);
     lastDab[1] = static_cast<float>(pixel.y);
+    // Only what lies on the picture is painted: a dab beside it changes nothing.
+    const RECT onPicture = {0, 0, static_cast<long>(picture.GetWidth()), h};
+    ::IntersectRect(&touched, &touched, &onPicture);
     if (touched.right > touched.left)
         strokePainted = 1;
     if (!doc.keepSource) {

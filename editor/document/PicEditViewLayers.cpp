@@ -30,7 +30,7 @@ CPicEditView::LayerMenuItem CPicEditView::LayerMenuRule(UINT id, const LayerMenu
     case ID_LAYER_DUPLICATE: return {true, false};
     case ID_LAYER_FRONT: return {upper && f.currentId != f.count - 1, false};
     case ID_LAYER_BACK: return {upper && f.currentId != 1, false};
-    case ID_LAYER_EDIT_TEXT: return {f.type == LAYER_TEXT, false};
+    case ID_LAYER_EDIT_TEXT: return {f.type == LAYER_TEXT && !f.locked, false};
     case ID_LAYER_DELETE:
     case ID_LAYER_RENAME:
     case ID_LAYER_OPTIONS: return {upper, false};
@@ -300,16 +300,21 @@ void CPicEditView::SetLayerOptions(int alpha, int width, int height)
 
 // ---- deleting ----
 
-bool CPicEditView::PlainLayerForPixels()
+bool CPicEditView::PlainLayerForPixels(std::optional<CLayerInfo>* unturned)
 {
+    if (unturned)
+        unturned->reset();
     // The whitened pixels become the layer's own picture: a drawn layer turns into a picture
     // layer first (the user may refuse), and a turned one keeps its turn in its pixels, or every
     // later render and a reopened project would turn the already turned picture again.
     if (!EnsureImageLayer())
         return false;
     CLayerInfo* layer = EditableLayer(doc);
-    if (layer && layer->angle != 0.0f)
+    if (layer && layer->angle != 0.0f) {
+        if (unturned)
+            unturned->emplace(*layer);
         BakeRotation(*layer);
+    }
     return true;
 }
 

@@ -166,9 +166,19 @@ void CPicEditView::CropDown(CPoint point)
 
 void CPicEditView::PaintDown(UINT nFlags, CPoint point)
 {
-    if (!PlainLayerForPixels())
+    const CLayerInfo* pressed = doc.layers.GetCurrentLayer();
+    const bool drawn = pressed && !pressed->locked && (pressed->type == LAYER_TEXT || pressed->type == LAYER_SHAPE);
+    if (!PlainLayerForPixels(&strokeUnturned))
         return;
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (drawn) {
+        // The question took the press (its button went up in the box): the text or shape made
+        // a picture layer is a step of its own, as Convert makes it, and no stroke follows.
+        if (layer && doc.historyOn)
+            doc.history.AddHistory(layer, HISTORY_MODIFY);
+        RequestRedraw();
+        return;
+    }
     if (tool == EditTool::Line) {
         dragStart = point;
         shapeDragStarted = 1;
@@ -410,8 +420,15 @@ void CPicEditView::OnLButtonUp(UINT nFlags, CPoint point)
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if ((ToolPaints(tool) || tool == EditTool::FloodFill) && strokePainted && doc.historyOn && layer && !layer->locked)
         doc.history.AddHistory(layer, HISTORY_MODIFY);
+    const bool lineDrawn = tool == EditTool::Line && lineDragged && !dragging && layer && !layer->locked;
+    // A press that painted nothing leaves the turned picture it baked as it was.
+    if (strokeUnturned && !strokePainted && !lineDrawn) {
+        PutBackConvertedLayer(strokeUnturned);
+        layer = doc.layers.GetCurrentLayer();
+    }
+    strokeUnturned.reset();
     strokePainted = 0;
-    if (tool == EditTool::Line && lineDragged && !dragging && layer && !layer->locked)
+    if (lineDrawn)
         LineUp();
     if (tool == EditTool::Shape) {
         CLayerInfo* shape = doc.layers.GetCurrentLayer();

@@ -42,8 +42,9 @@ const EffectCommand kEffectCommands[] = {
     {33082, A::Dialog, D::EffectOneOption, 7, 3, 0, true},      // Splash
     {33083, A::Edge, D::EffectProcessing, 0, 0, 0, true},
     {33084, A::Emboss, D::EffectProcessing, 0, 0, 0, true},
-    // Image > Transparent color: the layer's kind is left as it is.
-    {33087, A::Dialog, D::EffectTransparentColor, 0, 0, 0, false},
+    // Image > Transparent color: pixels made clear, so a text or shape is converted first, or
+    // its next render from its settings would draw them again.
+    {33087, A::Dialog, D::EffectTransparentColor, 0, 0, 0, true},
 };
 
 } // namespace

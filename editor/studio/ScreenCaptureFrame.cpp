@@ -473,7 +473,14 @@ bool CScreenCaptureFrame::AutoSave()
     const std::wstring folder = app ? static_cast<const wchar_t*>(app->CaptureFolder()) : L"";
     CZVImage picture;
     // Complete keeps the capture open when nothing was written: the user is told why.
-    if (folder.empty() || !TakeRegion(picture, false)) {
+    if (folder.empty()) {
+        ProgramDpiScope programDpi;
+        const wchar_t* const why =
+            L"There is no Pictures folder to save the capture in. Choose a save folder on the Capture page of the options.";
+        BCGPMessageBox(TranslateString(why), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    if (!TakeRegion(picture, false)) {
         TellSaveFailed(folder);
         return false;
     }

@@ -911,7 +911,11 @@ TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFold
     SetSpecialFolderLookup(lookup);
     EXPECT_FALSE(completed);
     EXPECT_FALSE(Closed());
-    EXPECT_EQ(g_boxTexts.size(), 1u);
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    // The box says why and where a folder can be chosen.
+    EXPECT_NE(g_boxTexts[0].find(L"There is no Pictures folder to save the capture in"), std::wstring::npos)
+        << std::string(g_boxTexts[0].begin(), g_boxTexts[0].end());
+    EXPECT_NE(g_boxTexts[0].find(L"Capture"), std::wstring::npos);
     if (!rootHadIt && ::GetFileAttributesW(atRoot) != INVALID_FILE_ATTRIBUTES) {
         ADD_FAILURE() << "a folder at the drive's root";
         SHFILEOPSTRUCTW remove = {};

@@ -32,7 +32,7 @@ public:
         if (answer != DialogResult::Ok)
             return answer;
         if (CLayerInfo* layer = view.doc.layers.GetCurrentLayer())
-            layer->displayed.SetPixelColor(0, 0, RGBQUAD{1, 2, BYTE(++marks), 255});
+            layer->displayed.SetPixelColor(0, 0, RGBQUAD{1, 2, BYTE(++marks), 255}, opaqueMark);
         return answer;
     }
     DialogResult LayerRotate(CPicEditView& view, LayerRotateRecord& record) override
@@ -56,7 +56,8 @@ public:
     EditTool sheetTool = EditTool::None;
     POINT sheetInsert = {-1, -1};
     std::vector<EffectRecord> opened;
-    int marks = 0;   // each Ok leaves its own mark
+    int marks = 0;             // each Ok leaves its own mark
+    bool opaqueMark = false;   // and sets its pixel opaque, also in a text's clear corner
 };
 
 // The effect index and start values the record gives its kind's dialog.
@@ -271,6 +272,68 @@ TEST_F(EffectCommandsTest, OpacityStaysASettingThroughEffectsAndTurns)
         const CZVImage& own = Layer()->source;
         if (own.IsValid())
             EXPECT_EQ(mostOpaque(own), 255) << "the layer's own picture";
+    }
+}
+
+// Transparent color changes pixels as the filters do: a text or a shape is converted first, with
+// the question, so that the result stays through a later opacity change and in the project, and
+// Undo gives the text or shape back. Cancel in the dialog leaves the layer as it was, with no step.
+TEST_F(EffectCommandsTest, TransparentColorOnATextOrShapeStaysThroughLaterChangesAndItsProject)
+{
+    testsupport::TempFolder folder;
+    dialogs.opaqueMark = true;
+    for (const bool text : {true, false}) {
+        SCOPED_TRACE(text ? "text" : "shape");
+        if (text) {
+            ASSERT_TRUE(view->AddTextLayer(testsupport::ArialText(L"Clear", 40)));
+        } else {
+            ShapeSettings shape;
+            shape.width = 90;
+            shape.height = 30;
+            shape.fillOn = 1;
+            ASSERT_TRUE(view->AddShapeLayer(shape));
+        }
+        const CLayerInfo added = *Layer();
+        const int steps = Steps();
+        testsupport::g_answers = {IDOK, IDOK};   // "convert?", before each dialog
+        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        dialogs.answer = DialogResult::Cancelled;
+        Send(ID_IMAGE_TRANSPARENT);
+        EXPECT_EQ(Layer()->type, added.type) << "after Cancel";
+        EXPECT_TRUE(SamePicturePixels(Layer()->displayed, added.displayed)) << "after Cancel";
+        EXPECT_EQ(Steps(), steps) << "after Cancel";
+        const int position = view->doc.history.position;
+        dialogs.answer = DialogResult::Ok;
+        Send(ID_IMAGE_TRANSPARENT);
+        ::KillTimer(nullptr, answering);
+        EXPECT_TRUE(testsupport::g_answers.empty()) << "the question comes before each dialog";
+        testsupport::g_answers.clear();
+        ASSERT_EQ(Layer()->type, LAYER_IMAGE);
+        EXPECT_EQ(Steps(), steps + 1);
+        const BYTE mark = BYTE(dialogs.marks);
+        const auto expectMark = [mark](const CZVImage& picture, const char* where) {
+            ASSERT_TRUE(picture.IsValid()) << where;
+            const RGBQUAD at = picture.GetPixelColor(0, 0, false);
+            EXPECT_EQ((std::array<int, 3>{at.rgbRed, at.rgbGreen, at.rgbBlue}), (std::array<int, 3>{mark, 2, 1})) << where;
+        };
+        expectMark(Layer()->displayed, "kept with Ok");
+        view->SetLayerOptions(128, Layer()->width, Layer()->height);
+        expectMark(Layer()->displayed, "after an opacity change");
+        const std::wstring project = folder.At(L"transparent.kqd");
+        ASSERT_TRUE(view->doc.SaveProject(project.c_str()));
+        CLayerDocument read;
+        read.viewRect = view->doc.viewRect;
+        ASSERT_TRUE(read.LoadProjectArchive(project.c_str()));
+        ASSERT_EQ(read.layers.layers.size(), view->doc.layers.layers.size());
+        EXPECT_EQ(read.layers.layers.back().type, LAYER_IMAGE);
+        expectMark(read.layers.layers.back().displayed, "in the reopened project");
+        // Undone back to before Ok (the opacity, then the conversion with the colour): the text
+        // or shape as it was added.
+        for (int i = 0; i < 2 && view->doc.history.position > position; ++i)
+            Send(ID_EDIT_UNDO_STEP);
+        EXPECT_EQ(view->doc.history.position, position);
+        EXPECT_EQ(Layer()->type, added.type);
+        EXPECT_TRUE(SamePicturePixels(Layer()->displayed, added.displayed)) << "undone";
     }
 }
 

@@ -23,6 +23,7 @@
 #include "LumivoToolsApp.h"
 #include "MailClient.h"
 #include "PrintDialog.h"
+#include "SamePicturePixels.h"
 #include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "TestSupport.h"
@@ -605,6 +606,45 @@ TEST_F(FrameCommandsTest, LayerTurnsAreQuarterTurnsThatComeBackToTheStart)
     CZVImage right(original);
     ASSERT_TRUE(right.RotateRight());
     EXPECT_TRUE(samePixels(right, view->doc.layers.GetCurrentLayer()->displayed));
+}
+
+// A text or a shape with a shadow, turned a quarter by the Layer menu, casts the shadow of its
+// turned picture wherever the picture is laid flat: merged, it is the picture its layers give
+// when composed afresh (as a reopened project composes them), also after it was laid flat once
+// before the turn (printed, saved flat).
+TEST_F(FrameCommandsTest, AQuarterTurnedTextOrShapeCastsItsTurnedShadow)
+{
+    for (const bool text : {true, false})
+        for (const UINT turn : {UINT(ID_LAYER_TURN_LEFT), UINT(ID_LAYER_TURN_RIGHT)}) {
+            SCOPED_TRACE(std::string(text ? "text, " : "shape, ") + (turn == ID_LAYER_TURN_LEFT ? "left" : "right"));
+            CPicEditView* view = OpenSample();
+            ASSERT_NE(nullptr, view);
+            if (text) {
+                ASSERT_TRUE(view->AddTextLayer(testsupport::ArialText(L"Shadowed", 40)));
+            } else {
+                ShapeSettings shape;
+                shape.width = 160;
+                shape.height = 40;
+                shape.fillOn = 1;
+                ASSERT_TRUE(view->AddShapeLayer(shape));
+            }
+            CLayerInfo* layer = view->doc.layers.GetCurrentLayer();
+            ASSERT_NE(nullptr, layer);
+            layer->shadowOn = 1;
+            view->doc.CommitCurrentLayer(FALSE);
+            CZVImage flat;
+            ASSERT_TRUE(view->doc.RenderPreview(flat));
+            Command(turn);
+            ASSERT_NE(0.0f, view->doc.layers.GetCurrentLayer()->angle);
+            Command(ID_LAYER_MERGE_ALL);
+            ASSERT_EQ(1u, view->doc.layers.layers.size());
+            const CZVImage merged(view->doc.layers.layers[0].displayed);
+            // The merge undone gives the layers from their steps, their shadows made again.
+            view->Undo();
+            ASSERT_EQ(2u, view->doc.layers.layers.size());
+            Command(ID_LAYER_MERGE_ALL);
+            EXPECT_TRUE(SamePicturePixels(merged, view->doc.layers.layers[0].displayed));
+        }
 }
 
 TEST_F(FrameCommandsTest, HideAndShowAllRepaintAndMergesFlatten)

@@ -33,6 +33,8 @@ TEST(LayerMenuRule, EnableAndCheckByLayer)
         {"text in the middle", {2, LAYER_TEXT, false, false, 4}, {1, 1, 1, 1, 1, 1, 1, 1, 1}, false, false},
         {"shape in the middle", {2, LAYER_SHAPE, false, true, 4}, {1, 1, 1, 1, 1, 1, 0, 1, 1}, true, false},
         {"locked image", {2, LAYER_IMAGE, true, true, 4}, {1, 1, 1, 1, 1, 1, 0, 1, 1}, true, true},
+        // A locked text takes no edit.
+        {"locked text", {2, LAYER_TEXT, true, true, 4}, {1, 1, 1, 1, 1, 1, 0, 1, 1}, true, true},
         {"top image", {3, LAYER_IMAGE, false, true, 4}, {1, 1, 1, 1, 0, 1, 0, 1, 1}, true, false},
     };
     for (const Case& c : cases)

@@ -343,6 +343,54 @@ TEST_F(PicEditViewTest, DeleteQuestionNoKeepsYesDeletes)
     EXPECT_EQ(host.refreshes, 1);
 }
 
+// A layer gone (deleted by its frame's x or by the layer menu) or hidden takes its frame's buttons
+// with it: a press where its x was, after the canvas has repainted, asks nothing and deletes
+// nothing.
+TEST_F(PicEditViewTest, AGoneOrHiddenLayersButtonsGoWithIt)
+{
+    const auto press = [&](POINT at) {
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        PumpPending();
+    };
+    const struct {
+        const char* name;
+        int answer;   // to the delete question
+        UINT command;   // of the layer menu, or 0 for the frame's x
+        size_t layersAfter;
+    } routes[] = {
+        {"the frame's x, Yes", IDYES, 0, 1u},
+        {"the layer menu's Delete", IDNO, ID_LAYER_DELETE, 1u},
+        {"the layer menu's Visible", IDNO, ID_LAYER_VISIBLE, 2u},
+    };
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, AnswerBoxTimer);
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.name);
+        Open(400, 300, 1.0f);
+        AddLayer(100, 50, 20, 30);
+        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const CRect x = view.frame.handleRects[1];
+        ASSERT_FALSE(x.IsRectEmpty());
+        const POINT at = x.CenterPoint();
+        boxAnswer = r.answer;
+        boxSeen = false;
+        if (r.command)
+            view.SendMessage(WM_COMMAND, r.command);
+        else
+            press(at);
+        EXPECT_EQ(boxSeen, r.command == 0);
+        ASSERT_EQ(view.doc.layers.layers.size(), r.layersAfter);
+        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        boxAnswer = IDYES;
+        boxSeen = false;
+        press(at);
+        EXPECT_FALSE(boxSeen) << "asked again";
+        EXPECT_EQ(view.deletePressed, 0);
+        EXPECT_EQ(view.doc.layers.layers.size(), r.layersAfter);
+    }
+    ::KillTimer(nullptr, timer);
+}
+
 // ---- Selection ----
 
 TEST_F(PicEditViewTest, SelectionFromOutline)
@@ -812,7 +860,7 @@ TEST_F(PicEditViewTest, LayerMenuStatesFollowTheCurrentLayer)
         {"the only layer", 1, 1, false, false, false, "111100011"},
         {"middle of two", 2, 1, false, false, false, "111110011"},
         {"top of two", 2, 2, false, false, false, "111101011"},
-        {"hidden locked text", 2, 2, true, true, true, "111101111"},
+        {"hidden locked text", 2, 2, true, true, true, "111101011"},
     };
     for (const Case& c : cases) {
         Open(400, 300, 1.0f);

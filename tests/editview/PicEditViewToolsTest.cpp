@@ -8,7 +8,10 @@
 #include "BrushStroke.h"
 #include "CanvasTestApp.h"
 #include "PicEditView.h"
+#include "QueuedBoxAnswers.h"
+#include "SamePicturePixels.h"
 #include "TestSupport.h"
+#include "WordArtText.h"
 #include "WindowTestApp.h"
 #include "ZVGraphics.h"
 
@@ -391,6 +394,93 @@ TEST_F(ToolsTest, TurnedLayerIsBakedBeforeTheFirstDab)
     Up(corner.x + turnedWidth / 2, corner.y + 60);
     ASSERT_TRUE(layer.source.IsValid());
     EXPECT_EQ(layer.source.GetWidth(), layer.displayed.GetWidth());
+}
+
+// A paint press on a text or a shape converts it first, with the question. The question takes the
+// press (its button goes up in the box): wherever the press was, the conversion is a step of its
+// own that marks the picture and that Undo takes back, and the next press paints as one more.
+TEST_F(ToolsTest, APaintPressConvertsATextOrShapeAsAStepOfItsOwn)
+{
+    const struct {
+        const char* name;
+        EditTool tool;
+        bool text;
+        bool onLayer;   // else beside it, on the photo
+    } cases[] = {
+        {"brush beside a text", EditTool::Brush, true, false},   {"pen beside a shape", EditTool::Pen, false, false},
+        {"eraser beside a text", EditTool::Eraser, true, false}, {"fill beside a shape", EditTool::FloodFill, false, false},
+        {"line beside a text", EditTool::Line, true, false},     {"brush on a shape", EditTool::Brush, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        view.doc.insertPoint = POINT{150, 100};
+        if (c.text) {
+            ASSERT_TRUE(view.AddTextLayer(testsupport::ArialText(L"Ab", 40)));
+        } else {
+            ShapeSettings shape;
+            shape.width = 80;
+            shape.height = 40;
+            shape.fillOn = 1;
+            ASSERT_TRUE(view.AddShapeLayer(shape));
+        }
+        const CLayerInfo added = Current();
+        view.SetTool(c.tool);
+        view.paintColour = RGBQUAD{0, 0, 0, 0};
+        view.SetBrushOptions(1, 10, 0, 255, TRUE, 0, 0);
+        const POINT at = c.onLayer ? POINT{LONG(added.location.x) + added.width / 2, LONG(added.location.y) + added.height / 2}
+                                   : POINT{450, 300};
+        view.doc.history.MarkSaved();
+        const int steps = Steps();
+        testsupport::g_answers = {IDOK};   // "convert?"
+        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        Down(at.x, at.y);
+        Up(at.x, at.y);
+        ::KillTimer(nullptr, answering);
+        EXPECT_TRUE(testsupport::g_answers.empty()) << "the question was asked";
+        testsupport::g_answers.clear();
+        ASSERT_EQ(Current().type, LAYER_IMAGE);
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_TRUE(view.IsModified());
+        const CZVImage converted(Current().displayed);
+        if (c.onLayer) {
+            // The next press paints the picture layer, as a step of its own.
+            Down(at.x, at.y);
+            Up(at.x, at.y);
+            EXPECT_EQ(Steps(), steps + 2);
+            EXPECT_FALSE(SamePicturePixels(Current().displayed, converted)) << "painted";
+            view.Undo();
+            EXPECT_TRUE(SamePicturePixels(Current().displayed, converted));
+        }
+        view.Undo();
+        EXPECT_EQ(Current().serial, added.serial);
+        EXPECT_EQ(Current().type, added.type);
+        EXPECT_FALSE(view.IsModified());
+    }
+}
+
+// A press beside a turned picture paints nothing: the picture keeps its turn, with no step.
+TEST_F(ToolsTest, APressBesideATurnedPictureLeavesItTurned)
+{
+    for (const EditTool tool : {EditTool::Brush, EditTool::FloodFill, EditTool::Line}) {
+        SCOPED_TRACE(ToolNumber(tool));
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(200, 100, RGB(255, 255, 255)), FALSE));
+        CLayerInfo& layer = Current();
+        layer.SetAngle(0.5f);
+        view.doc.CalcLayerTracker(&layer);
+        const CLayerInfo turned = layer;
+        view.SetTool(tool);
+        view.paintColour = RGBQUAD{0, 0, 0, 0};
+        view.SetBrushOptions(1, 10, 0, 255, TRUE, 0, 0);
+        const int steps = Steps();
+        Down(480, 330);
+        Up(480, 330);
+        EXPECT_EQ(Current().angle, turned.angle);
+        EXPECT_EQ(Current().width, turned.width);
+        EXPECT_EQ(Current().height, turned.height);
+        EXPECT_EQ(Steps(), steps);
+    }
 }
 
 TEST_F(ToolsTest, OneStepPerStrokeAndTheSourceFollowsTheDabs)

@@ -504,6 +504,10 @@ TEST_F(EditorPanelsTest, MenuStatesByTarget)
     panel.SendMessage(WM_COMMAND, ID_LAYER_EDIT_TEXT);
     SetEditorDialogs(before);
     EXPECT_EQ(sheet.newText, std::vector<bool>({false}));
+    // Locked, the text takes no edit: its "Text" is off, in this menu as in the canvas's.
+    view->doc.layers.layers[2].locked = 1;
+    EXPECT_FALSE(panel.MenuItemEnabled(ID_LAYER_EDIT_TEXT));
+    EXPECT_FALSE(GetLayerMenuItemState(ID_LAYER_EDIT_TEXT, view->doc.layers).enabled);
 }
 
 TEST_F(EditorPanelsTest, ClicksAndCommandsReachTheDocument)
