@@ -677,12 +677,15 @@ void CMainFrame::OnPictureActivated()
 void CMainFrame::OnCurrentLayerShown()
 {
     // The previews show the active picture's current layer: another layer, or one changed by a
-    // step (a text edited, an effect kept), makes them again; the same pixels keep them.
+    // step (a text edited, an effect kept), makes them again; the same pixels keep them. The
+    // frame thumbnails likewise.
     if (presetPreviewHolds > 0)
         return;
     for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
         if (list->m_hWnd)
             list->FollowPreviewSource();
+    if (frameBar.list.m_hWnd)
+        frameBar.list.FollowPreviewSource();
 }
 
 void CMainFrame::RestartPresetPreviews()

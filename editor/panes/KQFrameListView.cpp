@@ -8,6 +8,7 @@
 #include "DlgProcFrame.h"
 #include "FrameFileList.h"
 #include "FrameRender.h"
+#include "KQLayerListView.h"
 #include "KQImageFile.h"
 #include "PageModeHost.h"
 #include "PaneFrames.h"
@@ -82,6 +83,11 @@ int CKQFrameListView::OnCreate(LPCREATESTRUCT cs)
 
 bool CKQFrameListView::SetPreviewSource(const CZVImage& picture)
 {
+    return MakePreviewSource(picture, PictureFingerprint(picture));
+}
+
+bool CKQFrameListView::MakePreviewSource(const CZVImage& picture, uint64_t mark)
+{
     CZVImage preview;
     if (!MakePreview(picture, preview))
         return false;
@@ -89,6 +95,7 @@ bool CKQFrameListView::SetPreviewSource(const CZVImage& picture)
         std::lock_guard<std::mutex> hold(m_previewLock);
         m_imagePreview.Transfer(preview);
     }
+    m_sourceMark = mark;
     Refresh();
     return true;
 }
@@ -103,26 +110,44 @@ void CKQFrameListView::UpdatePreviewSource()
 {
     if (UpdatePreviewFromPage())
         return;
+    TakePreviewSource(false);
+}
+
+void CKQFrameListView::FollowPreviewSource()
+{
+    TakePreviewSource(true);
+}
+
+void CKQFrameListView::TakePreviewSource(bool onlyChanged)
+{
     // The studio's thumbnails frame its one picture, layer 0, as shown.
     if (IOnePictureFrame* studio = OnePictureFrameOf(this)) {
         CPicEditView& view = studio->OnePicture();
         if (!view.m_hWnd)
             return;
         const CLayerInfo* background = view.doc.layers.GetLayer(0);
-        SetPreviewSource(background && background->displayed.IsValid() ? background->displayed : m_imageDefault);
+        const CZVImage& picture = background && background->displayed.IsValid() ? background->displayed : m_imageDefault;
+        const uint64_t mark = PictureFingerprint(picture);
+        if (!onlyChanged || mark != m_sourceMark)
+            MakePreviewSource(picture, mark);
         return;
     }
     CPicEditView* view = MainWindowEditView();
     if (!view)
         return;
+    // The editor's current layer, copied under the document's lock and made small outside it.
     CZVImage picture;
+    uint64_t mark = 0;
     {
         CDocumentLockScope hold(view->doc.lock);
         const CZVImage* current = view->doc.GetCurrentLayerImage();
-        if (!current || !current->IsValid() || !picture.Copy(*current))
+        if (!current || !current->IsValid())
+            return;
+        mark = PictureFingerprint(*current);
+        if ((onlyChanged && mark == m_sourceMark) || !picture.Copy(*current))
             return;
     }
-    SetPreviewSource(picture);
+    MakePreviewSource(picture, mark);
 }
 
 bool CKQFrameListView::LoadImageIcon(ALT::TListIter<CKQListFile>& entry, const wchar_t* path, int)

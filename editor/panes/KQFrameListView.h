@@ -24,6 +24,9 @@ public:
     // pictures) and builds the thumbnails again. An empty picture, or no
     // picture being edited, keeps the picture taken before.
     void UpdatePreviewSource();
+    // UpdatePreviewSource when the studio's picture or the editor's current layer shows other
+    // pixels than the thumbnails were made from (another layer, or a step that changed it).
+    void FollowPreviewSource();
     // The same from a given picture; false (and nothing changed) for an empty one.
     bool SetPreviewSource(const CZVImage& picture);
     // A copy of the picture the thumbnails frame.
@@ -47,8 +50,13 @@ private:
     bool PrepareFrameDialog(int index, CDlgFrameMain& dialog);
     // The studio's branch: its framed picture becomes the base copy, the one before is kept.
     void ApplyFrameToStudio(IOnePictureFrame& studio, int index);
+    // The studio's or the editor's picture made the preview source; only when it changed since
+    // the thumbnails were made from it when `onlyChanged`.
+    void TakePreviewSource(bool onlyChanged);
+    bool MakePreviewSource(const CZVImage& picture, uint64_t mark);
 
     CZVImage m_imageDefault;
     CZVImage m_imagePreview; // under m_previewLock: the preview worker frames it
     std::mutex m_previewLock;
+    uint64_t m_sourceMark = 0;   // the fingerprint of the picture the preview source was made from
 };

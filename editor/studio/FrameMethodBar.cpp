@@ -96,3 +96,12 @@ void CFrameMethodBar::RefreshPreviews()
         refreshMark = 0;
     }
 }
+
+void CFrameMethodBar::FollowPicture()
+{
+    for (CKQEffectListView* list : {&basic, &filter})
+        if (list->m_hWnd)
+            list->FollowPreviewSource();
+    if (frames.m_hWnd)
+        frames.FollowPreviewSource();
+}

@@ -28,6 +28,9 @@ public:
     void StopAll();
     // The previews of both preset lists and the frame thumbnails made again from the studio's picture.
     void RefreshPreviews();
+    // The previews and thumbnails made again only when the studio's picture shows other pixels
+    // than they were made from.
+    void FollowPicture();
 
     BOOL OnBeforeAnimation(int nPage) override;
 

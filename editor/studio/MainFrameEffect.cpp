@@ -258,6 +258,11 @@ void CMainFrameEffect::RefreshMethodBar()
     methodBar.RefreshPreviews();
 }
 
+void CMainFrameEffect::OnCurrentLayerShown()
+{
+    methodBar.FollowPicture();
+}
+
 void CMainFrameEffect::UpdateTexts()
 {
     SetModeCaption(TranslateString(L"Effect"));

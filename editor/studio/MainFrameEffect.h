@@ -46,6 +46,9 @@ public:
     void EffectApplied() override;
     // "Clear frame" goes back to the picture as it was before the frame.
     void FrameApplied(CZVImage&& unframed) override { parameterBar.TakeFramedPicture(std::move(unframed)); }
+    // IEditorHost: the method bar's previews and frame thumbnails follow every step that changes
+    // the picture (an adjustment, a preset, a stroke, Undo).
+    void OnCurrentLayerShown() override;
     // IMaterialFrame: a sticker onto the one picture, moved with the pointer.
     CPicEditView* MaterialPicture() override { return &view; }
     bool AddMaterial(const wchar_t* path) override;

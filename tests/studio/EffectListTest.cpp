@@ -470,19 +470,26 @@ TEST_F(EditorPresetTest, OpeningAPictureStartsItsPreviews)
     EXPECT_NEAR(corner.rgbRed, lake.rgbRed, 12);
 }
 
-// The previews follow the current layer: another layer made current, or the current text
-// edited, makes them again from what it shows; the same layer shown again keeps them.
+// The previews and the frame thumbnails follow the current layer: another layer made current,
+// or the current text edited, makes them again from what it shows; the same layer shown again
+// keeps them.
 TEST_F(EditorPresetTest, PreviewsFollowTheCurrentLayerAndItsEdits)
 {
     CPicEditView* view = Open();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(PreviewsDone());
-    const auto previewHeightOf = [&](const CZVImage& picture) {
-        return DWORD(int64_t(picture.GetHeight()) * list->m_nThumbWidth / picture.GetWidth());
+    CKQFrameListView& frames = frame->frameBar.list;
+    ASSERT_NE(frames.m_hWnd, nullptr);
+    const auto heightAt = [](const CZVImage& picture, long width) {
+        return DWORD(int64_t(picture.GetHeight()) * width / picture.GetWidth());
     };
     const auto followsCurrent = [&] {
         const CZVImage* shown = view->doc.GetCurrentLayerImage();
-        return shown && PumpUntil([&] { return list->m_previewSource.GetHeight() == previewHeightOf(*shown); }, 5000);
+        return shown && PumpUntil([&] {
+                   CZVImage framed;
+                   return list->m_previewSource.GetHeight() == heightAt(*shown, list->m_nThumbWidth) &&
+                          frames.CopyPreviewSource(framed) && framed.GetHeight() == heightAt(*shown, FRAME_PREVIEW_WIDTH);
+               }, 5000);
     };
     ASSERT_TRUE(view->AddTextLayer(testsupport::ArialText(L"Wide text", 40)));
     EXPECT_TRUE(followsCurrent()) << "a text made current";

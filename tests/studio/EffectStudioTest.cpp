@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <string>
@@ -920,6 +921,68 @@ TEST_F(EffectStudioTest, APresetChangesTheStudiosPictureAsOneStepWithoutAFrameTo
     EXPECT_EQ(presets.m_previewSource.GetWidth(), DWORD(presets.m_nThumbWidth));
     EXPECT_EQ(presets.m_previewSource.GetHeight(),
               DWORD(int64_t(negated.GetHeight()) * presets.m_nThumbWidth / negated.GetWidth()));
+}
+
+// The preset previews and the frame thumbnails show the picture as it is now: every change
+// of it (an adjustment of the bar, a preset, Undo) makes them again from it.
+TEST_F(EffectStudioTest, ThePreviewsAndFrameThumbnailsFollowEveryChangeOfThePicture)
+{
+    SeedShippedData((BinDir() + L"\\Data").c_str());
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    theApp.m_pMainWnd = studio;
+    CKQEffectListView& presets = studio->methodBar.basic;
+    CKQFrameListView& frames = studio->methodBar.frames;
+    const int negative = LoadBasicPresetsForNegative(presets);
+    ASSERT_GE(negative, 0);
+    // The picture made small, and how far two small pictures are apart (mean over the channels).
+    const auto small = [](const CZVImage& picture, long width) {
+        CZVImage out;
+        const_cast<CZVImage&>(picture).Resample(width, long(int64_t(picture.GetHeight()) * width / picture.GetWidth()), 1, &out);
+        return out;
+    };
+    const auto distance = [](const CZVImage& a, const CZVImage& b) {
+        if (!a.IsValid() || !b.IsValid() || a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+            return 255.0;
+        double sum = 0;
+        for (DWORD y = 0; y < a.GetHeight(); ++y)
+            for (DWORD x = 0; x < a.GetWidth(); ++x) {
+                const RGBQUAD p = a.GetPixelColor(x, y), q = b.GetPixelColor(x, y);
+                sum += std::abs(p.rgbRed - q.rgbRed) + std::abs(p.rgbGreen - q.rgbGreen) + std::abs(p.rgbBlue - q.rgbBlue);
+            }
+        return sum / (3.0 * a.GetWidth() * a.GetHeight());
+    };
+    const double tolerance = 6;
+    // Both lists made from the picture: the presets' source and the frames' one close to it.
+    const auto showing = [&](const CZVImage& picture) {
+        const CZVImage forPresets = small(picture, presets.m_nThumbWidth), forFrames = small(picture, FRAME_PREVIEW_WIDTH);
+        return PumpUntil([&] {
+            CZVImage framed;
+            return !presets.m_bPreviewRunning && distance(presets.m_previewSource, forPresets) < tolerance &&
+                   frames.CopyPreviewSource(framed) && distance(framed, forFrames) < tolerance;
+        }, 30000);
+    };
+    ASSERT_TRUE(showing(Background(studio))) << "the picture opened";
+
+    CDialogBarEffect& bar = studio->parameterBar;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"Hue 120", [&] { bar.SetRowValue(CDialogBarEffect::Hue, 120); }},
+        {"Saturation -100", [&] { bar.SetRowValue(CDialogBarEffect::Saturation, -100); }},
+        {"Undo", [&] { studio->SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP); }},
+        {"a preset", [&] { presets.OnItemSingleSelected(negative); }},   // its dialog answered with OK
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        CZVImage before;
+        before.Copy(Background(studio));
+        c.make();
+        const CZVImage& now = Background(studio);
+        ASSERT_GT(distance(small(before, FRAME_PREVIEW_WIDTH), small(now, FRAME_PREVIEW_WIDTH)), 2 * tolerance) << "a change to see";
+        EXPECT_TRUE(showing(now));
+    }
 }
 
 // Floated off the frame, the method bar's lists still work on the studio's picture: the
