@@ -504,4 +504,69 @@ TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHand
     EXPECT_TRUE(app.m_pSplitFrame->listBar.Files().empty());
 }
 
+// The editor opened from the studio a second time, after the first gave the picture back and
+// the studio was reset and changed again, closes by its close box at once, its picture back in
+// the studio in front. The editor that opened the splitter has the keys again once the splitter
+// closes: the focus is the editor's, which Ctrl+O reaches.
+TEST_F(EffectStudioRoundsTest, AnEditorTheStudioOpensAgainClosesByItsCloseBoxAndTakesTheKeysAfterTheSplitter)
+{
+    CMainFrameEffect* studio = OpenStudio(Sample());
+    ASSERT_NE(studio, nullptr);
+    int resets = 0;
+    studio->parameterBar.askReset = [&] {
+        ++resets;
+        return true;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round ? "the second editor" : "the first editor");
+        app.m_pMainWnd = studio;
+        ASSERT_TRUE(studio->parameterBar.SetRowValue(CDialogBarEffect::Saturation, -60 + 30 * round));
+        studio->SendMessage(WM_COMMAND, ID_SEND_TO_EDITOR);
+        PumpPending();
+        CMainFrame* editor = app.m_pEditorFrame;
+        ASSERT_NE(editor, nullptr);
+        ASSERT_FALSE(studio->IsWindowVisible());
+        CPicEditView* view = CMainFrame::ActiveEditView();
+        ASSERT_NE(view, nullptr);
+        view->FlipLayerVertical();
+        CZVImage finished;
+        finished.Copy(view->doc.layers.GetLayer(0)->displayed);
+        // The close box, as the user presses it: the picture goes back to the studio unasked.
+        testsupport::g_boxTexts.clear();
+        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        editor->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+        PumpPending();
+        ::KillTimer(nullptr, answering);
+        EXPECT_TRUE(testsupport::g_boxTexts.empty());
+        EXPECT_EQ(app.m_pEditorFrame, nullptr) << "the editor closed";
+        EXPECT_TRUE(studio->IsWindowVisible());
+        EXPECT_TRUE(SamePixels(studio->view.doc.layers.GetLayer(0)->displayed, finished));
+        if (round == 0) {
+            // Reset image, Yes: the file as opened.
+            studio->parameterBar.ClickButton(IDC_RESET_IMAGE);
+            EXPECT_EQ(resets, 1);
+        }
+    }
+    TearDown();
+
+    // The editor with a picture, View > Split, the splitter closed.
+    app.ShowEditorFrame();
+    PumpPending();
+    CMainFrame* editor = app.m_pEditorFrame;
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->OpenFileInEditor(Sample().c_str()));
+    editor->SetForegroundWindow();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == editor->m_hWnd; }));
+    editor->SendMessage(WM_COMMAND, ID_SEND_TO_SPLIT);
+    PumpPending();
+    CMainFrameSplit* split = app.m_pSplitFrame;
+    ASSERT_NE(split, nullptr);
+    split->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    PumpPending();
+    EXPECT_EQ(app.m_pSplitFrame, nullptr);
+    EXPECT_EQ(app.m_pMainWnd, static_cast<CWnd*>(editor));
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus && (focus == editor->m_hWnd || ::IsChild(editor->m_hWnd, focus))) << "the keys go nowhere";
+}
+
 } // namespace studiorounds
