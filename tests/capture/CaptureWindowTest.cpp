@@ -470,6 +470,13 @@ TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
     const CRect lineTwo(box.left + 4, box.top + box.Height() / 2, box.left + box.Width() / 2, box.bottom - 4);
     EXPECT_GT(inked(pending, shownBefore, lineOneEnd), 30);
     EXPECT_GT(inked(pending, shownBefore, lineTwo), 30);
+    // The dashed box holds the whole text: nothing is drawn beside it, level with it, in the region.
+    const CRect besideRight(box.right + 2, box.top, region.right, box.bottom);
+    const CRect besideLeft(region.left, box.top, box.left - 2, box.bottom);
+    const CRect below(box.left, box.bottom + 2, box.right, std::min<LONG>(region.bottom, box.bottom + 40));
+    EXPECT_EQ(inked(pending, shownBefore, besideRight), 0) << "text right of the box";
+    EXPECT_EQ(inked(pending, shownBefore, besideLeft), 0) << "text left of the box";
+    EXPECT_EQ(inked(pending, shownBefore, below), 0) << "text below the box";
     // Another font afterwards: the text keeps its own when the records are drawn again.
     Command(frame, ID_SC_CROP);   // commits the text
     ASSERT_EQ(view.history.Count(), 6);

@@ -333,6 +333,47 @@ TEST_F(StartPageTest, TheOptionsSheetRunsWithTheHotKeysFreeAndTakesTheNewOnesAft
     EXPECT_EQ(std::wstring(page->GetTile(StartTile::Capture)->GetText()), L"Shift+F7");
 }
 
+// The capture page's output folder shows whole in its box, beside the box's Change button.
+TEST_F(StartPageTest, TheCapturePageShowsItsOutputFolderWhole)
+{
+    static std::wstring s_shown;
+    static LONG s_textWidth, s_boxWidth;
+    s_shown.clear();
+    s_textWidth = s_boxWidth = -1;
+    const CaptureSettings before = theApp.m_capture;
+    theApp.m_capture.SaveFolder = L"C:\\Users\\Administrator\\Pictures\\Lumivo Capture";
+    testsupport::SetThreadTimer(300, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        HWND sheet = FindThreadDialog();
+        if (!sheet)
+            return;
+        SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+        HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        HWND box = page ? GetDlgItem(page, IDC_CAPTURE_FOLDER) : nullptr;
+        if (box) {
+            wchar_t text[MAX_PATH] = {};
+            GetWindowTextW(box, text, MAX_PATH);
+            s_shown = text;
+            RECT inside = {};
+            SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&inside));
+            s_boxWidth = inside.right - inside.left;
+            HDC dc = GetDC(box);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+            SIZE extent = {};
+            GetTextExtentPoint32W(dc, text, int(wcslen(text)), &extent);
+            SelectObject(dc, old);
+            ReleaseDC(box, dc);
+            s_textWidth = extent.cx;
+        }
+        PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    });
+    page->SendMessage(WM_COMMAND, ID_OPTION);
+    theApp.m_capture = before;
+    EXPECT_EQ(s_shown, L"C:\\Users\\Administrator\\Pictures\\Lumivo Capture");
+    EXPECT_GT(s_textWidth, 0);
+    EXPECT_LE(s_textWidth, s_boxWidth) << "the folder is cut";
+}
+
 // Each page has its header picture (and bar icon) from the one strip.
 TEST_F(StartPageTest, TheOptionsSheetHasAHeaderPictureForEachPage)
 {
