@@ -89,7 +89,7 @@ public:
     void SetStatusText(UINT element, const wchar_t* text) override;
     void RefreshLayerList() override;
     ShapeSettings GetShapeSettings() override { return toolSettings.shape; }
-    void SetShapeSettings(const ShapeSettings& settings) override { toolSettings.shape = settings; }
+    void SetShapeSettings(const ShapeSettings& settings) override;
     ShapeSettings GetLineSettings() override { return toolSettings.line; }
     void SetShapeSize(int width, int height) override;
     // The pointer once a shape is drawn: the selection and the frames stay as they are.

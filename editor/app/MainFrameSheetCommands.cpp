@@ -16,8 +16,7 @@ void CMainFrame::OnToolText()
     toolSettings.toolKind = ToolNumber(EditTool::Text);
     view->SetTool(EditTool::Text);
     view->DestroyBrushCursor();
-    view->doc.layers.currentId = 0;
-    RunTextSheet(true);
+    view->OnNewText();
 }
 
 bool CMainFrame::RunTextSheet(bool newText)

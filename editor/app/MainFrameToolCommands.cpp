@@ -30,6 +30,14 @@ void CMainFrame::ShowShapeToolOptions()
     ShowFrames(*view, true);
 }
 
+void CMainFrame::SetShapeSettings(const ShapeSettings& settings)
+{
+    toolSettings.shape = settings;
+    // The shape options show what the next shape and the current one take.
+    if (contextBar.shape && contextBar.shape->m_hWnd)
+        contextBar.shape->LoadSettings();
+}
+
 void CMainFrame::SetCropFields(int width, int height)
 {
     if (contextBar.crop)
@@ -67,7 +75,10 @@ void CMainFrame::RunToolCommand(const ToolCommand& c)
     switch (c.effect) {
     case ToolViewEffect::ClearSelection: view->ClearSelection(); break;
     case ToolViewEffect::Repaint: view->InvalidateRect(nullptr, TRUE); break;
-    case ToolViewEffect::Background: view->doc.layers.currentId = 0; break;
+    case ToolViewEffect::Background:
+        view->doc.layers.currentId = 0;
+        view->doc.layers.currentType = LAYER_BACKGROUND;
+        break;
     case ToolViewEffect::Text:
     case ToolViewEffect::None: break;
     }

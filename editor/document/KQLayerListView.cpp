@@ -150,6 +150,9 @@ BOOL CKQLayerListView::GetItem(int index, Item& item)
         return FALSE;
     const CLayerInfo& layer = view->doc.layers.layers[index];
     item.name = layer.name;
+    // A page's background comes without a name: the panel calls it what the editor calls its own.
+    if (index == 0 && layer.type == LAYER_BACKGROUND && item.name.IsEmpty())
+        item.name = TranslateString(L"Background");
     item.state = GetItemState(index);
     item.index = index;
     item.picture = ThumbnailOf(index, layer.displayed, layer.serial);

@@ -107,7 +107,9 @@ public:
 
     // Changing the current layer.
     BOOL UpdateTextLayer(CWordArtInfo settings);
-    BOOL UpdateShapeLayer(ShapeSettings settings, BOOL moveToInsertPoint);
+    // Changes typed into one box of the shape options (run: the box's id, 0 for none), one after
+    // another with nothing else between them, undo as one step.
+    BOOL UpdateShapeLayer(ShapeSettings settings, BOOL moveToInsertPoint, int run = 0);
     // Records the current layer's state as one step; with bakeRotation a picture layer's shown
     // picture is first made its own (BakeTurn). A text or a shape keeps its turn as its angle:
     // it is drawn again from its settings, turned by it, and stored so.
@@ -333,6 +335,10 @@ private:
 
     uint32_t m_styledAddSerial = 0;   // the layer whose add step took its first style
     uint32_t m_nudgeSerial = 0;   // the layer whose nudges the newest step holds
+    // The box, layer and history change count of the last typed shape change, as for nudges.
+    int m_shapeRun = 0;
+    uint32_t m_shapeRunSerial = 0;
+    uint64_t m_shapeRunMark = 0;
     // The history's change count as the last nudge left it: the run goes on only while nothing
     // else (a step, an undo, a redo, a save, a dropped record) changed the history since.
     uint64_t m_nudgeMark = 0;

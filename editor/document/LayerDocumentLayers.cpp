@@ -160,7 +160,7 @@ BOOL CLayerDocument::UpdateTextLayer(CWordArtInfo settings)
     return TRUE;
 }
 
-BOOL CLayerDocument::UpdateShapeLayer(ShapeSettings settings, BOOL moveToInsertPoint)
+BOOL CLayerDocument::UpdateShapeLayer(ShapeSettings settings, BOOL moveToInsertPoint, int run)
 {
     CLayerInfo* layer = CurrentLayer();
     if (!layer || layer->type != LAYER_SHAPE)
@@ -176,12 +176,22 @@ BOOL CLayerDocument::UpdateShapeLayer(ShapeSettings settings, BOOL moveToInsertP
     layer->RenderShape();
     UpdateLayerOrigin(layer);
     layers.currentType = LAYER_SHAPE;
-    // The add step puts the shape where it is being drawn, whether or not it moved now.
-    RecordRestyle(*layer, [&](CLayerInfo& added) {
-        added.location = added.drawOrigin = placed;
-        added.shape = settings;
-        added.RenderShape();
-    });
+    if (!historyOn)
+        return TRUE;
+    const bool goesOn = run != 0 && m_shapeRun == run && m_shapeRunSerial == layer->serial &&
+                        m_shapeRunMark == history.GetChangeCount() && history.position == history.GetCount() - 1 &&
+                        history.ReplaceSnapshot(history.position, *layer, HISTORY_MODIFY);
+    if (!goesOn) {
+        // The add step puts the shape where it is being drawn, whether or not it moved now.
+        RecordRestyle(*layer, [&](CLayerInfo& added) {
+            added.location = added.drawOrigin = placed;
+            added.shape = settings;
+            added.RenderShape();
+        });
+    }
+    m_shapeRun = run;
+    m_shapeRunSerial = layer->serial;
+    m_shapeRunMark = history.GetChangeCount();
     return TRUE;
 }
 

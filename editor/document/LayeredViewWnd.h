@@ -221,6 +221,10 @@ public:
     afx_msg LRESULT OnDeleteLayerMessage(WPARAM, LPARAM);
     afx_msg LRESULT OnLayerMenuMessage(WPARAM, LPARAM);
     afx_msg LRESULT OnChangeVisualManager(WPARAM, LPARAM);
+    // Ends a press whose release will not come here: a window opened from the press (the text
+    // sheet of a double click, a picture's replacement) takes it. A layer the press hid to drag
+    // it is shown again as it was.
+    void EndPress();
 
 protected:
     DECLARE_MESSAGE_MAP()

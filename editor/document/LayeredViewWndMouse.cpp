@@ -311,6 +311,25 @@ void CLayeredViewWnd::OnLButtonUp(UINT nFlags, CPoint point)
         OnLayerDragged();
 }
 
+void CLayeredViewWnd::EndPress()
+{
+    for (CLayerInfo& layer : doc.layers.layers) {
+        if (layer.type == LAYER_PAGE_OVERLAY)
+            continue;
+        if (layer.dragging) {
+            layer.visible = VisibleAfterDrag(layer);
+            layer.dragging = 0;
+        }
+        layer.picked = 0;
+    }
+    dragging = 0;
+    dragModified = 0;
+    menuPressed = deletePressed = 0;
+    dragBlend = KeptBlend{};
+    dragFrame = KeptFrame{};
+    Refresh();
+}
+
 void CLayeredViewWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     if (doc.layers.layers.empty()) {

@@ -131,12 +131,14 @@ void CPicEditView::TellHostOfNewStep()
 {
     const uint32_t appended = doc.history.appended;
     const int32_t position = doc.history.position;
-    if (appended != toldAppended || position != toldPosition)
+    // The panel highlights the current layer whichever way it became current (a tool that works
+    // on the background, a press on the canvas, a cancelled sheet).
+    const CLayerInfo* current = doc.layers.GetCurrentLayer();
+    const uint32_t layer = current ? current->serial : 0;
+    if (appended != toldAppended || position != toldPosition || layer != toldLayer)
         NotifyLayersChanged();
     // The status panes tell the new current layer without waiting for the pointer to move, after
     // a step and after another layer became current (a click in the layer panel records none).
-    const CLayerInfo* current = doc.layers.GetCurrentLayer();
-    const uint32_t layer = current ? current->serial : 0;
     const uint64_t changes = doc.history.GetChangeCount();
     if ((appended != statusAppended || position != statusPosition || layer != statusLayer || changes != statusChanges) &&
         m_hWnd) {
@@ -319,6 +321,8 @@ void CPicEditView::NotifyLayersChanged()
     // The step the host now hears of: the redraw tick does not tell it again.
     toldAppended = doc.history.appended;
     toldPosition = doc.history.position;
+    const CLayerInfo* current = doc.layers.GetCurrentLayer();
+    toldLayer = current ? current->serial : 0;
     if (IEditorHost* host = Host())
         host->RefreshLayerList();
 }

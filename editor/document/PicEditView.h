@@ -93,6 +93,8 @@ public:
     virtual void NotifyLayersChanged();
     virtual void OnMouseNotify(EditTool tool, UINT flags, int x, int y);
     virtual void OnHistoryApplied() {}
+    // After an undo or redo: a current shape's settings to the host's shape options.
+    void HandShapeToHost();
     // An undo or redo turned the layer at id once more (HistoryTurn), before OnHistoryApplied.
     virtual void OnHistoryTurn(int32_t turn, int32_t id) {}
     virtual void OnCurrentLayerNotify();
@@ -175,7 +177,8 @@ public:
     BOOL AddTextLayer(CWordArtInfo settings);
     BOOL SetTextLayer(CWordArtInfo settings);
     BOOL AddShapeLayer(ShapeSettings settings);
-    BOOL SetShapeSettings(ShapeSettings settings);
+    // run: the shape options' box typed into, whose changes one after another are one step.
+    BOOL SetShapeSettings(ShapeSettings settings, int run = 0);
     // FALSE only when the picture cannot be loaded.
     BOOL AddMaterialLayer(const wchar_t* path);
     void DuplicateLayerImage();
@@ -213,6 +216,10 @@ public:
     void OnLayerFront();
     void OnLayerBack();
     void OnEditText();
+    // The text tool's sheet for a new text: it opens with the background current, so that it
+    // adds a text rather than restyling the current one; a cancelled sheet gives back the layer
+    // that was current before. Whether the sheet was accepted.
+    bool OnNewText();
     void OnRenameLayer();
     void OnLayerOptions();
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -284,10 +291,12 @@ public:
     uint32_t brushLayer = 0;   // serial of the layer a picture-made brush was made from
     float lastDab[2] = {0, 0};
     POINT lastStamp = {0, 0};
-    // The history step the host's layer panel was last told of, and the step and current layer
+    // The history step and current layer (its serial) the host's layer panel was last told of,
+    // and the step and current layer
     // (its serial) its status panes were last written for.
     uint32_t toldAppended = 0;
     int32_t toldPosition = 0;
+    uint32_t toldLayer = 0;
     uint32_t statusAppended = 0;
     int32_t statusPosition = 0;
     uint32_t statusLayer = 0;

@@ -116,6 +116,7 @@ void CPicEditView::Undo()
     if (record.kind == HISTORY_LAYER && record.turn != HISTORY_TURN_NONE)
         OnHistoryTurn(record.turn, record.GetLayerId());
     OnHistoryApplied();
+    HandShapeToHost();
     RequestRedraw();
     NotifyLayersChanged();
 }
@@ -174,7 +175,17 @@ BOOL CPicEditView::Redo()
     if (record.kind == HISTORY_LAYER && record.turn != HISTORY_TURN_NONE)
         OnHistoryTurn(record.turn, record.GetLayerId());
     OnHistoryApplied();
+    HandShapeToHost();
     RequestRedraw();
     NotifyLayersChanged();
     return FALSE;
+}
+
+void CPicEditView::HandShapeToHost()
+{
+    // The shape options show the current shape as the step left it.
+    const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    IEditorHost* host = Host();
+    if (layer && layer->type == LAYER_SHAPE && host)
+        host->SetShapeSettings(layer->shape);
 }

@@ -129,9 +129,9 @@ BOOL CPicEditView::AddShapeLayer(ShapeSettings settings)
     return TRUE;
 }
 
-BOOL CPicEditView::SetShapeSettings(ShapeSettings settings)
+BOOL CPicEditView::SetShapeSettings(ShapeSettings settings, int run)
 {
-    if (!doc.UpdateShapeLayer(settings, FALSE))
+    if (!doc.UpdateShapeLayer(settings, FALSE, run))
         return FALSE;
     RequestRedraw();
     return TRUE;
@@ -425,6 +425,28 @@ void CPicEditView::OnEditText()
     // The text sheet starts from the layer's settings.
     CTextLayerStyleEdit edit(layer->wordArt);
     edit.End(host->RunTextSheet(false));
+}
+
+bool CPicEditView::OnNewText()
+{
+    IEditorHost* host = Host();
+    if (!host)
+        return false;
+    const CLayerInfo* before = doc.layers.GetCurrentLayer();
+    const uint32_t selected = before ? before->serial : 0;
+    doc.layers.currentId = 0;
+    doc.layers.currentType = LAYER_BACKGROUND;
+    if (host->RunTextSheet(true))
+        return true;
+    if (const CLayerInfo* layer = doc.layers.GetLayerBySerial(selected)) {
+        doc.layers.currentId = layer->id;
+        doc.layers.currentType = layer->type;
+        doc.layers.currentLocked = layer->locked;
+        doc.layers.currentHasAlpha = layer->displayed.AlphaIsValid() ? 1 : 0;
+    }
+    RequestRedraw();
+    NotifyLayersChanged();
+    return false;
 }
 
 void CPicEditView::OnRenameLayer()

@@ -369,16 +369,21 @@ LRESULT CPageView::OnCaptureChangedMessage(WPARAM, LPARAM lParam)
 void CPageView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     CLayeredViewWnd::OnLButtonDblClk(nFlags, point);
+    // The window opened here takes the button's release. A text lies above the slots: the one
+    // the press chose is edited even where a slot's picture lies under it.
+    CLayerInfo* current = doc.layers.GetCurrentLayer();
+    if (current && current->type == LAYER_TEXT && current->frame.PtInFrame(point.x, point.y)) {
+        EndPress();
+        OnEditText();
+        return;
+    }
     CLayerInfo* slot = SlotLayerAt(point);
     if (slot && m_host) {
+        EndPress();
         SetSelectedLayer(slot->id);
         m_host->EnableSourceButton(ID_SOURCE_REPLACE, true);
         m_host->ReplaceCurrentPicture();
-        return;
     }
-    CLayerInfo* current = doc.layers.GetCurrentLayer();
-    if (current && current->type == LAYER_TEXT && current->frame.PtInFrame(point.x, point.y))
-        OnEditText();
 }
 
 BOOL CPageView::PreTranslateMessage(MSG* pMsg)

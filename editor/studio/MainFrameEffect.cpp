@@ -457,12 +457,10 @@ void CMainFrameEffect::OnText()
 {
     if (!HasPicture())
         return;
-    view.doc.layers.currentId = 0;
-    view.doc.layers.currentType = LAYER_BACKGROUND;
     view.SetTool(EditTool::Text);
     view.DestroyBrushCursor();
     view.SetInsertionPoint({view.doc.canvasRect.left, view.doc.canvasRect.top});
-    RunTextSheet(true);
+    view.OnNewText();
     parameterBar.ResetToolButtons();
 }
 

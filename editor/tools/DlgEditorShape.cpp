@@ -170,7 +170,7 @@ void CDlgEditorShape::OnEdited(int id)
             s->fillAlpha = PercentToByte(m_alpha);
         break;
     }
-    ApplyShapeSettingsToActiveView();
+    ApplyShapeSettingsToActiveView(id);
 }
 
 void CDlgEditorShape::OnWidthEdited()
@@ -212,12 +212,12 @@ void CDlgEditorShape::ChooseFillColour(COLORREF colour)
     ApplyShapeSettingsToActiveView();
 }
 
-void CDlgEditorShape::ApplyShapeSettingsToActiveView()
+void CDlgEditorShape::ApplyShapeSettingsToActiveView(int run)
 {
     CPicEditView* view = ToolOptionView();
     const ShapeSettings* s = Shape();
     if (!view || !s || !view->m_hWnd)
         return;
     ShapeSettings copy = *s;
-    view->SetShapeSettings(copy);
+    view->SetShapeSettings(copy, run);
 }

@@ -19,7 +19,8 @@ public:
 
     void LoadSettings();
     void UpdateTexts();
-    void ApplyShapeSettingsToActiveView();
+    // run: the box typed into (its changes one after another are one step), 0 for none.
+    void ApplyShapeSettingsToActiveView(int run = 0);
     // The fill colour as when picked from the colour button.
     void ChooseFillColour(COLORREF colour);
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include "DropFiles.h"
@@ -785,9 +786,9 @@ TEST_F(FrameCommandsTest, ConvertTakesOnlyTheCurrentTextOrShapeOnEveryRoute)
              return addText() && (Command(ID_LAYER_DELETE_LAYER), view->doc.layers.layers.size() == 1);
          }},
         {"the text sheet's Cancel", false, textSheetCancelled},
-        // The text tool starts on the background: Cancel gives that back, not the layer below
-        // the preview.
-        {"the text sheet's Cancel over a shape", true, textSheetCancelled},
+        // The background current before the text tool: Cancel gives that back, not the layer
+        // below the preview.
+        {"the text sheet's Cancel over a shape", true, [&] { return clickCell(0) && textSheetCancelled(); }},
     };
     for (const auto& r : routes) {
         SCOPED_TRACE(r.name);
@@ -835,6 +836,102 @@ TEST_F(FrameCommandsTest, ConvertTakesOnlyTheCurrentTextOrShapeOnEveryRoute)
     view->Undo();
     EXPECT_EQ(LAYER_TEXT, view->doc.layers.GetCurrentLayer()->type);
     EXPECT_FALSE(view->IsModified());
+}
+
+// The layer panel highlights the layer the commands act on, whichever way it became current: a
+// tool that works on the background, the text tool's sheet; the sheet's Cancel gives back the
+// layer the user had chosen, its OK leaves the new text current.
+TEST_F(FrameCommandsTest, ThePanelHighlightsTheCurrentLayerAfterEveryTool)
+{
+    CKQLayerListView& panel = frame->layerBar.list;
+    const auto highlighted = [&] {
+        std::vector<int> ids;
+        for (const CKQLayerListView::Item& item : panel.items)
+            if (item.state & CKQLayerListView::STATE_CURRENT)
+                ids.push_back(item.index);
+        return ids;
+    };
+    const auto sheetTyped = [](UINT button) {
+        return [button](HWND sheet) {
+            HWND edit = nullptr;
+            for (HWND page = ::GetWindow(sheet, GW_CHILD); page && !edit; page = ::GetWindow(page, GW_HWNDNEXT))
+                edit = ::GetDlgItem(page, IDC_TEXT_EDIT);
+            EXPECT_NE(nullptr, edit);
+            if (edit) {
+                ::SendMessageW(edit, EM_SETSEL, 0, -1);
+                ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"B"));
+            }
+            ::PostMessageW(sheet, WM_COMMAND, button, 0);
+        };
+    };
+    const struct {
+        const char* name;
+        UINT command;
+        UINT sheetButton;   // 0: the command opens no sheet
+        bool textKept;      // the sheet's text stays as a new layer, current
+    } tools[] = {
+        {"the shape tool", ID_TOOL_SHAPE, 0, false},
+        {"the text tool, cancelled", ID_TOOL_TEXT_COMMAND, IDCANCEL, false},
+        {"the text tool, accepted", ID_TOOL_TEXT_COMMAND, IDOK, true},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.name);
+        CPicEditView* view = OpenSample();
+        ASSERT_NE(nullptr, view);
+        panel.SetWindowPos(nullptr, 0, 0, 260, 420, SWP_NOMOVE | SWP_NOZORDER);
+        ASSERT_TRUE(view->AddTextLayer(testsupport::ArialText(L"Chosen", 40)));
+        const uint32_t chosen = view->doc.layers.GetCurrentLayer()->serial;
+        ASSERT_TRUE(PumpUntil([&] { return highlighted() == std::vector<int>{1}; }));
+        if (t.sheetButton)
+            g_actions = {sheetTyped(t.sheetButton)};
+        Command(t.command);
+        EXPECT_TRUE(g_actions.empty());
+        g_actions.clear();
+        const CLayerInfo* current = view->doc.layers.GetCurrentLayer();
+        ASSERT_NE(nullptr, current);
+        if (t.textKept) {
+            ASSERT_EQ(3u, view->doc.layers.layers.size());
+            EXPECT_EQ(2, current->id);
+        } else if (t.sheetButton) {
+            ASSERT_EQ(2u, view->doc.layers.layers.size());
+            EXPECT_EQ(chosen, current->serial);
+        } else {
+            EXPECT_EQ(0, current->id);
+        }
+        EXPECT_EQ(current->type, view->doc.layers.currentType);
+        const std::vector<int> expected{current->id};
+        EXPECT_TRUE(PumpUntil([&] { return highlighted() == expected; }));
+        view->doc.history.MarkSaved();
+        view->modified = 0;
+    }
+}
+
+// A project whose background has no name (the page maker saves its page so): the panel calls
+// the background what the editor calls its own, and the project keeps its layers as they were.
+TEST_F(FrameCommandsTest, AnUnnamedBackgroundIsCalledBackgroundInThePanel)
+{
+    CPicEditView* view = OpenSample();
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(view->AddTextLayer(testsupport::ArialText(L"Page", 40)));
+    view->doc.layers.layers[0].name = L"";
+    const std::wstring project = folder.At(L"Page.kqd");
+    ASSERT_TRUE(view->doc.SaveProject(project.c_str()));
+    view->doc.history.MarkSaved();
+    view->modified = 0;
+    ASSERT_TRUE(frame->OpenFileInEditor(project.c_str()));
+    view = CMainFrame::ActiveEditView();
+    ASSERT_NE(nullptr, view);
+    ASSERT_EQ(2u, view->doc.layers.layers.size());
+    EXPECT_TRUE(view->doc.layers.layers[0].name.IsEmpty());
+    CKQLayerListView& panel = frame->layerBar.list;
+    panel.SetWindowPos(nullptr, 0, 0, 260, 420, SWP_NOMOVE | SWP_NOZORDER);
+    frame->RefreshLayerList();
+    std::map<int, CStringW> names;
+    for (const CKQLayerListView::Item& item : panel.items)
+        names[item.index] = item.name;
+    ASSERT_EQ(2u, names.size());
+    EXPECT_STREQ(TranslateString(L"Background"), names[0].GetString());
+    EXPECT_STREQ(view->doc.layers.layers[1].name.GetString(), names[1].GetString());
 }
 
 TEST_F(FrameCommandsTest, CropLayerPastesOnlyWhatItCopied)

@@ -706,30 +706,48 @@ TEST_F(PageViewTest, AnEditedTextHandsItsStyleToTheNextNewText)
                 ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(ok ? IDOK : IDCANCEL, BN_CLICKED), 0);
                 return true;
             });
-            view.OnEditText();
+            // The user's double click on the text: the sheet opens on its second press and takes
+            // the release.
+            view.SetSelectedLayer(text);
+            const POINT on = CentreOf(text);
+            view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on.x, on.y));
+            view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(on.x, on.y));
+            view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(on.x, on.y));
             stepped = step.Done();
         }
         ASSERT_TRUE(stepped);
+        EXPECT_EQ(0, host.replaces);
         if (!ok) {
             EXPECT_EQ(shared.GetTextEffect(), sharedAtEdit.GetTextEffect());
             EXPECT_EQ(shared.GetTextColor1().GetValue(), sharedAtEdit.GetTextColor1().GetValue());
             EXPECT_EQ(shared.m_LogFont.lfHeight, sharedAtEdit.m_LogFont.lfHeight);
             EXPECT_NE(At(text).wordArt.GetTextColor1().GetValue(), red);
-            continue;
+        } else {
+            EXPECT_EQ(At(text).wordArt.GetTextColor1().GetValue(), red);
+            EXPECT_EQ(shared.GetTextColor1().GetValue(), red);
+            EXPECT_EQ(shared.GetTextEffect(), At(text).wordArt.GetTextEffect());
+            EXPECT_NE(shared.GetTextEffect(), style.GetTextEffect());
+            EXPECT_EQ(shared.m_LogFont.lfHeight, -48);
         }
-        EXPECT_EQ(At(text).wordArt.GetTextColor1().GetValue(), red);
-        EXPECT_EQ(shared.GetTextColor1().GetValue(), red);
-        EXPECT_EQ(shared.GetTextEffect(), At(text).wordArt.GetTextEffect());
-        EXPECT_NE(shared.GetTextEffect(), style.GetTextEffect());
-        EXPECT_EQ(shared.m_LogFont.lfHeight, -48);
-        // The next new text, as the page maker's Text command makes it from the shared style.
+        // The next new text, as the page maker's Text command makes it from the shared style: a
+        // text of its own beside the edited one, which stays on the page as it was left.
         IPageToolHost& tools = view;
-        view.doc.layers.currentId = 0;
+        view.SetSelectedLayer(-1);
+        const int layers = Count();
         ASSERT_TRUE(tools.UpdateOrAddTextLayer(shared));
+        ASSERT_EQ(layers + 1, Count());
         const CLayerInfo& added = At(Count() - 1);
-        EXPECT_EQ(added.wordArt.GetTextColor1().GetValue(), red);
-        EXPECT_EQ(added.wordArt.m_LogFont.lfHeight, -48);
-        EXPECT_LT(added.height, At(text).height / 2);
+        EXPECT_EQ(added.wordArt.GetTextColor1().GetValue(), shared.GetTextColor1().GetValue());
+        EXPECT_EQ(added.wordArt.m_LogFont.lfHeight, shared.m_LogFont.lfHeight);
+        EXPECT_EQ(LAYER_TEXT, At(text).type);
+        EXPECT_EQ(1, At(text).visible);
+        EXPECT_EQ(0, At(text).dragging);
+        EXPECT_STREQ(L"styled", At(text).wordArt.GetText());
+        if (ok) {
+            EXPECT_EQ(added.wordArt.GetTextColor1().GetValue(), red);
+            EXPECT_EQ(added.wordArt.m_LogFont.lfHeight, -48);
+            EXPECT_LT(added.height, At(text).height / 2);
+        }
     }
     m_timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
     shared = sharedBefore;

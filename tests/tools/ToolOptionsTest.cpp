@@ -510,6 +510,72 @@ TEST_F(ToolOptionsTest, ShapeRoundRadiusAndFill)
     EXPECT_EQ(255, centre.rgbReserved);
 }
 
+// Keys typed into a box of the shape options change the current shape as one undo step per box,
+// however many keys it took; Undo and Redo give the shape its settings back and the boxes show
+// them.
+TEST_F(ToolOptionsTest, ShapeBoxesTypeOneStepEachAndFollowUndo)
+{
+    CPicEditView* view = OpenSample();
+    ASSERT_NE(nullptr, view);
+    ShapeSettings s = frame->toolSettings.shape;
+    s.shape = SHAPE_RECTANGLE;
+    s.width = 80;
+    s.height = 60;
+    s.outlineWidth = 3;
+    s.fillOn = 1;
+    s.fillAlpha = 255;
+    ASSERT_TRUE(view->AddShapeLayer(s));
+    const uint32_t serial = view->doc.layers.GetCurrentLayer()->serial;
+    frame->toolSettings.shape = view->doc.layers.GetCurrentLayer()->shape;
+    bar->ShowToolOptions(0);
+    // The shape as saved: what is typed now is a step of its own, not a part of the shape's add.
+    view->doc.history.MarkSaved();
+    CDlgEditorShape* options = bar->shape.get();
+    const auto typeKeys = [&](int id, const wchar_t* keys, bool replace) {
+        const HWND box = ::GetDlgItem(options->m_hWnd, id);
+        const int length = ::GetWindowTextLengthW(box);
+        ::SendMessageW(box, EM_SETSEL, replace ? 0 : length, length);
+        for (const wchar_t* key = keys; *key; ++key)
+            ::SendMessageW(box, WM_CHAR, *key, 0);
+    };
+    const auto shape = [&] { return view->doc.layers.GetLayerBySerial(serial)->shape; };
+    const int steps = view->doc.history.GetCount();
+    typeKeys(IDC_OPTION_SIZE, L"12", false);
+    EXPECT_EQ(312, shape().outlineWidth);
+    EXPECT_EQ(steps + 1, view->doc.history.GetCount());
+    typeKeys(IDC_OPTION_ALPHA, L"50", true);
+    EXPECT_EQ(PercentToByte(50), shape().fillAlpha & 0xFF);
+    EXPECT_EQ(steps + 2, view->doc.history.GetCount());
+
+    const struct {
+        const char* name;
+        UINT command;
+        int border, alpha;
+    } moves[] = {
+        {"undo of the alpha", ID_EDIT_UNDO_STEP, 312, 100},
+        {"undo of the border", ID_EDIT_UNDO_STEP, 3, 100},
+        {"redo of the border", ID_EDIT_REDO_STEP, 312, 100},
+        {"redo of the alpha", ID_EDIT_REDO_STEP, 312, 50},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        frame->SendMessage(WM_COMMAND, m.command);
+        EXPECT_EQ(m.border, shape().outlineWidth);
+        EXPECT_EQ(PercentToByte(m.alpha), shape().fillAlpha & 0xFF);
+        EXPECT_EQ(m.border, static_cast<int>(options->GetDlgItemInt(IDC_OPTION_SIZE)));
+        EXPECT_EQ(m.alpha, static_cast<int>(options->GetDlgItemInt(IDC_OPTION_ALPHA)));
+    }
+    // Typed again after an undo: a new step, the redo step gone.
+    frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP);
+    typeKeys(IDC_OPTION_SIZE, L"4", true);
+    EXPECT_EQ(4, shape().outlineWidth);
+    EXPECT_EQ(steps + 2, view->doc.history.GetCount());
+    frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP);
+    EXPECT_EQ(312, shape().outlineWidth);
+    EXPECT_EQ(312, static_cast<int>(options->GetDlgItemInt(IDC_OPTION_SIZE)));
+    view->doc.history.MarkSaved();
+}
+
 TEST_F(ToolOptionsTest, LineOnlyStores)
 {
     CPicEditView* view = OpenSample();
