@@ -58,6 +58,7 @@ BEGIN_MESSAGE_MAP(CPageView, CLayeredViewWnd)
     ON_WM_TIMER()
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
@@ -168,6 +169,9 @@ void CPageView::SetSelectedLayer(int index)
         frame = layer->frame;
     else
         frame.Reset();
+    // The status bar gives the selected layer's box, none when nothing is selected.
+    if (m_host)
+        m_host->SetStatusText(ID_STATUS_RECT, CurrentLayerRectText());
 }
 
 void CPageView::ShowLoadingAnimation(bool show, int percent, const wchar_t* text)
@@ -386,6 +390,17 @@ void CPageView::OnLButtonDblClk(UINT nFlags, CPoint point)
     }
 }
 
+void CPageView::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    // The layer menu acts on the layer under the pointer: it is selected as a left click selects
+    // it, its picture the one the Image bar, the list and the other modes take.
+    SetFocus();
+    CLayeredViewWnd::OnRButtonDown(nFlags, point);
+    SetSelectedLayer(doc.layers.currentId);
+    PictureClicked();
+    RequestRedraw();
+}
+
 BOOL CPageView::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd) {
@@ -466,7 +481,9 @@ void CPageView::DuplicateCurrentLayer()
         } else {
             model->QueueFrom(index);
         }
-        m_host->RefreshSourceList();
+        // The copy joins the page; the picture selected stays the current one, which adding may
+        // have moved to the copy.
+        PictureClicked();
         m_host->SetModified();
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "CanvasDialogRules.h"
+#include "EditorHost.h"
 #include "OpenTimes.h"
 #include "PageCommandRules.h"
 #include "PageView.h"
@@ -167,7 +168,13 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
             SizeFreeGrid(count, false);
         }
         // The Image bar shows the current picture, the one the source list highlights, with its
-        // frame on the layout shown now.
+        // frame on the layout shown now. A picture the layout has no slot for is not on the page:
+        // none is current then, and nothing hands it out. Nothing is selected on the new page, so
+        // the status bar shows no layer's box.
+        CPagesManage* model = Model();
+        if (model && !m_noTemplate && model->GetCurrentIndex() >= GetSlotCount())
+            model->SetCurrentIndex(-1);
+        m_host->SetStatusText(ID_STATUS_RECT, CurrentLayerRectText());
         m_host->RefreshImageBar();
     }
     backgroundStale = 1;

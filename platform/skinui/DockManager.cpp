@@ -234,6 +234,21 @@ int ReadRegistryDwords(LPCTSTR key, const wchar_t* const names[], DWORD values[]
     return read;
 }
 
+RECT MovedInside(const RECT& window, const RECT& area)
+{
+    // In 64 bits: the edges may lie anywhere in 32.
+    const long long width = static_cast<long long>(window.right) - window.left;
+    const long long height = static_cast<long long>(window.bottom) - window.top;
+    const auto place = [](long long low, long long size, long long areaLow, long long areaHigh) {
+        if (low + size > areaHigh)
+            low = areaHigh - size;
+        return std::max(low, areaLow);
+    };
+    const long long left = place(window.left, width, area.left, area.right);
+    const long long top = place(window.top, height, area.top, area.bottom);
+    return RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + width), static_cast<LONG>(top + height)};
+}
+
 RECT CenteredRect(SIZE screen, double fraction, SIZE size)
 {
     RECT r;

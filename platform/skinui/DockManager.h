@@ -25,6 +25,9 @@ SKINUI_API DWORD DockZoneAtPoint(const RECT& area, POINT pt, int zone);
 // Where a floating rectangle of size comes to lie centred on a screen: fraction of the screen
 // in each direction when fraction > 0, else the size itself.
 SKINUI_API RECT CenteredRect(SIZE screen, double fraction, SIZE size);
+// A window rectangle moved as little as it takes to lie wholly in area; one larger than the area
+// has its top-left corner at the area's.
+SKINUI_API RECT MovedInside(const RECT& window, const RECT& area);
 // Whether a stored rectangle (screen coordinates) is a place to put a window back to: at least
 // minSize each way, at most twice the screens together, and on a monitor.
 SKINUI_API bool IsUsableScreenRect(const RECT& rect, int minSize);

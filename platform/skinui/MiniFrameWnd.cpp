@@ -46,8 +46,13 @@ BOOL CBCGPMiniFrameWnd::Create(CBCGPBaseControlBar* pBar, const CRect& rectClien
     CWnd* owner = site ? site->GetTopLevelParent() : nullptr;
     RecalcCaptionHeight();
     const int border = GetBorderSize();
-    const CRect window(rectClient.left - border, rectClient.top - border - GetCaptionHeight(), rectClient.right + border,
-                       rectClient.bottom + border);
+    CRect window(rectClient.left - border, rectClient.top - border - GetCaptionHeight(), rectClient.right + border,
+                 rectClient.bottom + border);
+    // The frame opens wholly on the screen nearest to it: its caption and close button in reach.
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetMonitorInfoW(::MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &monitor))
+        window = skinui::MovedInside(window, monitor.rcWork);
     const CString cls = globalData.RegisterWindowClass(L"BCGPMiniFrame");
     // The caption text comes with the first layout, once the frame holds the bar.
     if (!CreateEx(WS_EX_TOOLWINDOW, cls, L"", WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, window.left, window.top,

@@ -1,6 +1,9 @@
 #include "RibbonElement.h"
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 #include "GlobalData.h"
+#include "ToolBarImages.h"
 #include "VisualManager.h"
 
 namespace skinui {
@@ -18,6 +21,53 @@ CRect ProgressChunk(const CRect& rect, int nMin, int nMax, int nPos)
 }
 
 } // namespace skinui
+
+namespace {
+
+// A disabled button's icon: each pixel the icon puts down is greyed and faded into what lies
+// under it, as a tool bar's disabled images are.
+void DrawDisabledIcon(HDC dc, int x, int y, HICON icon)
+{
+    constexpr int kSize = 16;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kSize;
+    info.bmiHeader.biHeight = -kSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC mem = dib && bits ? ::CreateCompatibleDC(dc) : nullptr;
+    if (!mem) {
+        if (dib)
+            ::DeleteObject(dib);
+        ::DrawIconEx(dc, x, y, icon, kSize, kSize, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    HGDIOBJ old = ::SelectObject(mem, dib);
+    ::BitBlt(mem, 0, 0, kSize, kSize, dc, x, y, SRCCOPY);
+    ::GdiFlush();
+    auto* pixels = static_cast<uint32_t*>(bits);
+    std::vector<uint32_t> under(pixels, pixels + kSize * kSize);
+    ::DrawIconEx(mem, 0, 0, icon, kSize, kSize, 0, nullptr, DI_NORMAL);
+    ::GdiFlush();
+    for (size_t i = 0; i < under.size(); ++i) {
+        const uint32_t drawn = pixels[i] & 0xFFFFFFu, below = under[i] & 0xFFFFFFu;
+        if (drawn == below)
+            continue;
+        const uint32_t grey = skinui::DisabledPixel(0xFF000000u | drawn);
+        const uint32_t alpha = grey >> 24, level = grey & 0xFFu;
+        const auto channel = [&](int shift) { return (level + ((below >> shift) & 0xFFu) * (255 - alpha) / 255) << shift; };
+        pixels[i] = channel(16) | channel(8) | channel(0);
+    }
+    ::BitBlt(dc, x, y, kSize, kSize, mem, 0, 0, SRCCOPY);
+    ::SelectObject(mem, old);
+    ::DeleteDC(mem);
+    ::DeleteObject(dib);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CBCGPBaseRibbonElement
@@ -47,7 +97,9 @@ void CBCGPBaseRibbonElement::DrawText(CDC* pDC, const CString& text, CRect rect,
     CFont* old = pDC->SelectObject(&globalData.fontRegular);
     pDC->SetBkMode(TRANSPARENT);
     CBCGPVisualManager* manager = CBCGPVisualManager::GetInstance();
-    pDC->SetTextColor(m_bOnCaption ? manager->GetRibbonCaptionTextColor(TRUE) : manager->GetRibbonStatusBarTextColor(m_bIsDisabled));
+    // A button whose command cannot act is drawn grey, on the caption as on the status bar.
+    pDC->SetTextColor(m_bOnCaption && !m_bIsDisabled ? manager->GetRibbonCaptionTextColor(TRUE)
+                                                     : manager->GetRibbonStatusBarTextColor(m_bIsDisabled));
     pDC->DrawText(text, rect, nFormat | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     pDC->SelectObject(old);
 }
@@ -166,7 +218,10 @@ void CBCGPRibbonButton::OnDraw(CDC* pDC)
     if (m_hIcon) {
         const int y = content.top + (content.Height() - 16) / 2;
         const int x = (m_strText.IsEmpty() || !m_bShowText) ? content.left + (content.Width() - 16) / 2 : content.left;
-        ::DrawIconEx(pDC->m_hDC, x, y, m_hIcon, 16, 16, 0, nullptr, DI_NORMAL);
+        if (m_bIsDisabled)
+            DrawDisabledIcon(pDC->m_hDC, x, y, m_hIcon);
+        else
+            ::DrawIconEx(pDC->m_hDC, x, y, m_hIcon, 16, 16, 0, nullptr, DI_NORMAL);
         content.left = x + 16 + 6;
     }
     if (!m_strText.IsEmpty() && (m_bShowText || !m_hIcon))

@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 #include "CanvasPrint.h"
+#include "CaptionStrip.h"
 #include "ChildFrame.h"
 #include "ClipboardPicture.h"
 #include "FakeMapiClient.h"
 #include "FakePrinting.h"
 #include "DropFiles.h"
+#include "EditorHost.h"
 #include "FileDialogDriver.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
@@ -613,9 +615,11 @@ TEST_F(PageCommandsTest, AfterADragSwapTheImageBarCropsTheSelectedSlotsPicture)
 
 // The Image bar shows the picture the source list highlights, and that is the picture selected on
 // the page when one is; none highlighted, the bar is empty. So after a layout chosen from the
-// list (the picture current before stays current, empty slots added or not), after a picture
-// duplicated (the original stays selected), and after a picture deleted on the page or from the
-// list.
+// list (the picture current before stays current, empty slots added or not; a layout without a
+// slot for it leaves none current and no layer's box in the status bar), after a picture
+// duplicated (the original stays selected), after another picture right-clicked (its layer menu's
+// Duplicate included), and after a picture deleted on the page or from the list. What is
+// highlighted has its place on the page, and that picture is the one the other modes are handed.
 TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
 {
     const std::wstring free = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
@@ -634,15 +638,53 @@ TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
                 return i;
         return -1;
     };
+    // A right click on a layer, as the mouse gives it; the layer menu it opens (none on a slot) is
+    // left open.
+    const auto rightClick = [&](int layer) {
+        const POINT* p = frame->view.doc.layers.layers[size_t(layer)].frame.points;
+        const LPARAM at = MAKELPARAM((p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2);
+        frame->view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, at);
+        frame->view.SendMessage(WM_RBUTTONUP, 0, at);
+        PumpPending();
+    };
+    const auto chooseFromMenu = [&](UINT id) {
+        ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetActiveMenu() != nullptr; }, 3000));
+        CBCGPPopupMenu* menu = CBCGPPopupMenu::GetActiveMenu();
+        for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+            if (menu->GetMenuItemID(i) == id) {
+                menu->ChooseItem(i);
+                PumpPending();
+                return;
+            }
+        ADD_FAILURE() << "no item " << id;
+    };
+    const auto chooseTemplate = [&](const wchar_t* name) {
+        CKQSceneListView& list = frame->methodBar.List(PAGE_TEMPLATE);
+        list.SetResRoot((BinDir() + L"\\Data").c_str());
+        list.ReloadScenes();
+        list.WaitFolderWorker();
+        const int index = SceneIndex(list, name);
+        ASSERT_GE(index, 0) << name;
+        list.OnItemClicked(index);
+    };
     struct Case {
         const char* name;
         bool freePage;
         bool keepsCurrent;
         int layer;   // selected on the page, its picture shown in the Image bar, before the act
         std::function<void()> act;
+        int selectedAfter = -1;   // the layer selected after the act; -1: not fixed
     };
     const Case cases[] = {
         {"layout chosen from the list", false, true, 2, [&] { ChooseFirstShippedLayout(*frame); }},
+        {"layout without a slot for the picture", false, false, 2, [&] { chooseTemplate(L"OnePhoto"); }, 0},
+        {"another slot right-clicked", false, false, 2, [&] { rightClick(1); }, 1},
+        {"another picture right-clicked, then Duplicate", true, false, 2,
+         [&] {
+             rightClick(1);
+             chooseFromMenu(ID_PAGE_LAYER_DUPLICATE);
+         },
+         1},
         {"picture deleted on the page", true, false, 2, [&] { frame->SendMessage(WM_COMMAND, ID_EDIT_DELETE); }},
         {"picture duplicated", true, true, 2, [&] { frame->SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE); }},
         {"picture deleted from the list", true, false, 3,
@@ -655,6 +697,10 @@ TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
         frame = c.freePage ? OpenPage(free, PAGE_FREE_SCENE, three) : OpenFilledPage();
         ASSERT_NE(nullptr, frame);
         show(c.layer);
+        // The pointer over the page: the status bar shows the selected layer's box.
+        const POINT* corner = frame->view.doc.layers.layers[size_t(c.layer)].frame.points;
+        frame->view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(corner[0].x + 2, corner[0].y + 2));
+        ASSERT_NE(std::wstring(), std::wstring(frame->statusBar.FindElement(ID_STATUS_RECT)->GetText()));
         const auto before = PictureOf(*frame, frame->pages.GetCurrentIndex());
         ASSERT_TRUE(before);
         c.act();
@@ -672,6 +718,17 @@ TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
         }
         if (const int selected = frame->view.SelectedPictureIndex(); selected >= 0)
             EXPECT_EQ(selected, shown);
+        if (c.selectedAfter >= 0) {
+            EXPECT_EQ(c.selectedAfter, frame->view.doc.layers.currentId);
+        }
+        if (!c.freePage) {
+            EXPECT_LT(shown, frame->view.GetSlotCount()) << "the picture shown is on the page";
+        }
+        EXPECT_EQ(shown, frame->pages.GetCurrentIndex()) << "the picture the other modes are handed";
+        if (frame->view.doc.layers.currentId == 0) {
+            EXPECT_EQ(std::wstring(), std::wstring(frame->statusBar.FindElement(ID_STATUS_RECT)->GetText()))
+                << "nothing selected: no layer's box";
+        }
     }
 }
 
@@ -2183,6 +2240,8 @@ TEST_F(PageCommandsTest, TheEditorCaptionButtonIsGreyWhereItCannotAct)
         CBCGPBaseRibbonElement* button = frame->ribbon.FindByID(ID_PAGE_TO_EDITOR);
         ASSERT_NE(nullptr, button);
         EXPECT_EQ(opener == kStartPageToPage, !button->IsDisabled());
+        EXPECT_EQ(opener == kStartPageToPage, testsupport::CaptionButtonDrawnLive(frame->ribbon, ID_PAGE_TO_EDITOR))
+            << "drawn as its state";
     }
     frame->openerCode = kStartPageToPage;
 }

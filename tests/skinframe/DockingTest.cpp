@@ -565,6 +565,60 @@ TEST(Docking, AFloatingPaneStaysAboveItsFrame)
     other->DestroyWindow();
 }
 
+// A pane floats wholly on the screen, whether floated at a place or by a double click on its
+// caption at a place kept from before: one reaching past an edge moves in as little as it takes,
+// one larger than the screen has its caption's corner on it.
+TEST(Docking, AFloatingPaneOpensWhollyOnTheScreen)
+{
+    const CRect screen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromRect(&screen, MONITOR_DEFAULTTONEAREST), &monitor));
+    const CRect work(monitor.rcWork);
+    struct Case {
+        const char* name;
+        CRect place;   // the pane's client area asked for
+        bool byDoubleClick;
+    };
+    const Case cases[] = {
+        {"past the right edge", CRect(work.right - 100, 200, work.right + 160, 460), false},
+        {"past the bottom edge", CRect(300, work.bottom - 50, 560, work.bottom + 210), false},
+        {"above and left of the screen", CRect(work.left - 300, work.top - 10, work.left - 40, work.top + 250), false},
+        {"kept past the right edge, double click", CRect(work.right - 60, 200, work.right + 200, 460), true},
+        {"larger than the screen", CRect(work.left + 50, work.top + 50, work.right + 400, work.bottom + 300), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaneFrame f;
+        if (c.byDoubleClick) {
+            f.left.SetRecentFloatingRect(c.place);
+            CRect window;
+            f.left.GetWindowRect(&window);
+            const CRect caption = f.left.GetCaptionRect() + window.TopLeft();
+            f.left.SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(caption.left + 10, caption.CenterPoint().y));
+        } else {
+            ASSERT_TRUE(f.left.FloatControlBar(c.place));
+        }
+        CBCGPMiniFrameWnd* mini = f.left.GetParentMiniFrame();
+        ASSERT_NE(nullptr, mini);
+        CRect window, client;
+        mini->GetWindowRect(&window);
+        mini->GetClientRect(&client);
+        EXPECT_EQ(c.place.Size(), client.Size()) << "the pane keeps its size";
+        if (c.place.Width() + 2 * CBCGPMiniFrameWnd::GetBorderSize() <= work.Width() &&
+            c.place.Height() + 2 * CBCGPMiniFrameWnd::GetBorderSize() + mini->GetCaptionHeight() <= work.Height()) {
+            CRect inside;
+            inside.IntersectRect(window, work);
+            EXPECT_EQ(window, inside) << "wholly on the screen";
+            // Moved as little as it takes: an edge of the screen holds it.
+            EXPECT_TRUE(window.left == work.left || window.right == work.right || window.top == work.top ||
+                        window.bottom == work.bottom);
+        } else {
+            EXPECT_EQ(work.TopLeft(), window.TopLeft());
+        }
+    }
+}
+
 // A box raised from a floating pane, or while it is the active window, goes over its frame and
 // holds it, the floating pane included.
 // A colour button and a browsing edit of a pane, their dialogs opened as their own clicks do.

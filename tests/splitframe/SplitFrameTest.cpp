@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "CaptionStrip.h"
 #include "DlgSplitExport.h"
 #include "DragDataSource.h"
 #include "FakeMapi.h"
@@ -407,6 +408,8 @@ TEST_F(SplitFrameTest, EnableTableByOpenerPictureAndMode)
                     CBCGPBaseRibbonElement* button = frame->ribbon.FindByID(id);
                     ASSERT_NE(nullptr, button) << id;
                     EXPECT_EQ(Update(*frame, id).enabled, !button->IsDisabled()) << "caption button " << id;
+                    EXPECT_EQ(Update(*frame, id).enabled, testsupport::CaptionButtonDrawnLive(frame->ribbon, id))
+                        << "caption button " << id << " drawn as its state";
                 }
                 for (UINT id : {UINT(IDC_SPLIT_TO_COMBINE), UINT(IDC_SPLIT_CROP)}) {
                     CWnd* button = frame->splitBar.GetDlgItem(id);
