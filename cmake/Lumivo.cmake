@@ -143,12 +143,14 @@ configure_file(${CMAKE_SOURCE_DIR}/scripts/wine-run.in ${CMAKE_BINARY_DIR}/wine-
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 
-# A test program: lumivo_test(name [WINDOWS] SOURCES... [LIBS libs...]). It runs under CTest as
-# `name`. WINDOWS marks a program that shows windows, moves the pointer or reads the screen back:
+# A test program: lumivo_test(name [WINDOWS] SOURCES... [LIBS libs...] [APART suites...]). It runs
+# under CTest as `name`; each suite named after APART runs as a test of its own, `name_suite`, so
+# that a long program is spread over two runners and stays well within the time limit on two
+# cores. WINDOWS marks a program that shows windows, moves the pointer or reads the screen back:
 # it runs isolated (wine-run --isolated: a display and a Wine prefix of its own), so window test
 # programs run side by side like the others and none sees another's windows, focus or pointer.
 function(lumivo_test name)
-  cmake_parse_arguments(A "WINDOWS" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "WINDOWS" "" "LIBS;APART" ${ARGN})
   add_executable(${name} ${A_UNPARSED_ARGUMENTS})
   # Test sources are unity-built like the modules: helpers and constants private to a test source
   # need names of their own (or a place in the folder's shared test header), and no test may rely
@@ -158,14 +160,27 @@ function(lumivo_test name)
   target_link_libraries(${name} PRIVATE lumivo_test_main)
   add_dependencies(${name} lumivo_runtime)
   if(A_WINDOWS)
-    add_test(NAME ${name} COMMAND ${CMAKE_BINARY_DIR}/wine-run --isolated $<TARGET_FILE:${name}> --gtest_brief=1
-             WORKING_DIRECTORY ${LUMIVO_TEST_DIR})
+    set(run ${CMAKE_BINARY_DIR}/wine-run --isolated $<TARGET_FILE:${name}>)
   else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${LUMIVO_TEST_DIR})
+    set(run ${name})
+  endif()
+  set(tests ${name})
+  set(rest)
+  foreach(suite IN LISTS A_APART)
+    add_test(NAME ${name}_${suite} COMMAND ${run} --gtest_brief=1 --gtest_filter=${suite}.*
+             WORKING_DIRECTORY ${LUMIVO_TEST_DIR})
+    list(APPEND tests ${name}_${suite})
+    list(APPEND rest ${suite}.*)
+  endforeach()
+  if(rest)
+    list(JOIN rest ":" rest)
+    add_test(NAME ${name} COMMAND ${run} --gtest_brief=1 --gtest_filter=-${rest} WORKING_DIRECTORY ${LUMIVO_TEST_DIR})
+  else()
+    add_test(NAME ${name} COMMAND ${run} --gtest_brief=1 WORKING_DIRECTORY ${LUMIVO_TEST_DIR})
   endif()
   # A program that Wine ends from outside can still report exit code 0: a run passes only when
   # GoogleTest printed its closing summary and no failure.
-  set_tests_properties(${name} PROPERTIES
+  set_tests_properties(${tests} PROPERTIES
     PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
     FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 endfunction()
