@@ -19,6 +19,8 @@
 #include "DlgOptimizeReport.h"
 #include "DlgOrganize.h"
 #include "FileDialogDriver.h"
+#include "KQTextPropIds.h"
+#include "KQTextPropSheet.h"
 #include "LumivoShowsApp.h"
 #include "QueuedBoxAnswers.h"
 #include "TestSupport.h"
@@ -683,6 +685,56 @@ TEST_F(BatchDialogsTest, ATextWatermarkGoesToATemporaryFileAndItsPositionIsKept)
     EXPECT_EQ(L"\"" + dialog.m_tempFile + L"\" 0.00 0.00 6 30 /alpha=80", dialog.m_arguments);
     EXPECT_EQ(6, profile.ints[L"Batch/WatermarkPos"]);
     EXPECT_EQ(L"", profile.strings[L"Batch/WatermarkImage"]);
+    DeleteFileW(dialog.m_tempFile.c_str());
+}
+
+// Text: the sheet goes over the watermark dialog and holds it; a text typed into a sheet that
+// was never given a font shows in the preview, and OK gives a watermark file that carries it.
+TEST_F(BatchDialogsTest, ATypedTextWatermarkShowsOverTheDialogThatAskedForIt)
+{
+    CDlgBatchWatermark dialog(SamplePicture(L"Lakeside.jpg"), profile);
+    HWND sheetOwner = nullptr;
+    bool dialogHeld = false, okAfter = false;
+    long visible = 0;
+    ActOnDialog([&](HWND w) {
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+            HWND sheet = ::FindWindowW(nullptr, L"Text Options");
+            auto* opened = sheet ? dynamic_cast<CKQTextPropSheet*>(CWnd::FromHandlePermanent(sheet)) : nullptr;
+            if (!opened)
+                return;
+            ::KillTimer(nullptr, id);
+            // The owner marked: 1 while it takes clicks, 2 while the sheet holds it.
+            const HWND owner = ::GetWindow(sheet, GW_OWNER);
+            ::SetPropW(owner, L"sheet seen", reinterpret_cast<HANDLE>(INT_PTR(::IsWindowEnabled(owner) ? 1 : 2)));
+            opened->m_pageMain.SetDlgItemText(IDC_KQ_TEXT_EDIT, L"TOUR 138");
+            opened->PressButton(PSBTN_OK);
+        });
+        ::SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDC_WM_TEXT, BN_CLICKED), LPARAM(::GetDlgItem(w, IDC_WM_TEXT)));
+        ::KillTimer(nullptr, timer);
+        const INT_PTR seen = reinterpret_cast<INT_PTR>(::GetPropW(w, L"sheet seen"));
+        sheetOwner = seen ? w : nullptr;
+        dialogHeld = seen == 2;
+        okAfter = Enabled(w, IDOK);
+        const CZVImage& shown = dialog.Preview().m_shown;
+        for (long y = 0; y < long(shown.GetHeight()); ++y)
+            for (long x = 0; x < long(shown.GetWidth()); ++x)
+                visible += shown.AlphaGet(x, y) > 0 ? 1 : 0;
+        Click(w, IDOK);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_NE(sheetOwner, nullptr) << "the sheet went over another window than the dialog";
+    EXPECT_TRUE(dialogHeld) << "the dialog took clicks under its sheet";
+    EXPECT_TRUE(okAfter);
+    EXPECT_GT(visible, 50) << "the preview shows no text";
+    EXPECT_EQ(profile.strings[L"Batch/WatermarkImage"], L"");
+    ASSERT_FALSE(dialog.m_tempFile.empty());
+    CZVImage written;
+    ASSERT_TRUE(written.LoadFile(dialog.m_tempFile.c_str()));
+    long inked = 0;
+    for (long y = 0; y < long(written.GetHeight()); ++y)
+        for (long x = 0; x < long(written.GetWidth()); ++x)
+            inked += !written.AlphaIsValid() || written.AlphaGet(x, y) > 0 ? 1 : 0;
+    EXPECT_GT(inked, 50) << "the watermark file carries no text";
     DeleteFileW(dialog.m_tempFile.c_str());
 }
 

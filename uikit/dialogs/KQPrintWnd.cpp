@@ -31,8 +31,11 @@ CKQPrintWnd::~CKQPrintWnd() = default;
 void CKQPrintWnd::Print(const wchar_t* path)
 {
     CZVImage image;
-    if (path && image.LoadFile(path) && image.IsValid())
-        Print(image);
+    if (!path || !image.LoadFile(path) || !image.IsValid())
+        return;
+    // Printed upright, as it is shown: a phone photo stored on its side is turned by its tag.
+    image.RotateExif(0);
+    Print(image);
 }
 
 void CKQPrintWnd::Print(CZVImage image)
