@@ -985,7 +985,13 @@ TEST_F(PictureListTest, ATipNamingAPictureThatIsGoneGoesWithIt)
     const int last = List().GetItemCount() - 1;
     const std::wstring name = List().GetItemText(last).GetString();
     const CPoint at = PointOn(last);
-    ::SetCursorPos(0, 0);
+    // The pointer rests on the picture, and is put back where it was after.
+    POINT before = {};
+    ::GetCursorPos(&before);
+    struct PutBack {
+        POINT at;
+        ~PutBack() { ::SetCursorPos(at.x, at.y); }
+    } putBack{before};
     CPoint screen = at;
     List().ClientToScreen(&screen);
     ::SetCursorPos(screen.x, screen.y);
