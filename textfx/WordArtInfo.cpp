@@ -1,4 +1,5 @@
 #include "WordArtInfo.h"
+#include "WordArtFirstFont.h"
 #include <algorithm>
 
 #include "IOutlineText.h"
@@ -181,5 +182,17 @@ bool InstallTextEffect(const CWordArtInfo& info, TextDesigner::IOutlineText* eng
     default:
         break;
     }
+    return true;
+}
+
+bool GiveFirstFont(CWordArtInfo& record, LONG height)
+{
+    if (record.m_LogFont.lfFaceName[0] || record.m_LogFont.lfHeight != 0)
+        return false;
+    LOGFONTW font = record.m_LogFont;
+    font.lfHeight = height;
+    font.lfWeight = FW_NORMAL;
+    wcscpy_s(font.lfFaceName, L"Arial");
+    record.SetLogFont(&font);
     return true;
 }

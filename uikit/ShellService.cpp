@@ -18,6 +18,19 @@ int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM, LPARAM data)
     return 0;
 }
 
+// The system's helper that hands an address on to a program of its host (Wine's) ends with a
+// failure when it finds none; a program the system started for the address itself says nothing
+// by its exit code.
+bool IsHandOverHelper(HANDLE process)
+{
+    wchar_t image[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    if (!process || !::QueryFullProcessImageNameW(process, 0, image, &size))
+        return false;
+    const wchar_t* name = wcsrchr(image, L'\\');
+    return _wcsicmp(name ? name + 1 : image, L"winebrowser.exe") == 0;
+}
+
 class SystemShell : public zvui::ShellService {
 public:
     int FileOperation(SHFILEOPSTRUCTW& op) override { return ::SHFileOperationW(&op); }
@@ -74,7 +87,7 @@ public:
         if (!::ShellExecuteExW(&info))
             return false;
         win32::KernelHandle process(info.hProcess);
-        if (launcher)
+        if (launcher && IsHandOverHelper(process.Get()))
             *launcher = std::move(process);
         return true;
     }
@@ -161,9 +174,9 @@ void TellAddress(HWND owner, const std::wstring& address)
         BCGPMessageBox(owner, TranslateString(L"Unable to set clipboard data"), nullptr, MB_OK | MB_ICONWARNING);
 }
 
-// A launcher the system started for an address (a helper that hands it to a browser) may find
-// no browser and end with a failure a moment later; the ones that keep running or end well
-// have handed it on. Watched from a timer of the thread that opened the link.
+// The system's hand-over helper for an address may find no browser and end with a failure a
+// moment later; when it keeps running or ends well it has handed the address on. Watched from a
+// timer of the thread that opened the link.
 struct WatchedLauncher {
     win32::KernelHandle process;
     HWND owner;

@@ -25,8 +25,10 @@ public:
     virtual win32::KernelHandle StartProgram(const wchar_t* program, const wchar_t* parameters, const wchar_t* folder, int show);
     // Opens an address (a web page, a mail link) with the program the system has for it, shown
     // normally: false when nothing took it. launcher, when given, receives the process the
-    // system started for it, if any (a launcher may still give up once it runs). Not pure, for
-    // the same reason.
+    // system started for it when that is the system's own hand-over helper, whose ending with a
+    // failure means that nothing opened the address; a program started for the address itself
+    // (a browser, which may hand it to a copy already running and end with any code) is not
+    // handed back. Not pure, for the same reason.
     virtual bool OpenAddress(const wchar_t* address, win32::KernelHandle* launcher = nullptr);
 };
 ZVUILIB_API ShellService& Shell();

@@ -1,5 +1,6 @@
 #include "BatchPreview.h"
 #include "ImageMath.h"
+#include "ZVUILibApp.h"
 
 CRect PictureBoxArea(CZVImageStatic& box)
 {
@@ -28,4 +29,14 @@ bool LoadSampleUpright(CZVImage& sample, const wchar_t* path)
         return false;
     sample.RotateExif(0);
     return true;
+}
+
+std::wstring UnreadableSampleText(const wchar_t* path)
+{
+    std::wstring text = TranslateString(L"The picture cannot be read");
+    const std::wstring file = path ? path : L"";
+    const size_t slash = file.find_last_of(L"\\/");
+    if (!file.empty())
+        text += L": " + (slash == std::wstring::npos ? file : file.substr(slash + 1));
+    return text;
 }

@@ -53,6 +53,8 @@ BOOL CDlgBatchColor::OnInitDialog()
     m_picture.GetClientRect(&box);
     if (LoadSampleUpright(m_sample, m_samplePath.c_str()))
         m_sample.ResampleInFrame(box.Width(), box.Height(), true);
+    else
+        m_picture.m_strText = UnreadableSampleText(m_samplePath.c_str()).c_str();
     m_updating = false;
     UpdatePreview();
     return TRUE;

@@ -35,6 +35,8 @@ BOOL CDlgBatchRotate::OnInitDialog()
     if (LoadSampleUpright(m_sample, m_samplePath.c_str())) {
         m_sample.ResampleInFrame(box.Width(), box.Height(), true);
         ShowPictureFitted(m_picture, m_pictureArea, m_sample);
+    } else {
+        m_picture.m_strText = UnreadableSampleText(m_samplePath.c_str()).c_str();
     }
     return TRUE;
 }

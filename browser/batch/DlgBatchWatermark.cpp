@@ -197,8 +197,12 @@ void CDlgBatchWatermark::OnBrowse()
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = dialog.GetPathName();
-    if (!UseWatermarkFile(path.GetString()))
-        BCGPMessageBox(m_hWnd, TranslateString(L"Fail to load !"), TranslateString(L"Watermark"), MB_OK | MB_ICONEXCLAMATION);
+    if (!UseWatermarkFile(path.GetString())) {
+        // Named, as the editor names a file it cannot read.
+        const std::wstring file = path.GetString();
+        const std::wstring text = std::wstring(TranslateString(L"Fail to load !")) + L"\n\n" + file.substr(file.find_last_of(L"\\/") + 1);
+        BCGPMessageBox(m_hWnd, text.c_str(), TranslateString(L"Watermark"), MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 void CDlgBatchWatermark::OnText()

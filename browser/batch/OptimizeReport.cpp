@@ -42,6 +42,6 @@ std::wstring FormatBatchFailures(const std::vector<BatchFailure>& failures)
 {
     std::wstring text;
     for (const BatchFailure& failure : failures)
-        text += failure.path + L"\t" + failure.reason + L"\r\n";
+        text += failure.path + L"\t" + TranslateString(failure.reason.c_str()) + L"\r\n";
     return text;
 }

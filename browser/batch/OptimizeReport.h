@@ -17,5 +17,6 @@ struct OptimizeReportLines {
 // Translated words; the percentage is of the size before, and 0 when there was none.
 OptimizeReportLines MakeOptimizeReport(uint64_t sizeBefore, uint64_t sizeAfter, int count);
 
-// One line per failure, "path<TAB>reason", ended by CR LF.
+// One line per failure, "path<TAB>reason" with the reason in the user's language as the report
+// shows it, ended by CR LF.
 std::wstring FormatBatchFailures(const std::vector<BatchFailure>& failures);

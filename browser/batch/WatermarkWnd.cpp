@@ -35,8 +35,11 @@ SIZE CWatermarkWnd::ClientSize() const
 
 bool CWatermarkWnd::LoadSample(const wchar_t* path, SIZE maxSize)
 {
-    if (!LoadSampleUpright(m_sample, path))
+    m_note.clear();
+    if (!LoadSampleUpright(m_sample, path)) {
+        m_note = UnreadableSampleText(path);
         return false;
+    }
     m_sampleSize = SIZE{long(m_sample.GetWidth()), long(m_sample.GetHeight())};
     if (maxSize.cx > 0 && maxSize.cy > 0)
         m_sample.ResampleInFrame(maxSize.cx, maxSize.cy, true);
@@ -127,6 +130,17 @@ void CWatermarkWnd::OnPaint()
     }
     if (m_shown.IsValid() && !m_markRect.IsRectEmpty())
         m_shown.Draw(m_memDC.GetSafeHdc(), m_markRect, nullptr, true);
+    if (!m_note.empty()) {
+        CFont* font = GetParent() ? GetParent()->GetFont() : nullptr;
+        const HGDIOBJ old = ::SelectObject(m_memDC.GetSafeHdc(), font && font->GetSafeHandle() ? font->GetSafeHandle()
+                                                                                               : globalData.fontRegular.GetSafeHandle());
+        ::SetBkMode(m_memDC.GetSafeHdc(), TRANSPARENT);
+        ::SetTextColor(m_memDC.GetSafeHdc(), RGB(255, 255, 255));
+        RECT text = all;
+        ::DrawTextW(m_memDC.GetSafeHdc(), m_note.c_str(), -1, &text,
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        ::SelectObject(m_memDC.GetSafeHdc(), old);
+    }
     dc.BitBlt(0, 0, client.cx, client.cy, &m_memDC, 0, 0, SRCCOPY);
 }
 

@@ -3,6 +3,7 @@
 // client area with the watermark laid over it where KQBatch would put it, and lets the user
 // drag the watermark; a drag tells the owner through the callback.
 #include <functional>
+#include <string>
 #include "KQMemDC.h"
 #include "SkinUI.h"
 #include "WatermarkGeometry.h"
@@ -37,6 +38,8 @@ public:
     bool m_useZoom = true;
     CRect m_markRect;
     CZVImage m_shown;
+    // Said over the preview when the sample cannot be read; empty otherwise.
+    std::wstring m_note;
     // Called after each step of a drag.
     std::function<void()> m_onDragged;
 

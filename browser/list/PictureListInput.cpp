@@ -228,8 +228,11 @@ std::wstring CPictureListView::HoverTipText(const wchar_t* name, int width, int 
 // is read keep the base's tip, the item's name.
 void CPictureListView::OnHoverItem(KQ_PIC_LIST_ITEM* item)
 {
-    if (!item)
+    if (!item) {
+        m_strHoverTip.clear();
+        CKQPicListView::OnHoverItem(nullptr);
         return;
+    }
     // A picture whose thumbnail is still being read has no details yet: it shows its name.
     const bool loading = item->pImage == &m_imgLoading[0] || item->pImage == &m_imgLoading[1];
     const bool picture = item->pInfo && !(item->nState & KQLS_FOLDER) && item->pImage != &m_imgDownloadMore;

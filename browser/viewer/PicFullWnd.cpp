@@ -358,7 +358,9 @@ bool CPicFullWnd::OpenFile(const wchar_t* path)
     KillTimer(TIMER_ANIMATION);
     StopTransition();
     m_strSplash.clear();
-    LoadInto(entry, m_strPath);
+    // A file that cannot be read says so, as a step onto it does.
+    if (!LoadInto(entry, m_strPath))
+        m_strSplash = TranslateString(L"Error");
     FitLoadedEntry(entry);
     Render();
     if (m_pFrame)

@@ -2,6 +2,7 @@
 #include "EditorAppState.h"
 #include "PicEditView.h"
 #include "TextPropSheetIds.h"
+#include "WordArtFirstFont.h"
 
 namespace {
 
@@ -241,13 +242,7 @@ CTextPropSheet::CTextPropSheet(const CToolHost& host, CWordArtInfo& style)
       m_pageMain(style, m_target), m_pageAdvanced(style, m_target)
 {
     // A style never edited has no font: the first text is 36 points of Arial at 96 dpi.
-    if (!m_style.m_LogFont.lfFaceName[0] && m_style.m_LogFont.lfHeight == 0) {
-        LOGFONTW font = m_style.m_LogFont;
-        font.lfHeight = kFirstTextFontHeight;
-        font.lfWeight = FW_NORMAL;
-        wcscpy_s(font.lfFaceName, L"Arial");
-        m_style.SetLogFont(&font);
-    }
+    GiveFirstFont(m_style, kFirstTextFontHeight);
     AddPage(&m_pageMain);
     AddPage(&m_pageAdvanced);
 }

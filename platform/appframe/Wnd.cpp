@@ -1025,5 +1025,15 @@ HWND appframe::ModalOwnerFor(const CWnd* dialog, CWnd* parent)
         else if (CWnd* main = AfxGetMainWnd())
             given = main->m_hWnd;
     }
-    return dialog && given == dialog->m_hWnd ? nullptr : ModalOwnerOf(given);
+    HWND owner = dialog && given == dialog->m_hWnd ? nullptr : ModalOwnerOf(given);
+    // A box goes over what the user sees: an owner kept hidden (the main frame of a program that
+    // shows only another frame, as the browser does behind its viewer) gives way to the window
+    // the user works in, which the box then holds and hands the keys back to.
+    if (owner && !::IsWindowVisible(owner)) {
+        const HWND active = ::GetActiveWindow();
+        const HWND shown = active ? ModalOwnerOf(active) : nullptr;
+        if (shown && shown != owner && ::IsWindowVisible(shown) && !(dialog && shown == dialog->m_hWnd))
+            owner = shown;
+    }
+    return owner;
 }

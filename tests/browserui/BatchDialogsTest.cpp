@@ -18,10 +18,15 @@
 #include "DlgOptimize.h"
 #include "DlgOptimizeReport.h"
 #include "DlgOrganize.h"
+#include "FileDialogDriver.h"
+#include "KQTextPropIds.h"
+#include "KQTextPropSheet.h"
 #include "LumivoShowsApp.h"
+#include "QueuedBoxAnswers.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 #include "ZVImage.h"
+#include "ZVUILibApp.h"
 
 namespace {
 
@@ -526,6 +531,97 @@ TEST_F(BatchDialogsTest, ASampleTaggedOnItsSidePreviewsUpright)
     }
 }
 
+// A first picture that cannot be read leaves no blank preview: each dialog says so and names
+// it; a picture that can be read shows with no word over it.
+TEST_F(BatchDialogsTest, ASampleThatCannotBeReadIsNamedInThePreview)
+{
+    const std::wstring good = SamplePicture(L"Lakeside.jpg"), broken = temp.At(L"broken.jpg");
+    {
+        FILE* out = _wfopen(broken.c_str(), L"wb");
+        ASSERT_NE(out, nullptr);
+        fputs("\xFF\xD8\xFF\xE0 cut short", out);
+        fclose(out);
+    }
+    const auto boxText = [](HWND dialog, int id) {
+        auto* box = static_cast<CZVImageStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(dialog, id)));
+        return box ? std::wstring(box->m_strText.GetString()) : std::wstring(L"(no box)");
+    };
+    struct Row {
+        const char* name;
+        std::function<std::wstring(const std::wstring&)> run; // what the preview says
+    } const rows[] = {
+        {"watermark",
+         [&](const std::wstring& sample) {
+             CDlgBatchWatermark dialog(sample, profile);
+             std::wstring said;
+             ActOnDialog([&](HWND w) {
+                 said = dialog.Preview().m_note;
+                 Click(w, IDCANCEL);
+             });
+             dialog.DoModal();
+             return said;
+         }},
+        {"rotate",
+         [&](const std::wstring& sample) {
+             CDlgBatchRotate dialog(sample);
+             std::wstring said;
+             ActOnDialog([&](HWND w) {
+                 said = boxText(w, IDC_RT_PICTURE);
+                 Click(w, IDCANCEL);
+             });
+             dialog.DoModal();
+             return said;
+         }},
+        {"colour",
+         [&](const std::wstring& sample) {
+             CDlgBatchColor dialog(sample);
+             std::wstring said;
+             ActOnDialog([&](HWND w) {
+                 said = boxText(w, IDC_BC_PICTURE);
+                 Click(w, IDCANCEL);
+             });
+             dialog.DoModal();
+             return said;
+         }},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(L"The picture cannot be read: broken.jpg", row.run(broken)) << row.name;
+        EXPECT_EQ(L"", row.run(good)) << row.name;
+    }
+}
+
+// A watermark file chosen with Browse that cannot be read is told by its name, and the
+// watermark stays as it was.
+TEST_F(BatchDialogsTest, AWatermarkFileThatCannotBeReadIsToldByName)
+{
+    const std::wstring broken = temp.At(L"mark.png");
+    {
+        FILE* out = _wfopen(broken.c_str(), L"wb");
+        ASSERT_NE(out, nullptr);
+        fputs("not a picture", out);
+        fclose(out);
+    }
+    CDlgBatchWatermark dialog(SamplePicture(L"Lakeside.jpg"), profile);
+    bool okAfter = true;
+    testsupport::g_answers = {IDOK};
+    testsupport::g_boxTexts.clear();
+    ActOnDialog([&](HWND w) {
+        testsupport::FileDialogAnswers files({broken});
+        ::SetPropW(w, L"answered", reinterpret_cast<HANDLE>(1)); // the dialog is no box to answer
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        ::SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDC_WM_BROWSE, BN_CLICKED), LPARAM(::GetDlgItem(w, IDC_WM_BROWSE)));
+        ::KillTimer(nullptr, timer);
+        okAfter = ::IsWindowEnabled(::GetDlgItem(w, IDOK)) != FALSE;
+        Click(w, IDCANCEL);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(testsupport::g_boxTexts.size(), 1u) << testing::PrintToString(testsupport::g_boxTexts);
+    EXPECT_NE(testsupport::g_boxTexts[0].find(L"Fail to load !"), std::wstring::npos) << testing::PrintToString(testsupport::g_boxTexts[0]);
+    EXPECT_NE(testsupport::g_boxTexts[0].find(L"mark.png"), std::wstring::npos) << testing::PrintToString(testsupport::g_boxTexts[0]);
+    EXPECT_TRUE(dialog.m_settings.path.empty() || dialog.m_settings.path != broken);
+    EXPECT_FALSE(okAfter) << "no watermark, yet OK";
+}
+
 TEST_F(BatchDialogsTest, WatermarkDragTypingAndTheArgumentText)
 {
     profile.strings[L"Batch/WatermarkImage"] = SamplePicture(L"Badge.png");
@@ -589,6 +685,56 @@ TEST_F(BatchDialogsTest, ATextWatermarkGoesToATemporaryFileAndItsPositionIsKept)
     EXPECT_EQ(L"\"" + dialog.m_tempFile + L"\" 0.00 0.00 6 30 /alpha=80", dialog.m_arguments);
     EXPECT_EQ(6, profile.ints[L"Batch/WatermarkPos"]);
     EXPECT_EQ(L"", profile.strings[L"Batch/WatermarkImage"]);
+    DeleteFileW(dialog.m_tempFile.c_str());
+}
+
+// Text: the sheet goes over the watermark dialog and holds it; a text typed into a sheet that
+// was never given a font shows in the preview, and OK gives a watermark file that carries it.
+TEST_F(BatchDialogsTest, ATypedTextWatermarkShowsOverTheDialogThatAskedForIt)
+{
+    CDlgBatchWatermark dialog(SamplePicture(L"Lakeside.jpg"), profile);
+    HWND sheetOwner = nullptr;
+    bool dialogHeld = false, okAfter = false;
+    long visible = 0;
+    ActOnDialog([&](HWND w) {
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+            HWND sheet = ::FindWindowW(nullptr, L"Text Options");
+            auto* opened = sheet ? dynamic_cast<CKQTextPropSheet*>(CWnd::FromHandlePermanent(sheet)) : nullptr;
+            if (!opened)
+                return;
+            ::KillTimer(nullptr, id);
+            // The owner marked: 1 while it takes clicks, 2 while the sheet holds it.
+            const HWND owner = ::GetWindow(sheet, GW_OWNER);
+            ::SetPropW(owner, L"sheet seen", reinterpret_cast<HANDLE>(INT_PTR(::IsWindowEnabled(owner) ? 1 : 2)));
+            opened->m_pageMain.SetDlgItemText(IDC_KQ_TEXT_EDIT, L"TOUR 138");
+            opened->PressButton(PSBTN_OK);
+        });
+        ::SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDC_WM_TEXT, BN_CLICKED), LPARAM(::GetDlgItem(w, IDC_WM_TEXT)));
+        ::KillTimer(nullptr, timer);
+        const INT_PTR seen = reinterpret_cast<INT_PTR>(::GetPropW(w, L"sheet seen"));
+        sheetOwner = seen ? w : nullptr;
+        dialogHeld = seen == 2;
+        okAfter = Enabled(w, IDOK);
+        const CZVImage& shown = dialog.Preview().m_shown;
+        for (long y = 0; y < long(shown.GetHeight()); ++y)
+            for (long x = 0; x < long(shown.GetWidth()); ++x)
+                visible += shown.AlphaGet(x, y) > 0 ? 1 : 0;
+        Click(w, IDOK);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_NE(sheetOwner, nullptr) << "the sheet went over another window than the dialog";
+    EXPECT_TRUE(dialogHeld) << "the dialog took clicks under its sheet";
+    EXPECT_TRUE(okAfter);
+    EXPECT_GT(visible, 50) << "the preview shows no text";
+    EXPECT_EQ(profile.strings[L"Batch/WatermarkImage"], L"");
+    ASSERT_FALSE(dialog.m_tempFile.empty());
+    CZVImage written;
+    ASSERT_TRUE(written.LoadFile(dialog.m_tempFile.c_str()));
+    long inked = 0;
+    for (long y = 0; y < long(written.GetHeight()); ++y)
+        for (long x = 0; x < long(written.GetWidth()); ++x)
+            inked += !written.AlphaIsValid() || written.AlphaGet(x, y) > 0 ? 1 : 0;
+    EXPECT_GT(inked, 50) << "the watermark file carries no text";
     DeleteFileW(dialog.m_tempFile.c_str());
 }
 
@@ -770,6 +916,14 @@ TEST_F(BatchDialogsTest, ReportsShowTheLinesAndTheFailures)
     EXPECT_EQ(1, rows);
     EXPECT_EQ(L"1 of 2 pictures were left as they were", title);
     EXPECT_EQ(L"C:\\p\\c.jpg\tLeft as it was: the optimized file would not be smaller\r\n", keptReport.CopyText());
+
+    // Copied as the list shows them: the reasons in the user's language.
+    SelectLanguage(L"Simplified Chinese");
+    const std::wstring copied = report.CopyText(), keptCopied = keptReport.CopyText();
+    SelectLanguage(L"English");
+    EXPECT_EQ(L"C:\\p\\a.jpg\t\u65e0\u6cd5\u5199\u5165\u56fe\u7247\r\nC:\\p\\b.jpg\t\u65e0\u6cd5\u8bfb\u53d6\u56fe\u7247\r\n", copied);
+    EXPECT_EQ(L"C:\\p\\c.jpg\t\u4fdd\u6301\u539f\u6837\uff1a\u4f18\u5316\u540e\u7684\u6587\u4ef6\u4e0d\u4f1a\u66f4\u5c0f\r\n",
+              keptCopied);
 }
 
 TEST(BatchTilePanel, EightCaptionedTilesInTheirOrder)

@@ -625,43 +625,6 @@ TEST_F(FileCommandsTest, PrintSendsOnePageWithThePicture)
     EXPECT_GT(grey, 100);
 }
 
-// A photo stored sideways with the camera's tag is printed as it is shown, upright: stored with
-// red on the left and tagged to be turned left, it stands with red below, and a landscape is
-// laid on the portrait page turned left again, red on the right.
-TEST_F(FileCommandsTest, PrintTurnsATaggedPhotoUprightFirst)
-{
-    CZVImage stored;
-    ASSERT_TRUE(stored.Create(40, 60, 24));
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 40; ++x)
-            stored.SetPixelColor(x, y, x < 20 ? RGBQUAD{0, 0, 255, 0} : RGBQUAD{255, 0, 0, 0});
-    const std::wstring path = temp.At(L"t.jpg");
-    ASSERT_TRUE(stored.SaveFile(path.c_str(), CXIMAGE_FORMAT_JPG));
-    ASSERT_TRUE(testsupport::AddExif(path, 8, nullptr));
-    List().Refresh();
-    ASSERT_TRUE(PumpUntil([&] { return !List().IsScanning() && Index(L"t.jpg") >= 0; }));
-    appframe::MemoryPrinterService printer(600, 800, 100);
-    appframe::PrinterService* before = appframe::SetPrinterService(&printer);
-    List().m_nHover = Index(L"t.jpg");
-    ActOnDialog([](HWND dialog) { Click(dialog, IDOK); });
-    Command(ID_EXPORT_PRINT);
-    appframe::SetPrinterService(before);
-    ASSERT_NE(printer.PageBits(), nullptr);
-    double redX = 0, blueX = 0;
-    int reds = 0, blues = 0;
-    for (int y = 0; y < printer.Page().height; y += 2)
-        for (int x = 0; x < printer.Page().width; x += 2) {
-            const BYTE* p = printer.PageBits() + y * printer.PageStride() + x * 3;
-            if (p[2] > 200 && p[0] < 80)
-                redX += x, ++reds;
-            else if (p[0] > 200 && p[2] < 80)
-                blueX += x, ++blues;
-        }
-    ASSERT_GT(reds, 100);
-    ASSERT_GT(blues, 100);
-    EXPECT_GT(redX / reds, blueX / blues) << "red should print right of blue";
-}
-
 class FakeMailClient : public IMailClient {
 public:
     HMODULE LoadMapi() override { return ::LoadLibraryW(library.c_str()); }
@@ -743,10 +706,30 @@ void CALLBACK AnswerBoxesNo(HWND, UINT, UINT_PTR, DWORD)
 {
     ::EnumThreadWindows(::GetCurrentThreadId(), AnswerShownBox, IDNO);
 }
+// The file's bytes, to be put back after a case that spoils them.
+std::string ReadBytes(const std::wstring& path)
+{
+    std::string bytes;
+    if (FILE* in = _wfopen(path.c_str(), L"rb")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;)
+            bytes.append(buffer, n);
+        fclose(in);
+    }
+    return bytes;
+}
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    if (FILE* out = _wfopen(path.c_str(), L"wb")) {
+        fwrite(bytes.data(), 1, bytes.size(), out);
+        fclose(out);
+    }
+}
 
 // What the viewer causes is the viewer's: the wallpaper question, the move's question, a
-// folder that is not there and the Save question of a turned picture each go over the viewer,
-// which waits for them and has the keys back after them: Esc then closes it.
+// folder that is not there, the Save question of a turned picture, Resize's note, the print
+// dialog and the mail's note each go over the viewer, which waits for them and has the keys
+// back after them: Esc then closes it.
 TEST_F(ViewerFileCommandsTest, TheViewersQuestionsAreItsOwnAndItKeepsTheKeys)
 {
     AddFavorite(target.Root(), L"Target");
@@ -755,11 +738,39 @@ TEST_F(ViewerFileCommandsTest, TheViewersQuestionsAreItsOwnAndItKeepsTheKeys)
         return BCGPMessageBox(commands.Owner(), text, caption, type);
     };
     commands.confirmMove = [&commands] { return commands.AskToMove(); };
+    FakeMailClient noMail;
+    noMail.library = temp.At(L"no-mail-program.dll");
     const struct {
         const char* what;
         std::function<void(CPicFullScreenFrame*)> run;
+        TIMERPROC answer = AnswerBoxesNo;
     } cases[] = {
         {"wallpaper", [](CPicFullScreenFrame* viewer) { viewer->SendMessage(WM_COMMAND, ID_WALLPAPER_CENTER); }},
+        {"resize a picture that cannot be read",
+         [&](CPicFullScreenFrame* viewer) {
+             const std::string kept = ReadBytes(temp.At(L"a.bmp"));
+             WriteBytes(temp.At(L"a.bmp"), "BM cut short");
+             viewer->SendMessage(WM_COMMAND, ID_VIEWER_RESIZE);
+             WriteBytes(temp.At(L"a.bmp"), kept);
+         },
+         CancelDialogs},
+        {"print", [](CPicFullScreenFrame* viewer) { viewer->SendMessage(WM_COMMAND, ID_EXPORT_PRINT); }, CancelDialogs},
+        // A start on a picture asks its start-up questions while the viewer shows.
+        {"the default-viewer question",
+         [&](CPicFullScreenFrame*) {
+             const bool check = app->m_bCheckDefaultOnStartup;
+             app->m_bCheckDefaultOnStartup = true;
+             app->CheckDefaultViewer();
+             app->m_bCheckDefaultOnStartup = check;
+         }},
+        {"the update question", [&](CPicFullScreenFrame*) { frame->SendMessage(WM_SHOWS_NEW_VERSION); }},
+        {"mail without a mail program",
+         [&](CPicFullScreenFrame* viewer) {
+             IMailClient* previous = SetMailClient(&noMail);
+             viewer->SendMessage(WM_COMMAND, ID_EXPORT_EMAIL);
+             SetMailClient(previous);
+         },
+         CancelDialogs},
         {"move to a favourite", [](CPicFullScreenFrame* viewer) { viewer->SendMessage(WM_COMMAND, ID_MOVE_FAVORITE + 1); }},
         {"a folder that is not there",
          [&](CPicFullScreenFrame* viewer) {
@@ -782,7 +793,7 @@ TEST_F(ViewerFileCommandsTest, TheViewersQuestionsAreItsOwnAndItKeepsTheKeys)
         PumpPending();
         const HWND window = viewer->GetSafeHwnd();
         g_boxOwners.clear();
-        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerBoxesNo);
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, c.answer);
         c.run(viewer);
         ::KillTimer(nullptr, timer);
         ASSERT_EQ(g_boxOwners.size(), 1u);

@@ -975,6 +975,46 @@ TEST_F(PictureListTest, TipOnScreenGoesWhenThePointerReachesAnotherPicture)
     }
 }
 
+// A tip on screen over a picture that a re-read of the folder takes away goes with it; over no
+// item there is no tip.
+TEST_F(PictureListTest, ATipNamingAPictureThatIsGoneGoesWithIt)
+{
+    ASSERT_NE(List().m_pToolTipCtrl, nullptr);
+    CToolTipCtrl& tip = *List().m_pToolTipCtrl;
+    tip.SetDelayTime(TTDT_INITIAL, 1);
+    const int last = List().GetItemCount() - 1;
+    const std::wstring name = List().GetItemText(last).GetString();
+    const CPoint at = PointOn(last);
+    // The pointer rests on the picture, and is put back where it was after.
+    POINT before = {};
+    ::GetCursorPos(&before);
+    struct PutBack {
+        POINT at;
+        ~PutBack() { ::SetCursorPos(at.x, at.y); }
+    } putBack{before};
+    CPoint screen = at;
+    List().ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    MSG msg = {List().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)};
+    tip.RelayEvent(&msg);
+    ASSERT_TRUE(PumpUntil([&] { return tip.IsWindowVisible() != FALSE; }, 30000)) << "the tip did not come up";
+    ASSERT_TRUE(::DeleteFileW(temp.At(name).c_str()));
+    List().OpenFolder(temp.Root().c_str(), true);
+    ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == last && !List().IsScanning(); }));
+    Settle();
+    PumpPending();
+    EXPECT_FALSE(tip.IsWindowVisible()) << "a tip naming a file that is gone stayed on screen";
+    TOOLINFOW info = {};
+    info.cbSize = sizeof info;
+    wchar_t text[512] = {};
+    if (tip.SendMessage(TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info))) {
+        info.lpszText = text;
+        tip.SendMessage(TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+    }
+    EXPECT_EQ(std::wstring(text).find(name), std::wstring::npos) << testing::PrintToString(std::wstring(text));
+}
+
 // The side pane's details follow the hovered picture; a folder leaves them, and the same picture
 // hovered again is not drawn again (the pointer crosses item after item).
 TEST_F(PictureListTest, HoveredPictureShowsInTheDetailsPanel)

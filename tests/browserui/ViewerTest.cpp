@@ -694,6 +694,50 @@ TEST_F(ViewerTest, OnlyTheNextScanPlacesAFileTheViewerOpenedOn)
     }
 }
 
+// A file named at the start that cannot be read says so, as a step onto one does; a picture
+// that can be read shows with no word over it.
+TEST_F(ViewerTest, AFileOpenedOnThatCannotBeReadSaysError)
+{
+    ASSERT_TRUE(::CreateDirectoryW(temp.At(L"named").c_str(), nullptr));
+    ASSERT_TRUE(PutJpeg(temp.At(L"named\\good.jpg"), 40, 30));
+    std::string jpeg;
+    {
+        FILE* in = _wfopen(temp.At(L"named\\good.jpg").c_str(), L"rb");
+        ASSERT_NE(in, nullptr);
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;)
+            jpeg.append(buffer, n);
+        fclose(in);
+    }
+    const struct {
+        const wchar_t* name;
+        std::string bytes; // empty: the picture written above
+        const wchar_t* splash;
+    } cases[] = {
+        {L"good.jpg", "", L""},
+        {L"cut.jpg", jpeg.substr(0, 20), L"Error"},
+        {L"text.png", "not a picture at all", L"Error"},
+        {L"empty.jpg", std::string(), L"Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        const std::wstring path = temp.At(std::wstring(L"named\\") + c.name);
+        if (wcscmp(c.name, L"good.jpg") != 0) {
+            FILE* out = _wfopen(path.c_str(), L"wb");
+            ASSERT_NE(out, nullptr);
+            fwrite(c.bytes.data(), 1, c.bytes.size(), out);
+            fclose(out);
+        }
+        CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, &main->m_wndList, path.c_str());
+        ASSERT_NE(frame, nullptr);
+        PumpFor(100);
+        EXPECT_EQ(std::wstring(c.splash), frame->m_wndView.GetSplashText());
+        EXPECT_EQ(*c.splash == 0, frame->m_wndView.GetShownEntry().loaded);
+        frame->DestroyWindow();
+        PumpPending();
+    }
+}
+
 // Started on an animated picture, the browser's main frame never shows: the animation bar
 // belongs to the viewer and sits over its picture, at its bottom left.
 TEST_F(ViewerTest, AnimationBarBelongsToTheViewerInAViewerOnlyStart)

@@ -975,4 +975,45 @@ TEST_F(ResListTest, DownloadMoreClickedWhileTheFolderWorkerRestartsThePreviews)
     }
 }
 
+// Download More clicked while a Refresh's worker is still stopping the preview thread (held
+// there for the case) loads nothing and starts no preview: the worker loads the pages itself
+// once it has read the folder anew, and the cell works again after.
+TEST_F(ResListTest, DownloadMoreDuringARefreshsStopLoadsNothing)
+{
+    Watchdog watchdog(60000);
+    m_site.ServeList(FileList(Numbered(130)));
+    ResView view(m_temp, m_site.Base());
+    ASSERT_TRUE(view.Open());
+    view.Update(L"Stickers");
+    ASSERT_EQ(60u, view.Names().size());
+    std::mutex gate;
+    std::condition_variable changed;
+    bool held = false, release = false;
+    std::thread holder([&] {
+        std::lock_guard<std::mutex> previews(view.m_previewThreadLock);
+        std::unique_lock<std::mutex> lock(gate);
+        held = true;
+        changed.notify_all();
+        // Let go once the click is done; a click that waits for the lock is let go later too.
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+    });
+    {
+        std::unique_lock<std::mutex> lock(gate);
+        changed.wait(lock, [&] { return held; });
+    }
+    view.Refresh();
+    EXPECT_TRUE(view.OnItemClicked(60));
+    EXPECT_EQ(60u, view.Names().size()) << "a page was loaded while the refresh stopped the previews";
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        release = true;
+    }
+    changed.notify_all();
+    holder.join();
+    view.WaitFolderWorker();
+    EXPECT_EQ(60u, view.Names().size());
+    EXPECT_TRUE(view.OnItemClicked(60));
+    EXPECT_EQ(120u, view.Names().size());
+}
+
 } // namespace

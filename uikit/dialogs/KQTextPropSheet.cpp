@@ -1,4 +1,5 @@
 #include "KQTextPropSheet.h"
+#include "WordArtFirstFont.h"
 #include "ZVUILibApp.h"
 
 IMPLEMENT_DYNAMIC(CKQTextSheetBase, CBCGPPropertySheet)
@@ -68,11 +69,15 @@ int ShowTextPropSheet(CWordArtInfo* info)
 {
     if (!info)
         return 0;
-    // The owner is the program's main window, found before the library's resources are current.
-    CWnd* owner = AfxGetMainWnd();
+    // Over the window that asks for it (a dialog of the caller's), which it holds while it is
+    // open; found before the library's resources are current.
+    const HWND active = ::GetActiveWindow();
+    CWnd* owner = active ? CWnd::FromHandle(active) : AfxGetMainWnd();
     appframe::ModuleScope scope(GetZVUILibModule());
     CKQTextPropSheet sheet(owner);
     sheet.m_wordArt = *info;
+    // A record never given a font starts from the first text's, as the editor's sheet does.
+    GiveFirstFont(sheet.m_wordArt);
     sheet.m_bEmptyText = info->m_strText.IsEmpty() ? 1 : 0;
     if (sheet.DoModal() != IDOK || sheet.m_wordArt.m_strText.IsEmpty())
         return 0;

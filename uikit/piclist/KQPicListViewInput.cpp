@@ -171,8 +171,15 @@ bool CKQPicListView::BeginDrag()
 
 void CKQPicListView::OnHoverItem(KQ_PIC_LIST_ITEM* item)
 {
-    if (item && m_pToolTipCtrl && m_pToolTipCtrl->GetSafeHwnd())
+    if (!m_pToolTipCtrl || !m_pToolTipCtrl->GetSafeHwnd())
+        return;
+    if (item) {
         m_pToolTipCtrl->UpdateTipText(item->strText.GetString(), this);
+        return;
+    }
+    // Over no item there is no tip, not even that of the item hovered last.
+    m_pToolTipCtrl->Pop();
+    m_pToolTipCtrl->UpdateTipText(L"", this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,6 +201,8 @@ void CKQPicListView::TestHoverItem(const CPoint& point)
         KQ_PIC_LIST_ITEM item;
         if (index >= 0 && GetItem(index, &item))
             OnHoverItem(&item);
+        else if (index < 0)
+            OnHoverItem(nullptr);
     }
     if (m_nSmoothStep) {
         m_nSmoothStep = 0;

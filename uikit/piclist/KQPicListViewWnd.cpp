@@ -944,6 +944,15 @@ LRESULT CKQPicListView::OnUpdateView(WPARAM /*wParam*/, LPARAM /*lParam*/)
     m_bHoverStale = true;
     Recalclayout();
     DrawListView();
+    // A tip on screen names what is under the pointer now, or goes with the item it named.
+    if (m_pToolTipCtrl && m_pToolTipCtrl->GetSafeHwnd() && m_pToolTipCtrl->IsWindowVisible()) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        ScreenToClient(&cursor);
+        CRect client;
+        GetClientRect(&client);
+        TestHoverItem(client.PtInRect(cursor) ? cursor : CPoint(-1, -1));
+    }
     return 0;
 }
 

@@ -631,6 +631,10 @@ void CKQResListView::UpdateResFolder(const wchar_t* folder, int page)
     }
     m_bStopping = false;
     const bool named = folder != nullptr;
+    // Unsettled before the worker starts: until it has stopped the previews and read the folder
+    // anew, Download More loads nothing (the worker loads the pages itself).
+    if (named)
+        m_bFolderSettled = false;
     const std::wstring copy = folder ? folder : L"";
     m_folderThread = std::thread([this, named, copy, page] { UpdateResFolderThread(named ? copy.c_str() : nullptr, page); });
 }

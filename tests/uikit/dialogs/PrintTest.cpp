@@ -4,6 +4,7 @@
 #include "DialogsTest.h"
 #include "KQNumEdit.h"
 #include "KQPrintWnd.h"
+#include "TestSupport.h"
 #include <algorithm>
 
 namespace {
@@ -109,6 +110,39 @@ TEST_F(PrintTest, CancelPrintsNothing)
     Print(Picture(300, 400), nullptr, IDCANCEL);
     EXPECT_EQ(m_printer.calls, L"DeleteDC");
     EXPECT_EQ(m_printer.noPrinterReports, 0);
+}
+
+// A photo stored on its side with its orientation tag prints upright, as it is shown: stored
+// 300 x 200 with a red left half and tag 6, it is a portrait whose top half is red.
+TEST_F(PrintTest, APhotoStoredOnItsSidePrintsUpright)
+{
+    testsupport::TempFolder temp;
+    const std::wstring path = temp.At(L"phone.jpg");
+    CZVImage stored = Picture(300, 200, RGBQUAD{40, 40, 200, 0});
+    stored.SetRectColor(RECT{0, 0, 150, 200}, RGBQUAD{40, 40, 200, 0});
+    stored.SetRectColor(RECT{150, 0, 300, 200}, RGBQUAD{200, 40, 40, 0});
+    ASSERT_TRUE(stored.SaveFile(path.c_str(), CXIMAGE_FORMAT_JPG));
+    ASSERT_TRUE(testsupport::AddExif(path, 6, nullptr));
+    ActOnDialog([](HWND dialog) { Click(dialog, IDOK); });
+    m_wnd.Print(path.c_str());
+    EXPECT_TRUE(DialogActDone());
+    ASSERT_NE(m_printer.PageBits(), nullptr);
+    // The photo's place on the page: every pixel that is not paper.
+    RECT photo = {LONG_MAX, LONG_MAX, -1, -1};
+    for (int y = 0; y < 7016; y += 4)
+        for (int x = 0; x < 4960; x += 4)
+            if (PageAt(x, y) != RGB(255, 255, 255)) {
+                photo.left = std::min<LONG>(photo.left, x);
+                photo.top = std::min<LONG>(photo.top, y);
+                photo.right = std::max<LONG>(photo.right, x);
+                photo.bottom = std::max<LONG>(photo.bottom, y);
+            }
+    ASSERT_GT(photo.right, photo.left);
+    EXPECT_GT(photo.bottom - photo.top, photo.right - photo.left) << "not a portrait";
+    const int middle = (photo.left + photo.right) / 2, quarter = (photo.bottom - photo.top) / 4;
+    const COLORREF top = PageAt(middle, photo.top + quarter), bottom = PageAt(middle, photo.bottom - quarter);
+    EXPECT_GT(GetRValue(top), GetBValue(top)) << "the top of the upright photo is red";
+    EXPECT_GT(GetBValue(bottom), GetRValue(bottom)) << "its bottom blue";
 }
 
 TEST_F(PrintTest, LandscapeIsTurnedSquareIsNot)

@@ -228,4 +228,26 @@ TEST(InternetState, OnlineOnlyWhenTheStateSaysConnected)
     }
 }
 
+// The system's shell hands back no launcher to watch for a program it started for the address
+// itself: a browser that passes the address to a copy already running may end with any code, and
+// that is no failure to tell.
+TEST(OpenAddress, AProgramStartedForTheAddressItselfIsNotWatched)
+{
+    const wchar_t* scheme = L"lumivo-test-link";
+    HKEY command = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CLASSES_ROOT, L"lumivo-test-link\\shell\\open\\command", 0, nullptr, 0,
+                                               KEY_SET_VALUE, nullptr, &command, nullptr));
+    const std::wstring line = L"cmd.exe /c exit 3";
+    ::RegSetValueExW(command, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(line.c_str()), DWORD((line.size() + 1) * 2));
+    ::RegCloseKey(command);
+    HKEY root = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CLASSES_ROOT, scheme, 0, KEY_SET_VALUE, &root));
+    ::RegSetValueExW(root, L"URL Protocol", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""), 2);
+    ::RegCloseKey(root);
+    win32::KernelHandle launcher;
+    EXPECT_TRUE(zvui::Shell().OpenAddress(L"lumivo-test-link:page", &launcher));
+    EXPECT_FALSE(launcher.IsValid()) << "a browser's own ending taken for the address's";
+    ::RegDeleteTreeW(HKEY_CLASSES_ROOT, scheme);
+}
+
 } // namespace
