@@ -116,6 +116,11 @@ public:
         Record(L"SetCurrentFrame");
         return IPageModeHost::SetCurrentFrame(frame);
     }
+    bool SetPictureFrame(int index, const CRotateTracker& frame) override
+    {
+        Record(L"SetPictureFrame " + std::to_wstring(index));
+        return IPageModeHost::SetPictureFrame(index, frame);
+    }
     // Recorded only: the render worker is the model's own business.
     void QueuePicture(int index) override { Record(L"QueuePicture " + std::to_wstring(index)); }
     void QueueAllPictures() override { Record(L"QueueAllPictures"); }
@@ -175,9 +180,13 @@ public:
     int32_t GetViewPageKind() override { return viewPageKind; }
     void SetTemplateName(const wchar_t* path) override { templateName = path; }
     void SetPaintingFlag() override { painting = true; }
+    // As the frame's: the layout opened becomes the page's, named and of the frame's kind; the
+    // pass of the old one is stopped there.
     bool LoadTemplate(const wchar_t* path) override
     {
         Record(std::wstring(L"LoadTemplate ") + path);
+        templateName = path;
+        pages.m_template.m_pageKind = framePageKind;
         return true;
     }
     void SetBackgroundImage(const CZVImage& picture) override
@@ -271,7 +280,7 @@ TEST_F(PanelsTest, CropDragWritesTheFrameIntoTheCurrentPictureAndQueuesIt)
         frame.shots.SetAspect(2.0f);
 
         Drag(frame.shots, POINT{150, 75}, POINT{190, 75});
-        EXPECT_EQ((std::vector<std::wstring>{L"SetCurrentFrame", L"QueuePicture 0"}), frame.calls);
+        EXPECT_EQ((std::vector<std::wstring>{L"SetPictureFrame 0", L"QueuePicture 0"}), frame.calls);
         EXPECT_TRUE(frame.modified);
         PagePicture written;
         ASSERT_TRUE(frame.pages.GetPicture(0, written));
@@ -491,7 +500,7 @@ TEST_F(PanelsTest, ToolBarCommandsOfThePages)
     frame.shots.SetPicture(Solid(120, 90, RGB(200, 200, 200)));
     for (const unsigned id : {SRCLV_CMD_ADD, SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
         EXPECT_TRUE(frame.list.OnToolBarItemClicked(id));
-    EXPECT_EQ((std::vector<std::wstring>{L"OnAddPicture", L"OnAddShadow", L"OnAddOutline", L"SetCurrentFrame", L"QueuePicture 0"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"OnAddPicture", L"OnAddShadow", L"OnAddOutline", L"SetPictureFrame 0", L"QueuePicture 0"}),
               frame.calls);
     // The combiner has no shadow, outline or crop-frame commands.
     Use(PageMode::Combiner);
@@ -713,10 +722,9 @@ TEST_F(PanelsTest, RandomPickNeverTakesAnRLayoutAndHandsOverTheCommandLine)
         list.m_clock = [tick] { return tick + 3000; };
         frame.calls.clear();
         list.SelectRandomScene();
-        ASSERT_EQ(3u, frame.calls.size());
-        EXPECT_EQ(L"StopRendering", frame.calls[0]);
-        picked.push_back(frame.calls[1]);
-        EXPECT_EQ(L"QueueAllPictures", frame.calls[2]);
+        ASSERT_EQ(2u, frame.calls.size());
+        picked.push_back(frame.calls[0]);
+        EXPECT_EQ(L"QueueAllPictures", frame.calls[1]);
         // One layout carries the check mark: the one picked now.
         int chosen = 0;
         for (int i = 0; i < list.GetItemCount(); ++i)
@@ -789,23 +797,23 @@ TEST_F(PanelsTest, FreeScenesFirstLoadTheLayoutThenOnlyTheBackground)
     frame.framePageKind = 0;
     frame.pages.m_template.m_pageKind = 2;
     ASSERT_FALSE(list.OnItemClicked(0));
-    ASSERT_EQ(3u, frame.calls.size());
-    EXPECT_EQ(L"StopRendering", frame.calls[0]);
-    EXPECT_NE(std::wstring::npos, frame.calls[1].find(L"LoadTemplate ")) << frame.calls[1];
-    EXPECT_EQ(L"QueueAllPictures", frame.calls[2]);
+    ASSERT_EQ(2u, frame.calls.size());
+    EXPECT_NE(std::wstring::npos, frame.calls[0].find(L"LoadTemplate ")) << frame.calls[0];
+    EXPECT_EQ(L"QueueAllPictures", frame.calls[1]);
     EXPECT_NE(std::wstring::npos, frame.templateName.find(L"Sand.png"));
     EXPECT_EQ(0, frame.pages.m_template.m_pageKind);
     EXPECT_TRUE(frame.painting);
     frame.calls.clear();
     list.OnItemClicked(1);
-    EXPECT_EQ((std::vector<std::wstring>{L"StopRendering", L"SetBackgroundImage 64"}), frame.calls);
+    // Only the background: a pass laying the pictures in goes on.
+    EXPECT_EQ((std::vector<std::wstring>{L"SetBackgroundImage 64"}), frame.calls);
     EXPECT_EQ(2, list.m_nShownCount);
     // The tab selected again: the next one is a layout again.
     list.m_nShownCount = 0;
     frame.calls.clear();
     list.OnItemClicked(1);
-    ASSERT_EQ(3u, frame.calls.size());
-    EXPECT_NE(std::wstring::npos, frame.calls[1].find(L"LoadTemplate "));
+    ASSERT_EQ(2u, frame.calls.size());
+    EXPECT_NE(std::wstring::npos, frame.calls[0].find(L"LoadTemplate "));
 }
 
 TEST_F(PanelsTest, FailedLayoutDownloadStopsTheLoadingAnimation)
