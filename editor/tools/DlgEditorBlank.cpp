@@ -23,12 +23,17 @@ RGBQUAD BlankLayerFill(COLORREF color, bool transparent)
 
 BOOL NewBlankLayer(CWnd* parent, CLayerDocument& document)
 {
+    // The size offered is the background's. The layer that was current stays so while the
+    // dialog is up, and after Cancel: the blank layer goes over the background.
+    const auto current = document.layers.currentId;
     document.layers.currentId = 0;
     CDlgEditorBlank dialog(parent);
     dialog.m_nWidth = dialog.m_nRatioWidth = document.GetCurrentLayerWidth();
     dialog.m_nHeight = dialog.m_nRatioHeight = document.GetCurrentLayerHeight();
+    document.layers.currentId = current;
     if (dialog.DoModal() != IDOK)
         return FALSE;
+    document.layers.currentId = 0;
     return document.AddBlankLayer(dialog.GetFillColor(), dialog.m_nWidth, dialog.m_nHeight);
 }
 
