@@ -576,6 +576,36 @@ TEST_F(ToolOptionsTest, ShapeBoxesTypeOneStepEachAndFollowUndo)
     view->doc.history.MarkSaved();
 }
 
+// A locked shape keeps its style: what is typed into the shape options while it is current
+// changes nothing and records nothing.
+TEST_F(ToolOptionsTest, ALockedShapeKeepsItsStyle)
+{
+    CPicEditView* view = OpenSample();
+    ASSERT_NE(nullptr, view);
+    ShapeSettings s = frame->toolSettings.shape;
+    s.shape = SHAPE_RECTANGLE;
+    s.width = 80;
+    s.height = 60;
+    s.outlineWidth = 3;
+    ASSERT_TRUE(view->AddShapeLayer(s));
+    CLayerInfo* layer = view->doc.layers.GetCurrentLayer();
+    const uint32_t serial = layer->serial;
+    view->OnLayerLocked();
+    ASSERT_TRUE(view->doc.layers.GetLayerBySerial(serial)->locked);
+    frame->toolSettings.shape = layer->shape;
+    bar->ShowToolOptions(0);
+    view->doc.history.MarkSaved();
+    const int steps = view->doc.history.GetCount();
+    const uint64_t changes = view->doc.history.GetChangeCount();
+    CDlgEditorShape* options = bar->shape.get();
+    const HWND box = ::GetDlgItem(options->m_hWnd, IDC_OPTION_SIZE);
+    ::SendMessageW(box, EM_SETSEL, 0, -1);
+    ::SendMessageW(box, WM_CHAR, L'9', 0);
+    EXPECT_EQ(3, view->doc.layers.GetLayerBySerial(serial)->shape.outlineWidth);
+    EXPECT_EQ(steps, view->doc.history.GetCount());
+    EXPECT_EQ(changes, view->doc.history.GetChangeCount());
+}
+
 TEST_F(ToolOptionsTest, LineOnlyStores)
 {
     CPicEditView* view = OpenSample();
