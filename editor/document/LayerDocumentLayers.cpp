@@ -146,8 +146,9 @@ void CLayerDocument::RecordRestyle(CLayerInfo& layer, const std::function<void(C
 
 BOOL CLayerDocument::UpdateTextLayer(CWordArtInfo settings)
 {
+    // A locked layer keeps its style: no route restyles it.
     CLayerInfo* layer = CurrentLayer();
-    if (!layer || layer->type != LAYER_TEXT)
+    if (!layer || layer->type != LAYER_TEXT || layer->locked)
         return FALSE;
     layer->wordArt = settings;
     layer->RenderText();
@@ -163,7 +164,7 @@ BOOL CLayerDocument::UpdateTextLayer(CWordArtInfo settings)
 BOOL CLayerDocument::UpdateShapeLayer(ShapeSettings settings, BOOL moveToInsertPoint, int run)
 {
     CLayerInfo* layer = CurrentLayer();
-    if (!layer || layer->type != LAYER_SHAPE)
+    if (!layer || layer->type != LAYER_SHAPE || layer->locked)
         return FALSE;
     const ZVPOINTF placed = {static_cast<float>(ScrollX() + insertPoint.x), static_cast<float>(ScrollY() + insertPoint.y)};
     // The layer's own settings handed back (a click on it in the panel or with the pointer): no
