@@ -697,7 +697,7 @@ TEST_F(BatchDialogsTest, ATypedTextWatermarkShowsOverTheDialogThatAskedForIt)
     bool dialogHeld = false, okAfter = false;
     long visible = 0;
     ActOnDialog([&](HWND w) {
-        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        const UINT_PTR timer = testsupport::SetThreadTimer(50, [](HWND, UINT, UINT_PTR id, DWORD) {
             HWND sheet = ::FindWindowW(nullptr, L"Text Options");
             auto* opened = sheet ? dynamic_cast<CKQTextPropSheet*>(CWnd::FromHandlePermanent(sheet)) : nullptr;
             if (!opened)
