@@ -369,6 +369,12 @@ void CMainFrameSplit::EnterCropMode()
     splitBar.EnterCropMode();
 }
 
+bool CMainFrameSplit::AcceptHandOver()
+{
+    // A picture handed in takes the place of the one shown: asked about as every other one.
+    return LetChangedPictureGo();
+}
+
 bool CMainFrameSplit::TakeHandedOver(const CZVImage* picture)
 {
     // The giver still has the picture: it comes in unchanged.

@@ -76,6 +76,7 @@ public:
 
     // IModeTarget: a picture handed over comes in unchanged (its giver keeps it), a capture as a
     // change; one handed back is a change when it comes back changed.
+    bool AcceptHandOver() override;
     bool TakeHandedOver(const CZVImage* picture) override;
     bool TakeNewPicture(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;

@@ -430,6 +430,11 @@ bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int slot, int pictu
     if (!image.IsValid())
         return false;
     CDocumentLockScope hold(doc.lock);
+    // A picture rendered again before its first layer came in names no layer: the layer its
+    // first render laid in meanwhile is the one it shows in.
+    if (slot < 0 && picture >= 0)
+        if (CPagesManage* model = Model())
+            slot = model->GetPictureId(picture);
     CLayerInfo* layer = slot >= 0 ? doc.layers.GetLayer(slot + 1) : nullptr;
     if (!layer || layer->type != LAYER_IMAGE)
         return AddFreePictureLayer(image, slot, picture);

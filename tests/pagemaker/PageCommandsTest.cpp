@@ -1456,7 +1456,8 @@ private:
 // that does not open or has not arrived) leaves no picture without its layer: what the pass had
 // not laid in is rendered after it, in its order, the pictures the jobs name follow the pictures
 // removed meanwhile, a Save at once writes the page whole, and every layer shows its own picture.
-// A layout that does not open leaves the page its slots and marks nothing.
+// A layout that does not open leaves the page its slots and marks nothing. A picture rendered
+// again (or swapped) before its first layer arrives still gets one layer.
 TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
 {
     // A picture of its own shape (3 : 1) beside the samples' 3 : 2, 4 : 5 and 1 : 1.
@@ -1482,6 +1483,8 @@ TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
         DamagedLayout,
         LayoutDownloading,
         DamagedFreeScene,
+        RenderAgainUnlaid,
+        SwapUnlaid,
     };
     struct Case {
         const char* name;
@@ -1505,6 +1508,8 @@ TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
         {"a layout that does not open", Route::DamagedLayout, false, 0, 3, 1, "ABC"},
         {"a layout still downloading", Route::LayoutDownloading, false, 0, 3, 1, "ABC"},
         {"a free scene that does not open, after another", Route::DamagedFreeScene, true, 0, 3, 1, "ABC"},
+        {"a picture not laid in rendered again", Route::RenderAgainUnlaid, true, 0, 3, 1, "ABC"},
+        {"two pictures not laid in swapped", Route::SwapUnlaid, true, 0, 3, 1, "ACB"},
     };
     // A copy of the layouts' folders where one scene and one free scene are damaged.
     const std::wstring damagedRoot = Path(L"Data");
@@ -1625,6 +1630,8 @@ TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
                 break;
             case Route::CrossUnlaid: frame->DeletePictureWithoutLayer(3); break;
             case Route::AddDuringRelayout: frame->AddPictureFiles({wide}); break;
+            case Route::RenderAgainUnlaid: frame->pages.QueuePicture(2); break;
+            case Route::SwapUnlaid: frame->pages.SwapPictures(1, 2); break;
             case Route::RandomCancelled: {
                 ::KillTimer(nullptr, m_boxTimer);
                 {

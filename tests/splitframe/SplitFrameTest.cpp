@@ -1041,11 +1041,11 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
     EXPECT_EQ(0, frame->view.IsModified() ? 1 : 0);
 
-    // A row clicked, or Open, while the picture on screen is changed asks first, as the editor
-    // does: Cancel keeps the picture (and Open lists nothing), No shows the other, Yes exports what
+    // A row clicked, Open, or a picture handed over from the editor, while the picture on screen
+    // is changed asks first, as the editor does: Cancel keeps the picture (and Open lists nothing), No shows the other, Yes exports what
     // the user sees first, a drawn crop applied; an unchanged picture is replaced at once.
     enum class Change { RoundTrip, Flip, FlipAndCrop, None };
-    enum class Route { Row, Open };
+    enum class Route { Row, Open, HandOver };
     const struct {
         const char* what;
         Change change;
@@ -1062,7 +1062,11 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
         {"a round trip, Open, No", Change::RoundTrip, Route::Open, IDNO, 120},
         {"a flip and a drawn crop, Open, Yes", Change::FlipAndCrop, Route::Open, IDYES, 120},
         {"unchanged, Open", Change::None, Route::Open, 0, 120},
+        {"a flip, handed over, Cancel", Change::Flip, Route::HandOver, IDCANCEL, 200},
+        {"a flip and a drawn crop, handed over, Yes", Change::FlipAndCrop, Route::HandOver, IDYES, 120},
     };
+    CZVImage handedIn;
+    handedIn.Create(120, 80, 24);
     frame->choosePictures = [&](std::vector<std::wstring>& paths) {
         paths = {a};
         return true;
@@ -1108,8 +1112,10 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
             g_answers = {row.answer};
         if (row.route == Route::Row)
             frame->ShowListedPicture(a.c_str());
-        else
+        else if (row.route == Route::Open)
             frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
+        else
+            EXPECT_EQ(row.answer != IDCANCEL, theApp.HandOver(ModeKind::Editor, ModeKind::Split, nullptr, &handedIn));
         PumpPending();
         ASSERT_EQ(size_t(row.answer ? 1 : 0), g_boxTexts.size());
         if (row.answer)
