@@ -22,6 +22,18 @@
 
 namespace {
 
+// A text of 40 pixels in Arial, or a filled shape of 90 x 30, added over the picture.
+bool AddTextOrShape(CPicEditView& view, bool text, const wchar_t* words)
+{
+    if (text)
+        return view.AddTextLayer(testsupport::ArialText(words, 40)) != FALSE;
+    ShapeSettings shape;
+    shape.width = 90;
+    shape.height = 30;
+    shape.fillOn = 1;
+    return view.AddShapeLayer(shape) != FALSE;
+}
+
 // Answers as told; an Ok leaves a mark in the current layer as a dialog's run would.
 class FakeEffectDialogs : public EditorDialogs {
 public:
@@ -284,15 +296,7 @@ TEST_F(EffectCommandsTest, TransparentColorOnATextOrShapeStaysThroughLaterChange
     dialogs.opaqueMark = true;
     for (const bool text : {true, false}) {
         SCOPED_TRACE(text ? "text" : "shape");
-        if (text) {
-            ASSERT_TRUE(view->AddTextLayer(testsupport::ArialText(L"Clear", 40)));
-        } else {
-            ShapeSettings shape;
-            shape.width = 90;
-            shape.height = 30;
-            shape.fillOn = 1;
-            ASSERT_TRUE(view->AddShapeLayer(shape));
-        }
+        ASSERT_TRUE(AddTextOrShape(*view, text, L"Clear"));
         const CLayerInfo added = *Layer();
         const int steps = Steps();
         testsupport::g_answers = {IDOK, IDOK};   // "convert?", before each dialog
@@ -352,15 +356,7 @@ TEST_F(EffectCommandsTest, ATurnedTextOrShapeStaysTurnedThroughLaterChangesAndIt
     for (const bool text : {true, false})
         for (const auto& r : routes) {
             SCOPED_TRACE(std::string(text ? "text, " : "shape, ") + r.name);
-            if (text) {
-                ASSERT_TRUE(view->AddTextLayer(testsupport::ArialText(L"Turned", 40)));
-            } else {
-                ShapeSettings shape;
-                shape.width = 90;
-                shape.height = 30;
-                shape.fillOn = 1;
-                ASSERT_TRUE(view->AddShapeLayer(shape));
-            }
+            ASSERT_TRUE(AddTextOrShape(*view, text, L"Turned"));
             const int32_t kind = Layer()->type, width = Layer()->width, height = Layer()->height;
             const int steps = Steps();
             dialogs.answer = DialogResult::Ok;

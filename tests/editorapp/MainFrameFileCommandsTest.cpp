@@ -36,6 +36,21 @@
 
 namespace {
 
+// The text sheet given a text, then closed by the button: the text goes into its edit box,
+// whichever page holds it.
+void TypeIntoTextSheet(HWND sheet, const wchar_t* text, UINT button)
+{
+    HWND edit = nullptr;
+    for (HWND page = ::GetWindow(sheet, GW_CHILD); page && !edit; page = ::GetWindow(page, GW_HWNDNEXT))
+        edit = ::GetDlgItem(page, IDC_TEXT_EDIT);
+    EXPECT_NE(nullptr, edit);
+    if (edit) {
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+    }
+    ::PostMessageW(sheet, WM_COMMAND, button, 0);
+}
+
 using testsupport::BinDir;
 using testsupport::ClipboardPictureSize;
 using testsupport::TempFolder;
@@ -760,17 +775,7 @@ TEST_F(FrameCommandsTest, ConvertTakesOnlyTheCurrentTextOrShapeOnEveryRoute)
     };
     // The text tool's sheet: a letter typed (its preview is a new text), then Cancel.
     const auto textSheetCancelled = [&] {
-        g_actions = {[](HWND sheet) {
-            HWND edit = nullptr;
-            for (HWND page = ::GetWindow(sheet, GW_CHILD); page && !edit; page = ::GetWindow(page, GW_HWNDNEXT))
-                edit = ::GetDlgItem(page, IDC_TEXT_EDIT);
-            EXPECT_NE(nullptr, edit);
-            if (edit) {
-                ::SendMessageW(edit, EM_SETSEL, 0, -1);
-                ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"A"));
-            }
-            ::PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
-        }};
+        g_actions = {[](HWND sheet) { TypeIntoTextSheet(sheet, L"A", IDCANCEL); }};
         const size_t layers = view->doc.layers.layers.size();
         Command(ID_TOOL_TEXT_COMMAND);
         return g_actions.empty() && view->doc.layers.layers.size() == layers;
@@ -852,17 +857,7 @@ TEST_F(FrameCommandsTest, ThePanelHighlightsTheCurrentLayerAfterEveryTool)
         return ids;
     };
     const auto sheetTyped = [](UINT button) {
-        return [button](HWND sheet) {
-            HWND edit = nullptr;
-            for (HWND page = ::GetWindow(sheet, GW_CHILD); page && !edit; page = ::GetWindow(page, GW_HWNDNEXT))
-                edit = ::GetDlgItem(page, IDC_TEXT_EDIT);
-            EXPECT_NE(nullptr, edit);
-            if (edit) {
-                ::SendMessageW(edit, EM_SETSEL, 0, -1);
-                ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"B"));
-            }
-            ::PostMessageW(sheet, WM_COMMAND, button, 0);
-        };
+        return [button](HWND sheet) { TypeIntoTextSheet(sheet, L"B", button); };
     };
     const struct {
         const char* name;
