@@ -218,9 +218,6 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
     if (inPlace && keep == KeepOriginal::UnlessSmaller) {
         // Measured beside the original first; the original stays byte for byte unless the new
         // file is worth it.
-        // The replacement keeps the day the photo was made.
-        FILETIME created = {};
-        const bool knowsCreation = GetLocalFileIO().GetTimes(source, nullptr, &created, nullptr);
         const BrowserString temp = GetLocalFileIO().TempNameBeside(target.c_str());
         if (!image.SaveFile(temp.GetString(), type)) {
             DeleteFileW(temp.GetString());
@@ -243,11 +240,10 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
             sizeAfter = sourceSize;
             changed = false;
             why = L"Left as it was: the optimized file would not be smaller";
-        } else if (!MoveFileExW(temp.GetString(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        } else if (!CxImage::PutInPlace(temp.GetString(), target.c_str())) {
+            // As every save over a picture: the replacement keeps the day the photo was made.
             DeleteFileW(temp.GetString());
             return BatchItemResult::Failed(L"The picture cannot be written");
-        } else if (knowsCreation) {
-            GetLocalFileIO().SetTimes(target.c_str(), nullptr, &created, nullptr);
         }
     } else {
         std::wstring written = target;

@@ -835,7 +835,7 @@ bool CPicFullWnd::SaveRotated()
         ::DeleteFileW(temp.c_str());
         return false;
     }
-    if (!::MoveFileExW(temp.c_str(), m_strPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!CxImage::PutInPlace(temp.c_str(), m_strPath.c_str())) {
         ::DeleteFileW(temp.c_str());
         return false;
     }

@@ -205,6 +205,10 @@ public:
     }
     static DWORD TypeFromExtension(const wchar_t* name);
     static DWORD TypeFromContent(const BYTE* data, size_t size);
+    // Puts a finished file in the place of target, the way every save over a picture does: a
+    // reader holding the target for a moment is waited for, and a target that was there keeps
+    // the day it was created, as a file written over in place would.
+    static bool PutInPlace(const wchar_t* finished, const wchar_t* target);
 
     // EXIF
     const CX_IMAGE_EXIFINFO* GetExifInfo() const { return &m_exif; }

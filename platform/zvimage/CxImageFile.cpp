@@ -137,12 +137,25 @@ FILE* CreateTempBeside(const wchar_t* path, std::wstring& temp)
 constexpr DWORD kReplaceWaitMs = 3000;
 constexpr DWORD kReplaceStepMs = 20;
 
-bool ReplaceWith(const std::wstring& temp, const wchar_t* path)
+} // namespace
+
+bool CxImage::PutInPlace(const wchar_t* finished, const wchar_t* target)
 {
+    if (!finished || !target)
+        return false;
+    FILETIME created = {};
+    bool knowsCreation = false;
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (GetFileAttributesExW(target, GetFileExInfoStandard, &data)) {
+            created = data.ftCreationTime;
+            knowsCreation = true;
+        }
+    }
     const ULONGLONG start = GetTickCount64();
     for (;;) {
-        if (MoveFileExW(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
+        if (MoveFileExW(finished, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
         const DWORD error = GetLastError();
         const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
         if (!held || GetTickCount64() - start >= kReplaceWaitMs) {
@@ -151,9 +164,15 @@ bool ReplaceWith(const std::wstring& temp, const wchar_t* path)
         }
         Sleep(kReplaceStepMs);
     }
+    if (knowsCreation) {
+        // The time is the file's own detail: a target that will not take it is still replaced.
+        win32::FileHandle h(CreateFileW(target, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (h.IsValid())
+            SetFileTime(h.Get(), &created, nullptr, nullptr);
+    }
+    return true;
 }
-
-} // namespace
 
 DWORD CxImage::TypeFromExtension(const wchar_t* name)
 {
@@ -314,9 +333,9 @@ bool CxImage::Encode(CxFile& file, DWORD imageType, bool lossless)
     request.quality = m_info.jpegQuality;
     std::vector<BYTE> exif;
     if (!m_info.exifDisabled && !m_exifBlock.empty()) {
-        // The saved block states the pixels' orientation as they are now.
+        // The saved block states the pixels' orientation and sides as they are now.
         exif = m_exifBlock;
-        RewriteExif(exif, m_exif.IsExif ? m_exif.Orientation : 1);
+        RewriteExif(exif, m_exif.IsExif ? m_exif.Orientation : 1, GetWidth(), GetHeight());
         request.exif = &exif;
     }
     try {
@@ -352,7 +371,7 @@ bool CxImage::Save(const wchar_t* path, DWORD imageType)
         ok = fclose(file) == 0 && ok;
     }
     if (ok)
-        ok = ReplaceWith(temp, path);
+        ok = PutInPlace(temp.c_str(), path);
     if (!ok && file)
         DeleteFileW(temp.c_str());
     return ok;

@@ -152,7 +152,7 @@ bool ParseExif(const BYTE* data, size_t size, CX_IMAGE_EXIFINFO& info)
     return true;
 }
 
-bool RewriteExif(std::vector<BYTE>& data, int orientation)
+bool RewriteExif(std::vector<BYTE>& data, int orientation, DWORD width, DWORD height)
 {
     Block block(data.data(), data.size());
     if (data.empty() || !block.Init())
@@ -162,11 +162,40 @@ bool RewriteExif(std::vector<BYTE>& data, int orientation)
         data[at + (little ? 0 : 1)] = static_cast<BYTE>(v);
         data[at + (little ? 1 : 0)] = static_cast<BYTE>(v >> 8);
     };
+    auto put32 = [&](uint64_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            data[at + (little ? i : 3 - i)] = static_cast<BYTE>(v >> (8 * i));
+    };
+    // A side in a one-value SHORT or LONG entry; a SHORT too small for it becomes a LONG, which
+    // fits in the entry as well.
+    auto putSide = [&](uint64_t entry, DWORD side) {
+        const uint16_t type = block.U16(entry + 2);
+        if (side == 0 || block.U32(entry + 4) != 1 || (type != kTypeShort && type != kTypeLong))
+            return;
+        if (type == kTypeShort && side <= 0xFFFF) {
+            put16(entry + 8, static_cast<uint16_t>(side));
+            put16(entry + 10, 0);
+        } else {
+            put16(entry + 2, kTypeLong);
+            put32(entry + 8, side);
+        }
+    };
     const uint32_t ifd0 = block.FirstIfd();
+    uint32_t exifIfd = 0;
     block.ForEachEntry(ifd0, [&](uint64_t entry, uint16_t tag) {
         if (tag == kTagOrientation && block.U16(entry + 2) == kTypeShort)
             put16(entry + 8, static_cast<uint16_t>(orientation));
+        else if (tag == kTagExifIfd)
+            exifIfd = block.Number(entry);
     });
+    if (exifIfd && exifIfd != ifd0) {
+        block.ForEachEntry(exifIfd, [&](uint64_t entry, uint16_t tag) {
+            if (tag == kTagPixelX)
+                putSide(entry, width);
+            else if (tag == kTagPixelY)
+                putSide(entry, height);
+        });
+    }
     const uint64_t next = uint64_t(ifd0) + 2 + uint64_t(std::min<uint32_t>(block.U16(ifd0), kMaxEntries)) * 12;
     if (block.Has(next, 4))
         std::memset(data.data() + next, 0, 4);

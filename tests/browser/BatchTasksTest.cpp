@@ -60,6 +60,53 @@ void AddExifWithPlace(const std::wstring& path, int orientation)
     ASSERT_TRUE(testsupport::WriteBytes(path, jpeg));
 }
 
+// An EXIF block as a camera writes one: the orientation, and the EXIF directory with the
+// picture's width and height as it was taken.
+void AddExifWithSides(const std::wstring& path, int orientation, long width, long height)
+{
+    std::vector<BYTE> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0};
+    tiff.insert(tiff.end(), {0x12, 0x01, 3, 0, 1, 0, 0, 0, BYTE(orientation), 0, 0, 0});
+    const BYTE exifIfd = 8 + 2 + 2 * 12 + 4; // the EXIF directory follows IFD0
+    tiff.insert(tiff.end(), {0x69, 0x87, 4, 0, 1, 0, 0, 0, exifIfd, 0, 0, 0});
+    tiff.insert(tiff.end(), {0, 0, 0, 0});
+    tiff.insert(tiff.end(), {2, 0});
+    tiff.insert(tiff.end(), {0x02, 0xA0, 3, 0, 1, 0, 0, 0, BYTE(width), BYTE(width >> 8), 0, 0});
+    tiff.insert(tiff.end(), {0x03, 0xA0, 4, 0, 1, 0, 0, 0, BYTE(height), BYTE(height >> 8), 0, 0});
+    tiff.insert(tiff.end(), {0, 0, 0, 0});
+    std::vector<BYTE> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    segment[2] = BYTE((segment.size() - 2) >> 8);
+    segment[3] = BYTE(segment.size() - 2);
+    std::vector<BYTE> jpeg = testsupport::ReadBytes(path);
+    ASSERT_GT(jpeg.size(), 2u);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    ASSERT_TRUE(testsupport::WriteBytes(path, jpeg));
+}
+
+uint64_t CreationTime(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (uint64_t(data.ftCreationTime.dwHighDateTime) << 32) | data.ftCreationTime.dwLowDateTime;
+}
+
+// Gives the file a creation time years back; that time, or 0 when the file system does not
+// keep it (Wine on a Linux folder keeps none that is set).
+uint64_t MakeOld(const std::wstring& path)
+{
+    SYSTEMTIME day = {2016, 3, 0, 9, 8, 0, 0, 0};
+    FILETIME old = {};
+    SystemTimeToFileTime(&day, &old);
+    HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    SetFileTime(h, &old, nullptr, nullptr);
+    CloseHandle(h);
+    const uint64_t wanted = (uint64_t(old.dwHighDateTime) << 32) | old.dwLowDateTime;
+    return CreationTime(path) == wanted ? wanted : 0;
+}
+
 bool CarriesExif(const std::vector<BYTE>& file)
 {
     static const BYTE mark[] = {'E', 'x', 'i', 'f', 0, 0};
@@ -394,6 +441,101 @@ TEST_F(BatchPictureTasks, RemovingExifIsDoneWheneverTheOriginalWouldStay)
                     }
                     ASSERT_TRUE(DeleteFileW(path.c_str()));
                 }
+}
+
+TEST_F(BatchPictureTasks, AWrittenPictureStatesItsOwnSizeInItsExif)
+{
+    // A camera photo 300 x 200 says so in its EXIF; every run that writes it at another size,
+    // or turned upright, with its EXIF kept, says the size written.
+    struct Case {
+        const char* what;
+        int orientation;
+        int overwrite;
+        bool optimize;
+        int type; // 0 JPG, 1 WebP, 2 PNG
+        bool limit;
+    };
+    const Case cases[] = {
+        {"convert resized into the folder, JPG", 1, 0, false, 0, true},
+        {"convert resized into the folder, WebP", 1, 0, false, 1, true},
+        {"convert resized into the folder, PNG", 1, 0, false, 2, true},
+        {"convert resized over the original", 1, 1, false, 0, true},
+        {"convert turned upright, full size", 6, 0, false, 0, false},
+        {"convert turned upright and resized", 6, 0, false, 0, true},
+        {"optimize resized into the folder", 1, 0, true, 0, true},
+        {"optimize resized over the original", 6, 1, true, 0, true},
+    };
+    const wchar_t* extensions[] = {L"jpg", L"webp", L"png"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = m_folder.At(L"in\\camera.jpg");
+        MakeTestPicture(path, 300, 200, CXIMAGE_FORMAT_JPG, 100);
+        AddExifWithSides(path, c.orientation, 300, 200);
+        m_engine.m_overwriteOriginal = c.overwrite;
+        m_engine.m_outputFolder = m_folder.At(L"out");
+        m_engine.m_outputType = c.type;
+        m_engine.m_limitSize = c.limit;
+        m_engine.m_maxWidth = m_engine.m_maxHeight = 120;
+        m_engine.m_quality = 60;
+        m_engine.m_removeExif = false;
+        m_engine.m_testOnly = false;
+        const BatchItemResult result = c.optimize ? OptimizeImages(m_engine, In(), 0, path.c_str()) : Convert(L"in\\camera.jpg");
+        ASSERT_EQ(BATCH_ITEM_DONE, result.result);
+        ASSERT_TRUE(result.changed);
+        const std::wstring written = c.overwrite ? path : m_folder.At(std::wstring(L"out\\camera.") + extensions[c.type]);
+        CZVImage image;
+        ASSERT_TRUE(image.LoadFile(written.c_str()));
+        const CX_IMAGE_EXIFINFO* exif = image.GetExifInfo();
+        ASSERT_TRUE(exif->IsExif);
+        EXPECT_EQ(1, exif->Orientation);
+        EXPECT_EQ(long(image.GetWidth()), exif->Width);
+        EXPECT_EQ(long(image.GetHeight()), exif->Height);
+        // Upright: a landscape 300 x 200, or a portrait 200 x 300; in the 120 box 120 x 80 or 80 x 120.
+        const bool portrait = c.orientation == 6;
+        EXPECT_EQ(c.limit ? (portrait ? 80u : 120u) : (portrait ? 200u : 300u), image.GetWidth());
+        ASSERT_TRUE(DeleteFileW(written.c_str()));
+        DeleteFileW(path.c_str());
+    }
+}
+
+TEST_F(BatchPictureTasks, APictureRewrittenInPlaceKeepsTheDayItWasCreated)
+{
+    // Convert over the original, Optimize over it (replaced or measured and kept) and Colour
+    // all keep the file's creation time: Organize by date and the list read the day from it.
+    struct Case {
+        const char* what;
+        const wchar_t* name;
+        DWORD type;
+        int run; // 0 convert, 1 optimize, 2 colour
+    };
+    const Case cases[] = {
+        {"convert over a JPEG", L"in\\a.jpg", CXIMAGE_FORMAT_JPG, 0},
+        {"convert over a PNG", L"in\\a.png", CXIMAGE_FORMAT_PNG, 0},
+        {"optimize over a JPEG", L"in\\b.jpg", CXIMAGE_FORMAT_JPG, 1},
+        {"colour of a JPEG", L"in\\c.jpg", CXIMAGE_FORMAT_JPG, 2},
+        {"colour of a PNG", L"in\\c.png", CXIMAGE_FORMAT_PNG, 2},
+    };
+    m_engine.m_overwriteOriginal = 1;
+    m_engine.m_limitSize = true;
+    m_engine.m_maxWidth = m_engine.m_maxHeight = 100;
+    m_engine.m_quality = 60;
+    m_engine.m_brightness = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = m_folder.At(c.name);
+        MakeTestPicture(path, 300, 200, c.type, 100);
+        const std::vector<BYTE> before = testsupport::ReadBytes(path);
+        const uint64_t old = MakeOld(path);
+        if (old == 0)
+            GTEST_SKIP() << "this file system keeps no creation time set on a file";
+        m_engine.m_outputType = c.type == CXIMAGE_FORMAT_PNG ? 2 : 0;
+        const BatchItemResult result = c.run == 0   ? Convert(c.name)
+                                       : c.run == 1 ? OptimizeImages(m_engine, In(), 0, path.c_str())
+                                                    : AdjustColors(m_engine, 0, path.c_str());
+        ASSERT_EQ(BATCH_ITEM_DONE, result.result);
+        EXPECT_NE(before, testsupport::ReadBytes(path));
+        EXPECT_EQ(old, CreationTime(path));
+    }
 }
 
 TEST_F(BatchPictureTasks, AnimationsAreNotRewrittenInPlace)

@@ -464,6 +464,45 @@ TEST(Codecs, ASaveWaitsForAReaderToLetGo)
     }
 }
 
+// A picture saved over, or a finished file put in its place, keeps the day the file was
+// created, as a file written over in place does: the date a photo was made is read from it.
+TEST(Codecs, AFileReplacedKeepsTheDayItWasCreated)
+{
+    TempFolder dir;
+    const auto setCreated = [](const std::wstring& path, const FILETIME& when) {
+        HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(SetFileTime(h, &when, nullptr, nullptr));
+        CloseHandle(h);
+    };
+    const auto created = [](const std::wstring& path) {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        EXPECT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+        return (uint64_t(data.ftCreationTime.dwHighDateTime) << 32) | data.ftCreationTime.dwLowDateTime;
+    };
+    SYSTEMTIME day = {2015, 6, 0, 12, 10, 30, 0, 0};
+    FILETIME old = {};
+    ASSERT_TRUE(SystemTimeToFileTime(&day, &old));
+    const uint64_t oldValue = (uint64_t(old.dwHighDateTime) << 32) | old.dwLowDateTime;
+    CZVImage picture = Pattern(12, 10);
+    for (const DWORD type : {DWORD(CXIMAGE_FORMAT_JPG), DWORD(CXIMAGE_FORMAT_PNG)}) {
+        SCOPED_TRACE(type);
+        const std::wstring path = dir.At(type == CXIMAGE_FORMAT_JPG ? L"a.jpg" : L"a.png");
+        ASSERT_TRUE(picture.SaveFile(path.c_str(), type));
+        setCreated(path, old);
+        if (created(path) != oldValue)
+            GTEST_SKIP() << "this file system keeps no creation time set on a file (Wine on a Linux folder)";
+        ASSERT_TRUE(picture.SaveFile(path.c_str(), type));
+        EXPECT_EQ(created(path), oldValue) << "saved over";
+
+        const std::wstring finished = path + L".new";
+        ASSERT_TRUE(picture.SaveFile(finished.c_str(), type));
+        ASSERT_TRUE(CxImage::PutInPlace(finished.c_str(), path.c_str()));
+        EXPECT_EQ(created(path), oldValue) << "replaced";
+        EXPECT_EQ(GetFileAttributesW(finished.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+}
+
 TEST(Codecs, HeadersBeyondTheCapAreRefused)
 {
     TempFolder dir;

@@ -126,3 +126,97 @@ TEST(Exif, RewriteStatesOrientationAndDropsTheThumbnailLink)
     std::vector<BYTE> text(10, 'x');
     EXPECT_FALSE(zvimage::RewriteExif(text, 1));
 }
+
+namespace {
+
+// A little-endian block as cameras write one: IFD0 with the orientation and the link to the
+// EXIF directory, which states the picture's width (a SHORT) and height (a LONG).
+std::vector<BYTE> ExifWithSides(int orientation, uint16_t width, uint32_t height)
+{
+    std::vector<BYTE> b = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto u16 = [&](uint16_t v) { b.push_back(BYTE(v)); b.push_back(BYTE(v >> 8)); };
+    auto u32 = [&](uint32_t v) { u16(uint16_t(v)); u16(uint16_t(v >> 16)); };
+    u16(2);
+    u16(0x0112), u16(3), u32(1), u16(uint16_t(orientation)), u16(0);
+    u16(0x8769), u16(4), u32(1), u32(8 + 2 + 2 * 12 + 4);
+    u32(0);
+    u16(2);
+    u16(0xA002), u16(3), u32(1), u16(width), u16(0);
+    u16(0xA003), u16(4), u32(1), u32(height);
+    u32(0);
+    return b;
+}
+
+} // namespace
+
+TEST(Exif, RewriteStatesTheSidesWritten)
+{
+    struct Case {
+        const char* what;
+        DWORD width, height;
+        int wantWidth, wantHeight;
+    } cases[] = {
+        {"smaller", 640, 480, 640, 480},
+        {"a width too large for the SHORT it had", 70000, 20, 70000, 20},
+        {"no sides given: kept", 0, 0, 4000, 3000},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> block = ExifWithSides(6, 4000, 3000);
+        ASSERT_TRUE(zvimage::RewriteExif(block, 1, c.width, c.height)) << c.what;
+        CX_IMAGE_EXIFINFO info;
+        ASSERT_TRUE(zvimage::ParseExif(block.data(), block.size(), info)) << c.what;
+        EXPECT_EQ(info.Orientation, 1) << c.what;
+        EXPECT_EQ(info.Width, c.wantWidth) << c.what;
+        EXPECT_EQ(info.Height, c.wantHeight) << c.what;
+    }
+}
+
+TEST(Exif, ASavedPictureStatesItsOwnSides)
+{
+    // A picture resized, turned or cropped says its real size in every type that keeps the
+    // block, however it was changed.
+    TempFolder dir;
+    const std::wstring source = dir.At(L"camera.jpg");
+    {
+        CZVImage made;
+        ASSERT_TRUE(made.Create(64, 32, 24, CXIMAGE_FORMAT_JPG));
+        ASSERT_TRUE(made.SaveFile(source.c_str(), CXIMAGE_FORMAT_JPG));
+    }
+    std::vector<BYTE> jpeg = ReadBytes(source);
+    const std::vector<BYTE> tiff = ExifWithSides(6, 64, 32);
+    std::vector<BYTE> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    segment[2] = BYTE((segment.size() - 2) >> 8);
+    segment[3] = BYTE(segment.size() - 2);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    ASSERT_TRUE(WriteBytes(source, jpeg));
+
+    struct Case {
+        const char* what;
+        const wchar_t* name;
+        bool upright;
+        long frameWidth, frameHeight;
+    } cases[] = {
+        {"resized", L"small.jpg", false, 16, 16},
+        {"turned upright", L"upright.jpg", true, 0, 0},
+        {"turned and resized, as WebP", L"small.webp", true, 20, 20},
+        {"turned and resized, as PNG", L"small.png", true, 20, 20},
+    };
+    for (const Case& c : cases) {
+        CZVImage image;
+        ASSERT_TRUE(image.LoadFile(source.c_str())) << c.what;
+        ASSERT_EQ(image.GetExifInfo()->Width, 64) << c.what;
+        if (c.upright)
+            ASSERT_TRUE(image.RotateExif(0)) << c.what;
+        if (c.frameWidth)
+            ASSERT_TRUE(image.ResampleInFrame(c.frameWidth, c.frameHeight)) << c.what;
+        ASSERT_TRUE(image.SaveFile(dir.At(c.name).c_str(), 0)) << c.what;
+        CZVImage back;
+        ASSERT_TRUE(back.LoadFile(dir.At(c.name).c_str())) << c.what;
+        ASSERT_TRUE(back.GetExifInfo()->IsExif) << c.what;
+        EXPECT_EQ(back.GetExifInfo()->Width, long(image.GetWidth())) << c.what;
+        EXPECT_EQ(back.GetExifInfo()->Height, long(image.GetHeight())) << c.what;
+        EXPECT_EQ(back.GetWidth(), image.GetWidth()) << c.what;
+    }
+}
+
