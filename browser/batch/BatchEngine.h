@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -116,6 +117,13 @@ public:
     std::wstring m_batchArguments;
     std::unique_ptr<std::thread> m_batchThread;
     std::wstring m_outputFolder; // where convert, optimize and organize write
+    // The output folder last given in each dialog (by its profile section), with the folder
+    // shown then: the dialog opens on it again while that folder is shown.
+    struct GivenOutputFolder {
+        std::wstring shownFolder;
+        std::wstring folder;
+    };
+    std::map<std::wstring, GivenOutputFolder> m_givenOutputFolders;
     int m_organizeMove = 0;
     int m_outputType = 0;
     int m_overwriteOriginal = 0;

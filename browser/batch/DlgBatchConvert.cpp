@@ -32,6 +32,16 @@ std::wstring QualityText(int quality)
     return quality <= 0 ? std::wstring(TranslateString(L"Automatic")) : std::to_wstring(quality);
 }
 
+// One folder, with or without its closing backslash, in any case.
+bool SameFolderText(std::wstring a, std::wstring b)
+{
+    while (!a.empty() && a.back() == L'\\')
+        a.pop_back();
+    while (!b.empty() && b.back() == L'\\')
+        b.pop_back();
+    return CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_EQUAL;
+}
+
 } // namespace
 
 CDlgBatchOutput::CDlgBatchOutput(UINT templateId, CBatchEngine& engine, const std::wstring& currentFolder,
@@ -47,7 +57,13 @@ CDlgBatchOutput::CDlgBatchOutput(UINT templateId, CBatchEngine& engine, const st
     m_settings.Load(profile, section, typeCount);
     engine.m_overwriteOriginal = m_settings.overwriteOriginal;
     engine.m_outputType = m_settings.fileType;
-    m_folder = DefaultFolder();
+    // A folder typed in this folder stays, whether the run went or was called off at its
+    // question.
+    const auto given = engine.m_givenOutputFolders.find(section);
+    m_folder = given != engine.m_givenOutputFolders.end() && !given->second.folder.empty() &&
+                       SameFolderText(given->second.shownFolder, currentFolder)
+                   ? given->second.folder
+                   : DefaultFolder();
 }
 
 std::wstring CDlgBatchOutput::DefaultFolder() const
@@ -227,6 +243,7 @@ bool CDlgBatchOutput::Validate()
         m_settings.removeExif = IsDlgButtonChecked(IDC_BO_REMOVE_EXIF) == BST_CHECKED;
 
     m_engine.m_outputFolder = m_folder;
+    m_engine.m_givenOutputFolders[m_section] = {m_currentFolder, m_folder};
     m_engine.m_maxWidth = width;
     m_engine.m_maxHeight = height;
     m_engine.m_quality = m_settings.quality;

@@ -143,7 +143,8 @@ BOOL CDlgBatchRename::OnInitDialog()
     CRect group, window;
     GetDlgItem(IDC_RN_FORMAT_GROUP)->GetWindowRect(&group);
     GetWindowRect(&window);
-    SetWindowPos(nullptr, 0, 0, window.Width(), group.top - window.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_foldedHeight = group.top - window.top;
+    SetWindowPos(nullptr, 0, 0, window.Width(), m_foldedHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_ready = true;
     UpdatePreview();
     return TRUE;
@@ -223,18 +224,23 @@ void CDlgBatchRename::OnAddVariable()
     UpdatePreview();
 }
 
+// Unfolds the extra options, and folds them back: the button says which it will do.
 void CDlgBatchRename::OnMore()
 {
     CRect window, client;
     GetWindowRect(&window);
     GetClientRect(&client);
-    CRect last;
-    GetDlgItem(IDC_RN_IGNORE)->GetWindowRect(&last);
-    ScreenToClient(&last);
-    // The full height: below the last control, with the margin the top has.
-    const int full = window.Height() - client.Height() + last.bottom + last.Height();
-    SetWindowPos(nullptr, 0, 0, window.Width(), full, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    GetDlgItem(IDC_RN_MORE)->ShowWindow(SW_HIDE);
+    m_unfolded = !m_unfolded;
+    int height = m_foldedHeight;
+    if (m_unfolded) {
+        CRect last;
+        GetDlgItem(IDC_RN_IGNORE)->GetWindowRect(&last);
+        ScreenToClient(&last);
+        // The full height: below the last control, with the margin the top has.
+        height = window.Height() - client.Height() + last.bottom + last.Height();
+    }
+    SetWindowPos(nullptr, 0, 0, window.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetDlgItemText(IDC_RN_MORE, TranslateString(m_unfolded ? L"Less" : L"More"));
 }
 
 HBRUSH CDlgBatchRename::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)

@@ -39,4 +39,6 @@ private:
     ProfileStore& m_profile;
     CBrush m_white;
     bool m_ready = false;
+    int m_foldedHeight = 0; // the height the dialog opens with, its extra options out of sight
+    bool m_unfolded = false;
 };

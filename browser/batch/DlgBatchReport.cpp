@@ -1,4 +1,5 @@
 #include "DlgBatchReport.h"
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <vector>
@@ -79,8 +80,46 @@ BOOL CDlgBatchReport::OnInitDialog()
             if (after < before)
                 ::SendMessageW(list, LVM_SETCOLUMNWIDTH, WPARAM(i), before);
         }
+        WidenToColumns(list);
     }
     return TRUE;
+}
+
+void CDlgBatchReport::WidenToColumns(HWND list)
+{
+    RECT client = {};
+    ::GetClientRect(list, &client);
+    const int columns = int(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0)) + int(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+    // Room for the vertical bar a long report brings, so that no sideways bar comes with it.
+    int grow = columns + ::GetSystemMetrics(SM_CXVSCROLL) - int(client.right - client.left);
+    if (grow <= 0)
+        return;
+    CRect window;
+    GetWindowRect(&window);
+    MONITORINFO monitor = {sizeof(monitor)};
+    if (!::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const CRect work(monitor.rcWork);
+    grow = std::min(grow, work.Width() - window.Width());
+    if (grow <= 0)
+        return;
+    // Widened about its middle, kept on the screen.
+    int left = window.left - grow / 2;
+    left = std::max(int(work.left), std::min(left, int(work.right) - (window.Width() + grow)));
+    SetWindowPos(nullptr, left, window.top, window.Width() + grow, window.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const int id : {IDC_BR_TITLE, IDC_BR_LIST, IDOK}) {
+        CWnd* control = GetDlgItem(id);
+        if (!control)
+            continue;
+        CRect place;
+        control->GetWindowRect(&place);
+        ScreenToClient(&place);
+        if (id == IDOK)
+            place.OffsetRect(grow, 0);
+        else
+            place.right += grow;
+        control->SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void CDlgBatchReport::OnCopy()

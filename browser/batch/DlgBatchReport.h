@@ -17,6 +17,10 @@ protected:
     afx_msg void OnCopy();
     DECLARE_MESSAGE_MAP()
 
+    // Widens the dialog, its list and title, as far as the screen allows, to show both columns
+    // whole; OK moves with the right edge.
+    void WidenToColumns(HWND list);
+
 private:
     BatchSummary m_summary;
 };

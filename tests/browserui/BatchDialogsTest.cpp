@@ -405,6 +405,39 @@ TEST_F(BatchDialogsTest, OptimizeSchemesAndTheTestButton)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(out.c_str()));
 }
 
+TEST_F(BatchDialogsTest, AnOutputFolderGivenStaysForTheNextRunInThatFolder)
+{
+    // The folder shown itself, typed into Optimize: OK closes the dialog and the question "will
+    // modify your files" follows; answered No, the run is called off. Opened again, the dialog
+    // keeps what was typed; Convert, and Optimize in another folder, start from their own.
+    const std::wstring typed = temp.Root();
+    {
+        CDlgOptimize dialog(engine, temp.Root(), profile);
+        ActOnDialog([&](HWND w) {
+            Click(w, IDC_BO_TO_FOLDER);
+            Type(w, IDC_BO_FOLDER, typed.c_str());
+            Click(w, IDOK);
+        });
+        ASSERT_EQ(IDOK, dialog.DoModal());
+    }
+    const auto shownFolder = [&](CDlgBatchOutput& dialog) {
+        std::wstring folder;
+        ActOnDialog([&](HWND w) {
+            folder = Text(w, IDC_BO_FOLDER);
+            Click(w, IDCANCEL);
+        });
+        dialog.DoModal();
+        return folder;
+    };
+    CDlgOptimize again(engine, temp.Root(), profile);
+    EXPECT_EQ(typed, shownFolder(again));
+    CDlgBatchConvert convert(engine, temp.Root(), profile);
+    EXPECT_EQ(temp.Root() + L"\\Lumivo_Convert", shownFolder(convert));
+    const std::wstring other = temp.At(L"other");
+    CDlgOptimize elsewhere(engine, other, profile);
+    EXPECT_EQ(other + L"\\Lumivo_Optimize", shownFolder(elsewhere));
+}
+
 TEST_F(BatchDialogsTest, RenamePreviewsEveryPatternOnTheSampleName)
 {
     CBatchRenameMethod method;
@@ -418,8 +451,8 @@ TEST_F(BatchDialogsTest, RenamePreviewsEveryPatternOnTheSampleName)
     CDlgBatchRename dialog(method, profile);
     dialog.m_clock = [] { return CTime(2024, 5, 6, 7, 8, 9); };
     std::vector<std::wstring> seen;
-    int collapsed = 0, expanded = 0;
-    bool moreShown = false;
+    int collapsed = 0, expanded = 0, foldedAgain = 0;
+    std::wstring unfoldedButton, foldedButton;
     ActOnDialog([&](HWND w) {
         for (int i = 0; i < kRenamePatternCount; ++i) {
             Choose(w, IDC_RN_PATTERN, i);
@@ -428,10 +461,16 @@ TEST_F(BatchDialogsTest, RenamePreviewsEveryPatternOnTheSampleName)
         RECT r;
         ::GetWindowRect(w, &r);
         collapsed = r.bottom - r.top;
+        // More unfolds the extra options and, pressed again, folds them back.
         Click(w, IDC_RN_MORE);
         ::GetWindowRect(w, &r);
         expanded = r.bottom - r.top;
-        moreShown = ::IsWindowVisible(::GetDlgItem(w, IDC_RN_MORE)) != FALSE;
+        if (::IsWindowVisible(::GetDlgItem(w, IDC_RN_MORE)))
+            unfoldedButton = Text(w, IDC_RN_MORE);
+        Click(w, IDC_RN_MORE);
+        ::GetWindowRect(w, &r);
+        foldedAgain = r.bottom - r.top;
+        foldedButton = Text(w, IDC_RN_MORE);
         Click(w, IDCANCEL);
     });
     dialog.DoModal();
@@ -439,7 +478,9 @@ TEST_F(BatchDialogsTest, RenamePreviewsEveryPatternOnTheSampleName)
     for (int i = 0; i < kRenamePatternCount; ++i)
         EXPECT_EQ(std::wstring(L"MyPicture.jpg -> ") + wanted[i], seen[i]) << i;
     EXPECT_GT(expanded, collapsed + 40);
-    EXPECT_FALSE(moreShown);
+    EXPECT_EQ(L"Less", unfoldedButton);
+    EXPECT_EQ(collapsed, foldedAgain);
+    EXPECT_EQ(L"More", foldedButton);
 }
 
 TEST_F(BatchDialogsTest, RenameStartNumberSpinStopsAtZeroAndOkStoresTheRule)
@@ -907,14 +948,24 @@ TEST_F(BatchDialogsTest, ReportsShowTheLinesAndTheFailures)
     kept.total = 2;
     kept.kept = {{L"C:\\p\\c.jpg", L"Left as it was: the optimized file would not be smaller"}};
     CDlgBatchReport keptReport(kept);
+    int columnsWidth = 0, listWidth = 0;
     ActOnDialog([&](HWND w) {
         rows = int(::SendDlgItemMessageW(w, IDC_BR_LIST, LVM_GETITEMCOUNT, 0, 0));
         title = Text(w, IDC_BR_TITLE);
+        const HWND list = ::GetDlgItem(w, IDC_BR_LIST);
+        RECT client = {};
+        ::GetClientRect(list, &client);
+        listWidth = int(client.right - client.left);
+        for (int i = 0; i < 2; ++i)
+            columnsWidth += int(::SendMessageW(list, LVM_GETCOLUMNWIDTH, WPARAM(i), 0));
         Click(w, IDOK);
     });
     keptReport.DoModal();
     EXPECT_EQ(1, rows);
     EXPECT_EQ(L"1 of 2 pictures were left as they were", title);
+    // The file and the whole reason are in sight, without scrolling sideways.
+    EXPECT_LE(columnsWidth, listWidth);
+    EXPECT_GT(columnsWidth, 0);
     EXPECT_EQ(L"C:\\p\\c.jpg\tLeft as it was: the optimized file would not be smaller\r\n", keptReport.CopyText());
 
     // Copied as the list shows them: the reasons in the user's language.
