@@ -143,3 +143,20 @@ void CloseAllPopupWnd()
     for (CKQPPopupWindow* note : notes)
         note->DestroyWindow();
 }
+
+void ClosePopupWnd(const wchar_t* text)
+{
+    if (!text)
+        return;
+    if (g_waitTimer && g_waiting.text == text)
+        StopWaiting();
+    std::vector<CKQPPopupWindow*> notes;
+    for (auto it = g_openNotes.Begin(); it != g_openNotes.End(); it.Next()) {
+        wchar_t shown[256] = {};
+        ::GetWindowTextW(it.Get()->GetSafeHwnd(), shown, 256);
+        if (wcscmp(shown, text) == 0)
+            notes.push_back(it.Get());
+    }
+    for (CKQPPopupWindow* note : notes)
+        note->DestroyWindow();
+}

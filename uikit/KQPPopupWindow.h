@@ -21,6 +21,9 @@ protected:
 
 // Destroys every open note and forgets a waiting one.
 ZVUILIB_API void CloseAllPopupWnd();
+// Destroys the open notes that show the text, and forgets a waiting one that would: a note
+// about a state that has ended ("Batch task is running") goes with it.
+ZVUILIB_API void ClosePopupWnd(const wchar_t* text);
 // The clock of the one-a-second rule and of the notes' closing (GetTickCount; null puts it
 // back); returns the one before.
 ZVUILIB_API CBCGPPopupWindow::Clock SetPopupNotifyClock(CBCGPPopupWindow::Clock clock);

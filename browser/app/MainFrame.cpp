@@ -572,6 +572,8 @@ void CMainFrame::OnBatchProgress(int percent)
         const CString folder = m_wndList.GetCurrentFolder();
         if (!folder.IsEmpty() && m_wndList.BatchEngine().m_changedFiles)
             m_wndList.OpenFolder(folder, true);
+        // The run is over: a note saying it runs, the bar's or one a click brought, goes.
+        ClosePopupWnd(TranslateString(L"Batch task is running"));
         m_szProgressName[0] = 0;
         m_pProgressName->SetText(L"");
         m_pProgress->SetVisible(FALSE);

@@ -288,10 +288,37 @@ TEST_F(FrameTest, ClassTitleAndFolderInformation)
         << std::wstring(frame->m_pFolderInfo->GetText());
 }
 
+// The clock the notes count with in the test below, and the note it looks for.
+DWORD g_frameNoteClock = 0;
+DWORD WINAPI FrameNoteClock()
+{
+    return g_frameNoteClock;
+}
+
+BOOL CALLBACK FindRunningNote(HWND window, LPARAM found)
+{
+    wchar_t text[64] = {};
+    ::GetWindowTextW(window, text, 64);
+    if (wcscmp(text, L"Batch task is running") != 0 || !::IsWindowVisible(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 TEST_F(FrameTest, BatchProgressShowsMovesAndHidesTheBarWithOneNote)
 {
+    // The notes' clock stands still: a note goes only when something closes it.
+    g_frameNoteClock += 10000;
+    DWORD& now = g_frameNoteClock;
+    const CBCGPPopupWindow::Clock before = SetPopupNotifyClock(FrameNoteClock);
+    const auto runningNote = [] {
+        HWND found = nullptr;
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindRunningNote, reinterpret_cast<LPARAM>(&found));
+        return found;
+    };
     const int notes = frame->m_nNotesShown;
     frame->SendMessage(WM_SHOWS_BATCH_PROGRESS, 0);
+    EXPECT_NE(nullptr, runningNote());
     EXPECT_TRUE(frame->m_pProgress->IsVisible());
     EXPECT_TRUE(frame->m_pCancel->IsVisible());
     EXPECT_STREQ(frame->m_pProgress->GetText(), L"0%");
@@ -303,9 +330,13 @@ TEST_F(FrameTest, BatchProgressShowsMovesAndHidesTheBarWithOneNote)
     frame->SendMessage(WM_SHOWS_BATCH_PROGRESS, static_cast<WPARAM>(-1));
     EXPECT_FALSE(frame->m_pProgress->IsVisible());
     EXPECT_FALSE(frame->m_pCancel->IsVisible());
+    // The run is over: its "running" note does not stay beside what the end brings.
+    EXPECT_EQ(nullptr, runningNote());
+    now += 2000; // the second between two notes
     frame->SendMessage(WM_SHOWS_NOTE, 0, reinterpret_cast<LPARAM>(L"Batch task finished"));
     EXPECT_EQ(frame->m_nNotesShown, notes + 2);
     CloseAllPopupWnd();
+    SetPopupNotifyClock(before);
 }
 
 // Whether the list's entry of that name has a thumbnail made from its file.
