@@ -18,7 +18,8 @@ bool LoadUpright(CZVImage& picture, const wchar_t* path)
     return path && picture.LoadFile(path) && picture.IsValid() && picture.RotateExif();
 }
 
-// Saves beside the target first, then puts the file in its place.
+// Saves beside the target first, then puts the file in its place, as every save over a
+// picture does: the target keeps the day it was created.
 bool SaveReplacing(CZVImage& picture, const wchar_t* target, DWORD type)
 {
     CLocalFileIO& io = GetLocalFileIO();
@@ -27,7 +28,7 @@ bool SaveReplacing(CZVImage& picture, const wchar_t* target, DWORD type)
         ::DeleteFileW(temporary.GetString());
         return false;
     }
-    if (!io.Replace(temporary.GetString(), target)) {
+    if (!CxImage::PutInPlace(temporary.GetString(), target)) {
         ::DeleteFileW(temporary.GetString());
         return false;
     }

@@ -143,6 +143,12 @@ bool CxImage::PutInPlace(const wchar_t* finished, const wchar_t* target)
 {
     if (!finished || !target)
         return false;
+    // A read-only target is refused as Windows refuses to replace it (Wine would replace it).
+    const DWORD targetAttributes = GetFileAttributesW(target);
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     FILETIME created = {};
     bool knowsCreation = false;
     {
@@ -355,7 +361,7 @@ bool CxImage::Save(const wchar_t* path, DWORD imageType)
     const DWORD type = fromName ? TypeFromExtension(path) : imageType;
     if (!FindCodec(type))
         return false;
-    // A read-only target is refused as Windows refuses to replace it (Wine would replace it).
+    // A read-only target is refused before the work of encoding; PutInPlace refuses it too.
     const DWORD targetAttributes = GetFileAttributesW(path);
     if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY)) {
         SetLastError(ERROR_ACCESS_DENIED);

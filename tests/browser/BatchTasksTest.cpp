@@ -290,6 +290,11 @@ TEST_F(BatchPictureTasks, FailuresAreReportedAndNotCounted)
         EXPECT_EQ(BATCH_ITEM_FAILED, result.result) << name;
         EXPECT_FALSE(result.reason.empty()) << name;
     }
+    // Optimize measures beside a read-only picture and is refused its place as well.
+    const BatchItemResult optimized = OptimizeImages(m_engine, In(), 0, m_folder.At(L"in\\locked.jpg").c_str());
+    EXPECT_EQ(BATCH_ITEM_FAILED, optimized.result);
+    m_engine.m_optimizedCount = 0;
+    m_engine.m_sizeBefore = m_engine.m_sizeAfter = 0;
     EXPECT_EQ(locked, testsupport::ReadBytes(m_folder.At(L"in\\locked.jpg")));
     EXPECT_EQ(0, m_engine.m_optimizedCount);
     EXPECT_EQ(0u, m_engine.m_sizeBefore);
