@@ -98,6 +98,20 @@ bool JpegWithoutMetadata(const std::vector<BYTE>& jpeg, std::vector<BYTE>& strip
     return false;
 }
 
+// A JPEG's EXIF block reduced to the one thing its pixels need: the orientation tag that
+// turns them upright. Put right after the start of the picture; nothing else of the camera's
+// or the phone's (the date, the device, the place) goes with it.
+void InsertOrientationOnly(std::vector<BYTE>& jpeg, int orientation)
+{
+    static const BYTE head[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0,
+                                'I', 'I', 42, 0, 8, 0, 0, 0, // TIFF header, IFD0 at 8
+                                1, 0,                        // one entry
+                                0x12, 0x01, 3, 0, 1, 0, 0, 0}; // orientation, SHORT, one value
+    std::vector<BYTE> segment(std::begin(head), std::end(head));
+    segment.insert(segment.end(), {BYTE(orientation), 0, 0, 0, 0, 0, 0, 0}); // the value; no next IFD
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+}
+
 std::vector<BYTE> ReadBytes(const wchar_t* path)
 {
     std::vector<BYTE> bytes;
@@ -200,17 +214,20 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
     const DWORD type = DWORD(BatchImageTypeAt(engine.m_outputType).code);
     // "Remove EXIF Data" is done whatever the sizes: an original that carries EXIF (the place a
     // phone photo was taken among it) may be kept only without it. A JPEG kept at its own size
-    // and pixels, already upright, loses it without a second lossy encoding.
+    // and pixels loses it without a second lossy encoding; one stored on its side keeps just
+    // the tag that turns it upright.
     std::vector<BYTE> withoutExif;
     bool mustStrip = false;
     if (keep == KeepOriginal::UnlessSmaller && engine.m_removeExif) {
         const std::vector<BYTE> original = jpegSource ? ReadBytes(source) : std::vector<BYTE>();
         const bool strippable = jpegSource && JpegWithoutMetadata(original, withoutExif);
         mustStrip = exif->IsExif || (strippable && withoutExif.size() < original.size());
-        const bool samePixels = orientation == 1 && type == CXIMAGE_FORMAT_JPG &&
-                                long(image.GetWidth()) == uprightWidth && long(image.GetHeight()) == uprightHeight;
+        const bool samePixels = type == CXIMAGE_FORMAT_JPG && long(image.GetWidth()) == uprightWidth &&
+                                long(image.GetHeight()) == uprightHeight;
         if (!strippable || !samePixels)
             withoutExif.clear();
+        else if (orientation != 1)
+            InsertOrientationOnly(withoutExif, orientation);
     }
     uint64_t sizeAfter = 0;
     bool changed = true;
@@ -225,16 +242,17 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
         }
         sizeAfter = FileSizeOf(temp.GetString());
         bool replace = WorthReplacing(sourceSize, sizeAfter);
-        if (!replace && mustStrip) {
-            if (!withoutExif.empty() && withoutExif.size() < sizeAfter) {
-                if (!GetLocalFileIO().WriteWholeFile(temp.GetString(), withoutExif.data(), DWORD(withoutExif.size()))) {
-                    DeleteFileW(temp.GetString());
-                    return BatchItemResult::Failed(L"The picture cannot be written");
-                }
-                sizeAfter = withoutExif.size();
+        // The original's own picture without its EXIF, where that is no larger than the
+        // re-encode, spares the photo a second lossy encoding.
+        if (mustStrip && !withoutExif.empty() && withoutExif.size() <= sizeAfter) {
+            if (!GetLocalFileIO().WriteWholeFile(temp.GetString(), withoutExif.data(), DWORD(withoutExif.size()))) {
+                DeleteFileW(temp.GetString());
+                return BatchItemResult::Failed(L"The picture cannot be written");
             }
-            replace = true;
+            sizeAfter = withoutExif.size();
         }
+        if (mustStrip)
+            replace = true;
         if (!replace) {
             DeleteFileW(temp.GetString());
             sizeAfter = sourceSize;
@@ -252,11 +270,11 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
             return BatchItemResult::Failed(L"The picture cannot be written");
         sizeAfter = FileSizeOf(written);
         // A test run measures what the real one would keep.
-        if (keep == KeepOriginal::UnlessSmaller && !WorthReplacing(sourceSize, sizeAfter)) {
-            if (!mustStrip)
-                sizeAfter = sourceSize;
-            else if (!withoutExif.empty() && withoutExif.size() < sizeAfter)
+        if (keep == KeepOriginal::UnlessSmaller) {
+            if (mustStrip && !withoutExif.empty() && withoutExif.size() <= sizeAfter)
                 sizeAfter = withoutExif.size();
+            else if (!mustStrip && !WorthReplacing(sourceSize, sizeAfter))
+                sizeAfter = sourceSize;
         }
     }
     engine.m_sizeBefore += sourceSize;

@@ -2,6 +2,7 @@
 // organize. What they write, what they keep, and how they count.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "BrowserTestSupport.h"
 #include "ColorOrganizeTasks.h"
 #include "ConvertTasks.h"
+#include "ExifReader.h"
 #include "KQListFile.h"
 #include "TestSupport.h"
 #include "ZVImage.h"
@@ -105,6 +107,27 @@ uint64_t MakeOld(const std::wstring& path)
     CloseHandle(h);
     const uint64_t wanted = (uint64_t(old.dwHighDateTime) << 32) | old.dwLowDateTime;
     return CreationTime(path) == wanted ? wanted : 0;
+}
+
+// The TIFF block of a JPEG's EXIF segment; empty when it has none.
+std::vector<BYTE> ExifBlockOf(const std::vector<BYTE>& jpeg)
+{
+    size_t pos = 2;
+    while (pos + 4 <= jpeg.size() && jpeg[pos] == 0xFF && jpeg[pos + 1] != 0xDA) {
+        const size_t length = size_t(jpeg[pos + 2] << 8 | jpeg[pos + 3]);
+        if (jpeg[pos + 1] == 0xE1 && length > 8 && pos + 2 + length <= jpeg.size() &&
+            memcmp(&jpeg[pos + 4], "Exif\0\0", 6) == 0)
+            return std::vector<BYTE>(jpeg.begin() + long(pos + 10), jpeg.begin() + long(pos + 2 + length));
+        pos += 2 + length;
+    }
+    return {};
+}
+
+// The compressed picture: from the start of the scan to the end of the file.
+std::vector<BYTE> ScanOf(const std::vector<BYTE>& jpeg)
+{
+    static const BYTE sos[] = {0xFF, 0xDA};
+    return std::vector<BYTE>(std::search(jpeg.begin(), jpeg.end(), std::begin(sos), std::end(sos)), jpeg.end());
 }
 
 bool CarriesExif(const std::vector<BYTE>& file)
@@ -386,21 +409,28 @@ TEST_F(BatchPictureTasks, RemovingExifIsDoneWheneverTheOriginalWouldStay)
         int overwrite;
         const wchar_t* folder;
     };
+    // Removing at the automatic quality, capped at the photo's own, or at a quality above it,
+    // whose re-encode would be larger; keeping at that quality.
+    struct Choice {
+        bool remove;
+        int quality;
+    };
     m_engine.m_quality = 0;
     m_engine.m_outputType = 0;
     for (const Placement& where : {Placement{1, L"in\\"}, Placement{0, L"in\\"}, Placement{0, L"in\\sub\\"}})
         for (const int orientation : {1, 6})
-            for (const bool remove : {true, false})
+            for (const Choice choice : {Choice{true, 0}, Choice{true, 95}, Choice{false, 95}})
                 for (const bool test : {true, false}) {
+                    const bool remove = choice.remove;
                     SCOPED_TRACE(std::string(where.overwrite ? "overwriting " : "into the folder shown ") +
                                  std::string(where.folder, where.folder + wcslen(where.folder)) + " orientation " +
-                                 std::to_string(orientation) + (remove ? " removing" : " keeping") +
-                                 (test ? " test" : " run"));
+                                 std::to_string(orientation) + (remove ? " removing" : " keeping") + " quality " +
+                                 std::to_string(choice.quality) + (test ? " test" : " run"));
                     m_engine.m_overwriteOriginal = where.overwrite;
                     m_engine.m_outputFolder = where.overwrite ? m_folder.At(L"out") : In();
                     m_engine.m_removeExif = remove;
                     // Kept: a quality above the photo's own makes a larger file, left alone.
-                    m_engine.m_quality = remove ? 0 : 95;
+                    m_engine.m_quality = choice.quality;
                     m_engine.m_testOnly = test;
                     m_engine.m_sizeBefore = m_engine.m_sizeAfter = 0;
                     m_engine.m_optimizedCount = 0;
@@ -422,15 +452,28 @@ TEST_F(BatchPictureTasks, RemovingExifIsDoneWheneverTheOriginalWouldStay)
                         EXPECT_EQ(before, after);
                         // Measured as the run would write it: without the block, losslessly
                         // when the photo is upright already, else re-encoded upright.
-                        if (remove && orientation == 1)
+                        if (remove)
                             EXPECT_LT(m_engine.m_sizeAfter, before.size());
-                        else if (remove)
-                            EXPECT_GT(m_engine.m_sizeAfter, 0u);
                         else
                             EXPECT_EQ(before.size(), m_engine.m_sizeAfter);
                     } else if (remove) {
                         EXPECT_TRUE(result.changed);
-                        EXPECT_FALSE(CarriesExif(after));
+                        // Never larger, and never a second lossy encoding: the photo's own
+                        // picture, with no EXIF but, for one stored on its side, the tag that
+                        // turns it upright.
+                        // The smaller of the two: a re-encode above the photo's quality is not.
+                        EXPECT_LT(after.size(), before.size());
+                        if (choice.quality > 40)
+                            EXPECT_EQ(ScanOf(before), ScanOf(after));
+                        const std::vector<BYTE> block = ExifBlockOf(after);
+                        if (orientation == 1 || block.empty()) {
+                            EXPECT_FALSE(CarriesExif(after));
+                        } else {
+                            CX_IMAGE_EXIFINFO info;
+                            ASSERT_TRUE(zvimage::ParseExif(block.data(), block.size(), info));
+                            EXPECT_EQ(orientation, info.Orientation);
+                            EXPECT_EQ(26u, block.size()) << "the orientation alone";
+                        }
                         EXPECT_EQ(after.size(), m_engine.m_sizeAfter);
                         CZVImage written;
                         ASSERT_TRUE(written.LoadFile(path.c_str()));
