@@ -169,7 +169,7 @@ bool MakeBatchTargetPath(const std::wstring& source, const std::wstring& current
 }
 
 BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, const std::wstring& target,
-                                   KeepOriginal keep)
+                                   KeepOriginal keep, bool optimizing)
 {
     const bool inPlace = SamePath(source, target);
     CZVImage image;
@@ -183,7 +183,7 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
         return BatchItemResult::Failed(L"The picture cannot be read");
     const uint64_t sourceSize = FileSizeOf(source); // before an in-place save replaces it
     // Only the first frame is written: rewriting an animation in place would lose the rest.
-    if (inPlace && image.GetNumFrames() > 1)
+    if ((inPlace || optimizing) && image.GetNumFrames() > 1)
         return BatchItemResult::Failed(L"The picture has several frames and was left as it is");
     const bool jpegSource = image.GetType() == CXIMAGE_FORMAT_JPG;
     const CX_IMAGE_EXIFINFO* exif = image.GetExifInfo();
@@ -322,7 +322,7 @@ BatchItemResult RunPictureTask(CBatchEngine& engine, const std::wstring& current
     std::wstring target;
     if (!RunTargetPath(engine, currentFolder, path, extension, target))
         return BatchItemResult::Failed(L"The target path is too long");
-    return SaveOptimizedImage(engine, path, target, KeepFor(path, target, keep));
+    return SaveOptimizedImage(engine, path, target, KeepFor(path, target, keep), keep == KeepOriginal::UnlessSmaller);
 }
 
 } // namespace
@@ -366,7 +366,7 @@ BatchItemResult OptimizeImages(CBatchEngine& engine, const std::wstring& current
     const KeepOriginal keep = RunTargetPath(engine, currentFolder, path, extension, runTarget)
                                   ? KeepFor(path, runTarget, KeepOriginal::UnlessSmaller)
                                   : KeepOriginal::Never;
-    BatchItemResult result = SaveOptimizedImage(engine, path, target, keep);
+    BatchItemResult result = SaveOptimizedImage(engine, path, target, keep, true);
     DeleteFileW(target.c_str());
     result.changed = false; // only measured
     return result;

@@ -29,13 +29,15 @@ enum class KeepOriginal {
 
 // Writes source to target: the source itself is replaced in one step (with UnlessSmaller, only
 // when the new file is at least 1 % smaller, or when "Remove EXIF Data" must take the source's
-// EXIF away: then by the source without it, untouched otherwise, where that is the smaller and
-// the photo is upright, else by the new file); any other file already there is kept and the
-// picture takes the next free tilde name. A source left as it was is done, unchanged, with the
-// reason for the report. With UnlessSmaller and a target elsewhere (a test run's temporary
-// file), the result counts at the size the real run would leave.
+// EXIF away: then by the source without it, untouched otherwise, where that is the smaller (a
+// photo stored on its side keeps only its orientation tag), else by the new file); any other
+// file already there is kept and the picture takes the next free tilde name. A source left as
+// it was is done, unchanged, with the reason for the report. With UnlessSmaller and a target
+// elsewhere (a test run's temporary file), the result counts at the size the real run would
+// leave. Optimizing, a picture of several frames is left as it is wherever it would go: a
+// file of its first frame is no smaller version of it.
 BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, const std::wstring& target,
-                                   KeepOriginal keep);
+                                   KeepOriginal keep, bool optimizing = false);
 BatchItemResult ConvertImages(CBatchEngine& engine, const std::wstring& currentFolder, int item, const wchar_t* path);
 // In test mode the picture goes to a temporary file, measured and deleted; nothing else changes.
 BatchItemResult OptimizeImages(CBatchEngine& engine, const std::wstring& currentFolder, int item, const wchar_t* path);

@@ -604,6 +604,28 @@ TEST_F(BatchPictureTasks, AnimationsAreNotRewrittenInPlace)
     m_engine.m_outputType = 2;
     EXPECT_EQ(BATCH_ITEM_DONE, Convert(L"in\\spin.gif").result);
     EXPECT_TRUE(LoadPicture(m_folder.At(L"out\\spin.png")).ok);
+
+    // Optimize makes no smaller file of an animation: its first frame as a JPG or WebP, beside
+    // it or in a folder, would be counted as a saving the user never gets. Left and told, run
+    // or test, and nothing written or counted.
+    m_engine.m_optimizedCount = 0;
+    m_engine.m_sizeBefore = m_engine.m_sizeAfter = 0;
+    for (const int overwrite : {1, 0})
+        for (const int type : {0, 1})
+            for (const bool test : {false, true}) {
+                SCOPED_TRACE(std::to_string(overwrite) + " " + std::to_string(type) + (test ? " test" : " run"));
+                m_engine.m_overwriteOriginal = overwrite;
+                m_engine.m_outputType = type;
+                m_engine.m_testOnly = test;
+                const BatchItemResult result = OptimizeImages(m_engine, In(), 0, spinner.c_str());
+                EXPECT_EQ(BATCH_ITEM_FAILED, result.result);
+                EXPECT_FALSE(result.reason.empty());
+            }
+    EXPECT_EQ(0, m_engine.m_optimizedCount);
+    EXPECT_EQ(0u, m_engine.m_sizeAfter);
+    EXPECT_EQ(before, testsupport::ReadBytes(spinner));
+    EXPECT_EQ((std::vector<std::wstring>{L"spin.gif", L"sub"}), m_folder.List(L"in"));
+    EXPECT_EQ(std::vector<std::wstring>{L"spin.png"}, m_folder.List(L"out"));
 }
 
 TEST_F(BatchPictureTasks, ShrinkOnLoadMatchesAFullDecode)
