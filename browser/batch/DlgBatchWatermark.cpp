@@ -169,6 +169,7 @@ bool CDlgBatchWatermark::UseWatermarkFile(const wchar_t* path)
     m_preview.SetSource(source);
     FitPictureBox(SIZE{long(source.GetWidth()), long(source.GetHeight())});
     m_picture.ShowPic(path, true);
+    m_picture.m_strText = TranslateString(L"Please select a picture file");
     GetDlgItem(IDOK)->EnableWindow(TRUE);
     m_textWatermark = false;
     Rebuild();
@@ -178,6 +179,8 @@ bool CDlgBatchWatermark::UseWatermarkFile(const wchar_t* path)
 void CDlgBatchWatermark::UseTextWatermark(const CZVImage& rendered, int zoomScale)
 {
     m_picture.ClosePicFile();
+    // The box names the mark chosen rather than asking for a picture still.
+    m_picture.m_strText = m_wordArt.GetText();
     FitPictureBox(SIZE{0, 0});
     m_picture.Invalidate();
     m_settings.zoomScale = std::clamp(zoomScale, 1, 100);

@@ -21,6 +21,8 @@ public:
     WatermarkSettings m_settings;
 
     CWatermarkWnd& Preview() { return m_preview; }
+    // What the mark's box says while it shows no picture: the prompt, or the text chosen.
+    CString MarkCaption() const { return m_picture.m_strText; }
     // The watermark from a picture file, as Browse takes it; false when it does not load.
     bool UseWatermarkFile(const wchar_t* path);
     // The rendered text as the watermark, as Text takes it after its sheet.

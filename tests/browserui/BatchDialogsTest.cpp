@@ -737,6 +737,7 @@ TEST_F(BatchDialogsTest, ATypedTextWatermarkShowsOverTheDialogThatAskedForIt)
     HWND sheetOwner = nullptr;
     bool dialogHeld = false, okAfter = false;
     long visible = 0;
+    CString caption;
     ActOnDialog([&](HWND w) {
         const UINT_PTR timer = testsupport::SetThreadTimer(50, [](HWND, UINT, UINT_PTR id, DWORD) {
             HWND sheet = ::FindWindowW(nullptr, L"Text Options");
@@ -756,6 +757,7 @@ TEST_F(BatchDialogsTest, ATypedTextWatermarkShowsOverTheDialogThatAskedForIt)
         sheetOwner = seen ? w : nullptr;
         dialogHeld = seen == 2;
         okAfter = Enabled(w, IDOK);
+        caption = dialog.MarkCaption();
         const CZVImage& shown = dialog.Preview().m_shown;
         for (long y = 0; y < long(shown.GetHeight()); ++y)
             for (long x = 0; x < long(shown.GetWidth()); ++x)
@@ -766,6 +768,8 @@ TEST_F(BatchDialogsTest, ATypedTextWatermarkShowsOverTheDialogThatAskedForIt)
     EXPECT_NE(sheetOwner, nullptr) << "the sheet went over another window than the dialog";
     EXPECT_TRUE(dialogHeld) << "the dialog took clicks under its sheet";
     EXPECT_TRUE(okAfter);
+    // The mark's box names the text, no longer asking for a picture.
+    EXPECT_STREQ(L"TOUR 138", caption.GetString());
     EXPECT_GT(visible, 50) << "the preview shows no text";
     EXPECT_EQ(profile.strings[L"Batch/WatermarkImage"], L"");
     ASSERT_FALSE(dialog.m_tempFile.empty());
