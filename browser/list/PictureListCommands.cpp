@@ -83,18 +83,19 @@ bool CPictureListView::HandOffToEditor(HandOffMode mode)
     if (items.empty() || !EnsureEditor())
         return false;
     HandOffPlan plan = PlanEditorHandOff(mode, items);
-    SetHandedOver(plan.pictures);
-    if (!StartEditorHandOff(plan))
-        return false;
-    // A mode takes so many pictures: the user hears that the rest stayed behind.
+    // A mode takes so many pictures: the user is asked before the editor starts, in a box that
+    // the editor's window cannot cover, whether the first ones alone should go.
     const size_t pictures = size_t(std::count_if(items.begin(), items.end(), [](const HandOffItem& item) { return !item.folder; }));
     if (pictures > plan.pictures.size()) {
         wchar_t text[256] = {};
-        _snwprintf(text, 255, TranslateString(L"Only the first %d of the %d pictures selected were handed over"),
+        _snwprintf(text, 255, TranslateString(L"Only the first %d of the %d pictures selected will be handed over"),
                    int(plan.pictures.size()), int(pictures));
-        Note(text);
+        const std::wstring question = std::wstring(text) + L"\n" + TranslateString(L"Do you want to continue ?");
+        if (m_messageBox(question.c_str(), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+            return false;
     }
-    return true;
+    SetHandedOver(plan.pictures);
+    return StartEditorHandOff(plan);
 }
 
 void CPictureListView::ViewCurrentItem()

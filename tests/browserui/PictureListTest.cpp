@@ -327,7 +327,8 @@ TEST_F(PictureListTest, HandOffStartsTheEditorWithAListFile)
     };
     EXPECT_TRUE(PumpUntil([&] { return width() == 32; })) << width() << " wide";
 
-    // Edit takes nine pictures: with twelve selected, the user hears that three stayed behind.
+    // Edit takes nine pictures: with twelve selected, the user is asked before the editor
+    // starts (a note after would go behind it); No starts nothing.
     for (int i = 0; i < 9; ++i)
         ASSERT_TRUE(TempFolder::Put(temp.At(L"more" + std::to_wstring(i) + L".bmp"), Bitmap(8, 8)));
     List().OpenFolder(temp.Root().c_str(), true);
@@ -335,10 +336,17 @@ TEST_F(PictureListTest, HandOffStartsTheEditorWithAListFile)
     for (int i = 0; i < List().GetItemCount(); ++i)
         if (!(List().GetItemState(i) & KQLS_FOLDER))
             List().SetItemState(i, KQLS_SELECTED, 0);
-    notes.clear();
-    Command(ID_PROCESS_EDIT);
-    ASSERT_EQ(shell.starts.size(), 3u);
-    EXPECT_EQ(notes, std::vector<std::wstring>{L"Only the first 9 of the 12 pictures selected were handed over"});
+    const std::wstring question =
+        L"Only the first 9 of the 12 pictures selected will be handed over\nDo you want to continue ?";
+    for (const int reply : {IDNO, IDYES}) {
+        SCOPED_TRACE(reply);
+        boxes.clear();
+        answer = reply;
+        Command(ID_PROCESS_EDIT);
+        EXPECT_EQ(boxes, std::vector<std::wstring>{question});
+        EXPECT_EQ(shell.starts.size(), reply == IDYES ? 3u : 2u);
+    }
+    answer = IDYES;
 
     // Without the editor the install dialog opens and nothing starts.
     tools.installed = false;
