@@ -529,6 +529,66 @@ TEST_F(FrameTest, EditorEndedReadsTheRewrittenPictureAndKeepsTheSelection)
     }
 }
 
+// The folder shown read again leaves the user where they were: the editor handing a picture
+// back, the end of a batch run and F5 keep the side pane's page, Back gains no entry and the
+// details keep the picture they show; the file that came is listed.
+TEST_F(FrameTest, TheFolderShownReadAgainKeepsThePaneTheHistoryAndTheDetails)
+{
+    CPictureListView& list = frame->m_wndList;
+    CBCGPOutlookWnd* tabs = frame->m_wndPane.GetUnderlinedWindow();
+    CPicDetailWnd& details = frame->m_wndPane.m_mainBar.m_details;
+    const FolderHistory& history = frame->m_wndToolBar.m_history;
+    const auto hover = [&](const wchar_t* name) {
+        const int index = list.FindItemByPath(temp.At(name).c_str());
+        CRect client;
+        list.GetClientRect(&client);
+        for (int y = 0; y < client.bottom; y += 4)
+            for (int x = 0; x < client.right; x += 4)
+                if (list.GetItemOnPoint(CPoint(x, y), nullptr) == index) {
+                    list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+                    return;
+                }
+    };
+    const struct {
+        const char* route;
+        std::function<void()> reread;
+    } rows[] = {
+        {"the editor handed a picture back",
+         [&] {
+             list.SetHandedOver(temp.At(L"a.bmp").c_str());
+             frame->SendMessage(WM_SHOWS_EDITOR_ENDED);
+         }},
+        {"a batch run ended", [&] { list.BatchEngine().Host().PostFolderReload(1, temp.Root()); }},
+        {"F5", [&] { list.RefreshFolder(); }},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.route);
+        tabs->SetActiveTab(0);
+        ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning(); }));
+        hover(L"b.bmp");
+        ASSERT_EQ(details.details.fileName, L"b.bmp");
+        const int entries = history.Count(), at = history.Index();
+        const std::wstring added = temp.At(L"new" + std::to_wstring(++n) + L".bmp");
+        ASSERT_TRUE(TempFolder::Put(added, std::string(Bitmap())));
+        row.reread();
+        EXPECT_TRUE(PumpUntil([&] { return list.FindItemByPath(added.c_str()) >= 0 && !list.IsScanning(); }))
+            << "the new file is not listed";
+        PumpPending();
+        EXPECT_EQ(tabs->GetActiveTab(), 0) << "the pane went to the Folder page";
+        EXPECT_EQ(history.Count(), entries);
+        EXPECT_EQ(history.Index(), at);
+        EXPECT_EQ(details.details.fileName, L"b.bmp") << "the details forgot their picture";
+    }
+    // Another folder opened still shows the Folder page, and its details start empty.
+    const std::wstring sub = temp.At(L"sub");
+    ASSERT_TRUE(::CreateDirectoryW(sub.c_str(), nullptr));
+    tabs->SetActiveTab(0);
+    list.OpenFolder(sub.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return tabs->GetActiveTab() == 1; }));
+    EXPECT_EQ(details.details.fileName, L"");
+}
+
 TEST_F(FrameTest, ClosingWhileMaximizedWritesShowMaxOnly)
 {
     frame->ShowWindow(SW_SHOWMAXIMIZED);
