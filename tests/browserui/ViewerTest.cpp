@@ -1248,8 +1248,12 @@ TEST_F(ViewerCommandTest, DeleteAsksOnceShowsTheNeighbourAndTheLastPictureCloses
         EXPECT_EQ(temp.At(step.shownAfter), view().GetPath()) << step.gone;
     }
     boxes.clear();
-    frame->SendMessage(WM_COMMAND, ID_VIEWER_DELETE);
+    // By the Delete key: the picture window's handler still runs when the frame empties, which
+    // closes after it.
+    const HWND hwnd = frame->GetSafeHwnd();
+    view().SendMessage(WM_KEYDOWN, VK_DELETE, 0);
     EXPECT_EQ(1u, boxes.size());
+    EXPECT_TRUE(::IsWindow(hwnd)) << "the viewer was deleted under the key's handler";
     PumpPending();
     EXPECT_EQ(nullptr, g_pPicFullScreenFrame) << "no picture left: the viewer closed";
     EXPECT_TRUE(main->IsWindowVisible());
