@@ -33,6 +33,7 @@ HICON LoadSmallIcon(UINT id)
 BEGIN_MESSAGE_MAP(CMainFrame, CBCGPFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_SHOWWINDOW()
     ON_WM_SETFOCUS()
     ON_MESSAGE(WM_SHOWS_EXIT, OnExitMessage)
     ON_MESSAGE(WM_SHOWS_NEW_VERSION, OnNewVersion)
@@ -245,7 +246,10 @@ void CMainFrame::OnClose()
     if (IsFullScreen())
         ShowFullScreen();
     m_bCreated = false;
-    if (CLumivoShowsApp* app = GetLumivoShowsApp()) {
+    // A session that never showed the frame (a picture viewed from the shell, closed from the
+    // viewer) neither browsed nor placed it: the folder, the frame and the pane stored stay.
+    CLumivoShowsApp* app = m_bShownOnce ? GetLumivoShowsApp() : nullptr;
+    if (app) {
         app->SaveFrameSettings(this);
         // Two rows only when the user asked for them, not when the mouse opened them.
         const bool showMore = m_wndToolBar.m_bExpanded && !m_wndToolBar.m_bHoverExpanded;
@@ -490,6 +494,13 @@ bool CMainFrame::CycleFocus(HWND from, bool backward)
         }
     }
     return true;
+}
+
+void CMainFrame::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    if (bShow)
+        m_bShownOnce = true;
+    CBCGPFrameWnd::OnShowWindow(bShow, nStatus);
 }
 
 void CMainFrame::OnSetFocus(CWnd*)

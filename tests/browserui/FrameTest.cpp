@@ -965,6 +965,39 @@ TEST_F(FrameTest, APictureArgumentOpensItsFolderWithThePictureSelected)
     theApp.m_bViewerOnly = false;
 }
 
+// A picture viewed from the shell and closed from the viewer never shows the frame: the folder,
+// the maximized state and the size stored stay for the next start.
+TEST_F(FrameTest, ASessionThatNeverShowedTheFrameKeepsItsStoredSettings)
+{
+    Close();
+    ASSERT_EQ(frame, nullptr);
+    TempFolder browsed;
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kProfileKey);
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kProfileKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+    const DWORD one = 1;
+    ::RegSetValueExW(key, L"ShowMax", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+    const std::wstring stored = browsed.Root();
+    ::RegSetValueExW(key, L"LastViewPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(stored.c_str()),
+                     DWORD((stored.size() + 1) * sizeof(wchar_t)));
+    ::RegCloseKey(key);
+    ASSERT_TRUE(theApp.Prepare((L"\"" + temp.At(L"b.bmp") + L"\"").c_str()));
+    ASSERT_TRUE(theApp.m_bViewerOnly);
+    ASSERT_TRUE(theApp.CreateMainFrame());
+    frame = theApp.m_pMainFrame;
+    m_hwnd = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_wndList.GetItemCount() == 2; }));
+    ASSERT_FALSE(frame->IsWindowVisible());
+    Close();
+    theApp.m_bViewerOnly = false;
+    ASSERT_EQ(frame, nullptr);
+    EXPECT_EQ(ReadText(L"LastViewPath"), stored) << "the folder of the picture replaced the one the user browsed";
+    DWORD showMax = 0, size = sizeof showMax;
+    EXPECT_EQ(::RegGetValueW(HKEY_CURRENT_USER, kProfileKey, L"ShowMax", RRF_RT_REG_DWORD, nullptr, &showMax, &size), ERROR_SUCCESS);
+    EXPECT_EQ(showMax, 1u) << "the maximized state was lost";
+    EXPECT_FALSE(HasValue(L"", L"MainFrameWidth"));
+}
+
 // Started on the Pictures folder, the tree, filled after the window shows, selects its item.
 TEST_F(FrameTest, TheTreeSelectsTheStartFoldersItemOnceFilled)
 {
