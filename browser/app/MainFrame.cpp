@@ -33,6 +33,7 @@ HICON LoadSmallIcon(UINT id)
 BEGIN_MESSAGE_MAP(CMainFrame, CBCGPFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_SHOWWINDOW()
     ON_WM_SETFOCUS()
     ON_MESSAGE(WM_SHOWS_EXIT, OnExitMessage)
     ON_MESSAGE(WM_SHOWS_NEW_VERSION, OnNewVersion)
@@ -245,7 +246,10 @@ void CMainFrame::OnClose()
     if (IsFullScreen())
         ShowFullScreen();
     m_bCreated = false;
-    if (CLumivoShowsApp* app = GetLumivoShowsApp()) {
+    // A session that never showed the frame (a picture viewed from the shell, closed from the
+    // viewer) neither browsed nor placed it: the folder, the frame and the pane stored stay.
+    CLumivoShowsApp* app = m_bShownOnce ? GetLumivoShowsApp() : nullptr;
+    if (app) {
         app->SaveFrameSettings(this);
         // Two rows only when the user asked for them, not when the mouse opened them.
         const bool showMore = m_wndToolBar.m_bExpanded && !m_wndToolBar.m_bHoverExpanded;
@@ -272,11 +276,12 @@ bool CMainFrame::CreateToolBar()
     m_wndToolBar.GetClientRect(&client);
     m_wndToolBar.SetDockedSize(CSize(window.Width(), m_wndToolBar.GetRowHeight() + window.Height() - client.Height()));
     m_wndToolBar.SetList(&m_wndList);
-    m_wndList.m_folderOpened = [this](const wchar_t* path) {
+    m_wndList.m_folderOpened = [this](const wchar_t* path, bool reread) {
         // A folder opened after the start folder shows the Folder page; "/batch" keeps the
-        // Batch page up for the start folder.
+        // Batch page up for the start folder, and the folder shown read again keeps the page
+        // the user is on.
         CBCGPOutlookWnd* tabs = m_wndPane.GetUnderlinedWindow();
-        if (m_bCreated && m_wndToolBar.m_history.Count() > 0 && tabs->GetSafeHwnd() && tabs->GetActiveTab() != 1)
+        if (m_bCreated && !reread && m_wndToolBar.m_history.Count() > 0 && tabs->GetSafeHwnd() && tabs->GetActiveTab() != 1)
             tabs->SetActiveTab(1);
         m_wndToolBar.PushHistory(path);
         m_wndToolBar.UpdateEditButtons();
@@ -489,6 +494,13 @@ bool CMainFrame::CycleFocus(HWND from, bool backward)
         }
     }
     return true;
+}
+
+void CMainFrame::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    if (bShow)
+        m_bShownOnce = true;
+    CBCGPFrameWnd::OnShowWindow(bShow, nStatus);
 }
 
 void CMainFrame::OnSetFocus(CWnd*)

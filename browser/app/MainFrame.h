@@ -59,12 +59,15 @@ public:
     CBCGPRibbonCheckBox* m_pSmallFilter = nullptr;
     CBCGPRibbonCheckBox* m_pLoadAni = nullptr;
     bool m_bCreated = false;
+    // The frame was on screen in this session (a picture viewed from the shell never shows it).
+    bool m_bShownOnce = false;
     wchar_t m_szProgressName[MAX_PATH] = {};
     int m_nNotesShown = 0; // batch notes popped up, for the tests
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg LRESULT OnExitMessage(WPARAM, LPARAM);
     afx_msg LRESULT OnNewVersion(WPARAM, LPARAM);

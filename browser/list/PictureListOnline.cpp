@@ -120,8 +120,23 @@ void CPictureListView::BindOnline(const wchar_t* cacheRoot, const wchar_t* serve
     m_downloads.SetListWindow(m_hWnd);
 }
 
+// Whether path names the folder the list shows (trailing backslashes and case aside).
+static bool NamesFolder(const wchar_t* path, const CString& shown)
+{
+    if (!path || !*path || shown.IsEmpty())
+        return false;
+    std::wstring a(path), b(shown.GetString());
+    for (std::wstring* s : {&a, &b})
+        while (s->size() > 1 && s->back() == L'\\')
+            s->pop_back();
+    return _wcsicmp(a.c_str(), b.c_str()) == 0;
+}
+
 bool CPictureListView::UpdateFolder(const wchar_t* path, bool refresh)
 {
+    // The folder shown read again (the editor handed a picture back, a batch run ended, F5):
+    // the pane, the history and the details stay as the user left them.
+    const bool reread = !m_hShellItem && NamesFolder(path, GetCurrentFolder());
     // Leaving a shell item: the cells take the list's own height again.
     const bool reapply = m_bShellIconsPending;
     ForgetShellItem();
@@ -130,16 +145,18 @@ bool CPictureListView::UpdateFolder(const wchar_t* path, bool refresh)
     if (path && m_client.IsOnlinePath(path)) {
         UpdateOnlineFolder(path);
         if (m_folderOpened)
-            m_folderOpened(path);
+            m_folderOpened(path, reread);
         return true;
     }
     if (m_bOnline) {
         StopAll();
         SwitchViewSettings(true);
     }
+    m_bRereading = reread;
     const bool opened = CKQPicListView::UpdateFolder(path, refresh);
+    m_bRereading = false;
     if (opened && m_folderOpened)
-        m_folderOpened(path);
+        m_folderOpened(path, reread);
     return opened;
 }
 
@@ -283,7 +300,7 @@ LRESULT CPictureListView::OnShowOnlineFolder(WPARAM, LPARAM)
         UpdateOnlineFolder(path.c_str());
         // Like every other open: Back and Forward reach it.
         if (m_folderOpened)
-            m_folderOpened(path.c_str());
+            m_folderOpened(path.c_str(), false);
     }
     return 0;
 }

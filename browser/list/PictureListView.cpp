@@ -315,7 +315,12 @@ LRESULT CPictureListView::OnFolderChangedMessage(WPARAM wParam, LPARAM lParam)
 {
     const bool fromTree = m_bTreeSetsFolder;
     m_bTreeSetsFolder = false;
-    ForgetDetails();
+    // The folder read again keeps the details of a picture that is still there.
+    const bool detailsStay = m_bRereading && !m_strDetailsName.empty() &&
+                             ::GetFileAttributesW((std::wstring(GetCurrentFolder().GetString()) + L"\\" + m_strDetailsName).c_str()) !=
+                                 INVALID_FILE_ATTRIBUTES;
+    if (!detailsStay)
+        ForgetDetails();
     if (m_folderChanged) {
         if (wParam == 1)
             m_folderChanged(fromTree, reinterpret_cast<HTREEITEM>(lParam), nullptr);

@@ -238,7 +238,9 @@ public:
     bool UpdateFolder(const wchar_t* path, bool refresh) override;
     using CKQPicListView::UpdateFolder;
     // After a folder (local or online) was opened: the tool bar's history and breadcrumb follow.
-    std::function<void(const wchar_t* path)> m_folderOpened;
+    // reread: the folder shown was read again (the editor handed a picture back, a batch run or
+    // F5 ended), the user stays where they were.
+    std::function<void(const wchar_t* path, bool reread)> m_folderOpened;
     // The folder changed (0x703): fromTree when the folder tree asked for it (MarkTreeSetsFolder
     // before its open), so that the tree keeps its selection; treeItem is the folder tree's item
     // that the list shows (Computer, Network), else null and path the folder.
@@ -390,6 +392,8 @@ private:
     OnlineDownloads m_downloads{*this};
     bool m_bOnline = false;
     bool m_bTreeSetsFolder = false;
+    // Set while the folder shown is read again: its details and the pane stay.
+    bool m_bRereading = false;
     int m_nRefreshFlags = 0;
     std::atomic<int> m_nDownloadMore{-1};
     CKQImageFile m_imgDownloadMore;

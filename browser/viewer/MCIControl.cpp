@@ -26,8 +26,12 @@ bool CMCIControl::Create(CWnd* parent)
                            WS_CHILD | WS_VISIBLE | MCIWNDF_NOPLAYBAR | MCIWNDF_NOMENU | MCIWNDF_NOTIFYMODE | MCIWNDF_NOTIFYSIZE |
                                MCIWNDF_NOERRORDLG,
                            nullptr);
-    if (m_hWnd)
+    if (m_hWnd) {
         ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(::GetStockObject(BLACK_BRUSH)));
+        // The window only plays: without a file it is a bordered strip at the frame's top left,
+        // over the viewer's bar. Hidden, it plays and notifies all the same.
+        ::ShowWindow(m_hWnd, SW_HIDE);
+    }
     return m_hWnd != nullptr;
 }
 

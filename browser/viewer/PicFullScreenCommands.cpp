@@ -89,6 +89,16 @@ void CPicFullScreenFrame::DeleteShownPicture()
     DropShownPicture();
 }
 
+// No picture is left: the list reads its folder again and the viewer closes once the command
+// that emptied it has returned (a move, a delete by key or menu): closed at once, the frame
+// would be deleted under the handlers still running on it.
+void CPicFullScreenFrame::CloseEmptied(CPictureListView* list)
+{
+    PostMessage(WM_CLOSE);
+    if (list && list->GetSafeHwnd())
+        list->Refresh();
+}
+
 // The shown picture left its folder: the list and the viewer drop it together.
 void CPicFullScreenFrame::DropShownPicture()
 {
@@ -97,11 +107,8 @@ void CPicFullScreenFrame::DropShownPicture()
     if (!list || !list->GetSafeHwnd() || index < 0)
         return;
     m_bRotationUnsaved = false;
-    if (m_wndView.RemoveItem(index) <= 0) {
-        CPictureListView* reread = list;
-        SendMessage(WM_CLOSE);
-        reread->Refresh();
-    }
+    if (m_wndView.RemoveItem(index) <= 0)
+        CloseEmptied(list);
 }
 
 void CPicFullScreenFrame::DropPicture(const std::wstring& path)
@@ -112,11 +119,8 @@ void CPicFullScreenFrame::DropPicture(const std::wstring& path)
         return;
     if (index == m_wndView.GetCurrent())
         m_bRotationUnsaved = false;
-    if (m_wndView.RemoveItem(index) <= 0) {
-        CPictureListView* reread = list;
-        SendMessage(WM_CLOSE);
-        reread->Refresh();
-    }
+    if (m_wndView.RemoveItem(index) <= 0)
+        CloseEmptied(list);
 }
 
 void CPicFullScreenFrame::RenameShownPicture()

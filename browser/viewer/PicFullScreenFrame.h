@@ -72,6 +72,7 @@ public:
     // The picture of path left its folder (a move that started on it): the list and the viewer
     // drop it, whichever picture the viewer shows by then.
     void DropPicture(const std::wstring& path);
+    void CloseEmptied(CPictureListView* list);
     // Renames the file in its folder; the same name does nothing.
     void RenameShownPicture();
     void HandOff(HandOffMode mode);

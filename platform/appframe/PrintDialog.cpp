@@ -119,6 +119,10 @@ BOOL MemoryPrinterService::PrintDlg(PRINTDLGW& pd)
             ::GlobalUnlock(pd.hDevNames);
         }
     }
+    if (!(pd.Flags & PD_RETURNDEFAULT) && pickedInDialog.width > 0) {
+        m_page = pickedInDialog;
+        pickedInDialog = PrinterPage();
+    }
     if ((pd.Flags & PD_RETURNDC) && !(pd.Flags & PD_RETURNDEFAULT))
         pd.hDC = CreateDC(nullptr, kName, nullptr);
     return TRUE;

@@ -132,6 +132,9 @@ public:
     const PrinterPage& Page() const { return m_page; }
 
     bool installed = true;
+    // The page of another printer that the user picks in the next print or set-up dialog; from
+    // then on every context tells it (none when its width is 0).
+    PrinterPage pickedInDialog;
     short orientation = DMORIENT_PORTRAIT;
     int endPageResult = 1;            // what EndPage answers
     std::wstring calls;               // "StartDoc(name) StartPage EndPage EndDoc AbortDoc DeleteDC", blank-separated

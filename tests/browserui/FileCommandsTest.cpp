@@ -896,7 +896,10 @@ TEST_F(ViewerFileCommandsTest, TheLastPictureMovedAwayClosesTheViewer)
     ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 2 && !List().IsScanning(); }));
     CPicFullScreenFrame* viewer = Open(L"c.bmp");
     ASSERT_NE(viewer, nullptr);
+    const HWND hwnd = viewer->GetSafeHwnd();
     viewer->SendMessage(WM_COMMAND, ID_MOVE_SELECT);
+    // The command still runs on the frame when the move empties it: it closes after.
+    EXPECT_TRUE(::IsWindow(hwnd)) << "the viewer was deleted under its own command";
     EXPECT_EQ(0, confirmations) << "a picked folder is not confirmed";
     EXPECT_TRUE(Exists(target.At(L"c.bmp")));
     PumpPending();

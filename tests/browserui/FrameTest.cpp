@@ -560,6 +560,66 @@ TEST_F(FrameTest, EditorEndedReadsTheRewrittenPictureAndKeepsTheSelection)
     }
 }
 
+// The folder shown read again leaves the user where they were: the editor handing a picture
+// back, the end of a batch run and F5 keep the side pane's page, Back gains no entry and the
+// details keep the picture they show; the file that came is listed.
+TEST_F(FrameTest, TheFolderShownReadAgainKeepsThePaneTheHistoryAndTheDetails)
+{
+    CPictureListView& list = frame->m_wndList;
+    CBCGPOutlookWnd* tabs = frame->m_wndPane.GetUnderlinedWindow();
+    CPicDetailWnd& details = frame->m_wndPane.m_mainBar.m_details;
+    const FolderHistory& history = frame->m_wndToolBar.m_history;
+    const auto hover = [&](const wchar_t* name) {
+        const int index = list.FindItemByPath(temp.At(name).c_str());
+        CRect client;
+        list.GetClientRect(&client);
+        for (int y = 0; y < client.bottom; y += 4)
+            for (int x = 0; x < client.right; x += 4)
+                if (list.GetItemOnPoint(CPoint(x, y), nullptr) == index) {
+                    list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+                    return;
+                }
+    };
+    const struct {
+        const char* route;
+        std::function<void()> reread;
+    } rows[] = {
+        {"the editor handed a picture back",
+         [&] {
+             list.SetHandedOver(temp.At(L"a.bmp").c_str());
+             frame->SendMessage(WM_SHOWS_EDITOR_ENDED);
+         }},
+        {"a batch run ended", [&] { list.BatchEngine().Host().PostFolderReload(1, temp.Root()); }},
+        {"F5", [&] { list.RefreshFolder(); }},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.route);
+        tabs->SetActiveTab(0);
+        ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning(); }));
+        hover(L"b.bmp");
+        ASSERT_EQ(details.details.fileName, L"b.bmp");
+        const int entries = history.Count(), at = history.Index();
+        const std::wstring added = temp.At(L"new" + std::to_wstring(++n) + L".bmp");
+        ASSERT_TRUE(TempFolder::Put(added, std::string(Bitmap())));
+        row.reread();
+        EXPECT_TRUE(PumpUntil([&] { return list.FindItemByPath(added.c_str()) >= 0 && !list.IsScanning(); }))
+            << "the new file is not listed";
+        PumpPending();
+        EXPECT_EQ(tabs->GetActiveTab(), 0) << "the pane went to the Folder page";
+        EXPECT_EQ(history.Count(), entries);
+        EXPECT_EQ(history.Index(), at);
+        EXPECT_EQ(details.details.fileName, L"b.bmp") << "the details forgot their picture";
+    }
+    // Another folder opened still shows the Folder page, and its details start empty.
+    const std::wstring sub = temp.At(L"sub");
+    ASSERT_TRUE(::CreateDirectoryW(sub.c_str(), nullptr));
+    tabs->SetActiveTab(0);
+    list.OpenFolder(sub.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return tabs->GetActiveTab() == 1; }));
+    EXPECT_EQ(details.details.fileName, L"");
+}
+
 TEST_F(FrameTest, ClosingWhileMaximizedWritesShowMaxOnly)
 {
     frame->ShowWindow(SW_SHOWMAXIMIZED);
@@ -934,6 +994,39 @@ TEST_F(FrameTest, APictureArgumentOpensItsFolderWithThePictureSelected)
     EXPECT_EQ(list.GetItemCount(), 2);
     EXPECT_FALSE(selected(L"a.bmp"));
     theApp.m_bViewerOnly = false;
+}
+
+// A picture viewed from the shell and closed from the viewer never shows the frame: the folder,
+// the maximized state and the size stored stay for the next start.
+TEST_F(FrameTest, ASessionThatNeverShowedTheFrameKeepsItsStoredSettings)
+{
+    Close();
+    ASSERT_EQ(frame, nullptr);
+    TempFolder browsed;
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kProfileKey);
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kProfileKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+    const DWORD one = 1;
+    ::RegSetValueExW(key, L"ShowMax", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+    const std::wstring stored = browsed.Root();
+    ::RegSetValueExW(key, L"LastViewPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(stored.c_str()),
+                     DWORD((stored.size() + 1) * sizeof(wchar_t)));
+    ::RegCloseKey(key);
+    ASSERT_TRUE(theApp.Prepare((L"\"" + temp.At(L"b.bmp") + L"\"").c_str()));
+    ASSERT_TRUE(theApp.m_bViewerOnly);
+    ASSERT_TRUE(theApp.CreateMainFrame());
+    frame = theApp.m_pMainFrame;
+    m_hwnd = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_wndList.GetItemCount() == 2; }));
+    ASSERT_FALSE(frame->IsWindowVisible());
+    Close();
+    theApp.m_bViewerOnly = false;
+    ASSERT_EQ(frame, nullptr);
+    EXPECT_EQ(ReadText(L"LastViewPath"), stored) << "the folder of the picture replaced the one the user browsed";
+    DWORD showMax = 0, size = sizeof showMax;
+    EXPECT_EQ(::RegGetValueW(HKEY_CURRENT_USER, kProfileKey, L"ShowMax", RRF_RT_REG_DWORD, nullptr, &showMax, &size), ERROR_SUCCESS);
+    EXPECT_EQ(showMax, 1u) << "the maximized state was lost";
+    EXPECT_FALSE(HasValue(L"", L"MainFrameWidth"));
 }
 
 // Started on the Pictures folder, the tree, filled after the window shows, selects its item.

@@ -921,6 +921,52 @@ TEST_F(ViewerTest, NavBarIsDrawnOverItsBackgroundAndPlayShowsPauseDuringTheSlide
     EXPECT_EQ(before.At(play.x, play.y), PaintBar(bar).At(play.x, play.y));
 }
 
+// Right under the caption the viewer shows its bar, as the bar paints itself, across the whole
+// width: no other window of the viewer lies over the bar's first rows.
+TEST_F(ViewerTest, UnderTheCaptionTheBarShowsAsItPaintsItself)
+{
+    CPicFullScreenFrame* frame = Open(0);
+    ASSERT_NE(frame, nullptr);
+    CNavigationBar& bar = frame->m_wndNavBar;
+    CRect barRect;
+    bar.GetWindowRect(&barRect);
+    frame->ScreenToClient(&barRect);
+    ASSERT_EQ(barRect.TopLeft(), CPoint(0, 0)) << "the bar is docked at the top";
+    frame->BringWindowToTop();
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(100);
+    const BarPixels painted = PaintBar(bar);
+    // The screen's pixels over the bar's first four rows.
+    CPoint origin(0, 0);
+    frame->ClientToScreen(&origin);
+    const int width = painted.width, rows = 4;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -rows, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ASSERT_TRUE(::BitBlt(dc, 0, 0, width, rows, screen, origin.x, origin.y, SRCCOPY));
+    ::GdiFlush();
+    const auto* shown = static_cast<const DWORD*>(bits);
+    int differing = 0, first = -1;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x) {
+            const DWORD p = shown[y * width + x];
+            if (!Near(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF), painted.At(x, y))) {
+                ++differing;
+                if (first < 0)
+                    first = y * width + x;
+            }
+        }
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_EQ(differing, 0) << "from x " << (first < 0 ? 0 : first % width) << ", row " << (first < 0 ? 0 : first / width);
+}
+
 TEST_F(ViewerTest, HeldZoomInRepeatsUntilReleasedAlsoOutsideTheButton)
 {
     CPicFullScreenFrame* frame = Open(1);
@@ -1202,8 +1248,12 @@ TEST_F(ViewerCommandTest, DeleteAsksOnceShowsTheNeighbourAndTheLastPictureCloses
         EXPECT_EQ(temp.At(step.shownAfter), view().GetPath()) << step.gone;
     }
     boxes.clear();
-    frame->SendMessage(WM_COMMAND, ID_VIEWER_DELETE);
+    // By the Delete key: the picture window's handler still runs when the frame empties, which
+    // closes after it.
+    const HWND hwnd = frame->GetSafeHwnd();
+    view().SendMessage(WM_KEYDOWN, VK_DELETE, 0);
     EXPECT_EQ(1u, boxes.size());
+    EXPECT_TRUE(::IsWindow(hwnd)) << "the viewer was deleted under the key's handler";
     PumpPending();
     EXPECT_EQ(nullptr, g_pPicFullScreenFrame) << "no picture left: the viewer closed";
     EXPECT_TRUE(main->IsWindowVisible());

@@ -102,9 +102,12 @@ TEST_F(EditorPrintDialogTest, ProposesThePicturesSizeAtItsResolution)
     const Case cases[] = {
         // Turned to 2000 x 3000 and proposed at 300 PPI.
         {3000, 2000, 300, 16.93, 25.40, L"Print resolution 300 PPI"},
+        // 25.40 x 38.10 cm at 72 PPI is taller than the paper: cut to its 29.70 cm, at the
+        // resolution that gives.
+        {720, 1080, 72, 19.80, 29.70, L"Print resolution 92 PPI"},
         // 72 PPI or less: printed at 72.
-        {720, 1080, 72, 25.40, 38.10, L"Print resolution 72 PPI"},
-        {720, 1080, 50, 25.40, 38.10, L"Print resolution 72 PPI"},
+        {360, 540, 72, 12.70, 19.05, L"Print resolution 72 PPI"},
+        {360, 540, 50, 12.70, 19.05, L"Print resolution 72 PPI"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpi);
@@ -124,7 +127,7 @@ TEST_F(EditorPrintDialogTest, ProposesThePicturesSizeAtItsResolution)
     EXPECT_EQ(1, choice.unit);
     EXPECT_DOUBLE_EQ(72.0, choice.pictureDpi);
     EXPECT_DOUBLE_EQ(300.0, choice.printerDpi);
-    EXPECT_DOUBLE_EQ(25.40, choice.width);
+    EXPECT_DOUBLE_EQ(12.70, choice.width);
     EXPECT_EQ(1, choice.copies);
 }
 
@@ -150,7 +153,8 @@ TEST_F(EditorPrintDialogTest, UnitsStandardSizesAndEntriesOutOfRange)
         Choose(d, IDC_KQ_PHOTO_SIZE, 0);
         autoWidth = Text(d, IDC_KQ_WIDTH);
         autoResolution = Text(d, IDC_KQ_RESOLUTION_LABEL);
-        // A width of 0 becomes 1; one wider than the paper the paper's width.
+        // A width of 0 becomes 1; one wider than the paper is cut to it, here by the height
+        // it would give (21 x 31.5 cm on 21 x 29.7).
         d.SetDlgItemText(IDC_KQ_WIDTH, L"0");
         zeroWidth = std::to_wstring(d.m_dWidth);
         d.SetDlgItemText(IDC_KQ_WIDTH, L"100");
@@ -166,7 +170,7 @@ TEST_F(EditorPrintDialogTest, UnitsStandardSizesAndEntriesOutOfRange)
     EXPECT_EQ(L"16.93", autoWidth);
     EXPECT_EQ(L"Print resolution 300 PPI", autoResolution);
     EXPECT_EQ(std::to_wstring(1.0), zeroWidth);
-    EXPECT_EQ(std::to_wstring(21.0), overWidth);
+    EXPECT_EQ(std::to_wstring(19.8), overWidth);
     // The resolution handed on is a whole number.
     EXPECT_DOUBLE_EQ(choice.pictureDpi, double(long(choice.pictureDpi)));
 }

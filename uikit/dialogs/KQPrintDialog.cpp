@@ -116,6 +116,12 @@ BOOL CKQPrintDialog::OnInitDialog()
     m_dWidth = m_nPixelWidth / (m_dResolution / kCmPerInch);
     m_dHeight = m_nPixelHeight / (m_dResolution / kCmPerInch);
     m_fAspect = float(m_nPixelWidth) / float(m_nPixelHeight);
+    // A picture larger than the paper is proposed at the most that fits, at the resolution that
+    // gives.
+    const double proposed = m_dWidth;
+    FitToPaper();
+    if (m_dWidth != proposed)
+        UpdateResolution();
 
     struct Number {
         CKQNumEdit& edit;
@@ -379,6 +385,20 @@ void CKQPrintDialog::ApplySizeChange()
         m_dWidth = RoundDecimal(2, m_dPaperWidth);
 }
 
+void CKQPrintDialog::FitToPaper()
+{
+    if (m_fAspect <= 0)
+        return;
+    if (m_dPaperWidth > 0 && m_dWidth > m_dPaperWidth) {
+        m_dWidth = RoundDecimal(2, m_dPaperWidth);
+        m_dHeight = RoundDecimal(2, m_dWidth / m_fAspect);
+    }
+    if (m_dPaperHeight > 0 && m_dHeight > m_dPaperHeight) {
+        m_dHeight = RoundDecimal(2, m_dPaperHeight);
+        m_dWidth = RoundDecimal(2, m_fAspect * m_dHeight);
+    }
+}
+
 void CKQPrintDialog::ShowCheckedValues()
 {
     CutOffsets();
@@ -445,6 +465,7 @@ void CKQPrintDialog::OnChangeWidth()
     ReadControls();
     ApplySizeChange();
     m_dHeight = RoundDecimal(2, m_dWidth / m_fAspect);
+    FitToPaper();
     UpdateResolution();
     ShowResolutionAndFitCount();
     // The width box keeps what is being typed unless it had to change.
@@ -466,6 +487,7 @@ void CKQPrintDialog::OnChangeHeight()
     ApplySizeChange();
     if (m_dWidth != width)   // cut to the paper: the height follows the width that prints
         m_dHeight = RoundDecimal(2, m_dWidth / m_fAspect);
+    FitToPaper();
     UpdateResolution();
     ShowResolutionAndFitCount();
     // The height box keeps what is being typed unless it had to change.
@@ -553,6 +575,9 @@ void CKQPrintDialog::OnSelchangeSize()
         m_dHeight = m_dAutoHeight;
         m_nPixelWidth = m_nImageWidth;
         m_nPixelHeight = m_nImageHeight;
+        // Within the paper of the printer set up since.
+        UpdatePaperText();
+        FitToPaper();
     } else {
         m_dWidth = size.width;
         m_dHeight = size.height;
@@ -612,6 +637,7 @@ void CKQPrintDialog::OnPrintSetup()
     ReadControls();
     ApplySizeChange();
     m_dHeight = RoundDecimal(2, m_dWidth / m_fAspect);
+    FitToPaper();
     UpdateResolution();
     ShowResolutionAndFitCount();
     ToControls();

@@ -98,6 +98,8 @@ protected:
     int PreviewGap() const;
     // The size checks after the width or height changed: at least 1, at most the paper.
     void ApplySizeChange();
+    // A photo larger than the paper is cut to it on both sides, its aspect kept.
+    void FitToPaper();
     // The block of photos no further from the paper's top left than the free space; not centred
     // only (a centred block has no offsets).
     void CutOffsets();

@@ -1,4 +1,5 @@
 #include "KQPrintWnd.h"
+#include <algorithm>
 #include "DialogRules.h"
 #include "KQPrintDialog.h"
 #include "ModuleState.h"
@@ -61,6 +62,7 @@ void CKQPrintWnd::Print(CZVImage image)
     m_dPhotoWidth = r * dialog.m_dWidth;
     m_dPhotoHeight = r * dialog.m_dHeight;
     m_dGap = p * dialog.m_dThickness;
+    m_nDialogDpi = dialog.m_nPrinterDpi;
     if (OnPreparePrinting(&m_printInfo, false, true))
         Print(&m_printInfo);
 }
@@ -116,8 +118,19 @@ void CKQPrintWnd::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     if (cropWidth > 0 && cropHeight > 0)
         m_image.CropMax(cropWidth, cropHeight);
     const SIZE cell = {long(page.dpiX * m_dPhotoWidth / m_dResolution), long(page.dpiY * m_dPhotoHeight / m_dResolution)};
-    const POINT offset = {long(m_dLeft), long(m_dTop)};
-    const printlayout::Layout layout = printlayout::LayOutPhotos(pInfo->m_rectDraw.Size(), cell, int(m_dGap), m_nCount, m_bCenter != 0, offset);
+    // The place and the gap were measured on the dialog's printer; the print dialog may have
+    // picked another one: they keep their length on its paper, and no more photos are laid out
+    // than its page holds, so that none prints cut.
+    const double across = m_nDialogDpi > 0 && page.dpiX > 0 ? double(page.dpiX) / m_nDialogDpi : 1.0;
+    const double down = m_nDialogDpi > 0 && page.dpiY > 0 ? double(page.dpiY) / m_nDialogDpi : 1.0;
+    const POINT offset = {long(m_dLeft * across), long(m_dTop * down)};
+    const int gap = int(m_dGap * across);
+    const SIZE paper = pInfo->m_rectDraw.Size();
+    printlayout::Layout layout = printlayout::LayOutPhotos(paper, cell, gap, m_nCount, m_bCenter != 0, offset);
+    const auto cut = [&](const RECT& r) { return r.right > paper.cx || r.bottom > paper.cy; };
+    const int fit = printlayout::MaxCount(paper, cell, gap, m_bCenter ? POINT{0, 0} : offset);
+    if (fit < m_nCount && std::any_of(layout.photos.begin(), layout.photos.end(), cut))
+        layout = printlayout::LayOutPhotos(paper, cell, gap, fit, m_bCenter != 0, offset);
     for (const RECT& rect : layout.photos)
         m_image.Stretch(pDC->m_hDC, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }

@@ -37,6 +37,9 @@ public:
     int m_nCount = 1;
     double m_dPhotoWidth = 0, m_dPhotoHeight = 0;   // picture pixels
     double m_dGap = 0;                // printer pixels
+    // The dots per inch of the printer the dialog measured the place and the gap on; the print
+    // dialog may pick another printer after it.
+    int m_nDialogDpi = 0;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -382,6 +382,64 @@ TEST_F(PrintTest, PhotosAtAPlaceAreCountedInTheSpaceItLeaves)
     }
 }
 
+// The printer picked in the dialog's Print setup, or in the print dialog after OK, is the one
+// the photos are counted and placed on: 3 x 4 cm photos, 42 on A4 at 600 dpi, 9 on a 4 x 6 inch
+// page at 300 dpi (3 x 3); the place and the gap keep their length there and none prints cut.
+TEST_F(PrintTest, ThePrinterPickedIsTheOneThePhotosAreCountedAndPlacedOn)
+{
+    const appframe::PrinterPage small = {1200, 1800, 300, 300};
+    const struct {
+        const char* where;
+        bool inSetup;      // picked in Print setup, else in the print dialog after OK
+        const wchar_t* left;
+        const wchar_t* count;   // the dialog's count
+        int printed;            // photos on the page
+    } cases[] = {{"print setup", true, L"0", L"9", 9},
+                 {"print dialog", false, L"0", L"42", 9},
+                 {"print dialog, 2 cm left", false, L"2", L"42", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        // A4 at 600 dpi to begin with, each time.
+        appframe::MemoryPrinterService printer;
+        appframe::SetPrinterService(&printer);
+        std::wstring count;
+        Print(Picture(2000, 2400), [&](HWND dialog) {
+            if (c.inSetup) {
+                printer.pickedInDialog = small;
+                Click(dialog, IDC_KQ_PRINT_SETUP);
+            }
+            Choose(dialog, IDC_KQ_PHOTO_SIZE, 2);
+            Type(dialog, IDC_KQ_LEFT, c.left);
+            ::SendMessageW(dialog, WM_KQ_VALUE_SETTLED, 0, 0);
+            count = ItemText(dialog, IDC_KQ_COUNT);
+            printer.pickedInDialog = small;
+        });
+        appframe::SetPrinterService(&m_printer);
+        EXPECT_EQ(count, c.count);
+        ASSERT_NE(printer.PageBits(), nullptr);
+        ASSERT_EQ(printer.Page().width, 1200);
+        const auto PageAt = [&](int x, int y) {
+            const BYTE* p = printer.PageBits() + size_t(y) * size_t(printer.PageStride()) + size_t(x) * 3;
+            return RGB(p[2], p[1], p[0]);
+        };
+        // 3 x 4 cm at 300 dpi with a 0.1 cm gap, from 2 cm (236 pixels) when placed.
+        const LONG x0 = std::wcscmp(c.left, L"0") == 0 ? 0 : 236;
+        const printlayout::Layout layout = printlayout::LayOutPhotos({1200, 1800}, {354, 472}, 11, c.printed, false, {x0, 0});
+        ASSERT_EQ(int(layout.photos.size()), c.printed);
+        const COLORREF photo = RGB(200, 80, 40), paper = RGB(255, 255, 255);
+        for (const RECT& r : layout.photos) {
+            EXPECT_EQ(PageAt(r.left + 3, r.top + 3), photo) << r.left << "," << r.top;
+            EXPECT_EQ(PageAt(r.right - 3, r.bottom - 3), photo) << r.right << "," << r.bottom;
+        }
+        if (x0 > 0)
+            EXPECT_EQ(PageAt(x0 - 6, 100), paper) << "the place is measured at the other printer's dots";
+        for (int y = 0; y < 1800; y += 20)
+            ASSERT_EQ(PageAt(1198, y), paper) << "a photo cut at the right, row " << y;
+        for (int x = 0; x < 1200; x += 20)
+            ASSERT_EQ(PageAt(x, 1798), paper) << "a photo cut at the bottom, column " << x;
+    }
+}
+
 // Center unticked again over a place already set: the count falls to what that space holds.
 TEST_F(PrintTest, UntickingCenterCountsInTheSpaceThePlaceLeaves)
 {
@@ -423,6 +481,52 @@ TEST_F(PrintTest, AUnitSwitchKeepsThePlaceAndTheGap)
     EXPECT_NEAR(m_wnd.m_dGap, 0.5 / 2.54 * 600, 4);
 }
 
+// A photo larger than the paper is cut to it on both sides, its aspect kept: as proposed when the
+// dialog opens, after Automatic, and after a typed width or height; it prints whole on the page.
+// A4 at 600 dpi is 21.00 x 29.70 cm.
+TEST_F(PrintTest, APhotoLargerThanThePaperIsCutToItOnBothSides)
+{
+    const struct {
+        const char* what;
+        int width, height;          // the picture, turned to portrait by the dialog
+        UINT box;                   // a size typed, or 0
+        const wchar_t* typed;
+        const wchar_t* shownWidth;  // what the boxes show after
+        const wchar_t* shownHeight;
+    } cases[] = {
+        {"proposed", 2000, 3000, 0, nullptr, L"19.8", L"29.7"},
+        {"a panorama proposed", 2000, 6000, 0, nullptr, L"9.9", L"29.7"},
+        {"a panorama's width typed", 2000, 6000, IDC_KQ_WIDTH, L"21", L"9.9", L"29.7"},
+        {"a height typed", 2000, 3000, IDC_KQ_HEIGHT, L"40", L"19.8", L"29.7"},
+        {"Automatic", 2000, 3000, IDC_KQ_PHOTO_SIZE, nullptr, L"19.8", L"29.7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring width, height;
+        Print(Picture(c.width, c.height), [&](HWND dialog) {
+            if (c.box == IDC_KQ_PHOTO_SIZE) {
+                Choose(dialog, IDC_KQ_PHOTO_SIZE, 13);
+                Choose(dialog, IDC_KQ_PHOTO_SIZE, 0);
+            } else if (c.box) {
+                Type(dialog, c.box, c.typed);
+            }
+            ::SendMessageW(dialog, WM_KQ_VALUE_SETTLED, 0, 0);
+            width = ItemText(dialog, IDC_KQ_WIDTH);
+            height = ItemText(dialog, IDC_KQ_HEIGHT);
+        });
+        EXPECT_EQ(width, c.shownWidth);
+        EXPECT_EQ(height, c.shownHeight);
+        ASSERT_NE(m_printer.PageBits(), nullptr);
+        // The photo is inside the page: its last row and column of pixels are photo-coloured
+        // and the page's are not.
+        const long w = long(600 * m_wnd.m_dPhotoWidth / m_wnd.m_dResolution), h = long(600 * m_wnd.m_dPhotoHeight / m_wnd.m_dResolution);
+        EXPECT_LE(w, 4960);
+        EXPECT_LE(h, 7016);
+        EXPECT_EQ(PageAt(std::min(w, 4960L) - 3, std::min(h, 7016L) - 3), RGB(200, 80, 40));
+        EXPECT_EQ(PageAt(4959, 7015), RGB(255, 255, 255)) << "the photo runs to the page's corner: cut";
+    }
+}
+
 TEST_F(PrintTest, AutomaticRestoresTheFirstSize)
 {
     std::wstring first[2], standard[2], restored[2];
@@ -438,7 +542,7 @@ TEST_F(PrintTest, AutomaticRestoresTheFirstSize)
         restored[1] = ItemText(dialog, IDC_KQ_HEIGHT);
         count = int(::GetDlgItemInt(dialog, IDC_KQ_COUNT, nullptr, FALSE));
     }, IDCANCEL);
-    EXPECT_EQ(first[0], L"52.92");   // 2000 pixels at the picture's 96 PPI in centimetres
+    EXPECT_EQ(first[0], L"19.8");    // 52.92 x 79.38 cm at the picture's 96 PPI, cut to the paper's 29.7 cm
     EXPECT_EQ(standard[0], L"4");
     EXPECT_EQ(standard[1], L"6");
     EXPECT_EQ(restored[0], first[0]);
