@@ -968,6 +968,10 @@ LRESULT CKQPicListView::OnUpdateView(WPARAM /*wParam*/, LPARAM /*lParam*/)
         GetClientRect(&client);
         TestHoverItem(client.PtInRect(cursor) ? cursor : CPoint(-1, -1));
     }
+    // Emptied (another folder, a re-read, a run that moved the pictures away), the list has no
+    // hovered item: the tip does not keep the text of one that was there, to show over nothing.
+    if (m_nHover < 0)
+        OnHoverItem(nullptr);
     return 0;
 }
 
