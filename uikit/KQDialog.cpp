@@ -22,20 +22,6 @@ bool IsTrackBar(HWND wnd)
 }
 } // namespace
 
-BOOL CKQDialog::PreTranslateMessage(MSG* pMsg)
-{
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'A' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
-        (::GetKeyState(VK_MENU) & 0x8000) == 0 && m_hWnd && ::IsChild(m_hWnd, pMsg->hwnd)) {
-        wchar_t name[16] = {};
-        ::GetClassNameW(pMsg->hwnd, name, 16);
-        if (_wcsicmp(name, L"Edit") == 0) {
-            ::SendMessageW(pMsg->hwnd, EM_SETSEL, 0, -1);
-            return TRUE;
-        }
-    }
-    return CBCGPDialog::PreTranslateMessage(pMsg);
-}
-
 LRESULT CKQDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = CBCGPDialog::WindowProc(message, wParam, lParam);

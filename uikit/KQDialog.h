@@ -14,9 +14,6 @@ public:
     explicit CKQDialog(LPCTSTR lpszTemplateName, CWnd* pParent = nullptr);
     ~CKQDialog() override;
 
-    // Ctrl+A in one of the dialog's text boxes takes its whole text, as the user expects.
-    BOOL PreTranslateMessage(MSG* pMsg) override;
-
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -140,29 +140,39 @@ void CPicFullScreenFrame::RenameShownPicture()
     wchar_t text[MAX_PATH] = {};
     wcsncpy(text, name.c_str(), MAX_PATH - 1);
     const CString prompt = TranslateString(L"Please input"), caption = TranslateString(L"Rename");
-    const bool typed = list && list->m_inputText ? list->m_inputText(text, prompt, caption) : GetInputText(text, prompt, caption);
-    if (!typed || !text[0])
-        return;
-    const std::wstring newName = std::wstring(text) + extension;
-    const std::wstring target = folder + newName;
-    if (target == path)
-        return;
     auto tell = [&](const CString& message) {
         if (m_messageBox)
             m_messageBox(message, MB_OK | MB_ICONERROR);
         else
             BCGPMessageBox(GetSafeHwnd(), message, nullptr, MB_OK | MB_ICONERROR);
     };
-    // A name with a folder in it ("\", "..\") or a character Windows refuses is not a rename.
-    if (!IsValidItemName(newName.c_str())) {
-        tell(TranslateString(L"A name may not hold any of these characters: \\ / : * ? \" < > |"));
-        return;
-    }
-    if (!GetLocalFileIO().Move(path.c_str(), target.c_str())) {
+    // A name the rename refuses is told with the reason, and the box comes back holding what the
+    // user typed, until a name is taken or the box is cancelled.
+    std::wstring newName, target;
+    for (;;) {
+        const bool typed = list && list->m_inputText ? list->m_inputText(text, prompt, caption) : GetInputText(text, prompt, caption);
+        if (!typed || !text[0])
+            return;
+        newName = std::wstring(text) + extension;
+        target = folder + newName;
+        if (target == path)
+            return;
+        // A name with a folder in it ("\", "..\") or a character Windows refuses is not a rename.
+        if (!IsValidItemName(newName.c_str())) {
+            tell(TranslateString(L"A name may not hold any of these characters: \\ / : * ? \" < > |"));
+            continue;
+        }
+        ::SetLastError(ERROR_SUCCESS);
+        if (GetLocalFileIO().Move(path.c_str(), target.c_str()))
+            break;
+        const DWORD error = ::GetLastError();
         CString message;
-        message.Format(L"%s\n\"%s\"", static_cast<LPCTSTR>(TranslateString(L"Fail to rename")), target.c_str());
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+            message.Format(L"%s\n\"%s\"", static_cast<LPCTSTR>(TranslateString(L"A file of that name already exists. Please type another name.")),
+                           newName.c_str());
+        else
+            message.Format(L"%s\n\"%s\"", static_cast<LPCTSTR>(TranslateString(L"Fail to rename")), target.c_str());
         tell(message);
-        return;
     }
     const int index = m_wndView.GetCurrentListIndex();
     if (list && index >= 0) {

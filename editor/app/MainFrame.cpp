@@ -554,7 +554,7 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
         if (!MDIGetActive() && beforeWindow && ::IsWindow(beforeWindow))
             MDIActivate(before);
         RefreshLayerList();
-        BCGPMessageBox(TranslateString(L"Fail to load !"), MB_OK);
+        TellPicturesNotLoaded({path});
         SelectPointerTool();
         return false;
     }

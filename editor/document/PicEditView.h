@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include "EditTool.h"
 #include "EditorHost.h"
 #include "LayeredViewWnd.h"
@@ -59,6 +60,9 @@ CStringW RectText(int left, int top, int width, int height);
 // (Cancel, Escape, a box the program's end broke off) stays, so work is only ever dropped by a No.
 // True: go on.
 bool AskToSaveChanges(const std::function<bool()>& save);
+// Picture files that could not be read, told once in one box: "Fail to load !", then the files'
+// names below it, one a line. Nothing for an empty list.
+void TellPicturesNotLoaded(const std::vector<std::wstring>& paths);
 
 class CBCGPPopupMenu;
 struct ReadPicture;

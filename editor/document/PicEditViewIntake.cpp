@@ -197,6 +197,17 @@ bool AskToSaveChanges(const std::function<bool()>& save)
     return answer == IDYES && save();
 }
 
+void TellPicturesNotLoaded(const std::vector<std::wstring>& paths)
+{
+    if (paths.empty())
+        return;
+    std::wstring text = TranslateString(L"Fail to load !");
+    text += L"\n";
+    for (const std::wstring& path : paths)
+        text += L"\n" + path.substr(path.find_last_of(L"\\/") + 1);
+    BCGPMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
+}
+
 void CPicEditView::OnDropFile(const wchar_t* path)
 {
     if (m_hWnd)
@@ -211,7 +222,7 @@ void CPicEditView::OpenDropped(const wchar_t* path)
     // A project opens whole, as the frame opens it, not as its preview.
     const bool opened = path && (IsProjectPath(path) ? OpenProject(path) : OpenFile(path));
     if (!opened) {
-        BCGPMessageBox(TranslateString(L"Fail to load !"), MB_OK);
+        TellPicturesNotLoaded({path ? path : L""});
         return;
     }
     modified = 0;

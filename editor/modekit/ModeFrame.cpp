@@ -250,13 +250,7 @@ void ShowCaptionMenu(CKQRibbonBar& ribbon, UINT buttonId, HMENU menu, CWnd* owne
 
 void TellNotLoaded(const std::vector<std::wstring>& paths)
 {
-    if (paths.empty())
-        return;
-    std::wstring text = TranslateString(L"Fail to load !");
-    text += L"\n";
-    for (const std::wstring& path : paths)
-        text += L"\n" + path.substr(path.find_last_of(L"\\/") + 1);
-    BCGPMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
+    TellPicturesNotLoaded(paths);
 }
 
 bool AskToSave(const std::function<bool()>& save)

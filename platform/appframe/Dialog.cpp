@@ -186,8 +186,23 @@ void CDialog::OnCancel()
     EndDialog(IDCANCEL);
 }
 
+bool SelectAllOnCtrlA(HWND window, const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN || msg.wParam != 'A' || (::GetKeyState(VK_CONTROL) & 0x8000) == 0 ||
+        (::GetKeyState(VK_MENU) & 0x8000) != 0 || !window || !msg.hwnd || !::IsChild(window, msg.hwnd))
+        return false;
+    wchar_t name[16] = {};
+    ::GetClassNameW(msg.hwnd, name, 16);
+    if (_wcsicmp(name, L"Edit") != 0)
+        return false;
+    ::SendMessageW(msg.hwnd, EM_SETSEL, 0, -1);
+    return true;
+}
+
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
+    if (SelectAllOnCtrlA(m_hWnd, *pMsg))
+        return TRUE;
     // Keys move between the controls, press buttons and end the dialog as in any dialog box.
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hWnd &&
         (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))

@@ -5,6 +5,10 @@
 #include "DataExchange.h"
 #include "Wnd.h"
 
+// Ctrl+A (without Alt) pressed in a text box inside the window: the box's whole text selected, and
+// true (the key is used). The dialog box's own keys know nothing of Ctrl+A.
+APPFRAME_API bool SelectAllOnCtrlA(HWND window, const MSG& msg);
+
 class APPFRAME_API CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
@@ -25,6 +29,7 @@ public:
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
+    // The keys of a dialog box, and Ctrl+A in a text box.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // A top-level dialog that its initialisation left where it was made, hidden and over a
     // disabled owner (a modal one) or none, opens centred over its owner.

@@ -319,6 +319,8 @@ void CPropertySheet::EndDialog(int nEndID)
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
 {
+    if (SelectAllOnCtrlA(m_hWnd, *pMsg))
+        return TRUE;
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hWnd &&
         (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
         return static_cast<BOOL>(SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(pMsg)));

@@ -891,32 +891,78 @@ TEST_F(BatchDialogsTest, OrganizeButtonsEndTheDialogWithTheirMethod)
     SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-// Ctrl+A in a text box of a dialog takes the whole text: the file name pattern of Condition
-// Select is typed over, not added to.
+// The selection of a text box holding the text, with the caret put after its third character,
+// once Ctrl+A is pressed in it (posted, as the keyboard does, through the dialog's message loop).
+std::pair<DWORD, DWORD> SelectionAfterCtrlA(HWND edit, const wchar_t* text)
+{
+    ::SetWindowTextW(edit, text);
+    ::SetFocus(edit);
+    ::SendMessageW(edit, EM_SETSEL, 3, 3);
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    const BYTE control = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    ::PostMessageW(edit, WM_KEYDOWN, 'A', 0x001E0001);
+    PumpPending();
+    keys[VK_CONTROL] = control;
+    ::SetKeyboardState(keys);
+    DWORD start = 1, end = 0;
+    ::SendMessageW(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    return {start, end};
+}
+
+std::pair<DWORD, DWORD> g_sheetSelection;
+
+// Ctrl+A in a text box takes the whole text, in every kind of dialog: a text typed over is
+// replaced, not added to. The file name pattern of Condition Select, and the text of the
+// watermark's Text Options, a page in a sheet of its own.
 TEST_F(BatchDialogsTest, CtrlATakesTheWholeTextOfABox)
 {
-    CDlgConditionSelect dialog(profile, nullptr);
-    DWORD start = 1, end = 0;
-    ActOnDialog([&](HWND w) {
-        const HWND edit = ::GetDlgItem(w, IDC_CS_PATTERN);
-        Type(w, IDC_CS_PATTERN, L"*.jpg;*.png");
-        ::SetFocus(edit);
-        ::SendMessageW(edit, EM_SETSEL, 3, 3);
-        BYTE keys[256] = {};
-        ::GetKeyboardState(keys);
-        const BYTE control = keys[VK_CONTROL];
-        keys[VK_CONTROL] = 0x80;
-        ::SetKeyboardState(keys);
-        ::PostMessageW(edit, WM_KEYDOWN, 'A', 0x001E0001);
-        PumpPending();
-        keys[VK_CONTROL] = control;
-        ::SetKeyboardState(keys);
-        ::SendMessageW(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
-        Click(w, IDCANCEL);
-    });
-    dialog.DoModal();
-    EXPECT_EQ(start, 0u);
-    EXPECT_EQ(end, 11u);
+    struct Row {
+        const char* name;
+        DWORD length;   // of the text typed into the box
+        std::function<std::pair<DWORD, DWORD>()> run;
+    };
+    const Row rows[] = {
+        {"Condition Select's pattern", 11,
+         [this] {
+             CDlgConditionSelect dialog(profile, nullptr);
+             std::pair<DWORD, DWORD> selection;
+             ActOnDialog([&](HWND w) {
+                 selection = SelectionAfterCtrlA(::GetDlgItem(w, IDC_CS_PATTERN), L"*.jpg;*.png");
+                 Click(w, IDCANCEL);
+             });
+             dialog.DoModal();
+             return selection;
+         }},
+        {"the watermark's Text Options", 9,
+         [this] {
+             CDlgBatchWatermark dialog(SamplePicture(L"Lakeside.jpg"), profile);
+             g_sheetSelection = {1, 0};
+             ActOnDialog([&](HWND w) {
+                 const UINT_PTR timer = testsupport::SetThreadTimer(50, [](HWND, UINT, UINT_PTR id, DWORD) {
+                     HWND sheet = ::FindWindowW(nullptr, L"Text Options");
+                     auto* opened = sheet ? dynamic_cast<CKQTextPropSheet*>(CWnd::FromHandlePermanent(sheet)) : nullptr;
+                     if (!opened)
+                         return;
+                     ::KillTimer(nullptr, id);
+                     g_sheetSelection = SelectionAfterCtrlA(::GetDlgItem(opened->m_pageMain.m_hWnd, IDC_KQ_TEXT_EDIT), L"mark 2026");
+                     opened->PressButton(PSBTN_CANCEL);
+                 });
+                 ::SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDC_WM_TEXT, BN_CLICKED), LPARAM(::GetDlgItem(w, IDC_WM_TEXT)));
+                 ::KillTimer(nullptr, timer);
+                 Click(w, IDCANCEL);
+             });
+             dialog.DoModal();
+             return g_sheetSelection;
+         }},
+    };
+    for (const Row& row : rows) {
+        const std::pair<DWORD, DWORD> selection = row.run();
+        EXPECT_EQ(selection.first, 0u) << row.name;
+        EXPECT_EQ(selection.second, row.length) << row.name << ": the whole text";
+    }
 }
 
 TEST_F(BatchDialogsTest, ReportsShowTheLinesAndTheFailures)

@@ -1211,8 +1211,13 @@ protected:
             boxes.push_back(text);
             return IDYES;
         };
+        // The names typed, one each time the box comes; then the box is cancelled.
         list.m_inputText = [this](wchar_t* text, const wchar_t*, const wchar_t*) {
-            wcsncpy(text, typed.c_str(), MAX_PATH - 1);
+            offered.push_back(text);
+            if (typed.empty())
+                return false;
+            wcsncpy(text, typed.front().c_str(), MAX_PATH - 1);
+            typed.erase(typed.begin());
             return true;
         };
         list.m_recycle = [](const KQPathSet& paths) {
@@ -1223,7 +1228,8 @@ protected:
         };
     }
     std::vector<std::wstring> boxes;
-    std::wstring typed;
+    std::vector<std::wstring> typed;
+    std::vector<std::wstring> offered;   // what the input box held each time it came
 };
 
 TEST_F(ViewerCommandTest, DeleteAsksOnceShowsTheNeighbourAndTheLastPictureClosesTheViewer)
@@ -1278,28 +1284,35 @@ TEST_F(ViewerCommandTest, RenameTable)
 {
     CPicFullScreenFrame* frame = Open(1);
     ASSERT_NE(frame, nullptr);
+    // A refused name is told with its reason, and the box comes back holding the name typed.
     const struct {
-        const wchar_t* typed;
+        std::vector<std::wstring> typed;
         const wchar_t* pathAfter; // in the temporary folder
-        bool refused;
+        const wchar_t* said;      // the start of the one box shown, or none
+        std::vector<std::wstring> offered;
     } rows[] = {
-        {L"b", L"b.jpg", false},          // the same name: nothing happens, nothing is said
-        {L"", L"b.jpg", false},           // nothing typed
-        {L"c", L"b.jpg", true},           // a name in use: "Fail to rename"
-        {L"\\", L"b.jpg", true},          // not a name
-        {L"..\\up", L"b.jpg", true},      // out of the folder
-        {L"sea", L"sea.jpg", false},      // the extension stays
+        {{L"b"}, L"b.jpg", nullptr, {L"b"}},                  // the same name: nothing happens, nothing is said
+        {{L""}, L"b.jpg", nullptr, {L"b"}},                   // nothing typed
+        {{}, L"b.jpg", nullptr, {L"b"}},                      // cancelled
+        {{L"c"}, L"b.jpg", L"A file of that name already exists", {L"b", L"c"}},  // a name in use
+        {{L"\\"}, L"b.jpg", L"A name may not hold", {L"b", L"\\"}},            // not a name
+        {{L"..\\up"}, L"b.jpg", L"A name may not hold", {L"b", L"..\\up"}},    // out of the folder
+        {{L"c", L"sea"}, L"sea.jpg", L"A file of that name already exists", {L"b", L"c"}},  // typed again
     };
     for (const auto& r : rows) {
+        const std::string name = testing::PrintToString(r.typed);
         typed = r.typed;
+        offered.clear();
         boxes.clear();
         frame->SendMessage(WM_COMMAND, ID_VIEWER_RENAME);
-        EXPECT_EQ(r.refused ? 1u : 0u, boxes.size()) << r.typed;
-        EXPECT_EQ(temp.At(r.pathAfter), view().GetPath()) << r.typed;
-        EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(temp.At(r.pathAfter).c_str())) << r.typed;
-        if (!wcscmp(r.typed, L"c"))
-            EXPECT_EQ(0u, boxes.front().find(L"Fail to rename")) << boxes.front();
+        ASSERT_EQ(r.said ? 1u : 0u, boxes.size()) << name;
+        if (r.said)
+            EXPECT_EQ(0u, boxes.front().find(r.said)) << testing::PrintToString(boxes.front());
+        EXPECT_EQ(r.offered, offered) << name;
+        EXPECT_EQ(temp.At(r.pathAfter), view().GetPath()) << name;
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(temp.At(r.pathAfter).c_str())) << name;
     }
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(temp.At(L"c.jpg").c_str())) << "the file of the name in use stays";
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(temp.At(L"up.jpg").c_str()));
     // The list's refresh after the rename arrives later: the title must end on the new name.
     CString title;

@@ -345,6 +345,7 @@ TEST_F(FrameCommandsTest, DroppedPicturesOpenEachWithItsOwnPixelsAndADamagedOneI
     frame->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)));
     ASSERT_EQ(1u, g_texts.size()) << "the damaged picture alone is reported";
     EXPECT_NE(std::wstring::npos, g_texts[0].find(L"Fail to load !"));
+    EXPECT_NE(std::wstring::npos, g_texts[0].find(L"b damaged.jpg")) << "the box names the file that failed";
     EXPECT_EQ((std::vector<std::wstring>{L"a red.png", L"c green.png", L"d blue.bmp", L"e grey.png"}), ChildTitles());
     for (CChildFrame* child : Children()) {
         const std::wstring title = Title(child);

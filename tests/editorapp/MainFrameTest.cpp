@@ -401,6 +401,7 @@ TEST_F(MainFrameTest, OpensPicturesAndProjectsAndReportsDamagedFiles)
     PumpUntil([this] { return ChildCount() == 2; }, 3000);
     ASSERT_EQ(1u, g_boxTexts.size());
     EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"Fail to load !"));
+    EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"broken.jpg")) << "the box names the file that failed";
     EXPECT_EQ(2, ChildCount());   // the empty child is gone
     EXPECT_EQ(reopened, frame->MDIGetActive()) << "the picture in front before comes back";
 

@@ -72,9 +72,19 @@ public:
     std::vector<UINT> commands;
 };
 
-// The answer the message box gets from the timer, and whether one was shown.
+// The answer the message box gets from the timer, whether one was shown and the texts it showed.
 int boxAnswer = IDNO;
 bool boxSeen = false;
+std::wstring boxText;
+
+BOOL CALLBACK CollectBoxText(HWND wnd, LPARAM)
+{
+    wchar_t text[512] = {};
+    ::GetWindowTextW(wnd, text, 512);
+    boxText += text;
+    boxText += L"|";
+    return TRUE;
+}
 
 BOOL CALLBACK AnswerBoxWindow(HWND wnd, LPARAM)
 {
@@ -82,6 +92,8 @@ BOOL CALLBACK AnswerBoxWindow(HWND wnd, LPARAM)
     ::GetClassNameW(wnd, cls, 64);
     if (::IsWindowVisible(wnd) && std::wstring(cls) == L"#32770") {
         boxSeen = true;
+        boxText.clear();
+        ::EnumChildWindows(wnd, CollectBoxText, 0);
         ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(boxAnswer, BN_CLICKED), 0);
         return FALSE;
     }
@@ -690,6 +702,9 @@ TEST(PicEditViewDrop, ProjectsOpenWholeAndFailuresChangeNothing)
         view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(dragdrop::MakeDropFilesBlock(set)));
         ::KillTimer(nullptr, timer);
         EXPECT_EQ(boxSeen, !c.opens) << c.name << ": the failure is said, a success is not";
+        if (!c.opens)
+            EXPECT_NE(boxText.find(L"Damaged.jpg"), std::wstring::npos)
+                << c.name << ": the box names the file that failed: " << testing::PrintToString(boxText);
         EXPECT_EQ(view.doc.layers.layers.size(), c.layers) << c.name;
         EXPECT_EQ(view.doc.docWidth, c.width) << c.name;
         EXPECT_EQ(std::wstring(view.filePath), c.opens ? c.dropped : old) << c.name;
