@@ -16,6 +16,7 @@ enum : uint32_t {
     FILEIO_ATTR_SYSTEM = 4,
     FILEIO_ATTR_DIR = 16,
     FILEIO_ATTR_COMPRESSED = 32, // from GetAttr only
+    FILEIO_ATTR_LINK = 0x400,    // from FindFirst and FindNext only: a junction or a symbolic link
     FILEIO_ATTR_INVALID = 0xFFFFFFFF,
 };
 

@@ -46,6 +46,8 @@ void FillEntry(ST_FindData& data)
     const WIN32_FIND_DATAW& found = *data.system;
     WStrCopyN(data.name, found.cFileName, MAX_PATH);
     data.attributes = LibraryAttributes(found.dwFileAttributes, false);
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        data.attributes |= FILEIO_ATTR_LINK;
     data.size = int64_t((uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
 }
 

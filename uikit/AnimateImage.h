@@ -25,6 +25,7 @@ public:
     // On: the owner's timer runs every 100 ms. Off: the timer stops and the percentage goes.
     void ShowLoading(bool bShow);
     void SetLoadingText(const wchar_t* text);
+    const wchar_t* GetLoadingText() const { return m_strLoadingText.IsEmpty() ? L"" : m_strLoadingText.GetString(); }
     // The splash picture from a PNG resource (kNoSplash: none) with a caption below it.
     void SetSplashPage(const wchar_t* text, unsigned int nResId);
     // The percentage under the animation; -1 shows none.

@@ -1,4 +1,5 @@
 #include "DlgAddFavorite.h"
+#include <cwctype>
 #include "DlgControls.h"
 #include "LocalFileIO.h"
 #include "LumivoShowsIds.h"
@@ -11,6 +12,14 @@ CString Text(CWnd& wnd)
     CString text;
     wnd.GetWindowText(text);
     return text;
+}
+
+// A drive's path ("D:\\Photos") or a share's ("\\\\server\\photos"): a folder typed without either
+// would be taken from the program's current folder, and stand for another one later.
+bool IsWholePath(const std::wstring& path)
+{
+    return (path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\') ||
+           (path.size() > 2 && path[0] == L'\\' && path[1] == L'\\');
 }
 
 bool IsFolder(const wchar_t* path)
@@ -122,9 +131,10 @@ void CDlgAddFavorite::OnOK()
     m_nIcon = icon >= 0 && icon < m_comboIcon.GetCount() ? icon : 0;
     m_strName = Text(m_editName).GetString();
     m_strFolder = Text(m_editFolder).GetString();
-    if (!m_strFolder.empty() && !IsFolder(m_strFolder.c_str()))
+    const bool whole = IsWholePath(m_strFolder);
+    if (whole && !IsFolder(m_strFolder.c_str()))
         GetLocalFileIO().MakeDirTree(m_strFolder.c_str());
-    if (!m_strFolder.empty() && IsFolder(m_strFolder.c_str())) {
+    if (whole && IsFolder(m_strFolder.c_str())) {
         EndDialog(IDOK);
         return;
     }

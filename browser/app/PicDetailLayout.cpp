@@ -15,13 +15,14 @@ std::wstring TimeText(int64_t time)
 } // namespace
 
 // The times are optional lines; those left out take no room, so the ones below close up.
-std::vector<DetailLine> DetailLines(const PicDetails& d, int lineHeight, int margin)
+std::vector<DetailLine> DetailLines(const PicDetails& d, int lineHeight, int margin, int nameRows)
 {
     wchar_t size[256] = {};
     FormatSizeText64(true, size, d.fileSize);
     std::vector<DetailLine> lines;
+    const int nameExtra = std::max(0, nameRows - 1) * lineHeight;
     auto add = [&](const wchar_t* label, std::wstring value) {
-        const int top = margin + static_cast<int>(lines.size()) * (lineHeight + margin);
+        const int top = margin + static_cast<int>(lines.size()) * (lineHeight + margin) + (lines.empty() ? 0 : nameExtra);
         lines.push_back({top, label, std::move(value)});
     };
     add(L"File Name", d.fileName);

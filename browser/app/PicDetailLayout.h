@@ -28,7 +28,9 @@ struct DetailLine {
     std::wstring value2;
 };
 
-std::vector<DetailLine> DetailLines(const PicDetails& details, int lineHeight, int margin);
+// nameRows: the rows the file name takes, wrapped in the panel's width; the lines below it move
+// down by the rows it takes beyond the first.
+std::vector<DetailLine> DetailLines(const PicDetails& details, int lineHeight, int margin, int nameRows = 1);
 
 // How far the details panel at the bottom of the Folder page gives way to the folder tree above
 // it: the panel takes at most a third of the page (a short page, a large scale).

@@ -1,5 +1,7 @@
 #include "PicDetailWnd.h"
+#include <algorithm>
 #include "KQListFile.h"
+#include "PicListLayout.h"
 #include "ZVUILibApp.h"
 
 BEGIN_MESSAGE_MAP(CPicDetailWnd, CStatic)
@@ -102,10 +104,20 @@ void CPicDetailWnd::Paint()
                 ::GetTextExtentPoint32W(dc, value.c_str(), int(value.size()), &valueExtent);
                 return x + extent.cx + valueExtent.cx;
             };
-            for (const DetailLine& line : DetailLines(details, charHeight, margin)) {
+            // A long file name wraps beside its label, so that the whole name can be read.
+            const std::vector<std::wstring> nameRows = NameRows(dc);
+            for (const DetailLine& line : DetailLines(details, charHeight, margin, int(nameRows.size()))) {
                 // A panel made short for the tree above shows whole lines only.
                 if (line.top + charHeight > clientHeight && line.top > margin)
                     break;
+                if (line.top == margin && !nameRows.empty()) {
+                    const int x = pair(margin, line.top, line.label, nameRows.front()) -
+                                  TextWidth(dc, nameRows.front());
+                    ::SetTextColor(dc, valueColour);
+                    for (size_t row = 1; row < nameRows.size(); ++row)
+                        ::TextOutW(dc, x, line.top + int(row) * charHeight, nameRows[row].c_str(), int(nameRows[row].size()));
+                    continue;
+                }
                 const int end = pair(margin, line.top, line.label, line.value);
                 if (line.label2)
                     pair(end + margin, line.top, line.label2, line.value2);
@@ -118,6 +130,40 @@ void CPicDetailWnd::Paint()
     }
     CClientDC screen(this);
     ::BitBlt(screen.m_hDC, 0, 0, clientWidth, clientHeight, dc, 0, 0, SRCCOPY);
+}
+
+int CPicDetailWnd::TextWidth(HDC dc, const std::wstring& text)
+{
+    SIZE extent = {};
+    ::GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);
+    return extent.cx;
+}
+
+// The file name in the rows it takes beside its label in the panel's width, broken between its
+// words (or inside a word that has to), a few rows at most, the last ending with an ellipsis
+// when even those do not hold it.
+std::vector<std::wstring> CPicDetailWnd::NameRows(HDC dc) const
+{
+    const std::wstring& name = details.fileName;
+    if (name.empty())
+        return {std::wstring()};
+    const int room = clientWidth - 2 * margin - TextWidth(dc, std::wstring(TranslateString(L"File Name")) + L": ");
+    std::vector<int> extents(name.size(), 0);
+    SIZE whole = {};
+    ::GetTextExtentExPointW(dc, name.c_str(), int(name.size()), 0, nullptr, extents.data(), &whole);
+    std::vector<std::wstring> rows;
+    for (const KQCaptionLine& line :
+         BreakCaption(name.c_str(), int(name.size()), extents.data(), TextWidth(dc, L"..."), std::max(room, charWidth), kNameRows)) {
+        std::wstring row = name.substr(size_t(line.begin), size_t(line.end - line.begin));
+        if (line.leadingEllipsis)
+            row.insert(0, L"...");
+        if (line.ellipsis)
+            row += L"...";
+        rows.push_back(row);
+    }
+    if (rows.empty())
+        rows.push_back(name);
+    return rows;
 }
 
 void CPicDetailWnd::OnSize(UINT, int cx, int cy)

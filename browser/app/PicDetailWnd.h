@@ -1,6 +1,8 @@
 #pragma once
 // CPicDetailWnd: the main bar's panel with the details of the picture focused in the list, or a
 // placeholder picture when there is none. It paints into its own picture and copies it out.
+#include <string>
+#include <vector>
 #include "AppFrame.h"
 #include "KQMemDC.h"
 #include "ZVImage.h"
@@ -37,6 +39,11 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     DECLARE_MESSAGE_MAP()
 
+    // The most rows a long file name takes.
+    static const int kNameRows = 4;
+
 private:
     void MeasureChar();
+    static int TextWidth(HDC dc, const std::wstring& text);
+    std::vector<std::wstring> NameRows(HDC dc) const;
 };

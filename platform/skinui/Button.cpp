@@ -56,7 +56,37 @@ END_MESSAGE_MAP()
 
 CBCGPButton::~CBCGPButton()
 {
+    if (m_toolTip.m_hWnd)
+        m_toolTip.DestroyWindow();
     FreeImages();
+}
+
+void CBCGPButton::SetTooltip(LPCTSTR lpszToolTipText)
+{
+    m_strTooltip = lpszToolTipText ? lpszToolTipText : L"";
+    ShowTooltipText();
+}
+
+// The tip is the button's own: the tip control watches the button's mouse messages itself.
+void CBCGPButton::ShowTooltipText()
+{
+    if (!m_hWnd || !::IsWindow(m_hWnd))
+        return;
+    TOOLINFOW info = {};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = ::GetParent(m_hWnd) ? ::GetParent(m_hWnd) : m_hWnd;
+    info.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
+    info.lpszText = const_cast<LPWSTR>(m_strTooltip.GetString());
+    if (!m_toolTip.m_hWnd) {
+        if (m_strTooltip.IsEmpty() || !m_toolTip.Create(this, TTS_ALWAYSTIP | TTS_NOPREFIX))
+            return;
+        m_toolTip.SetMaxTipWidth(400);
+        m_toolTip.SendMessage(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        return;
+    }
+    m_toolTip.SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    m_toolTip.Activate(!m_strTooltip.IsEmpty());
 }
 
 void CBCGPButton::FreeImages()
@@ -137,6 +167,7 @@ BOOL CBCGPButton::PreCreateWindow(CREATESTRUCT& cs)
 void CBCGPButton::PreSubclassWindow()
 {
     CButton::PreSubclassWindow();
+    ShowTooltipText();
     const DWORD type = GetStyle() & BS_TYPEMASK;
     m_bPushButton = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
     if (m_bPushButton && type != BS_OWNERDRAW) {

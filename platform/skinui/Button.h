@@ -5,6 +5,7 @@
 // that opens its address with the shell.
 #include "AppFrame.h"
 #include "HoverTracker.h"
+#include "ToolTipCtrl.h"
 #include "SkinUIDef.h"
 
 class SKINUI_API CBCGPButton : public CButton {
@@ -30,7 +31,10 @@ public:
     CSize GetImageSize() const;
     void SetFaceColor(COLORREF crFace, BOOL bRedraw = TRUE);
     void SetTextColor(COLORREF clrText) { m_clrText = clrText; }
-    void SetTooltip(LPCTSTR lpszToolTipText) { m_strTooltip = lpszToolTipText ? lpszToolTipText : L""; }
+    // The tip shown while the pointer rests on the button; empty: none.
+    void SetTooltip(LPCTSTR lpszToolTipText);
+    CString GetTooltip() const { return m_strTooltip; }
+    CToolTipCtrl& GetToolTipCtrl() { return m_toolTip; }
 
     // Fits the button to its image and text; returns the size (bCalcOnly: nothing moves).
     virtual CSize SizeToContent(BOOL bCalcOnly = FALSE);
@@ -63,12 +67,14 @@ protected:
     BOOL m_bAutoDestroyImage = TRUE;
     COLORREF m_clrFace = (COLORREF)-1, m_clrText = (COLORREF)-1;
     CString m_strTooltip;
+    CToolTipCtrl m_toolTip;
     BOOL m_bPushed = FALSE;
     skinui::HoverTracker<BOOL> m_hover;
     BOOL m_bPushButton = TRUE;
 
 private:
     void FreeImages();
+    void ShowTooltipText();
     void DrawImage(CDC* pDC, CRect rect, BOOL bDisabled);
 };
 

@@ -1,4 +1,5 @@
 #include "PopupMenu.h"
+#include <commctrl.h>
 #include <algorithm>
 #include "BCGPFrameWnd.h"
 #include "BCGPMDIFrameWnd.h"
@@ -98,8 +99,22 @@ struct PopupMenuSession {
         }
         return ::CallNextHookEx(Hook(), code, wParam, lParam);
     }
+    // A tip of the thread's windows goes when a menu opens, and one its pointer has timed to come
+    // does not come: drawn above the menu, it would hide the entry under it. The pointer is told
+    // to be over the menu, which is no tool of any tip.
+    static BOOL CALLBACK PopTip(HWND hwnd, LPARAM menu)
+    {
+        wchar_t name[32] = {};
+        if (!::GetClassNameW(hwnd, name, 32) || ::lstrcmpiW(name, TOOLTIPS_CLASSW) != 0)
+            return TRUE;
+        ::SendMessageW(hwnd, TTM_POP, 0, 0);
+        MSG away = {reinterpret_cast<HWND>(menu), WM_MOUSEMOVE, 0, 0};
+        ::SendMessageW(hwnd, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+        return TRUE;
+    }
     static void Opened(CBCGPPopupMenu* menu)
     {
+        ::EnumThreadWindows(::GetCurrentThreadId(), PopTip, reinterpret_cast<LPARAM>(menu->GetSafeHwnd()));
         Menus().push_back(menu);
         if (!Hook())
             Hook() = ::SetWindowsHookExW(WH_KEYBOARD, KeyboardProc, nullptr, ::GetCurrentThreadId());

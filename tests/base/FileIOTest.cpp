@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -289,6 +291,32 @@ TEST_F(FileIO, DrivesAndRoots)
     EXPECT_FALSE(io().MakeDirTree((root + L"new\\folder").c_str()));
     EXPECT_EQ(-1, io().GetPathSize(root.substr(0, 2).c_str()));
     EXPECT_FALSE(io().IsDir((root + L"folder").c_str()));
+
+    // A linked folder is told as such by the enumeration, a plain one is not: the drives of
+    // Wine's prefix are links in its "dosdevices" folder, the last of them to the whole disk.
+    wchar_t prefix[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH) && prefix[0] == L'/') {
+        std::wstring devices = L"Z:" + std::wstring(prefix) + L"\\dosdevices\\*";
+        std::replace(devices.begin(), devices.end(), L'/', L'\\');
+        std::map<std::wstring, uint32_t> found;
+        ST_FindData data;
+        ASSERT_TRUE(io().FindFirst(devices.c_str(), data)) << devices;
+        do
+            found[data.name] = data.attributes;
+        while (io().FindNext(data));
+        io().FindClose(data);
+        for (const wchar_t* drive : {L"c:", L"z:"}) {
+            ASSERT_TRUE(found.count(drive)) << drive;
+            EXPECT_EQ(found[drive] & (FILEIO_ATTR_DIR | FILEIO_ATTR_LINK), uint32_t(FILEIO_ATTR_DIR | FILEIO_ATTR_LINK)) << drive;
+        }
+    }
+    ASSERT_TRUE(io().MakeDir(At(L"plain").c_str()));
+    ST_FindData plain;
+    ASSERT_TRUE(io().FindFirst(At(L"plai?").c_str(), plain));
+    EXPECT_STREQ(plain.name, L"plain");
+    EXPECT_NE(plain.attributes & FILEIO_ATTR_DIR, 0u);
+    EXPECT_EQ(plain.attributes & FILEIO_ATTR_LINK, 0u);
+    io().FindClose(plain);
 }
 
 // Paths too long for Windows fail cleanly, and a tree that cannot be made whole is not begun.

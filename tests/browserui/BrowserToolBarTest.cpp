@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <windows.h>
+#include <memory>
 #include <string>
 #include <vector>
+#include "LocalFileIO.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
 #include "MainFrame.h"
@@ -216,6 +218,69 @@ TEST_F(BrowserToolBarTest, AFolderTypedInTheAddressBarOpensOnEnter)
     EXPECT_EQ(crumb.GetInplaceEdit(), nullptr);
 }
 
+// The bar's buttons show their tips while the pointer rests on them, and Export's tip does not
+// come over the menu it opens (it hid the menu's first entry).
+TEST_F(BrowserToolBarTest, ButtonsShowTheirTipsButNotOverTheMenuTheyOpen)
+{
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"p.bmp"), std::string("BM") + std::string(60, '\0')));
+    Open(temp.At(L"one"));
+    Open(temp.Root());
+    const int picture = List().FindItemByPath(temp.At(L"p.bmp").c_str());
+    ASSERT_GE(picture, 0);
+    List().SetItemState(picture, KQLS_SELECTED, 0);
+    Bar().Expand(); // Export is on the second row
+    PumpPending();
+    const UINT delay = 50;
+    testsupport::SetTipDelays(delay);
+    const struct {
+        UINT id;
+        const wchar_t* tip;
+        bool click;
+    } rows[] = {
+        {IDC_BAR_REFRESH, L"Refresh ( F5 )", false},
+        {IDC_BAR_PARENT, L"Parent Folder", false},
+        {IDC_BAR_EXPORT, L"Export", false},
+        {IDC_BAR_EXPORT, L"Export", true},
+    };
+    for (const auto& row : rows) {
+        CBCGPButton& button = Bar().Button(row.id);
+        EXPECT_EQ(std::wstring(button.GetTooltip().GetString()), row.tip);
+        HWND tip = button.GetToolTipCtrl().GetSafeHwnd();
+        ASSERT_NE(tip, nullptr) << row.id;
+        ::SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(delay, 0));
+        CRect r;
+        button.GetClientRect(&r);
+        CPoint screen = r.CenterPoint();
+        button.ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.Width() / 2, r.Height() / 2));
+        if (row.click) {
+            Click(row.id);
+            ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetTopMenu() != nullptr; })) << "no menu";
+            ASSERT_TRUE(PumpPastTimer(4 * delay));
+            EXPECT_FALSE(::IsWindowVisible(tip)) << row.id << " over its menu";
+        } else {
+            EXPECT_TRUE(PumpUntil([tip] { return ::IsWindowVisible(tip) != FALSE; })) << row.id << " shows no tip";
+            wchar_t text[64] = {};
+            TOOLINFOW info = {};
+            info.cbSize = TTTOOLINFOW_V2_SIZE;
+            info.hwnd = Bar().GetSafeHwnd();
+            info.uFlags = TTF_IDISHWND;
+            info.uId = reinterpret_cast<UINT_PTR>(button.GetSafeHwnd());
+            info.lpszText = text;
+            ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&info));
+            EXPECT_EQ(std::wstring(text), row.tip);
+        }
+        if (CBCGPPopupMenu* menu = CBCGPPopupMenu::GetTopMenu())
+            menu->CloseMenu();
+        // The pointer goes: the tip goes and the next visit times it anew.
+        ::SendMessageW(tip, TTM_POP, 0, 0);
+        MSG away = {List().GetSafeHwnd(), WM_MOUSEMOVE, 0, 0};
+        ::SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+        PumpPending();
+    }
+}
+
 // A click on Export as the mouse gives it opens the menu, its copy and move lists built, and the
 // screen shows it over the list.
 TEST_F(BrowserToolBarTest, ExportClickedOverAPictureOpensTheMenu)
@@ -325,6 +390,57 @@ TEST_F(BrowserToolBarTest, FolderModeListsTheSubFoldersPicturesAndOffersTheOther
         button.GetWindowText(text);
         EXPECT_STREQ(text.GetString(), step.offered);
     }
+}
+
+// The local file layer whose walk of the folder shown waits until it is let go: a walk through
+// the sub-folders of a large tree, a drive's root, that has found nothing yet.
+class HeldWalkFileIO : public CLocalFileIO {
+public:
+    explicit HeldWalkFileIO(const std::wstring& folder) : root(folder), go(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~HeldWalkFileIO() { ::CloseHandle(go); }
+    bool FindFirst(const wchar_t* path, ST_FindData& data) override
+    {
+        if (path && root == path)
+            ::WaitForSingleObject(go, INFINITE);
+        return CLocalFileIO::FindFirst(path, data);
+    }
+    const std::wstring root;
+    HANDLE go;
+};
+
+// While the walk through the sub-folders has found nothing, the list says that it is loading
+// pictures; the note goes with the first pictures, or with the end of a walk that found none.
+TEST_F(BrowserToolBarTest, AWalkThroughTheSubFoldersSaysSoUntilItFindsPictures)
+{
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"one\\inner\\b.jpg"), "x"));
+    HeldWalkFileIO held(temp.Root());
+    List().m_folderBrowser.m_pFileIO = &held;
+    // Whatever happens below, the walk ends before the file layer goes.
+    const std::shared_ptr<void> release(nullptr, [&](void*) {
+        ::SetEvent(held.go);
+        List().m_folderBrowser.StopSearch();
+        List().m_folderBrowser.m_pFileIO = &GetLocalFileIO();
+    });
+    for (const bool pictures : {true, false}) {
+        if (!pictures) {
+            Click(IDC_BAR_FOLDER_MODE);
+            Wait(temp.Root());
+            ::ResetEvent(held.go);
+            ASSERT_TRUE(::DeleteFileW(temp.At(L"one\\inner\\b.jpg").c_str()));
+        }
+        Click(IDC_BAR_FOLDER_MODE);
+        PumpPending();
+        ASSERT_TRUE(Bar().IsSubFolderMode());
+        EXPECT_TRUE(List().IsScanning());
+        EXPECT_TRUE(List().m_bLoading) << pictures;
+        EXPECT_STREQ(List().m_animate.GetLoadingText(), L"Loading pictures...");
+        ::SetEvent(held.go);
+        Wait(temp.Root());
+        EXPECT_EQ(List().GetItemCount(), pictures ? 1 : 0);
+        EXPECT_FALSE(List().m_bLoading) << pictures;
+    }
+    Click(IDC_BAR_FOLDER_MODE);
+    Wait(temp.Root());
 }
 
 TEST_F(BrowserToolBarTest, FolderModeOverOnlineMaterialOnlyTellsSo)

@@ -1102,22 +1102,31 @@ TEST_F(FavoriteDialogTest, OKMakesAMissingFolderAndAFailureKeepsTheDialog)
     EXPECT_EQ(dialog.m_strName, L"Start");
     EXPECT_EQ(dialog.m_strFolder, missing);
 
-    // A file stands where the folder would go.
+    // A file stands where the folder would go; a folder typed without a drive would be made in the
+    // program's current folder.
     ASSERT_TRUE(TempFolder::Put(temp.At(L"file"), "x"));
-    bool open = false;
-    CDlgAddFavorite again(nullptr, kFavoriteRoot);
-    again.m_strFolder = temp.At(L"file\\sub");
-    again.m_strName = L"Sub";
-    again.m_errorBox = [this](const wchar_t* text) { errors.push_back(text); };
-    ActOnDialog([&](HWND window) {
-        Click(window, IDOK);
-        open = ::IsWindowVisible(window) != FALSE;
-        ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-    });
-    EXPECT_EQ(again.DoModal(), IDCANCEL);
-    EXPECT_TRUE(open);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], L"Fail to create this folder !\r\n" + temp.At(L"file\\sub"));
+    wchar_t current[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, current);
+    ASSERT_TRUE(::SetCurrentDirectoryW(temp.Root().c_str()));
+    for (const std::wstring& typed : {temp.At(L"file\\sub"), std::wstring(L"Holiday")}) {
+        errors.clear();
+        bool open = false;
+        CDlgAddFavorite again(nullptr, kFavoriteRoot);
+        again.m_strFolder = typed;
+        again.m_strName = L"Sub";
+        again.m_errorBox = [this](const wchar_t* text) { errors.push_back(text); };
+        ActOnDialog([&](HWND window) {
+            Click(window, IDOK);
+            open = ::IsWindowVisible(window) != FALSE;
+            ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(again.DoModal(), IDCANCEL) << typed;
+        EXPECT_TRUE(open) << typed;
+        ASSERT_EQ(errors.size(), 1u) << typed;
+        EXPECT_EQ(errors[0], L"Fail to create this folder !\r\n" + typed);
+    }
+    EXPECT_FALSE(Exists(temp.At(L"Holiday")));
+    ::SetCurrentDirectoryW(current);
 }
 
 } // namespace filecommandstest

@@ -2,6 +2,7 @@
 // progress and notes, the editor's hand-back, and what closing writes.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -1047,6 +1048,42 @@ TEST_F(FrameTest, TheTreeSelectsTheStartFoldersItemOnceFilled)
     ASSERT_TRUE(tree.GetItemPath(pictures, tree.GetPicturesItem()));
     EXPECT_EQ(std::wstring(pictures.GetString()), theApp.m_strStartFolder);
     EXPECT_EQ(tree.GetSelectedItem(), tree.GetPicturesItem());
+}
+
+// A caption button's tip, timed by the pointer that came over the button, does not come over the
+// menu the button opens: it hid the menu's first entry. Without a click the tip comes.
+TEST_F(FrameTest, ACaptionButtonsTipDoesNotComeOverItsMenu)
+{
+    CBCGPRibbonBar& ribbon = frame->m_wndRibbonBar;
+    const UINT delay = 50;
+    testsupport::SetTipDelays(delay);
+    for (const UINT id : {UINT(ID_CAPTION_MENU), UINT(ID_CAPTION_SKIN)}) {
+        for (const bool click : {false, true}) {
+            CBCGPBaseRibbonElement* button = ribbon.FindByID(id);
+            ASSERT_NE(button, nullptr);
+            const CPoint at = button->GetRect().CenterPoint();
+            CPoint screen = at;
+            ribbon.ClientToScreen(&screen);
+            ::SetCursorPos(screen.x, screen.y);
+            ribbon.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+            if (click) {
+                ribbon.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+                ribbon.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+                ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetActiveMenu() != nullptr; })) << id;
+                ASSERT_TRUE(PumpPastTimer(4 * delay));
+                EXPECT_TRUE(testsupport::ShownThreadTips().empty()) << id << " over its menu";
+            } else {
+                EXPECT_TRUE(PumpUntil([] { return !testsupport::ShownThreadTips().empty(); })) << id << " shows no tip";
+            }
+            if (CBCGPPopupMenu* menu = CBCGPPopupMenu::GetActiveMenu())
+                menu->CloseMenu();
+            // The pointer leaves: the tip goes and the next visit times it anew.
+            ribbon.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-5, -5));
+            for (HWND tip : testsupport::ShownThreadTips())
+                ::SendMessageW(tip, TTM_POP, 0, 0);
+            PumpPending();
+        }
+    }
 }
 
 // The frame's pop-up menus carry the logo band at their left, with the items beside it.

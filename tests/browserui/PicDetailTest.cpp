@@ -44,6 +44,12 @@ TEST(PicDetailLayout, LeftOutTimesCloseUp)
         for (size_t i = 0; i < c.times.size(); ++i)
             EXPECT_EQ(lines[4 + i].label, c.times[i]);
     }
+    // A file name in two rows moves every line below it down by one row.
+    const auto lines = DetailLines(Picture(t, t, t), 13, 10, 2);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0].top, 10);
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].top, 10 + int(i) * 23 + 13) << i;
 }
 
 class DetailPanel : public ::testing::Test {
@@ -72,6 +78,15 @@ protected:
         return false;
     }
     bool AllWhite() const { return !Ink(0, wnd.clientHeight); }
+    // Whether any pixel of the columns [left, right) of the rows [top, top + height) is not white.
+    bool InkIn(int left, int right, int top, int height) const
+    {
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < right; ++x)
+                if (At(x, y) != RGB(255, 255, 255))
+                    return true;
+        return false;
+    }
 
     CWnd host;
     CPicDetailWnd wnd;
@@ -92,6 +107,24 @@ TEST_F(DetailPanel, WithoutPhotoTimeTheTimesMoveUp)
     EXPECT_FALSE(Ink(wnd.margin + 6 * line, wnd.clientHeight - wnd.margin - 6 * line));
     // The label's grey starts each line at the margin; nothing is left of it.
     EXPECT_FALSE(Ink(0, wnd.margin));
+}
+
+// A file name too long for the panel's width wraps beside its label instead of running off the
+// edge, and the lines below move down by the rows it takes beyond the first.
+TEST_F(DetailPanel, ALongFileNameWrapsWholeAndTheLinesBelowMoveDown)
+{
+    const int line = wnd.charHeight + wnd.margin;
+    PicDetails long_ = Picture(1700000000, 1700000000, 1700000000);
+    long_.fileName = L"The lake at dawn seen from the northern shore on the first morning of the summer.jpg";
+    wnd.SetDetails(long_);
+    // Seven lines, the last a row lower than it stands with a short name.
+    EXPECT_TRUE(Ink(wnd.margin + 6 * line + wnd.charHeight, wnd.charHeight));
+    EXPECT_TRUE(Ink(wnd.margin + wnd.charHeight, wnd.charHeight)) << "the name's second row";
+    // Nothing of the name runs into the right margin, where a cut name ran off the panel.
+    EXPECT_FALSE(InkIn(wnd.clientWidth - wnd.margin + 2, wnd.clientWidth, wnd.margin, 2 * wnd.charHeight));
+
+    wnd.SetDetails(Picture(1700000000, 1700000000, 1700000000));
+    EXPECT_FALSE(Ink(wnd.margin + 6 * line + wnd.charHeight, wnd.charHeight));
 }
 
 TEST_F(DetailPanel, WithoutPictureThePlaceholderIsCentred)

@@ -17,6 +17,7 @@
 #include "MainFrame.h"
 #include "PaneView.h"
 #include "PicDetailWnd.h"
+#include "PopupMenu.h"
 #include "PathFunc.h"
 #include "ProgramStart.h"
 #include "RecordingShell.h"
@@ -805,6 +806,44 @@ TEST_F(PictureListTest, ItemButtonsOpenTheirMenusAndLightUnderThePointer)
     EXPECT_NE(List().GetItemState(picture) & KQLS_SELECTED, 0u);
 }
 
+// The picture's tip, up while the pointer rests on it, goes when a button of the picture opens its
+// menu, and does not come back over the menu (it hid the menu's first entry).
+TEST_F(PictureListTest, APicturesTipGoesWhenItsButtonOpensAMenu)
+{
+    ASSERT_NE(List().m_pToolTipCtrl, nullptr);
+    CToolTipCtrl& tip = *List().m_pToolTipCtrl;
+    const UINT delay = 20;
+    tip.SetDelayTime(TTDT_INITIAL, delay);
+    POINT before = {};
+    ::GetCursorPos(&before);
+    struct PutBack {
+        POINT at;
+        ~PutBack() { ::SetCursorPos(at.x, at.y); }
+    } putBack{before};
+    const int picture = Index(L"b.bmp");
+    const CPoint onPicture = PointOn(picture);
+    CRect left, right;
+    List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onPicture.x, onPicture.y));
+    ASSERT_TRUE(List().GetItemButtonRects(picture, &left, &right));
+    for (const CPoint button : {left.CenterPoint(), right.CenterPoint()}) {
+        CPoint screen = button;
+        List().ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        MoveAndClick(List(), onPicture, button, false);
+        MSG msg = {List().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(button.x, button.y)};
+        tip.RelayEvent(&msg);
+        ASSERT_TRUE(PumpUntil([&] { return tip.IsWindowVisible() != FALSE; })) << "the tip did not come up";
+        List().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+        List().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
+        ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetTopMenu() != nullptr; })) << "no menu";
+        ASSERT_TRUE(PumpPastTimer(4 * delay));
+        EXPECT_FALSE(tip.IsWindowVisible()) << "the tip is over the menu";
+        if (CBCGPPopupMenu* menu = CBCGPPopupMenu::GetTopMenu())
+            menu->CloseMenu();
+        PumpPending();
+    }
+}
+
 // The list's bitmap, row by row.
 std::vector<BYTE> ListBits(CPictureListView& list)
 {
@@ -990,37 +1029,57 @@ TEST_F(PictureListTest, ATipNamingAPictureThatIsGoneGoesWithIt)
     ASSERT_NE(List().m_pToolTipCtrl, nullptr);
     CToolTipCtrl& tip = *List().m_pToolTipCtrl;
     tip.SetDelayTime(TTDT_INITIAL, 1);
-    const int last = List().GetItemCount() - 1;
-    const std::wstring name = List().GetItemText(last).GetString();
-    const CPoint at = PointOn(last);
-    // The pointer rests on the picture, and is put back where it was after.
+    // The pointer is put back where it was after.
     POINT before = {};
     ::GetCursorPos(&before);
     struct PutBack {
         POINT at;
         ~PutBack() { ::SetCursorPos(at.x, at.y); }
     } putBack{before};
-    CPoint screen = at;
-    List().ClientToScreen(&screen);
-    ::SetCursorPos(screen.x, screen.y);
-    List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    MSG msg = {List().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)};
-    tip.RelayEvent(&msg);
-    ASSERT_TRUE(PumpUntil([&] { return tip.IsWindowVisible() != FALSE; }, 30000)) << "the tip did not come up";
-    ASSERT_TRUE(::DeleteFileW(temp.At(name).c_str()));
-    List().OpenFolder(temp.Root().c_str(), true);
-    ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == last && !List().IsScanning(); }));
-    Settle();
-    PumpPending();
-    EXPECT_FALSE(tip.IsWindowVisible()) << "a tip naming a file that is gone stayed on screen";
-    TOOLINFOW info = {};
-    info.cbSize = sizeof info;
-    wchar_t text[512] = {};
-    if (tip.SendMessage(TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info))) {
-        info.lpszText = text;
-        tip.SendMessage(TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+    const auto tipText = [&] {
+        TOOLINFOW info = {};
+        info.cbSize = sizeof info;
+        wchar_t text[512] = {};
+        if (tip.SendMessage(TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info))) {
+            info.lpszText = text;
+            tip.SendMessage(TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+        }
+        return std::wstring(text);
+    };
+    // The picture under the resting pointer goes: deleted and the folder read again, or another
+    // folder opened (whose list is empty where the pointer rests).
+    const struct {
+        const wchar_t* route;
+        bool otherFolder;
+    } routes[] = {{L"deleted", false}, {L"another folder", true}};
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.route);
+        const int last = List().GetItemCount() - 1;
+        const std::wstring name = List().GetItemText(last).GetString();
+        const CPoint at = PointOn(last);
+        CPoint screen = at;
+        List().ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        MSG msg = {List().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)};
+        tip.RelayEvent(&msg);
+        ASSERT_TRUE(PumpUntil([&] { return tip.IsWindowVisible() != FALSE; }, 30000)) << "the tip did not come up";
+        if (route.otherFolder) {
+            List().OpenFolder(temp.At(L"sub").c_str());
+            ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 0 && !List().IsScanning(); }));
+        } else {
+            ASSERT_TRUE(::DeleteFileW(temp.At(name).c_str()));
+            List().OpenFolder(temp.Root().c_str(), true);
+            ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == last && !List().IsScanning(); }));
+        }
+        Settle();
+        PumpPending();
+        EXPECT_FALSE(tip.IsWindowVisible()) << "a tip naming a file that is gone stayed on screen";
+        EXPECT_EQ(tipText().find(name), std::wstring::npos) << testing::PrintToString(tipText());
+        // The pointer moves on over the list: no tip names the picture that was there.
+        List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 1, at.y));
+        EXPECT_EQ(tipText().find(name), std::wstring::npos) << testing::PrintToString(tipText());
     }
-    EXPECT_EQ(std::wstring(text).find(name), std::wstring::npos) << testing::PrintToString(std::wstring(text));
 }
 
 // The side pane's details follow the hovered picture; a folder leaves them, and the same picture

@@ -102,7 +102,8 @@ TEST(PicListLayout, WidestWordOfACaption)
         const wchar_t* text;
         int widest;
     } cases[] = {{L"Watercolour", 110}, {L"Wooden Table", 60}, {L"WoodenTable", 60}, {L"Effect.webp", 60},
-                 {L"photo_2024-05", 60}, {L"\u6c34\u5f69\u753b", 10}, {L"a  bb", 20}, {L" ", 0}, {L"", 0}};
+                 {L"photo_2024-05", 60}, {L"\u6c34\u5f69\u753b", 10}, {L"a  bb", 20}, {L" ", 0}, {L"", 0},
+                 {L"2015\\summer\\beach.jpg", 70}};
     for (const auto& c : cases) {
         const int length = int(wcslen(c.text));
         std::vector<int> extents;
@@ -176,6 +177,12 @@ TEST(PicListLayout, CaptionsBreakBetweenWordsAndEndWithAnEllipsis)
         {L"Averyverylongname.jpg", 80, 2, L"Averyver|ylong..."},    // no better place on the line
         {L"A long caption on one line", 100, 1, L"A long..."},
         {L"abc", 5, 2, L"a|..."},                                  // narrower than a character
+        // A name below the folder shown breaks after its folders and leaves out the first ones
+        // rather than the file's own name.
+        {L"2015\\summer\\beach.jpg", 120, 2, L"2015\\summer\\|beach.jpg"},
+        {L"2015\\summer\\beach.jpg", 100, 2, L"...\\beach|.jpg"},
+        {L"2015\\summer\\beach.jpg", 140, 1, L"...\\beach.jpg"},
+        {L"2015\\summer\\beach.jpg", 200, 1, L"...\\summer\\beach.jpg"},
     };
     for (const auto& c : cases) {
         const std::wstring text = c.text;
@@ -185,9 +192,10 @@ TEST(PicListLayout, CaptionsBreakBetweenWordsAndEndWithAnEllipsis)
         std::wstring shown;
         for (const KQCaptionLine& line : BreakCaption(text.c_str(), int(text.size()), extents.data(), 30, c.width, c.lines)) {
             if (c.width >= 30)
-                EXPECT_LE(10 * (line.end - line.begin) + (line.ellipsis ? 30 : 0), c.width) << c.text;
-            shown += (shown.empty() ? L"" : L"|") + text.substr(size_t(line.begin), size_t(line.end - line.begin)) +
-                     (line.ellipsis ? L"..." : L"");
+                EXPECT_LE(10 * (line.end - line.begin) + (line.ellipsis ? 30 : 0) + (line.leadingEllipsis ? 30 : 0), c.width)
+                    << c.text;
+            shown += (shown.empty() ? L"" : L"|") + std::wstring(line.leadingEllipsis ? L"..." : L"") +
+                     text.substr(size_t(line.begin), size_t(line.end - line.begin)) + (line.ellipsis ? L"..." : L"");
         }
         EXPECT_EQ(std::wstring(c.shown), shown) << c.text << " in " << c.width;
     }

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include <commctrl.h>
 #include <map>
 #include <cstdio>
 #include <algorithm>
@@ -303,6 +304,32 @@ UINT_PTR SetThreadTimer(UINT milliseconds, TimerTick tick)
     if (id)
         t_ticks[id] = tick;
     return id;
+}
+
+std::vector<HWND> ThreadTips()
+{
+    std::vector<HWND> tips;
+    for (HWND hwnd : ThreadWindows(::GetCurrentThreadId())) {
+        wchar_t name[32] = {};
+        if (::GetClassNameW(hwnd, name, 32) && ::lstrcmpiW(name, TOOLTIPS_CLASSW) == 0)
+            tips.push_back(hwnd);
+    }
+    return tips;
+}
+
+std::vector<HWND> ShownThreadTips()
+{
+    std::vector<HWND> shown;
+    for (HWND tip : ThreadTips())
+        if (::IsWindowVisible(tip))
+            shown.push_back(tip);
+    return shown;
+}
+
+void SetTipDelays(UINT milliseconds)
+{
+    for (HWND tip : ThreadTips())
+        ::SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(milliseconds, 0));
 }
 
 std::vector<BYTE> ReadBytes(const std::wstring& path)

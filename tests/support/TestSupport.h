@@ -84,6 +84,12 @@ HWND FindThreadWindow(DWORD threadId, const std::function<bool(HWND)>& takes);
 using TimerTick = void (*)(HWND, UINT, UINT_PTR id, DWORD);
 UINT_PTR SetThreadTimer(UINT milliseconds, TimerTick tick);
 
+// The tip windows of this thread, and those of them on the screen.
+std::vector<HWND> ThreadTips();
+std::vector<HWND> ShownThreadTips();
+// Every tip of this thread comes after `milliseconds` of rest on its tool.
+void SetTipDelays(UINT milliseconds);
+
 // Whole files as bytes, with the system's calls only: empty when the file cannot be read; false
 // when it cannot be written.
 std::vector<BYTE> ReadBytes(const std::wstring& path);

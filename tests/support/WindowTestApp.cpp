@@ -1,5 +1,6 @@
 #include "WindowTestApp.h"
 #include <ios>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,4 +74,24 @@ bool CPixelCanvas::AllOf(COLORREF color) const
 std::string ColorText(COLORREF color)
 {
     return std::to_string(GetRValue(color)) + "," + std::to_string(GetGValue(color)) + "," + std::to_string(GetBValue(color));
+}
+
+namespace {
+std::map<UINT_PTR, bool> g_timersFired;
+
+void CALLBACK TimerFired(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    g_timersFired[id] = true;
+}
+} // namespace
+
+bool PumpPastTimer(UINT milliseconds)
+{
+    const UINT_PTR id = ::SetTimer(nullptr, 0, milliseconds, TimerFired);
+    if (!id)
+        return false;
+    const bool past = PumpUntil([id] { return g_timersFired[id]; });
+    g_timersFired.erase(id);
+    return past;
 }

@@ -24,6 +24,9 @@ public:
 bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds = 5000);
 // Handles messages for the given time.
 void PumpFor(DWORD milliseconds);
+// Handles messages until a timer of `milliseconds` started now has fired: whatever was timed
+// before it for no longer has come by then, or does not come.
+bool PumpPastTimer(UINT milliseconds);
 // Handles the messages that are waiting now.
 void PumpPending();
 

@@ -134,8 +134,11 @@ void CFolderBrowser::Walk(const String& folder)
         path += L"\\";
         path += data.name;
         const bool isFolder = (data.attributes & FILEIO_ATTR_DIR) != 0;
+        // A junction or a linked folder is not entered: it leads to pictures listed by their own
+        // folder, or back above itself (a drive's root linked inside it), and the walk would not end.
+        const bool enter = isFolder && m_bRecursive && !(data.attributes & FILEIO_ATTR_LINK);
         if (isFolder && !m_bReportFolder) {
-            if (m_bRecursive && !(data.attributes & (FILEIO_ATTR_HIDDEN | FILEIO_ATTR_SYSTEM)))
+            if (enter && !(data.attributes & (FILEIO_ATTR_HIDDEN | FILEIO_ATTR_SYSTEM)))
                 Walk(path);
             continue;
         }
@@ -143,7 +146,7 @@ void CFolderBrowser::Walk(const String& folder)
                                            data.attributes, data.system);
         if (answer == XSCAN_STOP)
             m_bWalkStopped = true;
-        else if (isFolder && m_bRecursive && answer == XSCAN_CONTINUE)
+        else if (enter && answer == XSCAN_CONTINUE)
             Walk(path);
     } while (m_pFileIO->FindNext(data));
     m_pFileIO->FindClose(data);

@@ -348,6 +348,9 @@ void CKQPicListView::WakePreview()
 // The preview thread is told first, so that the end of the scan sorts nothing more.
 void CKQPicListView::StopAll()
 {
+    // What comes next (another folder, online material, a shell item) has its own animation.
+    if (m_bWalkNote && m_hWnd && ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId())
+        ShowWalkNote(false);
     m_bAbortWalks = true;
     // No start clears the flag between here and the join.
     std::lock_guard<std::mutex> guard(m_previewThreadLock);
@@ -469,6 +472,8 @@ bool CKQPicListView::UpdateFolder(const wchar_t* path, bool refresh)
     m_folderBrowser.StartSearch(m_strFolder.GetString());
     if (!m_strSplash.IsEmpty() || m_nSplashRes != -1)
         ShowSplash(nullptr, -1);
+    // A refresh keeps the pictures listed on the screen meanwhile.
+    ShowWalkNote(m_folderBrowser.m_bRecursive && !refresh);
     StartPreviewThread();
     if (m_hWnd && ::IsWindow(m_hWnd))
         SendMessage(KQLV_MSG_FOLDER_CHANGED, 0, LPARAM(m_strFolder.GetString()));

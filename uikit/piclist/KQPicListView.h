@@ -301,6 +301,9 @@ public:
     CSize m_szLine{8, 16}; // the letter O in the list font
     CAnimateImage m_animate;
     bool m_bLoading = false;
+    // The loading animation with its "Loading pictures..." line stands for a walk through the
+    // sub-folders until the walk has found a picture or has ended.
+    bool m_bWalkNote = false;
     String m_strSplash;
     int m_nSplashRes = -1;
 
@@ -424,6 +427,7 @@ protected:
     afx_msg LRESULT OnUpdateFolder(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnFolderChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnShowLoading(WPARAM wParam, LPARAM lParam);
+    void ShowWalkNote(bool show);
     DECLARE_MESSAGE_MAP()
 
 private:

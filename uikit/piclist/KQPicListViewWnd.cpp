@@ -642,6 +642,8 @@ void DrawName(HDC dc, const wchar_t* text, int length, const CRect& box, bool ma
     int y = lines.size() == 1 ? box.top + (box.Height() - lineHeight) / 2 : box.top;
     for (const KQCaptionLine& line : lines) {
         std::wstring shown(text + line.begin, text + line.end);
+        if (line.leadingEllipsis)
+            shown.insert(0, L"...");
         if (line.ellipsis)
             shown += L"...";
         CRect row(box.left, y, box.right, y + lineHeight);
@@ -937,8 +939,21 @@ BOOL CKQPicListView::OnMouseWheel(UINT /*flags*/, short delta, CPoint /*pt*/)
     return TRUE;
 }
 
+// A walk through every sub-folder of a large tree (a drive's root) may take long before it
+// finds its first picture: the list says that it is looking meanwhile.
+void CKQPicListView::ShowWalkNote(bool show)
+{
+    if (!m_hWnd || !::IsWindow(m_hWnd) || show == m_bWalkNote)
+        return;
+    m_bWalkNote = show;
+    m_animate.SetLoadingText(show ? TranslateString(L"Loading pictures...") : nullptr);
+    OnShowLoading(show ? 1 : 0, 0);
+}
+
 LRESULT CKQPicListView::OnUpdateView(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
+    if (m_bWalkNote && (GetItemCount() > 0 || !IsScanning()))
+        ShowWalkNote(false);
     // Items may have come, gone or changed: the next move over the list tells the hovered one
     // again, so that its tip names what is under the pointer.
     m_bHoverStale = true;
@@ -953,6 +968,10 @@ LRESULT CKQPicListView::OnUpdateView(WPARAM /*wParam*/, LPARAM /*lParam*/)
         GetClientRect(&client);
         TestHoverItem(client.PtInRect(cursor) ? cursor : CPoint(-1, -1));
     }
+    // Emptied (another folder, a re-read, a run that moved the pictures away), the list has no
+    // hovered item: the tip does not keep the text of one that was there, to show over nothing.
+    if (m_nHover < 0)
+        OnHoverItem(nullptr);
     return 0;
 }
 

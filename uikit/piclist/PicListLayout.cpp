@@ -116,11 +116,12 @@ bool IsIdeograph(wchar_t c)
 }
 
 // How good a line break before text[i] is: 2 at a word boundary, 1 where a word's parts meet,
-// 0 inside a part. A dot starts the next line, so that an extension stays whole.
+// 0 inside a part. A dot starts the next line, so that an extension stays whole; a folder's name
+// ends its line with its backslash.
 int BreakQuality(const wchar_t* text, int i)
 {
     const wchar_t before = text[i - 1], at = text[i];
-    if (IsSpace(before) || IsSpace(at) || before == L'-' || before == L'_' || (at == L'.' && before != L'.') ||
+    if (IsSpace(before) || IsSpace(at) || before == L'-' || before == L'_' || before == L'\\' || (at == L'.' && before != L'.') ||
         IsIdeograph(before) || IsIdeograph(at))
         return 2;
     if ((iswlower(before) && iswupper(at)) || (iswalpha(before) && iswdigit(at)) || (iswdigit(before) && iswalpha(at)))
@@ -129,8 +130,47 @@ int BreakQuality(const wchar_t* text, int i)
 }
 } // namespace
 
+namespace {
+std::vector<KQCaptionLine> BreakLines(const wchar_t* text, int length, const int* extents, int ellipsisWidth, int maxWidth,
+                                      int maxLines);
+} // namespace
+
+// A name below the folder shown ("2015\\summer\\beach.jpg") that does not fit gives up its first
+// folders, not its end: "...\\summer\\beach.jpg", the file's own name kept as long as it can be.
 std::vector<KQCaptionLine> BreakCaption(const wchar_t* text, int length, const int* extents, int ellipsisWidth, int maxWidth,
                                         int maxLines)
+{
+    std::vector<KQCaptionLine> lines = BreakLines(text, length, extents, ellipsisWidth, maxWidth, maxLines);
+    if (lines.empty() || !lines.back().ellipsis)
+        return lines;
+    std::vector<int> tail;
+    for (int at = 1; at < length; ++at) {
+        if (text[at - 1] != L'\\' || text[at] == L'\\')
+            continue;
+        const int from = at - 1; // the backslash stays, after the ellipsis
+        tail.assign(extents + from, extents + length);
+        const int before = from > 0 ? extents[from - 1] : 0;
+        for (int& extent : tail)
+            extent -= before;
+        std::vector<KQCaptionLine> shortened =
+            BreakLines(text + from, length - from, tail.data(), ellipsisWidth, maxWidth - ellipsisWidth, maxLines);
+        if (shortened.empty())
+            continue;
+        for (KQCaptionLine& line : shortened) {
+            line.begin += from;
+            line.end += from;
+        }
+        shortened.front().leadingEllipsis = true;
+        lines.swap(shortened);
+        if (!lines.back().ellipsis)
+            break;
+    }
+    return lines;
+}
+
+namespace {
+std::vector<KQCaptionLine> BreakLines(const wchar_t* text, int length, const int* extents, int ellipsisWidth, int maxWidth,
+                                      int maxLines)
 {
     std::vector<KQCaptionLine> lines;
     const auto width = [extents](int from, int to) { return to > from ? extents[to - 1] - (from > 0 ? extents[from - 1] : 0) : 0; };
@@ -162,6 +202,8 @@ std::vector<KQCaptionLine> BreakCaption(const wchar_t* text, int length, const i
         // The latest of the best breaks on the line; a line takes at least one character.
         int end = std::max(fit, start + 1), best = 0;
         for (int i = fit; i > start && best < 2; --i) {
+            if (i == start + 1 && text[start] == L'\\')
+                continue; // a line of a lone backslash
             const int quality = BreakQuality(text, i);
             if (quality > best) {
                 best = quality;
@@ -173,6 +215,7 @@ std::vector<KQCaptionLine> BreakCaption(const wchar_t* text, int length, const i
     }
     return lines;
 }
+} // namespace
 
 KQCellBoxes ComputeCellBoxes(const RECT& cell, bool listMode, bool anyText, int textLines, int lineHeight)
 {

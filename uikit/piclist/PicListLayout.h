@@ -61,11 +61,15 @@ ZVUILIB_API COLORREF CaptionColorOn(COLORREF text, COLORREF ground);
 struct KQCaptionLine {
     int begin = 0, end = 0;
     bool ellipsis = false;
+    // Preceded by an ellipsis: the first line of a name below the folder shown whose first
+    // folders were left out (it begins at a backslash).
+    bool leadingEllipsis = false;
 };
 // A caption broken into at most maxLines lines of maxWidth: at word boundaries (spaces, after a
-// dash or underscore, before a dot, beside a Chinese character), else where a word's parts meet
-// (a capital after a small letter, letters and digits), and inside a word only when the line
-// holds no such place. The last line ends with an ellipsis when the rest does not fit. extents[i]
+// dash, an underscore or a backslash, before a dot, beside a Chinese character), else where a
+// word's parts meet (a capital after a small letter, letters and digits), and inside a word only
+// when the line holds no such place. The last line ends with an ellipsis when the rest does not
+// fit; a name with folders before it leaves out its first folders instead. extents[i]
 // is the width of the first i + 1 characters (GetTextExtentExPoint's), ellipsisWidth that of the
 // ellipsis.
 ZVUILIB_API std::vector<KQCaptionLine> BreakCaption(const wchar_t* text, int length, const int* extents, int ellipsisWidth,
