@@ -1459,6 +1459,21 @@ TEST(ResizePicture, TheSameSizeWritesNothingAndANewSizeRewrites)
     questions.tell = [&](const wchar_t* text) { told.push_back(text); };
     EXPECT_FALSE(ResizePictureFile(broken.c_str(), questions));
     EXPECT_EQ(told, std::vector<std::wstring>{L"The picture cannot be read"});
+
+    // A read-only picture the user agreed to resize is named as not saved, and left as it was.
+    told.clear();
+    const std::string before = TempFolder::Get(path);
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    questions.chooseSize = [&](int& w, int& h, int&) {
+        w = 2;
+        h = 1;
+        return true;
+    };
+    EXPECT_FALSE(ResizePictureFile(path.c_str(), questions));
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(told, std::vector<std::wstring>{L"Fail to save\n\"" + path + L"\""});
+    EXPECT_EQ(TempFolder::Get(path), before);
+    EXPECT_EQ(temp.List().size(), 3u) << "a temporary file stayed";
 }
 
 } // namespace picturelisttest
