@@ -348,11 +348,25 @@ TEST_F(PictureListTest, HandOffStartsTheEditorWithAListFile)
         EXPECT_EQ(shell.starts.size(), reply == IDYES ? 3u : 2u);
     }
     answer = IDYES;
+    // Effect, Split and Crop work on one picture: with twelve selected they take the current one
+    // and ask nothing.
+    for (const UINT command : {ID_PROCESS_EFFECT, ID_PROCESS_SPLIT, ID_PROCESS_CROP}) {
+        SCOPED_TRACE(command);
+        boxes.clear();
+        answer = IDNO;
+        const size_t before = shell.starts.size();
+        Command(command);
+        EXPECT_EQ(boxes, std::vector<std::wstring>{});
+        ASSERT_EQ(shell.starts.size(), before + 1);
+        const std::wstring& line = shell.starts.back().parameters;
+        EXPECT_EQ(std::count(line.begin(), line.end(), L'"'), 2) << line;
+    }
+    answer = IDYES;
 
     // Without the editor the install dialog opens and nothing starts.
     tools.installed = false;
     Command(ID_PROCESS_EFFECT);
-    EXPECT_EQ(shell.starts.size(), 3u);
+    EXPECT_EQ(shell.starts.size(), 6u);
     EXPECT_EQ(installDialogs, 1);
 }
 
