@@ -36,7 +36,7 @@ bool Forget(CKQPPopupWindow* note)
     return false;
 }
 
-void ShowNote(const wchar_t* text, int seconds, HICON icon, CPoint* place)
+HWND ShowNote(const wchar_t* text, int seconds, HICON icon, CPoint* place)
 {
     CBCGPPopupWndParams params;
     params.m_hIcon = icon;
@@ -47,9 +47,10 @@ void ShowNote(const wchar_t* text, int seconds, HICON icon, CPoint* place)
     // Listed only once its window exists: a note that never appeared has nothing to close.
     if (!note->Create(nullptr, params, nullptr, place ? *place : CPoint(-1, -1))) {
         delete note;
-        return;
+        return nullptr;
     }
     g_openNotes.AddTail(note);
+    return note->GetSafeHwnd();
 }
 
 void StopWaiting()
@@ -111,10 +112,9 @@ CBCGPPopupWindow::Clock SetPopupNotifyClock(CBCGPPopupWindow::Clock clock)
     return before;
 }
 
-void PopupNotifyWnd(const wchar_t* text, int seconds, HICON icon, CPoint* place)
+HWND PopupNotifyWnd(const wchar_t* text, int seconds, HICON icon, CPoint* place)
 {
-    if (g_throttle.Pass(g_clock()))
-        ShowNote(text, seconds, icon, place);
+    return g_throttle.Pass(g_clock()) ? ShowNote(text, seconds, icon, place) : nullptr;
 }
 
 void PopupNotifyWndQueued(const wchar_t* text, int seconds, HICON icon, CPoint* place)
@@ -142,6 +142,18 @@ void CloseAllPopupWnd()
         notes.push_back(it.Get());
     for (CKQPPopupWindow* note : notes)
         note->DestroyWindow();
+}
+
+void ClosePopupNote(HWND window)
+{
+    if (!window)
+        return;
+    // Only a note still open: its window may be gone and the handle another's.
+    for (auto it = g_openNotes.Begin(); it != g_openNotes.End(); it.Next())
+        if (it.Get()->GetSafeHwnd() == window) {
+            it.Get()->DestroyWindow();
+            return;
+        }
 }
 
 void ClosePopupWnd(const wchar_t* text)

@@ -6,8 +6,8 @@
 #include "ZVUILibDef.h"
 
 // Shows text and icon for the seconds (0: until closed) at the screen point, or at the default
-// place when place is null.
-ZVUILIB_API void PopupNotifyWnd(const wchar_t* text, int seconds, HICON icon, CPoint* place);
+// place when place is null. Returns the note's window, or null when none was shown.
+ZVUILIB_API HWND PopupNotifyWnd(const wchar_t* text, int seconds, HICON icon, CPoint* place);
 // As PopupNotifyWnd, for a note the user must see (the end of a run): within the second after
 // the last note it waits for the second to pass instead of being dropped. One note waits at
 // most; a later one takes its place, so a burst still shows a note a second.
@@ -24,6 +24,8 @@ ZVUILIB_API void CloseAllPopupWnd();
 // Destroys the open notes that show the text, and forgets a waiting one that would: a note
 // about a state that has ended ("Batch task is running") goes with it.
 ZVUILIB_API void ClosePopupWnd(const wchar_t* text);
+// Destroys the note PopupNotifyWnd returned, if it is still open; whatever its text now reads.
+ZVUILIB_API void ClosePopupNote(HWND window);
 // The clock of the one-a-second rule and of the notes' closing (GetTickCount; null puts it
 // back); returns the one before.
 ZVUILIB_API CBCGPPopupWindow::Clock SetPopupNotifyClock(CBCGPPopupWindow::Clock clock);

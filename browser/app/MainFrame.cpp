@@ -584,7 +584,10 @@ void CMainFrame::OnBatchProgress(int percent)
         const CString folder = m_wndList.GetCurrentFolder();
         if (!folder.IsEmpty() && m_wndList.BatchEngine().m_changedFiles)
             m_wndList.OpenFolder(folder, true);
-        // The run is over: a note saying it runs, the bar's or one a click brought, goes.
+        // The run is over: a note saying it runs, the bar's (in the language it was shown in) or
+        // one a click brought, goes.
+        ClosePopupNote(m_hRunningNote);
+        m_hRunningNote = nullptr;
         ClosePopupWnd(TranslateString(L"Batch task is running"));
         m_szProgressName[0] = 0;
         m_pProgressName->SetText(L"");
@@ -602,7 +605,7 @@ void CMainFrame::OnBatchProgress(int percent)
         m_wndStatusBar.ClientToScreen(&bar);
         CPoint at(bar.left + 10, bar.top - 80);
         CLumivoShowsApp* app = GetLumivoShowsApp();
-        PopupNotifyWnd(TranslateString(L"Batch task is running"), 1, app ? app->m_hAppIcon : nullptr, &at);
+        m_hRunningNote = PopupNotifyWnd(TranslateString(L"Batch task is running"), 1, app ? app->m_hAppIcon : nullptr, &at);
         ++m_nNotesShown;
     }
     m_pProgress->SetPos(percent > 100 ? 100 : percent);

@@ -63,6 +63,7 @@ public:
     bool m_bShownOnce = false;
     wchar_t m_szProgressName[MAX_PATH] = {};
     int m_nNotesShown = 0; // batch notes popped up, for the tests
+    HWND m_hRunningNote = nullptr; // the bar's "Batch task is running" note
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -83,10 +83,11 @@ bool CPictureListView::HandOffToEditor(HandOffMode mode)
     if (items.empty() || !EnsureEditor())
         return false;
     HandOffPlan plan = PlanEditorHandOff(mode, items);
-    // A mode takes so many pictures: the user is asked before the editor starts, in a box that
-    // the editor's window cannot cover, whether the first ones alone should go.
+    // A mode that takes several pictures takes so many: the user is asked before the editor
+    // starts, in a box that the editor's window cannot cover, whether the first ones alone should
+    // go. A mode that works on one picture takes the current one without a question.
     const size_t pictures = size_t(std::count_if(items.begin(), items.end(), [](const HandOffItem& item) { return !item.folder; }));
-    if (pictures > plan.pictures.size()) {
+    if (HandOffLimit(mode) > 1 && pictures > plan.pictures.size()) {
         wchar_t text[256] = {};
         _snwprintf(text, 255, TranslateString(L"Only the first %d of the %d pictures selected will be handed over"),
                    int(plan.pictures.size()), int(pictures));

@@ -97,9 +97,15 @@ bool ResizePictureFile(const wchar_t* path, const ResizeQuestions& questions)
         return false;
     if (!questions.confirmModify || !questions.confirmModify())
         return false;
-    if (!picture.Zoom(width, height))
+    // The user agreed to the change: a picture that cannot be written (read-only, say) is named.
+    if (!picture.Zoom(width, height) || !SaveReplacing(picture, path, CZVImage::GetTypeFromFile(path))) {
+        if (questions.tell) {
+            const std::wstring text = std::wstring(TranslateString(L"Fail to save")) + L"\n\"" + path + L"\"";
+            questions.tell(text.c_str());
+        }
         return false;
-    return SaveReplacing(picture, path, CZVImage::GetTypeFromFile(path));
+    }
+    return true;
 }
 
 bool ResizePictureFile(const wchar_t* path)

@@ -337,6 +337,23 @@ TEST_F(FrameTest, BatchProgressShowsMovesAndHidesTheBarWithOneNote)
     frame->SendMessage(WM_SHOWS_NOTE, 0, reinterpret_cast<LPARAM>(L"Batch task finished"));
     EXPECT_EQ(frame->m_nNotesShown, notes + 2);
     CloseAllPopupWnd();
+
+    // A note shown before the language is switched during the run still goes at its end.
+    {
+        editorapp::RegValueGuard language{HKEY_CURRENT_USER, L"Software\\Lumivo", L"Language"};
+        now += 2000;
+        frame->SendMessage(WM_SHOWS_BATCH_PROGRESS, 0);
+        const HWND note = runningNote();
+        ASSERT_NE(nullptr, note);
+        SelectLanguage(L"Simplified Chinese");
+        frame->UpdateTexts();
+        frame->SendMessage(WM_SHOWS_BATCH_PROGRESS, static_cast<WPARAM>(-1));
+        const bool left = ::IsWindow(note) && ::IsWindowVisible(note);
+        frame->SendMessage(WM_COMMAND, ID_LANGUAGE_ENGLISH, 0);
+        PumpPending();
+        EXPECT_FALSE(left) << "the running note stays beside what the end brings";
+    }
+    CloseAllPopupWnd();
     SetPopupNotifyClock(before);
 }
 

@@ -348,11 +348,25 @@ TEST_F(PictureListTest, HandOffStartsTheEditorWithAListFile)
         EXPECT_EQ(shell.starts.size(), reply == IDYES ? 3u : 2u);
     }
     answer = IDYES;
+    // Effect, Split and Crop work on one picture: with twelve selected they take the current one
+    // and ask nothing.
+    for (const UINT command : {ID_PROCESS_EFFECT, ID_PROCESS_SPLIT, ID_PROCESS_CROP}) {
+        SCOPED_TRACE(command);
+        boxes.clear();
+        answer = IDNO;
+        const size_t before = shell.starts.size();
+        Command(command);
+        EXPECT_EQ(boxes, std::vector<std::wstring>{});
+        ASSERT_EQ(shell.starts.size(), before + 1);
+        const std::wstring& line = shell.starts.back().parameters;
+        EXPECT_EQ(std::count(line.begin(), line.end(), L'"'), 2) << line;
+    }
+    answer = IDYES;
 
     // Without the editor the install dialog opens and nothing starts.
     tools.installed = false;
     Command(ID_PROCESS_EFFECT);
-    EXPECT_EQ(shell.starts.size(), 3u);
+    EXPECT_EQ(shell.starts.size(), 6u);
     EXPECT_EQ(installDialogs, 1);
 }
 
@@ -1459,6 +1473,21 @@ TEST(ResizePicture, TheSameSizeWritesNothingAndANewSizeRewrites)
     questions.tell = [&](const wchar_t* text) { told.push_back(text); };
     EXPECT_FALSE(ResizePictureFile(broken.c_str(), questions));
     EXPECT_EQ(told, std::vector<std::wstring>{L"The picture cannot be read"});
+
+    // A read-only picture the user agreed to resize is named as not saved, and left as it was.
+    told.clear();
+    const std::string before = TempFolder::Get(path);
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    questions.chooseSize = [&](int& w, int& h, int&) {
+        w = 2;
+        h = 1;
+        return true;
+    };
+    EXPECT_FALSE(ResizePictureFile(path.c_str(), questions));
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(told, std::vector<std::wstring>{L"Fail to save\n\"" + path + L"\""});
+    EXPECT_EQ(TempFolder::Get(path), before);
+    EXPECT_EQ(temp.List().size(), 3u) << "a temporary file stayed";
 }
 
 } // namespace picturelisttest

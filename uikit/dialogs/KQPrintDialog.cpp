@@ -579,8 +579,12 @@ void CKQPrintDialog::OnSelchangeSize()
         UpdatePaperText();
         FitToPaper();
     } else {
+        // A standard size larger than the paper is cut to it, its proportion kept.
         m_dWidth = size.width;
         m_dHeight = size.height;
+        m_fAspect = float(size.width / size.height);
+        UpdatePaperText();
+        FitToPaper();
     }
     UpdateResolution();
     if (index != 0) {

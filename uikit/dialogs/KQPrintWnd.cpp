@@ -117,15 +117,27 @@ void CKQPrintWnd::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     const long cropWidth = long(m_dPhotoWidth), cropHeight = long(m_dPhotoHeight);
     if (cropWidth > 0 && cropHeight > 0)
         m_image.CropMax(cropWidth, cropHeight);
-    const SIZE cell = {long(page.dpiX * m_dPhotoWidth / m_dResolution), long(page.dpiY * m_dPhotoHeight / m_dResolution)};
+    SIZE cell = {long(page.dpiX * m_dPhotoWidth / m_dResolution), long(page.dpiY * m_dPhotoHeight / m_dResolution)};
+    const SIZE paper = pInfo->m_rectDraw.Size();
+    // A photo sized for a larger paper than the one picked after OK is fitted to the page, its
+    // proportion kept.
+    if (cell.cx > paper.cx && paper.cx > 0) {
+        cell.cy = long(double(cell.cy) * paper.cx / cell.cx);
+        cell.cx = paper.cx;
+    }
+    if (cell.cy > paper.cy && paper.cy > 0) {
+        cell.cx = long(double(cell.cx) * paper.cy / cell.cy);
+        cell.cy = paper.cy;
+    }
     // The place and the gap were measured on the dialog's printer; the print dialog may have
     // picked another one: they keep their length on its paper, and no more photos are laid out
     // than its page holds, so that none prints cut.
     const double across = m_nDialogDpi > 0 && page.dpiX > 0 ? double(page.dpiX) / m_nDialogDpi : 1.0;
     const double down = m_nDialogDpi > 0 && page.dpiY > 0 ? double(page.dpiY) / m_nDialogDpi : 1.0;
-    const POINT offset = {long(m_dLeft * across), long(m_dTop * down)};
+    // A place that would push the photo past the page's edge comes back to it.
+    const POINT offset = {std::max(0L, std::min(long(m_dLeft * across), paper.cx - cell.cx)),
+                          std::max(0L, std::min(long(m_dTop * down), paper.cy - cell.cy))};
     const int gap = int(m_dGap * across);
-    const SIZE paper = pInfo->m_rectDraw.Size();
     printlayout::Layout layout = printlayout::LayOutPhotos(paper, cell, gap, m_nCount, m_bCenter != 0, offset);
     const auto cut = [&](const RECT& r) { return r.right > paper.cx || r.bottom > paper.cy; };
     const int fit = printlayout::MaxCount(paper, cell, gap, m_bCenter ? POINT{0, 0} : offset);

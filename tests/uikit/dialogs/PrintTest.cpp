@@ -527,6 +527,55 @@ TEST_F(PrintTest, APhotoLargerThanThePaperIsCutToItOnBothSides)
     }
 }
 
+// A standard size larger than the paper is fitted to it, its proportion kept: on a 4 x 6 inch page
+// (300 dpi) picked in Print setup, and on one picked in the print dialog after OK for a photo sized
+// on A4. The photo prints whole, filling the page's width, with paper below it.
+TEST_F(PrintTest, AStandardSizeLargerThanThePaperIsFittedToIt)
+{
+    const appframe::PrinterPage small = {1200, 1800, 300, 300};
+    const struct {
+        const char* what;
+        bool inSetup;               // the small page picked in Print setup, else after OK
+        int entry;                  // the size list's entry
+        const wchar_t* shownWidth;  // what the boxes show after (inches)
+        const wchar_t* shownHeight;
+    } cases[] = {
+        {"8 x 10 in after Print setup", true, 15, L"4", L"5"},
+        {"5 x 7 in after Print setup", true, 14, L"4", L"5.6"},
+        {"8 x 10 in, the small page picked after OK", false, 15, L"8", L"10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        appframe::MemoryPrinterService printer;   // A4 at 600 dpi to begin with
+        appframe::SetPrinterService(&printer);
+        std::wstring width, height;
+        Print(Picture(2000, 3000), [&](HWND dialog) {
+            if (c.inSetup) {
+                printer.pickedInDialog = small;
+                Click(dialog, IDC_KQ_PRINT_SETUP);
+            }
+            Choose(dialog, IDC_KQ_PHOTO_SIZE, c.entry);
+            ::SendMessageW(dialog, WM_KQ_VALUE_SETTLED, 0, 0);
+            width = ItemText(dialog, IDC_KQ_WIDTH);
+            height = ItemText(dialog, IDC_KQ_HEIGHT);
+            printer.pickedInDialog = small;
+        });
+        appframe::SetPrinterService(&m_printer);
+        EXPECT_EQ(width, c.shownWidth);
+        EXPECT_EQ(height, c.shownHeight);
+        ASSERT_NE(printer.PageBits(), nullptr);
+        ASSERT_EQ(printer.Page().width, 1200);
+        const auto PageAt = [&](int x, int y) {
+            const BYTE* p = printer.PageBits() + size_t(y) * size_t(printer.PageStride()) + size_t(x) * 3;
+            return RGB(p[2], p[1], p[0]);
+        };
+        const COLORREF photo = RGB(200, 80, 40), paper = RGB(255, 255, 255);
+        EXPECT_EQ(PageAt(3, 900), photo);
+        EXPECT_EQ(PageAt(1196, 900), photo);
+        EXPECT_EQ(PageAt(600, 1797), paper) << "the photo runs to the page's bottom: cut";
+    }
+}
+
 TEST_F(PrintTest, AutomaticRestoresTheFirstSize)
 {
     std::wstring first[2], standard[2], restored[2];
