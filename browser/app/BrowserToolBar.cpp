@@ -489,7 +489,8 @@ BOOL CBrowserToolBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLER
         }
         break;
     case IDC_BAR_CONDITION:
-        if (m_pList) {
+        // It chooses what a run works on: the run's own choice stays until it ends.
+        if (m_pList && !m_pList->IsOperateDisabled(1)) {
             CDlgConditionSelect dialog(AppProfile(), m_pList, GetParentFrame());
             dialog.DoModal();
         }

@@ -210,6 +210,11 @@ CopyMoveResult FileCommands::RepeatLast(const std::vector<std::wstring>& paths)
 
 CopyMoveResult FileCommands::Run(const std::vector<std::wstring>* paths, const std::function<bool()>& chooseTarget)
 {
+    // A batch reads and writes the pictures of the folder: nothing is copied or moved under
+    // it, from whichever menu or window the command came; the list says why.
+    CPictureListView* list = places.list;
+    if (list && list->GetSafeHwnd() && list->IsOperateDisabled(1))
+        return CopyMoveResult();
     // What the command acts on is fixed when it starts: a picker or a question may take a while,
     // and the pointer goes elsewhere meanwhile.
     const std::vector<std::wstring> taken = paths ? *paths : TakeFromList();

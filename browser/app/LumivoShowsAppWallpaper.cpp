@@ -45,8 +45,9 @@ void CLumivoShowsApp::OnWallpaperAutomatic()
 
 void CLumivoShowsApp::OnWallpaperStyle(UINT nID)
 {
+    // From the list, the tool bar or the viewer: nothing is written while a batch runs.
     CPictureListView* list = List();
-    if (!list)
+    if (!list || list->IsOperateDisabled(1))
         return;
     const std::wstring shown = ViewerPicture();
     if (!shown.empty())
@@ -58,7 +59,7 @@ void CLumivoShowsApp::OnWallpaperStyle(UINT nID)
 void CLumivoShowsApp::OnWallpaperCopy()
 {
     CPictureListView* list = List();
-    if (!list)
+    if (!list || list->IsOperateDisabled(1))
         return;
     const std::wstring shown = ViewerPicture();
     if (!shown.empty())

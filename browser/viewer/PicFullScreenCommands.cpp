@@ -65,11 +65,38 @@ CPoint CursorPoint()
 
 } // namespace
 
+bool CPicFullScreenFrame::ChangesPictureFile(UINT id)
+{
+    switch (id) {
+    case ID_VIEWER_DELETE:
+    case ID_VIEWER_RENAME:
+    case ID_VIEWER_RESIZE:
+    case ID_VIEWER_SAVE:
+    case ID_VIEWER_HAND_EFFECT:
+    case ID_VIEWER_HAND_PAGE:
+    case ID_VIEWER_HAND_SPLIT:
+    case ID_VIEWER_HAND_COMBINE:
+    case ID_VIEWER_HAND_CROP:
+    case ID_VIEWER_HAND_EDIT: return true;
+    default: return false;
+    }
+}
+
+// Copies and moves are refused by the file commands themselves, the wallpaper by its own
+// commands: both are reached from the list too.
+BOOL CPicFullScreenFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nCode == CN_COMMAND && !pHandlerInfo && ChangesPictureFile(nID) && m_pList && m_pList->GetSafeHwnd() &&
+        m_pList->IsOperateDisabled(1))
+        return TRUE;
+    return CBCGPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CPicFullScreenFrame::DeleteShownPicture()
 {
     CPictureListView* list = m_pList;
     const int index = m_wndView.GetCurrent();
-    if (!list || !list->GetSafeHwnd() || index < 0 || list->IsOperateDisabled(1))
+    if (!list || !list->GetSafeHwnd() || index < 0)
         return;
     // Asked here once, over the viewer; the list's own delete, which asks again, is not used.
     const std::wstring path = m_wndView.GetPath();
@@ -236,6 +263,9 @@ void CPicFullScreenFrame::PrepareSizeMenu(CMenu* popup)
 
 void CPicFullScreenFrame::PopupEditMenu(CPoint at)
 {
+    // Its commands change the picture's file: the menu stays shut while a batch runs.
+    if (m_pList && m_pList->GetSafeHwnd() && m_pList->IsOperateDisabled(1))
+        return;
     CMenu menu;
     if (!menu.LoadMenu(IDR_VIEWER_EDIT))
         return;
@@ -247,8 +277,6 @@ void CPicFullScreenFrame::PopupEditMenu(CPoint at)
 
 void CPicFullScreenFrame::OnEditMenu()
 {
-    if (m_pList && m_pList->GetSafeHwnd() && m_pList->IsOperateDisabled(1))
-        return;
     PopupEditMenu(CursorPoint());
 }
 

@@ -21,6 +21,10 @@ public:
     ~CPicFullScreenFrame() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The commands that change the shown picture's file say why they do nothing while the
+    // list's batch runs, by whichever button, menu or key they came.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    static bool ChangesPictureFile(UINT id);
 
     // Opens the viewer over the main frame on picture n of its list, or on one file; null when
     // the window cannot be made (a message says so). The frame deletes itself when it closes.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "DlgAddFavorite.h"
+#include "BrowserToolBar.h"
 #include "BoxAnswer.h"
 #include "ExportMenu.h"
 #include "FakeMapi.h"
@@ -19,6 +20,7 @@
 #include "PicFullScreenFrame.h"
 #include "ViewerIds.h"
 #include "PrintDialog.h"
+#include "ProgramStart.h"
 #include "ShellService.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
@@ -810,6 +812,144 @@ TEST_F(ViewerFileCommandsTest, TheViewersQuestionsAreItsOwnAndItKeepsTheKeys)
         PumpPending();
         frame->ShowWindow(SW_SHOWNORMAL);
     }
+}
+
+// Without the editor a hand-off shows the install dialog, which says it was reached; nothing
+// starts.
+class NoEditorStarter : public ProgramStarter {
+public:
+    NoEditorStarter() { m_before = SetProgramStarter(this); }
+    ~NoEditorStarter() override { SetProgramStarter(m_before); }
+    std::wstring MakeFileListTempFile(const std::vector<std::wstring>&) override { return std::wstring(); }
+    bool RunProgramWait(const wchar_t*, const wchar_t*) override { return false; }
+    CaptureResult RunProgramCapture(const wchar_t*, const wchar_t*, HANDLE, DWORD) override { return CaptureResult(); }
+    bool IsLumivoToolsInstalled() override { return false; }
+
+private:
+    ProgramStarter* m_before = nullptr;
+};
+
+// Whatever a command puts up meanwhile is written down and shut: a dialog or box is answered
+// No, then Cancel; a menu is ended.
+std::vector<std::wstring> g_shownWindows;
+BOOL CALLBACK ShutShownWindow(HWND wnd, LPARAM)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(wnd, cls, 64);
+    if (!::IsWindowVisible(wnd) || ::GetPropW(wnd, L"shut"))
+        return TRUE;
+    if (std::wstring(cls) == L"#32768") {
+        ::SetPropW(wnd, L"shut", reinterpret_cast<HANDLE>(1));
+        g_shownWindows.push_back(L"menu");
+        ::EndMenu();
+    } else if (std::wstring(cls) == L"#32770") {
+        ::SetPropW(wnd, L"shut", reinterpret_cast<HANDLE>(1));
+        wchar_t title[128] = {};
+        ::GetWindowTextW(wnd, title, 128);
+        g_shownWindows.push_back(title);
+        ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+        ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+    return TRUE;
+}
+void CALLBACK ShutShownWindows(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), ShutShownWindow, 0);
+    ::EndMenu();
+}
+
+// While a batch runs, no command changes a file or the pictures the run was given, whichever
+// way it comes: the Export menu of the list and of the tool bar, the tool bar's Condition
+// Select, the viewer's buttons, its right-click menu, its keys' commands and its Export menu.
+// Each says "Batch task is running" and does nothing more: no question, no dialog, no menu.
+TEST_F(ViewerFileCommandsTest, WhileABatchRunsNoRouteChangesAFile)
+{
+    AddFavorite(target.Root(), L"Target");
+    shell.picked = target.Root();
+    FileCommands& commands = app->m_fileCommands;
+    commands.lastTarget = target.Root();
+    commands.lastOperation = CopyOrMove::Move;
+    NoEditorStarter noEditor;
+    CPictureListView& list = List();
+    list.m_popupNote = [this](const wchar_t* text) { notes.push_back(text); };
+    Select({L"a.bmp"});
+    CPicFullScreenFrame* viewer = Open(L"a.bmp");
+    ASSERT_NE(viewer, nullptr);
+    viewer->m_pConfirmModify = [] { return true; };
+    const std::string bytes = ReadBytes(temp.At(L"a.bmp"));
+    ASSERT_TRUE(list.StartBatchTask([&list](int, const wchar_t*) {
+        while (!list.IsBatchStopping())
+            ::Sleep(5);
+        return BatchItemResult();
+    }));
+    ASSERT_TRUE(list.IsOperateDisabled(0));
+    const auto toViewer = [&](UINT id) { return [&, id] { viewer->SendMessage(WM_COMMAND, id); }; };
+    const auto toFrame = [&](UINT id) { return [&, id] { Command(id); }; };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } routes[] = {
+        {"Export > Move to > Select Folder", toFrame(ID_MOVE_SELECT)},
+        {"Export > Copy to a favourite", toFrame(ID_COPY_FAVORITE + 1)},
+        {"Export > Last operate", toFrame(ID_EXPORT_LAST)},
+        {"the tool bar's Condition Select",
+         [&] {
+             CBrowserToolBar& bar = frame->m_wndToolBar;
+             bar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BAR_CONDITION, BN_CLICKED),
+                             LPARAM(bar.Button(IDC_BAR_CONDITION).GetSafeHwnd()));
+         }},
+        {"the viewer's Move to > Select Folder", toViewer(ID_VIEWER_MOVE_SELECT)},
+        {"the viewer's Move to a favourite", toViewer(ID_MOVE_FAVORITE + 1)},
+        {"the viewer's Last operate", toViewer(ID_VIEWER_LAST_OPERATE)},
+        {"the viewer's Edit button", toViewer(ID_VIEWER_EDIT)},
+        {"the viewer's right click on the picture",
+         [&] {
+             CRect r;
+             viewer->m_wndView.GetWindowRect(&r);
+             viewer->SendMessage(WM_CONTEXTMENU, WPARAM(viewer->m_wndView.GetSafeHwnd()),
+                                 MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
+         }},
+        {"the viewer's Rename", toViewer(ID_VIEWER_RENAME)},
+        {"the viewer's Resize", toViewer(ID_VIEWER_RESIZE)},
+        {"the viewer's hand-off to Edit", toViewer(ID_VIEWER_HAND_EDIT)},
+        {"the viewer's hand-off to Crop", toViewer(ID_VIEWER_HAND_CROP)},
+        {"the viewer's wallpaper", toViewer(ID_WALLPAPER_CENTER)},
+        {"the viewer's Copy to Wallpaper Folder", toViewer(ID_WALLPAPER_COPY)},
+        {"the viewer's Delete", toViewer(ID_VIEWER_DELETE)},
+        {"the viewer's Save of a turned picture",
+         [&] {
+             viewer->SendMessage(WM_COMMAND, ID_VIEWER_ROTATE_RIGHT);
+             viewer->SendMessage(WM_COMMAND, ID_VIEWER_SAVE);
+         }},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.what);
+        notes.clear();
+        boxes.clear();
+        g_shownWindows.clear();
+        confirmations = 0;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ShutShownWindows);
+        route.run();
+        PumpPending();
+        ::KillTimer(nullptr, timer);
+        EXPECT_EQ(notes, std::vector<std::wstring>{L"Batch task is running"});
+        EXPECT_EQ(g_shownWindows, std::vector<std::wstring>());
+        EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
+        EXPECT_EQ(confirmations, 0);
+        EXPECT_EQ(shell.operations, 0);
+        EXPECT_EQ(ReadBytes(temp.At(L"a.bmp")), bytes) << "the picture was changed";
+        EXPECT_FALSE(Exists(target.At(L"a.bmp")));
+        ASSERT_NE(g_pPicFullScreenFrame, nullptr) << "the viewer closed";
+        EXPECT_EQ(Shown(), temp.At(L"a.bmp"));
+        EXPECT_TRUE(Selected(L"a.bmp"));
+        EXPECT_EQ(list.GetNextSelectItem(list.GetNextSelectItem(-1)), -1) << "the run's choice changed";
+    }
+    list.StopBatchTask();
+    // Once the run is over the viewer's Save is heard again.
+    EXPECT_FALSE(list.IsOperateDisabled(0));
+    viewer->SendMessage(WM_COMMAND, ID_VIEWER_SAVE);
+    EXPECT_NE(ReadBytes(temp.At(L"a.bmp")), bytes) << "the turn was not saved after the run";
+    EXPECT_FALSE(viewer->m_bRotationUnsaved);
 }
 
 // Without the editor, the install dialog that the viewer's editor commands bring up is the
