@@ -438,7 +438,9 @@ int CFileIO::XScan(const wchar_t* path, XScanCallback callback, void* context, b
                     break;
                 }
             }
-            if (recurse && answer == XSCAN_CONTINUE) {
+            // A junction or a linked folder is not entered: its pictures are found by their own
+            // folder, or it leads back above itself and the scan would not end.
+            if (recurse && answer == XSCAN_CONTINUE && !(entry.attributes & FILEIO_ATTR_LINK)) {
                 const WString sub = pattern ? Join(full.GetBuffer(), pattern) : full;
                 count += XScan(sub.GetBuffer(), callback, context, recurse, stop, reportFolders);
                 if (*stop == 1)

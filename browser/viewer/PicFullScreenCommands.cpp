@@ -193,12 +193,13 @@ void CPicFullScreenFrame::RenameShownPicture()
         if (GetLocalFileIO().Move(path.c_str(), target.c_str()))
             break;
         const DWORD error = ::GetLastError();
+        // As the list says it: the failure and the new name, then why when the name is taken.
         CString message;
-        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-            message.Format(L"%s\n\"%s\"", static_cast<LPCTSTR>(TranslateString(L"A file of that name already exists. Please type another name.")),
-                           newName.c_str());
-        else
-            message.Format(L"%s\n\"%s\"", static_cast<LPCTSTR>(TranslateString(L"Fail to rename")), target.c_str());
+        message.Format(L"%s \r\n\"%s\"", static_cast<LPCTSTR>(TranslateString(L"Fail to rename")), newName.c_str());
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+            message += L"\r\n";
+            message += TranslateString(L"A file of that name already exists. Please type another name.");
+        }
         tell(message);
     }
     const int index = m_wndView.GetCurrentListIndex();

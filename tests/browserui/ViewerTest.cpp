@@ -1294,10 +1294,10 @@ TEST_F(ViewerCommandTest, RenameTable)
         {{L"b"}, L"b.jpg", nullptr, {L"b"}},                  // the same name: nothing happens, nothing is said
         {{L""}, L"b.jpg", nullptr, {L"b"}},                   // nothing typed
         {{}, L"b.jpg", nullptr, {L"b"}},                      // cancelled
-        {{L"c"}, L"b.jpg", L"A file of that name already exists", {L"b", L"c"}},  // a name in use
+        {{L"c"}, L"b.jpg", L"Fail to rename \r\n\"c.jpg\"\r\nA file of that name already exists", {L"b", L"c"}},  // a name in use
         {{L"\\"}, L"b.jpg", L"A name may not hold", {L"b", L"\\"}},            // not a name
         {{L"..\\up"}, L"b.jpg", L"A name may not hold", {L"b", L"..\\up"}},    // out of the folder
-        {{L"c", L"sea"}, L"sea.jpg", L"A file of that name already exists", {L"b", L"c"}},  // typed again
+        {{L"c", L"sea"}, L"sea.jpg", L"Fail to rename \r\n\"c.jpg\"\r\nA file of that name already exists", {L"b", L"c"}},  // typed again
     };
     for (const auto& r : rows) {
         const std::string name = testing::PrintToString(r.typed);

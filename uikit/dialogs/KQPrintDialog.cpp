@@ -575,7 +575,10 @@ void CKQPrintDialog::OnSelchangeSize()
         m_dHeight = m_dAutoHeight;
         m_nPixelWidth = m_nImageWidth;
         m_nPixelHeight = m_nImageHeight;
-        // Within the paper of the printer set up since.
+        // Within the paper of the printer set up since, in the picture's own proportion (a standard
+        // size picked before left its own).
+        if (m_nImageHeight > 0)
+            m_fAspect = float(m_nImageWidth) / float(m_nImageHeight);
         UpdatePaperText();
         FitToPaper();
     } else {

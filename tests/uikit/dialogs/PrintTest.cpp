@@ -597,6 +597,24 @@ TEST_F(PrintTest, AutomaticRestoresTheFirstSize)
     EXPECT_EQ(restored[0], first[0]);
     EXPECT_EQ(restored[1], first[1]);
     EXPECT_EQ(count, 1);
+
+    // On a smaller paper set up since, after a standard size of another proportion, Automatic
+    // fits the whole picture in its own proportion.
+    appframe::MemoryPrinterService printer;
+    appframe::SetPrinterService(&printer);
+    std::wstring automatic[2];
+    Print(Picture(2000, 3000), [&](HWND dialog) {
+        printer.pickedInDialog = {1200, 1800, 300, 300};   // 4 x 6 inches
+        Click(dialog, IDC_KQ_PRINT_SETUP);
+        Choose(dialog, IDC_KQ_PHOTO_SIZE, 14);              // 5 x 7 inches, cut to 4 x 5.6
+        Choose(dialog, IDC_KQ_PHOTO_SIZE, 0);
+        automatic[0] = ItemText(dialog, IDC_KQ_WIDTH);
+        automatic[1] = ItemText(dialog, IDC_KQ_HEIGHT);
+    }, IDCANCEL);
+    appframe::SetPrinterService(&m_printer);
+    const double width = _wtof(automatic[0].c_str()), height = _wtof(automatic[1].c_str());
+    ASSERT_GT(width, 0.0);
+    EXPECT_NEAR(height / width, 1.5, 0.01) << testing::PrintToString(automatic[0]) << " x " << testing::PrintToString(automatic[1]);
 }
 
 TEST_F(PrintTest, ThicknessCutToTheFreeSpaceAndCountToWhatFits)
