@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "LinkingFileIO.h"
 #include "LocalFileIO.h"
 #include "MD5.h"
 #include "TestSupport.h"
@@ -196,21 +197,6 @@ XSCAN_RES LogEntry(CFileIO*, const wchar_t* path, unsigned long size, void* cont
     return size == 0xFFFFFFFFul ? log->folderAnswer : XSCAN_CONTINUE;
 }
 
-// Marks the folders called "linked" as a junction would be marked.
-class LinkingFileIO : public CLocalFileIO {
-public:
-    bool FindFirst(const wchar_t* path, ST_FindData& data) override { return Mark(CLocalFileIO::FindFirst(path, data), data); }
-    bool FindNext(ST_FindData& data) override { return Mark(CLocalFileIO::FindNext(data), data); }
-
-private:
-    static bool Mark(bool found, ST_FindData& data)
-    {
-        if (found && wcscmp(data.name, L"linked") == 0)
-            data.attributes |= FILEIO_ATTR_LINK;
-        return found;
-    }
-};
-
 // A scan through the folders below (a batch's plan) never enters a linked folder: its pictures
 // would be taken twice, or without end where it leads back above itself.
 TEST_F(FileIO, XScanEntersNoLinkedFolder)
@@ -219,7 +205,7 @@ TEST_F(FileIO, XScanEntersNoLinkedFolder)
     ASSERT_TRUE(io().MakeDirTree(At(L"linked").c_str()));
     for (const wchar_t* name : {L"a.jpg", L"sub\\b.jpg", L"sub\\linked\\c.jpg", L"linked\\d.jpg"})
         Put(At(name), "data");
-    LinkingFileIO linking;
+    testsupport::LinkingFileIO linking;
     ScanLog log;
     EXPECT_EQ(2, linking.XScan(At(L"*.jpg").c_str(), LogEntry, &log, true, nullptr, false));
     EXPECT_EQ((std::set<std::wstring>{L"a.jpg", L"b.jpg"}), std::set<std::wstring>(log.paths.begin(), log.paths.end()));

@@ -2,6 +2,7 @@
 // folder previews.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include "LinkingFileIO.h"
 #include "LocalFileIO.h"
 #include "PicListTestSupport.h"
 
@@ -70,22 +71,6 @@ TEST(FolderScan, TrailingBackslashesAreDroppedAndNothingMore)
     EXPECT_EQ(std::wstring(view.GetCurrentFolder().GetString()), L"C:");
 }
 
-// The local file layer with the folders named "linked" told as junctions, as the system tells a
-// linked folder (a drive's root linked below itself makes a walk that never ends).
-class LinkingFileIO : public CLocalFileIO {
-public:
-    bool FindFirst(const wchar_t* path, ST_FindData& data) override { return Mark(CLocalFileIO::FindFirst(path, data), data); }
-    bool FindNext(ST_FindData& data) override { return Mark(CLocalFileIO::FindNext(data), data); }
-
-private:
-    static bool Mark(bool found, ST_FindData& data)
-    {
-        if (found && wcscmp(data.name, L"linked") == 0)
-            data.attributes |= FILEIO_ATTR_LINK;
-        return found;
-    }
-};
-
 // Listing the sub-folders' pictures too walks every folder below, named by the path below the
 // folder shown, but never through a linked folder.
 TEST(FolderScan, ASubFolderListingWalksEveryFolderBelowButNoLink)
@@ -95,7 +80,7 @@ TEST(FolderScan, ASubFolderListingWalksEveryFolderBelowButNoLink)
         ASSERT_TRUE(CreateDirectoryW(dir.At(folder).c_str(), nullptr));
     for (const wchar_t* name : {L"a.png", L"sub\\b.png", L"sub\\deeper\\c.png", L"linked\\d.png", L"sub\\linked\\e.png"})
         ASSERT_TRUE(pltest::WritePicture(dir.At(name), 4, 4, kGrey));
-    LinkingFileIO io;
+    testsupport::LinkingFileIO io;
     TestView view(cache.Root());
     view.m_folderBrowser.m_pFileIO = &io;
     view.m_folderBrowser.m_bRecursive = true;
