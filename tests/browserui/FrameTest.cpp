@@ -1081,8 +1081,15 @@ TEST_F(FrameTest, ACaptionButtonsTipDoesNotComeOverItsMenu)
             const CPoint at = button->GetRect().CenterPoint();
             CPoint screen = at;
             ribbon.ClientToScreen(&screen);
-            ::SetCursorPos(screen.x, screen.y);
-            ribbon.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+            // The tip shows only where the frame is the window under the pointer: the frame on top,
+            // the pointer on the button. A visit the system's pointer did not follow yet is made again.
+            frame->SetForegroundWindow();
+            frame->BringWindowToTop();
+            const auto visit = [&] {
+                ::SetCursorPos(screen.x, screen.y);
+                ribbon.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+            };
+            visit();
             if (click) {
                 ribbon.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
                 ribbon.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
@@ -1090,7 +1097,14 @@ TEST_F(FrameTest, ACaptionButtonsTipDoesNotComeOverItsMenu)
                 ASSERT_TRUE(PumpPastTimer(4 * delay));
                 EXPECT_TRUE(testsupport::ShownThreadTips().empty()) << id << " over its menu";
             } else {
-                EXPECT_TRUE(PumpUntil([] { return !testsupport::ShownThreadTips().empty(); })) << id << " shows no tip";
+                const auto tipShown = [] { return !testsupport::ShownThreadTips().empty(); };
+                bool shown = PumpUntil(tipShown, 2000);
+                for (int again = 0; !shown && again < 2; ++again) {
+                    ribbon.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-5, -5));
+                    visit();
+                    shown = PumpUntil(tipShown, 2000);
+                }
+                EXPECT_TRUE(shown) << id << " shows no tip";
             }
             if (CBCGPPopupMenu* menu = CBCGPPopupMenu::GetActiveMenu())
                 menu->CloseMenu();
