@@ -844,9 +844,20 @@ TEST_F(PictureListTest, APicturesTipGoesWhenItsButtonOpensAMenu)
         List().ClientToScreen(&screen);
         ::SetCursorPos(screen.x, screen.y);
         MoveAndClick(List(), onPicture, button, false);
+        // The tip shows only where the list is the window under the pointer: the frame on top, the
+        // pointer on the button. A visit the system's pointer did not follow yet is made again.
+        List().GetTopLevelParent()->SetForegroundWindow();
+        List().GetTopLevelParent()->BringWindowToTop();
         MSG msg = {List().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(button.x, button.y)};
         tip.RelayEvent(&msg);
-        ASSERT_TRUE(PumpUntil([&] { return tip.IsWindowVisible() != FALSE; })) << "the tip did not come up";
+        const auto tipShown = [&] { return tip.IsWindowVisible() != FALSE; };
+        bool shown = PumpUntil(tipShown, 2000);
+        for (int again = 0; !shown && again < 2; ++again) {
+            ::SetCursorPos(screen.x, screen.y);
+            tip.RelayEvent(&msg);
+            shown = PumpUntil(tipShown, 2000);
+        }
+        ASSERT_TRUE(shown) << "the tip did not come up";
         List().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
         List().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
         ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetTopMenu() != nullptr; })) << "no menu";
