@@ -437,7 +437,8 @@ TEST_F(BrowserToolBarTest, AWalkThroughTheSubFoldersSaysSoUntilItFindsPictures)
         ::SetEvent(held.go);
         Wait(temp.Root());
         EXPECT_EQ(List().GetItemCount(), pictures ? 1 : 0);
-        EXPECT_FALSE(List().m_bLoading) << pictures;
+        // The window hears of the walk's end by a message posted just after it.
+        EXPECT_TRUE(PumpUntil([&] { return !List().m_bLoading; })) << pictures;
     }
     Click(IDC_BAR_FOLDER_MODE);
     Wait(temp.Root());
