@@ -55,7 +55,9 @@ need_programs() {
 winepath_of() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 
 # Runs that use the build folder's Wine prefix and display take turns: a run that ends stops the
-# prefix's Wine server and its display, which would pull them from under another run.
+# prefix's Wine server and its display, which would pull them from under another run. The turn is
+# the script's own: what it starts runs with the lock's descriptor closed (8>&-), so that nothing
+# left behind by a run (a server, a helper a program started) keeps every later run waiting.
 take_turn() {
   mkdir -p "$build"
   exec 8>"$build/.run.lock"
