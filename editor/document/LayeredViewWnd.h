@@ -6,6 +6,7 @@
 // the editing views add their tools. Everything runs on the user-interface thread except the
 // animation thread, which only invalidates.
 #include <windows.h>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -281,7 +282,7 @@ private:
     KeptBlend dragBlend;
     struct KeptFrame {
         DWORD width = 0, height = 0;
-        POINT shape[9] = {};   // the corners and squares within the drawing, square size, buttons
+        std::array<POINT, 9> shape{};   // the corners and squares within the drawing, square size, buttons
         BitmapHandle bitmap;
     };
     KeptFrame dragFrame;

@@ -515,14 +515,14 @@ bool CLayeredViewWnd::DrawKeptFrame(HDC dc, bool allButtons)
     const long w = box.right - box.left, h = box.bottom - box.top;
     // A move only shifts the frame: its drawing is kept and blended at the new place for as
     // long as its shape relative to its bounds stays the same.
-    POINT shape[9];
+    std::array<POINT, 9> shape;
     for (int i = 0; i < 4; ++i) {
         shape[i] = POINT{frame.points[i].x - box.left, frame.points[i].y - box.top};
         shape[4 + i] = POINT{frame.handleRects[i].left - box.left, frame.handleRects[i].top - box.top};
     }
     shape[8] = POINT{frame.handleRects[0].right - frame.handleRects[0].left, allButtons ? 1 : 0};
     if (!dragFrame.bitmap.IsValid() || dragFrame.width != DWORD(w) || dragFrame.height != DWORD(h) ||
-        std::memcmp(dragFrame.shape, shape, sizeof shape) != 0) {
+        std::memcmp(dragFrame.shape.data(), shape.data(), sizeof shape) != 0) {
         dragFrame = KeptFrame{};
         if (w <= 0 || h <= 0 || !StartGdiplus())
             return false;
@@ -543,7 +543,7 @@ bool CLayeredViewWnd::DrawKeptFrame(HDC dc, bool allButtons)
         dragFrame.bitmap = std::move(bitmap);
         dragFrame.width = DWORD(w);
         dragFrame.height = DWORD(h);
-        std::memcpy(dragFrame.shape, shape, sizeof shape);
+        dragFrame.shape = shape;
     }
     win32::MemoryDc source(::CreateCompatibleDC(dc));
     if (!source.IsValid())

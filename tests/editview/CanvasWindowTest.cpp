@@ -189,9 +189,8 @@ TEST_F(CanvasWindow, ScrollMessagesMoveThePositionAndTheLeftEndMessageResetsIt)
     EXPECT_EQ(canvas.vBar.GetScrollPos(), canvas.doc.vPos);
     canvas.PostMessage(WM_CANVAS_SCROLL_LEFT);
     canvas.PostMessage(WM_CANVAS_SCROLL_TOP);
-    PumpFor(100);
-    EXPECT_EQ(canvas.doc.hPos, 0);
-    EXPECT_EQ(canvas.doc.vPos, 0);
+    EXPECT_TRUE(PumpUntil([&] { return canvas.doc.hPos == 0 && canvas.doc.vPos == 0; }))
+        << canvas.doc.hPos << ", " << canvas.doc.vPos;
 }
 
 TEST_F(CanvasWindow, EmptyDocumentAndZeroSizeNeverDivide)
