@@ -63,6 +63,17 @@ take_turn() {
   exec 8>"$build/.run.lock"
   if ! flock -n 8; then
     echo "waiting for another run in $build to finish..." >&2
+    lock_holders "$build/.run.lock" >&2
     flock 8
   fi
+}
+
+# The processes other than this script that hold the lock file open, a line each (when fuser is
+# there to tell).
+lock_holders() {
+  local pid
+  command -v fuser >/dev/null 2>&1 || return 0
+  for pid in $(exec fuser "$1" 2>/dev/null 8>&-); do
+    [ "$pid" = $$ ] || echo "  held by $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+  done
 }
