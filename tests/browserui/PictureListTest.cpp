@@ -113,6 +113,9 @@ class PictureListTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // A test that moves the system's pointer puts it back after: a pointer left over a picture
+        // would hover it in the next test's list as soon as that shows.
+        ::GetCursorPos(&pointerAtStart);
         ::RegDeleteTreeW(HKEY_CURRENT_USER, kProfileKey);
         for (const wchar_t* name : {L"a.bmp", L"b.bmp", L"c.bmp"})
             ASSERT_TRUE(TempFolder::Put(temp.At(name), Bitmap(64, 48)));
@@ -161,6 +164,7 @@ protected:
         }
         app->m_pMainFrame = nullptr;
         ::RegDeleteTreeW(HKEY_CURRENT_USER, kProfileKey);
+        ::SetCursorPos(pointerAtStart.x, pointerAtStart.y);
     }
     CPictureListView& List() { return frame->m_wndList; }
     int Index(const wchar_t* name) { return List().FindItemByPath(temp.At(name).c_str()); }
@@ -207,6 +211,25 @@ protected:
                     return CPoint(x, y);
         return CPoint(-1, -1);
     }
+    // The pointer rests at a point of the list until the tip is up. The tip shows only where the
+    // list is the window under the system's pointer: the frame on top, the pointer at the point,
+    // as the tip hears of it. A rest the system's pointer had not followed yet is made again.
+    bool RestForTip(CToolTipCtrl& tip, const CPoint& at)
+    {
+        CWnd* frame = List().GetTopLevelParent();
+        frame->SetForegroundWindow();
+        frame->BringWindowToTop();
+        CPoint screen = at;
+        List().ClientToScreen(&screen);
+        MSG msg = {List().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)};
+        for (int visit = 0; visit < 5; ++visit) {
+            ::SetCursorPos(screen.x, screen.y);
+            tip.RelayEvent(&msg);
+            if (PumpUntil([&] { return tip.IsWindowVisible() != FALSE; }, 3000))
+                return true;
+        }
+        return false;
+    }
     CPoint EmptyPoint()
     {
         CRect client;
@@ -236,6 +259,7 @@ protected:
     TempFolder temp;
     CLumivoShowsApp* app = nullptr;
     CMainFrame* frame = nullptr;
+    POINT pointerAtStart = {};
     std::vector<std::wstring> boxes, prompts, notes, dragged;
     int answer = IDYES;
     std::wstring typed;
@@ -844,20 +868,7 @@ TEST_F(PictureListTest, APicturesTipGoesWhenItsButtonOpensAMenu)
         List().ClientToScreen(&screen);
         ::SetCursorPos(screen.x, screen.y);
         MoveAndClick(List(), onPicture, button, false);
-        // The tip shows only where the list is the window under the pointer: the frame on top, the
-        // pointer on the button. A visit the system's pointer did not follow yet is made again.
-        List().GetTopLevelParent()->SetForegroundWindow();
-        List().GetTopLevelParent()->BringWindowToTop();
-        MSG msg = {List().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(button.x, button.y)};
-        tip.RelayEvent(&msg);
-        const auto tipShown = [&] { return tip.IsWindowVisible() != FALSE; };
-        bool shown = PumpUntil(tipShown, 2000);
-        for (int again = 0; !shown && again < 2; ++again) {
-            ::SetCursorPos(screen.x, screen.y);
-            tip.RelayEvent(&msg);
-            shown = PumpUntil(tipShown, 2000);
-        }
-        ASSERT_TRUE(shown) << "the tip did not come up";
+        ASSERT_TRUE(RestForTip(tip, button)) << "the tip did not come up";
         List().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
         List().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
         ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetTopMenu() != nullptr; })) << "no menu";
@@ -1020,13 +1031,8 @@ TEST_F(PictureListTest, TipOnScreenGoesWhenThePointerReachesAnotherPicture)
         tip.SendMessage(TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
         return std::wstring(buffer);
     };
-    // The pointer rests at a point of the list, as the tip hears of it, until the tip is up.
     tip.SetDelayTime(TTDT_INITIAL, 1);
-    auto rest = [&](const CPoint& at) {
-        MSG msg = {List().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)};
-        tip.RelayEvent(&msg);
-        return PumpUntil([&] { return tip.IsWindowVisible() != FALSE; }, 30000);
-    };
+    auto rest = [&](const CPoint& at) { return RestForTip(tip, at); };
     CPoint last = PointOn(Index(L"b.bmp"));
     const struct {
         const wchar_t* item;
@@ -1082,13 +1088,8 @@ TEST_F(PictureListTest, ATipNamingAPictureThatIsGoneGoesWithIt)
         const int last = List().GetItemCount() - 1;
         const std::wstring name = List().GetItemText(last).GetString();
         const CPoint at = PointOn(last);
-        CPoint screen = at;
-        List().ClientToScreen(&screen);
-        ::SetCursorPos(screen.x, screen.y);
         List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-        MSG msg = {List().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)};
-        tip.RelayEvent(&msg);
-        ASSERT_TRUE(PumpUntil([&] { return tip.IsWindowVisible() != FALSE; }, 30000)) << "the tip did not come up";
+        ASSERT_TRUE(RestForTip(tip, at)) << "the tip did not come up";
         if (route.otherFolder) {
             List().OpenFolder(temp.At(L"sub").c_str());
             ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 0 && !List().IsScanning(); }));
