@@ -1159,6 +1159,123 @@ TEST_F(CombineFrameTest, ADuplicateIsSurroundedAsACellIs)
     }
 }
 
+// A picture file of the size whose red grows from left to right and whose green grows from top
+// to bottom (blue none), so that a pixel tells where on the picture it came from.
+std::wstring PutGradient(const TempFolder& folder, const wchar_t* name, int width, int height)
+{
+    CZVImage picture;
+    picture.Create(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            // Rows count from the bottom.
+            picture.SetPixelColor(x, y, RGBQUAD{0, BYTE(30 + 200 * (height - 1 - y) / (height - 1)),
+                                                BYTE(30 + 200 * x / (width - 1)), 0});
+    const std::wstring path = folder.At(name);
+    picture.SaveFile(path.c_str(), CXIMAGE_FORMAT_PNG);
+    return path;
+}
+
+// Whether the cell's picture is the part of the gradient picture (PutGradient) that the image
+// pane's crop frame lies on, the surround where that part reaches past the picture. A point is
+// looked at in the middle of the cell and towards its sides, and allowed the frame's pixel or two
+// on the pane (the frame lies on the pane's pixels).
+testing::AssertionResult CellShowsTheFrame(const CZVImage& cell, CZVShotsCtrl& pane, SIZE picture)
+{
+    const RECT fitted = pane.GetLayout().fitted;
+    const CRotateTracker& frame = pane.GetFrame();
+    const double scale = double(fitted.right - fitted.left) / picture.cx;
+    if (scale <= 0 || !cell.IsValid())
+        return testing::AssertionFailure() << "no picture in the pane or in the cell";
+    const double left = (frame.points[0].x - fitted.left) / scale, top = (frame.points[0].y - fitted.top) / scale;
+    const double right = (frame.points[2].x - fitted.left) / scale, bottom = (frame.points[2].y - fitted.top) / scale;
+    const double slack = 2.5 / scale + 2;
+    const long w = long(cell.GetWidth()), h = long(cell.GetHeight());
+    for (double fy : {0.06, 0.3, 0.5, 0.7, 0.94})
+        for (double fx : {0.06, 0.3, 0.5, 0.7, 0.94}) {
+            const double px = left + fx * (right - left), py = top + fy * (bottom - top);
+            const RGBQUAD c = cell.GetPixelColor(long(fx * (w - 1)), long((1 - fy) * (h - 1)));
+            const auto where = [&] {
+                return "cell point " + std::to_string(fx) + "," + std::to_string(fy) + " shows " +
+                       std::to_string(c.rgbRed) + "," + std::to_string(c.rgbGreen) + "," + std::to_string(c.rgbBlue) +
+                       "; the frame lies on " + std::to_string(left) + "," + std::to_string(top) + " - " +
+                       std::to_string(right) + "," + std::to_string(bottom) + " of the picture, there " +
+                       std::to_string(px) + "," + std::to_string(py);
+            };
+            const bool inside = px > slack && px < picture.cx - 1 - slack && py > slack && py < picture.cy - 1 - slack;
+            const bool outside = px < -slack || px > picture.cx + slack || py < -slack || py > picture.cy + slack;
+            if (outside && c.rgbBlue < 90)
+                return testing::AssertionFailure() << where() << ", past the picture";
+            if (!inside)
+                continue;
+            const double red = 30 + 200 * px / (picture.cx - 1), green = 30 + 200 * py / (picture.cy - 1);
+            const double redSlack = 200 * slack / (picture.cx - 1) + 3, greenSlack = 200 * slack / (picture.cy - 1) + 3;
+            if (c.rgbBlue > 60 || std::abs(c.rgbRed - red) > redSlack || std::abs(c.rgbGreen - green) > greenSlack)
+                return testing::AssertionFailure() << where() << ", whose colour is " << int(red) << "," << int(green)
+                                                   << ",0";
+        }
+    return testing::AssertionSuccess();
+}
+
+// A portrait in a landscape cell and a landscape in a tall thin cell: the crop frame the image
+// pane shows for the cell chosen by a click is the part of the picture the cell shows, before any
+// touch; a small drag of the frame moves it by the drag, and the cell then shows the frame moved.
+TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
+{
+    TempFolder temp;
+    const struct {
+        const char* what;
+        SIZE picture;
+        SIZE cell;
+        POINT drag;
+    } cases[] = {
+        {"a portrait in a landscape cell, the frame dragged up", {400, 600}, {600, 375}, {0, -6}},
+        {"a landscape in a tall cell, the frame dragged right", {600, 400}, {600, 6431}, {4, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = PutGradient(temp, L"gradient.png", c.picture.cx, c.picture.cy);
+        theApp.m_cmdInfo.m_fileList.AddTail(path.c_str());
+        CMainFrameCombine* frame = OpenFrame();
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        ASSERT_NE(nullptr, frame);
+        CombineSettings settings = WithColumns(WithRows(frame->basicBar.Settings(), 1), 1);
+        settings = WithCellHeight(WithCellWidth(settings, c.cell.cx), c.cell.cy);
+        frame->basicBar.TakeSettings(settings);
+        frame->ApplyLayout();
+        Settle(*frame);
+        ASSERT_EQ(1, frame->view.GetCellCount());
+        const RECT place = frame->view.GetCellRect(0);
+        ASSERT_EQ(c.cell.cx, place.right - place.left);
+        ASSERT_EQ(c.cell.cy, place.bottom - place.top);
+        CZVShotsCtrl& pane = frame->imageBar.m_wndShots;
+        const CPoint at = CellCentre(*frame, 0);
+        frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        ASSERT_TRUE(pane.GetPicture().IsValid());
+        ASSERT_EQ(DWORD(c.picture.cx), pane.GetPicture().GetWidth());
+        const CZVImage& cell = frame->view.doc.layers.layers[1].displayed;
+        ASSERT_EQ(DWORD(c.cell.cx), cell.GetWidth());
+        ASSERT_EQ(DWORD(c.cell.cy), cell.GetHeight());
+        EXPECT_TRUE(CellShowsTheFrame(cell, pane, c.picture)) << "before any touch";
+
+        // The frame pressed in its middle and moved a little.
+        const CRotateTracker before = pane.GetFrame();
+        const CPoint middle((before.points[0].x + before.points[2].x) / 2, (before.points[0].y + before.points[2].y) / 2);
+        ASSERT_GT(before.points[2].x - before.points[0].x, 12) << "room to press inside the frame";
+        const CPoint to(middle.x + c.drag.x, middle.y + c.drag.y);
+        pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+        pane.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        pane.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(before.points[i].x + c.drag.x, pane.GetFrame().points[i].x) << "corner " << i;
+            EXPECT_EQ(before.points[i].y + c.drag.y, pane.GetFrame().points[i].y) << "corner " << i;
+        }
+        Settle(*frame);
+        EXPECT_TRUE(CellShowsTheFrame(frame->view.doc.layers.layers[1].displayed, pane, c.picture)) << "after the drag";
+        CloseCombineFrame();
+    }
+}
+
 // Picture 6 chosen in the list while a full pass of large pictures lays the cells out: the
 // pass's end leaves it chosen, for the image pane and its Replace, and chooses no first cell.
 TEST_F(CombineFrameTest, AChoiceDuringAFullPassStandsWhenItEnds)
