@@ -20,12 +20,14 @@
 #include "KQSrcListView.h"
 #include "KQTabbedBar.h"
 #include "ChildFrame.h"
+#include "CanvasDialogsIds.h"
 #include "ClipboardPicture.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameCombine.h"
 #include "MainFrameIds.h"
 #include "MainFrameSplit.h"
+#include "ModalStep.h"
 #include "OpenerCodes.h"
 #include "QueuedBoxAnswers.h"
 #include "SamePicturePixels.h"
@@ -1159,37 +1161,38 @@ TEST_F(CombineFrameTest, ADuplicateIsSurroundedAsACellIs)
     }
 }
 
-// A picture file of the size whose red grows from left to right and whose green grows from top
-// to bottom (blue none), so that a pixel tells where on the picture it came from.
-std::wstring PutGradient(const TempFolder& folder, const wchar_t* name, int width, int height)
+// A picture whose red grows from left to right and whose green grows from top to bottom (blue
+// none), so that a pixel tells where on the picture it came from.
+CZVImage Gradient(int width, int height)
 {
     CZVImage picture;
     picture.Create(width, height, 24);
+    // Rows count from the bottom.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            // Rows count from the bottom.
             picture.SetPixelColor(x, y, RGBQUAD{0, BYTE(30 + 200 * (height - 1 - y) / (height - 1)),
                                                 BYTE(30 + 200 * x / (width - 1)), 0});
-    const std::wstring path = folder.At(name);
-    picture.SaveFile(path.c_str(), CXIMAGE_FORMAT_PNG);
-    return path;
+    return picture;
 }
 
-// Whether the cell's picture is the part of the gradient picture (PutGradient) that the image
-// pane's crop frame lies on, the surround where that part reaches past the picture. A point is
-// looked at in the middle of the cell and towards its sides, and allowed the frame's pixel or two
-// on the pane (the frame lies on the pane's pixels).
-testing::AssertionResult CellShowsTheFrame(const CZVImage& cell, CZVShotsCtrl& pane, SIZE picture)
+// Whether the cell's picture is the part of the image pane's picture (a gradient) that the pane's
+// crop frame lies on, the surround where that part reaches past the picture. Points are looked
+// at in the middle of the cell and towards its sides, each allowed the frame's pixel or two on the
+// pane (the frame lies on the pane's pixels).
+testing::AssertionResult CellShowsTheFrame(const CZVImage& cell, CZVShotsCtrl& pane)
 {
+    const CZVImage& picture = pane.GetPicture();
     const RECT fitted = pane.GetLayout().fitted;
     const CRotateTracker& frame = pane.GetFrame();
-    const double scale = double(fitted.right - fitted.left) / picture.cx;
-    if (scale <= 0 || !cell.IsValid())
+    if (!cell.IsValid() || !picture.IsValid() || fitted.right <= fitted.left)
         return testing::AssertionFailure() << "no picture in the pane or in the cell";
+    const long pw = long(picture.GetWidth()), ph = long(picture.GetHeight());
+    const double scale = double(fitted.right - fitted.left) / pw;
     const double left = (frame.points[0].x - fitted.left) / scale, top = (frame.points[0].y - fitted.top) / scale;
     const double right = (frame.points[2].x - fitted.left) / scale, bottom = (frame.points[2].y - fitted.top) / scale;
     const double slack = 2.5 / scale + 2;
     const long w = long(cell.GetWidth()), h = long(cell.GetHeight());
+    const auto at = [&](double x, double y) { return picture.GetPixelColor(long(x), long(ph - 1 - y)); };
     for (double fy : {0.06, 0.3, 0.5, 0.7, 0.94})
         for (double fx : {0.06, 0.3, 0.5, 0.7, 0.94}) {
             const double px = left + fx * (right - left), py = top + fy * (bottom - top);
@@ -1201,62 +1204,112 @@ testing::AssertionResult CellShowsTheFrame(const CZVImage& cell, CZVShotsCtrl& p
                        std::to_string(right) + "," + std::to_string(bottom) + " of the picture, there " +
                        std::to_string(px) + "," + std::to_string(py);
             };
-            const bool inside = px > slack && px < picture.cx - 1 - slack && py > slack && py < picture.cy - 1 - slack;
-            const bool outside = px < -slack || px > picture.cx + slack || py < -slack || py > picture.cy + slack;
+            const bool inside = px > slack && px < pw - 1 - slack && py > slack && py < ph - 1 - slack;
+            const bool outside = px < -slack || px > pw + slack || py < -slack || py > ph + slack;
             if (outside && c.rgbBlue < 90)
                 return testing::AssertionFailure() << where() << ", past the picture";
             if (!inside)
                 continue;
-            const double red = 30 + 200 * px / (picture.cx - 1), green = 30 + 200 * py / (picture.cy - 1);
-            const double redSlack = 200 * slack / (picture.cx - 1) + 3, greenSlack = 200 * slack / (picture.cy - 1) + 3;
-            if (c.rgbBlue > 60 || std::abs(c.rgbRed - red) > redSlack || std::abs(c.rgbGreen - green) > greenSlack)
-                return testing::AssertionFailure() << where() << ", whose colour is " << int(red) << "," << int(green)
-                                                   << ",0";
+            // The picture's colours within the slack around that point (a gradient: its corners).
+            int low[2] = {255, 255}, high[2] = {0, 0};
+            for (double dx : {-slack, slack})
+                for (double dy : {-slack, slack}) {
+                    const RGBQUAD p = at(px + dx, py + dy);
+                    low[0] = std::min<int>(low[0], p.rgbRed), high[0] = std::max<int>(high[0], p.rgbRed);
+                    low[1] = std::min<int>(low[1], p.rgbGreen), high[1] = std::max<int>(high[1], p.rgbGreen);
+                }
+            if (c.rgbBlue > 60 || c.rgbRed < low[0] - 3 || c.rgbRed > high[0] + 3 || c.rgbGreen < low[1] - 3 ||
+                c.rgbGreen > high[1] + 3)
+                return testing::AssertionFailure() << where() << ", whose colours run " << low[0] << "-" << high[0]
+                                                   << "," << low[1] << "-" << high[1] << ",0";
         }
     return testing::AssertionSuccess();
 }
 
 // A portrait in a landscape cell and a landscape in a tall thin cell: the crop frame the image
-// pane shows for the cell chosen by a click is the part of the picture the cell shows, before any
-// touch; a small drag of the frame moves it by the drag, and the cell then shows the frame moved.
+// pane shows for the cell is the part of the picture the cell shows, before any touch, whichever
+// way the picture or the cell came to be so; a small drag of the frame moves it by the drag, and
+// the cell then shows the frame moved.
 TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
 {
     TempFolder temp;
+    enum class Route { Click, CellResized, CosmetBack, Rotated };
     const struct {
         const char* what;
         SIZE picture;
         SIZE cell;
         POINT drag;
+        Route route;
     } cases[] = {
-        {"a portrait in a landscape cell, the frame dragged up", {400, 600}, {600, 375}, {0, -6}},
-        {"a landscape in a tall cell, the frame dragged right", {600, 400}, {600, 6431}, {4, 0}},
+        {"a portrait in a landscape cell, chosen by a click", {400, 600}, {600, 375}, {0, -6}, Route::Click},
+        {"a landscape in a tall cell, chosen by a click", {600, 400}, {600, 6431}, {4, 0}, Route::Click},
+        {"a portrait, its square cell made landscape", {400, 600}, {600, 375}, {0, -6}, Route::CellResized},
+        {"a landscape, its square cell made tall", {600, 400}, {600, 6431}, {4, 0}, Route::CellResized},
+        {"a landscape cell, a portrait of another size back from the cosmetics", {400, 600}, {600, 375}, {0, -6},
+         Route::CosmetBack},
+        {"a landscape turned a quarter into a portrait in a landscape cell", {600, 400}, {600, 375}, {0, -6},
+         Route::Rotated},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::wstring path = PutGradient(temp, L"gradient.png", c.picture.cx, c.picture.cy);
+        const std::wstring path = temp.At(L"gradient.png");
+        ASSERT_TRUE(Gradient(c.picture.cx, c.picture.cy).SaveFile(path.c_str(), CXIMAGE_FORMAT_PNG));
         theApp.m_cmdInfo.m_fileList.AddTail(path.c_str());
         CMainFrameCombine* frame = OpenFrame();
         theApp.m_cmdInfo.m_fileList.RemoveAll();
         ASSERT_NE(nullptr, frame);
-        CombineSettings settings = WithColumns(WithRows(frame->basicBar.Settings(), 1), 1);
-        settings = WithCellHeight(WithCellWidth(settings, c.cell.cx), c.cell.cy);
-        frame->basicBar.TakeSettings(settings);
-        frame->ApplyLayout();
-        Settle(*frame);
-        ASSERT_EQ(1, frame->view.GetCellCount());
+        CZVShotsCtrl& pane = frame->imageBar.m_wndShots;
+        const auto layOut = [&](SIZE cell) {
+            CombineSettings settings = WithColumns(WithRows(frame->basicBar.Settings(), 1), 1);
+            frame->basicBar.TakeSettings(WithCellHeight(WithCellWidth(settings, cell.cx), cell.cy));
+            frame->ApplyLayout();
+            Settle(*frame);
+        };
+        layOut(c.route == Route::CellResized ? SIZE{375, 375} : c.cell);
+        const auto choose = [&] {
+            const CPoint at = CellCentre(*frame, 0);
+            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        };
+        choose();
+        ASSERT_TRUE(pane.GetPicture().IsValid());
+        switch (c.route) {
+        case Route::CellResized:
+            // The pane follows the pass's end on its own.
+            layOut(c.cell);
+            break;
+        case Route::CosmetBack: {
+            ASSERT_TRUE(frame->HandPictureTo(ModeKind::Cosmet));
+            const CZVImage back = Gradient(c.picture.cx * 3 / 4, c.picture.cy * 3 / 4);
+            modeframe::HandBack(ModeKind::Cosmet, kCombineToCosmet, &back, nullptr);
+            Settle(*frame);
+            ASSERT_EQ(DWORD(c.picture.cx * 3 / 4), pane.GetPicture().GetWidth());
+            break;
+        }
+        case Route::Rotated: {
+            testsupport::ModalStep turn([](HWND dialog) {
+                if (!::GetDlgItem(dialog, IDC_ROTATE_ANGLE))
+                    return false;
+                ::SetDlgItemInt(dialog, IDC_ROTATE_ANGLE, 90, FALSE);
+                ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                return true;
+            });
+            frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+            ASSERT_TRUE(turn.Done());
+            Settle(*frame);
+            ASSERT_EQ(DWORD(c.picture.cy), pane.GetPicture().GetWidth()) << "turned a quarter";
+            break;
+        }
+        default:
+            break;
+        }
         const RECT place = frame->view.GetCellRect(0);
         ASSERT_EQ(c.cell.cx, place.right - place.left);
         ASSERT_EQ(c.cell.cy, place.bottom - place.top);
-        CZVShotsCtrl& pane = frame->imageBar.m_wndShots;
-        const CPoint at = CellCentre(*frame, 0);
-        frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-        frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-        ASSERT_TRUE(pane.GetPicture().IsValid());
-        ASSERT_EQ(DWORD(c.picture.cx), pane.GetPicture().GetWidth());
         const CZVImage& cell = frame->view.doc.layers.layers[1].displayed;
         ASSERT_EQ(DWORD(c.cell.cx), cell.GetWidth());
         ASSERT_EQ(DWORD(c.cell.cy), cell.GetHeight());
-        EXPECT_TRUE(CellShowsTheFrame(cell, pane, c.picture)) << "before any touch";
+        EXPECT_TRUE(CellShowsTheFrame(cell, pane)) << "before any touch";
 
         // The frame pressed in its middle and moved a little.
         const CRotateTracker before = pane.GetFrame();
@@ -1271,7 +1324,7 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
             EXPECT_EQ(before.points[i].y + c.drag.y, pane.GetFrame().points[i].y) << "corner " << i;
         }
         Settle(*frame);
-        EXPECT_TRUE(CellShowsTheFrame(frame->view.doc.layers.layers[1].displayed, pane, c.picture)) << "after the drag";
+        EXPECT_TRUE(CellShowsTheFrame(frame->view.doc.layers.layers[1].displayed, pane)) << "after the drag";
         CloseCombineFrame();
     }
 }
