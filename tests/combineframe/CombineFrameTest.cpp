@@ -1233,7 +1233,7 @@ testing::AssertionResult CellShowsTheFrame(const CZVImage& cell, CZVShotsCtrl& p
 TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
 {
     TempFolder temp;
-    enum class Route { Click, CellResized, CosmetBack, Rotated };
+    enum class Route { Click, CellResized, SourcePane, CosmetBack, Rotated };
     const struct {
         const char* what;
         SIZE picture;
@@ -1245,6 +1245,8 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
         {"a landscape in a tall cell, chosen by a click", {600, 400}, {600, 6431}, {4, 0}, Route::Click},
         {"a portrait, its square cell made landscape", {400, 600}, {600, 375}, {0, -6}, Route::CellResized},
         {"a landscape, its square cell made tall", {600, 400}, {600, 6431}, {4, 0}, Route::CellResized},
+        {"a portrait put into its emptied landscape cell from the source pane", {400, 600}, {600, 375}, {0, -6},
+         Route::SourcePane},
         {"a landscape cell, a portrait of another size back from the cosmetics", {400, 600}, {600, 375}, {0, -6},
          Route::CosmetBack},
         {"a landscape turned a quarter into a portrait in a landscape cell", {600, 400}, {600, 375}, {0, -6},
@@ -1278,6 +1280,18 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
             // The pane follows the pass's end on its own.
             layOut(c.cell);
             break;
+        case Route::SourcePane: {
+            frame->DeleteCurrentPicture();
+            Settle(*frame);
+            ASSERT_FALSE(pane.GetPicture().IsValid());
+            CSrcPicListView& list = frame->sourceBar.m_wndList;
+            list.UpdateFolder(temp.Root().c_str(), false);
+            ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 1 && !list.IsScanning(); }, 10000));
+            ASSERT_TRUE(list.ItemAddBTClicked(0));
+            Settle(*frame);
+            ASSERT_EQ(DWORD(c.picture.cx), pane.GetPicture().GetWidth());
+            break;
+        }
         case Route::CosmetBack: {
             ASSERT_TRUE(frame->HandPictureTo(ModeKind::Cosmet));
             const CZVImage back = Gradient(c.picture.cx * 3 / 4, c.picture.cy * 3 / 4);
