@@ -1301,6 +1301,8 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
             break;
         }
         case Route::Rotated: {
+            // The dialog is the step's alone: the answerer of boxes would cancel it.
+            ::KillTimer(nullptr, m_timer);
             testsupport::ModalStep turn([](HWND dialog) {
                 if (!::GetDlgItem(dialog, IDC_ROTATE_ANGLE))
                     return false;
@@ -1309,6 +1311,7 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
                 return true;
             });
             frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+            m_timer = ::SetTimer(nullptr, 0, 50, AnswerBoxes);
             ASSERT_TRUE(turn.Done());
             Settle(*frame);
             ASSERT_EQ(DWORD(c.picture.cy), pane.GetPicture().GetWidth()) << "turned a quarter";
