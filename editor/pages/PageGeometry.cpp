@@ -82,12 +82,29 @@ RECT FittedCutInPicture(SIZE picture, const RECT& box, const RECT& cropArea)
         return RECT{0, 0, picture.cx, picture.cy};
     // The side kept is the one FitFrameToBox keeps: the longer as shown.
     const RECT shown = FittedPictureRect(picture, cropArea);
+    const long shownWidth = shown.right - shown.left, shownHeight = shown.bottom - shown.top;
     const double aspect = double(boxWidth) / double(boxHeight);
     long w = picture.cx, h = picture.cy;
-    if (shown.right - shown.left >= shown.bottom - shown.top)
+    const RECT frame = FitFrameToBox(shown, box, cropArea);
+    const long frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+    const bool shrunk = shownWidth >= shownHeight ? frameWidth < shownWidth : frameHeight < shownHeight;
+    if (shrunk && shownWidth > 0) {
+        // A frame the crop area could not hold was shrunk into it, and covers that much less of
+        // the picture: its longer side (the one the area bounds, the least rounded) as it maps
+        // onto the picture, the other of the box's aspect.
+        const double perShown = double(picture.cx) / shownWidth;
+        if (frameWidth >= frameHeight) {
+            w = std::max(1L, Truncate(std::round(frameWidth * perShown)));
+            h = std::max(1L, Truncate(std::round(w / aspect)));
+        } else {
+            h = std::max(1L, Truncate(std::round(frameHeight * perShown)));
+            w = std::max(1L, Truncate(std::round(h * aspect)));
+        }
+    } else if (shownWidth >= shownHeight) {
         h = std::max(1L, Truncate(std::round(w / aspect)));
-    else
+    } else {
         w = std::max(1L, Truncate(std::round(h * aspect)));
+    }
     const long left = (picture.cx - w) / 2, top = (picture.cy - h) / 2;
     return RECT{left, top, left + w, top + h};
 }

@@ -28,8 +28,9 @@ RECT FittedPictureRect(SIZE picture, const RECT& cropArea);
 RECT FitFrameToBox(const RECT& frame, const RECT& box, const RECT& cropArea);
 // What the whole picture's frame fitted to box (FitFrameToBox) covers, in picture pixels and
 // exactly: the picture's longer side (as shown in the crop area) whole, the other of the box's
-// aspect, centred; it may reach beyond the picture. The frame itself lies on crop-area pixels,
-// which map a pixel or so short of the picture's edges.
+// aspect, centred; when the crop area had to shrink that frame, the part the shrunk frame lies
+// on, of the box's aspect, centred. It may reach beyond the picture. The frame itself lies on
+// crop-area pixels, which map a pixel or so short of the picture's edges.
 RECT FittedCutInPicture(SIZE picture, const RECT& box, const RECT& cropArea);
 // A point of the crop area in picture pixels, rows counted from the top.
 ZVPOINTF MapToPicture(POINT point, SIZE picture, const RECT& cropArea);

@@ -20,12 +20,14 @@
 #include "KQSrcListView.h"
 #include "KQTabbedBar.h"
 #include "ChildFrame.h"
+#include "CanvasDialogsIds.h"
 #include "ClipboardPicture.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameCombine.h"
 #include "MainFrameIds.h"
 #include "MainFrameSplit.h"
+#include "ModalStep.h"
 #include "OpenerCodes.h"
 #include "QueuedBoxAnswers.h"
 #include "SamePicturePixels.h"
@@ -1155,6 +1157,191 @@ TEST_F(CombineFrameTest, ADuplicateIsSurroundedAsACellIs)
         const RECT place = frame->view.GetCellRect(duplicated);
         const RGBQUAD inFile = side(written, place.left, place.top, place.right - place.left, place.bottom - place.top);
         EXPECT_TRUE(same(surround, inFile)) << text(inFile) << " in the saved picture, the cell's " << text(surround);
+        CloseCombineFrame();
+    }
+}
+
+// A picture whose red grows from left to right and whose green grows from top to bottom (blue
+// none), so that a pixel tells where on the picture it came from.
+CZVImage Gradient(int width, int height)
+{
+    CZVImage picture;
+    picture.Create(width, height, 24);
+    // Rows count from the bottom.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.SetPixelColor(x, y, RGBQUAD{0, BYTE(30 + 200 * (height - 1 - y) / (height - 1)),
+                                                BYTE(30 + 200 * x / (width - 1)), 0});
+    return picture;
+}
+
+// Whether the cell's picture is the part of the image pane's picture (a gradient) that the pane's
+// crop frame lies on, the surround where that part reaches past the picture. Points are looked
+// at in the middle of the cell and towards its sides, each allowed the frame's pixel or two on the
+// pane (the frame lies on the pane's pixels).
+testing::AssertionResult CellShowsTheFrame(const CZVImage& cell, CZVShotsCtrl& pane)
+{
+    const CZVImage& picture = pane.GetPicture();
+    const RECT fitted = pane.GetLayout().fitted;
+    const CRotateTracker& frame = pane.GetFrame();
+    if (!cell.IsValid() || !picture.IsValid() || fitted.right <= fitted.left)
+        return testing::AssertionFailure() << "no picture in the pane or in the cell";
+    const long pw = long(picture.GetWidth()), ph = long(picture.GetHeight());
+    const double scale = double(fitted.right - fitted.left) / pw;
+    const double left = (frame.points[0].x - fitted.left) / scale, top = (frame.points[0].y - fitted.top) / scale;
+    const double right = (frame.points[2].x - fitted.left) / scale, bottom = (frame.points[2].y - fitted.top) / scale;
+    const double slack = 2.5 / scale + 2;
+    const long w = long(cell.GetWidth()), h = long(cell.GetHeight());
+    const auto at = [&](double x, double y) { return picture.GetPixelColor(long(x), long(ph - 1 - y)); };
+    for (double fy : {0.06, 0.3, 0.5, 0.7, 0.94})
+        for (double fx : {0.06, 0.3, 0.5, 0.7, 0.94}) {
+            const double px = left + fx * (right - left), py = top + fy * (bottom - top);
+            const RGBQUAD c = cell.GetPixelColor(long(fx * (w - 1)), long((1 - fy) * (h - 1)));
+            const auto where = [&] {
+                return "cell point " + std::to_string(fx) + "," + std::to_string(fy) + " shows " +
+                       std::to_string(c.rgbRed) + "," + std::to_string(c.rgbGreen) + "," + std::to_string(c.rgbBlue) +
+                       "; the frame lies on " + std::to_string(left) + "," + std::to_string(top) + " - " +
+                       std::to_string(right) + "," + std::to_string(bottom) + " of the picture, there " +
+                       std::to_string(px) + "," + std::to_string(py);
+            };
+            const bool inside = px > slack && px < pw - 1 - slack && py > slack && py < ph - 1 - slack;
+            const bool outside = px < -slack || px > pw + slack || py < -slack || py > ph + slack;
+            if (outside && c.rgbBlue < 90)
+                return testing::AssertionFailure() << where() << ", past the picture";
+            if (!inside)
+                continue;
+            // The picture's colours within the slack around that point (a gradient: its corners).
+            int low[2] = {255, 255}, high[2] = {0, 0};
+            for (double dx : {-slack, slack})
+                for (double dy : {-slack, slack}) {
+                    const RGBQUAD p = at(px + dx, py + dy);
+                    low[0] = std::min<int>(low[0], p.rgbRed), high[0] = std::max<int>(high[0], p.rgbRed);
+                    low[1] = std::min<int>(low[1], p.rgbGreen), high[1] = std::max<int>(high[1], p.rgbGreen);
+                }
+            if (c.rgbBlue > 60 || c.rgbRed < low[0] - 3 || c.rgbRed > high[0] + 3 || c.rgbGreen < low[1] - 3 ||
+                c.rgbGreen > high[1] + 3)
+                return testing::AssertionFailure() << where() << ", whose colours run " << low[0] << "-" << high[0]
+                                                   << "," << low[1] << "-" << high[1] << ",0";
+        }
+    return testing::AssertionSuccess();
+}
+
+// A portrait in a landscape cell and a landscape in a tall thin cell: the crop frame the image
+// pane shows for the cell is the part of the picture the cell shows, before any touch, whichever
+// way the picture or the cell came to be so; a small drag of the frame moves it by the drag, and
+// the cell then shows the frame moved.
+TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
+{
+    TempFolder temp;
+    enum class Route { Click, CellResized, SourcePane, CosmetBack, Rotated };
+    const struct {
+        const char* what;
+        SIZE picture;
+        SIZE cell;
+        POINT drag;
+        Route route;
+    } cases[] = {
+        {"a portrait in a landscape cell, chosen by a click", {400, 600}, {600, 375}, {0, -6}, Route::Click},
+        {"a landscape in a tall cell, chosen by a click", {600, 400}, {600, 6431}, {4, 0}, Route::Click},
+        {"a portrait, its square cell made landscape", {400, 600}, {600, 375}, {0, -6}, Route::CellResized},
+        {"a landscape, its square cell made tall", {600, 400}, {600, 6431}, {4, 0}, Route::CellResized},
+        {"a portrait put into its emptied landscape cell from the source pane", {400, 600}, {600, 375}, {0, -6},
+         Route::SourcePane},
+        {"a landscape cell, a portrait of another size back from the cosmetics", {400, 600}, {600, 375}, {0, -6},
+         Route::CosmetBack},
+        {"a landscape turned a quarter into a portrait in a landscape cell", {600, 400}, {600, 375}, {0, -6},
+         Route::Rotated},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = temp.At(L"gradient.png");
+        ASSERT_TRUE(Gradient(c.picture.cx, c.picture.cy).SaveFile(path.c_str(), CXIMAGE_FORMAT_PNG));
+        theApp.m_cmdInfo.m_fileList.AddTail(path.c_str());
+        CMainFrameCombine* frame = OpenFrame();
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        ASSERT_NE(nullptr, frame);
+        CZVShotsCtrl& pane = frame->imageBar.m_wndShots;
+        const auto layOut = [&](SIZE cell) {
+            CombineSettings settings = WithColumns(WithRows(frame->basicBar.Settings(), 1), 1);
+            frame->basicBar.TakeSettings(WithCellHeight(WithCellWidth(settings, cell.cx), cell.cy));
+            frame->ApplyLayout();
+            Settle(*frame);
+        };
+        layOut(c.route == Route::CellResized ? SIZE{375, 375} : c.cell);
+        const auto choose = [&] {
+            const CPoint at = CellCentre(*frame, 0);
+            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        };
+        choose();
+        ASSERT_TRUE(pane.GetPicture().IsValid());
+        switch (c.route) {
+        case Route::CellResized:
+            // The pane follows the pass's end on its own.
+            layOut(c.cell);
+            break;
+        case Route::SourcePane: {
+            frame->DeleteCurrentPicture();
+            Settle(*frame);
+            ASSERT_FALSE(pane.GetPicture().IsValid());
+            CSrcPicListView& list = frame->sourceBar.m_wndList;
+            list.UpdateFolder(temp.Root().c_str(), false);
+            ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 1 && !list.IsScanning(); }, 10000));
+            ASSERT_TRUE(list.ItemAddBTClicked(0));
+            Settle(*frame);
+            ASSERT_EQ(DWORD(c.picture.cx), pane.GetPicture().GetWidth());
+            break;
+        }
+        case Route::CosmetBack: {
+            ASSERT_TRUE(frame->HandPictureTo(ModeKind::Cosmet));
+            const CZVImage back = Gradient(c.picture.cx * 3 / 4, c.picture.cy * 3 / 4);
+            modeframe::HandBack(ModeKind::Cosmet, kCombineToCosmet, &back, nullptr);
+            Settle(*frame);
+            ASSERT_EQ(DWORD(c.picture.cx * 3 / 4), pane.GetPicture().GetWidth());
+            break;
+        }
+        case Route::Rotated: {
+            // The dialog is the step's alone: the answerer of boxes would cancel it.
+            ::KillTimer(nullptr, m_timer);
+            testsupport::ModalStep turn([](HWND dialog) {
+                if (!::GetDlgItem(dialog, IDC_ROTATE_ANGLE))
+                    return false;
+                ::SetDlgItemInt(dialog, IDC_ROTATE_ANGLE, 90, FALSE);
+                ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                return true;
+            });
+            frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+            m_timer = ::SetTimer(nullptr, 0, 50, AnswerBoxes);
+            ASSERT_TRUE(turn.Done());
+            Settle(*frame);
+            ASSERT_EQ(DWORD(c.picture.cy), pane.GetPicture().GetWidth()) << "turned a quarter";
+            break;
+        }
+        default:
+            break;
+        }
+        const RECT place = frame->view.GetCellRect(0);
+        ASSERT_EQ(c.cell.cx, place.right - place.left);
+        ASSERT_EQ(c.cell.cy, place.bottom - place.top);
+        const CZVImage& cell = frame->view.doc.layers.layers[1].displayed;
+        ASSERT_EQ(DWORD(c.cell.cx), cell.GetWidth());
+        ASSERT_EQ(DWORD(c.cell.cy), cell.GetHeight());
+        EXPECT_TRUE(CellShowsTheFrame(cell, pane)) << "before any touch";
+
+        // The frame pressed in its middle and moved a little.
+        const CRotateTracker before = pane.GetFrame();
+        const CPoint middle((before.points[0].x + before.points[2].x) / 2, (before.points[0].y + before.points[2].y) / 2);
+        ASSERT_GT(before.points[2].x - before.points[0].x, 12) << "room to press inside the frame";
+        const CPoint to(middle.x + c.drag.x, middle.y + c.drag.y);
+        pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+        pane.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        pane.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(before.points[i].x + c.drag.x, pane.GetFrame().points[i].x) << "corner " << i;
+            EXPECT_EQ(before.points[i].y + c.drag.y, pane.GetFrame().points[i].y) << "corner " << i;
+        }
+        Settle(*frame);
+        EXPECT_TRUE(CellShowsTheFrame(frame->view.doc.layers.layers[1].displayed, pane)) << "after the drag";
         CloseCombineFrame();
     }
 }

@@ -533,6 +533,45 @@ TEST_F(SlotRenderTest, FrameWhollyOutsideStillGivesTheSlotItsLayer)
     EXPECT_TRUE(Near(At(image, 50, 50), RGB(0x33, 0x66, 0x99)));
 }
 
+// A picture fitted to its slot whose frame the crop area had to shrink (a portrait in a slot
+// three times wider than high: the frame as high as the picture would be wider than the area) is
+// cut where that frame lies, a band across the picture's middle with the fill at its sides, not
+// the picture's whole height.
+TEST(PagesManageTest, AFittedFrameTheCropAreaShrankCutsWhereItLies)
+{
+    CPagesManage model;
+    ASSERT_TRUE(ReadSlots(model.m_template, "<Slots><Slot width=\"300\" height=\"100\" fill=\"0xFF336699\">"
+                                            "<box x=\"0\" y=\"0\" width=\"300\" height=\"100\"/></Slot></Slots>"));
+    model.SetCropArea(RECT{0, 0, 200, 200});
+    ASSERT_TRUE(model.AddImage(Quadrants(100, 200), false, L""));
+    model.FitAllPictures();
+    PagePicture fitted;
+    ASSERT_TRUE(model.GetPicture(0, fitted));
+    // The frame: the area's width, a third of it high, centred; the picture is shown 100 x 200
+    // from x 50, so the frame lies on its columns -50..150 and rows 67..133.
+    EXPECT_EQ(0, fitted.frame.points[0].x);
+    EXPECT_EQ(200, fitted.frame.points[2].x);
+    EXPECT_EQ(66, fitted.frame.points[2].y - fitted.frame.points[0].y);
+    std::vector<RenderResult> results = RenderAll(model);
+    ASSERT_EQ(1u, results.size());
+    const CZVImage& image = results[0].image;
+    ASSERT_EQ(300u, image.GetWidth());
+    ASSERT_EQ(100u, image.GetHeight());
+    const struct {
+        POINT at;
+        COLORREF colour;
+    } points[] = {
+        {{20, 50}, RGB(0x33, 0x66, 0x99)},  // left of the picture
+        {{100, 10}, kQuadrants[0]},         // column 17, row 74
+        {{200, 10}, kQuadrants[1]},         // column 83, row 74
+        {{100, 90}, kQuadrants[2]},         // column 17, row 127
+        {{200, 90}, kQuadrants[3]},         // column 83, row 127
+        {{280, 50}, RGB(0x33, 0x66, 0x99)}, // right of it
+    };
+    for (const auto& p : points)
+        EXPECT_TRUE(Near(At(image, p.at.x, p.at.y), p.colour)) << p.at.x << "," << p.at.y;
+}
+
 TEST_F(SlotRenderTest, HeartIsClippedWithItsBorder)
 {
     Load(SquareSlot("border=\"6\" bordercolor=\"0xFF0000FF\"", kHeart), RECT{0, 0, 100, 100});
