@@ -1023,7 +1023,7 @@ TEST_F(PageTest, ShippedLayouts)
         std::wstring arguments = L"Page " + Quoted(layout.page) + L" " + Quoted(layout.out);
         for (size_t i = 0; i < layout.centres.size(); ++i)
             arguments += L" " + Quoted(pictures[i]);
-        EXPECT_TRUE(layout.run.Start(KQBatchPath(), arguments, true));
+        EXPECT_TRUE(layout.run.Start(KQBatchPath(), arguments, true)) << "error " << layout.run.StartError();
     };
     for (size_t i = 0; i < std::min(kAtOnce, layouts.size()); ++i)
         start(*layouts[i]);

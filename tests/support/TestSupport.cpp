@@ -137,8 +137,19 @@ bool ChildProcess::StartCommandLine(const std::wstring& program, const std::wstr
         si.hStdOutput = childEnd;
         si.hStdError = childEnd;
     }
-    const bool started = CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, captureOutput ? TRUE : FALSE, 0,
-                                        nullptr, nullptr, &si, &m_info) != 0;
+    // A start refused for want of resources on a loaded machine is tried again; a program that is
+    // not there, or cannot be run, is told at once.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started = CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, captureOutput ? TRUE : FALSE, 0,
+                                 nullptr, nullptr, &si, &m_info) != 0;
+        m_startError = started ? 0 : GetLastError();
+        if (m_startError == ERROR_FILE_NOT_FOUND || m_startError == ERROR_PATH_NOT_FOUND ||
+            m_startError == ERROR_ACCESS_DENIED || m_startError == ERROR_BAD_EXE_FORMAT)
+            break;
+        if (!started)
+            Sleep(500);
+    }
     if (childEnd)
         CloseHandle(childEnd); // the child holds its own copy; ours would keep the pipe open
     return started;

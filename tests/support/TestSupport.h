@@ -54,6 +54,8 @@ public:
     // EndedByTest() holds.
     std::string ReadOutput(DWORD milliseconds);
     bool EndedByTest() const { return m_endedByTest; }
+    // The system's error of a start that failed, 0 after one that succeeded.
+    DWORD StartError() const { return m_startError; }
     // The exit code, or -1 when the process did not end within the time.
     long WaitForExit(DWORD milliseconds);
     // The first visible top-level window of this process with the class, waiting up to the time.
@@ -66,6 +68,7 @@ private:
     PROCESS_INFORMATION m_info = {};
     HANDLE m_output = nullptr; // our end of the capture pipe
     bool m_endedByTest = false;
+    DWORD m_startError = 0;
 };
 
 // The walks that Windows calls back for, written once with the calling convention its callbacks
