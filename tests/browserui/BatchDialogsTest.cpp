@@ -174,7 +174,7 @@ std::wstring PressExpectingMessage(HWND dialog, int id)
         },
         dialog);
     Click(dialog, id);
-    PumpFor(100);
+    PumpUntil([&said] { return !said.empty(); });
     if (g_timer) {
         ::KillTimer(nullptr, g_timer);
         g_timer = 0;

@@ -213,7 +213,7 @@ TEST_F(BrowserToolBarTest, AFolderTypedInTheAddressBarOpensOnEnter)
     crumb.EndEdit(FALSE);
 
     ASSERT_NE(type(temp.At(L"two"), VK_ESCAPE), nullptr);
-    PumpFor(200);
+    EXPECT_TRUE(PumpUntil([&] { return crumb.GetInplaceEdit() == nullptr; }));
     EXPECT_EQ(Folder(), temp.At(L"one\\inner"));
     EXPECT_EQ(crumb.GetInplaceEdit(), nullptr);
 }

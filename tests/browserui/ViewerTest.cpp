@@ -730,7 +730,9 @@ TEST_F(ViewerTest, AFileOpenedOnThatCannotBeReadSaysError)
         }
         CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, &main->m_wndList, path.c_str());
         ASSERT_NE(frame, nullptr);
-        PumpFor(100);
+        EXPECT_TRUE(PumpUntil([&] {
+            return std::wstring(c.splash) == frame->m_wndView.GetSplashText() && (*c.splash == 0) == frame->m_wndView.GetShownEntry().loaded;
+        }));
         EXPECT_EQ(std::wstring(c.splash), frame->m_wndView.GetSplashText());
         EXPECT_EQ(*c.splash == 0, frame->m_wndView.GetShownEntry().loaded);
         frame->DestroyWindow();
@@ -747,7 +749,10 @@ TEST_F(ViewerTest, AnimationBarBelongsToTheViewerInAViewerOnlyStart)
     const std::wstring gif = testsupport::BinDir() + L"\\Data\\Sample\\Spinner.gif";
     CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, &main->m_wndList, gif.c_str());
     ASSERT_NE(frame, nullptr);
-    PumpFor(200);
+    EXPECT_TRUE(PumpUntil([&] {
+        CWnd* shown = frame->m_wndAniBar.GetParentMiniFrame();
+        return shown && shown->IsWindowVisible();
+    }));
     CWnd* bar = frame->m_wndAniBar.GetParentMiniFrame();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->IsWindowVisible());
@@ -759,7 +764,7 @@ TEST_F(ViewerTest, AnimationBarBelongsToTheViewerInAViewerOnlyStart)
         << place.left << "," << place.top << " in " << area.left << "," << area.top << "," << area.right << "," << area.bottom;
     // Off with a still picture.
     frame->m_wndView.ShowPicture(0, SHOW_QUICK);
-    PumpFor(100);
+    EXPECT_TRUE(PumpUntil([&] { return !bar->IsWindowVisible(); }));
     EXPECT_FALSE(bar->IsWindowVisible());
     app->m_bViewerOnly = false;
     frame->DestroyWindow();

@@ -434,12 +434,12 @@ TEST_F(CanvasWindow, DeletePressedAndReleasedElsewherePostsTheRequest)
     Press(button);
     EXPECT_EQ(canvas.deletePressed, 1);
     Release(POINT{5, 5});
-    PumpFor(100);
+    EXPECT_TRUE(PumpUntil([&] { return canvas.deleteRequests > 0; }));
     EXPECT_EQ(canvas.deleteRequests, 1);
     EXPECT_EQ(canvas.menuRequests, 0);
     Press(Centre(canvas.frame.handleRects[0]));
     Release(POINT{5, 5});
-    PumpFor(100);
+    EXPECT_TRUE(PumpUntil([&] { return canvas.menuRequests > 0; }));
     EXPECT_EQ(canvas.menuRequests, 1);
 }
 
@@ -461,11 +461,14 @@ TEST_F(CanvasWindow, LeavingTheWindowMidDragEndsTheDragWithOneStep)
 TEST_F(CanvasWindow, BurstOfChangesGivesOneRefresh)
 {
     Open(400, 300);
-    PumpFor(100);
+    // Past a tick of the redraw timer: what the opening asked for is drawn before counting.
+    ASSERT_TRUE(PumpPastTimer(100));
     canvas.refreshes = 0;
     for (int i = 0; i < 5; ++i)
         canvas.RequestRedraw();
-    PumpFor(300);
+    EXPECT_TRUE(PumpUntil([&] { return canvas.refreshes > 0; }));
+    // Time itself: the timer's later ticks bring no second refresh.
+    ASSERT_TRUE(PumpPastTimer(300));
     EXPECT_EQ(canvas.refreshes, 1);
 }
 

@@ -490,7 +490,7 @@ TEST_F(PageViewTest, DeleteAsksFirst)
     testsupport::g_answers = {IDYES};
     view.SetFocus();
     view.PostMessage(WM_KEYDOWN, VK_DELETE, 0);
-    PumpFor(300);
+    EXPECT_TRUE(PumpUntil([&] { return host.deletes >= 2; }));
     EXPECT_EQ(2, host.deletes);
 }
 

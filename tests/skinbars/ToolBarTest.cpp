@@ -106,7 +106,8 @@ TEST_F(ToolBarTest, ClicksSendCommandsButNotFromDisabledButtons)
     // Down on one button, up on another: no command.
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Centre(ID_FILE_NEW_DOC).x, Centre(ID_FILE_NEW_DOC).y));
     bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(Centre(ID_FILE_OPEN_DOC).x, Centre(ID_FILE_OPEN_DOC).y));
-    PumpFor(100);
+    EXPECT_TRUE(PumpUntil([&] { return frame->Received(ID_FILE_SAVE_DOC); }));
+    PumpPending();   // whatever the later clicks posted comes after Save
     EXPECT_EQ(frame->commands, std::vector<UINT>{ ID_FILE_SAVE_DOC });
 }
 
@@ -127,7 +128,8 @@ TEST_F(ToolBarTest, ReplacedButtonDrawsAndSizesItself)
     // It handles its own click: the frame hears nothing.
     CSwatchButton::clicks = 0;
     ClickAt(&bar, r.CenterPoint());
-    PumpFor(100);
+    EXPECT_TRUE(PumpUntil([] { return CSwatchButton::clicks > 0; }));
+    PumpPending();
     EXPECT_EQ(CSwatchButton::clicks, 1);
     EXPECT_FALSE(frame->Received(ID_TOOL_TEXT));
     // Its state still comes from the frame.

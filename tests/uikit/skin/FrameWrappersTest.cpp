@@ -82,7 +82,7 @@ bool ContextMenuOpens(CWnd* target, CMenuFrame* frame, CPoint screen)
     const int heard = frame->heard;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, CloseAnyMenu);
     target->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target->m_hWnd), MAKELPARAM(screen.x, screen.y));
-    PumpFor(150);
+    PumpPastTimer(150);   // the closing timer has come by then
     ::KillTimer(nullptr, timer);
     return g_menuSeen || frame->heard != heard;
 }
@@ -135,7 +135,7 @@ TEST(FrameWrappers, AClosedFloatingFrameDocksThePaneWhereItWas)
     ASSERT_NE(mini, nullptr);
     const HWND miniHwnd = mini->m_hWnd;
     mini->SendMessage(WM_CLOSE);
-    PumpFor(50);
+    EXPECT_TRUE(PumpUntil([&] { return !f.left.IsFloating() && !::IsWindow(miniHwnd); }));
     EXPECT_FALSE(f.left.IsFloating());
     EXPECT_TRUE(f.left.IsBarVisible());
     EXPECT_FALSE(::IsWindow(miniHwnd));

@@ -36,7 +36,8 @@ inline void ClickPreset(CKQDlgTextFuncMain& page, UINT listId, int index)
 inline bool WaitForThumbnails(CKQDlgTextFuncMain& page)
 {
     const bool done = PumpUntil([&page] { return !page.IsThumbnailThreadRunning(); }, 20000);
-    PumpFor(100);
+    // The workers post before they stop: their last wake is in the queue by now.
+    PumpPending();
     return done;
 }
 
