@@ -252,15 +252,19 @@ TEST_F(BrowserToolBarTest, ButtonsShowTheirTipsButNotOverTheMenuTheyOpen)
         button.GetClientRect(&r);
         CPoint screen = r.CenterPoint();
         button.ClientToScreen(&screen);
-        ::SetCursorPos(screen.x, screen.y);
-        button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.Width() / 2, r.Height() / 2));
+        const auto visit = [&] {
+            ::SetCursorPos(screen.x, screen.y);
+            button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.Width() / 2, r.Height() / 2));
+        };
         if (row.click) {
+            visit();
             Click(row.id);
             ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetTopMenu() != nullptr; })) << "no menu";
             ASSERT_TRUE(PumpPastTimer(4 * delay));
             EXPECT_FALSE(::IsWindowVisible(tip)) << row.id << " over its menu";
         } else {
-            EXPECT_TRUE(PumpUntil([tip] { return ::IsWindowVisible(tip) != FALSE; })) << row.id << " shows no tip";
+            EXPECT_TRUE(RestUntilTipShows(button.GetSafeHwnd(), screen, visit, [tip] { return ::IsWindowVisible(tip) != FALSE; }))
+                << row.id << " shows no tip";
             wchar_t text[64] = {};
             TOOLINFOW info = {};
             info.cbSize = TTTOOLINFOW_V2_SIZE;

@@ -1097,14 +1097,13 @@ TEST_F(FrameTest, ACaptionButtonsTipDoesNotComeOverItsMenu)
                 ASSERT_TRUE(PumpPastTimer(4 * delay));
                 EXPECT_TRUE(testsupport::ShownThreadTips().empty()) << id << " over its menu";
             } else {
-                const auto tipShown = [] { return !testsupport::ShownThreadTips().empty(); };
-                bool shown = PumpUntil(tipShown, 2000);
-                for (int again = 0; !shown && again < 2; ++again) {
+                const auto revisit = [&] {
                     ribbon.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-5, -5));
                     visit();
-                    shown = PumpUntil(tipShown, 2000);
-                }
-                EXPECT_TRUE(shown) << id << " shows no tip";
+                };
+                EXPECT_TRUE(RestUntilTipShows(ribbon.GetSafeHwnd(), screen, revisit,
+                                              [] { return !testsupport::ShownThreadTips().empty(); }))
+                    << id << " shows no tip";
             }
             if (CBCGPPopupMenu* menu = CBCGPPopupMenu::GetActiveMenu())
                 menu->CloseMenu();

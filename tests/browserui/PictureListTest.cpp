@@ -211,24 +211,14 @@ protected:
                     return CPoint(x, y);
         return CPoint(-1, -1);
     }
-    // The pointer rests at a point of the list until the tip is up. The tip shows only where the
-    // list is the window under the system's pointer: the frame on top, the pointer at the point,
-    // as the tip hears of it. A rest the system's pointer had not followed yet is made again.
+    // The pointer rests at a point of the list, as the tip hears of it, until the tip is up.
     bool RestForTip(CToolTipCtrl& tip, const CPoint& at)
     {
-        CWnd* frame = List().GetTopLevelParent();
-        frame->SetForegroundWindow();
-        frame->BringWindowToTop();
         CPoint screen = at;
         List().ClientToScreen(&screen);
         MSG msg = {List().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)};
-        for (int visit = 0; visit < 5; ++visit) {
-            ::SetCursorPos(screen.x, screen.y);
-            tip.RelayEvent(&msg);
-            if (PumpUntil([&] { return tip.IsWindowVisible() != FALSE; }, 3000))
-                return true;
-        }
-        return false;
+        return RestUntilTipShows(
+            List().GetSafeHwnd(), screen, [&] { tip.RelayEvent(&msg); }, [&] { return tip.IsWindowVisible() != FALSE; });
     }
     CPoint EmptyPoint()
     {

@@ -46,6 +46,20 @@ void PumpPending()
         pumpingApp->PumpMessage();
 }
 
+bool RestUntilTipShows(HWND window, POINT screen, const std::function<void()>& visit, const std::function<bool()>& shown)
+{
+    const HWND frame = ::GetAncestor(window, GA_ROOT);
+    ::SetForegroundWindow(frame);
+    ::BringWindowToTop(frame);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ::SetCursorPos(screen.x, screen.y);
+        visit();
+        if (PumpUntil(shown, 3000))
+            return true;
+    }
+    return false;
+}
+
 CPixelCanvas::CPixelCanvas(int width, int height, COLORREF fill) : m_width(width), m_height(height)
 {
     m_dc.CreateCompatibleDC(nullptr);

@@ -29,6 +29,11 @@ void PumpFor(DWORD milliseconds);
 bool PumpPastTimer(UINT milliseconds);
 // Handles the messages that are waiting now.
 void PumpPending();
+// The pointer rests at a point of a window (screen coordinates) until a tip is up (shown()). A tip
+// shows only where its window is the one under the system's pointer: the window's frame goes on
+// top and the pointer to the point before each visit, and visit() tells the window (or its tip)
+// of the move. A visit that the system's pointer had not followed yet is made again.
+bool RestUntilTipShows(HWND window, POINT screen, const std::function<void()>& visit, const std::function<bool()>& shown);
 
 // A 32-bit top-down bitmap in a memory DC, filled with one colour, to draw on and read back.
 class CPixelCanvas {
