@@ -67,6 +67,7 @@ BOOL CZVEffectDialog::OnInitDialog()
     // The first run starts once the dialog has painted (a timer comes after the paint), so
     // that the dialog shows at once and its opening does not share the cores with the effect.
     SetTimer(kFirstRunTimer, USER_TIMER_MINIMUM, nullptr);
+    m_firstRunPending = true;
     EnableVisualManagerStyle(TRUE, TRUE);
     return TRUE;
 }
@@ -156,11 +157,17 @@ void CZVEffectDialog::GiveBaseCopy()
         m_host.hooks.takeBaseCopy(m_host.frame, layer->displayed);
 }
 
+void CZVEffectDialog::StartFirstRun()
+{
+    KillTimer(kFirstRunTimer);
+    m_firstRunPending = false;
+    SendMessage(WM_COMMAND, kStartCommand);
+}
+
 void CZVEffectDialog::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kFirstRunTimer) {
-        KillTimer(kFirstRunTimer);
-        SendMessage(WM_COMMAND, kStartCommand);
+        StartFirstRun();
         return;
     }
     if (!m_runner.OnTimer(nIDEvent))
@@ -169,6 +176,10 @@ void CZVEffectDialog::OnTimer(UINT_PTR nIDEvent)
 
 void CZVEffectDialog::OnOK()
 {
+    // OK typed ahead of the first run (Enter as the dialog opens, or on a loaded machine) still
+    // gives the effect the dialog shows: the run starts now and the dialog closes when it lands.
+    if (m_firstRunPending)
+        StartFirstRun();
     if (m_runner.IsRunning()) {
         m_bCloseWhenDone = 1;
         return;

@@ -56,6 +56,7 @@ private:
     LPARAM Process(CProcessBase* processor, const std::atomic<long>& stop);
     void PlaceOverView();
     void GiveBaseCopy();
+    void StartFirstRun();
 
     // The worker's picture: the source copied in, then the effect applied. Handed to the layer
     // with the result, in exchange for the picture the layer showed.
@@ -71,4 +72,5 @@ private:
     float m_openAngle = 0;
     bool m_layerTaken = false;
     bool m_hasResult = false;   // a run has put a picture on the layer
+    bool m_firstRunPending = false;   // the first run's timer has not come yet
 };

@@ -98,8 +98,17 @@ public:
     DWORD rowDelay = 0;
     int made = 0;
     RunLog log;
+    // OK arrives before anything else the dialog would handle, its first run's timer included.
+    bool okAtOnce = false;
 
 protected:
+    BOOL OnInitDialog() override
+    {
+        const BOOL result = CZVEffectDialog::OnInitDialog();
+        if (okAtOnce)
+            PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+        return result;
+    }
     std::unique_ptr<CProcessBase> CreateProcessor() override
     {
         ++made;
@@ -379,6 +388,27 @@ TEST_F(EffectDialogTest, RotationGivesTheAngleAndRefitsAndCancelPutsAllBack)
     EXPECT_TRUE(SamePicturePixels(Layer(0)->displayed, original));
     EXPECT_EQ(View().doc.docWidth, 60);
     EXPECT_EQ(View().doc.docHeight, 40);
+}
+
+// Enter typed as the dialog opens: the effect it shows is the one the layer gets, turn and refit
+// included, and the dialog closes once that first run has landed.
+TEST_F(EffectDialogTest, OkBeforeTheFirstRunWaitsForItAndKeepsItsResult)
+{
+    for (const auto mode : {CEffectTestDialog::Stamp, CEffectTestDialog::Rotate90}) {
+        ASSERT_TRUE(View().doc.OpenImage(Gradient(60, 40)));
+        CEffectTestDialog dialog;
+        dialog.mode = mode;
+        dialog.m_bRefit = 1;
+        dialog.okAtOnce = true;
+        EXPECT_EQ(dialog.DoModal(), IDOK) << mode;
+        EXPECT_EQ(dialog.made, 1) << mode;
+        if (mode == CEffectTestDialog::Stamp) {
+            EXPECT_EQ(StampOf(Layer(0)), 1);
+        } else {
+            EXPECT_EQ(View().doc.docWidth, 40);
+            EXPECT_EQ(View().doc.docHeight, 60);
+        }
+    }
 }
 
 // The kinds that work on layer 0 close at once, untouched, when it is missing or locked.
