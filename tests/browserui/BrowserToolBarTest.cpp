@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "ListScan.h"
 #include "LocalFileIO.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
@@ -56,7 +57,7 @@ protected:
     std::wstring Folder() { return std::wstring(List().GetCurrentFolder().GetString()); }
     void Wait(const std::wstring& folder)
     {
-        const bool shown = PumpUntil([&] { return Folder() == folder && !List().IsScanning(); });
+        const bool shown = testsupport::WaitForScan(List(), [&] { return Folder() == folder; });
         const std::wstring now = Folder();
         ASSERT_TRUE(shown) << std::string(now.begin(), now.end());
         PumpPending();

@@ -13,6 +13,7 @@
 #include "BoxAnswer.h"
 #include "ExportMenu.h"
 #include "FakeMapi.h"
+#include "ListScan.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
 #include "MailClient.h"
@@ -159,7 +160,7 @@ protected:
         ASSERT_TRUE(app->CreateMainFrame());
         frame = app->m_pMainFrame;
         frame->ShowWindow(SW_SHOWNORMAL);
-        ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 4 && !List().IsScanning(); }));
+        ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 4; }));
         PumpPending();
         FileCommands& commands = app->m_fileCommands;
         commands.messageBox = [this](const wchar_t* text, const wchar_t* caption, UINT) {
@@ -256,7 +257,7 @@ TEST_F(FileCommandsTest, ACopyIntoTheFolderShownIsListed)
     Select({L"a.bmp"});
     Command(ID_COPY_FAVORITE + 1);
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_TRUE(PumpUntil([&] { return List().GetItemCount() == 5 && !List().IsScanning(); }));
+    EXPECT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 5; }));
     EXPECT_GE(Index(L"a.bmp"), 0);
 }
 
@@ -792,7 +793,7 @@ TEST_F(ViewerFileCommandsTest, TheViewersQuestionsAreItsOwnAndItKeepsTheKeys)
         viewer->m_pConfirmModify = nullptr;
         viewer->SetForegroundWindow();
         viewer->SetFocus();
-        PumpPending();
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == viewer->GetSafeHwnd(); })) << "the viewer did not come to the front";
         const HWND window = viewer->GetSafeHwnd();
         g_boxOwners.clear();
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, c.answer);
@@ -801,9 +802,9 @@ TEST_F(ViewerFileCommandsTest, TheViewersQuestionsAreItsOwnAndItKeepsTheKeys)
         ASSERT_EQ(g_boxOwners.size(), 1u);
         EXPECT_EQ(g_boxOwners[0], window) << "a box over another window than the viewer";
         EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
-        PumpPending();
+        const auto viewerHasKeys = [window] { return ::GetFocus() == window || ::IsChild(window, ::GetFocus()); };
+        EXPECT_TRUE(PumpUntil(viewerHasKeys)) << "the viewer lost the keys";
         const HWND focus = ::GetFocus();
-        EXPECT_TRUE(focus == window || ::IsChild(window, focus)) << "the viewer lost the keys";
         ::PostMessageW(focus ? focus : window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
         ::PostMessageW(focus ? focus : window, WM_KEYUP, VK_ESCAPE, 0xC0010001);
         EXPECT_TRUE(PumpUntil([] { return g_pPicFullScreenFrame == nullptr; }, 5000)) << "Esc left the viewer open";
@@ -960,7 +961,7 @@ TEST_F(ViewerFileCommandsTest, TheInstallDialogTheViewerBringsUpIsItsOwn)
     ASSERT_NE(viewer, nullptr);
     viewer->SetForegroundWindow();
     viewer->SetFocus();
-    PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == viewer->GetSafeHwnd(); })) << "the viewer did not come to the front";
     const HWND window = viewer->GetSafeHwnd();
     g_boxOwners.clear();
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, CancelDialogs);
@@ -968,9 +969,7 @@ TEST_F(ViewerFileCommandsTest, TheInstallDialogTheViewerBringsUpIsItsOwn)
     ::KillTimer(nullptr, timer);
     ASSERT_EQ(g_boxOwners.size(), 1u);
     EXPECT_EQ(g_boxOwners[0], window) << "the install dialog over another window than the viewer";
-    PumpPending();
-    const HWND focus = ::GetFocus();
-    EXPECT_TRUE(focus == window || ::IsChild(window, focus)) << "the viewer lost the keys";
+    EXPECT_TRUE(PumpUntil([window] { return ::GetFocus() == window || ::IsChild(window, ::GetFocus()); })) << "the viewer lost the keys";
 }
 
 // A move whose folder picker closes after the user stepped on in the viewer moves the picture
@@ -1033,7 +1032,7 @@ TEST_F(ViewerFileCommandsTest, TheLastPictureMovedAwayClosesTheViewer)
     for (const wchar_t* name : {L"a.bmp", L"b.bmp"})
         ASSERT_TRUE(::DeleteFileW(temp.At(name).c_str()));
     List().Refresh();
-    ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 2 && !List().IsScanning(); }));
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 2; }));
     CPicFullScreenFrame* viewer = Open(L"c.bmp");
     ASSERT_NE(viewer, nullptr);
     const HWND hwnd = viewer->GetSafeHwnd();
@@ -1082,9 +1081,9 @@ TEST_F(ViewerFileCommandsTest, DeleteBehindASubFolderTakesTheShownPicture)
     ::KillTimer(nullptr, timer);
     EXPECT_TRUE(g_answer.answered);
     EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
-    PumpPending();
+    const HWND window = viewer->GetSafeHwnd();
+    ASSERT_TRUE(PumpUntil([window] { return ::GetFocus() == window || ::IsChild(window, ::GetFocus()); })) << "the keys went elsewhere";
     const HWND focus = ::GetFocus();
-    ASSERT_TRUE(focus == viewer->GetSafeHwnd() || ::IsChild(viewer->GetSafeHwnd(), focus)) << "the keys went elsewhere";
     ::PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 1);
     ::PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0000001);
     EXPECT_TRUE(PumpUntil([] { return g_pPicFullScreenFrame == nullptr; })) << "Esc did not close the viewer";

@@ -15,6 +15,7 @@
 #include "BoxAnswer.h"
 #include "CommandState.h"
 #include "DlgLumivoTools.h"
+#include "ListScan.h"
 #include "QueuedBoxAnswers.h"
 #include "RecordingShell.h"
 #include "OutlookLabel.h"
@@ -404,7 +405,7 @@ TEST_F(FrameTest, ABatchNamesItsPictureAndItsEndKeepsTheSelection)
         release = true;
         ASSERT_TRUE(PumpUntil([&] { return list.IsBatchStopping(); }));
         PumpPending();
-        ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning(); }));
+        ASSERT_TRUE(testsupport::WaitForScan(list));
         PumpPending();
         EXPECT_EQ(2u, handed.size());
         EXPECT_FALSE(frame->m_pProgress->IsVisible());
@@ -474,7 +475,7 @@ TEST_F(FrameTest, APictureABatchRenamedOrMovedAwayIsListedAsItIsNow)
     list.m_folderBrowser.StopSearch();
     list.m_folderBrowser.m_bRecursive = true;
     list.OpenFolder(temp.Root().c_str());
-    ASSERT_TRUE(PumpUntil([&] { return list.FindItemByPath(temp.At(L"sub\\a.bmp").c_str()) >= 0 && !list.IsScanning(); }));
+    ASSERT_TRUE(testsupport::WaitForScan(list, [&] { return list.FindItemByPath(temp.At(L"sub\\a.bmp").c_str()) >= 0; }));
     run(Row{L"sub\\a.bmp", temp.At(L"sub\\sea.bmp"), true});
     list.m_folderBrowser.StopSearch();
     list.m_folderBrowser.m_bRecursive = false;
@@ -490,7 +491,7 @@ TEST_F(FrameTest, TheEndOfARunReadsItsFolderAgainOnlyWhileItIsShown)
     ASSERT_TRUE(TempFolder::Put(other.At(L"c.bmp"), std::string(Bitmap())));
     list.BatchEngine().Host().PostFolderReload(1, other.Root());
     PumpPending();
-    ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning(); }));
+    ASSERT_TRUE(testsupport::WaitForScan(list));
     EXPECT_EQ(temp.Root(), std::wstring(list.GetCurrentFolder().GetString()));
     EXPECT_EQ(-1, list.FindItemByPath(other.At(L"c.bmp").c_str()));
 
@@ -614,14 +615,14 @@ TEST_F(FrameTest, TheFolderShownReadAgainKeepsThePaneTheHistoryAndTheDetails)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.route);
         tabs->SetActiveTab(0);
-        ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning(); }));
+        ASSERT_TRUE(testsupport::WaitForScan(list));
         hover(L"b.bmp");
         ASSERT_EQ(details.details.fileName, L"b.bmp");
         const int entries = history.Count(), at = history.Index();
         const std::wstring added = temp.At(L"new" + std::to_wstring(++n) + L".bmp");
         ASSERT_TRUE(TempFolder::Put(added, std::string(Bitmap())));
         row.reread();
-        EXPECT_TRUE(PumpUntil([&] { return list.FindItemByPath(added.c_str()) >= 0 && !list.IsScanning(); }))
+        EXPECT_TRUE(testsupport::WaitForScan(list, [&] { return list.FindItemByPath(added.c_str()) >= 0; }))
             << "the new file is not listed";
         PumpPending();
         EXPECT_EQ(tabs->GetActiveTab(), 0) << "the pane went to the Folder page";
@@ -823,7 +824,7 @@ TEST_F(FrameTest, SmallFileFilterReadsTheFolderAgain)
 {
     EXPECT_FALSE(frame->m_wndList.m_bMinSize) << "the filter is off on a first start";
     frame->SendMessage(WM_COMMAND, ID_STATUS_SMALL_FILTER);
-    EXPECT_TRUE(PumpUntil([&] { return frame->m_wndList.GetItemCount() == 0 && !frame->m_wndList.IsScanning(); }))
+    EXPECT_TRUE(testsupport::WaitForScan(frame->m_wndList, [&] { return frame->m_wndList.GetItemCount() == 0; }))
         << frame->m_wndList.GetItemCount();
     EXPECT_EQ(ReadNumber(L"SmallFileFilter", 7), 1u);
     frame->SendMessage(WM_COMMAND, ID_STATUS_SMALL_FILTER);
@@ -881,7 +882,7 @@ TEST_F(FrameTest, DisplayMenusSortAndSizeTheList)
 {
     ASSERT_TRUE(TempFolder::Put(temp.At(L"c.bmp"), Bitmap() + std::string(4000, '\0')));
     frame->m_wndList.OpenFolder(temp.Root().c_str());
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_wndList.GetItemCount() == 3 && !frame->m_wndList.IsScanning(); }));
+    ASSERT_TRUE(testsupport::WaitForScan(frame->m_wndList, [&] { return frame->m_wndList.GetItemCount() == 3; }));
     const auto first = [&] { return std::wstring(frame->m_wndList.GetItemText(0).GetString()); };
     for (UINT command : {ID_SORT_SIZE, ID_SORT_DESCEND, ID_ICON_SIZE_1, ID_ICON_SHOW_SIZE})
         frame->SendMessage(WM_COMMAND, command);

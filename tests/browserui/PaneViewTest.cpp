@@ -5,6 +5,7 @@
 #include <shlobj.h>
 #include <string>
 #include <vector>
+#include "ListScan.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
 #include "MainFrame.h"
@@ -37,7 +38,7 @@ protected:
         ASSERT_TRUE(app->CreateMainFrame());
         frame = app->m_pMainFrame;
         frame->ShowWindow(SW_SHOWNORMAL);
-        ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 2 && !List().IsScanning(); }));
+        ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 2; }));
         PumpPending();
         Bar().m_messageBox = [this](const wchar_t* text, const wchar_t*, UINT) {
             boxes.push_back(text);
@@ -260,11 +261,11 @@ TEST_F(PaneViewTest, TheTreeKeepsItsSelectionOnlyForTheFoldersItOpened)
     HTREEITEM item = AddFavorite(temp.At(L"one"), L"One");
     ASSERT_NE(item, nullptr);
     Tree().SelectItem(item);
-    ASSERT_TRUE(PumpUntil([&] { return List().GetCurrentFolder() == temp.At(L"one").c_str() && !List().IsScanning(); }));
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetCurrentFolder() == temp.At(L"one").c_str(); }));
     PumpPending();
     EXPECT_EQ(Tree().GetSelectedItem(), item);
     List().OpenFolder(temp.At(L"one\\inner").c_str());
-    ASSERT_TRUE(PumpUntil([&] { return List().GetCurrentFolder() == temp.At(L"one\\inner").c_str() && !List().IsScanning(); }));
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetCurrentFolder() == temp.At(L"one\\inner").c_str(); }));
     PumpPending();
     EXPECT_EQ(Tree().GetSelectedItem(), nullptr);
     EXPECT_FALSE(Bar().m_btnDelete.IsWindowVisible());
@@ -278,7 +279,7 @@ TEST_F(PaneViewTest, TheBreadcrumbFollowsTheListAndItsComputerIsTheTreesComputer
     Start();
     CLumivoShowsShellBreadcrumb& breadcrumb = frame->m_wndToolBar.m_breadcrumb;
     List().OpenFolder(temp.At(L"one\\inner").c_str());
-    ASSERT_TRUE(PumpUntil([&] { return List().GetCurrentFolder() == temp.At(L"one\\inner").c_str() && !List().IsScanning(); }));
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetCurrentFolder() == temp.At(L"one\\inner").c_str(); }));
     PumpPending();
     EXPECT_EQ(_wcsicmp(breadcrumb.GetSelectedPath().GetString(), temp.At(L"one\\inner").c_str()), 0);
 
@@ -292,7 +293,7 @@ TEST_F(PaneViewTest, TheBreadcrumbFollowsTheListAndItsComputerIsTheTreesComputer
     EXPECT_TRUE(::ILIsEqual(breadcrumb.GetShellItem(breadcrumb.GetSelectedItem()), data->pidlFQ));
 
     List().OpenFolder(temp.Root().c_str());
-    ASSERT_TRUE(PumpUntil([&] { return List().GetCurrentFolder() == temp.Root().c_str() && !List().IsScanning(); }));
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetCurrentFolder() == temp.Root().c_str(); }));
     PumpPending();
     EXPECT_EQ(Tree().GetSelectedItem(), nullptr);
     ASSERT_TRUE(breadcrumb.SelectShellItem(data->pidlFQ));
@@ -319,7 +320,7 @@ TEST_F(PaneViewTest, OpeningAnItemSelectsItAndAFolderWithoutFoldersLosesItsButto
         Tree().Expand(item, TVE_EXPAND);
         EXPECT_EQ(Tree().GetSelectedItem(), item);
         EXPECT_EQ(Tree().ItemHasChildren(item) != FALSE, c.button);
-        EXPECT_TRUE(PumpUntil([&] { return List().GetCurrentFolder() == temp.At(c.folder).c_str() && !List().IsScanning(); }));
+        EXPECT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetCurrentFolder() == temp.At(c.folder).c_str(); }));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "BatchCommands.h"
 #include "DragDataSource.h"
 #include "EditorHandOff.h"
+#include "ListScan.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
 #include "MainFrame.h"
@@ -126,7 +127,7 @@ protected:
         ASSERT_TRUE(app->CreateMainFrame());
         frame = app->m_pMainFrame;
         frame->ShowWindow(SW_SHOWNORMAL);
-        ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 4 && !List().IsScanning(); }));
+        ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 4; }));
         Settle();
         PumpPending();
         List().m_messageBox = [this](const wchar_t* text, UINT) {
@@ -197,7 +198,7 @@ protected:
     void Reopen(const std::wstring& folder, size_t count)
     {
         List().OpenFolder(folder.c_str());
-        ASSERT_TRUE(PumpUntil([&] { return size_t(List().GetItemCount()) == count && !List().IsScanning(); }))
+        ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return size_t(List().GetItemCount()) == count; }))
             << List().GetItemCount();
     }
     // A client point over the item.
@@ -347,7 +348,7 @@ TEST_F(PictureListTest, HandOffStartsTheEditorWithAListFile)
     for (int i = 0; i < 9; ++i)
         ASSERT_TRUE(TempFolder::Put(temp.At(L"more" + std::to_wstring(i) + L".bmp"), Bitmap(8, 8)));
     List().OpenFolder(temp.Root().c_str(), true);
-    ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 13 && !List().IsScanning(); }));
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 13; }));
     for (int i = 0; i < List().GetItemCount(); ++i)
         if (!(List().GetItemState(i) & KQLS_FOLDER))
             List().SetItemState(i, KQLS_SELECTED, 0);
@@ -447,7 +448,7 @@ TEST_F(PictureListTest, CopyThenPasteIntoTheSourceFolderMakesTildeCopies)
     gKQListView_SortType = KQ_LIST_SORT_NAME;
     Command(ID_LIST_PASTE);
     EXPECT_EQ(gKQListView_SortType, KQ_LIST_SORT_NONE);
-    ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 6 && !List().IsScanning(); })) << List().GetItemCount();
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 6; })) << List().GetItemCount();
     EXPECT_TRUE(Exists(temp.At(L"a~1.bmp")));
     EXPECT_TRUE(Exists(temp.At(L"b~1.bmp")));
     EXPECT_TRUE(TempFolder::Get(temp.At(L"a.bmp")) == Bitmap(64, 48));
@@ -469,7 +470,7 @@ TEST_F(PictureListTest, CutThenPasteElsewhereMoves)
     Reopen(other.Root(), 12);
     EXPECT_TRUE(pasteButton.IsWindowEnabled());
     Command(ID_LIST_PASTE);
-    EXPECT_TRUE(PumpUntil([&] { return List().GetItemCount() == 14 && !List().IsScanning(); })) << List().GetItemCount() << " scanning " << List().IsScanning();
+    EXPECT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 14; })) << List().GetItemCount() << " scanning " << List().IsScanning();
     EXPECT_TRUE(Exists(other.At(L"a.bmp")));
     EXPECT_TRUE(Exists(other.At(L"b.bmp")));
     EXPECT_FALSE(Exists(temp.At(L"a.bmp")));
@@ -565,7 +566,7 @@ TEST_F(PictureListTest, RenameInASubFolderListingKeepsTheItemOnItsFile)
     List().m_folderBrowser.StopSearch();
     List().m_folderBrowser.m_bRecursive = true;
     List().OpenFolder(temp.Root().c_str());
-    ASSERT_TRUE(PumpUntil([&] { return Index(L"sub\\b.bmp") >= 0 && !List().IsScanning(); }));
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return Index(L"sub\\b.bmp") >= 0; }));
     const int inSub = Index(L"sub\\b.bmp");
     List().SetItemState(inSub, KQLS_SELECTED, 0);
     typed = L"c";
@@ -675,7 +676,7 @@ TEST_F(PictureListTest, DropOntoASubFolderCopiesFromElsewhereAndMovesFromHere)
 
     // The copy's reload has listed the folder and read its thumbnails: no picture of it is open
     // for reading when the next drop moves one.
-    ASSERT_TRUE(PumpUntil([&] { return !List().IsScanning(); }));
+    ASSERT_TRUE(testsupport::WaitForScan(List()));
     ASSERT_TRUE(Settle());
     Drop({temp.At(L"a.bmp")}, PointOn(Index(L"sub")));
     EXPECT_TRUE(Exists(temp.At(L"sub\\a.bmp")));
@@ -992,7 +993,7 @@ TEST_F(PictureListTest, TipFollowsTheFolderReadAgainUnderThePointer)
     ASSERT_EQ(tip().substr(0, 5), L"a.bmp");
     ASSERT_TRUE(::CreateDirectoryW(temp.At(L"Lumivo_Convert").c_str(), nullptr));
     List().OpenFolder(temp.Root().c_str(), true);
-    ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 5 && !List().IsScanning(); }));
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 5; }));
     Settle();
     PumpPending();
     const int under = List().GetItemOnPoint(at, nullptr);
@@ -1082,11 +1083,11 @@ TEST_F(PictureListTest, ATipNamingAPictureThatIsGoneGoesWithIt)
         ASSERT_TRUE(RestForTip(tip, at)) << "the tip did not come up";
         if (route.otherFolder) {
             List().OpenFolder(temp.At(L"sub").c_str());
-            ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == 0 && !List().IsScanning(); }));
+            ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 0; }));
         } else {
             ASSERT_TRUE(::DeleteFileW(temp.At(name).c_str()));
             List().OpenFolder(temp.Root().c_str(), true);
-            ASSERT_TRUE(PumpUntil([&] { return List().GetItemCount() == last && !List().IsScanning(); }));
+            ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == last; }));
         }
         Settle();
         PumpPending();
@@ -1258,7 +1259,7 @@ TEST_F(PictureListTest, AnEmptyFolderSaysThereIsNoPicture)
         Reopen(c.folder ? temp.At(c.folder) : temp.Root(), c.items);
         // An empty folder after an empty folder already has the count the wait looks for before
         // its own scan has run: wait for the note the scan's end sets.
-        EXPECT_TRUE(PumpUntil([&] { return !List().IsScanning() && List().m_strSplash.IsEmpty() != c.splash; }));
+        EXPECT_TRUE(testsupport::WaitForScan(List(), [&] { return List().m_strSplash.IsEmpty() != c.splash; }));
         EXPECT_EQ(std::wstring(List().m_strSplash.GetString()), c.splash ? L"There is no picture" : L"");
         EXPECT_EQ(List().m_nSplashRes, c.splash ? IDP_LIST_EMPTY : -1);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "EditorAppTestSupport.h"
+#include "ListScan.h"
 #include "LumivoShowsApp.h"
 #include "MiniFrameWnd.h"
 #include "MainFrame.h"
@@ -464,7 +465,7 @@ TEST_F(ViewerTest, SaveOfATurnFailsOnAReadOnlyFileAndTurnsTheFileOnSuccess)
         ::CloseHandle(file);
     }
     list.Refresh();
-    ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning() && listedTime() > 0 && listedTime() < year2010; }));
+    ASSERT_TRUE(testsupport::WaitForScan(list, [&] { return listedTime() > 0 && listedTime() < year2010; }));
     CPicFullScreenFrame* frame = Open(3); // d.jpg: 60 x 40 pixels tagged to be turned right
     CPicFullWnd& view = frame->m_wndView;
     EXPECT_EQ(40, view.GetShownEntry().fullWidth) << "shown upright";
@@ -537,7 +538,7 @@ TEST_F(ViewerTest, APhotoTaggedToBeTurnedIsShownUprightAtEveryDecode)
     ASSERT_TRUE(PutJpeg(path, 2000, 3000, 6)); // upright 3000 x 2000, the red half on top
     CPictureListView& list = main->m_wndList;
     list.Refresh();
-    ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning() && list.GetItemCount() == 5; }));
+    ASSERT_TRUE(testsupport::WaitForScan(list, [&] { return list.GetItemCount() == 5; }));
     CPicFullScreenFrame* frame = Open(list.FindItemByPath(path.c_str()));
     ASSERT_TRUE(frame);
     CPicFullWnd& view = frame->m_wndView;
@@ -680,17 +681,17 @@ TEST_F(ViewerTest, OnlyTheNextScanPlacesAFileTheViewerOpenedOn)
         EXPECT_TRUE(view.AwaitsListPosition());
         main->m_wndList.OpenFolder(c.folder.c_str());
         PumpFor(100);
-        ASSERT_TRUE(PumpUntil([&] { return !main->m_wndList.IsScanning() && !view.AwaitsListPosition(); }));
+        ASSERT_TRUE(testsupport::WaitForScan(main->m_wndList, [&] { return !view.AwaitsListPosition(); }));
         EXPECT_EQ(c.current, view.GetCurrent());
         main->m_wndList.OpenFolder(temp.At(L"later").c_str());
         PumpFor(100);
-        ASSERT_TRUE(PumpUntil([&] { return !main->m_wndList.IsScanning() && main->m_wndList.GetItemCount() == 1; }));
+        ASSERT_TRUE(testsupport::WaitForScan(main->m_wndList, [&] { return main->m_wndList.GetItemCount() == 1; }));
         PumpPending();
         EXPECT_EQ(c.current, view.GetCurrent()) << "the file's own folder read later";
         frame->DestroyWindow();
         PumpPending();
         main->m_wndList.OpenFolder(temp.Root().c_str());
-        ASSERT_TRUE(PumpUntil([&] { return !main->m_wndList.IsScanning() && main->m_wndList.GetItemCount() == 5; }));
+        ASSERT_TRUE(testsupport::WaitForScan(main->m_wndList, [&] { return main->m_wndList.GetItemCount() == 5; }));
     }
 }
 

@@ -239,6 +239,19 @@ int PatternMismatches(CxImage& picture)
     return differ;
 }
 
+// Whether the screen shows the pattern window's pixels where it stands.
+bool PatternOnScreen()
+{
+    const testsupport::Pixels shown = testsupport::ReadScreen(kPatternPlace);
+    if (shown.width != kPatternPlace.right - kPatternPlace.left)
+        return false;
+    for (int y = 0; y < shown.height; y += 3)
+        for (int x = 0; x < shown.width; x += 3)
+            if (shown.Colour(x, y) != PatternColor(x, y))
+                return false;
+    return true;
+}
+
 std::wstring OutFolder()
 {
     const std::wstring out = editorapp::TestProgramFolder() + L"\\..\\out";
@@ -273,7 +286,8 @@ protected:
         pattern = MakePatternWindow();
         ASSERT_NE(pattern, nullptr);
         ::UpdateWindow(pattern);
-        PumpFor(300);
+        // The capture takes the screen's pixels: the pattern has to be on the display first.
+        ASSERT_TRUE(PumpUntil([&] { return PatternOnScreen(); })) << "the pattern did not show on the screen";
         theApp.m_capture = CaptureSettings();
         theApp.m_capture.SaveFolder = folder.At(L"Shots").c_str();
     }
@@ -595,7 +609,7 @@ TEST_F(CaptureWindowTest, TheToolBarStaysAboveTheFrozenScreenThroughRealClicks)
     ASSERT_NE(frame, nullptr);
     CScreenCaptureWnd& view = frame->view;
     frame->SetForegroundWindow();
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == frame->m_hWnd; }));
     RealDrag({150, 100}, {700, 420});
     ASSERT_EQ(view.GetRegion(), CRect(150, 100, 700, 420));
     EXPECT_EQ(BarShows(*frame), "");
@@ -779,7 +793,7 @@ TEST_F(CaptureWindowTest, EscapeHeldInTheSaveDialogKeepsTheRegionAndTheBar)
     ASSERT_NE(frame, nullptr);
     CScreenCaptureWnd& view = frame->view;
     frame->SetForegroundWindow();
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == frame->m_hWnd; }));
     RealDrag({150, 100}, {700, 420});
     const CRect region(150, 100, 700, 420);
     ASSERT_EQ(view.GetRegion(), region);
@@ -1044,6 +1058,10 @@ TEST_F(CaptureWindowTest, TheEditorHandedTheRegionStaysInFrontOfTheFrameBehind)
     PumpPending();
     ASSERT_NE(theApp.m_pEditorFrame, nullptr);
     const HWND editor = theApp.m_pEditorFrame->m_hWnd;
+    // The activation comes back through the display: waited for, then told part by part.
+    PumpUntil([&] {
+        return ::GetForegroundWindow() == editor && ::GetActiveWindow() == editor && ::IsChild(editor, ::GetFocus());
+    });
     EXPECT_EQ(::GetForegroundWindow(), editor);
     EXPECT_EQ(::GetActiveWindow(), editor);
     EXPECT_TRUE(::IsChild(editor, ::GetFocus()));

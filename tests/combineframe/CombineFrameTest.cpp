@@ -22,6 +22,7 @@
 #include "ChildFrame.h"
 #include "CanvasDialogsIds.h"
 #include "ClipboardPicture.h"
+#include "ListScan.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameCombine.h"
@@ -1286,7 +1287,7 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
             ASSERT_FALSE(pane.GetPicture().IsValid());
             CSrcPicListView& list = frame->sourceBar.m_wndList;
             list.UpdateFolder(temp.Root().c_str(), false);
-            ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 1 && !list.IsScanning(); }, 10000));
+            ASSERT_TRUE(testsupport::WaitForScan(list, [&] { return list.GetItemCount() == 1; }, 10000));
             ASSERT_TRUE(list.ItemAddBTClicked(0));
             Settle(*frame);
             ASSERT_EQ(DWORD(c.picture.cx), pane.GetPicture().GetWidth());
@@ -1894,7 +1895,7 @@ protected:
         ASSERT_NE(nullptr, frame);
         CSrcPicListView& list = frame->sourceBar.m_wndList;
         list.UpdateFolder(temp.Root().c_str(), false);
-        ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 3 && !list.IsScanning(); }, 10000));
+        ASSERT_TRUE(testsupport::WaitForScan(list, [&] { return list.GetItemCount() == 3; }, 10000));
     }
     CSrcPicListView& List() { return frame->sourceBar.m_wndList; }
     TempFolder temp;

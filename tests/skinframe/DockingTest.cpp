@@ -639,7 +639,7 @@ TEST(Docking, ABoxFromAFloatingPaneIsOwnedByItsFrame)
     BrowsingEdit edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(5, 60, 150, 80), &f.left, 502));
     ::SetActiveWindow(floating);
-    PumpFor(20);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == floating; })) << "the floating pane is not active";
     const struct {
         const char* name;
         std::function<void()> ask;
@@ -679,7 +679,7 @@ TEST(Docking, ABoxFromAFloatingPaneIsOwnedByItsFrame)
         EXPECT_TRUE(f.frame->IsWindowEnabled()) << b.name;
         EXPECT_TRUE(::IsWindowEnabled(floating)) << b.name;
         ::SetActiveWindow(floating);
-        PumpFor(20);
+        EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == floating; })) << b.name;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "EditorDialogs.h"
 #include "FileDialogDriver.h"
 #include "KQMaterialListView.h"
+#include "ListScan.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameCosmet.h"
@@ -124,7 +125,7 @@ protected:
             return nullptr;
         frame->openerCode = code;
         CKQCosmetListView& list = frame->methodBar.methods;
-        PumpUntil([&] { return list.GetItemCount() == 9 && !list.IsScanning(); }, 10000);
+        testsupport::WaitForScan(list, [&] { return list.GetItemCount() == 9; }, 10000);
         PumpPending();
         return frame;
     }

@@ -81,6 +81,19 @@ protected:
         return found;
     }
     int MaterialIndex(const wchar_t* name) { return EntryIndex(frame->materialBar.view.list, name); }
+    // Until each of the list's `count` entries has its own thumbnail (or the time is up).
+    static bool ThumbnailsIn(CKQResListView& list, int count)
+    {
+        return PumpUntil([&] {
+            for (int i = 0; i < list.GetItemCount(); ++i) {
+                KQ_PIC_LIST_ITEM item;
+                if (!list.GetItem(i, &item) || !item.pImage || item.pImage == list.GetLoadingImage() ||
+                    item.pImage == &list.m_imgBroken)
+                    return false;
+            }
+            return list.GetItemCount() == count;
+        }, 20000);
+    }
 
     // The lake, a sticker (current) and a text (hidden), in a panel 260 x 420.
     CPicEditView* ThreeLayers()
@@ -169,15 +182,7 @@ TEST_F(EditorPanelsTest, FrameListFramesTheOpenedPicture)
     list.UpdatePreviewSource();
     list.UpdateResFolder(L"Data\\Frame\\Frame", -1);
     ASSERT_GE(EntryIndex(list, L"\\Stamp.png"), 0);
-    ASSERT_TRUE(PumpUntil([&] {
-        for (int i = 0; i < list.GetItemCount(); ++i) {
-            KQ_PIC_LIST_ITEM item;
-            if (!list.GetItem(i, &item) || !item.pImage || item.pImage == list.GetLoadingImage() ||
-                item.pImage == &list.m_imgBroken)
-                return false;
-        }
-        return list.GetItemCount() == 8;
-    }, 20000));
+    ASSERT_TRUE(ThumbnailsIn(list, 8));
     list.DrawListView();
     PumpPending();
     EXPECT_TRUE(SaveWindowPicture(list.m_hWnd, OutFolder(L"") + L"\\frame-list.png"));
@@ -216,7 +221,7 @@ TEST_F(EditorPanelsTest, MaterialListShowsTheTextStickers)
     const int love = EntryIndex(list, L"\\Love.png");
     EXPECT_GE(love, 0);
     EXPECT_EQ(4, list.GetItemCount());
-    PumpFor(1500);
+    EXPECT_TRUE(ThumbnailsIn(list, 4));
     list.DrawListView();
     PumpPending();
     EXPECT_TRUE(SaveWindowPicture(list.m_hWnd, OutFolder(L"") + L"\\material-list.png"));

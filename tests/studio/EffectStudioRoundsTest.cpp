@@ -565,8 +565,11 @@ TEST_F(EffectStudioRoundsTest, AnEditorTheStudioOpensAgainClosesByItsCloseBoxAnd
     PumpPending();
     EXPECT_EQ(app.m_pSplitFrame, nullptr);
     EXPECT_EQ(app.m_pMainWnd, static_cast<CWnd*>(editor));
-    const HWND focus = ::GetFocus();
-    EXPECT_TRUE(focus && (focus == editor->m_hWnd || ::IsChild(editor->m_hWnd, focus))) << "the keys go nowhere";
+    // The activation that gives the editor the keys comes back through the display.
+    EXPECT_TRUE(PumpUntil([&] {
+        const HWND focus = ::GetFocus();
+        return focus && (focus == editor->m_hWnd || ::IsChild(editor->m_hWnd, focus));
+    })) << "the keys go nowhere";
 }
 
 } // namespace studiorounds

@@ -1086,7 +1086,7 @@ TEST_F(EffectStudioTest, APresetsQuestionFromTheFloatedBarIsOwnedByTheStudio)
     const int negative = LoadBasicPresetsForNegative(presets);
     ASSERT_GE(negative, 0);
     ::SetActiveWindow(floated);
-    PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == floated; })) << "the floated bar is not active";
 
     HWND owner = nullptr;
     bool studioHeld = false, floatedHeld = false, aboveStudio = false;
