@@ -716,12 +716,65 @@ TEST_F(FrameTest, FullScreenBarSitsTopRightAndEscapeLeaves)
 // The program's quit message ends it through the close: the settings are written as on Exit.
 TEST_F(FrameTest, QuitMessageWritesTheSettings)
 {
+    const std::wstring sub = temp.At(L"sub");
+    ASSERT_TRUE(::CreateDirectoryW(sub.c_str(), nullptr));
+    frame->m_wndList.OpenFolder(sub.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return std::wstring(frame->m_wndList.GetCurrentFolder().GetString()) == sub; }));
     Close(WM_SHOWS_EXIT);
     ASSERT_EQ(frame, nullptr) << "the frame stayed open";
     EXPECT_TRUE(HasValue(L"", L"MainFrameWidth"));
     EXPECT_TRUE(HasValue(L"", L"MainFrameHeight"));
-    EXPECT_EQ(ReadText(L"LastViewPath"), temp.Root());
+    EXPECT_EQ(ReadText(L"LastViewPath"), sub);
     EXPECT_FALSE(HasValue(L"", L"ShowMax")) << "unchanged, yet written";
+}
+
+// The folder last browsed is written at the close only when the list shows another folder than
+// the one it started on: a folder named on the command line is where that window was sent, and
+// the folder the user browsed before stays for the next plain start.
+TEST_F(FrameTest, TheLastFolderIsWrittenOnlyWhenTheUserBrowsedAway)
+{
+    Close();
+    ASSERT_EQ(frame, nullptr);
+    TempFolder browsed;
+    const std::wstring away = temp.At(L"away");
+    ASSERT_TRUE(::CreateDirectoryW(away.c_str(), nullptr));
+    const struct {
+        const wchar_t* name;
+        bool commandLineFolder; // else a plain start, on the folder stored
+        bool browseAway;
+        std::wstring written;   // "LastViewPath" after the close
+    } cases[] = {
+        {L"sent to a folder, closed there", true, false, browsed.Root()},
+        {L"sent to a folder, browsed away", true, true, away},
+        {L"plain start, closed where it started", false, false, browsed.Root()},
+        {L"plain start, browsed away", false, true, away},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kProfileKey);
+        HKEY key = nullptr;
+        ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kProfileKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const std::wstring stored = browsed.Root();
+        ::RegSetValueExW(key, L"LastViewPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(stored.c_str()),
+                         DWORD((stored.size() + 1) * sizeof(wchar_t)));
+        ::RegCloseKey(key);
+        ASSERT_TRUE(theApp.Prepare(c.commandLineFolder ? (L"\"" + temp.Root() + L"\"").c_str() : L""));
+        ASSERT_TRUE(theApp.CreateMainFrame());
+        frame = theApp.m_pMainFrame;
+        m_hwnd = nullptr;
+        frame->ShowWindow(SW_SHOWNORMAL);
+        CPictureListView& list = frame->m_wndList;
+        const std::wstring start = c.commandLineFolder ? temp.Root() : browsed.Root();
+        ASSERT_TRUE(PumpUntil([&] { return std::wstring(list.GetCurrentFolder().GetString()) == start && !list.IsScanning(); }));
+        if (c.browseAway) {
+            list.OpenFolder(away.c_str());
+            ASSERT_TRUE(PumpUntil([&] { return std::wstring(list.GetCurrentFolder().GetString()) == away; }));
+        }
+        Close();
+        ASSERT_EQ(frame, nullptr);
+        EXPECT_EQ(ReadText(L"LastViewPath"), c.written);
+    }
 }
 
 // A shell on which nothing opens an address, or whose launcher gives up once it runs (as a
