@@ -475,7 +475,11 @@ LRESULT CPictureListView::OnBatchItemDone(WPARAM, LPARAM lParam)
     std::unique_ptr<BatchItemDone> done(reinterpret_cast<BatchItemDone*>(lParam));
     if (!done || done->listItem.item < 0)
         return 0;
-    const int index = FindItemByPath(done->listItem.path.c_str());
+    // Two entries may share the path for a moment (a rename gave one the name another gives up
+    // next): the entry the run took is the one at its index, while that one still has the path.
+    int index = done->listItem.item;
+    if (index >= GetItemCount() || _wcsicmp(GetItemFullFileName(index).GetString(), done->listItem.path.c_str()) != 0)
+        index = FindItemByPath(done->listItem.path.c_str());
     if (index < 0)
         return 0;
     // A renamed picture keeps its entry under the new name, in the root or, in the Penetrate

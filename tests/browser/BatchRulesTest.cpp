@@ -174,10 +174,13 @@ protected:
     {
         m_method.StartRenameRun();
         m_method.m_names.RemoveAll();
-        std::vector<BatchItemResult> results;
-        int item = 0;
+        std::vector<BatchListItem> run;
         for (const std::wstring& name : names)
-            results.push_back(m_method.RenameFiles(item++, folder.At(name).c_str()));
+            run.push_back(BatchListItem{int(run.size()), folder.At(name)});
+        m_method.PlanRun(run);
+        std::vector<BatchItemResult> results;
+        for (const BatchListItem& picture : run)
+            results.push_back(m_method.RenameFiles(picture.item, picture.path.c_str()));
         return results;
     }
 };
@@ -219,6 +222,52 @@ TEST_F(BatchRename, NamesFromThePatternCases)
             EXPECT_EQ(BATCH_ITEM_DONE, result.result) << row.pattern << L" " << result.reason;
         EXPECT_EQ(row.after, parent.List(L"in")) << row.pattern;
         EXPECT_EQ(std::vector<std::wstring>{L"in"}, parent.List()) << row.pattern;
+    }
+}
+
+// Numbers into names already taken: names held by files of the run are given up to the run, so
+// the numbers follow each other exactly, a ring of names included; a name held by a file outside
+// the selection gives the next tilde name, and the result names the name taken.
+TEST_F(BatchRename, TakenNumbersInsideAndOutsideTheSelection)
+{
+    struct Row {
+        const wchar_t* name;
+        std::vector<std::wstring> selected; // in the run's order; each file holds its own name
+        std::vector<std::wstring> others;   // not selected
+        int start;
+        std::vector<std::pair<std::wstring, std::string>> after; // sorted: name, the file it was
+        std::vector<std::wstring> remarks;                        // per selected file
+    } const rows[] = {
+        {L"the folder's own numbers", {L"1.jpg", L"2.jpg", L"a.jpg", L"b.jpg"}, {}, 2,
+         {{L"2.jpg", "1.jpg"}, {L"3.jpg", "2.jpg"}, {L"4.jpg", "a.jpg"}, {L"5.jpg", "b.jpg"}}, {L"", L"", L"", L""}},
+        {L"a ring of names", {L"2.jpg", L"1.jpg"}, {}, 1, {{L"1.jpg", "2.jpg"}, {L"2.jpg", "1.jpg"}}, {L"", L""}},
+        {L"a number held outside", {L"a.jpg", L"b.jpg"}, {L"2.jpg"}, 1,
+         {{L"1.jpg", "a.jpg"}, {L"2.jpg", "2.jpg"}, {L"2~1.jpg", "b.jpg"}},
+         {L"", L"The name 2.jpg is taken by a file outside the selection"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        for (const std::wstring& file : row.selected)
+            ASSERT_TRUE(TempFolder::Put(folder.At(file), std::string(file.begin(), file.end())));
+        for (const std::wstring& file : row.others)
+            ASSERT_TRUE(TempFolder::Put(folder.At(file), std::string(file.begin(), file.end())));
+        m_method.m_pattern = Tag(RENAME_TAG_NUMBER);
+        m_method.m_delimiter = L"_";
+        m_method.m_numberFormat = 0;
+        m_method.m_startNumber = row.start;
+        const std::vector<BatchItemResult> results = RenameAll(folder, row.selected);
+        ASSERT_EQ(results.size(), row.remarks.size());
+        for (size_t i = 0; i < results.size(); ++i) {
+            EXPECT_EQ(BATCH_ITEM_DONE, results[i].result) << results[i].reason;
+            EXPECT_EQ(row.remarks[i], results[i].reason) << row.selected[i];
+        }
+        std::vector<std::wstring> names;
+        for (const auto& file : row.after)
+            names.push_back(file.first);
+        ASSERT_EQ(names, folder.List());
+        for (const auto& file : row.after)
+            EXPECT_EQ(file.second, TempFolder::Get(folder.At(file.first))) << file.first;
     }
 }
 
@@ -380,6 +429,44 @@ TEST_F(BatchRename, RunRenamesSelectedFilesOnceAndHandsOnTheNewName)
     // A name this run produced is not renamed again.
     EXPECT_EQ(BATCH_ITEM_SKIPPED, m_method.RenameFiles(0, folder.At(L"new.jpg").c_str()).result);
     EXPECT_EQ((std::vector<std::wstring>{L"new.jpg", L"sub"}), folder.List());
+}
+
+// Through the runner as the Rename command starts it: the numbers of the selection run on over
+// names its own files give up, each list entry is handed its own new name, and a name held by a
+// file outside the selection reaches the report.
+TEST_F(BatchRename, TheRunPlansTheNamesTogetherAndReportsANameTakenOutside)
+{
+    TempFolder folder;
+    for (const wchar_t* name : {L"1.jpg", L"2.jpg", L"a.jpg", L"b.jpg", L"6.jpg"})
+        ASSERT_TRUE(TempFolder::Put(folder.At(name), "x"));
+    m_method.m_pattern = Tag(RENAME_TAG_NUMBER);
+    m_method.m_startNumber = 3;
+    m_method.StartRenameRun();
+    m_method.m_names.RemoveAll();
+
+    FakeBatchHost host;
+    // Listed 1, 2, 6, a, b; all but 6 selected.
+    host.selected = {BatchListItem{0, folder.At(L"1.jpg")}, BatchListItem{1, folder.At(L"2.jpg")},
+                     BatchListItem{3, folder.At(L"a.jpg")}, BatchListItem{4, folder.At(L"b.jpg")}};
+    CBatchEngine engine(host);
+    ASSERT_TRUE(engine.StartBatchTask([this](int item, const wchar_t* path) { return m_method.RenameFiles(item, path); },
+                                      std::wstring(),
+                                      [this](const std::vector<BatchListItem>& pictures) { m_method.PlanRun(pictures); }));
+    for (int waited = 0; waited < 20000 && !engine.m_stopBatch; waited += 5)
+        Sleep(5);
+    engine.StopBatchTask();
+    EXPECT_EQ((std::vector<std::wstring>{L"3.jpg", L"4.jpg", L"5.jpg", L"6.jpg", L"6~1.jpg"}), folder.List());
+    EXPECT_EQ((std::vector<std::wstring>{L"done 0 " + folder.At(L"1.jpg") + L" -> " + folder.At(L"3.jpg"),
+                                         L"done 1 " + folder.At(L"2.jpg") + L" -> " + folder.At(L"4.jpg"),
+                                         L"done 3 " + folder.At(L"a.jpg") + L" -> " + folder.At(L"5.jpg"),
+                                         L"done 4 " + folder.At(L"b.jpg") + L" -> " + folder.At(L"6~1.jpg")}),
+              host.EventsStartingWith(L"done "));
+    const std::vector<BatchSummary> summaries = host.Summaries();
+    ASSERT_EQ(1u, summaries.size());
+    EXPECT_TRUE(summaries[0].failures.empty());
+    ASSERT_EQ(1u, summaries[0].remarks.size());
+    EXPECT_EQ(folder.At(L"b.jpg"), summaries[0].remarks[0].path);
+    EXPECT_EQ(L"The name 6.jpg is taken by a file outside the selection", summaries[0].remarks[0].reason);
 }
 
 TEST(BatchRenameSettings, StoredValuesAndTheirLimits)
