@@ -437,15 +437,15 @@ TEST_F(BatchRename, RunRenamesSelectedFilesOnceAndHandsOnTheNewName)
 TEST_F(BatchRename, TheRunPlansTheNamesTogetherAndReportsANameTakenOutside)
 {
     TempFolder folder;
-    for (const wchar_t* name : {L"1.jpg", L"2.jpg", L"a.jpg", L"b.jpg", L"6.jpg"})
+    for (const wchar_t* name : {L"1.jpg", L"2.jpg", L"a.jpg", L"b.jpg", L"5.jpg"})
         ASSERT_TRUE(TempFolder::Put(folder.At(name), "x"));
     m_method.m_pattern = Tag(RENAME_TAG_NUMBER);
-    m_method.m_startNumber = 3;
+    m_method.m_startNumber = 2;
     m_method.StartRenameRun();
     m_method.m_names.RemoveAll();
 
     FakeBatchHost host;
-    // Listed 1, 2, 6, a, b; all but 6 selected.
+    // Listed 1, 2, 5, a, b; all but 5 selected.
     host.selected = {BatchListItem{0, folder.At(L"1.jpg")}, BatchListItem{1, folder.At(L"2.jpg")},
                      BatchListItem{3, folder.At(L"a.jpg")}, BatchListItem{4, folder.At(L"b.jpg")}};
     CBatchEngine engine(host);
@@ -455,18 +455,18 @@ TEST_F(BatchRename, TheRunPlansTheNamesTogetherAndReportsANameTakenOutside)
     for (int waited = 0; waited < 20000 && !engine.m_stopBatch; waited += 5)
         Sleep(5);
     engine.StopBatchTask();
-    EXPECT_EQ((std::vector<std::wstring>{L"3.jpg", L"4.jpg", L"5.jpg", L"6.jpg", L"6~1.jpg"}), folder.List());
-    EXPECT_EQ((std::vector<std::wstring>{L"done 0 " + folder.At(L"1.jpg") + L" -> " + folder.At(L"3.jpg"),
-                                         L"done 1 " + folder.At(L"2.jpg") + L" -> " + folder.At(L"4.jpg"),
-                                         L"done 3 " + folder.At(L"a.jpg") + L" -> " + folder.At(L"5.jpg"),
-                                         L"done 4 " + folder.At(L"b.jpg") + L" -> " + folder.At(L"6~1.jpg")}),
+    EXPECT_EQ((std::vector<std::wstring>{L"2.jpg", L"3.jpg", L"4.jpg", L"5.jpg", L"5~1.jpg"}), folder.List());
+    EXPECT_EQ((std::vector<std::wstring>{L"done 0 " + folder.At(L"1.jpg") + L" -> " + folder.At(L"2.jpg"),
+                                         L"done 1 " + folder.At(L"2.jpg") + L" -> " + folder.At(L"3.jpg"),
+                                         L"done 3 " + folder.At(L"a.jpg") + L" -> " + folder.At(L"4.jpg"),
+                                         L"done 4 " + folder.At(L"b.jpg") + L" -> " + folder.At(L"5~1.jpg")}),
               host.EventsStartingWith(L"done "));
     const std::vector<BatchSummary> summaries = host.Summaries();
     ASSERT_EQ(1u, summaries.size());
     EXPECT_TRUE(summaries[0].failures.empty());
     ASSERT_EQ(1u, summaries[0].remarks.size());
     EXPECT_EQ(folder.At(L"b.jpg"), summaries[0].remarks[0].path);
-    EXPECT_EQ(L"The name 6.jpg is taken by a file outside the selection", summaries[0].remarks[0].reason);
+    EXPECT_EQ(L"The name 5.jpg is taken by a file outside the selection", summaries[0].remarks[0].reason);
 }
 
 TEST(BatchRenameSettings, StoredValuesAndTheirLimits)
