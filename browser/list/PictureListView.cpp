@@ -387,20 +387,24 @@ CPictureListView::FolderCounts CPictureListView::CountItems()
     return counts;
 }
 
-void CPictureListView::OpenFolder(const wchar_t* folder, bool keepItems)
+void CPictureListView::OpenFolder(const wchar_t* folder, bool keepItems, bool quiet)
 {
     // Posted: a scan started from inside a handler that the list's own scan is waiting on would
     // never end.
     m_pendingFolder = folder ? folder : L"";
     m_bPendingKeep = keepItems;
+    m_bPendingQuiet = quiet;
     PostMessage(WM_OPEN_PENDING_FOLDER);
 }
 
 LRESULT CPictureListView::OnOpenPendingFolder(WPARAM, LPARAM)
 {
     const std::wstring folder = m_pendingFolder;
+    m_bQuietReread = m_bPendingQuiet;
+    m_bPendingQuiet = false;
     if (!folder.empty())
         UpdateFolder(folder.c_str(), m_bPendingKeep);
+    m_bQuietReread = false;
     m_bSelectArmed = !m_selectWhenListed.empty();
     m_bRevealArmed = m_nRevealAfterScan >= 0;
     return 0;

@@ -15,6 +15,7 @@
 #include "BoxAnswer.h"
 #include "CommandState.h"
 #include "DlgLumivoTools.h"
+#include "DragDataSource.h"
 #include "QueuedBoxAnswers.h"
 #include "RecordingShell.h"
 #include "OutlookLabel.h"
@@ -578,10 +579,11 @@ TEST_F(FrameTest, EditorEndedReadsTheRewrittenPictureAndKeepsTheSelection)
     }
 }
 
-// The folder shown read again leaves the user where they were: the editor handing a picture
-// back, the end of a batch run and F5 keep the side pane's page, Back gains no entry and the
-// details keep the picture they show; the file that came is listed.
-TEST_F(FrameTest, TheFolderShownReadAgainKeepsThePaneTheHistoryAndTheDetails)
+// The folder shown read again is opened as every folder is: F5, a paste, a drop and the end of a
+// batch run show the side pane's Folder page and clear the details; Back gains no entry. Only the
+// quiet re-read for the pictures the editor handed back leaves the page and the details as they
+// were. Whatever came is listed.
+TEST_F(FrameTest, TheFolderShownReadAgainShowsTheFolderPageAndClearsTheDetails)
 {
     CPictureListView& list = frame->m_wndList;
     CBCGPOutlookWnd* tabs = frame->m_wndPane.GetUnderlinedWindow();
@@ -598,36 +600,79 @@ TEST_F(FrameTest, TheFolderShownReadAgainKeepsThePaneTheHistoryAndTheDetails)
                     return;
                 }
     };
+    TempFolder elsewhere;
+    int n = 0;
+    // A new file in the folder, for the routes that only read it again.
+    const auto addFile = [&] {
+        ASSERT_TRUE(TempFolder::Put(temp.At(L"new" + std::to_wstring(++n) + L".bmp"), std::string(Bitmap())));
+    };
     const struct {
         const char* route;
         std::function<void()> reread;
+        bool quiet;
     } rows[] = {
         {"the editor handed a picture back",
          [&] {
+             addFile();
              list.SetHandedOver(temp.At(L"a.bmp").c_str());
              frame->SendMessage(WM_SHOWS_EDITOR_ENDED);
-         }},
-        {"a batch run ended", [&] { list.BatchEngine().Host().PostFolderReload(1, temp.Root()); }},
-        {"F5", [&] { list.RefreshFolder(); }},
+         },
+         true},
+        {"a batch run ended",
+         [&] {
+             addFile();
+             list.BatchEngine().Host().PostFolderReload(1, temp.Root());
+         },
+         false},
+        {"F5",
+         [&] {
+             addFile();
+             list.SetFocus();
+             list.SendMessage(WM_KEYDOWN, VK_F5, 1);
+         },
+         false},
+        {"a paste",
+         [&] {
+             list.DeselectItems();
+             list.SetItemState(list.FindItemByPath(temp.At(L"b.bmp").c_str()), KQLS_SELECTED, 0);
+             list.SendMessage(WM_COMMAND, ID_LIST_COPY);
+             list.SendMessage(WM_COMMAND, ID_LIST_PASTE);
+         },
+         false},
+        {"a drop",
+         [&] {
+             const std::wstring dropped = elsewhere.At(L"dropped.bmp");
+             ASSERT_TRUE(TempFolder::Put(dropped, std::string(Bitmap())));
+             KQPathSet set;
+             set.Insert(ALT::TString<wchar_t, 0, 8>(dropped.c_str()));
+             HGLOBAL block = dragdrop::MakeDropFilesBlock(set);
+             ASSERT_NE(block, nullptr);
+             CRect client;
+             list.GetClientRect(&client);
+             auto* files = static_cast<DROPFILES*>(::GlobalLock(block));
+             files->pt = CPoint(client.right - 8, client.bottom - 8);
+             files->fNC = FALSE;
+             ::GlobalUnlock(block);
+             ASSERT_LT(list.GetItemOnPoint(CPoint(client.right - 8, client.bottom - 8), nullptr), 0);
+             list.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(block));
+         },
+         false},
     };
-    int n = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.route);
         tabs->SetActiveTab(0);
         ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning(); }));
         hover(L"b.bmp");
         ASSERT_EQ(details.details.fileName, L"b.bmp");
-        const int entries = history.Count(), at = history.Index();
-        const std::wstring added = temp.At(L"new" + std::to_wstring(++n) + L".bmp");
-        ASSERT_TRUE(TempFolder::Put(added, std::string(Bitmap())));
+        const int entries = history.Count(), at = history.Index(), before = list.GetItemCount();
         row.reread();
-        EXPECT_TRUE(PumpUntil([&] { return list.FindItemByPath(added.c_str()) >= 0 && !list.IsScanning(); }))
-            << "the new file is not listed";
+        EXPECT_TRUE(PumpUntil([&] { return list.GetItemCount() == before + 1 && !list.IsScanning(); }))
+            << "what came is not listed";
         PumpPending();
-        EXPECT_EQ(tabs->GetActiveTab(), 0) << "the pane went to the Folder page";
+        EXPECT_EQ(tabs->GetActiveTab(), row.quiet ? 0 : 1);
         EXPECT_EQ(history.Count(), entries);
         EXPECT_EQ(history.Index(), at);
-        EXPECT_EQ(details.details.fileName, L"b.bmp") << "the details forgot their picture";
+        EXPECT_EQ(details.details.fileName, row.quiet ? L"b.bmp" : L"");
     }
     // Another folder opened still shows the Folder page, and its details start empty.
     const std::wstring sub = temp.At(L"sub");
