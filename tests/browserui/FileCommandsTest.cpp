@@ -1245,7 +1245,8 @@ TEST_F(FavoriteDialogTest, TheFolderBoxNamesTheFavourite)
     const struct {
         const wchar_t* typed;
         const wchar_t* name;
-    } cases[] = {{L"D:\\Photos\\Trips", L"Trips"}, {L"Trips", L"Trips"}, {L"D:\\", L""}};
+    } cases[] = {{L"D:\\Photos\\Trips", L"Trips"}, {L"Trips", L"Trips"}, {L"D:\\", L""},
+                 {L"D:/Photos/Trips", L"Trips"}, {L"D:/Photos/Trips/", L"Trips"}};
     std::vector<std::wstring> names;
     Run(temp.Root(), [&](HWND window) {
         for (const auto& c : cases) {
@@ -1297,6 +1298,26 @@ TEST_F(FavoriteDialogTest, OKMakesAMissingFolderAndAFailureKeepsTheDialog)
     EXPECT_TRUE(Exists(missing));
     EXPECT_EQ(dialog.m_strName, L"Start");
     EXPECT_EQ(dialog.m_strFolder, missing);
+
+    // Typed with the other separator, a folder that exists is taken as it is, one that does not
+    // is made; either is kept as the system writes it.
+    std::wstring slashed = temp.Root();
+    for (wchar_t& c : slashed)
+        if (c == L'\\')
+            c = L'/';
+    for (const std::wstring& name : {std::wstring(L"new"), std::wstring(L"other")}) {
+        SCOPED_TRACE(name);
+        errors.clear();
+        CDlgAddFavorite typed(nullptr, kFavoriteRoot);
+        typed.m_strFolder = slashed + L"/" + name + L"/";
+        typed.m_strName = L"Typed";
+        typed.m_errorBox = [this](const wchar_t* text) { errors.push_back(text); };
+        ActOnDialog([](HWND window) { Click(window, IDOK); });
+        EXPECT_EQ(typed.DoModal(), IDOK);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(typed.m_strFolder, temp.At(name));
+        EXPECT_TRUE(Exists(temp.At(name)));
+    }
 
     // A file stands where the folder would go; a folder typed without a drive would be made in the
     // program's current folder.
