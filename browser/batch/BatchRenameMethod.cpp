@@ -227,12 +227,12 @@ bool CBatchRenameMethod::BuildNewName(const wchar_t* source, std::wstring& targe
 
 namespace {
 
-bool SamePath(const std::wstring& a, const std::wstring& b)
+bool PathsMatch(const std::wstring& a, const std::wstring& b)
 {
     return CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-const wchar_t* FileNameOf(const std::wstring& path)
+const wchar_t* NameInPath(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L'\\');
     return path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1);
@@ -264,7 +264,7 @@ size_t CBatchRenameMethod::AddPlanned(const std::wstring& source)
 bool CBatchRenameMethod::IsRunSource(const std::wstring& path) const
 {
     for (const PlannedName& planned : m_plan)
-        if (SamePath(planned.source, path))
+        if (PathsMatch(planned.source, path))
             return true;
     return false;
 }
@@ -272,7 +272,7 @@ bool CBatchRenameMethod::IsRunSource(const std::wstring& path) const
 size_t CBatchRenameMethod::HolderOf(const std::wstring& path, size_t except) const
 {
     for (size_t i = 0; i < m_plan.size(); ++i)
-        if (i != except && !m_plan[i].handled && SamePath(m_plan[i].current, path))
+        if (i != except && !m_plan[i].handled && PathsMatch(m_plan[i].current, path))
             return i;
     return std::wstring::npos;
 }
@@ -297,7 +297,7 @@ void CBatchRenameMethod::Place(size_t index, std::vector<size_t>& placing)
             return;
         }
     const std::wstring asked = m_plan[index].target;
-    if (!SamePath(asked, m_plan[index].current)) {
+    if (!PathsMatch(asked, m_plan[index].current)) {
         const size_t holder = HolderOf(asked, index);
         if (holder != std::wstring::npos) {
             placing.push_back(index);
@@ -311,11 +311,11 @@ void CBatchRenameMethod::Place(size_t index, std::vector<size_t>& placing)
     const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     // A name taken by a file the run does not rename (nor wrote itself) is the user's to know.
     std::wstring remark;
-    if (GetFileAttributesW(asked.c_str()) != INVALID_FILE_ATTRIBUTES && !SamePath(asked, planned.current) &&
-        !IsRunSource(asked) && m_names.Find(BrowserString(FileNameOf(asked))).IsEnd()) {
+    if (GetFileAttributesW(asked.c_str()) != INVALID_FILE_ATTRIBUTES && !PathsMatch(asked, planned.current) &&
+        !IsRunSource(asked) && m_names.Find(BrowserString(NameInPath(asked))).IsEnd()) {
         wchar_t text[MAX_PATH + 128] = {};
         _snwprintf(text, MAX_PATH + 127, TranslateString(L"The name %s is taken by a file outside the selection"),
-                   FileNameOf(asked));
+                   NameInPath(asked));
         remark = text;
     }
     planned.handled = true;
@@ -331,14 +331,14 @@ void CBatchRenameMethod::Place(size_t index, std::vector<size_t>& placing)
         });
     if (error != ERROR_SUCCESS) {
         // One that stepped aside goes back to its own name.
-        if (!SamePath(planned.current, planned.source) && MoveFileExW(planned.current.c_str(), planned.source.c_str(), 0))
+        if (!PathsMatch(planned.current, planned.source) && MoveFileExW(planned.current.c_str(), planned.source.c_str(), 0))
             planned.current = planned.source;
         planned.result = BatchItemResult::Failed(error == ERROR_FILENAME_EXCED_RANGE ? L"No free name fits the folder"
                                                                                     : L"The file could not be renamed");
         return;
     }
     planned.current = target;
-    m_names.Insert(BrowserString(FileNameOf(planned.current)));
+    m_names.Insert(BrowserString(NameInPath(planned.current)));
     planned.result = BatchItemResult::Done();
     planned.result.newPath = target;
     planned.result.reason = remark;
@@ -351,12 +351,12 @@ BatchItemResult CBatchRenameMethod::RenameFiles(int item, const wchar_t* path)
         return BatchItemResult::Skipped();
     size_t index = std::wstring::npos;
     for (size_t i = 0; i < m_plan.size() && index == std::wstring::npos; ++i)
-        if (SamePath(m_plan[i].source, path))
+        if (PathsMatch(m_plan[i].source, path))
             index = i;
     if (index == std::wstring::npos) {
         // Not planned: a name this run produced is not renamed again; another file is planned
         // as it comes.
-        if (!m_names.Find(BrowserString(FileNameOf(path))).IsEnd())
+        if (!m_names.Find(BrowserString(NameInPath(path))).IsEnd())
             return BatchItemResult::Skipped();
         index = AddPlanned(path);
     }

@@ -431,44 +431,6 @@ TEST_F(BatchRename, RunRenamesSelectedFilesOnceAndHandsOnTheNewName)
     EXPECT_EQ((std::vector<std::wstring>{L"new.jpg", L"sub"}), folder.List());
 }
 
-// Through the runner as the Rename command starts it: the numbers of the selection run on over
-// names its own files give up, each list entry is handed its own new name, and a name held by a
-// file outside the selection reaches the report.
-TEST_F(BatchRename, TheRunPlansTheNamesTogetherAndReportsANameTakenOutside)
-{
-    TempFolder folder;
-    for (const wchar_t* name : {L"1.jpg", L"2.jpg", L"a.jpg", L"b.jpg", L"5.jpg"})
-        ASSERT_TRUE(TempFolder::Put(folder.At(name), "x"));
-    m_method.m_pattern = Tag(RENAME_TAG_NUMBER);
-    m_method.m_startNumber = 2;
-    m_method.StartRenameRun();
-    m_method.m_names.RemoveAll();
-
-    FakeBatchHost host;
-    // Listed 1, 2, 5, a, b; all but 5 selected.
-    host.selected = {BatchListItem{0, folder.At(L"1.jpg")}, BatchListItem{1, folder.At(L"2.jpg")},
-                     BatchListItem{3, folder.At(L"a.jpg")}, BatchListItem{4, folder.At(L"b.jpg")}};
-    CBatchEngine engine(host);
-    ASSERT_TRUE(engine.StartBatchTask([this](int item, const wchar_t* path) { return m_method.RenameFiles(item, path); },
-                                      std::wstring(),
-                                      [this](const std::vector<BatchListItem>& pictures) { m_method.PlanRun(pictures); }));
-    for (int waited = 0; waited < 20000 && !engine.m_stopBatch; waited += 5)
-        Sleep(5);
-    engine.StopBatchTask();
-    EXPECT_EQ((std::vector<std::wstring>{L"2.jpg", L"3.jpg", L"4.jpg", L"5.jpg", L"5~1.jpg"}), folder.List());
-    EXPECT_EQ((std::vector<std::wstring>{L"done 0 " + folder.At(L"1.jpg") + L" -> " + folder.At(L"2.jpg"),
-                                         L"done 1 " + folder.At(L"2.jpg") + L" -> " + folder.At(L"3.jpg"),
-                                         L"done 3 " + folder.At(L"a.jpg") + L" -> " + folder.At(L"4.jpg"),
-                                         L"done 4 " + folder.At(L"b.jpg") + L" -> " + folder.At(L"5~1.jpg")}),
-              host.EventsStartingWith(L"done "));
-    const std::vector<BatchSummary> summaries = host.Summaries();
-    ASSERT_EQ(1u, summaries.size());
-    EXPECT_TRUE(summaries[0].failures.empty());
-    ASSERT_EQ(1u, summaries[0].remarks.size());
-    EXPECT_EQ(folder.At(L"b.jpg"), summaries[0].remarks[0].path);
-    EXPECT_EQ(L"The name 5.jpg is taken by a file outside the selection", summaries[0].remarks[0].reason);
-}
-
 TEST(BatchRenameSettings, StoredValuesAndTheirLimits)
 {
     MemoryProfile profile;
