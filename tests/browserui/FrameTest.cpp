@@ -593,6 +593,8 @@ TEST_F(FrameTest, TheFolderShownReadAgainShowsTheFolderPageAndClearsTheDetails)
         const int index = list.FindItemByPath(temp.At(name).c_str());
         CRect client;
         list.GetClientRect(&client);
+        // Off every item first: the picture hovered before is hovered anew.
+        list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(client.right - 2, client.bottom - 2));
         for (int y = 0; y < client.bottom; y += 4)
             for (int x = 0; x < client.right; x += 4)
                 if (list.GetItemOnPoint(CPoint(x, y), nullptr) == index) {
