@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cwchar>
 #include <memory>
+#include <vector>
 #include "MD5.h"
 #include "PathFunc.h"
 #include "WStr.h"
@@ -142,6 +143,15 @@ bool CFileIO::Move(const wchar_t*, const wchar_t*) { return false; }
 bool CFileIO::GetTimes(const wchar_t*, FILETIME*, FILETIME*, FILETIME*) { return false; }
 bool CFileIO::SetTimes(const wchar_t*, const FILETIME*, const FILETIME*, const FILETIME*) { return false; }
 bool CFileIO::GetHandleTime(HANDLE, FILETIME*) { return false; }
+bool CFileIO::GetFolderId(const wchar_t*, FILEIO_FOLDER_ID&) { return false; }
+
+bool CFolderWalkGuard::Enter(const wchar_t* folder, bool link)
+{
+    FILEIO_FOLDER_ID id;
+    if (!m_io.GetFolderId(folder, id))
+        return !link;
+    return m_entered.insert(std::make_tuple(id.volume, id.index, id.indexHigh)).second;
+}
 bool CFileIO::IsDir(const wchar_t*) { return false; }
 bool CFileIO::RemoveDir(const wchar_t*) { return false; }
 uint32_t CFileIO::GetAttr(const wchar_t*) { return FILEIO_ATTR_INVALID; }
@@ -419,46 +429,69 @@ int CFileIO::XScan(const wchar_t* path, XScanCallback callback, void* context, b
         const int64_t size = GetPathSize(path);
         return callback(this, path, static_cast<unsigned long>(size), context) == XSCAN_CONTINUE ? 1 : 0;
     }
+    const XScanWalk walk = {callback, context, recurse, stop, reportFolders, pattern};
+    CFolderWalkGuard guard(*this);
+    if (recurse && folder.GetLength())
+        guard.Enter(folder.GetBuffer(), false);
+    return ScanFolder(folder.GetBuffer(), folder.GetLength() ? folder.GetBuffer() : path, walk, guard);
+}
 
+int CFileIO::ScanFolder(const wchar_t* folder, const wchar_t* listing, const XScanWalk& walk, CFolderWalkGuard& guard)
+{
     int count = 0;
-    ScopedFind find(this);
-    if (!find.First(folder.GetLength() ? folder.GetBuffer() : path))
-        return 0;
-    do {
-        if (find.IsDots())
-            continue;
-        const ST_FindData& entry = find.Data();
-        const WString full = Join(folder.GetBuffer(), entry.name);
-        if (entry.attributes & FILEIO_ATTR_DIR) {
-            XSCAN_RES answer = XSCAN_CONTINUE;
-            if (reportFolders) {
-                answer = callback(this, full.GetBuffer(), 0xFFFFFFFFul, context);
-                if (answer == XSCAN_STOP) {
-                    *stop = 1;
-                    break;
-                }
-            }
-            // A junction or a linked folder is not entered: its pictures are found by their own
-            // folder, or it leads back above itself and the scan would not end.
-            if (recurse && answer == XSCAN_CONTINUE && !(entry.attributes & FILEIO_ATTR_LINK)) {
-                const WString sub = pattern ? Join(full.GetBuffer(), pattern) : full;
-                count += XScan(sub.GetBuffer(), callback, context, recurse, stop, reportFolders);
-                if (*stop == 1)
-                    break;
-            }
-        } else {
-            // The name is matched, not the full path, so "IMG*.jpg" works as well as "*.jpg".
-            if (pattern && !MatchWildcardList(pattern, entry.name))
+    // Linked folders are entered after the folder's own entries and sub-folders: what lies below
+    // is found by its own path first, and a link to it leads nowhere new.
+    std::vector<WString> links;
+    {
+        ScopedFind find(this);
+        if (!find.First(listing))
+            return 0;
+        do {
+            if (find.IsDots())
                 continue;
-            const XSCAN_RES answer = callback(this, full.GetBuffer(), static_cast<unsigned long>(entry.size), context);
-            if (answer == XSCAN_STOP) {
-                *stop = 1;
-                break;
+            const ST_FindData& entry = find.Data();
+            const WString full = Join(folder, entry.name);
+            if (entry.attributes & FILEIO_ATTR_DIR) {
+                XSCAN_RES answer = XSCAN_CONTINUE;
+                if (walk.reportFolders) {
+                    answer = walk.callback(this, full.GetBuffer(), 0xFFFFFFFFul, walk.context);
+                    if (answer == XSCAN_STOP) {
+                        *walk.stop = 1;
+                        return count;
+                    }
+                }
+                if (!walk.recurse || answer != XSCAN_CONTINUE)
+                    continue;
+                if (entry.attributes & FILEIO_ATTR_LINK) {
+                    links.push_back(full);
+                    continue;
+                }
+                if (!guard.Enter(full.GetBuffer(), false))
+                    continue;
+                count += ScanFolder(full.GetBuffer(), full.GetBuffer(), walk, guard);
+                if (*walk.stop == 1)
+                    return count;
+            } else {
+                // The name is matched, not the full path, so "IMG*.jpg" works as well as "*.jpg".
+                if (walk.pattern && !MatchWildcardList(walk.pattern, entry.name))
+                    continue;
+                const XSCAN_RES answer = walk.callback(this, full.GetBuffer(), static_cast<unsigned long>(entry.size), walk.context);
+                if (answer == XSCAN_STOP) {
+                    *walk.stop = 1;
+                    return count;
+                }
+                if (answer == XSCAN_CONTINUE)
+                    ++count;
             }
-            if (answer == XSCAN_CONTINUE)
-                ++count;
-        }
-    } while (find.Next());
+        } while (find.Next());
+    }
+    for (const WString& link : links) {
+        if (!guard.Enter(link.GetBuffer(), true))
+            continue;
+        count += ScanFolder(link.GetBuffer(), link.GetBuffer(), walk, guard);
+        if (*walk.stop == 1)
+            break;
+    }
     return count;
 }
 

@@ -5,6 +5,8 @@
 // Failure is a result: false, 0, or all bits set for sizes, positions and attributes.
 #include <windows.h>
 #include <cstdint>
+#include <set>
+#include <tuple>
 #include "TMap.h"
 #include "TString.h"
 #include "ZVUILibDef.h"
@@ -34,7 +36,15 @@ enum XSCAN_RES {
     XSCAN_SKIP = 2,     // a folder is not entered, a file not counted
 };
 
+// A folder as the disk knows it, whatever path reached it (a junction, a linked folder).
+struct FILEIO_FOLDER_ID {
+    uint64_t volume = 0;
+    uint64_t index = 0;
+    uint64_t indexHigh = 0; // file ids of 128 bits (ReFS)
+};
+
 class CFileIO;
+class CFolderWalkGuard;
 // size: the low 32 bits of a file's size, all bits set for a folder.
 typedef XSCAN_RES (*XScanCallback)(CFileIO* io, const wchar_t* path, unsigned long size, void* context);
 
@@ -93,6 +103,8 @@ public:
     virtual bool Replace(const wchar_t* source, const wchar_t* target);
     // The last-write time of an open file: the times of a file being read without a second open.
     virtual bool GetHandleTime(HANDLE handle, FILETIME* modified);
+    // The folder path leads to, a link followed; false when the store cannot tell.
+    virtual bool GetFolderId(const wchar_t* folder, FILEIO_FOLDER_ID& id);
     // A name for a temporary file beside path (in the current folder for a bare name), new
     // for each call in this process; nothing is created. Writers put it in place with Replace.
     ALT::TString<wchar_t, 0, 8> TempNameBeside(const wchar_t* path) const;
@@ -102,6 +114,34 @@ protected:
     ALT::TString<wchar_t, 0, 8> Join(const wchar_t* folder, const wchar_t* name) const;
 
     char m_separator[2];
+
+private:
+    struct XScanWalk {
+        XScanCallback callback;
+        void* context;
+        bool recurse;
+        int* stop;
+        bool reportFolders;
+        const wchar_t* pattern;
+    };
+    // One folder of XScan: listing is what the enumeration is given (the folder, or a bare
+    // pattern in the current folder), folder what the entries' paths begin with.
+    int ScanFolder(const wchar_t* folder, const wchar_t* listing, const XScanWalk& walk, CFolderWalkGuard& guard);
+};
+
+// The folders a walk with sub-folders has entered, by what they are on the disk: a junction or a
+// linked folder is followed like any folder, unless it leads to a folder the walk has been in
+// already (back above itself, a drive's root linked inside the drive), where the walk would
+// never end. A link whose folder the store cannot tell is not followed.
+class ZVUILIB_API CFolderWalkGuard {
+public:
+    explicit CFolderWalkGuard(CFileIO& io) : m_io(io) {}
+    // Whether the walk goes into folder; link: the enumeration marked it FILEIO_ATTR_LINK.
+    bool Enter(const wchar_t* folder, bool link);
+
+private:
+    CFileIO& m_io;
+    std::set<std::tuple<uint64_t, uint64_t, uint64_t>> m_entered;
 };
 
 // Conversions through the ANSI code page; the length without terminator, 0 on failure.

@@ -1,4 +1,5 @@
 #include "LocalFileIO.h"
+#include <cstring>
 #include "PathFunc.h"
 #include "Win32Owners.h"
 #include "WStr.h"
@@ -194,6 +195,33 @@ bool CLocalFileIO::GetTimes(const wchar_t* path, FILETIME* modified, FILETIME* c
 bool CLocalFileIO::GetHandleTime(HANDLE handle, FILETIME* modified)
 {
     return handle != INVALID_HANDLE_VALUE && GetFileTime(handle, nullptr, nullptr, modified) != FALSE;
+}
+
+// Opened through any link on the way: the folder the path ends in, by volume and file index.
+// The long form first (Windows 8 on, and Wine, which gives the device and the inode, so that
+// one folder reached through two drive letters is one); the short one before it.
+bool CLocalFileIO::GetFolderId(const wchar_t* folder, FILEIO_FOLDER_ID& id)
+{
+    win32::FileHandle file(OpenForAttributes(folder, FILE_READ_ATTRIBUTES));
+    if (!file.IsValid())
+        return false;
+    struct {
+        ULONGLONG volume;
+        BYTE index[16];
+    } full = {};
+    const auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+    if (GetFileInformationByHandleEx(file.Get(), kFileIdInfo, &full, sizeof full)) {
+        id.volume = full.volume;
+        memcpy(&id.index, full.index, 8);
+        memcpy(&id.indexHigh, full.index + 8, 8);
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!GetFileInformationByHandle(file.Get(), &info))
+        return false;
+    id.volume = info.dwVolumeSerialNumber;
+    id.index = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
 }
 
 bool CLocalFileIO::SetTimes(const wchar_t* path, const FILETIME* modified, const FILETIME* created, const FILETIME* accessed)

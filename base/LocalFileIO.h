@@ -32,6 +32,7 @@ public:
     bool Exists(const wchar_t* path) override;
     bool Replace(const wchar_t* source, const wchar_t* target) override;
     bool GetHandleTime(HANDLE handle, FILETIME* modified) override;
+    bool GetFolderId(const wchar_t* folder, FILEIO_FOLDER_ID& id) override;
     bool MakeDirTree(const wchar_t* path) override;
 };
 

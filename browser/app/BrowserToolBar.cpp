@@ -108,6 +108,19 @@ void CLumivoShowsShellBreadcrumb::FollowPath(const wchar_t* path)
     m_bFollowing = false;
 }
 
+BOOL CLumivoShowsShellBreadcrumb::SelectPath(const CString& strPath, TCHAR delimiter)
+{
+    if (CBrowserShellBreadcrumb::SelectPath(strPath, delimiter))
+        return TRUE;
+    if (!m_bFollowing && m_pList && m_pList->m_popupNote) {
+        CString path = strPath;
+        path.Trim();
+        const std::wstring text = std::wstring(path.GetString()) + L"\r\n" + TranslateString(L"This folder isn't exist");
+        m_pList->m_popupNote(text.c_str());
+    }
+    return FALSE;
+}
+
 void CLumivoShowsShellBreadcrumb::FollowShellItem(LPCITEMIDLIST pidl)
 {
     if (!pidl || !m_hWnd)

@@ -26,6 +26,10 @@ public:
     // showed it (the frame finds it in the folder tree).
     std::function<bool(LPCITEMIDLIST pidl)> m_showVirtual;
 
+    // A path typed into the edit: one that leads nowhere is kept in the edit, and the list's note
+    // says so.
+    BOOL SelectPath(const CString& strPath, TCHAR delimiter = L'\\') override;
+
 protected:
     void OnSelectionChanged(HBREADCRUMBITEM hSelectedItem) override;
     CEdit* CreateInplaceEdit(CWnd* pParent, const CRect& rect, UINT uiControlID) override;

@@ -1,4 +1,19 @@
 #include "CopyMoveRules.h"
+#include <windows.h>
+
+namespace {
+
+std::wstring FolderText(std::wstring path)
+{
+    for (wchar_t& c : path)
+        if (c == L'/')
+            c = L'\\';
+    while (!path.empty() && path.back() == L'\\')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
 
 int FavoriteIndexForCommand(unsigned id, unsigned firstFavoriteId, int favoriteCount)
 {
@@ -27,4 +42,17 @@ std::vector<std::wstring> PathsMovedAway(const std::vector<std::wstring>& paths,
         if (!exists(path))
             gone.push_back(path);
     return gone;
+}
+
+bool IsSameFolder(const std::wstring& a, const std::wstring& b)
+{
+    const std::wstring x = FolderText(a), y = FolderText(b);
+    return !x.empty() && CompareStringOrdinal(x.c_str(), int(x.size()), y.c_str(), int(y.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool IsDirectlyIn(const std::wstring& folder, const std::wstring& path)
+{
+    const std::wstring item = FolderText(path);
+    const size_t slash = item.find_last_of(L'\\');
+    return slash != std::wstring::npos && IsSameFolder(folder, item.substr(0, slash));
 }

@@ -14,6 +14,19 @@ CString Text(CWnd& wnd)
     return text;
 }
 
+// A folder as typed, "D:/Photos/" as "D:\\Photos": both separators are one, and a closing one
+// names no other folder (a drive's root keeps its own).
+std::wstring TypedFolder(const CString& typed)
+{
+    std::wstring folder = typed.GetString();
+    for (wchar_t& c : folder)
+        if (c == L'/')
+            c = L'\\';
+    while (folder.size() > 3 && folder.back() == L'\\')
+        folder.pop_back();
+    return folder;
+}
+
 // A drive's path ("D:\\Photos") or a share's ("\\\\server\\photos"): a folder typed without either
 // would be taken from the program's current folder, and stand for another one later.
 bool IsWholePath(const std::wstring& path)
@@ -119,9 +132,9 @@ void CDlgAddFavorite::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
 
 void CDlgAddFavorite::OnFolderChanged()
 {
-    const CString folder = Text(m_editFolder);
-    const int slash = folder.ReverseFind(L'\\');
-    m_editName.SetWindowText(slash >= 0 ? folder.Mid(slash + 1) : folder);
+    const std::wstring folder = TypedFolder(Text(m_editFolder));
+    const size_t slash = folder.find_last_of(L'\\');
+    m_editName.SetWindowText(slash != std::wstring::npos ? folder.substr(slash + 1).c_str() : folder.c_str());
     UpdateOK();
 }
 
@@ -130,7 +143,7 @@ void CDlgAddFavorite::OnOK()
     const int icon = static_cast<int>(m_comboIcon.SendMessage(CB_GETCURSEL));
     m_nIcon = icon >= 0 && icon < m_comboIcon.GetCount() ? icon : 0;
     m_strName = Text(m_editName).GetString();
-    m_strFolder = Text(m_editFolder).GetString();
+    m_strFolder = TypedFolder(Text(m_editFolder));
     const bool whole = IsWholePath(m_strFolder);
     if (whole && !IsFolder(m_strFolder.c_str()))
         GetLocalFileIO().MakeDirTree(m_strFolder.c_str());

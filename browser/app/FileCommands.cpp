@@ -229,22 +229,56 @@ CopyMoveResult FileCommands::Run(const std::vector<std::wstring>* paths, const s
     if (lastOperation == CopyOrMove::Copy)
         DeselectTaken(taken);
     const CopyMoveResult result = RunShell(taken);
+    m_taken = taken;
     AfterListOperation(result);
+    m_taken.clear();
     return result;
+}
+
+bool FileCommands::Offers(UINT id) const
+{
+    const std::wstring folder = EntryFolder(id);
+    if (folder.empty())
+        return false;
+    const bool move = id >= ID_MOVE_FAVORITE && id <= ID_MOVE_FAVORITE_LAST;
+    const std::wstring shown = move && places.shownFolder ? places.shownFolder() : std::wstring();
+    return shown.empty() || !IsSameFolder(folder, shown);
+}
+
+std::wstring FileCommands::AlreadyThereText(const std::vector<std::wstring>& paths) const
+{
+    std::wstring what;
+    if (paths.size() == 1) {
+        const size_t slash = paths[0].find_last_of(L"\\/");
+        what = L"\"" + (slash == std::wstring::npos ? paths[0] : paths[0].substr(slash + 1)) + L"\"";
+    } else {
+        what = std::to_wstring(paths.size()) + L" " + TranslateString(L"Files(Folders)");
+    }
+    return what + L"\r\n" + TranslateString(L"Already in this folder, nothing moved") + L"\r\n" + lastTarget;
 }
 
 CopyMoveResult FileCommands::RunShell(const std::vector<std::wstring>& paths)
 {
     CopyMoveResult result;
     PathSet set;
-    for (const std::wstring& path : paths)
-        if (!path.empty()) {
-            set.Insert(BrowserString(path.c_str()));
-            result.taken.push_back(path);
-        }
-    if (result.taken.empty())
-        return result;
     const bool move = lastOperation == CopyOrMove::Move;
+    bool alreadyThere = false;
+    for (const std::wstring& path : paths) {
+        if (path.empty())
+            continue;
+        // Moved into its own folder a file would only take a tilde name of its own.
+        if (move && IsDirectlyIn(lastTarget, path)) {
+            alreadyThere = true;
+            continue;
+        }
+        set.Insert(BrowserString(path.c_str()));
+        result.taken.push_back(path);
+    }
+    if (result.taken.empty()) {
+        if (alreadyThere)
+            result.outcome = CopyMoveResult::AlreadyThere;
+        return result;
+    }
     SHFILEOPSTRUCTW op;
     InitShellFileOp(op);
     op.hwnd = Owner();
@@ -293,6 +327,10 @@ void FileCommands::DeselectTaken(const std::vector<std::wstring>& taken)
 void FileCommands::AfterListOperation(const CopyMoveResult& result)
 {
     CPictureListView* list = places.list;
+    if (result.outcome == CopyMoveResult::AlreadyThere) {
+        note(AlreadyThereText(m_taken).c_str(), 2);
+        return;
+    }
     wchar_t text[2 * MAX_PATH + 128] = {};
     if (result.outcome == CopyMoveResult::Done)
         swprintf(text, sizeof text / sizeof text[0], L"%d %ls\r\n%ls %ls", int(result.taken.size()),

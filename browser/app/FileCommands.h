@@ -24,13 +24,17 @@ struct FileCommandPlaces {
     std::function<void(ST_FavFolder*)> showFavorite; // the tree lists a new favourite
     std::function<void()> afterMove;                 // tool bar and details pane catch up
     std::function<HMENU()> exportMenu;
+    // The folder whose pictures are on show (the viewer's picture's, else the list's): a move
+    // into it is offered nowhere.
+    std::function<std::wstring()> shownFolder;
     HWND owner = nullptr;
     HICON icon = nullptr;
 };
 
 // What one copy or move did.
 struct CopyMoveResult {
-    enum Outcome { NotRun, Done, Failed } outcome = NotRun;
+    // AlreadyThere: a move whose every path is in the target already; nothing was handed over.
+    enum Outcome { NotRun, Done, Failed, AlreadyThere } outcome = NotRun;
     std::vector<std::wstring> taken; // the paths handed to the shell
     std::vector<std::wstring> gone;  // after a move: the paths whose files left
 };
@@ -78,6 +82,11 @@ public:
     // The folder of a "Copy to" or "Move to" entry; empty when it has none (no folder selected
     // in the tree, a favourite removed since).
     std::wstring EntryFolder(UINT id, std::wstring* name = nullptr) const;
+    // Whether the menu offers the entry: it names a folder, and a move does not name the folder
+    // shown.
+    bool Offers(UINT id) const;
+    // The note for a move that left everything where it was.
+    std::wstring AlreadyThereText(const std::vector<std::wstring>& paths) const;
 
     // The window the commands' questions, picker and notes go over until cleared (null: the
     // owner of places): the viewer's, for the commands it starts, so that it waits for them.
@@ -99,6 +108,7 @@ private:
     bool m_menuBuilt = false;
     // What the command under way acts on, named in its question and its folder picker.
     std::vector<std::wstring> m_pending;
+    std::vector<std::wstring> m_taken; // what the list's command under way took
     std::wstring m_pickTitle;
     std::wstring PendingText() const;
     bool ChooseFavorite(UINT id);

@@ -240,7 +240,6 @@ void CLumivoShowsApp::LoadSettings()
     const CString stored = GetProfileString(L"", L"LastViewPath", pictures.c_str());
     const StartFolder start = ResolveStartFolder(stored, pictures.c_str());
     m_strStartFolder = start.folder;
-    m_strStoredViewPath = start.folder;
     if (start.rewrite)
         WriteProfileString(L"", L"LastViewPath", m_strStartFolder.c_str());
 
@@ -288,9 +287,13 @@ bool CLumivoShowsApp::CreateMainFrame()
 void CLumivoShowsApp::SaveFrameSettings(CMainFrame* frame)
 {
     const CString folder = frame->m_wndList.GetCurrentFolder();
-    // Compared with the stored value, not the start folder: a folder named on the command line
-    // is the start folder, yet new to the profile.
-    if (!folder.IsEmpty() && folder.CompareNoCase(m_strStoredViewPath.c_str()) != 0)
+    // Compared with the start folder: a folder named on the command line (a second window opened
+    // on a folder, a picture opened from the shell) is where that window was sent, not where
+    // the user went; only browsing away from it replaces the folder last browsed.
+    CString start = m_strStartFolder.c_str(), shown = folder;
+    start.TrimRight(L'\\');
+    shown.TrimRight(L'\\');
+    if (!shown.IsEmpty() && shown.CompareNoCase(start) != 0)
         WriteProfileString(L"", L"LastViewPath", folder);
     const bool maximized = frame->IsZoomed() != FALSE;
     if (maximized != m_bShowMaxLoaded)

@@ -53,7 +53,6 @@ public:
 
     CLumivoShowsCmdUI m_cmdInfo;
     std::wstring m_strStartFolder;
-    std::wstring m_strStoredViewPath; // "LastViewPath" as it is in the registry
     bool m_bViewerOnly = false;
     unsigned m_nSkin = static_cast<unsigned>(-1);
     CMainFrame* m_pMainFrame = nullptr;

@@ -45,6 +45,12 @@ std::wstring FileNameOf(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+std::wstring FolderOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
 } // namespace
 
 void CLumivoShowsApp::BindFileCommands()
@@ -57,6 +63,14 @@ void CLumivoShowsApp::BindFileCommands()
     places.printWnd = m_pMainFrame ? &m_pMainFrame->m_wndPrint : nullptr;
     places.picturesFolder = PicturesFolder;
     places.exportMenu = [this] { return GetExportMenu(); };
+    places.shownFolder = [this] {
+        std::wstring folder;
+        if (CPicFullScreenFrame* viewer = ShownViewer())
+            folder = FolderOf(viewer->m_wndView.GetPath());
+        else if (m_pMainFrame && m_pMainFrame->m_wndList.GetSafeHwnd())
+            folder = m_pMainFrame->m_wndList.GetCurrentFolder().GetString();
+        return folder;
+    };
     places.owner = m_pMainFrame ? m_pMainFrame->GetSafeHwnd() : nullptr;
     places.icon = m_hAppIcon;
     CPicFullScreenFrame::s_pFileCommand = ViewerFileCommand;
@@ -103,7 +117,7 @@ void CLumivoShowsApp::OnCopyMoveFavorite(UINT nID)
 
 void CLumivoShowsApp::OnUpdateCopyMoveFavorite(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(!m_fileCommands.EntryFolder(pCmdUI->m_nID).empty());
+    pCmdUI->Enable(m_fileCommands.Offers(pCmdUI->m_nID));
 }
 
 void CLumivoShowsApp::OnCopyToFolder()
@@ -163,6 +177,10 @@ void CLumivoShowsApp::RunViewerFileCommand(UINT id)
     m_fileCommands.boxOwner = nullptr;
     if (result.outcome == CopyMoveResult::NotRun)
         return;
+    if (result.outcome == CopyMoveResult::AlreadyThere) {
+        m_fileCommands.note(m_fileCommands.AlreadyThereText(paths).c_str(), 1);
+        return;
+    }
     const bool move = m_fileCommands.lastOperation == CopyOrMove::Move;
     const std::wstring operation = TranslateString(move ? L"Move to" : L"Copy to");
     std::wstring text = result.outcome == CopyMoveResult::Done ? FileNameOf(path)

@@ -276,12 +276,12 @@ bool CMainFrame::CreateToolBar()
     m_wndToolBar.GetClientRect(&client);
     m_wndToolBar.SetDockedSize(CSize(window.Width(), m_wndToolBar.GetRowHeight() + window.Height() - client.Height()));
     m_wndToolBar.SetList(&m_wndList);
-    m_wndList.m_folderOpened = [this](const wchar_t* path, bool reread) {
+    m_wndList.m_folderOpened = [this](const wchar_t* path, bool quiet) {
         // A folder opened after the start folder shows the Folder page; "/batch" keeps the
-        // Batch page up for the start folder, and the folder shown read again keeps the page
-        // the user is on.
+        // Batch page up for the start folder, and the quiet re-read for the pictures the editor
+        // handed back keeps the page the user is on.
         CBCGPOutlookWnd* tabs = m_wndPane.GetUnderlinedWindow();
-        if (m_bCreated && !reread && m_wndToolBar.m_history.Count() > 0 && tabs->GetSafeHwnd() && tabs->GetActiveTab() != 1)
+        if (m_bCreated && !quiet && m_wndToolBar.m_history.Count() > 0 && tabs->GetSafeHwnd() && tabs->GetActiveTab() != 1)
             tabs->SetActiveTab(1);
         m_wndToolBar.PushHistory(path);
         m_wndToolBar.UpdateEditButtons();
@@ -538,7 +538,7 @@ LRESULT CMainFrame::OnEditorEnded(WPARAM, LPARAM)
     if (m_wndList.ReloadHandedOver()) {
         const CString folder = m_wndList.GetCurrentFolder();
         if (!folder.IsEmpty())
-            m_wndList.OpenFolder(folder, true);
+            m_wndList.OpenFolder(folder, true, true);
     }
     return 0;
 }

@@ -135,13 +135,14 @@ bool BatchCommands::WritesOverOriginals(CBatchEngine& engine)
     return engine.m_overwriteOriginal == 1 || SameFolder(engine.m_outputFolder, m_host.CurrentFolder());
 }
 
-bool BatchCommands::Start(BatchOperation operation, CBatchEngine::BatchTask task, bool writesToOutputFolder)
+bool BatchCommands::Start(BatchOperation operation, CBatchEngine::BatchTask task, bool writesToOutputFolder,
+                          CBatchEngine::PlanTask plan)
 {
     m_last = operation;
     CBatchEngine& engine = m_host.Engine();
     const std::wstring leftOut =
         writesToOutputFolder ? OutputBelow(engine.m_outputFolder, m_host.CurrentFolder()) : std::wstring();
-    return engine.StartBatchTask(std::move(task), leftOut);
+    return engine.StartBatchTask(std::move(task), leftOut, std::move(plan));
 }
 
 bool BatchCommands::RunFromTile(BatchOperation operation)
@@ -189,10 +190,15 @@ bool BatchCommands::Run(BatchOperation operation)
         if (!m_dialogs.Rename() || !ConfirmRenameFiles())
             return false;
         // A renamed picture is the same picture: its entry takes the new name, its thumbnail stays.
-        return Start(operation, [&engine](int item, const wchar_t* path) {
-            engine.m_refreshIcon = false;
-            return BatchRenameMethod().RenameFiles(item, path);
-        });
+        // The new names are planned together: a name one selected file gives up is free for
+        // another, so the numbers run on without a gap.
+        return Start(
+            operation,
+            [&engine](int item, const wchar_t* path) {
+                engine.m_refreshIcon = false;
+                return BatchRenameMethod().RenameFiles(item, path);
+            },
+            false, [](const std::vector<BatchListItem>& pictures) { BatchRenameMethod().PlanRun(pictures); });
     case BatchOperation::Organize:
         if (!m_dialogs.Organize(engine, current))
             return false;

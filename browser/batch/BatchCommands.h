@@ -114,7 +114,8 @@ private:
     bool WritesOverOriginals(CBatchEngine& engine);
     // writesToOutputFolder: the run writes into the engine's output folder, so earlier outputs
     // in it, when it lies below the list's folder, are left out of the run.
-    bool Start(BatchOperation operation, CBatchEngine::BatchTask task, bool writesToOutputFolder = false);
+    bool Start(BatchOperation operation, CBatchEngine::BatchTask task, bool writesToOutputFolder = false,
+               CBatchEngine::PlanTask plan = nullptr);
 
     BatchCommandHost& m_host;
     BatchDialogs& m_dialogs;

@@ -82,7 +82,7 @@ void ShowBatchEndReports(BatchOperation operation, const BatchSummary& summary, 
         CDlgOptimizeReport report(engine.m_sizeBefore, engine.m_sizeAfter, engine.m_optimizedCount, parent);
         report.DoModal();
     }
-    if (!summary.failures.empty() || !summary.kept.empty()) {
+    if (!summary.failures.empty() || !summary.kept.empty() || !summary.remarks.empty()) {
         CDlgBatchReport report(summary, parent);
         report.DoModal();
     }

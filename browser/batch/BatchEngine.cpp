@@ -192,10 +192,11 @@ bool CBatchEngine::StartBatchCommand(const wchar_t* command, const wchar_t* argu
     return StartRun(std::wstring());
 }
 
-bool CBatchEngine::StartBatchTask(BatchTask task, const std::wstring& leftOut)
+bool CBatchEngine::StartBatchTask(BatchTask task, const std::wstring& leftOut, PlanTask plan)
 {
     StopBatchTask();
     m_batchTask = std::move(task);
+    m_planTask = std::move(plan);
     return StartRun(leftOut);
 }
 
@@ -284,6 +285,12 @@ void CBatchEngine::BatchTaskThread(std::vector<BatchListItem> selection, std::ws
         for (const PlannedItem& planned : plan)
             for (const BatchListItem& picture : planned.pictures)
                 pictures.push_back(&picture);
+        if (m_planTask && m_batchTask) {
+            std::vector<BatchListItem> all;
+            for (const BatchListItem* picture : pictures)
+                all.push_back(*picture);
+            m_planTask(all);
+        }
         RunQueue queue(*this, std::move(pictures), m_batchTask ? 0 : ConcurrentRuns(total));
         size_t index = 0;
         for (const PlannedItem& planned : plan) {
@@ -304,8 +311,8 @@ void CBatchEngine::BatchTaskThread(std::vector<BatchListItem> selection, std::ws
                     ++summary.skipped;
                 else
                     ++summary.done;
-                if (result.result == BATCH_ITEM_DONE && !result.changed && !result.reason.empty())
-                    summary.kept.push_back(BatchFailure{picture.path, result.reason});
+                if (result.result == BATCH_ITEM_DONE && !result.reason.empty())
+                    (result.changed ? summary.remarks : summary.kept).push_back(BatchFailure{picture.path, result.reason});
                 if (result.result == BATCH_ITEM_DONE && result.changed)
                     m_changedFiles = true;
                 if (!result.newPath.empty() && picture.path == planned.listItem.path)
@@ -391,5 +398,6 @@ void CBatchEngine::EndRun(const std::wstring& tempFile)
     if (!tempFile.empty())
         DeleteFileW(tempFile.c_str());
     m_batchTask = nullptr;
+    m_planTask = nullptr;
     m_stopBatch = true;
 }

@@ -53,6 +53,9 @@ struct BatchSummary {
     std::vector<BatchFailure> failures;
     // Done pictures whose file the run left as it was, with the reason.
     std::vector<BatchFailure> kept;
+    // Done pictures the run changed otherwise than asked (a name taken by another file), with
+    // what happened.
+    std::vector<BatchFailure> remarks;
 };
 
 // What the runner needs of the list and the frame. The getters and the note are called on the
@@ -84,6 +87,10 @@ public:
     // An in-process task: one picture (item, path), or the finish call (-1, null) after the
     // last picture of a run that was not stopped.
     typedef std::function<BatchItemResult(int item, const wchar_t* path)> BatchTask;
+    // Told on the worker, before the first picture, every picture the run will hand to the task
+    // in its order: a task whose pictures depend on each other (names one frees for another)
+    // plans them together.
+    typedef std::function<void(const std::vector<BatchListItem>& pictures)> PlanTask;
 
     // starter null: the current one (Starter()).
     explicit CBatchEngine(BatchHost& host, ProgramStarter* starter = nullptr);
@@ -98,7 +105,7 @@ public:
     // The same with an in-process task. leftOut: a folder whose files the run never takes (where
     // a run that writes into a folder below the list's folder put its earlier outputs); empty
     // leaves nothing out. Each run says its own: nothing carries over to the next.
-    bool StartBatchTask(BatchTask task, const std::wstring& leftOut = std::wstring());
+    bool StartBatchTask(BatchTask task, const std::wstring& leftOut = std::wstring(), PlanTask plan = nullptr);
     // Asks the run to stop after its current picture and waits for the worker.
     void StopBatchTask();
     // A run is in progress; with notify the host shows so.
@@ -143,6 +150,7 @@ public:
     int m_hue = 0;
     std::wstring m_tempFile; // taken over by the next run, deleted when it ends, however it ends
     BatchTask m_batchTask;
+    PlanTask m_planTask;
     std::atomic<int> m_totalFiles{0};
     std::atomic<int> m_doneFiles{0};
     int m_lastPercent = -1;

@@ -1,6 +1,8 @@
 #include "BatchRenameMethod.h"
 #include <windows.h>
+#include "BatchEngine.h"
 #include "BatchSettings.h"
+#include "ZVUILibApp.h"
 #include "LocalFileIO.h"
 #include "PhotoDate.h"
 
@@ -223,37 +225,144 @@ bool CBatchRenameMethod::BuildNewName(const wchar_t* source, std::wstring& targe
     return true;
 }
 
+namespace {
+
+bool PathsMatch(const std::wstring& a, const std::wstring& b)
+{
+    return CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+const wchar_t* NameInPath(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L'\\');
+    return path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1);
+}
+
+} // namespace
+
+void CBatchRenameMethod::PlanRun(const std::vector<BatchListItem>& pictures)
+{
+    m_plan.clear();
+    for (const BatchListItem& picture : pictures)
+        if (picture.item >= 0 && !IsRunSource(picture.path))
+            AddPlanned(picture.path);
+}
+
+size_t CBatchRenameMethod::AddPlanned(const std::wstring& source)
+{
+    PlannedName planned;
+    planned.source = planned.current = source;
+    // Built in the run's order, so that the numbers follow it.
+    if (!BuildNewName(source.c_str(), planned.target)) {
+        planned.target.clear();
+        planned.result = BatchItemResult::Failed(L"The new name does not fit");
+    }
+    m_plan.push_back(std::move(planned));
+    return m_plan.size() - 1;
+}
+
+bool CBatchRenameMethod::IsRunSource(const std::wstring& path) const
+{
+    for (const PlannedName& planned : m_plan)
+        if (PathsMatch(planned.source, path))
+            return true;
+    return false;
+}
+
+size_t CBatchRenameMethod::HolderOf(const std::wstring& path, size_t except) const
+{
+    for (size_t i = 0; i < m_plan.size(); ++i)
+        if (i != except && !m_plan[i].handled && PathsMatch(m_plan[i].current, path))
+            return i;
+    return std::wstring::npos;
+}
+
+// Renames one planned file. A file of the run that holds the name asked is renamed first, so
+// that it gives the name up; in a ring of names (a to b, b to a) the first file steps aside under
+// a temporary name until the others have moved.
+void CBatchRenameMethod::Place(size_t index, std::vector<size_t>& placing)
+{
+    if (m_plan[index].handled)
+        return;
+    if (m_plan[index].target.empty()) {
+        m_plan[index].handled = true;
+        return;
+    }
+    for (size_t at : placing)
+        if (at == index) {
+            PlannedName& aside = m_plan[index];
+            const std::wstring temp = GetLocalFileIO().TempNameBeside(aside.current.c_str()).GetString();
+            if (MoveFileExW(aside.current.c_str(), temp.c_str(), 0))
+                aside.current = temp;
+            return;
+        }
+    const std::wstring asked = m_plan[index].target;
+    if (!PathsMatch(asked, m_plan[index].current)) {
+        const size_t holder = HolderOf(asked, index);
+        if (holder != std::wstring::npos) {
+            placing.push_back(index);
+            Place(holder, placing);
+            placing.pop_back();
+        }
+    }
+
+    PlannedName& planned = m_plan[index];
+    const DWORD attributes = GetFileAttributesW(planned.current.c_str());
+    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // A name taken by a file the run does not rename (nor wrote itself) is the user's to know.
+    std::wstring remark;
+    if (GetFileAttributesW(asked.c_str()) != INVALID_FILE_ATTRIBUTES && !PathsMatch(asked, planned.current) &&
+        !IsRunSource(asked) && m_names.Find(BrowserString(NameInPath(asked))).IsEnd()) {
+        wchar_t text[MAX_PATH + 128] = {};
+        _snwprintf(text, MAX_PATH + 127, TranslateString(L"The name %s is taken by a file outside the selection"),
+                   NameInPath(asked));
+        remark = text;
+    }
+    planned.handled = true;
+    wchar_t target[MAX_PATH] = {};
+    wcsncpy(target, asked.c_str(), MAX_PATH - 1);
+    // A name already taken, by the source itself too, gets the next tilde number.
+    DWORD error = ERROR_SUCCESS;
+    if ((folder ? MakeUniqueDirName(target) : MakeUniqueFileName(target)) == UNIQUE_NAME_NO_ROOM)
+        error = ERROR_FILENAME_EXCED_RANGE;
+    else
+        error = ClaimUniqueName(target, folder, [&planned](const wchar_t* name) -> DWORD {
+            return MoveFileExW(planned.current.c_str(), name, MOVEFILE_COPY_ALLOWED) ? ERROR_SUCCESS : GetLastError();
+        });
+    if (error != ERROR_SUCCESS) {
+        // One that stepped aside goes back to its own name.
+        if (!PathsMatch(planned.current, planned.source) && MoveFileExW(planned.current.c_str(), planned.source.c_str(), 0))
+            planned.current = planned.source;
+        planned.result = BatchItemResult::Failed(error == ERROR_FILENAME_EXCED_RANGE ? L"No free name fits the folder"
+                                                                                    : L"The file could not be renamed");
+        return;
+    }
+    planned.current = target;
+    m_names.Insert(BrowserString(NameInPath(planned.current)));
+    planned.result = BatchItemResult::Done();
+    planned.result.newPath = target;
+    planned.result.reason = remark;
+}
+
 BatchItemResult CBatchRenameMethod::RenameFiles(int item, const wchar_t* path)
 {
     // Pictures found inside a selected folder keep their names; only selected files change.
     if (!path || item < 0)
         return BatchItemResult::Skipped();
-    const wchar_t* slash = wcsrchr(path, L'\\');
-    const wchar_t* fileName = slash ? slash + 1 : path;
-    if (!m_names.Find(BrowserString(fileName)).IsEnd())
-        return BatchItemResult::Skipped();
-
-    std::wstring built;
-    if (!BuildNewName(path, built))
-        return BatchItemResult::Failed(L"The new name does not fit");
-    wchar_t target[MAX_PATH] = {};
-    wcsncpy(target, built.c_str(), MAX_PATH - 1);
-    const DWORD attributes = GetFileAttributesW(path);
-    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    // A name already taken, by the source itself too, gets the next tilde number.
-    if ((folder ? MakeUniqueDirName(target) : MakeUniqueFileName(target)) == UNIQUE_NAME_NO_ROOM)
-        return BatchItemResult::Failed(L"No free name fits the folder");
-    const DWORD error = ClaimUniqueName(target, folder, [path](const wchar_t* name) -> DWORD {
-        return MoveFileExW(path, name, MOVEFILE_COPY_ALLOWED) ? ERROR_SUCCESS : GetLastError();
-    });
-    if (error != ERROR_SUCCESS)
-        return BatchItemResult::Failed(L"The file could not be renamed");
-
-    const wchar_t* newSlash = wcsrchr(target, L'\\');
-    m_names.Insert(BrowserString(newSlash ? newSlash + 1 : target));
-    BatchItemResult done = BatchItemResult::Done();
-    done.newPath = target;
-    return done;
+    size_t index = std::wstring::npos;
+    for (size_t i = 0; i < m_plan.size() && index == std::wstring::npos; ++i)
+        if (PathsMatch(m_plan[i].source, path))
+            index = i;
+    if (index == std::wstring::npos) {
+        // Not planned: a name this run produced is not renamed again; another file is planned
+        // as it comes.
+        if (!m_names.Find(BrowserString(NameInPath(path))).IsEnd())
+            return BatchItemResult::Skipped();
+        index = AddPlanned(path);
+    }
+    std::vector<size_t> placing;
+    Place(index, placing);
+    return m_plan[index].result;
 }
 
 CBatchRenameMethod& BatchRenameMethod()

@@ -4,11 +4,13 @@
 // object, loaded at program start and edited by the rename dialog.
 #include <functional>
 #include <string>
+#include <vector>
 #include "BatchResult.h"
 #include "BrowserUtil.h"
 #include "TimeValue.h"
 
 class ProfileStore;
+struct BatchListItem;
 
 enum RENAME_TAG { RENAME_TAG_FILE_NAME, RENAME_TAG_NUMBER, RENAME_TAG_DATE, RENAME_TAG_TIME, RENAME_TAG_MD5, RENAME_TAG_COUNT };
 enum RENAME_DATE_TYPE { RENAME_DATE_PHOTO, RENAME_DATE_FILE, RENAME_DATE_NOW };
@@ -37,7 +39,13 @@ public:
     // The full path source would get; false when it cannot be built (no digest of the file, no
     // room for the name in MAX_PATH).
     bool BuildNewName(const wchar_t* source, std::wstring& target);
-    // The batch task: selected files only; newPath of the result holds the name given.
+    // Before the first picture of a run, every picture it will hand over, in order: the selected
+    // files (item 0 or more) get their new names built here, together, so that a name one of them
+    // gives up is free for another.
+    void PlanRun(const std::vector<BatchListItem>& pictures);
+    // The batch task: selected files only; newPath of the result holds the name given. A name
+    // held by a file outside the run gives the next tilde name, and the result's reason says
+    // which name was taken.
     BatchItemResult RenameFiles(int item, const wchar_t* path);
 
     PathSet m_names; // file names this run produced: never renamed twice
@@ -61,6 +69,22 @@ public:
 
 private:
     bool DateAndTimeOf(const wchar_t* source, std::wstring& date, std::wstring& time) const;
+
+    // One file of the run and the name it is to get.
+    struct PlannedName {
+        std::wstring source;  // the file as the list names it
+        std::wstring current; // where it is now: beside, under a temporary name, while a ring of names turns
+        std::wstring target;  // built; empty when it could not be
+        bool handled = false;
+        BatchItemResult result;
+    };
+    size_t AddPlanned(const std::wstring& source);
+    // The planned file not yet renamed that sits at path; npos when none.
+    size_t HolderOf(const std::wstring& path, size_t except) const;
+    bool IsRunSource(const std::wstring& path) const;
+    void Place(size_t index, std::vector<size_t>& placing);
+
+    std::vector<PlannedName> m_plan;
 
     std::wstring m_tags[RENAME_TAG_COUNT];
 };

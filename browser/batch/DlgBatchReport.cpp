@@ -18,7 +18,8 @@ CDlgBatchReport::CDlgBatchReport(const BatchSummary& summary, CWnd* parent)
 
 std::wstring CDlgBatchReport::CopyText() const
 {
-    return FormatBatchFailures(m_summary.failures) + FormatBatchFailures(m_summary.kept);
+    return FormatBatchFailures(m_summary.failures) + FormatBatchFailures(m_summary.kept) +
+           FormatBatchFailures(m_summary.remarks);
 }
 
 BOOL CDlgBatchReport::OnInitDialog()
@@ -38,6 +39,14 @@ BOOL CDlgBatchReport::OnInitDialog()
         if (title[0])
             wcsncat(title, L" ; ", 255 - wcslen(title));
         wcsncat(title, kept, 255 - wcslen(title));
+    }
+    if (!m_summary.remarks.empty()) {
+        wchar_t remarks[128] = {};
+        _snwprintf(remarks, 127, TranslateString(L"%d of %d pictures took another name than asked"),
+                   int(m_summary.remarks.size()), m_summary.total);
+        if (title[0])
+            wcsncat(title, L" ; ", 255 - wcslen(title));
+        wcsncat(title, remarks, 255 - wcslen(title));
     }
     SetDlgItemText(IDC_BR_TITLE, title);
 
@@ -60,6 +69,7 @@ BOOL CDlgBatchReport::OnInitDialog()
     int row = 0;
     std::vector<BatchFailure> rows = m_summary.failures;
     rows.insert(rows.end(), m_summary.kept.begin(), m_summary.kept.end());
+    rows.insert(rows.end(), m_summary.remarks.begin(), m_summary.remarks.end());
     for (const BatchFailure& failure : rows) {
         LVITEMW item = {};
         item.mask = LVIF_TEXT;

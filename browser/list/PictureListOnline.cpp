@@ -134,9 +134,11 @@ static bool NamesFolder(const wchar_t* path, const CString& shown)
 
 bool CPictureListView::UpdateFolder(const wchar_t* path, bool refresh)
 {
-    // The folder shown read again (the editor handed a picture back, a batch run ended, F5):
-    // the pane, the history and the details stay as the user left them.
-    const bool reread = !m_hShellItem && NamesFolder(path, GetCurrentFolder());
+    // Every open, the folder shown read again too (F5, a paste, a drop, a batch run's end), shows
+    // the pane's Folder page and clears the details; only the quiet re-read for pictures the
+    // editor handed back leaves them as the user left them. The history never records the folder
+    // shown twice.
+    const bool reread = m_bQuietReread && !m_hShellItem && NamesFolder(path, GetCurrentFolder());
     // Leaving a shell item: the cells take the list's own height again.
     const bool reapply = m_bShellIconsPending;
     ForgetShellItem();

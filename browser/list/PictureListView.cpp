@@ -387,20 +387,24 @@ CPictureListView::FolderCounts CPictureListView::CountItems()
     return counts;
 }
 
-void CPictureListView::OpenFolder(const wchar_t* folder, bool keepItems)
+void CPictureListView::OpenFolder(const wchar_t* folder, bool keepItems, bool quiet)
 {
     // Posted: a scan started from inside a handler that the list's own scan is waiting on would
     // never end.
     m_pendingFolder = folder ? folder : L"";
     m_bPendingKeep = keepItems;
+    m_bPendingQuiet = quiet;
     PostMessage(WM_OPEN_PENDING_FOLDER);
 }
 
 LRESULT CPictureListView::OnOpenPendingFolder(WPARAM, LPARAM)
 {
     const std::wstring folder = m_pendingFolder;
+    m_bQuietReread = m_bPendingQuiet;
+    m_bPendingQuiet = false;
     if (!folder.empty())
         UpdateFolder(folder.c_str(), m_bPendingKeep);
+    m_bQuietReread = false;
     m_bSelectArmed = !m_selectWhenListed.empty();
     m_bRevealArmed = m_nRevealAfterScan >= 0;
     return 0;
@@ -475,7 +479,11 @@ LRESULT CPictureListView::OnBatchItemDone(WPARAM, LPARAM lParam)
     std::unique_ptr<BatchItemDone> done(reinterpret_cast<BatchItemDone*>(lParam));
     if (!done || done->listItem.item < 0)
         return 0;
-    const int index = FindItemByPath(done->listItem.path.c_str());
+    // Two entries may share the path for a moment (a rename gave one the name another gives up
+    // next): the entry the run took is the one at its index, while that one still has the path.
+    int index = done->listItem.item;
+    if (index >= GetItemCount() || _wcsicmp(GetItemFullFileName(index).GetString(), done->listItem.path.c_str()) != 0)
+        index = FindItemByPath(done->listItem.path.c_str());
     if (index < 0)
         return 0;
     // A renamed picture keeps its entry under the new name, in the root or, in the Penetrate

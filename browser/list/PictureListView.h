@@ -72,8 +72,10 @@ public:
     // recycle bin keeps them.
     static std::wstring DeleteQuestion(const KQPathSet& paths);
     // Reads the folder once the messages waiting now are handled; keepItems keeps the listed
-    // entries and their thumbnails while the folder is read again.
-    void OpenFolder(const wchar_t* folder, bool keepItems = false);
+    // entries and their thumbnails while the folder is read again. Like every open it shows the
+    // side pane's Folder page and clears the details, unless quiet: the folder shown read again
+    // for pictures the editor handed back, which the user did not ask to see again.
+    void OpenFolder(const wchar_t* folder, bool keepItems = false, bool quiet = false);
     // The picture (empty: none) is selected and shown when the next scan lists it.
     void SelectWhenListed(const wchar_t* path) { m_selectWhenListed = path ? path : L""; }
 
@@ -238,9 +240,9 @@ public:
     bool UpdateFolder(const wchar_t* path, bool refresh) override;
     using CKQPicListView::UpdateFolder;
     // After a folder (local or online) was opened: the tool bar's history and breadcrumb follow.
-    // reread: the folder shown was read again (the editor handed a picture back, a batch run or
-    // F5 ended), the user stays where they were.
-    std::function<void(const wchar_t* path, bool reread)> m_folderOpened;
+    // quiet: the folder shown was read again for the pictures the editor handed back; the user
+    // stays where they were.
+    std::function<void(const wchar_t* path, bool quiet)> m_folderOpened;
     // The folder changed (0x703): fromTree when the folder tree asked for it (MarkTreeSetsFolder
     // before its open), so that the tree keeps its selection; treeItem is the folder tree's item
     // that the list shows (Computer, Network), else null and path the folder.
@@ -342,6 +344,7 @@ private:
     std::wstring m_selectWhenListed;
     bool m_bSelectArmed = false; // the scan that should list it has started
     bool m_bPendingKeep = false;
+    bool m_bPendingQuiet = false;
     int m_nRevealAfterScan = -1; // with the item count before a paste: show the first new item
     bool m_bRevealArmed = false;      // the scan after the paste has started
     std::unique_ptr<BatchHostImpl> m_batchHost;
@@ -392,8 +395,9 @@ private:
     OnlineDownloads m_downloads{*this};
     bool m_bOnline = false;
     bool m_bTreeSetsFolder = false;
-    // Set while the folder shown is read again: its details and the pane stay.
+    // Set while the folder shown is read again quietly: its details and the pane stay.
     bool m_bRereading = false;
+    bool m_bQuietReread = false; // the open under way was asked for as quiet
     int m_nRefreshFlags = 0;
     std::atomic<int> m_nDownloadMore{-1};
     CKQImageFile m_imgDownloadMore;

@@ -197,18 +197,25 @@ XSCAN_RES LogEntry(CFileIO*, const wchar_t* path, unsigned long size, void* cont
     return size == 0xFFFFFFFFul ? log->folderAnswer : XSCAN_CONTINUE;
 }
 
-// A scan through the folders below (a batch's plan) never enters a linked folder: its pictures
-// would be taken twice, or without end where it leads back above itself.
-TEST_F(FileIO, XScanEntersNoLinkedFolder)
+// A scan through the folders below (a batch's plan, the folder previews) goes through junctions
+// and linked folders like any folder, but not through one that leads back to a folder it has been
+// in: that walk would never end.
+TEST_F(FileIO, XScanFollowsLinkedFoldersButNoLoop)
 {
-    ASSERT_TRUE(io().MakeDirTree(At(L"sub\\linked").c_str()));
-    ASSERT_TRUE(io().MakeDirTree(At(L"linked").c_str()));
-    for (const wchar_t* name : {L"a.jpg", L"sub\\b.jpg", L"sub\\linked\\c.jpg", L"linked\\d.jpg"})
+    for (const wchar_t* folder : {L"sub\\linked", L"linked", L"sub\\loop", L"loop"})
+        ASSERT_TRUE(io().MakeDirTree(At(folder).c_str()));
+    for (const wchar_t* name : {L"a.jpg", L"sub\\b.jpg", L"sub\\linked\\c.jpg", L"linked\\d.jpg", L"sub\\loop\\e.jpg",
+                                L"loop\\f.jpg"})
         Put(At(name), "data");
-    testsupport::LinkingFileIO linking;
-    ScanLog log;
-    EXPECT_EQ(2, linking.XScan(At(L"*.jpg").c_str(), LogEntry, &log, true, nullptr, false));
-    EXPECT_EQ((std::set<std::wstring>{L"a.jpg", L"b.jpg"}), std::set<std::wstring>(log.paths.begin(), log.paths.end()));
+    for (const std::wstring& back : {m_root, At(L"sub")}) {
+        SCOPED_TRACE(back);
+        testsupport::LinkingFileIO linking;
+        linking.loopTarget = back;
+        ScanLog log;
+        EXPECT_EQ(4, linking.XScan(At(L"*.jpg").c_str(), LogEntry, &log, true, nullptr, false));
+        EXPECT_EQ((std::set<std::wstring>{L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg"}),
+                  std::set<std::wstring>(log.paths.begin(), log.paths.end()));
+    }
 }
 
 TEST_F(FileIO, XScan)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "BatchCommands.h"
+#include "BatchRenameMethod.h"
 #include "BrowserTestSupport.h"
 #include "OptimizeReport.h"
 #include "TestSupport.h"
@@ -280,6 +281,42 @@ protected:
     FakeDialogs dialogs;
     BatchCommands commands;
 };
+
+// The Rename command as the user starts it: the numbers of the selection run on over names its
+// own files give up, each list entry is handed its own new name, and a name held by a file
+// outside the selection reaches the report.
+TEST_F(BatchCommandsTest, RenamePlansTheNamesTogetherAndReportsANameTakenOutside)
+{
+    TempFolder folder;
+    for (const wchar_t* name : {L"1.jpg", L"2.jpg", L"a.jpg", L"b.jpg", L"5.jpg"})
+        ASSERT_TRUE(TempFolder::Put(folder.At(name), "x"));
+    CBatchRenameMethod& method = BatchRenameMethod();
+    const std::wstring pattern = method.m_pattern;
+    const int start = method.m_startNumber;
+    method.m_pattern = method.TagText(RENAME_TAG_NUMBER);
+    method.m_startNumber = 2;
+    method.StartRenameRun(); // as the dialog's OK does
+    method.m_names.RemoveAll();
+    // Listed 1, 2, 5, a, b; all but 5 selected.
+    batchHost.selected = {BatchListItem{0, folder.At(L"1.jpg")}, BatchListItem{1, folder.At(L"2.jpg")},
+                          BatchListItem{3, folder.At(L"a.jpg")}, BatchListItem{4, folder.At(L"b.jpg")}};
+    ASSERT_TRUE(commands.Run(BatchOperation::Rename));
+    RunToItsEnd();
+    method.m_pattern = pattern;
+    method.m_startNumber = start;
+    EXPECT_EQ((std::vector<std::wstring>{L"2.jpg", L"3.jpg", L"4.jpg", L"5.jpg", L"5~1.jpg"}), folder.List());
+    EXPECT_EQ((std::vector<std::wstring>{L"done 0 " + folder.At(L"1.jpg") + L" -> " + folder.At(L"2.jpg"),
+                                         L"done 1 " + folder.At(L"2.jpg") + L" -> " + folder.At(L"3.jpg"),
+                                         L"done 3 " + folder.At(L"a.jpg") + L" -> " + folder.At(L"4.jpg"),
+                                         L"done 4 " + folder.At(L"b.jpg") + L" -> " + folder.At(L"5~1.jpg")}),
+              batchHost.EventsStartingWith(L"done "));
+    const std::vector<BatchSummary> summaries = batchHost.Summaries();
+    ASSERT_EQ(1u, summaries.size());
+    EXPECT_TRUE(summaries[0].failures.empty());
+    ASSERT_EQ(1u, summaries[0].remarks.size());
+    EXPECT_EQ(folder.At(L"b.jpg"), summaries[0].remarks[0].path);
+    EXPECT_EQ(L"The name 5.jpg is taken by a file outside the selection", summaries[0].remarks[0].reason);
+}
 
 TEST_F(BatchCommandsTest, NothingSelectedAndNoFileUnderTheMouseOpensNoDialog)
 {

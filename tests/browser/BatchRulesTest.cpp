@@ -174,10 +174,13 @@ protected:
     {
         m_method.StartRenameRun();
         m_method.m_names.RemoveAll();
-        std::vector<BatchItemResult> results;
-        int item = 0;
+        std::vector<BatchListItem> run;
         for (const std::wstring& name : names)
-            results.push_back(m_method.RenameFiles(item++, folder.At(name).c_str()));
+            run.push_back(BatchListItem{int(run.size()), folder.At(name)});
+        m_method.PlanRun(run);
+        std::vector<BatchItemResult> results;
+        for (const BatchListItem& picture : run)
+            results.push_back(m_method.RenameFiles(picture.item, picture.path.c_str()));
         return results;
     }
 };
@@ -219,6 +222,52 @@ TEST_F(BatchRename, NamesFromThePatternCases)
             EXPECT_EQ(BATCH_ITEM_DONE, result.result) << row.pattern << L" " << result.reason;
         EXPECT_EQ(row.after, parent.List(L"in")) << row.pattern;
         EXPECT_EQ(std::vector<std::wstring>{L"in"}, parent.List()) << row.pattern;
+    }
+}
+
+// Numbers into names already taken: names held by files of the run are given up to the run, so
+// the numbers follow each other exactly, a ring of names included; a name held by a file outside
+// the selection gives the next tilde name, and the result names the name taken.
+TEST_F(BatchRename, TakenNumbersInsideAndOutsideTheSelection)
+{
+    struct Row {
+        const wchar_t* name;
+        std::vector<std::wstring> selected; // in the run's order; each file holds its own name
+        std::vector<std::wstring> others;   // not selected
+        int start;
+        std::vector<std::pair<std::wstring, std::string>> after; // sorted: name, the file it was
+        std::vector<std::wstring> remarks;                        // per selected file
+    } const rows[] = {
+        {L"the folder's own numbers", {L"1.jpg", L"2.jpg", L"a.jpg", L"b.jpg"}, {}, 2,
+         {{L"2.jpg", "1.jpg"}, {L"3.jpg", "2.jpg"}, {L"4.jpg", "a.jpg"}, {L"5.jpg", "b.jpg"}}, {L"", L"", L"", L""}},
+        {L"a ring of names", {L"2.jpg", L"1.jpg"}, {}, 1, {{L"1.jpg", "2.jpg"}, {L"2.jpg", "1.jpg"}}, {L"", L""}},
+        {L"a number held outside", {L"a.jpg", L"b.jpg"}, {L"2.jpg"}, 1,
+         {{L"1.jpg", "a.jpg"}, {L"2.jpg", "2.jpg"}, {L"2~1.jpg", "b.jpg"}},
+         {L"", L"The name 2.jpg is taken by a file outside the selection"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        for (const std::wstring& file : row.selected)
+            ASSERT_TRUE(TempFolder::Put(folder.At(file), std::string(file.begin(), file.end())));
+        for (const std::wstring& file : row.others)
+            ASSERT_TRUE(TempFolder::Put(folder.At(file), std::string(file.begin(), file.end())));
+        m_method.m_pattern = Tag(RENAME_TAG_NUMBER);
+        m_method.m_delimiter = L"_";
+        m_method.m_numberFormat = 0;
+        m_method.m_startNumber = row.start;
+        const std::vector<BatchItemResult> results = RenameAll(folder, row.selected);
+        ASSERT_EQ(results.size(), row.remarks.size());
+        for (size_t i = 0; i < results.size(); ++i) {
+            EXPECT_EQ(BATCH_ITEM_DONE, results[i].result) << results[i].reason;
+            EXPECT_EQ(row.remarks[i], results[i].reason) << row.selected[i];
+        }
+        std::vector<std::wstring> names;
+        for (const auto& file : row.after)
+            names.push_back(file.first);
+        ASSERT_EQ(names, folder.List());
+        for (const auto& file : row.after)
+            EXPECT_EQ(file.second, TempFolder::Get(folder.At(file.first))) << file.first;
     }
 }
 

@@ -203,10 +203,16 @@ TEST_F(BrowserToolBarTest, AFolderTypedInTheAddressBarOpensOnEnter)
     Wait(temp.At(L"one\\inner"));
     EXPECT_EQ(crumb.GetInplaceEdit(), nullptr);
 
+    // A path that leads nowhere stays in the edit, and the note says so.
+    std::vector<std::wstring> notes;
+    const auto noteBefore = List().m_popupNote;
+    List().m_popupNote = [&](const wchar_t* text) { notes.push_back(text); };
     const std::wstring missing = temp.At(L"missing");
     ASSERT_NE(type(missing, VK_RETURN), nullptr);
     PumpFor(200);
+    List().m_popupNote = noteBefore;
     EXPECT_EQ(Folder(), temp.At(L"one\\inner"));
+    EXPECT_EQ(notes, std::vector<std::wstring>{missing + L"\r\nThis folder isn't exist"});
     ASSERT_NE(crumb.GetInplaceEdit(), nullptr) << "the typed path was dropped";
     CString kept;
     crumb.GetInplaceEdit()->GetWindowText(kept);

@@ -78,8 +78,12 @@ TEST(ShowsProgram, StartsOnAFolderAndWritesItsSettingsOnClose)
     RegValueGuard askValue(HKEY_CURRENT_USER, kShowsSystemKey, L"iCheckDefaultOnStartup");
     const DWORD never = 0;
     ASSERT_TRUE(askValue.Set(REG_DWORD, &never, sizeof never));
-    for (const wchar_t* name : {L"LastViewPath", L"MainFrameWidth", L"MainFrameHeight"})
+    for (const wchar_t* name : {L"MainFrameWidth", L"MainFrameHeight"})
         ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kShowsKey, name);
+    // The folder the user browsed last time: a window sent to another folder leaves it.
+    TempFolder browsed;
+    const std::wstring lastBrowsed = browsed.Root();
+    ASSERT_TRUE(values[0].Set(REG_SZ, lastBrowsed.c_str(), DWORD((lastBrowsed.size() + 1) * sizeof(wchar_t))));
     TempFolder temp;
     const std::wstring samples = testsupport::BinDir() + L"\\Data\\Sample\\";
     int copied = 0;
@@ -132,7 +136,7 @@ TEST(ShowsProgram, StartsOnAFolderAndWritesItsSettingsOnClose)
     SaveScreen(shots + L"\\shows-menu.png");
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(shows.WaitForExit(60000), 0);
-    EXPECT_EQ(ReadShowsText(L"LastViewPath"), temp.Root());
+    EXPECT_EQ(ReadShowsText(L"LastViewPath"), lastBrowsed);
     EXPECT_TRUE(HasShowsValue(L"MainFrameWidth"));
     EXPECT_TRUE(HasShowsValue(L"MainFrameHeight"));
 }

@@ -23,6 +23,7 @@
 #include "PrintDialog.h"
 #include "ProgramStart.h"
 #include "ShellService.h"
+#include "CommandState.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 
@@ -259,6 +260,41 @@ TEST_F(FileCommandsTest, ACopyIntoTheFolderShownIsListed)
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 5; }));
     EXPECT_GE(Index(L"a.bmp"), 0);
+}
+
+// The folder shown is no target of a move: its entries are greyed, and a move that reaches it
+// anyway (a picked folder, the repeat, a path typed with the other separator) leaves every file
+// as it was, under its own name, and says so.
+TEST_F(FileCommandsTest, AMoveIntoTheFolderShownIsNotOfferedAndChangesNothing)
+{
+    AddFavorite(temp.Root(), L"Here");
+    AddFavorite(target.Root(), L"Target");
+    const UINT here = ID_MOVE_FAVORITE + 1; // favourites in name order
+    EXPECT_FALSE(testsupport::UpdateOf(*frame, here).enabled);
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, here + 1).enabled);
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, ID_COPY_FAVORITE + 1).enabled) << "a copy beside the original is offered";
+
+    std::wstring slashed = temp.Root();
+    for (wchar_t& c : slashed)
+        if (c == L'\\')
+            c = L'/';
+    for (const std::wstring& picked : {temp.Root(), slashed + L"/"}) {
+        SCOPED_TRACE(picked);
+        notes.clear();
+        Select({L"a.bmp"});
+        shell.picked = picked;
+        Command(ID_MOVE_SELECT);
+        Command(ID_EXPORT_LAST);
+        EXPECT_EQ(shell.operations, 0);
+        EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
+        EXPECT_FALSE(Exists(temp.At(L"a~1.bmp")));
+        EXPECT_GE(Index(L"a.bmp"), 0) << "the picture left the list";
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_EQ(notes[0], L"\"a.bmp\"\r\nAlready in this folder, nothing moved\r\n" + picked);
+        EXPECT_EQ(notes[1], notes[0]);
+    }
+    PumpPending();
+    EXPECT_EQ(List().GetItemCount(), 4);
 }
 
 TEST_F(FileCommandsTest, NothingSelectedTakesTheHoveredItemAndNothingHoveredDoesNothing)
@@ -1026,6 +1062,26 @@ TEST_F(ViewerFileCommandsTest, CopyAndMoveTakeTheShownPictureAndAMoveShowsItsNei
     EXPECT_FALSE(viewer->IsFileCommandFromViewer());
 }
 
+// From the viewer the folder of its picture is the one shown: not offered, and a move into it
+// keeps the picture on show under its own name.
+TEST_F(ViewerFileCommandsTest, AMoveIntoThePicturesOwnFolderIsNotOfferedAndKeepsThePicture)
+{
+    AddFavorite(temp.Root(), L"Here");
+    CPicFullScreenFrame* viewer = Open(L"b.bmp");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(testsupport::UpdateOf(*viewer, ID_MOVE_FAVORITE + 1).enabled);
+    EXPECT_TRUE(testsupport::UpdateOf(*viewer, ID_COPY_FAVORITE + 1).enabled);
+    shell.picked = temp.Root();
+    viewer->SendMessage(WM_COMMAND, ID_VIEWER_MOVE_SELECT);
+    EXPECT_EQ(shell.operations, 0);
+    EXPECT_TRUE(Exists(temp.At(L"b.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"b~1.bmp")));
+    EXPECT_GE(Index(L"b.bmp"), 0);
+    EXPECT_EQ(Shown(), temp.At(L"b.bmp"));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], L"\"b.bmp\"\r\nAlready in this folder, nothing moved\r\n" + temp.Root());
+}
+
 TEST_F(ViewerFileCommandsTest, TheLastPictureMovedAwayClosesTheViewer)
 {
     shell.picked = target.Root();
@@ -1188,7 +1244,8 @@ TEST_F(FavoriteDialogTest, TheFolderBoxNamesTheFavourite)
     const struct {
         const wchar_t* typed;
         const wchar_t* name;
-    } cases[] = {{L"D:\\Photos\\Trips", L"Trips"}, {L"Trips", L"Trips"}, {L"D:\\", L""}};
+    } cases[] = {{L"D:\\Photos\\Trips", L"Trips"}, {L"Trips", L"Trips"}, {L"D:\\", L""},
+                 {L"D:/Photos/Trips", L"Trips"}, {L"D:/Photos/Trips/", L"Trips"}};
     std::vector<std::wstring> names;
     Run(temp.Root(), [&](HWND window) {
         for (const auto& c : cases) {
@@ -1240,6 +1297,26 @@ TEST_F(FavoriteDialogTest, OKMakesAMissingFolderAndAFailureKeepsTheDialog)
     EXPECT_TRUE(Exists(missing));
     EXPECT_EQ(dialog.m_strName, L"Start");
     EXPECT_EQ(dialog.m_strFolder, missing);
+
+    // Typed with the other separator, a folder that exists is taken as it is, one that does not
+    // is made; either is kept as the system writes it.
+    std::wstring slashed = temp.Root();
+    for (wchar_t& c : slashed)
+        if (c == L'\\')
+            c = L'/';
+    for (const std::wstring& name : {std::wstring(L"new"), std::wstring(L"other")}) {
+        SCOPED_TRACE(name);
+        errors.clear();
+        CDlgAddFavorite typed(nullptr, kFavoriteRoot);
+        typed.m_strFolder = slashed + L"/" + name + L"/";
+        typed.m_strName = L"Typed";
+        typed.m_errorBox = [this](const wchar_t* text) { errors.push_back(text); };
+        ActOnDialog([](HWND window) { Click(window, IDOK); });
+        EXPECT_EQ(typed.DoModal(), IDOK);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(typed.m_strFolder, temp.At(name));
+        EXPECT_TRUE(Exists(temp.At(name)));
+    }
 
     // A file stands where the folder would go; a folder typed without a drive would be made in the
     // program's current folder.

@@ -15,6 +15,7 @@
 #include "BoxAnswer.h"
 #include "CommandState.h"
 #include "DlgLumivoTools.h"
+#include "DragDataSource.h"
 #include "ListScan.h"
 #include "QueuedBoxAnswers.h"
 #include "RecordingShell.h"
@@ -579,10 +580,11 @@ TEST_F(FrameTest, EditorEndedReadsTheRewrittenPictureAndKeepsTheSelection)
     }
 }
 
-// The folder shown read again leaves the user where they were: the editor handing a picture
-// back, the end of a batch run and F5 keep the side pane's page, Back gains no entry and the
-// details keep the picture they show; the file that came is listed.
-TEST_F(FrameTest, TheFolderShownReadAgainKeepsThePaneTheHistoryAndTheDetails)
+// The folder shown read again is opened as every folder is: F5, a paste, a drop and the end of a
+// batch run show the side pane's Folder page and clear the details; Back gains no entry. Only the
+// quiet re-read for the pictures the editor handed back leaves the page and the details as they
+// were. Whatever came is listed.
+TEST_F(FrameTest, TheFolderShownReadAgainShowsTheFolderPageAndClearsTheDetails)
 {
     CPictureListView& list = frame->m_wndList;
     CBCGPOutlookWnd* tabs = frame->m_wndPane.GetUnderlinedWindow();
@@ -592,6 +594,8 @@ TEST_F(FrameTest, TheFolderShownReadAgainKeepsThePaneTheHistoryAndTheDetails)
         const int index = list.FindItemByPath(temp.At(name).c_str());
         CRect client;
         list.GetClientRect(&client);
+        // Off every item first: the picture hovered before is hovered anew.
+        list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(client.right - 2, client.bottom - 2));
         for (int y = 0; y < client.bottom; y += 4)
             for (int x = 0; x < client.right; x += 4)
                 if (list.GetItemOnPoint(CPoint(x, y), nullptr) == index) {
@@ -599,36 +603,79 @@ TEST_F(FrameTest, TheFolderShownReadAgainKeepsThePaneTheHistoryAndTheDetails)
                     return;
                 }
     };
+    TempFolder elsewhere;
+    int n = 0;
+    // A new file in the folder, for the routes that only read it again.
+    const auto addFile = [&] {
+        ASSERT_TRUE(TempFolder::Put(temp.At(L"new" + std::to_wstring(++n) + L".bmp"), std::string(Bitmap())));
+    };
     const struct {
         const char* route;
         std::function<void()> reread;
+        bool quiet;
     } rows[] = {
         {"the editor handed a picture back",
          [&] {
+             addFile();
              list.SetHandedOver(temp.At(L"a.bmp").c_str());
              frame->SendMessage(WM_SHOWS_EDITOR_ENDED);
-         }},
-        {"a batch run ended", [&] { list.BatchEngine().Host().PostFolderReload(1, temp.Root()); }},
-        {"F5", [&] { list.RefreshFolder(); }},
+         },
+         true},
+        {"a batch run ended",
+         [&] {
+             addFile();
+             list.BatchEngine().Host().PostFolderReload(1, temp.Root());
+         },
+         false},
+        {"F5",
+         [&] {
+             addFile();
+             list.SetFocus();
+             list.SendMessage(WM_KEYDOWN, VK_F5, 1);
+         },
+         false},
+        {"a paste",
+         [&] {
+             list.DeselectItems();
+             list.SetItemState(list.FindItemByPath(temp.At(L"b.bmp").c_str()), KQLS_SELECTED, 0);
+             list.SendMessage(WM_COMMAND, ID_LIST_COPY);
+             list.SendMessage(WM_COMMAND, ID_LIST_PASTE);
+         },
+         false},
+        {"a drop",
+         [&] {
+             const std::wstring dropped = elsewhere.At(L"dropped.bmp");
+             ASSERT_TRUE(TempFolder::Put(dropped, std::string(Bitmap())));
+             KQPathSet set;
+             set.Insert(ALT::TString<wchar_t, 0, 8>(dropped.c_str()));
+             HGLOBAL block = dragdrop::MakeDropFilesBlock(set);
+             ASSERT_NE(block, nullptr);
+             CRect client;
+             list.GetClientRect(&client);
+             auto* files = static_cast<DROPFILES*>(::GlobalLock(block));
+             files->pt = CPoint(client.right - 8, client.bottom - 8);
+             files->fNC = FALSE;
+             ::GlobalUnlock(block);
+             ASSERT_LT(list.GetItemOnPoint(CPoint(client.right - 8, client.bottom - 8), nullptr), 0);
+             list.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(block));
+         },
+         false},
     };
-    int n = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.route);
         tabs->SetActiveTab(0);
         ASSERT_TRUE(testsupport::WaitForScan(list));
         hover(L"b.bmp");
         ASSERT_EQ(details.details.fileName, L"b.bmp");
-        const int entries = history.Count(), at = history.Index();
-        const std::wstring added = temp.At(L"new" + std::to_wstring(++n) + L".bmp");
-        ASSERT_TRUE(TempFolder::Put(added, std::string(Bitmap())));
+        const int entries = history.Count(), at = history.Index(), before = list.GetItemCount();
         row.reread();
-        EXPECT_TRUE(testsupport::WaitForScan(list, [&] { return list.FindItemByPath(added.c_str()) >= 0; }))
-            << "the new file is not listed";
+        EXPECT_TRUE(testsupport::WaitForScan(list, [&] { return list.GetItemCount() == before + 1; }))
+            << "what came is not listed";
         PumpPending();
-        EXPECT_EQ(tabs->GetActiveTab(), 0) << "the pane went to the Folder page";
+        EXPECT_EQ(tabs->GetActiveTab(), row.quiet ? 0 : 1);
         EXPECT_EQ(history.Count(), entries);
         EXPECT_EQ(history.Index(), at);
-        EXPECT_EQ(details.details.fileName, L"b.bmp") << "the details forgot their picture";
+        EXPECT_EQ(details.details.fileName, row.quiet ? L"b.bmp" : L"");
     }
     // Another folder opened still shows the Folder page, and its details start empty.
     const std::wstring sub = temp.At(L"sub");
@@ -717,12 +764,65 @@ TEST_F(FrameTest, FullScreenBarSitsTopRightAndEscapeLeaves)
 // The program's quit message ends it through the close: the settings are written as on Exit.
 TEST_F(FrameTest, QuitMessageWritesTheSettings)
 {
+    const std::wstring sub = temp.At(L"sub");
+    ASSERT_TRUE(::CreateDirectoryW(sub.c_str(), nullptr));
+    frame->m_wndList.OpenFolder(sub.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return std::wstring(frame->m_wndList.GetCurrentFolder().GetString()) == sub; }));
     Close(WM_SHOWS_EXIT);
     ASSERT_EQ(frame, nullptr) << "the frame stayed open";
     EXPECT_TRUE(HasValue(L"", L"MainFrameWidth"));
     EXPECT_TRUE(HasValue(L"", L"MainFrameHeight"));
-    EXPECT_EQ(ReadText(L"LastViewPath"), temp.Root());
+    EXPECT_EQ(ReadText(L"LastViewPath"), sub);
     EXPECT_FALSE(HasValue(L"", L"ShowMax")) << "unchanged, yet written";
+}
+
+// The folder last browsed is written at the close only when the list shows another folder than
+// the one it started on: a folder named on the command line is where that window was sent, and
+// the folder the user browsed before stays for the next plain start.
+TEST_F(FrameTest, TheLastFolderIsWrittenOnlyWhenTheUserBrowsedAway)
+{
+    Close();
+    ASSERT_EQ(frame, nullptr);
+    TempFolder browsed;
+    const std::wstring away = temp.At(L"away");
+    ASSERT_TRUE(::CreateDirectoryW(away.c_str(), nullptr));
+    const struct {
+        const wchar_t* name;
+        bool commandLineFolder; // else a plain start, on the folder stored
+        bool browseAway;
+        std::wstring written;   // "LastViewPath" after the close
+    } cases[] = {
+        {L"sent to a folder, closed there", true, false, browsed.Root()},
+        {L"sent to a folder, browsed away", true, true, away},
+        {L"plain start, closed where it started", false, false, browsed.Root()},
+        {L"plain start, browsed away", false, true, away},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kProfileKey);
+        HKEY key = nullptr;
+        ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kProfileKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const std::wstring stored = browsed.Root();
+        ::RegSetValueExW(key, L"LastViewPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(stored.c_str()),
+                         DWORD((stored.size() + 1) * sizeof(wchar_t)));
+        ::RegCloseKey(key);
+        ASSERT_TRUE(theApp.Prepare(c.commandLineFolder ? (L"\"" + temp.Root() + L"\"").c_str() : L""));
+        ASSERT_TRUE(theApp.CreateMainFrame());
+        frame = theApp.m_pMainFrame;
+        m_hwnd = nullptr;
+        frame->ShowWindow(SW_SHOWNORMAL);
+        CPictureListView& list = frame->m_wndList;
+        const std::wstring start = c.commandLineFolder ? temp.Root() : browsed.Root();
+        ASSERT_TRUE(testsupport::WaitForScan(list, [&] { return std::wstring(list.GetCurrentFolder().GetString()) == start; }));
+        if (c.browseAway) {
+            list.OpenFolder(away.c_str());
+            ASSERT_TRUE(PumpUntil([&] { return std::wstring(list.GetCurrentFolder().GetString()) == away; }));
+        }
+        Close();
+        ASSERT_EQ(frame, nullptr);
+        EXPECT_EQ(ReadText(L"LastViewPath"), c.written);
+    }
 }
 
 // A shell on which nothing opens an address, or whose launcher gives up once it runs (as a

@@ -1371,7 +1371,8 @@ TEST_F(ViewerCommandTest, CopyAndMoveGoToTheApplicationMarkedAsFromTheViewer)
     CPicFullScreenFrame* frame = Open(0);
     ASSERT_NE(frame, nullptr);
     // Every entry of the lists names a folder (an entry without one is greyed and does nothing):
-    // the tree's folder, and nineteen favourites.
+    // the tree's folder, and nineteen favourites; none of them is the folder shown, which no
+    // move is offered into.
     const wchar_t favoriteRoot[] = L"Software\\Lumivo\\LumivoShowsTests\\ViewerFavorites\\";
     CFavoriteFolder favorites;
     favorites.SetRootRegPath(favoriteRoot);
@@ -1381,7 +1382,7 @@ TEST_F(ViewerCommandTest, CopyAndMoveGoToTheApplicationMarkedAsFromTheViewer)
     }
     const FileCommandPlaces places = app->m_fileCommands.places;
     app->m_fileCommands.places.favorites = &favorites;
-    app->m_fileCommands.places.treeFolder = [this] { return temp.Root(); };
+    app->m_fileCommands.places.treeFolder = [this] { return temp.At(L"tree"); };
     app->UpdateCopyMoveMenus();
     static std::vector<std::pair<UINT, bool>> seen;
     seen.clear();

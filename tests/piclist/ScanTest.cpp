@@ -72,24 +72,32 @@ TEST(FolderScan, TrailingBackslashesAreDroppedAndNothingMore)
 }
 
 // Listing the sub-folders' pictures too walks every folder below, named by the path below the
-// folder shown, but never through a linked folder.
-TEST(FolderScan, ASubFolderListingWalksEveryFolderBelowButNoLink)
+// folder shown, through junctions and linked folders as well; a link back to a folder the walk
+// has been in (above itself, a drive's root linked inside the drive) is not followed, so the walk
+// ends.
+TEST(FolderScan, ASubFolderListingWalksEveryFolderBelowThroughLinksButNoLoop)
 {
     TempFolder dir, cache;
-    for (const wchar_t* folder : {L"sub", L"sub\\deeper", L"linked", L"sub\\linked"})
+    for (const wchar_t* folder : {L"sub", L"sub\\deeper", L"linked", L"sub\\linked", L"sub\\deeper\\loop"})
         ASSERT_TRUE(CreateDirectoryW(dir.At(folder).c_str(), nullptr));
-    for (const wchar_t* name : {L"a.png", L"sub\\b.png", L"sub\\deeper\\c.png", L"linked\\d.png", L"sub\\linked\\e.png"})
+    for (const wchar_t* name : {L"a.png", L"sub\\b.png", L"sub\\deeper\\c.png", L"linked\\d.png", L"sub\\linked\\e.png",
+                                L"sub\\deeper\\loop\\f.png"})
         ASSERT_TRUE(pltest::WritePicture(dir.At(name), 4, 4, kGrey));
-    testsupport::LinkingFileIO io;
-    TestView view(cache.Root());
-    view.m_folderBrowser.m_pFileIO = &io;
-    view.m_folderBrowser.m_bRecursive = true;
-    ASSERT_TRUE(view.Scan(dir.Root()));
-    std::vector<std::wstring> names = view.FileNames();
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"a.png", L"sub\\b.png", L"sub\\deeper\\c.png"}));
-    EXPECT_TRUE(view.FolderNames().empty());
-    view.m_folderBrowser.m_pFileIO = &GetLocalFileIO();
+    for (const std::wstring& back : {dir.Root(), dir.At(L"sub")}) {
+        SCOPED_TRACE(back);
+        testsupport::LinkingFileIO io;
+        io.loopTarget = back;
+        TestView view(cache.Root());
+        view.m_folderBrowser.m_pFileIO = &io;
+        view.m_folderBrowser.m_bRecursive = true;
+        ASSERT_TRUE(view.Scan(dir.Root()));
+        std::vector<std::wstring> names = view.FileNames();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"a.png", L"linked\\d.png", L"sub\\b.png", L"sub\\deeper\\c.png",
+                                                    L"sub\\linked\\e.png"}));
+        EXPECT_TRUE(view.FolderNames().empty());
+        view.m_folderBrowser.m_pFileIO = &GetLocalFileIO();
+    }
 }
 
 TEST(FolderScan, NameFilterTakesAnyCaseAndSkipsTheRest)

@@ -1,5 +1,6 @@
 #include "FolderBrowser.h"
 #include <cwchar>
+#include <vector>
 #include "KQPicListView.h"
 #include "LocalFileIO.h"
 #include "OpenTimes.h"
@@ -98,7 +99,10 @@ void CFolderBrowser::SearchThread()
     m_bMissingKnown = false;
     {
         open_times::Scope timed("list-scan");
-        Walk(m_strRoot);
+        CFolderWalkGuard guard(*m_pFileIO);
+        if (m_bRecursive)
+            guard.Enter(m_strRoot.GetString(), false);
+        Walk(m_strRoot, m_bRecursive ? &guard : nullptr);
     }
     m_bMissingKnown = m_bRefreshing && !m_bWalkStopped && !m_bStop;
     m_bStop = true;
@@ -120,11 +124,20 @@ bool CFolderBrowser::TakeMissing(std::unordered_set<std::wstring>& files, std::u
     return true;
 }
 
-void CFolderBrowser::Walk(const String& folder)
+void CFolderBrowser::Walk(const String& folder, CFolderWalkGuard* guard)
 {
     ST_FindData data;
     if (!m_pFileIO->FindFirst(folder.GetString(), data))
         return;
+    // Linked folders are entered after the folder's own entries and sub-folders: what lies below
+    // is listed by its own path first, and a link to it leads nowhere new.
+    std::vector<String> links;
+    const auto enterNow = [&](const String& path, uint32_t attributes) {
+        if (attributes & FILEIO_ATTR_LINK)
+            links.push_back(path);
+        else if (guard->Enter(path.GetString(), false))
+            Walk(path, guard);
+    };
     do {
         if (m_bStop || m_bWalkStopped)
             break;
@@ -134,12 +147,10 @@ void CFolderBrowser::Walk(const String& folder)
         path += L"\\";
         path += data.name;
         const bool isFolder = (data.attributes & FILEIO_ATTR_DIR) != 0;
-        // A junction or a linked folder is not entered: it leads to pictures listed by their own
-        // folder, or back above itself (a drive's root linked inside it), and the walk would not end.
-        const bool enter = isFolder && m_bRecursive && !(data.attributes & FILEIO_ATTR_LINK);
+        const bool enter = isFolder && m_bRecursive && guard;
         if (isFolder && !m_bReportFolder) {
             if (enter && !(data.attributes & (FILEIO_ATTR_HIDDEN | FILEIO_ATTR_SYSTEM)))
-                Walk(path);
+                enterNow(path, data.attributes);
             continue;
         }
         const XSCAN_RES answer = TakeEntry(path.GetString(), isFolder ? 0xFFFFFFFFull : uint64_t(data.size),
@@ -147,9 +158,15 @@ void CFolderBrowser::Walk(const String& folder)
         if (answer == XSCAN_STOP)
             m_bWalkStopped = true;
         else if (enter && answer == XSCAN_CONTINUE)
-            Walk(path);
+            enterNow(path, data.attributes);
     } while (m_pFileIO->FindNext(data));
     m_pFileIO->FindClose(data);
+    for (const String& link : links) {
+        if (m_bStop || m_bWalkStopped)
+            break;
+        if (guard->Enter(link.GetString(), true))
+            Walk(link, guard);
+    }
 }
 
 // The callback form of an entry, for a walk by CFileIO::XScan: the facts are asked for.

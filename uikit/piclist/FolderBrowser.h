@@ -55,7 +55,8 @@ public:
 private:
     // The walk: the enumeration's own facts (attributes, size, times) serve each entry, so that
     // a file costs no call of its own.
-    void Walk(const String& folder);
+    // guard: the folders entered, when the walk goes into sub-folders.
+    void Walk(const String& folder, CFolderWalkGuard* guard);
     XSCAN_RES TakeEntry(const wchar_t* path, uint64_t size, uint32_t attr, const WIN32_FIND_DATAW* found);
     // The names listed when a refreshing scan began, so that each lookup is one hash probe; a
     // name the walk meets leaves the set, so what stays at the end is gone from the folder.
