@@ -100,6 +100,26 @@ bool JpegWithoutMetadata(const std::vector<BYTE>& jpeg, std::vector<BYTE>& strip
     return false;
 }
 
+// An EXIF block reduced to the one thing a picture's pixels need: the orientation tag that
+// turns them upright. Nothing else of the camera's or the phone's (the date, the device, the
+// place) goes with it.
+std::vector<BYTE> OrientationOnlyBlock(int orientation)
+{
+    return {'I', 'I', 42, 0, 8, 0, 0, 0,                 // TIFF header, IFD0 at 8
+            1, 0,                                        // one entry
+            0x12, 0x01, 3, 0, 1, 0, 0, 0,                // orientation, SHORT, one value
+            BYTE(orientation), 0, 0, 0, 0, 0, 0, 0};     // the value; no next IFD
+}
+
+// Put right after the start of a JPEG.
+void InsertOrientationOnly(std::vector<BYTE>& jpeg, int orientation)
+{
+    const std::vector<BYTE> block = OrientationOnlyBlock(orientation);
+    std::vector<BYTE> segment = {0xFF, 0xE1, 0, BYTE(2 + 6 + block.size()), 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), block.begin(), block.end());
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+}
+
 uint32_t LittleEndian32(const BYTE* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -156,26 +176,6 @@ bool WebpWithoutMetadata(const std::vector<BYTE>& webp, int orientation, std::ve
     // Whatever followed the RIFF chunk stays after it.
     stripped.insert(stripped.end(), webp.begin() + long(riffEnd), webp.end());
     return true;
-}
-
-// An EXIF block reduced to the one thing a picture's pixels need: the orientation tag that
-// turns them upright. Nothing else of the camera's or the phone's (the date, the device, the
-// place) goes with it.
-std::vector<BYTE> OrientationOnlyBlock(int orientation)
-{
-    return {'I', 'I', 42, 0, 8, 0, 0, 0,                 // TIFF header, IFD0 at 8
-            1, 0,                                        // one entry
-            0x12, 0x01, 3, 0, 1, 0, 0, 0,                // orientation, SHORT, one value
-            BYTE(orientation), 0, 0, 0, 0, 0, 0, 0};     // the value; no next IFD
-}
-
-// Put right after the start of a JPEG.
-void InsertOrientationOnly(std::vector<BYTE>& jpeg, int orientation)
-{
-    const std::vector<BYTE> block = OrientationOnlyBlock(orientation);
-    std::vector<BYTE> segment = {0xFF, 0xE1, 0, BYTE(2 + 6 + block.size()), 'E', 'x', 'i', 'f', 0, 0};
-    segment.insert(segment.end(), block.begin(), block.end());
-    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
 }
 
 std::vector<BYTE> ReadBytes(const wchar_t* path)

@@ -311,8 +311,9 @@ TEST(BrowserBatchEngine, ASecondRunStopsTheFirst)
     ASSERT_EQ(2u, summaries.size());
     EXPECT_TRUE(summaries[0].stopped);
     EXPECT_FALSE(summaries[1].stopped);
-    // The first says how far it went; the second, of one picture done, says nothing.
-    EXPECT_EQ((Texts{L"note Batch task cancelled: 0 of 2 pictures were done"}), host.EventsStartingWith(L"note "));
+    // The first says how far it went (the picture in flight answered); the second, of one
+    // picture done, says nothing.
+    EXPECT_EQ((Texts{L"note Batch task cancelled: 1 of 2 pictures were done"}), host.EventsStartingWith(L"note "));
     // Its bar, once shown, is hidden.
     EXPECT_EQ((Texts{L"progress 0", L"progress -1"}), host.EventsStartingWith(L"progress "));
 }
@@ -336,7 +337,7 @@ TEST(BrowserBatchEngine, AStopStillDeletesTheTemporaryFile)
     EXPECT_FALSE(engine.IsOperateDisabled(false));
     EXPECT_EQ(1u, starter.Starts().size());
     EXPECT_TRUE(folder.List().empty());
-    EXPECT_EQ((Texts{L"note Batch task cancelled: 0 of 2 pictures were done"}), host.EventsStartingWith(L"note "));
+    EXPECT_EQ((Texts{L"note Batch task cancelled: 1 of 2 pictures were done"}), host.EventsStartingWith(L"note "));
 
     // An in-process task: its finish call is skipped.
     ASSERT_TRUE(TempFolder::Put(folder.At(L"mark2.png"), "watermark"));
@@ -454,7 +455,7 @@ TEST(BrowserBatchEngine, AStopEndsTheRunsInFlightBeforeTheRunEnds)
     EXPECT_EQ(3, host.Summaries()[0].done);
     EXPECT_EQ((Texts{L"done 0 C:\\p\\0.jpg", L"done 1 C:\\p\\1.jpg", L"done 2 C:\\p\\2.jpg"}),
               host.EventsStartingWith(L"done "));
-    EXPECT_TRUE(host.EventsStartingWith(L"note ").empty());
+    EXPECT_EQ((Texts{L"note Batch task cancelled: 3 of 6 pictures were done"}), host.EventsStartingWith(L"note "));
     EXPECT_EQ(-1, host.LastProgress());
 }
 
