@@ -184,8 +184,10 @@ public:
     {
         wchar_t text[256] = {};
         TOOLINFOW tool = {};
-        tool.cbSize = sizeof(tool);
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.uFlags = TTF_IDISHWND;   // the list itself is the tool
         tool.hwnd = m_hWnd;
+        tool.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
         tool.lpszText = text;
         ::SendMessageW(m_pToolTipCtrl->GetSafeHwnd(), TTM_GETTEXTW, 256, LPARAM(&tool));
         return text;
