@@ -113,8 +113,8 @@ TEST(Filters, ChineseChangesOnlyTheTranslatedLabels)
     open = ReplaceAll(open, L"All Files", allFiles);
     open = ReplaceAll(open, L" Files (", L" " + files + L" (");
     EXPECT_EQ(Text(GetOpenFileFilter()), open);
-    std::wstring save = ReplaceAll(kEnglishSaveFilter, L"LumivoTools Files", document + L" Files");
-    save = ReplaceAll(save, L" Files (", L" " + files + L" (");
+    std::wstring save = ReplaceAll(kEnglishSaveFilter, L"LumivoTools files", document + L" files");
+    save = ReplaceAll(save, L" files (", L" " + files + L" (");
     EXPECT_EQ(Text(GetSaveFileFilter()), save);
 }
 
