@@ -37,6 +37,7 @@ public:
     double GetMin() const { return m_dMin; }
     double GetMax() const { return m_dMax; }
     void SetDecimalPlaces(int n);
+    int GetDecimalPlaces() const { return m_nDecimalPlaces; }
     CString FormatValue(double value) const;
     // The text with its value pulled into the range and formatted; a note names the range when
     // the value had to move. An empty text, or one without a range, comes back as it is.

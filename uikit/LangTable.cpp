@@ -17,6 +17,16 @@ const uint32_t kMaxLanguageFileBytes = 16u << 20;
 
 const wchar_t kAuto[] = L"Auto";
 
+// Texts of the programs whose English words are mended by the English file; a user with no
+// language file (or one without the text) reads the mended words too.
+const struct {
+    const wchar_t* text;
+    const wchar_t* english;
+} kMendedEnglish[] = {
+    {L"Qriginal Format", L"Original Format"},
+    {L"Please select a organizing method", L"Please select an organizing method"},
+};
+
 // The conversions of a printf format in order, each written as its * arguments, its length
 // modifier and its letter ("%%" is text, not a conversion). A format that ends inside a
 // conversion gives a last entry without a letter.
@@ -187,7 +197,18 @@ const wchar_t* CLangTable::Lookup(const wchar_t* text) const
     Key key;
     key.Attach(text ? text : L"");
     Translations::Iter found = m_translations.Find(key);
-    return found.IsEnd() ? text : found.GetValue().GetString();
+    if (found.IsEnd()) {
+        for (const auto& mended : kMendedEnglish)
+            if (text && std::wcscmp(text, mended.text) == 0)
+                return mended.english;
+        return text;
+    }
+    // Keys compare without letter case: an entry that only repeats a text (the English file's)
+    // must not give another text of the same words its capitals ("Picture" shown "picture").
+    const wchar_t* value = found.GetValue().GetString();
+    if (text && value && _wcsicmp(value, text) == 0)
+        return text;
+    return value;
 }
 
 const wchar_t* CLangTable::ResolveAuto(LANGID systemLanguage) const

@@ -27,7 +27,9 @@ public:
     bool LoadLanguageList(const wchar_t* path);
     // One language file's text; false for text that is not UTF-16 with its byte-order mark.
     bool ParseLanguageFile(const void* data, size_t bytes);
-    // The translation of text, text itself when there is none (null stays null).
+    // The translation of text, text itself when there is none (null stays null) or when the
+    // translation differs from it in letter case only; with no entry, the few texts whose
+    // English words are mended read the mended words.
     const wchar_t* Lookup(const wchar_t* text) const;
     // The language name that "Auto" stands for on a system of that language: the list's entry
     // of the id, else (unless the system is English) the first entry of the same primary

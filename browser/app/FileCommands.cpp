@@ -73,17 +73,26 @@ bool FileCommands::AskToMove()
     return messageBox(question.c_str(), TranslateString(L"Move to"), kContinueQuestionStyle) == IDYES;
 }
 
-// The one file or folder the command acts on by its name, several by their number.
-std::wstring FileCommands::PendingText() const
+namespace {
+
+// One file or folder by its name, several by their number.
+std::wstring ItemsText(const std::vector<std::wstring>& paths)
 {
-    if (m_pending.empty())
+    if (paths.empty())
         return std::wstring();
-    if (m_pending.size() == 1) {
-        const std::wstring& path = m_pending[0];
+    if (paths.size() == 1) {
+        const std::wstring& path = paths[0];
         const size_t slash = path.find_last_of(L"\\/");
         return L"\"" + (slash == std::wstring::npos ? path : path.substr(slash + 1)) + L"\"";
     }
-    return std::to_wstring(m_pending.size()) + L" " + TranslateString(L"Files(Folders)");
+    return std::to_wstring(paths.size()) + L" " + TranslateString(L"Files(Folders)");
+}
+
+} // namespace
+
+std::wstring FileCommands::PendingText() const
+{
+    return ItemsText(m_pending);
 }
 
 // ---- choosing the target ----
@@ -333,8 +342,8 @@ void FileCommands::AfterListOperation(const CopyMoveResult& result)
     }
     wchar_t text[2 * MAX_PATH + 128] = {};
     if (result.outcome == CopyMoveResult::Done)
-        swprintf(text, sizeof text / sizeof text[0], L"%d %ls\r\n%ls %ls", int(result.taken.size()),
-                 TranslateString(L"Files(Folders)"), OperationWord(lastOperation), lastTarget.c_str());
+        swprintf(text, sizeof text / sizeof text[0], L"%ls\r\n%ls %ls", ItemsText(result.taken).c_str(),
+                 OperationWord(lastOperation), lastTarget.c_str());
     else
         swprintf(text, sizeof text / sizeof text[0], L"%ls\r\n%ls %ls", TranslateString(L"The operation failed"),
                  OperationWord(lastOperation), lastTarget.c_str());

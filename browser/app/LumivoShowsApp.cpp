@@ -496,6 +496,7 @@ void CAboutDlg::DoDataExchange(CDataExchange* pDX)
 {
     CKQDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_ABOUT_PICTURE, m_picture);
+    DDX_Control(pDX, IDC_ABOUT_LINK, m_link);
     DDX_Control(pDX, IDOK, m_btnOK);
 }
 
@@ -509,6 +510,9 @@ BOOL CAboutDlg::OnInitDialog()
     SetWindowText(TranslateString(L"About"));
     m_btnOK.SetWindowText(TranslateString(L"OK"));
     SetBmpBTStyle(m_btnOK, IDB_ABOUT_OK);
+    const CString site = GetShowsLink(ShowsLink::HomePage);
+    m_link.SetURL(site);
+    m_link.SetWindowText(site);
     CString text;
     text.Format(L"%s %s %s", TranslateString(L"Lumivo Shows"), TranslateString(L"Version"), ZVQUERY_CURRENT_VERSION_W);
     SetDlgItemText(IDC_ABOUT_TEXT, text);

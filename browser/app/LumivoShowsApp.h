@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "BatchCommands.h"
+#include "DlgControls.h"
 #include "FavoriteFolder.h"
 #include "FileCommands.h"
 #include "KQDialog.h"
@@ -161,6 +162,8 @@ public:
     explicit CAboutDlg(CWnd* pParent = nullptr);
 
     CZVImageStatic m_picture;
+    // The home page's address, shown whole: reachable by hand where no program opens it.
+    CKQLinkButton m_link;
     CBCGPButton m_btnOK;
 
 protected:

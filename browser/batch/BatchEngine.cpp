@@ -343,6 +343,12 @@ void CBatchEngine::BatchTaskThread(std::vector<BatchListItem> selection, std::ws
         else
             _snwprintf(note, 255, TranslateString(L"%d of %d pictures failed"), failed, total);
         m_host.PostNote(note);
+    } else if (summary.stopped && total > 0) {
+        // A run cancelled says how far it went: the pictures after those done are as they were.
+        wchar_t note[256] = {};
+        _snwprintf(note, 255, TranslateString(L"Batch task cancelled: %d of %d pictures were done"),
+                   summary.done + summary.skipped, total);
+        m_host.PostNote(note);
     }
     m_host.PostSummary(summary);
     EndRun(tempFile);
@@ -381,7 +387,7 @@ BatchItemResult CBatchEngine::RunKQBatch(const wchar_t* path)
         run = starter.RunProgramCapture(m_kqbatchPath.c_str(), line.c_str(), m_stopEvent.Get(), kStopGraceMs);
     if (run.terminated)
         DeleteUnfinishedSaves(path);
-    return JudgeKQBatchRun(run);
+    return JudgeKQBatchRun(run, path);
 }
 
 unsigned CBatchEngine::ConcurrentRuns(int total) const

@@ -7,6 +7,7 @@
 namespace {
 
 const char kErrorPrefix[] = "Error : ";
+const char kLeftWhole[] = "The picture has several frames and was left as it is";
 
 // Lines of the output without their ends; "\r\n" and "\r\r\n" (a console that adds its own
 // carriage return to a "\r\n" already written) end a line alike.
@@ -49,7 +50,7 @@ const struct {
     bool takesRest;
     const wchar_t* shown;
 } kKQBatchReasons[] = {
-    {"Fail to load input file", false, L"The picture could not be read"},
+    {"Fail to load input file", false, L"The picture cannot be read"},
     {"Fail to load Watermark file", false, L"The watermark picture could not be read"},
     {"incorrect Pos", false, L"The watermark position is not valid"},
     {"incorrect size", false, L"The size is not valid"},
@@ -64,8 +65,16 @@ const struct {
 };
 
 // A reason of KQBatch's in the user's language; a reason it does not know is shown as it came.
-std::wstring ShownReason(const std::string& printed)
+// The picture run's own file that cannot be read is told as a picture the browser cannot read
+// is, the path being the report's row already.
+std::wstring ShownReason(const std::string& printed, const wchar_t* picture)
 {
+    static const char kLoad[] = "fail to load ";
+    if (picture && *picture && printed.compare(0, sizeof kLoad - 1, kLoad) == 0) {
+        const std::wstring named = FromConsole(printed.substr(sizeof kLoad - 1));
+        if (CompareStringOrdinal(named.c_str(), int(named.size()), picture, -1, TRUE) == CSTR_EQUAL)
+            return TranslateString(L"The picture cannot be read");
+    }
     for (const auto& reason : kKQBatchReasons) {
         const size_t length = strlen(reason.printed);
         if (reason.takesRest ? printed.compare(0, length, reason.printed) == 0 && printed.size() > length
@@ -90,7 +99,7 @@ std::wstring WithNumber(const wchar_t* format, unsigned long number)
 
 } // namespace
 
-BatchItemResult JudgeKQBatchRun(const CaptureResult& run)
+BatchItemResult JudgeKQBatchRun(const CaptureResult& run, const wchar_t* picture)
 {
     if (!run.started) {
         if (run.startError == ERROR_FILENAME_EXCED_RANGE)
@@ -109,8 +118,11 @@ BatchItemResult JudgeKQBatchRun(const CaptureResult& run)
     }
     if (complete && run.exitCode == 0)
         return BatchItemResult::Done();
+    // An animation the command would flatten is left whole on purpose: kept, not failed.
+    if (error == kLeftWhole)
+        return BatchItemResult::Kept(ShownReason(error, picture));
     if (!error.empty())
-        return BatchItemResult::Failed(ShownReason(error));
+        return BatchItemResult::Failed(ShownReason(error, picture));
     if (run.exitCode != 0)
         return BatchItemResult::Failed(WithNumber(L"KQBatch ended with code %lu", run.exitCode));
     if (run.output.empty())

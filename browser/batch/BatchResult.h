@@ -23,6 +23,13 @@ struct BatchItemResult {
         unchanged.changed = false;
         return unchanged;
     }
+    // Done, and left as it was on purpose, with the reason for the report: no failure.
+    static BatchItemResult Kept(const std::wstring& why)
+    {
+        BatchItemResult kept = Unchanged();
+        kept.reason = why;
+        return kept;
+    }
     static BatchItemResult Skipped()
     {
         BatchItemResult skipped;
@@ -39,5 +46,6 @@ struct BatchItemResult {
 };
 
 // A picture is done only when KQBatch started, ended with 0 and printed "Complete"; its
-// "Error : " line, when there is one, is the reason of a failure, else its exit code.
-BatchItemResult JudgeKQBatchRun(const CaptureResult& run);
+// "Error : " line, when there is one, is the reason of a failure, else its exit code. picture:
+// the file the run worked on, when known.
+BatchItemResult JudgeKQBatchRun(const CaptureResult& run, const wchar_t* picture = nullptr);

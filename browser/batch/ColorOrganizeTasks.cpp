@@ -184,7 +184,7 @@ BatchItemResult AdjustColors(CBatchEngine& engine, int, const wchar_t* path)
     if (!image.LoadFile(path))
         return BatchItemResult::Failed(L"The picture cannot be read");
     if (image.GetNumFrames() > 1)
-        return BatchItemResult::Failed(L"The picture has several frames and was left as it is");
+        return BatchItemResult::Kept(L"The picture has several frames and was left as it is");
     // Upright, as every task works: a type that keeps no EXIF would lie on its side otherwise.
     image.RotateExif();
     if (engine.m_brightness != 0 || engine.m_contrast != 0)

@@ -1,5 +1,7 @@
 #include "ConvertTasks.h"
 #include <windows.h>
+#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 #include "BatchEngine.h"
@@ -98,18 +100,82 @@ bool JpegWithoutMetadata(const std::vector<BYTE>& jpeg, std::vector<BYTE>& strip
     return false;
 }
 
-// A JPEG's EXIF block reduced to the one thing its pixels need: the orientation tag that
-// turns them upright. Put right after the start of the picture; nothing else of the camera's
-// or the phone's (the date, the device, the place) goes with it.
+// An EXIF block reduced to the one thing a picture's pixels need: the orientation tag that
+// turns them upright. Nothing else of the camera's or the phone's (the date, the device, the
+// place) goes with it.
+std::vector<BYTE> OrientationOnlyBlock(int orientation)
+{
+    return {'I', 'I', 42, 0, 8, 0, 0, 0,                 // TIFF header, IFD0 at 8
+            1, 0,                                        // one entry
+            0x12, 0x01, 3, 0, 1, 0, 0, 0,                // orientation, SHORT, one value
+            BYTE(orientation), 0, 0, 0, 0, 0, 0, 0};     // the value; no next IFD
+}
+
+// Put right after the start of a JPEG.
 void InsertOrientationOnly(std::vector<BYTE>& jpeg, int orientation)
 {
-    static const BYTE head[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0,
-                                'I', 'I', 42, 0, 8, 0, 0, 0, // TIFF header, IFD0 at 8
-                                1, 0,                        // one entry
-                                0x12, 0x01, 3, 0, 1, 0, 0, 0}; // orientation, SHORT, one value
-    std::vector<BYTE> segment(std::begin(head), std::end(head));
-    segment.insert(segment.end(), {BYTE(orientation), 0, 0, 0, 0, 0, 0, 0}); // the value; no next IFD
+    const std::vector<BYTE> block = OrientationOnlyBlock(orientation);
+    std::vector<BYTE> segment = {0xFF, 0xE1, 0, BYTE(2 + 6 + block.size()), 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), block.begin(), block.end());
     jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+}
+
+uint32_t LittleEndian32(const BYTE* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void PutLittleEndian32(BYTE* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = BYTE(v >> (8 * i));
+}
+
+// The WebP without its EXIF and XMP chunks (and their flags in the VP8X header), with, for a
+// picture stored on its side, an EXIF chunk of the orientation alone; every other chunk as it
+// was, the compressed picture included. False when the file is no WebP, a chunk breaks off, or
+// an orientation is wanted in a file of the simple kind, which has no place for it.
+bool WebpWithoutMetadata(const std::vector<BYTE>& webp, int orientation, std::vector<BYTE>& stripped)
+{
+    stripped.clear();
+    if (webp.size() < 12 || memcmp(webp.data(), "RIFF", 4) != 0 || memcmp(webp.data() + 8, "WEBP", 4) != 0)
+        return false;
+    const uint64_t riffEnd = uint64_t(LittleEndian32(&webp[4])) + 8;
+    if (riffEnd > webp.size() || riffEnd < 12)
+        return false;
+    stripped.assign(webp.begin(), webp.begin() + 12);
+    size_t extended = 0; // where the VP8X chunk's flags are in stripped; 0 when none
+    size_t pos = 12;
+    while (pos < riffEnd) {
+        if (pos + 8 > riffEnd)
+            return false;
+        const uint64_t size = LittleEndian32(&webp[pos + 4]);
+        const uint64_t next = pos + 8 + size + (size & 1);
+        if (pos + 8 + size > riffEnd)
+            return false;
+        const bool metadata = memcmp(&webp[pos], "EXIF", 4) == 0 || memcmp(&webp[pos], "XMP ", 4) == 0;
+        if (!metadata) {
+            if (memcmp(&webp[pos], "VP8X", 4) == 0 && size >= 1)
+                extended = stripped.size() + 8;
+            stripped.insert(stripped.end(), webp.begin() + long(pos), webp.begin() + long(std::min<uint64_t>(next, riffEnd)));
+        }
+        pos = size_t(next);
+    }
+    if (extended)
+        stripped[extended] &= BYTE(~(0x08 | 0x04)); // the EXIF and XMP flags
+    if (orientation != 1) {
+        if (!extended)
+            return false;
+        const std::vector<BYTE> block = OrientationOnlyBlock(orientation);
+        const BYTE head[] = {'E', 'X', 'I', 'F', BYTE(block.size()), 0, 0, 0};
+        stripped.insert(stripped.end(), std::begin(head), std::end(head));
+        stripped.insert(stripped.end(), block.begin(), block.end());
+        stripped[extended] |= 0x08;
+    }
+    PutLittleEndian32(&stripped[4], uint32_t(stripped.size() - 8));
+    // Whatever followed the RIFF chunk stays after it.
+    stripped.insert(stripped.end(), webp.begin() + long(riffEnd), webp.end());
+    return true;
 }
 
 std::vector<BYTE> ReadBytes(const wchar_t* path)
@@ -184,8 +250,9 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
     const uint64_t sourceSize = FileSizeOf(source); // before an in-place save replaces it
     // Only the first frame is written: rewriting an animation in place would lose the rest.
     if ((inPlace || optimizing) && image.GetNumFrames() > 1)
-        return BatchItemResult::Failed(L"The picture has several frames and was left as it is");
+        return BatchItemResult::Kept(L"The picture has several frames and was left as it is");
     const bool jpegSource = image.GetType() == CXIMAGE_FORMAT_JPG;
+    const bool webpSource = image.GetType() == CXIMAGE_FORMAT_WEBP;
     const CX_IMAGE_EXIFINFO* exif = image.GetExifInfo();
     const int orientation = exif->IsExif ? exif->Orientation : 1;
     long uprightWidth = long(image.GetOriginalWidth() ? image.GetOriginalWidth() : image.GetWidth());
@@ -213,20 +280,21 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
 
     const DWORD type = DWORD(BatchImageTypeAt(engine.m_outputType).code);
     // "Remove EXIF Data" is done whatever the sizes: an original that carries EXIF (the place a
-    // phone photo was taken among it) may be kept only without it. A JPEG kept at its own size
-    // and pixels loses it without a second lossy encoding; one stored on its side keeps just
-    // the tag that turns it upright.
+    // phone photo was taken among it) may be kept only without it. A JPEG or WebP kept at its
+    // own type, size and pixels loses it without a second lossy encoding; one stored on its side
+    // keeps just the tag that turns it upright.
     std::vector<BYTE> withoutExif;
     bool mustStrip = false;
     if (keep == KeepOriginal::UnlessSmaller && engine.m_removeExif) {
-        const std::vector<BYTE> original = jpegSource ? ReadBytes(source) : std::vector<BYTE>();
-        const bool strippable = jpegSource && JpegWithoutMetadata(original, withoutExif);
+        const std::vector<BYTE> original = jpegSource || webpSource ? ReadBytes(source) : std::vector<BYTE>();
+        const bool strippable = jpegSource ? JpegWithoutMetadata(original, withoutExif)
+                                           : webpSource && WebpWithoutMetadata(original, orientation, withoutExif);
         mustStrip = exif->IsExif || (strippable && withoutExif.size() < original.size());
-        const bool samePixels = type == CXIMAGE_FORMAT_JPG && long(image.GetWidth()) == uprightWidth &&
+        const bool samePixels = type == image.GetType() && long(image.GetWidth()) == uprightWidth &&
                                 long(image.GetHeight()) == uprightHeight;
         if (!strippable || !samePixels)
             withoutExif.clear();
-        else if (orientation != 1)
+        else if (jpegSource && orientation != 1)
             InsertOrientationOnly(withoutExif, orientation);
     }
     uint64_t sizeAfter = 0;

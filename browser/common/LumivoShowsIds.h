@@ -16,6 +16,7 @@
 #define IDR_MENU_ICON_SIZE 524
 #define IDC_ABOUT_TEXT 1000
 #define IDC_ABOUT_PICTURE 1001
+#define IDC_ABOUT_LINK 1002
 
 // Pictures, cursors and the dialogs of the options and the editor's install note.
 #define IDC_CURSOR_HAND 176

@@ -89,7 +89,7 @@ bool CPictureListView::HandOffToEditor(HandOffMode mode)
     const size_t pictures = size_t(std::count_if(items.begin(), items.end(), [](const HandOffItem& item) { return !item.folder; }));
     if (HandOffLimit(mode) > 1 && pictures > plan.pictures.size()) {
         wchar_t text[256] = {};
-        _snwprintf(text, 255, TranslateString(L"Only the first %d of the %d pictures selected will be handed over"),
+        _snwprintf(text, 255, TranslateString(L"Only the first %d of the %d pictures selected will be handed over."),
                    int(plan.pictures.size()), int(pictures));
         const std::wstring question = std::wstring(text) + L"\n" + TranslateString(L"Do you want to continue ?");
         if (m_messageBox(question.c_str(), MB_YESNO | MB_ICONINFORMATION) != IDYES)

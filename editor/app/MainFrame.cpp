@@ -554,6 +554,11 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
         if (!MDIGetActive() && beforeWindow && ::IsWindow(beforeWindow))
             MDIActivate(before);
         RefreshLayerList();
+        // The title and the bars named the picture while it was read: they show what is in
+        // front now (no idle pass runs before the user's next input).
+        UpdateBarsNow(*this);
+        if (!MDIGetActive())
+            SetWindowText(m_strTitle);
         TellPicturesNotLoaded({path});
         SelectPointerTool();
         return false;

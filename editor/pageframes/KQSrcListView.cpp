@@ -23,8 +23,21 @@ const struct {
     {L"Random permutation", SRCLV_CMD_RANDOM, nullptr, IDB_SRC_RANDOM, true},
     {L"Add shadow", SRCLV_CMD_SHADOW, nullptr, IDB_SRC_SHADOW, false},
     {L"Add outline", SRCLV_CMD_OUTLINE, nullptr, IDB_SRC_OUTLINE, false},
-    {L"Clear frame", SRCLV_CMD_CLEAR_FRAME, nullptr, IDB_SRC_CLEAR_FRAME, false},
+    // The picture's crop frame, where the effect studio's "Clear frame" takes off a photo frame:
+    // words of its own under the same English text.
+    {L"Page|Clear frame", SRCLV_CMD_CLEAR_FRAME, nullptr, IDB_SRC_CLEAR_FRAME, false},
 };
+
+// A text, or a key that names its place ("Page|...") with the words after the bar shown when
+// the language has none of its own there.
+CString Translated(const wchar_t* key)
+{
+    const wchar_t* own = LookupLangString(key);
+    if (own != key)
+        return own;
+    const wchar_t* bar = wcschr(key, L'|');
+    return TranslateString(bar ? bar + 1 : key);
+}
 
 // Page layer kinds the list selects.
 const int kFreePictureLayer = 1;
@@ -69,7 +82,7 @@ int CKQSrcListView::OnCreate(LPCREATESTRUCT cs)
     const HINSTANCE library = reinterpret_cast<HINSTANCE>(-1);
     for (const auto& button : kButtons) {
         const bool fromLibrary = button.libraryImage != nullptr;
-        AddButton(TranslateString(button.text), button.id, fromLibrary ? GetZVUILibRes(button.libraryImage) : button.image,
+        AddButton(Translated(button.text), button.id, fromLibrary ? GetZVUILibRes(button.libraryImage) : button.image,
                   fromLibrary ? library : AfxGetResourceHandle());
         EnableButton(button.id, button.enabled);
     }
@@ -80,7 +93,7 @@ int CKQSrcListView::OnCreate(LPCREATESTRUCT cs)
 void CKQSrcListView::UpdateTexts()
 {
     for (const auto& button : kButtons)
-        ChangeButtonText(button.id, TranslateString(button.text));
+        ChangeButtonText(button.id, Translated(button.text));
     if (GetSafeHwnd())
         PostUpdateView();
 }

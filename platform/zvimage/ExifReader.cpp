@@ -14,6 +14,8 @@ namespace {
 constexpr uint32_t kMaxEntries = 1024;
 
 enum : uint16_t {
+    kTagImageWidth = 0x0100,
+    kTagImageLength = 0x0101,
     kTagMake = 0x010F,
     kTagModel = 0x0110,
     kTagOrientation = 0x0112,
@@ -24,7 +26,7 @@ enum : uint16_t {
     kTagPixelY = 0xA003,
 };
 
-enum : uint16_t { kTypeAscii = 2, kTypeShort = 3, kTypeLong = 4 };
+enum : uint16_t { kTypeAscii = 2, kTypeShort = 3, kTypeLong = 4, kTypeSShort = 8, kTypeSLong = 9 };
 
 class Block {
 public:
@@ -62,11 +64,17 @@ public:
                         : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
     }
 
-    // An entry's whole number value (SHORT or LONG, first of its values).
+    // An entry's whole number value (first of its values). Some writers store counts and sides
+    // as signed numbers; a negative one means nothing and reads as 0.
     uint32_t Number(uint64_t entry) const
     {
-        const uint16_t type = U16(entry + 2);
-        return type == kTypeShort ? U16(entry + 8) : (type == kTypeLong ? U32(entry + 8) : 0);
+        switch (U16(entry + 2)) {
+        case kTypeShort: return U16(entry + 8);
+        case kTypeLong: return U32(entry + 8);
+        case kTypeSShort: return U16(entry + 8) & 0x8000 ? 0 : U16(entry + 8);
+        case kTypeSLong: return U32(entry + 8) & 0x80000000u ? 0 : U32(entry + 8);
+        default: return 0;
+        }
     }
 
     // An ASCII entry copied into a terminated buffer of the given size.
@@ -166,13 +174,14 @@ bool RewriteExif(std::vector<BYTE>& data, int orientation, DWORD width, DWORD he
         for (int i = 0; i < 4; ++i)
             data[at + (little ? i : 3 - i)] = static_cast<BYTE>(v >> (8 * i));
     };
-    // A side in a one-value SHORT or LONG entry; a SHORT too small for it becomes a LONG, which
-    // fits in the entry as well.
+    // A side in a one-value entry of any whole-number type a writer chose (SHORT, LONG or their
+    // signed forms); a type too small for it becomes a LONG, which fits in the entry as well.
     auto putSide = [&](uint64_t entry, DWORD side) {
         const uint16_t type = block.U16(entry + 2);
-        if (side == 0 || block.U32(entry + 4) != 1 || (type != kTypeShort && type != kTypeLong))
+        if (side == 0 || block.U32(entry + 4) != 1 ||
+            (type != kTypeShort && type != kTypeLong && type != kTypeSShort && type != kTypeSLong))
             return;
-        if (type == kTypeShort && side <= 0xFFFF) {
+        if ((type == kTypeShort && side <= 0xFFFF) || (type == kTypeSShort && side <= 0x7FFF)) {
             put16(entry + 8, static_cast<uint16_t>(side));
             put16(entry + 10, 0);
         } else {
@@ -185,6 +194,10 @@ bool RewriteExif(std::vector<BYTE>& data, int orientation, DWORD width, DWORD he
     block.ForEachEntry(ifd0, [&](uint64_t entry, uint16_t tag) {
         if (tag == kTagOrientation && block.U16(entry + 2) == kTypeShort)
             put16(entry + 8, static_cast<uint16_t>(orientation));
+        else if (tag == kTagImageWidth)
+            putSide(entry, width);
+        else if (tag == kTagImageLength)
+            putSide(entry, height);
         else if (tag == kTagExifIfd)
             exifIfd = block.Number(entry);
     });

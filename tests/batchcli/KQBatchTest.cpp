@@ -649,6 +649,27 @@ TEST_F(KQBatchTest, PhotosTaggedOnTheirSideAreWorkedUpright)
     }
 }
 
+// A photo states its sides in its EXIF, in IFD0 and in the EXIF directory, in whatever number
+// type its writer chose; a resized output states the sides written in every one of them.
+TEST_F(KQBatchTest, AResizedPhotoStatesTheSidesWrittenInItsExif)
+{
+    for (const WORD type : {WORD(3), WORD(4), WORD(8), WORD(9)}) {
+        SCOPED_TRACE("sides stored as type " + std::to_string(type));
+        const std::wstring photo = Path(L"wall.jpg"), out = Path(L"small.jpg");
+        CZVImage made = Solid(160, 100, Rgb(40, 90, 200));
+        ASSERT_TRUE(made.SaveFile(photo.c_str(), CXIMAGE_FORMAT_JPG));
+        ASSERT_TRUE(testsupport::AddExifBlock(photo, testsupport::ExifBlockWithSides(1, 160, 100, type)));
+        DeleteFileW(out.c_str());
+        Result r = RunKQBatch(L"Resize " + Quoted(photo) + L" " + Quoted(out) + L" 80 50");
+        EXPECT_EQ(r.lines.back(), "Complete");
+        const testsupport::ExifSides sides = testsupport::ExifSidesOf(testsupport::ExifBlockOf(testsupport::ReadBytes(out)));
+        EXPECT_EQ(sides.imageWidth, 80);
+        EXPECT_EQ(sides.imageLength, 50);
+        EXPECT_EQ(sides.pixelX, 80);
+        EXPECT_EQ(sides.pixelY, 50);
+    }
+}
+
 // A white 20 x 10 watermark on a black 300 x 400 picture: one unit is 5 pixels.
 class WatermarkTest : public KQBatchTest {
 protected:

@@ -180,7 +180,12 @@ TEST(BrowserBatchEngine, KQBatchReasonsInTheUsersWords)
         const char* printed;
         const wchar_t* shown;
     } rows[] = {
-        {"Error : fail to load C:\\p\\a.jpg\r\n", L"Could not read C:\\p\\a.jpg"},
+        // The picture itself unreadable: the words the browser's own runs use.
+        {"Error : fail to load C:\\p\\a.jpg\r\n", L"The picture cannot be read"},
+        {"Error : fail to load c:\\P\\A.JPG\r\n", L"The picture cannot be read"},
+        {"Error : Fail to load input file\r\n", L"The picture cannot be read"},
+        // Another file it needed is named.
+        {"Error : fail to load C:\\p\\frame.png\r\n", L"Could not read C:\\p\\frame.png"},
         {"Error : incorrect Pos\r\n", L"The watermark position is not valid"},
         {"Error : Fail to load Watermark file\r\n", L"The watermark picture could not be read"},
         // A reason that names no file, and one KQBatch does not print today, come as they are.
@@ -188,7 +193,7 @@ TEST(BrowserBatchEngine, KQBatchReasonsInTheUsersWords)
         {"Error : the disk is full\r\n", L"the disk is full"},
     };
     for (const auto& row : rows) {
-        const BatchItemResult judged = JudgeKQBatchRun(FakeProgramStarter::Answer(row.printed, 1));
+        const BatchItemResult judged = JudgeKQBatchRun(FakeProgramStarter::Answer(row.printed, 1), L"C:\\p\\a.jpg");
         EXPECT_EQ(BATCH_ITEM_FAILED, judged.result) << row.printed;
         EXPECT_EQ(row.shown, judged.reason) << row.printed;
     }
@@ -212,6 +217,10 @@ TEST(BrowserBatchEngine, KQBatchAnswersDecideEachPicture)
         {"complete", FakeProgramStarter::Complete(), BATCH_ITEM_DONE, L""},
         {"complete, doubled carriage returns", FakeProgramStarter::Answer("Loading\r\r\nGrayScale\r\r\nComplete\r\r\n"),
          BATCH_ITEM_DONE, L""},
+        // An animation left whole on purpose is kept with its reason, never a failure.
+        {"animation left as it is",
+         FakeProgramStarter::Answer("Loading\r\nError : The picture has several frames and was left as it is\n"),
+         BATCH_ITEM_DONE, L"The picture has several frames and was left as it is"},
         // KQBatch's reasons (English: it has no language table) as the user's language says them.
         {"error line", FakeProgramStarter::Answer("Loading\r\nError : fail to save C:\\p\\a.jpg\n"), BATCH_ITEM_FAILED,
          L"Could not save C:\\p\\a.jpg"},
@@ -246,18 +255,20 @@ TEST(BrowserBatchEngine, KQBatchAnswersDecideEachPicture)
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     ASSERT_TRUE(WaitForEnd(engine));
     Finish(engine);
-    EXPECT_EQ(10u, starter.Starts().size());
+    EXPECT_EQ(11u, starter.Starts().size());
     EXPECT_EQ(4, starter.MostAtOnce());
     ASSERT_EQ(1u, host.Summaries().size());
     const BatchSummary summary = host.Summaries()[0];
-    EXPECT_EQ(9, summary.total);
-    EXPECT_EQ(2, summary.done);
+    EXPECT_EQ(10, summary.total);
+    EXPECT_EQ(3, summary.done);
+    ASSERT_EQ(1u, summary.kept.size());
+    EXPECT_EQ(L"C:\\p\\2.jpg", summary.kept[0].path);
     ASSERT_EQ(7u, summary.failures.size());
     for (size_t i = 0; i < summary.failures.size(); ++i) {
-        EXPECT_EQ(L"C:\\p\\" + std::to_wstring(i + 2) + L".jpg", summary.failures[i].path);
-        EXPECT_EQ(rows[i + 2].reason, summary.failures[i].reason);
+        EXPECT_EQ(L"C:\\p\\" + std::to_wstring(i + 3) + L".jpg", summary.failures[i].path);
+        EXPECT_EQ(rows[i + 3].reason, summary.failures[i].reason);
     }
-    EXPECT_EQ(Texts{L"note 7 of 9 pictures failed"}, host.EventsStartingWith(L"note "));
+    EXPECT_EQ(Texts{L"note 7 of 10 pictures failed"}, host.EventsStartingWith(L"note "));
 }
 
 TEST(BrowserBatchEngine, OnePictureRunsReportFailuresToo)
@@ -300,7 +311,9 @@ TEST(BrowserBatchEngine, ASecondRunStopsTheFirst)
     ASSERT_EQ(2u, summaries.size());
     EXPECT_TRUE(summaries[0].stopped);
     EXPECT_FALSE(summaries[1].stopped);
-    EXPECT_TRUE(host.EventsStartingWith(L"note ").empty());
+    // The first says how far it went (the picture in flight answered); the second, of one
+    // picture done, says nothing.
+    EXPECT_EQ((Texts{L"note Batch task cancelled: 1 of 2 pictures were done"}), host.EventsStartingWith(L"note "));
     // Its bar, once shown, is hidden.
     EXPECT_EQ((Texts{L"progress 0", L"progress -1"}), host.EventsStartingWith(L"progress "));
 }
@@ -324,7 +337,7 @@ TEST(BrowserBatchEngine, AStopStillDeletesTheTemporaryFile)
     EXPECT_FALSE(engine.IsOperateDisabled(false));
     EXPECT_EQ(1u, starter.Starts().size());
     EXPECT_TRUE(folder.List().empty());
-    EXPECT_TRUE(host.EventsStartingWith(L"note ").empty());
+    EXPECT_EQ((Texts{L"note Batch task cancelled: 1 of 2 pictures were done"}), host.EventsStartingWith(L"note "));
 
     // An in-process task: its finish call is skipped.
     ASSERT_TRUE(TempFolder::Put(folder.At(L"mark2.png"), "watermark"));
@@ -348,6 +361,7 @@ TEST(BrowserBatchEngine, AStopStillDeletesTheTemporaryFile)
     ASSERT_EQ(2u, host.Summaries().size());
     EXPECT_TRUE(host.Summaries()[1].stopped);
     EXPECT_EQ(1, host.Summaries()[1].done);
+    EXPECT_EQ(L"note Batch task cancelled: 1 of 2 pictures were done", host.EventsStartingWith(L"note ").back());
 }
 
 TEST(BrowserBatchEngine, TaskResultsAreCounted)
@@ -441,7 +455,7 @@ TEST(BrowserBatchEngine, AStopEndsTheRunsInFlightBeforeTheRunEnds)
     EXPECT_EQ(3, host.Summaries()[0].done);
     EXPECT_EQ((Texts{L"done 0 C:\\p\\0.jpg", L"done 1 C:\\p\\1.jpg", L"done 2 C:\\p\\2.jpg"}),
               host.EventsStartingWith(L"done "));
-    EXPECT_TRUE(host.EventsStartingWith(L"note ").empty());
+    EXPECT_EQ((Texts{L"note Batch task cancelled: 3 of 6 pictures were done"}), host.EventsStartingWith(L"note "));
     EXPECT_EQ(-1, host.LastProgress());
 }
 

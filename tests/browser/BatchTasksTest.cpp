@@ -62,29 +62,6 @@ void AddExifWithPlace(const std::wstring& path, int orientation)
     ASSERT_TRUE(testsupport::WriteBytes(path, jpeg));
 }
 
-// An EXIF block as a camera writes one: the orientation, and the EXIF directory with the
-// picture's width and height as it was taken.
-void AddExifWithSides(const std::wstring& path, int orientation, long width, long height)
-{
-    std::vector<BYTE> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0};
-    tiff.insert(tiff.end(), {0x12, 0x01, 3, 0, 1, 0, 0, 0, BYTE(orientation), 0, 0, 0});
-    const BYTE exifIfd = 8 + 2 + 2 * 12 + 4; // the EXIF directory follows IFD0
-    tiff.insert(tiff.end(), {0x69, 0x87, 4, 0, 1, 0, 0, 0, exifIfd, 0, 0, 0});
-    tiff.insert(tiff.end(), {0, 0, 0, 0});
-    tiff.insert(tiff.end(), {2, 0});
-    tiff.insert(tiff.end(), {0x02, 0xA0, 3, 0, 1, 0, 0, 0, BYTE(width), BYTE(width >> 8), 0, 0});
-    tiff.insert(tiff.end(), {0x03, 0xA0, 4, 0, 1, 0, 0, 0, BYTE(height), BYTE(height >> 8), 0, 0});
-    tiff.insert(tiff.end(), {0, 0, 0, 0});
-    std::vector<BYTE> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
-    segment.insert(segment.end(), tiff.begin(), tiff.end());
-    segment[2] = BYTE((segment.size() - 2) >> 8);
-    segment[3] = BYTE(segment.size() - 2);
-    std::vector<BYTE> jpeg = testsupport::ReadBytes(path);
-    ASSERT_GT(jpeg.size(), 2u);
-    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
-    ASSERT_TRUE(testsupport::WriteBytes(path, jpeg));
-}
-
 uint64_t CreationTime(const std::wstring& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
@@ -107,20 +84,6 @@ uint64_t MakeOld(const std::wstring& path)
     CloseHandle(h);
     const uint64_t wanted = (uint64_t(old.dwHighDateTime) << 32) | old.dwLowDateTime;
     return CreationTime(path) == wanted ? wanted : 0;
-}
-
-// The TIFF block of a JPEG's EXIF segment; empty when it has none.
-std::vector<BYTE> ExifBlockOf(const std::vector<BYTE>& jpeg)
-{
-    size_t pos = 2;
-    while (pos + 4 <= jpeg.size() && jpeg[pos] == 0xFF && jpeg[pos + 1] != 0xDA) {
-        const size_t length = size_t(jpeg[pos + 2] << 8 | jpeg[pos + 3]);
-        if (jpeg[pos + 1] == 0xE1 && length > 8 && pos + 2 + length <= jpeg.size() &&
-            memcmp(&jpeg[pos + 4], "Exif\0\0", 6) == 0)
-            return std::vector<BYTE>(jpeg.begin() + long(pos + 10), jpeg.begin() + long(pos + 2 + length));
-        pos += 2 + length;
-    }
-    return {};
 }
 
 // The compressed picture: from the start of the scan to the end of the file.
@@ -465,7 +428,7 @@ TEST_F(BatchPictureTasks, RemovingExifIsDoneWheneverTheOriginalWouldStay)
                         EXPECT_LT(after.size(), before.size());
                         if (choice.quality > 40)
                             EXPECT_EQ(ScanOf(before), ScanOf(after));
-                        const std::vector<BYTE> block = ExifBlockOf(after);
+                        const std::vector<BYTE> block = testsupport::ExifBlockOf(after);
                         if (orientation == 1 || block.empty()) {
                             EXPECT_FALSE(CarriesExif(after));
                         } else {
@@ -491,10 +454,95 @@ TEST_F(BatchPictureTasks, RemovingExifIsDoneWheneverTheOriginalWouldStay)
                 }
 }
 
+// The chunks of a WebP file, by name, in their order.
+std::vector<std::pair<std::string, std::vector<BYTE>>> WebpChunks(const std::vector<BYTE>& webp)
+{
+    std::vector<std::pair<std::string, std::vector<BYTE>>> chunks;
+    for (size_t pos = 12; pos + 8 <= webp.size();) {
+        const size_t size = size_t(webp[pos + 4] | webp[pos + 5] << 8 | webp[pos + 6] << 16 | webp[pos + 7] << 24);
+        if (pos + 8 + size > webp.size())
+            break;
+        chunks.emplace_back(std::string(webp.begin() + long(pos), webp.begin() + long(pos + 4)),
+                            std::vector<BYTE>(webp.begin() + long(pos + 8), webp.begin() + long(pos + 8 + size)));
+        pos += 8 + size + (size & 1);
+    }
+    return chunks;
+}
+
+TEST_F(BatchPictureTasks, RemovingExifFromAWebpKeepsItsOwnPicture)
+{
+    // A phone photo kept as WebP, optimized in place with "Remove EXIF Data" at a quality whose
+    // re-encode would be larger: the file keeps its own compressed picture byte for byte and
+    // loses the EXIF chunk with the place in it; one stored on its side keeps the tag alone.
+    m_engine.m_overwriteOriginal = 1;
+    m_engine.m_outputType = 1;
+    m_engine.m_removeExif = true;
+    m_engine.m_quality = 95;
+    m_engine.m_limitSize = false;
+    m_engine.m_testOnly = false;
+    for (const int orientation : {1, 6}) {
+        SCOPED_TRACE("orientation " + std::to_string(orientation));
+        m_engine.m_sizeBefore = m_engine.m_sizeAfter = 0;
+        const std::wstring jpeg = m_folder.At(L"in\\phone.jpg"), path = m_folder.At(L"in\\phone.webp");
+        MakeTestPicture(jpeg, 300, 200, CXIMAGE_FORMAT_JPG, 90);
+        AddExifWithPlace(jpeg, orientation);
+        {
+            CZVImage photo;
+            ASSERT_TRUE(photo.LoadFile(jpeg.c_str()));
+            photo.SetJpegQuality(40);
+            ASSERT_TRUE(photo.SaveFile(path.c_str(), CXIMAGE_FORMAT_WEBP));
+        }
+        ASSERT_TRUE(DeleteFileW(jpeg.c_str()));
+        const auto before = WebpChunks(testsupport::ReadBytes(path));
+        const auto picture = [](const std::vector<std::pair<std::string, std::vector<BYTE>>>& chunks) {
+            for (const auto& chunk : chunks)
+                if (chunk.first == "VP8 " || chunk.first == "VP8L")
+                    return chunk.second;
+            return std::vector<BYTE>();
+        };
+        const auto exifOf = [](const std::vector<std::pair<std::string, std::vector<BYTE>>>& chunks) {
+            for (const auto& chunk : chunks)
+                if (chunk.first == "EXIF")
+                    return chunk.second;
+            return std::vector<BYTE>();
+        };
+        ASSERT_FALSE(exifOf(before).empty());
+        ASSERT_FALSE(picture(before).empty());
+        CZVImage shown;
+        ASSERT_TRUE(shown.LoadFile(path.c_str()));
+        ASSERT_TRUE(shown.RotateExif());
+
+        const BatchItemResult result = OptimizeImages(m_engine, In(), 0, path.c_str());
+        ASSERT_EQ(BATCH_ITEM_DONE, result.result);
+        EXPECT_TRUE(result.changed);
+        const std::vector<BYTE> written = testsupport::ReadBytes(path);
+        const auto after = WebpChunks(written);
+        EXPECT_EQ(picture(before), picture(after)) << "the picture was encoded again";
+        const std::vector<BYTE> block = exifOf(after);
+        if (orientation == 1) {
+            EXPECT_TRUE(block.empty());
+        } else {
+            CX_IMAGE_EXIFINFO info;
+            ASSERT_TRUE(zvimage::ParseExif(block.data(), block.size(), info));
+            EXPECT_EQ(orientation, info.Orientation);
+            EXPECT_EQ(26u, block.size()) << "the orientation alone";
+        }
+        EXPECT_EQ(written.size(), m_engine.m_sizeAfter);
+        CZVImage back;
+        ASSERT_TRUE(back.LoadFile(path.c_str()));
+        ASSERT_TRUE(back.RotateExif());
+        EXPECT_EQ(shown.GetWidth(), back.GetWidth());
+        EXPECT_EQ(shown.GetHeight(), back.GetHeight());
+        EXPECT_LT(MeanDifference(shown, back), 1.0);
+        ASSERT_TRUE(DeleteFileW(path.c_str()));
+    }
+}
+
 TEST_F(BatchPictureTasks, AWrittenPictureStatesItsOwnSizeInItsExif)
 {
-    // A camera photo 300 x 200 says so in its EXIF; every run that writes it at another size,
-    // or turned upright, with its EXIF kept, says the size written.
+    // A camera photo 300 x 200 says so in its EXIF, in IFD0 and in the EXIF directory, in
+    // whatever number type its writer chose; every run that writes it at another size, or
+    // turned upright, with its EXIF kept, says the size written in each of them.
     struct Case {
         const char* what;
         int orientation;
@@ -502,23 +550,30 @@ TEST_F(BatchPictureTasks, AWrittenPictureStatesItsOwnSizeInItsExif)
         bool optimize;
         int type; // 0 JPG, 1 WebP, 2 PNG
         bool limit;
+        WORD sideType; // 3 SHORT, 4 LONG, 8 SSHORT, 9 SLONG
     };
     const Case cases[] = {
-        {"convert resized into the folder, JPG", 1, 0, false, 0, true},
-        {"convert resized into the folder, WebP", 1, 0, false, 1, true},
-        {"convert resized into the folder, PNG", 1, 0, false, 2, true},
-        {"convert resized over the original", 1, 1, false, 0, true},
-        {"convert turned upright, full size", 6, 0, false, 0, false},
-        {"convert turned upright and resized", 6, 0, false, 0, true},
-        {"optimize resized into the folder", 1, 0, true, 0, true},
-        {"optimize resized over the original", 6, 1, true, 0, true},
+        {"convert resized into the folder, JPG", 1, 0, false, 0, true, 3},
+        {"convert resized into the folder, WebP", 1, 0, false, 1, true, 3},
+        {"convert resized into the folder, PNG", 1, 0, false, 2, true, 3},
+        {"convert resized over the original", 1, 1, false, 0, true, 3},
+        {"convert turned upright, full size", 6, 0, false, 0, false, 3},
+        {"convert turned upright and resized", 6, 0, false, 0, true, 3},
+        {"optimize resized into the folder", 1, 0, true, 0, true, 3},
+        {"optimize resized over the original", 6, 1, true, 0, true, 3},
+        {"convert resized, sides stored as LONG", 1, 0, false, 0, true, 4},
+        {"convert resized, sides stored as SSHORT", 1, 0, false, 0, true, 8},
+        {"convert resized, sides stored as SLONG", 1, 0, false, 0, true, 9},
+        {"convert turned upright, sides stored as SLONG", 6, 0, false, 0, false, 9},
+        {"convert resized as WebP, sides stored as SLONG", 1, 0, false, 1, true, 9},
+        {"optimize resized over the original, sides stored as SLONG", 1, 1, true, 0, true, 9},
     };
     const wchar_t* extensions[] = {L"jpg", L"webp", L"png"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::wstring path = m_folder.At(L"in\\camera.jpg");
         MakeTestPicture(path, 300, 200, CXIMAGE_FORMAT_JPG, 100);
-        AddExifWithSides(path, c.orientation, 300, 200);
+        ASSERT_TRUE(testsupport::AddExifBlock(path, testsupport::ExifBlockWithSides(c.orientation, 300, 200, c.sideType)));
         m_engine.m_overwriteOriginal = c.overwrite;
         m_engine.m_outputFolder = m_folder.At(L"out");
         m_engine.m_outputType = c.type;
@@ -538,6 +593,13 @@ TEST_F(BatchPictureTasks, AWrittenPictureStatesItsOwnSizeInItsExif)
         EXPECT_EQ(1, exif->Orientation);
         EXPECT_EQ(long(image.GetWidth()), exif->Width);
         EXPECT_EQ(long(image.GetHeight()), exif->Height);
+        if (c.type == 0) {
+            const testsupport::ExifSides sides = testsupport::ExifSidesOf(testsupport::ExifBlockOf(testsupport::ReadBytes(written)));
+            EXPECT_EQ(long(image.GetWidth()), sides.imageWidth);
+            EXPECT_EQ(long(image.GetHeight()), sides.imageLength);
+            EXPECT_EQ(long(image.GetWidth()), sides.pixelX);
+            EXPECT_EQ(long(image.GetHeight()), sides.pixelY);
+        }
         // Upright: a landscape 300 x 200, or a portrait 200 x 300; in the 120 box 120 x 80 or 80 x 120.
         const bool portrait = c.orientation == 6;
         EXPECT_EQ(c.limit ? (portrait ? 80u : 120u) : (portrait ? 200u : 300u), image.GetWidth());
@@ -594,8 +656,10 @@ TEST_F(BatchPictureTasks, AnimationsAreNotRewrittenInPlace)
     m_engine.m_hue = 30;
     m_engine.m_overwriteOriginal = 1;
     m_engine.m_outputType = 4; // GIF
+    // Left whole on purpose: kept with the reason for the report, not counted as a failure.
     for (const BatchItemResult& result : {AdjustColors(m_engine, 0, spinner.c_str()), Convert(L"in\\spin.gif")}) {
-        EXPECT_EQ(BATCH_ITEM_FAILED, result.result);
+        EXPECT_EQ(BATCH_ITEM_DONE, result.result);
+        EXPECT_FALSE(result.changed);
         EXPECT_FALSE(result.reason.empty());
     }
     EXPECT_EQ(before, testsupport::ReadBytes(spinner));
@@ -618,7 +682,8 @@ TEST_F(BatchPictureTasks, AnimationsAreNotRewrittenInPlace)
                 m_engine.m_outputType = type;
                 m_engine.m_testOnly = test;
                 const BatchItemResult result = OptimizeImages(m_engine, In(), 0, spinner.c_str());
-                EXPECT_EQ(BATCH_ITEM_FAILED, result.result);
+                EXPECT_EQ(BATCH_ITEM_DONE, result.result);
+                EXPECT_FALSE(result.changed);
                 EXPECT_FALSE(result.reason.empty());
             }
     EXPECT_EQ(0, m_engine.m_optimizedCount);

@@ -542,8 +542,9 @@ TEST(ShowsBatch, SelectAllGreyThenWatermarkThroughKQBatch)
     testsupport::PaintNow(frame);
     SaveScreen(shots + L"\\batch-progress.png");
     // Select All takes the pictures of the folder, not the sub-folder. The read-only picture
-    // cannot be written, nor the animation in place without losing its frames: the run's end
-    // reports them, and them alone; the animation keeps every frame.
+    // cannot be written: a failure; the animation is left whole on purpose, as it would lose its
+    // frames in place: kept, no failure. The run's end reports them, and them alone; the
+    // animation keeps every frame.
     const HWND greyReport = WaitForChildWindow(shows.Id(), 0, L"Batch Report", 120000);
     ASSERT_NE(greyReport, nullptr);
     testsupport::PaintNow(greyReport);
@@ -551,7 +552,8 @@ TEST(ShowsBatch, SelectAllGreyThenWatermarkThroughKQBatch)
     std::wstring reasons;
     const std::vector<std::wstring> failed = {L"b06.jpg", L"d-spinner.gif"};
     EXPECT_EQ(ReportedFailures(greyReport, reasons), failed) << reasons.c_str();
-    EXPECT_NE(FindShownText(greyReport, L"2 of 28 pictures failed"), nullptr) << "every picture of the folder was in the run";
+    EXPECT_NE(FindShownText(greyReport, L"1 of 28 pictures failed ; 1 of 28 pictures were left as they were"), nullptr)
+        << "every picture of the folder was in the run";
     ::PostMessageW(greyReport, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(greyReport, IDOK)));
     // Gone before the next run, whose report is looked for by the same title.
     ASSERT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(greyReport); })) << "the report closes with OK";

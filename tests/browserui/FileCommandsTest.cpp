@@ -248,6 +248,9 @@ TEST_F(FileCommandsTest, ACopyDeselectsAndAMoveRemoves)
     EXPECT_EQ(Index(L"b.bmp"), -1);
     EXPECT_EQ(List().GetItemCount(), 3);
     EXPECT_EQ(MenuText(Menu(), ID_EXPORT_LAST), L"Move to Target");
+    // One picture is named in the note, as in the question.
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1], L"\"b.bmp\"\r\nMove to " + target.Root());
 }
 
 // A copy into the folder shown lands beside its original under a name of its own, and is

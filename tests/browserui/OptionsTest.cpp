@@ -433,10 +433,10 @@ TEST(BrowsePage, IntervalRangeClearThenApplyAndDefault)
 
 // The about box and the editor's install note, as they open: caption and texts.
 struct DialogSeen {
-    std::wstring caption, text, ok;
+    std::wstring caption, text, ok, link;
 };
 DialogSeen g_seen;
-int g_textId;
+int g_textId, g_linkId;
 
 BOOL CALLBACK FindVisibleDialog(HWND hwnd, LPARAM lParam)
 {
@@ -465,7 +465,7 @@ void CALLBACK ReadAndCloseDialog(HWND, UINT, UINT_PTR id, DWORD)
     ::KillTimer(nullptr, id);
     wchar_t caption[64] = {};
     ::GetWindowTextW(dialog, caption, 64);
-    g_seen = {caption, ItemText(dialog, g_textId), ItemText(dialog, IDOK)};
+    g_seen = {caption, ItemText(dialog, g_textId), ItemText(dialog, IDOK), g_linkId ? ItemText(dialog, g_linkId) : L""};
     ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
@@ -475,22 +475,26 @@ TEST(ShowsDialogs, AboutAndInstallNoteShowTheirTexts)
     const struct {
         const char* name;
         std::function<void()> open;
-        int textId;
+        int textId, linkId;
         DialogSeen expected;
     } cases[] = {
-        {"about", [&] { app->OnCmdMsg(ID_APP_ABOUT, CN_COMMAND, nullptr, nullptr); }, IDC_ABOUT_TEXT,
-         {L"About", L"Lumivo Shows Version 1.4.6", L"OK"}},
-        {"install", [] { EXPECT_EQ(ShowInstallToolsDialog(), 0); }, IDC_TOOLS_TEXT, {L"Please install", L"Lumivo Tools", L"Download"}},
+        // About shows the home page's address whole, for a machine where no program opens links.
+        {"about", [&] { app->OnCmdMsg(ID_APP_ABOUT, CN_COMMAND, nullptr, nullptr); }, IDC_ABOUT_TEXT, IDC_ABOUT_LINK,
+         {L"About", L"Lumivo Shows Version 1.4.6", L"OK", GetShowsLink(ShowsLink::HomePage).GetString()}},
+        {"install", [] { EXPECT_EQ(ShowInstallToolsDialog(), 0); }, IDC_TOOLS_TEXT, 0,
+         {L"Please install", L"Lumivo Tools", L"Download", L""}},
     };
     for (const auto& c : cases) {
         g_seen = {};
         g_textId = c.textId;
+        g_linkId = c.linkId;
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ReadAndCloseDialog);
         c.open();
         ::KillTimer(nullptr, timer);
         EXPECT_EQ(g_seen.caption, c.expected.caption) << c.name;
         EXPECT_EQ(g_seen.text, c.expected.text) << c.name;
         EXPECT_EQ(g_seen.ok, c.expected.ok) << c.name;
+        EXPECT_EQ(g_seen.link, c.expected.link) << c.name;
     }
 }
 

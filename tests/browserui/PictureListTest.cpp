@@ -353,7 +353,7 @@ TEST_F(PictureListTest, HandOffStartsTheEditorWithAListFile)
         if (!(List().GetItemState(i) & KQLS_FOLDER))
             List().SetItemState(i, KQLS_SELECTED, 0);
     const std::wstring question =
-        L"Only the first 9 of the 12 pictures selected will be handed over\nDo you want to continue ?";
+        L"Only the first 9 of the 12 pictures selected will be handed over.\nDo you want to continue ?";
     for (const int reply : {IDNO, IDYES}) {
         SCOPED_TRACE(reply);
         boxes.clear();
@@ -1004,6 +1004,42 @@ TEST_F(PictureListTest, TipFollowsTheFolderReadAgainUnderThePointer)
     const CPoint onPicture = PointOn(Index(L"a.bmp"));
     List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onPicture.x, onPicture.y));
     EXPECT_EQ(tip(), L"a.bmp\r\n64 x 48  9K");
+}
+
+// The picture under a resting pointer rewritten turned (the viewer's turn and save, which has the
+// list read it again): the tip, once the pointer is heard of again where it rests, gives the
+// sides and size the file has now.
+TEST_F(PictureListTest, TipGivesTheSidesOfAPictureTurnedAndSaved)
+{
+    auto tip = [&] {
+        TOOLINFOW info = {};
+        info.cbSize = sizeof info;
+        if (!List().m_pToolTipCtrl->SendMessage(TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)))
+            return std::wstring(L"<no tool>");
+        wchar_t text[512] = {};
+        info.lpszText = text;
+        List().m_pToolTipCtrl->SendMessage(TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+        return std::wstring(text);
+    };
+    ASSERT_NE(List().m_pToolTipCtrl, nullptr);
+    ASSERT_TRUE(Settle());
+    const int index = Index(L"a.bmp");
+    const CPoint at = PointOn(index);
+    List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    ASSERT_EQ(tip(), L"a.bmp\r\n64 x 48  9K");
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"a.bmp"), Bitmap(48, 64)));
+    List().UpdateItemIcon(index);
+    ASSERT_TRUE(PumpUntil([&] {
+        KQ_PIC_LIST_ITEM item = {};
+        List().Lock();
+        const bool read = List().GetItem(index, &item) && item.pInfo && item.pInfo->nWidth == 48;
+        List().Unlock();
+        return read;
+    }));
+    PumpPending();
+    // The same point: the system tells a resting pointer again when windows change over it.
+    List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(tip(), L"a.bmp\r\n48 x 64  9K");
 }
 
 // A tip on screen when the pointer reaches another picture goes, and the tip holds the new

@@ -58,11 +58,12 @@ const wchar_t kEnglishOpenFilter[] =
     L"WBM Files (*.wbm;*.wbmp)|*.wbm;*.wbmp|WEBP Files (*.webp)|*.webp|WMF EMF Files (*.wmf;*.emf)|*.wmf;*.emf|"
     L"All Files (*.*)|*.*||";
 
-// The language file's "Files" also answers the save filter's "files": its keys ignore case.
-// A blank parts the label from the word, as in the open filter.
+// The save filter's "files" reads as written: the English file's "Files", which its keys find
+// without letter case, only repeats the words and gives them no other capitals. A blank parts
+// the label from the word, as in the open filter.
 const wchar_t kEnglishSaveFilter[] =
-    L"JPG Files (*.jpg)|*.jpg|WebP Files (*.webp)|*.webp|LumivoTools Files (*.kqd)|*.kqd|PNG Files (*.png)|*.png|"
-    L"BMP Files (*.bmp)|*.bmp|GIF Files (*.gif)|*.gif|ICO Files (*.ico)|*.ico|TGA Files (*.tga)|*.tga||";
+    L"JPG files (*.jpg)|*.jpg|WebP files (*.webp)|*.webp|LumivoTools files (*.kqd)|*.kqd|PNG files (*.png)|*.png|"
+    L"BMP files (*.bmp)|*.bmp|GIF files (*.gif)|*.gif|ICO files (*.ico)|*.ico|TGA files (*.tga)|*.tga||";
 
 TEST(Filters, EnglishTextsExactly)
 {
@@ -112,8 +113,8 @@ TEST(Filters, ChineseChangesOnlyTheTranslatedLabels)
     open = ReplaceAll(open, L"All Files", allFiles);
     open = ReplaceAll(open, L" Files (", L" " + files + L" (");
     EXPECT_EQ(Text(GetOpenFileFilter()), open);
-    std::wstring save = ReplaceAll(kEnglishSaveFilter, L"LumivoTools Files", document + L" Files");
-    save = ReplaceAll(save, L" Files (", L" " + files + L" (");
+    std::wstring save = ReplaceAll(kEnglishSaveFilter, L"LumivoTools files", document + L" files");
+    save = ReplaceAll(save, L" files (", L" " + files + L" (");
     EXPECT_EQ(Text(GetSaveFileFilter()), save);
 }
 

@@ -369,6 +369,21 @@ struct OpenWatch {
     static inline int shows = 0;   // of the new picture's window; the last one counts
 };
 
+// A picture handed over that cannot be read (the browser's Edit on a damaged file) leaves the
+// editor empty, and its title names no file: the one that failed is not open.
+TEST_F(MainFrameTest, APictureThatCannotBeReadLeavesItsNameOutOfTheTitle)
+{
+    const std::wstring broken = folder.At(L"damaged.jpg");
+    ASSERT_TRUE(TempFolder::Put(broken, "\xFF\xD8\xFF not a picture"));
+    const std::wstring empty = Title(frame);
+    g_answers = {IDOK};
+    EXPECT_FALSE(frame->OpenFileInEditor(broken.c_str()));
+    PumpUntil([this] { return ChildCount() == 0 && !g_boxTexts.empty(); }, 3000);
+    EXPECT_EQ(0, ChildCount());
+    EXPECT_EQ(std::wstring::npos, Title(frame).find(L"damaged")) << testing::PrintToString(Title(frame));
+    EXPECT_EQ(empty, Title(frame));
+}
+
 TEST_F(MainFrameTest, OpensPicturesAndProjectsAndReportsDamagedFiles)
 {
     CChildFrame* picture = Open(SamplePicture());

@@ -179,6 +179,26 @@ public:
         }
         return text;
     }
+    // The tip's text as the control holds it, whatever set it.
+    std::wstring ToolText()
+    {
+        wchar_t text[256] = {};
+        TOOLINFOW tool = {};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.uFlags = TTF_IDISHWND;   // the list itself is the tool
+        tool.hwnd = m_hWnd;
+        tool.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
+        tool.lpszText = text;
+        ::SendMessageW(m_pToolTipCtrl->GetSafeHwnd(), TTM_GETTEXTW, 256, LPARAM(&tool));
+        return text;
+    }
+    // The middle of a tool-bar button, in the list's client coordinates (the strip is below the
+    // entries).
+    CPoint ButtonPoint(unsigned id)
+    {
+        const CPLVToolBarButton* button = FindButton(id);
+        return button ? CPoint(button->rect.CenterPoint().x, m_nClientHeight + button->rect.CenterPoint().y) : CPoint(-1, -1);
+    }
     std::vector<std::pair<int, bool>> m_shown;
     std::vector<std::wstring> m_refused;
 
@@ -486,6 +506,50 @@ TEST_F(ResListTest, OwnMaterialsKeepTheirNamesInEveryLanguage)
     LoadCurrentLanguage();
     EXPECT_EQ(listed, L"\u7ea2\u8272");
     EXPECT_EQ(own, L"Red");
+}
+
+// A tool-bar button's tip names the button whatever the entries do meanwhile: a repaint (a
+// preview come, the folder updated) neither empties it nor gives it the name of the material
+// behind the strip, whether the tip is on screen or waits for the pointer to rest.
+TEST_F(ResListTest, AToolBarButtonsTipStaysTheButtonsWhenTheListRepaints)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back("M" + std::to_string(i) + ".png");
+    for (const std::string& name : names)
+        m_site.AddMaterial(name.c_str());
+    m_site.ServeList(FileList(names));
+    ResView view(m_temp, m_site.Base());
+    ASSERT_TRUE(view.Open());
+    view.Update(L"Stickers");
+    ASSERT_GT(view.GetItemCount(), 0);
+    ASSERT_NE(view.m_pToolTipCtrl, nullptr);
+    const CPoint on = view.ButtonPoint(KQRLV_CMD_REFRESH);
+    ASSERT_GE(on.y, 0);
+    const std::wstring refresh = TranslateString(L"Refresh");
+    view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(on.x, on.y));
+    ASSERT_EQ(view.ToolText(), refresh);
+    view.SendMessage(KQLV_MSG_UPDATE_VIEW);
+    EXPECT_EQ(view.ToolText(), refresh) << "the tip went with a repaint";
+
+    view.m_pToolTipCtrl->SetDelayTime(TTDT_INITIAL, 1);
+    POINT before = {};
+    ::GetCursorPos(&before);
+    CPoint screen = on;
+    view.ClientToScreen(&screen);
+    MSG move = {view.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(on.x, on.y)};
+    ASSERT_TRUE(RestUntilTipShows(
+        view.GetSafeHwnd(), screen,
+        [&] {
+            view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(on.x, on.y));
+            view.m_pToolTipCtrl->RelayEvent(&move);
+        },
+        [&] { return view.m_pToolTipCtrl->IsWindowVisible() != FALSE; }))
+        << "the tip did not come up";
+    view.SendMessage(KQLV_MSG_UPDATE_VIEW);
+    EXPECT_EQ(view.ToolText(), refresh) << "the tip on screen changed with a repaint";
+    view.m_pToolTipCtrl->Pop();
+    ::SetCursorPos(before.x, before.y);
 }
 
 BOOL WINAPI NoSystemFolder(HWND, LPWSTR path, int, BOOL)

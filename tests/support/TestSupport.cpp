@@ -2,6 +2,8 @@
 #include <commctrl.h>
 #include <map>
 #include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -393,6 +395,97 @@ bool AddExif(const std::wstring& path, int orientation, const char* dateTime)
         return false;
     jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
     return WriteBytes(path, jpeg);
+}
+
+std::vector<BYTE> ExifBlockWithSides(int orientation, long width, long height, WORD sideType)
+{
+    std::vector<BYTE> b = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto u16 = [&](uint32_t v) { b.push_back(BYTE(v)); b.push_back(BYTE(v >> 8)); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    auto side = [&](WORD tag, long value) {
+        u16(tag), u16(sideType), u32(1);
+        if (sideType == 3 || sideType == 8)
+            u16(uint32_t(value)), u16(0);
+        else
+            u32(uint32_t(value));
+    };
+    u16(4);
+    side(0x0100, width);
+    side(0x0101, height);
+    u16(0x0112), u16(3), u32(1), u16(uint32_t(orientation)), u16(0);
+    u16(0x8769), u16(4), u32(1), u32(8 + 2 + 4 * 12 + 4);
+    u32(0);
+    u16(2);
+    side(0xA002, width);
+    side(0xA003, height);
+    u32(0);
+    return b;
+}
+
+bool AddExifBlock(const std::wstring& path, const std::vector<BYTE>& block)
+{
+    std::vector<BYTE> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), block.begin(), block.end());
+    segment[2] = BYTE((segment.size() - 2) >> 8);
+    segment[3] = BYTE(segment.size() - 2);
+    std::vector<BYTE> jpeg = ReadBytes(path);
+    if (jpeg.size() <= 2)
+        return false;
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return WriteBytes(path, jpeg);
+}
+
+std::vector<BYTE> ExifBlockOf(const std::vector<BYTE>& jpeg)
+{
+    size_t pos = 2;
+    while (pos + 4 <= jpeg.size() && jpeg[pos] == 0xFF && jpeg[pos + 1] != 0xDA) {
+        const size_t length = size_t(jpeg[pos + 2] << 8 | jpeg[pos + 3]);
+        if (jpeg[pos + 1] == 0xE1 && length > 8 && pos + 2 + length <= jpeg.size() &&
+            memcmp(&jpeg[pos + 4], "Exif\0\0", 6) == 0)
+            return std::vector<BYTE>(jpeg.begin() + long(pos + 10), jpeg.begin() + long(pos + 2 + length));
+        pos += 2 + length;
+    }
+    return {};
+}
+
+ExifSides ExifSidesOf(const std::vector<BYTE>& block)
+{
+    ExifSides sides;
+    if (block.size() < 8 || (block[0] != 'I' && block[0] != 'M'))
+        return sides;
+    const bool little = block[0] == 'I';
+    auto u16 = [&](size_t at) -> uint32_t {
+        return at + 2 > block.size() ? 0 : little ? block[at] | block[at + 1] << 8 : block[at] << 8 | block[at + 1];
+    };
+    auto u32 = [&](size_t at) -> uint32_t {
+        return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
+    };
+    auto value = [&](size_t entry) -> long {
+        switch (u16(entry + 2)) {
+        case 3: return long(u16(entry + 8));
+        case 8: return long(int16_t(u16(entry + 8)));
+        case 4: case 9: return long(u32(entry + 8));
+        default: return -1;
+        }
+    };
+    auto walk = [&](size_t ifd, long* first, long* second, uint32_t firstTag, uint32_t* link) {
+        const uint32_t count = u16(ifd);
+        for (uint32_t i = 0; i < count && ifd + 2 + (i + 1) * 12 <= block.size(); ++i) {
+            const size_t entry = ifd + 2 + i * 12;
+            const uint32_t tag = u16(entry);
+            if (tag == firstTag)
+                *first = value(entry);
+            else if (tag == firstTag + 1)
+                *second = value(entry);
+            else if (link && tag == 0x8769)
+                *link = u32(entry + 8);
+        }
+    };
+    uint32_t exifIfd = 0;
+    walk(u32(4), &sides.imageWidth, &sides.imageLength, 0x0100, &exifIfd);
+    if (exifIfd)
+        walk(exifIfd, &sides.pixelX, &sides.pixelY, 0xA002, nullptr);
+    return sides;
 }
 
 SIZE ClipboardPictureSize()

@@ -103,6 +103,22 @@ bool WriteBytes(const std::wstring& path, const std::vector<BYTE>& bytes);
 // read or written.
 bool AddExif(const std::wstring& path, int orientation, const char* dateTime);
 
+// A little-endian EXIF block (the part after "Exif\0\0") as cameras and picture tools write one:
+// IFD0 with the orientation, the picture's width and height (ImageWidth, ImageLength) and the link
+// to the EXIF directory, which states them again (PixelXDimension, PixelYDimension). The sides
+// are stored in the TIFF number type given: 3 SHORT, 4 LONG, 8 SSHORT, 9 SLONG.
+std::vector<BYTE> ExifBlockWithSides(int orientation, long width, long height, WORD sideType = 3);
+// Puts an EXIF block right after the start marker of a JPEG file.
+bool AddExifBlock(const std::wstring& path, const std::vector<BYTE>& block);
+// The EXIF block of a JPEG file's bytes; empty when it has none.
+std::vector<BYTE> ExifBlockOf(const std::vector<BYTE>& jpeg);
+// The sides a block states, read as stored whatever their number type; -1 where an entry is
+// missing.
+struct ExifSides {
+    long imageWidth = -1, imageLength = -1, pixelX = -1, pixelY = -1;
+};
+ExifSides ExifSidesOf(const std::vector<BYTE>& block);
+
 // The size of the picture on the clipboard (its CF_DIB, the height as a positive number); {0, 0}
 // when there is none or the clipboard cannot be opened.
 SIZE ClipboardPictureSize();

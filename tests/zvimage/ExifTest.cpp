@@ -1,6 +1,7 @@
 // EXIF: the date taken, the eight orientations turned upright, the block written back.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
 #include "ExifReader.h"
 #include "ZVImageTestSupport.h"
 
@@ -127,48 +128,36 @@ TEST(Exif, RewriteStatesOrientationAndDropsTheThumbnailLink)
     EXPECT_FALSE(zvimage::RewriteExif(text, 1));
 }
 
-namespace {
-
-// A little-endian block as cameras write one: IFD0 with the orientation and the link to the
-// EXIF directory, which states the picture's width (a SHORT) and height (a LONG).
-std::vector<BYTE> ExifWithSides(int orientation, uint16_t width, uint32_t height)
-{
-    std::vector<BYTE> b = {'I', 'I', 42, 0, 8, 0, 0, 0};
-    auto u16 = [&](uint16_t v) { b.push_back(BYTE(v)); b.push_back(BYTE(v >> 8)); };
-    auto u32 = [&](uint32_t v) { u16(uint16_t(v)); u16(uint16_t(v >> 16)); };
-    u16(2);
-    u16(0x0112), u16(3), u32(1), u16(uint16_t(orientation)), u16(0);
-    u16(0x8769), u16(4), u32(1), u32(8 + 2 + 2 * 12 + 4);
-    u32(0);
-    u16(2);
-    u16(0xA002), u16(3), u32(1), u16(width), u16(0);
-    u16(0xA003), u16(4), u32(1), u32(height);
-    u32(0);
-    return b;
-}
-
-} // namespace
-
 TEST(Exif, RewriteStatesTheSidesWritten)
 {
+    // Both places a block states the sides (IFD0 and the EXIF directory), in each number type a
+    // writer may have used for them, signed ones included.
     struct Case {
         const char* what;
         DWORD width, height;
-        int wantWidth, wantHeight;
+        long wantWidth, wantHeight;
     } cases[] = {
         {"smaller", 640, 480, 640, 480},
-        {"a width too large for the SHORT it had", 70000, 20, 70000, 20},
+        {"a width too large for a SHORT", 70000, 20, 70000, 20},
+        {"a width too large for an SSHORT", 40000, 20, 40000, 20},
         {"no sides given: kept", 0, 0, 4000, 3000},
     };
-    for (const Case& c : cases) {
-        std::vector<BYTE> block = ExifWithSides(6, 4000, 3000);
-        ASSERT_TRUE(zvimage::RewriteExif(block, 1, c.width, c.height)) << c.what;
-        CX_IMAGE_EXIFINFO info;
-        ASSERT_TRUE(zvimage::ParseExif(block.data(), block.size(), info)) << c.what;
-        EXPECT_EQ(info.Orientation, 1) << c.what;
-        EXPECT_EQ(info.Width, c.wantWidth) << c.what;
-        EXPECT_EQ(info.Height, c.wantHeight) << c.what;
-    }
+    for (const WORD type : {WORD(3), WORD(4), WORD(8), WORD(9)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", stored as type " + std::to_string(type));
+            std::vector<BYTE> block = testsupport::ExifBlockWithSides(6, 4000, 3000, type);
+            ASSERT_TRUE(zvimage::RewriteExif(block, 1, c.width, c.height));
+            CX_IMAGE_EXIFINFO info;
+            ASSERT_TRUE(zvimage::ParseExif(block.data(), block.size(), info));
+            EXPECT_EQ(info.Orientation, 1);
+            EXPECT_EQ(info.Width, c.wantWidth);
+            EXPECT_EQ(info.Height, c.wantHeight);
+            const testsupport::ExifSides sides = testsupport::ExifSidesOf(block);
+            EXPECT_EQ(sides.imageWidth, c.wantWidth);
+            EXPECT_EQ(sides.imageLength, c.wantHeight);
+            EXPECT_EQ(sides.pixelX, c.wantWidth);
+            EXPECT_EQ(sides.pixelY, c.wantHeight);
+        }
 }
 
 TEST(Exif, ASavedPictureStatesItsOwnSides)
@@ -183,7 +172,7 @@ TEST(Exif, ASavedPictureStatesItsOwnSides)
         ASSERT_TRUE(made.SaveFile(source.c_str(), CXIMAGE_FORMAT_JPG));
     }
     std::vector<BYTE> jpeg = ReadBytes(source);
-    const std::vector<BYTE> tiff = ExifWithSides(6, 64, 32);
+    const std::vector<BYTE> tiff = testsupport::ExifBlockWithSides(6, 64, 32);
     std::vector<BYTE> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
     segment.insert(segment.end(), tiff.begin(), tiff.end());
     segment[2] = BYTE((segment.size() - 2) >> 8);

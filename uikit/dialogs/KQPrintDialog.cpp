@@ -1,5 +1,8 @@
 #include "KQPrintDialog.h"
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
 #include "BaseUtil.h"
 #include "DialogIds.h"
 #include "KQDataExchange.h"
@@ -13,6 +16,21 @@ const int kStandInWidth = 2480, kStandInHeight = 3508, kStandInDpi = 300;
 const wchar_t* UnitWord(int unit)
 {
     return TranslateString(unit == printlayout::UNIT_INCHES ? L"inches" : L"cm");
+}
+
+// The whole text is one number, blanks around it aside (as the exchange reads it).
+bool IsWholeNumber(const CString& text)
+{
+    const wchar_t* begin = text.GetString();
+    while (std::iswspace(*begin))
+        ++begin;
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(begin, &end);
+    if (end == begin || !std::isfinite(value))
+        return false;
+    while (std::iswspace(*end))
+        ++end;
+    return *end == 0;
 }
 } // namespace
 
@@ -421,8 +439,49 @@ void CKQPrintDialog::ShowCheckedValues()
     m_bUpdating = updating;
 }
 
+bool CKQPrintDialog::SayBoxWithoutNumber()
+{
+    const struct {
+        CKQNumEdit& edit;
+        int label;
+    } boxes[] = {{m_editWidth, IDC_KQ_WIDTH_LABEL},  {m_editHeight, IDC_KQ_PRINT_HEIGHT_LABEL},
+                 {m_editCount, IDC_KQ_COUNT_LABEL},  {m_editLeft, IDC_KQ_LEFT_LABEL},
+                 {m_editTop, IDC_KQ_TOP_LABEL},      {m_editThickness, IDC_KQ_THICKNESS_LABEL}};
+    for (const auto& box : boxes) {
+        if (!box.edit.GetSafeHwnd())
+            continue;
+        CString text, label;
+        box.edit.GetWindowText(text);
+        if (text.IsEmpty() || IsWholeNumber(text))
+            continue;
+        // A box the user cannot reach (Left and Top while centred) shows its value again.
+        if (!box.edit.IsWindowEnabled()) {
+            ShowCheckedValues();
+            continue;
+        }
+        GetDlgItemText(box.label, label);
+        CString said;
+        said.Format(TranslateString(L"The box \"%s\" holds \"%s\", which is not a number."), label.GetString(),
+                    text.GetString());
+        if (box.edit.GetMin() < box.edit.GetMax()) {
+            said += L"\n";
+            said += numedit::RangeNote(TranslateString(L"Please enter a number between %%.%df and %%.%df"),
+                                       box.edit.GetDecimalPlaces(),
+                                       box.edit.GetMin(), box.edit.GetMax());
+        }
+        BCGPMessageBox(m_hWnd, said, TranslateString(L"Print"), MB_OK | MB_ICONEXCLAMATION);
+        box.edit.SetFocus();
+        box.edit.SetSel(0, -1);
+        return true;
+    }
+    return false;
+}
+
 void CKQPrintDialog::OnOK()
 {
+    // A box left holding the start of a number would fail the exchange with nothing said.
+    if (SayBoxWithoutNumber())
+        return;
     // OK can come before a typed value settled (a count of 0, a place past the paper): every box
     // settles into its range first, then shows the value that prints, which the exchange reads.
     for (CKQNumEdit* edit : {&m_editWidth, &m_editHeight, &m_editLeft, &m_editTop, &m_editThickness, &m_editCount})

@@ -110,5 +110,8 @@ protected:
     void ToControls();
     // The boxes' values into the members without the exchange's checks (see the source).
     void ReadControls();
+    // A box that holds text but no number ("-", the start of one) is named with what it holds,
+    // and takes the caret; false when every box holds a number or nothing.
+    bool SayBoxWithoutNumber();
     bool m_bUpdating = false;
 };

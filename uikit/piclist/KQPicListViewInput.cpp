@@ -371,7 +371,9 @@ void CKQPicListView::OnMouseMove(UINT flags, CPoint point)
                 changed = true;
             }
         }
-    } else if (point != m_ptLastMouse) {
+    } else if (point != m_ptLastMouse || m_bHoverStale) {
+        // A pointer at rest is told again when the entries changed under it (a picture read
+        // again after a turn): its tip then gives what the item holds now.
         const int before = m_nHover;
         TestHoverItem(point);
         changed = before != m_nHover;

@@ -959,6 +959,11 @@ LRESULT CKQPicListView::OnUpdateView(WPARAM /*wParam*/, LPARAM /*lParam*/)
     m_bHoverStale = true;
     Recalclayout();
     DrawListView();
+    // With the pointer on a tool-bar button the tip is the button's: what the entries do
+    // leaves it alone.
+    for (auto it = m_listButton.Begin(); it != m_listButton.End(); it.Next())
+        if (it->state == KQBT_HOVER)
+            return 0;
     // A tip on screen names what is under the pointer now, or goes with the item it named.
     if (m_pToolTipCtrl && m_pToolTipCtrl->GetSafeHwnd() && m_pToolTipCtrl->IsWindowVisible()) {
         CPoint cursor;

@@ -262,6 +262,65 @@ TEST_F(PrintTest, AnOffsetPastThePaperOrACountOfNoneIsCorrectedAndPrintsAsCorrec
     }
 }
 
+// The message box the print dialog opens over itself: its texts read, then answered with OK.
+HWND g_printDialog = nullptr;
+std::wstring g_said;
+
+BOOL CALLBACK ReadAndAnswerBox(HWND wnd, LPARAM)
+{
+    if (!::IsWindowVisible(wnd) || wnd == g_printDialog || ::GetWindow(wnd, GW_OWNER) != g_printDialog)
+        return TRUE;
+    for (HWND child = ::GetWindow(wnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t text[512] = {};
+        ::GetWindowTextW(child, text, 512);
+        g_said += std::wstring(text) + L"|";
+    }
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return FALSE;
+}
+
+void CALLBACK AnswerPrintBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (g_said.empty())
+        ::EnumThreadWindows(::GetCurrentThreadId(), ReadAndAnswerBox, 0);
+    if (!g_said.empty())
+        ::KillTimer(nullptr, id);
+}
+
+// A box left holding a lone "-" (the start of a number, all that typing lets through): OK says
+// which box holds what, keeps the dialog open with the caret in that box, and prints once the
+// box holds a number.
+TEST_F(PrintTest, ABoxHoldingNoNumberIsNamedOnOk)
+{
+    const struct {
+        int id;
+        const wchar_t* label;
+    } cases[] = {{IDC_KQ_LEFT, L"Left"}, {IDC_KQ_TOP, L"Top"}, {IDC_KQ_THICKNESS, L"Outline Thickness"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.label);
+        bool stayed = false;
+        HWND focused = nullptr, edit = nullptr;
+        g_said.clear();
+        Print(Picture(2000, 2400), [&](HWND dialog) {
+            Choose(dialog, IDC_KQ_PHOTO_SIZE, 2);   // 3 x 4 cm
+            KeyIn(dialog, c.id, L"-");
+            g_printDialog = dialog;
+            edit = ::GetDlgItem(dialog, c.id);
+            const UINT_PTR timer = testsupport::SetThreadTimer(30, AnswerPrintBox);
+            Click(dialog, IDOK);
+            ::KillTimer(nullptr, timer);
+            auto* window = static_cast<CDialog*>(CWnd::FromHandlePermanent(dialog));
+            stayed = window && window->ContinueModal();
+            focused = ::GetFocus();
+            Type(dialog, c.id, L"1");
+        });
+        EXPECT_TRUE(stayed) << "OK closed the dialog";
+        EXPECT_NE(g_said.find(std::wstring(L"\"") + c.label + L"\" holds \"-\""), std::wstring::npos) << testing::PrintToString(g_said);
+        EXPECT_EQ(focused, edit);
+        EXPECT_NE(m_printer.PageBits(), nullptr) << "a number typed after the note did not print";
+    }
+}
+
 // A value that settles in one box leaves a box still being typed in alone: "0" on the way to
 // "0.8" stays "0", and the width prints as typed.
 TEST_F(PrintTest, AValueSettlingElsewhereLeavesTheBoxBeingTypedAlone)

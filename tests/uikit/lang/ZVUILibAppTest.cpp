@@ -79,6 +79,41 @@ TEST(ShippedLanguages, ChineseTranslatesEveryText)
     EXPECT_STREQ(chinese.Lookup(L"%d Languages"), L"\u5171 %d \u79CD\u8BED\u8A00");
 }
 
+// The words a user reads, through the shipped files as the program reads them (keys without
+// letter case, the first pair of a key), and with no file at all.
+TEST(ShippedLanguages, TextsReadInEachLanguageAndInNone)
+{
+    CLangTable none, english, chinese;
+    ASSERT_TRUE(english.LoadLanguageFile((LanguageFolder() + L"English.txt").c_str()));
+    ASSERT_TRUE(chinese.LoadLanguageFile((LanguageFolder() + L"Simplified Chinese.txt").c_str()));
+    const struct {
+        const char* language;
+        const CLangTable& table;
+        const wchar_t* text;
+        const wchar_t* shown;
+    } cases[] = {
+        {"none", none, L"Qriginal Format", L"Original Format"},
+        {"none", none, L"Please select a organizing method", L"Please select an organizing method"},
+        {"none", none, L"Picture", L"Picture"},
+        {"English", english, L"Qriginal Format", L"Original Format"},
+        {"English", english, L"Please select a organizing method", L"Please select an organizing method"},
+        // Texts whose words the file holds under other capitals keep their own.
+        {"English", english, L"Picture", L"Picture"},
+        {"English", english, L"picture", L"picture"},
+        {"English", english, L"Save as", L"Save as"},
+        {"English", english, L"Save As", L"Save As"},
+        {"English", english, L"Ok", L"Ok"},
+        {"English", english, L"Page|Clear frame", L"Clear frame"},
+        {"Chinese", chinese, L"Qriginal Format", L"\u539F\u59CB\u683C\u5F0F"},
+        {"Chinese", chinese, L"Picture", L"\u56FE\u7247"},
+        // The studio takes a photo frame off; the page maker's source list clears a crop frame.
+        {"Chinese", chinese, L"Clear frame", L"\u6E05\u9664\u76F8\u6846"},
+        {"Chinese", chinese, L"Page|Clear frame", L"\u6E05\u9664\u88C1\u526A\u6846"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.table.Lookup(c.text), c.shown) << c.language << ": " << testing::PrintToString(std::wstring(c.text));
+}
+
 // The registry value is read by every program that starts meanwhile, so the tests store only
 // choices that show English texts; Chinese is loaded straight from its file.
 TEST(LanguageChoice, SelectStoresAndResolves)
