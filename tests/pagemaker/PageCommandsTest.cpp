@@ -402,7 +402,7 @@ TEST_F(PageCommandsTest, ChangesOnThePageMarkIt)
     const auto select = [&](int layer) {
         view().SetSelectedLayer(layer);
         if (const CLayerInfo* current = view().doc.layers.GetCurrentLayer(); current && current->type == LAYER_IMAGE)
-            frame->pages.SetCurrentIndex(frame->pages.FindPictureById(layer - 1));
+            frame->pages.SetCurrentIndex(frame->view.PictureOfLayer(*current));
     };
     const auto addText = [&]() -> int {
         CWordArtInfo style;
@@ -967,7 +967,7 @@ TEST_F(PageCommandsTest, FreePictureGivenAnotherShapeKeepsItsProportions)
         for (int layer : {1, 2}) {
             SCOPED_TRACE(layer);
             const CLayerInfo& shown = frame->view.doc.layers.layers[size_t(layer)];
-            const auto picture = PictureOf(*frame, frame->pages.FindPictureById(layer - 1));
+            const auto picture = PictureOf(*frame, frame->view.PictureOfLayer(shown));
             ASSERT_TRUE(picture);
             const double aspect = double(picture->GetWidth()) / double(picture->GetHeight());
             EXPECT_NEAR(double(shown.width), double(shown.height) * aspect, 1.0 + aspect);
@@ -1594,9 +1594,10 @@ TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
             const auto selectFree = [&](int index) {
                 PagePicture picture;
                 ASSERT_TRUE(frame->pages.GetPicture(index, picture));
-                ASSERT_GE(picture.id, 0) << "the picture is laid in";
+                const int layer = frame->view.LayerOfPicture(index);
+                ASSERT_GE(layer, 1) << "the picture is laid in";
                 frame->pages.SetCurrentIndex(index);
-                frame->view.SetSelectedLayer(picture.id + 1);
+                frame->view.SetSelectedLayer(layer);
                 frame->view.SetCurrentLayerKind(1);
             };
             switch (c.route) {
@@ -1703,13 +1704,14 @@ TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
             for (int i = 0; i < frame->pages.GetPictureCount(); ++i) {
                 PagePicture picture;
                 ASSERT_TRUE(frame->pages.GetPicture(i, picture));
-                ASSERT_GE(picture.id, 0) << "picture " << i << " has a layer";
-                ASSERT_LT(size_t(picture.id) + 1, layers.size());
-                const CLayerInfo& layer = layers[size_t(picture.id) + 1];
+                const int shownBy = frame->view.LayerOfPicture(i);
+                ASSERT_GE(shownBy, 1) << "picture " << i << " has a layer";
+                ASSERT_LT(size_t(shownBy), layers.size());
+                const CLayerInfo& layer = layers[size_t(shownBy)];
                 ASSERT_EQ(LAYER_IMAGE, layer.type) << "picture " << i;
                 ASSERT_TRUE(picture.image);
                 EXPECT_NEAR(aspect(*picture.image), aspect(layer.source), 0.05) << "picture " << i << " shows in its layer";
-                ids.push_back(picture.id);
+                ids.push_back(shownBy);
             }
             std::sort(ids.begin(), ids.end());
             EXPECT_EQ(ids.end(), std::adjacent_find(ids.begin(), ids.end())) << "each layer shows one picture";
@@ -1821,7 +1823,7 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
         ASSERT_EQ(2, frame->pages.GetPictureCount());
         EXPECT_EQ("0112", layerTypes(*frame));
         for (int i : {0, 1})
-            EXPECT_EQ(i, frame->pages.GetPictureId(i));
+            EXPECT_EQ(i + 1, frame->view.LayerOfPicture(i));
 
         frame->view.SetSelectedLayer(2);
         ASSERT_TRUE(frame->view.MoveCurrentLayer(true));   // C above the text
@@ -1849,7 +1851,7 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
         while (frame->pages.IsRendering() && ::GetTickCount() - start < 30000)
             ::Sleep(20);
         ASSERT_EQ(3, frame->pages.GetPictureCount());
-        EXPECT_EQ(-1, frame->pages.GetPictureId(2));
+        EXPECT_EQ(-1, frame->view.LayerOfPicture(2));
         frame->modified = 0;
         EXPECT_TRUE(frame->sourceBar.m_wndList.ItemCloseBTClicked(2));
         frame->view.HoldResults(false);
@@ -1877,7 +1879,7 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
     WaitForPage(*frame);
     ASSERT_EQ(3, frame->pages.GetPictureCount());
     EXPECT_EQ("01112", layerTypes(*frame));
-    EXPECT_EQ(2, frame->pages.GetPictureId(2));
+    EXPECT_EQ(3, frame->view.LayerOfPicture(2));
     // A click on its layer makes it the current picture (the text, out of the way, takes none).
     frame->view.doc.layers.layers[4].selectable = 0;
     const POINT* corners = frame->view.doc.layers.layers[3].frame.points;
