@@ -560,6 +560,10 @@ bool CPageView::DeleteLayerKeepSlots()
         doc.layers.DeleteLayer(current);
         SetSelectedLayer(current - 1);
     }
+    // The selection moved down onto a picture: it is the one the list, the Image bar and the
+    // commands take, as a click on it makes it.
+    if (m_host && SelectedPictureIndex() >= 0)
+        PictureClicked();
     Recompose();
     if (m_host)
         m_host->SetModified();
