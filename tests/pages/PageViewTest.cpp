@@ -457,7 +457,7 @@ TEST_F(PageViewTest, FrontAndBackStopAtLockedLayersAndCarryThePictures)
     // The pictures follow their layers: layer 1 shows the second picture now.
     PagePicture first;
     ASSERT_TRUE(host.model.GetPicture(0, first));
-    EXPECT_EQ(0, first.id);
+    EXPECT_EQ(1, view.LayerOfPicture(0));
     EXPECT_EQ(folder.At(L"b.png"), first.path);
     ExpectPageInOrder(false);
     EXPECT_GT(host.listRefreshes, 0);
