@@ -652,6 +652,8 @@ TEST_F(PageMakerTest, EditorHandsItsPictureAndItsExportedLayoutsToThePage)
     ASSERT_EQ(2, frame->view.GetLayerCount());
     EXPECT_EQ(layerBefore, frame->view.doc.layers.layers.back().serial);
     ::DeleteFileW(broken.c_str());
+    // Nothing to ask about on closing: the picture added is the test's.
+    frame->arrived = 0;
     Close(frame);
 }
 
