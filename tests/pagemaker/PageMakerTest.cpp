@@ -452,10 +452,12 @@ TEST_F(PageMakerTest, PicturesAndLayoutsHandedInMarkThePage)
     frame->AddImageFromFrame(picture);
     EXPECT_EQ(1, frame->pages.GetPictureCount());
     EXPECT_EQ(1, frame->modified);
+    // A layout handed in that does not open (here none) changes nothing, the mark included.
     frame->modified = 0;
+    const std::wstring shown = frame->view.GetTemplateName();
     frame->SetTemplate(nullptr, 1);
-    EXPECT_EQ(1, frame->modified);
-    EXPECT_TRUE(frame->view.GetTemplateName().empty());
+    EXPECT_EQ(0, frame->modified);
+    EXPECT_EQ(shown, frame->view.GetTemplateName());
     // An empty list of files changes nothing.
     frame->modified = 0;
     frame->AddPictureFiles({});
