@@ -207,7 +207,7 @@ bool CKQSrcListView::OnItemClicked(int index)
             EnableButton(SRCLV_CMD_CLEAR_FRAME, true);
         }
         host->SetCurrentLayerKind(kFreePictureLayer);
-        host->SetSelectedLayer(host->GetPictureId(index) + 1);
+        host->SetSelectedLayer(std::max(host->LayerOfPicture(index), 0));
     } else {
         const int slots = int(layout.Lock().GetSlotCount());
         if (index < slots) {
@@ -237,14 +237,13 @@ bool CKQSrcListView::ItemCloseBTClicked(int index)
     IPageModeHost* host = FindPageModeHost();
     if (!host || index < 0 || index >= host->GetPictureCount())
         return false;
-    // The picture's own layer is selected, if it has one: without slots the layer bound to its id,
-    // which moving layers may have parted from its place in the list (as clicking it does); with
-    // slots its slot's layer. A picture beyond the slots has none, and the layer above the slots
+    // The picture's own layer is selected, if it has one: without slots the layer showing it,
+    // wherever moving layers put it (as clicking it does); with slots its slot's layer. A picture beyond the slots has none, and the layer above the slots
     // (an overlay, a text, a sticker) is not its: nothing is selected and it goes by its index.
     // The combiner's cells are its own: it deletes by the index and keeps its selection.
     int layer = index + 1;
     if (host->GetTemplate().m_noTemplate)
-        layer = host->GetPictureId(index) + 1;
+        layer = std::max(host->LayerOfPicture(index), 0);
     else if (host->GetPageMode() == PageMode::Pages && index >= int(host->GetTemplate().Lock().GetSlotCount()))
         layer = 0;
     host->SetSelectedLayer(layer);

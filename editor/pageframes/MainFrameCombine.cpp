@@ -842,7 +842,7 @@ void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
         return;
     const bool sameSize = picture.GetWidth() == handed->GetWidth() && picture.GetHeight() == handed->GetHeight();
     model.SetCurrentIndex(index);
-    if (!model.SetCurrentImage(picture, false))
+    if (!model.SetPictureImage(index, picture, false))
         return;
     // Of the same size it keeps the crop the user gave it; another size is fitted afresh.
     if (!sameSize)

@@ -322,10 +322,13 @@ bool CMainFramePage::JoinPicture(const CZVImage& image)
 
 void CMainFramePage::SetTemplate(const wchar_t* name, int32_t kind)
 {
+    // A layout that does not open changes nothing: the page, its layout's name, its kind and the
+    // pass laying it in stay as they were (the view has told the user).
+    const std::wstring path = name ? name : L"";
+    if (!view.LoadTemplate(path.c_str(), kind))
+        return;
     modified = 1;
     pageKind = kind;
-    view.SetTemplateName(name);
-    view.LoadTemplate(view.GetTemplateName().c_str(), kind);
     pages.QueueAllPictures();
 }
 
@@ -392,7 +395,7 @@ void CMainFramePage::TakeHandedBack(const CZVImage& picture)
     modified = 1;
     pages.SetCurrentIndex(index);
     const bool sameSize = picture.GetWidth() == handed->GetWidth() && picture.GetHeight() == handed->GetHeight();
-    if (!pages.SetCurrentImage(picture, false))
+    if (!pages.SetPictureImage(index, picture, false))
         return;
     if (!sameSize) {
         CurrentPictureChanged();
@@ -478,20 +481,22 @@ void CMainFramePage::DeleteCurrentPicture()
 {
     const int kind = view.doc.layers.currentType;
     const int selected = view.doc.layers.currentId;
-    // Without slots (a free page, or a layout whose slots file is missing) the pictures go by
-    // their layer's id, which the layers above keep in step when one goes. The page shown
-    // decides, not the tab clicked for the next layout.
+    // Without slots (a free page, or a layout whose slots file is missing) a picture goes with
+    // its own layer. The page shown decides, not the tab clicked for the next layout.
     const int32_t shownKind = view.GetViewPageKind();
-    const bool byId = shownKind == PAGE_FREE_SCENE || view.HasNoTemplate();
-    // With the background selected no picture is bound: pictures not laid out yet have no
-    // layer id, and going by id would take every one of them.
-    if (selected < 1 && (byId || kind == 2 || kind == 6))
+    const bool byLayer = shownKind == PAGE_FREE_SCENE || view.HasNoTemplate();
+    // With the background selected no picture is bound: a picture not laid out yet goes by its
+    // index (DeletePictureWithoutLayer).
+    if (selected < 1 && (byLayer || kind == 2 || kind == 6))
         return;
-    modified = 1;
-    // A text or a material image is a layer only; the picture bound to it goes by its id.
+    // A locked layer stays whole, its picture with it.
+    if (view.RefuseLocked())
+        return;
+    // A text or a material image is a layer only.
     if (kind == 2 || kind == 6) {
-        pages.RemovePictureById(selected - 1);
-        view.DeleteLayerKeepSlots();
+        if (!view.DeleteLayerKeepSlots())
+            return;
+        modified = 1;
         ShowSelectedPicture();
         RefreshSourceList();
         return;
@@ -499,23 +504,28 @@ void CMainFramePage::DeleteCurrentPicture()
     if (shownKind != PAGE_FREE_SCENE && view.IsSlotLayerSelected()) {
         // A slot keeps its place: it shows its placeholder again, rendered as Cut renders it. The
         // other slots keep their crops.
+        modified = 1;
         if (pages.ResetCurrentToPlaceholder())
             CurrentPictureChanged();
         RefreshSourceList();
         return;
     }
     const int current = pages.GetCurrentIndex();
-    if (!byId) {
+    if (!byLayer) {
         // A layout holding more pictures than slots: the picture leaves, the later ones move up.
+        modified = 1;
         RemoveFromLayout(current);
         ShowSelectedPicture();
         RefreshSourceList();
         return;
     }
-    pages.RemovePictureById(selected - 1);
+    const int picture = view.SelectedPictureIndex();
+    // The layer and the picture it shows go together.
+    if (!view.DeleteLayerKeepSlots())
+        return;
+    modified = 1;
     DisableSourceButtonsWhenEmpty();
-    view.DeleteLayerKeepSlots();
-    DropSourceThumbnail(current);
+    DropSourceThumbnail(picture >= 0 ? picture : current);
     ShowSelectedPicture();
     RefreshSourceList();
 }
@@ -536,12 +546,12 @@ void CMainFramePage::RemoveFromLayout(int index)
 void CMainFramePage::DeletePictureWithoutLayer(int index)
 {
     // Only a picture that has no layer: one that has goes with its layer.
-    if (index < 0 || index >= pages.GetPictureCount() || pages.GetPictureId(index) >= 0) {
+    if (index < 0 || index >= pages.GetPictureCount() || view.LayerOfPicture(index) >= 0) {
         DeleteCurrentPicture();
         return;
     }
     modified = 1;
-    pages.RemoveUnlaidPicture(index);
+    pages.RemovePicture(index);
     DisableSourceButtonsWhenEmpty();
     DropSourceThumbnail(index);
     ShowSelectedPicture();
@@ -565,9 +575,8 @@ void CMainFramePage::ReplaceCurrentPicture()
 
 bool CMainFramePage::ReplaceCurrentWith(const std::wstring& path)
 {
-    // On a free layout the pictures go by their layer's id; on a template by their slot.
-    const int selected = view.doc.layers.currentId;
-    const int index = view.GetViewPageKind() == PAGE_FREE_SCENE ? pages.FindPictureById(selected - 1) : selected - 1;
+    // The picture the selected layer shows: a free picture's own, or the slot's.
+    const int index = view.SelectedPictureIndex();
     if (index < 0 || index >= pages.GetPictureCount())
         return false;
     pages.SetCurrentIndex(index);
@@ -634,7 +643,7 @@ void CMainFramePage::OnRotate()
         // The turned picture becomes the slot's picture, its frame fitted to the slot on it.
         const int current = pages.GetCurrentIndex();
         pages.SetCurrentIndex(current);
-        pages.SetCurrentImage(turned, false);
+        pages.SetPictureImage(current, turned, false);
         CurrentPictureChanged();
         return;
     }

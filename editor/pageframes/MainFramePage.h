@@ -99,6 +99,7 @@ public:
     bool HasViewWindow() override { return view.m_hWnd != nullptr; }
     void FocusView() override;
     void SetSelectedLayer(int layer) override { view.SetSelectedLayer(layer); }
+    int LayerOfPicture(int index) override { return view.LayerOfPicture(index); }
     void SetCurrentLayerKind(int kind) override { view.SetCurrentLayerKind(kind); }
     void RequestRefresh() override { view.RequestRefresh(); }
     void SetLoadingState(int state) override { view.SetLoadingState(state); }
@@ -195,5 +196,9 @@ private:
     // The picture handed to another mode, which what comes back replaces.
     std::shared_ptr<const CKQImageFile> m_handedImage;
     // The layer each picture had when the layers were copied, to go with them when they come back.
-    std::vector<int> m_copiedIds;
+    // What the random placement dialog's Cancel puts back: each picture's layer, the layer
+    // selected and the current picture.
+    std::vector<uint32_t> m_copiedLayers;
+    uint32_t m_copiedSelection = 0;
+    int m_copiedCurrent = -1;
 };

@@ -304,7 +304,10 @@ void CMainFramePage::CopyUpperLayers(std::vector<CLayerInfo>& layers)
     // The page whole, so that the copy holds every picture's layer.
     LayInWholePage();
     view.CopyUpperLayers(layers);
-    m_copiedIds = pages.GetPictureIds();
+    m_copiedLayers = pages.GetPictureLayers();
+    const CLayerInfo* selected = view.doc.layers.GetCurrentLayer();
+    m_copiedSelection = selected && view.doc.layers.currentId > 0 ? selected->serial : 0;
+    m_copiedCurrent = pages.GetCurrentIndex();
 }
 
 void CMainFramePage::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
@@ -315,9 +318,17 @@ void CMainFramePage::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
     pages.TakeDroppedJobs();
     pages.ClearResults();
     view.RestoreUpperLayers(layers);
-    if (m_copiedIds.size() == size_t(pages.GetPictureCount()))
-        pages.SetPictureIds(m_copiedIds);
-    m_copiedIds.clear();
+    if (m_copiedLayers.size() == size_t(pages.GetPictureCount()))
+        pages.SetPictureLayers(m_copiedLayers);
+    m_copiedLayers.clear();
+    // The selection as it was: the same layer on the page, the same picture in the list, the
+    // Image bar and the commands.
+    const CLayerInfo* selected = view.doc.layers.GetLayerBySerial(m_copiedSelection);
+    view.SetSelectedLayer(selected ? selected->id : 0);
+    if (m_copiedCurrent < pages.GetPictureCount())
+        pages.SetCurrentIndex(m_copiedCurrent);
+    RefreshImageBar();
+    RefreshSourceList();
 }
 
 bool CMainFramePage::WritePage(const std::wstring& path)
@@ -464,13 +475,19 @@ void CMainFramePage::CutCurrent()
         RefreshSourceList();
         return;
     }
-    if (selected < 1 || !view.CopyLayerToClipboard())
+    // A locked layer stays whole: nothing goes to the clipboard, nothing leaves.
+    if (selected < 1 || view.RefuseLocked() || !view.CopyLayerToClipboard())
+        return;
+    // The layer goes with the free picture it shows; a text or a material alone.
+    const int picture = view.SelectedPictureIndex();
+    if (!view.DeleteLayerKeepSlots())
         return;
     modified = 1;
-    // A text or a material is the view's alone; a free picture goes with its model picture.
-    if (kind != 2 && kind != 6)
-        pages.RemovePictureById(selected - 1);
-    view.DeleteLayerKeepSlots();
+    if (kind != 2 && kind != 6) {
+        DisableSourceButtonsWhenEmpty();
+        if (picture >= 0)
+            DropSourceThumbnail(picture);
+    }
     ShowSelectedPicture();
     RefreshSourceList();
 }

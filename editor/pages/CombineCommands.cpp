@@ -212,7 +212,7 @@ bool PasteIntoCurrent(CCombineView& view, HWND owner)
         return false;
     }
     const int index = model->GetCurrentIndex();
-    if (!model->SetCurrentImage(picture, false))
+    if (!model->SetPictureImage(index, picture, false))
         return false;
     model->FitPictureToSlot(index, true);
     view.CurrentPictureChanged(index);
@@ -225,14 +225,14 @@ bool FlipCurrent(CCombineView& view, bool horizontal)
 {
     CPagesManage* model = ModelOf(view);
     PagePicture current;
-    if (!model || !model->GetPicture(model->GetCurrentIndex(), current) || !current.image || !current.image->IsValid())
+    const int index = model ? model->GetCurrentIndex() : -1;
+    if (!model || !model->GetPicture(index, current) || !current.image || !current.image->IsValid())
         return false;
     CZVImage turned;
     if (!turned.Copy(*current.image) || !(horizontal ? turned.Mirror(false, true) : turned.Flip(false, true)))
         return false;
     // The crop frame stays where it is: it now cuts the mirrored picture at the same place.
-    const int index = model->GetCurrentIndex();
-    if (!model->SetCurrentImage(turned, !current.hasPicture))
+    if (!model->SetPictureImage(index, turned, !current.hasPicture))
         return false;
     view.CurrentPictureChanged(index);
     return true;
@@ -261,7 +261,7 @@ bool RotateCurrent(CCombineView& view, CZVImage& panePicture, const std::functio
         PagePicture current;
         const bool placeholder = model->GetPicture(index, current) && !current.hasPicture;
         model->SetCurrentIndex(index);
-        if (!model->SetCurrentImage(panePicture, placeholder))
+        if (!model->SetPictureImage(index, panePicture, placeholder))
             return false;
     }
     view.CurrentPictureChanged(index);

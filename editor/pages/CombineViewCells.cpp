@@ -315,7 +315,7 @@ BOOL CCombineView::SetSelectedLayerImage(const CZVImage& picture)
     if (layer > model.GetPictureCount())
         return FALSE;
     model.SetCurrentIndex(layer - 1);
-    if (!model.SetCurrentImage(picture, false))
+    if (!model.SetPictureImage(layer - 1, picture, false))
         return FALSE;
     model.FitPictureToSlot(layer - 1, true);
     CurrentPictureChanged(layer - 1);
@@ -568,6 +568,8 @@ BOOL CCombineView::TakeRenderResults()
     if (m_selectFirstCell && !m_cellDrag) {
         CDocumentLockScope hold(doc.lock);
         if (doc.layers.layers.size() > 1 && m_selectFirstCell.exchange(0)) {
+            if (m_host)
+                m_host->Model().SetCurrentIndex(0);
             doc.layers.currentId = 1;
             doc.layers.currentType = LAYER_SLOT_PICTURE;
             frame = doc.layers.layers[1].frame;

@@ -123,17 +123,15 @@ void CPageView::OnPaint()
     if (!open_times::Enabled())
         return;
     // The benchmarks' mark: the page painted, with this many of the user's pictures on it.
-    std::vector<int> ids;
-    {
-        CDocumentLockScope hold(doc.lock);
-        for (const CLayerInfo& layer : doc.layers.layers)
-            if (layer.id > 0 && (layer.type == LAYER_SLOT_PICTURE || layer.type == LAYER_IMAGE) && layer.displayed.IsValid())
-                ids.push_back(layer.id - 1);
-    }
     int shown = 0;
-    if (CPagesManage* model = Model())
-        for (int id : ids)
-            shown += model->HasPictureWithId(id);
+    if (CPagesManage* model = Model()) {
+        CDocumentLockScope hold(doc.lock);
+        for (const CLayerInfo& layer : doc.layers.layers) {
+            PagePicture picture;
+            if (layer.displayed.IsValid() && model->GetPicture(PictureOfLayer(layer), picture))
+                shown += picture.hasPicture;
+        }
+    }
     open_times::Record("page-paint", shown, start);
 }
 
@@ -190,13 +188,37 @@ void CPageView::SetPaintingFlag()
 
 // Selection and the slot drag.
 
-int CPageView::SelectedPictureIndex()
+int CPageView::PictureOfLayer(const CLayerInfo& layer)
 {
     CPagesManage* model = Model();
-    const int current = doc.layers.currentId;
+    if (!model || layer.id <= 0)
+        return -1;
+    // A free picture knows its layer, wherever the layers moved it; a slot's picture is the
+    // slot's, whose layer keeps its place above the background.
+    if (layer.type == LAYER_IMAGE)
+        return model->FindPictureByLayer(layer.serial);
+    if (layer.type == LAYER_SLOT_PICTURE && layer.id - 1 < model->GetPictureCount())
+        return layer.id - 1;
+    return -1;
+}
+
+int CPageView::LayerOfPicture(int index)
+{
+    CPagesManage* model = Model();
+    if (!model || index < 0 || index >= model->GetPictureCount())
+        return -1;
+    if (m_noTemplate) {
+        const CLayerInfo* layer = doc.layers.GetLayerBySerial(model->GetPictureLayer(index));
+        return layer && layer->type == LAYER_IMAGE ? layer->id : -1;
+    }
+    const CLayerInfo* slot = doc.layers.GetLayer(index + 1);
+    return index < GetSlotCount() && slot && slot->type == LAYER_SLOT_PICTURE ? index + 1 : -1;
+}
+
+int CPageView::SelectedPictureIndex()
+{
     const CLayerInfo* layer = doc.layers.GetCurrentLayer();
-    const bool picture = layer && current > 0 && (layer->type == LAYER_SLOT_PICTURE || layer->type == LAYER_IMAGE);
-    return model && picture ? model->FindPictureById(current - 1) : -1;
+    return layer && doc.layers.currentId > 0 ? PictureOfLayer(*layer) : -1;
 }
 
 void CPageView::PictureClicked()
@@ -445,15 +467,18 @@ bool CPageView::MoveCurrentLayer(bool up)
     if (current <= 0 || !layer || !neighbour || layer->locked || neighbour->locked || IsFixedKind(layer->type) ||
         IsFixedKind(neighbour->type))
         return false;
+    // Each picture goes with its layer, which it knows by itself; two pictures passing each
+    // other change places in the list too, so that the list stays in the page's order.
+    const int moved = PictureOfLayer(*layer), passed = PictureOfLayer(*neighbour);
     {
         CDocumentLockScope hold(doc.lock);
         if (!doc.layers.SwapLayers(current, other))
             return false;
         SetSelectedLayer(other);
     }
-    // The pictures follow their layers only once the layers have moved.
     if (CPagesManage* model = Model()) {
-        model->SwapLayerIds(current - 1, other - 1);
+        if (moved >= 0 && passed >= 0)
+            model->SwapListPlaces(moved, passed);
         m_host->RefreshSourceList();
     }
     Recompose();
@@ -508,12 +533,26 @@ void CPageView::ToggleCurrentLocked()
         m_host->SetModified();
 }
 
+bool CPageView::RefuseLocked()
+{
+    const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || doc.layers.currentId <= 0 || !layer->locked)
+        return false;
+    if (m_host)
+        m_host->ShowNote(TranslateString(L"The layer is locked: unlock it to remove it."));
+    return true;
+}
+
 bool CPageView::DeleteLayerKeepSlots()
 {
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     const int current = doc.layers.currentId;
     if (!layer || current <= 0 || layer->locked || layer->type == LAYER_SLOT_PICTURE || layer->type == LAYER_PAGE_OVERLAY)
         return false;
+    // A free picture leaves the page whole: its layer and the picture it shows go together. No
+    // other picture is touched; each knows its own layer.
+    if (CPagesManage* model = Model(); model && layer->type == LAYER_IMAGE)
+        model->RemovePictureOnLayer(layer->serial);
     {
         CDocumentLockScope hold(doc.lock);
         if (doc.historyOn)
@@ -521,6 +560,10 @@ bool CPageView::DeleteLayerKeepSlots()
         doc.layers.DeleteLayer(current);
         SetSelectedLayer(current - 1);
     }
+    // The selection moved down onto a picture: it is the one the list, the Image bar and the
+    // commands take, as a click on it makes it.
+    if (m_host && SelectedPictureIndex() >= 0)
+        PictureClicked();
     Recompose();
     if (m_host)
         m_host->SetModified();
@@ -530,7 +573,7 @@ bool CPageView::DeleteLayerKeepSlots()
 void CPageView::OnDeleteLayerRequest()
 {
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
-    if (!layer || doc.layers.currentId <= 0 || layer->locked)
+    if (!layer || doc.layers.currentId <= 0 || RefuseLocked())
         return;
     if (BCGPMessageBox(m_hWnd, TranslateString(L"Are you sure to delete the layer ?"), TranslateString(L"Delete"),
                        MB_YESNO | MB_ICONQUESTION) != IDYES)

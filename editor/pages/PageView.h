@@ -2,8 +2,8 @@
 // CPageView: the page maker's canvas. A layout's picture becomes the background layer, each of
 // its slots one slot-picture layer (in slot order, right above the background), the
 // "Transparent" layouts' copy of the background lies over the slots, and texts and material
-// pictures stay on top. Free layouts hold free pictures placed at random instead of slots; the
-// page model's picture with id k is shown by layer k + 1. The view lays in the images that the
+// pictures stay on top. Free layouts hold free pictures placed at random instead of slots; each
+// free picture knows the layer showing it by its serial. The view lays in the images that the
 // page model's worker finishes, lets the user swap slot pictures by dragging one onto another,
 // and edits the upper layers (order, lock, shadow, options, texts, clipboard, delete).
 #include <windows.h>
@@ -111,15 +111,14 @@ public:
     int LayInResults();
     bool SetSelectedLayerImage(const CZVImage& image);
     bool ReplaceSlotLayerImage(const CZVImage& image, int slot);
-    bool ReplaceFreeLayerImage(const CZVImage& image, int slot, int picture = -1);
+    // The free picture's image, into its own layer (a new one on the pictures' top without one).
+    bool ReplaceFreeLayerImage(const CZVImage& image, int picture);
     void RemoveSlotLayers();
     int GetSlotCount();
     bool IsSlotLayerSelected();
     // The picture a dropped or pasted picture fills: the selected empty slot's, else the first
     // placeholder's; -1 when every picture is the user's.
     int EmptySlotTarget();
-    // The id of a free picture added now: its layer goes right below the first text or material.
-    int NewFreePictureId();
     // The cell of the free grid for the picture laid out as the number-th: its own, unless a
     // picture on the page has its middle there; then the next cell on that holds none (all held:
     // its own).
@@ -133,13 +132,23 @@ public:
     void SizeFreeGrid(int count, bool always);
     // The page model's index of the picture whose layer is selected; -1 when none is.
     int SelectedPictureIndex();
+    // The picture a layer shows (-1 for none: a text, a material, the background), and the layer
+    // index showing picture i (-1 while it has none). Every view of the page and every command
+    // goes from one to the other through these: a free picture by its layer's serial, which
+    // stays with the layer however the layers move; a slot's picture by its slot.
+    int PictureOfLayer(const CLayerInfo& layer);
+    int LayerOfPicture(int index);
     void UpdateCanvasSizeTexts();
 
     // Editing.
     bool AddImageLayer(const wchar_t* path);
     bool AddTextLayer(const CWordArtInfo& style);
     bool CopyLayerToClipboard();
+    // The selected layer goes, with the free picture it shows; a locked one, a slot or the
+    // overlay stays (false).
     bool DeleteLayerKeepSlots();
+    // The selected layer is locked: the user is told it stays, and true.
+    bool RefuseLocked();
     bool MoveCurrentLayer(bool up);
     void DuplicateCurrentLayer();
     void ToggleCurrentLocked();
@@ -247,7 +256,7 @@ private:
     CLayerInfo MakeSlotLayer(const CZVImage& image, const RECT& box);
     CLayerInfo HiddenSlotLayer(const RECT& box);
     void PlaceAtBox(CLayerInfo& layer, const RECT& box);
-    bool AddFreePictureLayer(const CZVImage& image, int slot, int picture);
+    bool AddFreePictureLayer(const CZVImage& image, int picture);
     void LayInOne(RenderResult& result);
     int FirstUpperLayer();   // the first text or material layer, or the count
     void SaveTextLayers();

@@ -32,6 +32,22 @@ bool IsUpperKind(int32_t type)
     return type == LAYER_TEXT || type == LAYER_PAGE_MATERIAL;
 }
 
+// A picture that shows something through it: an alpha channel with a pixel below full opacity. A
+// photo handed back from another mode may carry an alpha channel that hides nothing; it is framed
+// as the photo it is.
+bool ShowsThrough(const CZVImage& image)
+{
+    if (!image.AlphaIsValid())
+        return false;
+    const long width = long(image.GetWidth()), height = long(image.GetHeight());
+    for (long y = 0; y < height; ++y) {
+        const BYTE* row = const_cast<CZVImage&>(image).AlphaGetPointer(0, y);
+        if (row && std::any_of(row, row + width, [](BYTE alpha) { return alpha < 255; }))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CPagesManage* CPageView::Model()
@@ -326,19 +342,13 @@ bool CPageView::IsSlotLayerSelected()
     return model && current >= 1 && current <= slots && model->GetPictureCount() <= slots;
 }
 
-int CPageView::NewFreePictureId()
-{
-    // A new free picture goes below the texts and materials, right on the pictures' top.
-    return FirstUpperLayer() - 1;
-}
-
 void CPageView::QueueNewFreePictures(int first)
 {
     CPagesManage* model = Model();
     if (!model)
         return;
     SizeFreeGrid(model->GetPictureCount(), false);
-    model->QueueRenumbered(first, NewFreePictureId());
+    model->QueueUnlaid(first);
 }
 
 RandomPlacement CPageView::GetFreeGrid() const
@@ -425,19 +435,17 @@ bool CPageView::ReplaceSlotLayerImage(const CZVImage& image, int slot)
     return true;
 }
 
-bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int slot, int picture)
+bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int picture)
 {
     if (!image.IsValid())
         return false;
     CDocumentLockScope hold(doc.lock);
-    // A picture rendered again before its first layer came in names no layer: the layer its
-    // first render laid in meanwhile is the one it shows in.
-    if (slot < 0 && picture >= 0)
-        if (CPagesManage* model = Model())
-            slot = model->GetPictureId(picture);
-    CLayerInfo* layer = slot >= 0 ? doc.layers.GetLayer(slot + 1) : nullptr;
+    // The picture's own layer, wherever the layers around it went; none yet (or its layer gone
+    // with a new layout), a new one.
+    CPagesManage* model = Model();
+    CLayerInfo* layer = model ? doc.layers.GetLayerBySerial(model->GetPictureLayer(picture)) : nullptr;
     if (!layer || layer->type != LAYER_IMAGE)
-        return AddFreePictureLayer(image, slot, picture);
+        return AddFreePictureLayer(image, picture);
     // The new picture keeps its own shape and the area the layer had, about the same middle, so
     // that handing a picture back and forth (a turn and its undoing, a swap and a swap back) gives
     // the layer its size again; its turn, shadow and outline stay the layer's.
@@ -492,7 +500,7 @@ int CPageView::FreeCellFor(int number, const PageOnScreen& page) const
     return number;
 }
 
-bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot, int picture)
+bool CPageView::AddFreePictureLayer(const CZVImage& image, int picture)
 {
     if (!image.IsValid())
         return false;
@@ -524,7 +532,7 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot, int picture
     layer.shadowOffsetY = m_shadowOffsetY;
     layer.shadowDistance = m_shadowDistance;
     layer.angle = DegreesToRadians(place.angleDegrees);
-    layer.borderOn = image.AlphaIsValid() ? 0 : 1;
+    layer.borderOn = ShowsThrough(image) ? 0 : 1;
     layer.borderShape = m_placement.outline ? m_random(0, 23) : m_outlineStyle;
     layer.borderColour = m_outlineColour;
     layer.cornerRadius = m_outlineRadius;
@@ -532,15 +540,15 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int slot, int picture
     layer.RenderImage();
     layer.location = ZVPOINTF{place.x, place.y};
     doc.UpdateLayerOrigin(&layer);
-    // Below the texts and materials, at the picture's own layer when it can be; one without a
-    // layer yet on the pictures' top.
-    const int at = slot < 0 ? std::max(1, upper) : std::max(1, std::min(slot + 1, upper));
+    // On the pictures' top, below the texts and materials; the picture is shown by this layer
+    // from now on, wherever it moves.
+    const int at = std::max(1, upper);
     doc.layers.InsertLayerAt(at, std::move(layer));
     doc.layers.currentType = LAYER_IMAGE;
-    // The layers above moved up one: so do the ids of their pictures (one above a text too).
     CPagesManage* model = Model();
-    if (model && picture >= 0)
-        model->TakeInsertedId(picture, at - 1);
+    const CLayerInfo* added = doc.layers.GetLayer(at);
+    if (model && picture >= 0 && added)
+        model->BindLayer(picture, added->serial);
     return true;
 }
 
@@ -550,7 +558,7 @@ void CPageView::LayInOne(RenderResult& result)
     case kResultNewSlot:
     case kResultUpdateSlot: ReplaceSlotLayerImage(result.image, result.slot); break;
     case kResultNewFree:
-    case kResultUpdateFree: ReplaceFreeLayerImage(result.image, result.slot, result.picture); break;
+    case kResultUpdateFree: ReplaceFreeLayerImage(result.image, result.picture); break;
     default: break;
     }
     result.image.Destroy();
@@ -596,8 +604,8 @@ void CPageView::RemoveSlotLayers()
     {
         CDocumentLockScope hold(doc.lock);
         for (int i = int(doc.layers.layers.size()) - 1; i >= 1; --i) {
-            const CLayerInfo& layer = doc.layers.layers[size_t(i)];
-            if ((layer.type == LAYER_SLOT_PICTURE || layer.type == LAYER_IMAGE) && model->HasPictureWithId(i - 1))
+            PagePicture picture;
+            if (model->GetPicture(PictureOfLayer(doc.layers.layers[size_t(i)]), picture) && picture.hasPicture)
                 doc.layers.DeleteLayer(i);
         }
         SetSelectedLayer(0);

@@ -257,7 +257,6 @@ bool CPagesManage::InsertImage(int index, const CZVImage& image)
     std::lock_guard<std::mutex> lock(m_pictureMutex);
     picture->frame = WholePictureFrame(SIZE{long(copy->GetWidth()), long(copy->GetHeight())}, m_cropArea);
     picture->image = std::move(copy);
-    picture->id = index;
     index = std::clamp(index, 0, int(m_pictures.size()));
     m_pictures.insert(m_pictures.begin() + index, std::move(picture));
     return true;
@@ -343,35 +342,25 @@ void CPagesManage::RemoveLocked(int index)
 
 void CPagesManage::RemovePicture(int index)
 {
-    RemoveFollowing([index](const auto&) { return index; }, -1);
+    RemoveFollowing([index](const auto&) { return index; });
 }
 
-void CPagesManage::RemovePictureById(int id)
+void CPagesManage::RemovePictureOnLayer(uint32_t layer)
 {
-    RemoveFollowing(
-        [id](const auto& pictures) {
-            for (int i = int(pictures.size()) - 1; i >= 0; --i)
-                if (pictures[size_t(i)]->id == id)
-                    return i;
-            return -1;
-        },
-        id);
-}
-
-void CPagesManage::RemoveUnlaidPicture(int index)
-{
-    RemovePicture(index);
+    if (layer == 0)
+        return;
+    RemoveFollowing([this, layer](const auto&) { return FindByLayerLocked(layer); });
 }
 
 template <class Find>
-void CPagesManage::RemoveFollowing(Find find, int layerId)
+void CPagesManage::RemoveFollowing(Find find)
 {
     // The workers leave first, so that none is on a picture whose index moves. The renders queued
-    // or left for the later pictures, and their images not laid in yet, follow their pictures
-    // and layers; the removed picture's own go with it; a pass this stopped goes on with the rest.
+    // or left for the later pictures, and their images not laid in yet, follow their pictures;
+    // the removed picture's own go with it; a pass this stopped goes on with the rest. No other
+    // picture's layer changes: each is bound to its layer itself, not to a place among them.
     const bool running = IsRendering();
     CancelRendering();
-    const int id = layerId;
     int index = -1;
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
@@ -391,30 +380,15 @@ void CPagesManage::RemoveFollowing(Find find, int layerId)
         } else {
             index = -1;
         }
-        // The layers above the removed layer move down one: so do their pictures' ids, whether
-        // the layer held a picture or not (a text, a material).
-        if (id >= 0)
-            for (auto& picture : m_pictures)
-                if (picture->id > id)
-                    --picture->id;
     }
-    if (index >= 0 || id >= 0) {
+    if (index >= 0) {
         std::lock_guard<std::mutex> lock(m_resultMutex);
-        const auto freeLayer = [](const RenderResult& result) {
-            return result.kind == kResultNewFree || result.kind == kResultUpdateFree;
-        };
         m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
-                                       [&](const RenderResult& result) {
-                                           return (index >= 0 && result.picture == index) ||
-                                                  (id >= 0 && freeLayer(result) && result.picture < 0 && result.slot == id);
-                                       }),
+                                       [&](const RenderResult& result) { return result.picture == index; }),
                         m_results.end());
-        for (RenderResult& result : m_results) {
-            if (index >= 0 && result.picture > index)
+        for (RenderResult& result : m_results)
+            if (result.picture > index)
                 --result.picture;
-            if (id >= 0 && freeLayer(result) && result.slot > id)
-                --result.slot;
-        }
     }
     if (running)
         ResumeRendering();
@@ -465,24 +439,40 @@ bool CPagesManage::SwapPictureContents(int a, int b)
     return SwapContentsLocked(a, b);
 }
 
-void CPagesManage::SwapLayerIds(int id1, int id2)
+void CPagesManage::SwapListPlaces(int a, int b)
 {
-    std::lock_guard<std::mutex> lock(m_pictureMutex);
-    const int a = FindByIdLocked(id1), b = FindByIdLocked(id2);
-    if (a >= 0 && b >= 0) {
-        SourceListLock list(m_owner);
-        SwapContentsLocked(a, b);
-    } else if (a >= 0) {
-        m_pictures[size_t(a)]->id = id2;
-    } else if (b >= 0) {
-        m_pictures[size_t(b)]->id = id1;
+    const bool running = IsRendering();
+    CancelRendering();
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        const int count = int(m_pictures.size());
+        if (a < 0 || b < 0 || a >= count || b >= count || a == b) {
+            a = b = -1;
+        } else {
+            SourceListLock list(m_owner);
+            std::swap(m_pictures[size_t(a)], m_pictures[size_t(b)]);
+            const auto other = [a, b](int index) { return index == a ? b : index == b ? a : index; };
+            for (RenderJob& job : m_jobs)
+                job.picture = other(job.picture);
+            for (RenderJob& job : m_dropped)
+                job.picture = other(job.picture);
+            m_current = other(m_current);
+        }
     }
+    if (a >= 0) {
+        std::lock_guard<std::mutex> lock(m_resultMutex);
+        for (RenderResult& result : m_results)
+            if (result.picture >= 0)
+                result.picture = a == result.picture ? b : b == result.picture ? a : result.picture;
+    }
+    if (running)
+        ResumeRendering();
 }
 
-int CPagesManage::FindByIdLocked(int id) const
+int CPagesManage::FindByLayerLocked(uint32_t layer) const
 {
-    for (size_t i = 0; i < m_pictures.size(); ++i)
-        if (m_pictures[i]->id == id)
+    for (size_t i = 0; layer != 0 && i < m_pictures.size(); ++i)
+        if (m_pictures[i]->layer == layer)
             return int(i);
     return -1;
 }
@@ -507,10 +497,10 @@ void CPagesManage::SetFrameDelay(int index, uint32_t delay)
             m_pictures[i]->frameDelay = delay;
 }
 
-int CPagesManage::FindPictureById(int id)
+int CPagesManage::FindPictureByLayer(uint32_t layer)
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);
-    return FindByIdLocked(id);
+    return FindByLayerLocked(layer);
 }
 
 int CPagesManage::FindPictureByImage(const CKQImageFile* image)
@@ -522,43 +512,43 @@ int CPagesManage::FindPictureByImage(const CKQImageFile* image)
     return -1;
 }
 
-int CPagesManage::GetPictureId(int index)
+uint32_t CPagesManage::GetPictureLayer(int index)
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);
-    return index >= 0 && index < int(m_pictures.size()) ? m_pictures[size_t(index)]->id : -1;
+    return index >= 0 && index < int(m_pictures.size()) ? m_pictures[size_t(index)]->layer : 0;
 }
 
-void CPagesManage::TakeInsertedId(int index, int id)
+void CPagesManage::BindLayer(int index, uint32_t layer)
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);
     if (index < 0 || index >= int(m_pictures.size()))
         return;
-    for (size_t i = 0; i < m_pictures.size(); ++i)
-        if (int(i) != index && m_pictures[i]->id >= id)
-            ++m_pictures[i]->id;
-    m_pictures[size_t(index)]->id = id;
+    for (auto& picture : m_pictures)
+        if (layer != 0 && picture->layer == layer)
+            picture->layer = 0;
+    m_pictures[size_t(index)]->layer = layer;
 }
 
-std::vector<int> CPagesManage::GetPictureIds()
+std::vector<uint32_t> CPagesManage::GetPictureLayers()
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);
-    std::vector<int> ids;
+    std::vector<uint32_t> layers;
     for (const auto& picture : m_pictures)
-        ids.push_back(picture->id);
-    return ids;
+        layers.push_back(picture->layer);
+    return layers;
 }
 
-void CPagesManage::SetPictureIds(const std::vector<int>& ids)
+void CPagesManage::SetPictureLayers(const std::vector<uint32_t>& layers)
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);
-    for (size_t i = 0; i < ids.size() && i < m_pictures.size(); ++i)
-        m_pictures[i]->id = ids[i];
+    for (size_t i = 0; i < layers.size() && i < m_pictures.size(); ++i)
+        m_pictures[i]->layer = layers[i];
 }
 
-bool CPagesManage::HasPictureWithId(int id)
+bool CPagesManage::HasPictureOnLayer(uint32_t layer)
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);
-    const int index = FindByIdLocked(id);
+    const int index = FindByLayerLocked(layer);
     return index >= 0 && m_pictures[size_t(index)]->hasPicture;
 }
 
@@ -627,15 +617,20 @@ bool CPagesManage::CurrentHasPicture()
 
 bool CPagesManage::SetCurrentImage(const CZVImage& image, bool placeholder)
 {
+    return SetPictureImage(m_current, image, placeholder);
+}
+
+bool CPagesManage::SetPictureImage(int index, const CZVImage& image, bool placeholder)
+{
     if (!image.IsValid())
         return false;
     auto copy = std::make_shared<CKQImageFile>();
     if (!copy->Copy(image))
         return false;
     std::lock_guard<std::mutex> lock(m_pictureMutex);
-    if (!CurrentInRangeLocked())
+    if (index < 0 || index >= int(m_pictures.size()))
         return false;
-    PagePicture& picture = *m_pictures[size_t(m_current)];
+    PagePicture& picture = *m_pictures[size_t(index)];
     picture.image = std::move(copy);
     picture.hasPicture = !placeholder;
     if (placeholder)
@@ -785,6 +780,9 @@ void CPagesManage::QueueAllPictures()
         int count = int(m_pictures.size());
         if (!m_template.m_noTemplate)
             count = std::min(count, int(m_template.Lock().GetSlotCount()));
+        // Laid out anew, each free picture gets a layer of its own as its image comes in.
+        for (auto& picture : m_pictures)
+            picture->layer = 0;
         for (int i = 0; i < count; ++i)
             m_jobs.push_back(RenderJob{i, kRenderNew});
     }
@@ -800,7 +798,7 @@ void CPagesManage::QueuePicture(int index)
     StartSlotThreads();
 }
 
-void CPagesManage::QueueRange(int start, bool renumber, int firstId)
+void CPagesManage::QueueRange(int start, bool unlaid)
 {
     CancelRendering();
     {
@@ -809,9 +807,9 @@ void CPagesManage::QueueRange(int start, bool renumber, int firstId)
         if (!m_template.m_noTemplate)
             count = std::min(count, int(m_template.Lock().GetSlotCount()));
         for (int i = std::max(start, 0); i < count; ++i) {
-            // New free pictures have no layer yet: each takes its id as its layer goes in (right
-            // below the texts), never one a picture moved above a text holds meanwhile.
-            m_pictures[size_t(i)]->id = renumber ? -1 : i;
+            // New free pictures have no layer yet: each is bound to its own as it goes in.
+            if (unlaid)
+                m_pictures[size_t(i)]->layer = 0;
             m_jobs.push_back(RenderJob{i, kRenderUpdate});
         }
     }
@@ -820,12 +818,12 @@ void CPagesManage::QueueRange(int start, bool renumber, int firstId)
 
 void CPagesManage::QueueFrom(int start)
 {
-    QueueRange(start, false, 0);
+    QueueRange(start, false);
 }
 
-void CPagesManage::QueueRenumbered(int start, int firstId)
+void CPagesManage::QueueUnlaid(int start)
 {
-    QueueRange(start, true, firstId);
+    QueueRange(start, true);
 }
 
 void CPagesManage::SwapPictures(int a, int b)
@@ -944,8 +942,10 @@ void CPagesManage::NotifyDone()
     PagesOwner* owner = m_owner;
     if (!owner)
         return;
-    if (owner->IsCombiner() && owner->TakeResetRequest())
-        m_current = 0;
+    // The current picture is the window's to change: the view chooses the first cell as it lays
+    // the pass in.
+    if (owner->IsCombiner())
+        owner->TakeResetRequest();
     owner->RenderDone();
 }
 

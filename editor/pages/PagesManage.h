@@ -37,9 +37,8 @@ public:
     // The combiner's model: a GIF gives one picture per frame, and a pass's end honours the
     // combiner's reset request.
     virtual bool IsCombiner() const = 0;
-    // Clears the combiner's reset request; when one was made, selects the view's first cell and
-    // raises the combiner's follow-up flag and returns true (the model then makes picture 0 the
-    // current one).
+    // Clears the combiner's reset request; when one was made, the view selects its first cell
+    // (and the model's picture 0 with it) on the window's thread, and true.
     virtual bool TakeResetRequest() { return false; }
 };
 
@@ -48,7 +47,10 @@ struct PagePicture {
     std::shared_ptr<const CKQImageFile> image;
     CRotateTracker frame;                       // crop frame, crop-area coordinates
     std::wstring path;                          // empty for pasted pictures and placeholders
-    int32_t id = -1;                            // the view layer showing it, from 0; -1 for none
+    // The free page's layer showing it, by the layer's serial (which stays with the layer however
+    // the layers are ordered, added or deleted); 0 until its layer goes in. A slot's picture is
+    // shown by its slot's layer.
+    uint32_t layer = 0;
     RECT fittedBox = {0, 0, 0, 0};              // the slot box its frame was last fitted to
     uint32_t frameDelay = 0;                    // hundredths of a second, as an animation frame
 };
@@ -67,7 +69,7 @@ struct RenderResult {
     int32_t kind = kResultNewSlot;
     int32_t slot = -1;   // box index, or layer index in the free layout
     CZVImage image;
-    int32_t picture = -1;   // the picture's index in the model (free pictures)
+    int32_t picture = -1;   // the picture's index in the model
 };
 
 class CPagesManage {
@@ -99,29 +101,32 @@ public:
     // Placeholders fill the slots without a picture. A picture keeps its crop frame while it stays
     // in the slot it was fitted to; one new to its slot (or to the slot's box) is fitted to it.
     bool SyncWithTemplate();
+    // The picture goes with the render queued for it and its image not laid in yet; the later
+    // pictures' renders and images follow their index.
     void RemovePicture(int index);
-    void RemovePictureById(int id);
-    // A picture whose layer has not gone in yet goes by its index, with the render queued for it
-    // and its image not laid in yet; the later pictures' renders and images follow their index.
-    void RemoveUnlaidPicture(int index);
+    // The picture shown by that layer, if one is; none goes for a text or a material.
+    void RemovePictureOnLayer(uint32_t layer);
     void Clear();
     // Every picture gone, the slots kept.
     void RemoveAllPictures();
     bool SwapPictureContents(int a, int b);
-    void SwapLayerIds(int id1, int id2);
+    // Pictures a and b change places in the list, each whole (its layer, crop, pending renders);
+    // the current picture stays current.
+    void SwapListPlaces(int a, int b);
 
     int GetPictureCount();
-    int FindPictureById(int id);
+    // The picture the free layer with that serial shows; -1 for none (0 names none).
+    int FindPictureByLayer(uint32_t layer);
     // The index of the picture holding that very image; -1 when none does any more.
     int FindPictureByImage(const CKQImageFile* image);
-    int GetPictureId(int index);
-    // The free picture's layer went in with that id: it takes it, and every other picture bound
-    // to that id or above moves up one, as the layers above it did.
-    void TakeInsertedId(int index, int id);
-    // Every picture's layer id, in the pictures' order; given back, for as many pictures as there are.
-    std::vector<int> GetPictureIds();
-    void SetPictureIds(const std::vector<int>& ids);
-    bool HasPictureWithId(int id);
+    // The serial of the free layer showing picture i; 0 for none.
+    uint32_t GetPictureLayer(int index);
+    // The free picture's layer went in: the picture is shown by it (and no other picture is).
+    void BindLayer(int index, uint32_t layer);
+    // Every picture's layer, in the pictures' order; given back, for as many pictures as there are.
+    std::vector<uint32_t> GetPictureLayers();
+    void SetPictureLayers(const std::vector<uint32_t>& layers);
+    bool HasPictureOnLayer(uint32_t layer);
     bool HasAnyPicture();
     // A copy of the picture's record; false for an index out of range.
     bool GetPicture(int index, PagePicture& picture);
@@ -139,6 +144,9 @@ public:
     std::shared_ptr<const CKQImageFile> GetCurrentImage();
     bool CurrentHasPicture();
     bool SetCurrentImage(const CZVImage& image, bool placeholder);
+    // The same for the picture named: a route that chose its picture gives it here, so that no
+    // change of the current picture meanwhile sends the image elsewhere.
+    bool SetPictureImage(int index, const CZVImage& image, bool placeholder);
     bool SetCurrentFrame(const CRotateTracker& frame);
     bool SetPictureFrame(int index, const CRotateTracker& frame);
     bool ReplaceCurrentFromFile(const wchar_t* path);
@@ -178,7 +186,8 @@ public:
     void QueueAllPictures();
     void QueuePicture(int index);
     void QueueFrom(int start);
-    void QueueRenumbered(int start, int firstId);
+    // The free pictures from start on get new layers: their layers, if any, are let go.
+    void QueueUnlaid(int start);
     void SwapPictures(int a, int b);
     void StartSlotThreads();
     // Waits for the workers to finish their pass and releases them.
@@ -227,16 +236,15 @@ private:
     }
     bool SwapContentsLocked(int a, int b);
     void RemoveLocked(int index);
-    // Removes the picture `find` names (none when it answers -1); layerId, when not -1, is the
-    // layer that goes with it, whose pictures above move down one id.
+    // Removes the picture `find` names (none when it answers -1).
     template <class Find>
-    void RemoveFollowing(Find find, int layerId);
+    void RemoveFollowing(Find find);
     void TakeBackDroppedLocked();
-    int FindByIdLocked(int id) const;
+    int FindByLayerLocked(uint32_t layer) const;
     bool CurrentInRangeLocked() const;
     template <class Pick>
     bool PictureSize(long& width, long& height, Pick pick);
-    void QueueRange(int start, bool renumber, int firstId);
+    void QueueRange(int start, bool unlaid);
     bool LoadForPage(const wchar_t* path, bool limitWidth, CZVImage& image) const;
 
     void SlotThreadProc();
@@ -244,7 +252,7 @@ private:
     bool TakeJobLocked(RenderJob& job);
     void RenderJobNow(const RenderJob& job);
     bool PostResult(CZVImage& image, int slot, bool update, int picture);
-    bool PostPlaceholderResult(const CZVImage& image, int slot);
+    bool PostPlaceholderResult(const CZVImage& image, int slot, int picture);
     void Append(RenderResult result);
     void NotifyDone();
 

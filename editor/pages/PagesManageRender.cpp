@@ -150,7 +150,6 @@ void CPagesManage::RenderJobNow(const RenderJob& job)
     open_times::Scope timed("cell-render", index);
     std::shared_ptr<const CKQImageFile> image;
     CRotateTracker frame;
-    int id = -1;
     bool hasPicture = false;
     RECT cropArea;
     {
@@ -160,26 +159,20 @@ void CPagesManage::RenderJobNow(const RenderJob& job)
         const PagePicture& picture = *m_pictures[size_t(index)];
         image = picture.image;
         frame = picture.frame;
-        id = picture.id;
         hasPicture = picture.hasPicture;
         cropArea = m_cropArea;
     }
     if (!image || !image->IsValid())
         return;
-    // A free picture without a layer yet (-1) is laid in as a new layer on the pictures' top.
-    const int updateSlot = id >= 0 || m_template.m_noTemplate ? id : index;
-    auto setId = [&] {
-        std::lock_guard<std::mutex> lock(m_pictureMutex);
-        if (index < int(m_pictures.size()))
-            m_pictures[size_t(index)]->id = index;
-    };
+    // A slot's picture goes to its slot; a free picture to the layer it is bound to, or, without
+    // one yet, to a new layer on the pictures' top (the view finds which by the picture).
+    const int updateSlot = index;
     if (!hasPicture && m_template.m_combineLayout) {
         // A cell's placeholder already has the cell's size; it is shown as it is.
         CZVImage whole;
         whole.Copy(*image);
         if (job.kind == kRenderNew) {
-            setId();
-            PostPlaceholderResult(whole, index);
+            PostPlaceholderResult(whole, index, index);
         } else {
             PostResult(whole, updateSlot, true, index);
         }
@@ -203,7 +196,6 @@ void CPagesManage::RenderJobNow(const RenderJob& job)
         !cut.Rotate2(float(angle), nullptr, CxImage::IM_BILINEAR, CxImage::OM_TRANSPARENT, nullptr, true, false))
         return;
     if (job.kind == kRenderNew) {
-        setId();
         PostResult(cut, index, false, index);
     } else {
         PostResult(cut, updateSlot, true, index);
@@ -244,12 +236,12 @@ bool CPagesManage::PostResult(CZVImage& image, int slot, bool update, int pictur
     return true;
 }
 
-bool CPagesManage::PostPlaceholderResult(const CZVImage& image, int slot)
+bool CPagesManage::PostPlaceholderResult(const CZVImage& image, int slot, int picture)
 {
     if (!image.IsValid())
         return false;
     if (m_template.m_noTemplate) {
-        Append(RenderResult{kResultNewFree, slot, image});
+        Append(RenderResult{kResultNewFree, slot, image, picture});
         return true;
     }
     if (slot < 0 || size_t(slot) >= m_template.Lock().GetSlotCount())

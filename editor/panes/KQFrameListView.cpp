@@ -268,7 +268,7 @@ bool CKQFrameListView::ApplyFrameToPage(int index)
         return true;
     }
     const int current = host->GetCurrentIndex();
-    if (current < 0 || current >= count || host->FindPictureById(host->GetPictureId(current)) < 0) {
+    if (current < 0 || current >= count || host->LayerOfPicture(current) < 0) {
         NotifyAtCursor(TranslateString(L"Please select a picture file"));
         return true;
     }

@@ -45,8 +45,8 @@ public:
     virtual int GetPictureCount() { return GetPages().GetPictureCount(); }
     // A copy of picture i's record (source image, path, id, frame); false out of range.
     virtual bool GetPicture(int index, PagePicture& picture) { return GetPages().GetPicture(index, picture); }
-    virtual int GetPictureId(int index) { return GetPages().GetPictureId(index); }
-    virtual int FindPictureById(int id) { return GetPages().FindPictureById(id); }
+    // The page's layer showing picture i; -1 while it has none (a new free picture not laid in).
+    virtual int LayerOfPicture(int index) { return index + 1; }
     virtual int GetCurrentIndex() { return GetPages().GetCurrentIndex(); }
     // An atomic write: the model's worker reads the index.
     virtual void SetCurrentIndex(int index) { GetPages().SetCurrentIndex(index); }

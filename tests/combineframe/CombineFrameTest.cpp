@@ -893,6 +893,8 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             ASSERT_EQ("5", label(pane.GetPicture()));
             frame->ApplyLayout();
             ASSERT_TRUE(WaitUntil([&] { return !frame->model.IsRendering(); }));
+            // The view takes the pass in (choosing the first cell) before the pane hears of it.
+            frame->view.TakeRenderResults();
             ASSERT_EQ(0, frame->model.GetCurrentIndex()) << "the pass's end chose picture 0";
             ASSERT_EQ("5", label(pane.GetPicture())) << "the pane has not heard of it yet";
             dragOntoTheRightHalf();

@@ -402,7 +402,7 @@ TEST_F(PageCommandsTest, ChangesOnThePageMarkIt)
     const auto select = [&](int layer) {
         view().SetSelectedLayer(layer);
         if (const CLayerInfo* current = view().doc.layers.GetCurrentLayer(); current && current->type == LAYER_IMAGE)
-            frame->pages.SetCurrentIndex(frame->pages.FindPictureById(layer - 1));
+            frame->pages.SetCurrentIndex(frame->view.PictureOfLayer(*current));
     };
     const auto addText = [&]() -> int {
         CWordArtInfo style;
@@ -967,7 +967,7 @@ TEST_F(PageCommandsTest, FreePictureGivenAnotherShapeKeepsItsProportions)
         for (int layer : {1, 2}) {
             SCOPED_TRACE(layer);
             const CLayerInfo& shown = frame->view.doc.layers.layers[size_t(layer)];
-            const auto picture = PictureOf(*frame, frame->pages.FindPictureById(layer - 1));
+            const auto picture = PictureOf(*frame, frame->view.PictureOfLayer(shown));
             ASSERT_TRUE(picture);
             const double aspect = double(picture->GetWidth()) / double(picture->GetHeight());
             EXPECT_NEAR(double(shown.width), double(shown.height) * aspect, 1.0 + aspect);
@@ -1594,9 +1594,10 @@ TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
             const auto selectFree = [&](int index) {
                 PagePicture picture;
                 ASSERT_TRUE(frame->pages.GetPicture(index, picture));
-                ASSERT_GE(picture.id, 0) << "the picture is laid in";
+                const int layer = frame->view.LayerOfPicture(index);
+                ASSERT_GE(layer, 1) << "the picture is laid in";
                 frame->pages.SetCurrentIndex(index);
-                frame->view.SetSelectedLayer(picture.id + 1);
+                frame->view.SetSelectedLayer(layer);
                 frame->view.SetCurrentLayerKind(1);
             };
             switch (c.route) {
@@ -1703,13 +1704,14 @@ TEST_F(PageCommandsTest, APassCutShortLeavesNoPictureOut)
             for (int i = 0; i < frame->pages.GetPictureCount(); ++i) {
                 PagePicture picture;
                 ASSERT_TRUE(frame->pages.GetPicture(i, picture));
-                ASSERT_GE(picture.id, 0) << "picture " << i << " has a layer";
-                ASSERT_LT(size_t(picture.id) + 1, layers.size());
-                const CLayerInfo& layer = layers[size_t(picture.id) + 1];
+                const int shownBy = frame->view.LayerOfPicture(i);
+                ASSERT_GE(shownBy, 1) << "picture " << i << " has a layer";
+                ASSERT_LT(size_t(shownBy), layers.size());
+                const CLayerInfo& layer = layers[size_t(shownBy)];
                 ASSERT_EQ(LAYER_IMAGE, layer.type) << "picture " << i;
                 ASSERT_TRUE(picture.image);
                 EXPECT_NEAR(aspect(*picture.image), aspect(layer.source), 0.05) << "picture " << i << " shows in its layer";
-                ids.push_back(picture.id);
+                ids.push_back(shownBy);
             }
             std::sort(ids.begin(), ids.end());
             EXPECT_EQ(ids.end(), std::adjacent_find(ids.begin(), ids.end())) << "each layer shows one picture";
@@ -1821,7 +1823,7 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
         ASSERT_EQ(2, frame->pages.GetPictureCount());
         EXPECT_EQ("0112", layerTypes(*frame));
         for (int i : {0, 1})
-            EXPECT_EQ(i, frame->pages.GetPictureId(i));
+            EXPECT_EQ(i + 1, frame->view.LayerOfPicture(i));
 
         frame->view.SetSelectedLayer(2);
         ASSERT_TRUE(frame->view.MoveCurrentLayer(true));   // C above the text
@@ -1849,7 +1851,7 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
         while (frame->pages.IsRendering() && ::GetTickCount() - start < 30000)
             ::Sleep(20);
         ASSERT_EQ(3, frame->pages.GetPictureCount());
-        EXPECT_EQ(-1, frame->pages.GetPictureId(2));
+        EXPECT_EQ(-1, frame->view.LayerOfPicture(2));
         frame->modified = 0;
         EXPECT_TRUE(frame->sourceBar.m_wndList.ItemCloseBTClicked(2));
         frame->view.HoldResults(false);
@@ -1877,7 +1879,7 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
     WaitForPage(*frame);
     ASSERT_EQ(3, frame->pages.GetPictureCount());
     EXPECT_EQ("01112", layerTypes(*frame));
-    EXPECT_EQ(2, frame->pages.GetPictureId(2));
+    EXPECT_EQ(3, frame->view.LayerOfPicture(2));
     // A click on its layer makes it the current picture (the text, out of the way, takes none).
     frame->view.doc.layers.layers[4].selectable = 0;
     const POINT* corners = frame->view.doc.layers.layers[3].frame.points;
@@ -1924,6 +1926,311 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
             EXPECT_EQ(kept[size_t(i)], PictureOf(*frame, i));
         EXPECT_EQ(types, layerTypes(*frame));
         EXPECT_EQ(1, frame->modified);
+    }
+}
+
+// Every route that removes, moves or reorders a layer, on a text, a sticker, a locked picture
+// and unlocked pictures lying below and above the others, with a picture changed through a
+// hand-over before it: afterwards every picture lies in one layer of its own, shown, saved and
+// listed, with the border it had; what the page selects is what the list, the Image bar and the
+// commands act on (Cancel of the random placement changing nothing, the selection included); and
+// a picture handed back or flipped after it changes in its own layer only. A locked picture is
+// refused whole (a note says why). The page: the background, A, B (locked), the text, the sticker, C.
+TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
+{
+    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass };
+    const struct {
+        const char* name;
+        Route route;
+        char target;          // A, B, C, T (the text), S (the sticker)
+        const char* left;     // the pictures after it, in the list's order (d: a duplicate)
+        const char* types;    // the layers' kinds after it, from the background up; null: not told
+        bool refused;         // a locked picture: nothing changes, and the user is told why
+    } cases[] = {
+        {"Delete key on the text", Route::DeleteKey, 'T', "ABC", "01161", false},
+        {"Delete key on the sticker", Route::DeleteKey, 'S', "ABC", "01121", false},
+        {"Delete key on the lowest picture", Route::DeleteKey, 'A', "BC", "01261", false},
+        {"Delete key on the locked picture", Route::DeleteKey, 'B', "ABC", "011261", true},
+        {"Delete key on the top picture", Route::DeleteKey, 'C', "AB", "01126", false},
+        {"layer menu Delete on the text", Route::MenuDelete, 'T', "ABC", "01161", false},
+        {"layer menu Delete on the sticker", Route::MenuDelete, 'S', "ABC", "01121", false},
+        {"layer menu Delete on the locked picture", Route::MenuDelete, 'B', "ABC", "011261", true},
+        {"layer menu Delete on the top picture", Route::MenuDelete, 'C', "AB", "01126", false},
+        {"x on the lowest picture", Route::Cross, 'A', "BC", "01261", false},
+        {"x on the locked picture", Route::Cross, 'B', "ABC", "011261", true},
+        {"x on the top picture", Route::Cross, 'C', "AB", "01126", false},
+        {"Cut of the text", Route::Cut, 'T', "ABC", "01161", false},
+        {"Cut of the sticker", Route::Cut, 'S', "ABC", "01121", false},
+        {"Cut of the locked picture", Route::Cut, 'B', "ABC", "011261", true},
+        {"Cut of the top picture", Route::Cut, 'C', "AB", "01126", false},
+        {"Back of the top picture", Route::Back, 'C', "ABC", "011216", false},
+        {"Back of the sticker", Route::Back, 'S', "ABC", "011621", false},
+        {"Front of the text", Route::Front, 'T', "ABC", "011621", false},
+        {"Front of the lowest picture onto the locked one", Route::Front, 'A', "ABC", "011261", false},
+        {"Random permutation, OK", Route::RandomOk, 'C', "ABC", "011126", false},
+        {"Random permutation, Cancel", Route::RandomCancel, 'C', "ABC", "011261", false},
+        {"the first free scene chosen, then another", Route::AnotherScene, 'C', "ABC", "011126", false},
+        {"Duplicate of the top picture", Route::Duplicate, 'C', "ABCd", "0111261", false},
+        {"Duplicate of the text", Route::Duplicate, 'T', "ABC", nullptr, false},
+        {"the text deleted while a new layout is laid in", Route::DeleteDuringPass, 'T', "ABC", "01116", false},
+        {"x on a picture not laid in yet during a new layout", Route::CrossUnlaidDuringPass, 'C', "AB", "01126", false},
+    };
+    const std::wstring files[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")};
+    const std::wstring sand = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
+    g_boxAnswer = IDYES;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosePage();
+        CMainFramePage* frame = OpenPage(sand, PAGE_FREE_SCENE, {files[0], files[1], files[2]});
+        ASSERT_NE(nullptr, frame);
+        CPageView& view = frame->view;
+        CKQSrcListView& list = frame->sourceBar.m_wndList;
+        const auto layerTypes = [&] {
+            std::string types;
+            for (const CLayerInfo& layer : view.doc.layers.layers)
+                types += char('0' + layer.type);
+            return types;
+        };
+        const auto nameOf = [&](int index) {
+            PagePicture picture;
+            if (!frame->pages.GetPicture(index, picture))
+                return '?';
+            if (picture.path.empty())
+                return 'd';
+            const auto file = std::find(std::begin(files), std::end(files), picture.path);
+            return file == std::end(files) ? '?' : char('A' + (file - files));
+        };
+        const auto indexOf = [&](char name) {
+            for (int i = 0; i < frame->pages.GetPictureCount(); ++i)
+                if (nameOf(i) == name)
+                    return i;
+            return -1;
+        };
+        const auto layerOf = [&](char name) -> int {
+            if (name != 'T' && name != 'S')
+                return view.LayerOfPicture(indexOf(name));
+            for (const CLayerInfo& layer : view.doc.layers.layers)
+                if (layer.type == (name == 'T' ? LAYER_TEXT : LAYER_PAGE_MATERIAL))
+                    return layer.id;
+            return -1;
+        };
+        const auto select = [&](char name) {
+            const int layer = layerOf(name);
+            ASSERT_GE(layer, 1) << name << " is on the page";
+            // As a click does: the layer, and with a picture's layer its picture.
+            view.SetSelectedLayer(layer);
+            if (const int picture = view.SelectedPictureIndex(); picture >= 0)
+                list.OnItemClicked(picture);
+            PumpPending();
+        };
+        const auto centre = [](const CZVImage& picture) {
+            return const_cast<CZVImage&>(picture).GetPixelColor(long(picture.GetWidth() / 2), long(picture.GetHeight() / 2), false);
+        };
+        // A picture changed in the cosmetics comes back, in one colour, with an alpha channel that
+        // hides nothing (as the other modes give their pictures).
+        const auto handBack = [&](char name, BYTE red, BYTE green, BYTE blue) {
+            const int index = indexOf(name);
+            ASSERT_GE(index, 0);
+            ASSERT_TRUE(list.OnItemClicked(index));
+            PumpPending();
+            PagePicture picture;
+            ASSERT_TRUE(frame->pages.GetPicture(index, picture));
+            CZVImage changed;
+            ASSERT_TRUE(changed.Create(picture.image->GetWidth(), picture.image->GetHeight(), 24));
+            changed.SetRectColor(RECT{0, 0, long(changed.GetWidth()), long(changed.GetHeight())}, RGBQUAD{blue, green, red, 255});
+            ASSERT_TRUE(changed.AlphaCreate());
+            changed.AlphaSet(255);
+            frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
+            PumpPending();
+            ASSERT_NE(nullptr, app->GetModeTarget(ModeKind::Cosmet));
+            modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &changed, nullptr);
+            PumpPending();
+            if (app->m_pCosmetFrame && app->m_pCosmetFrame->m_hWnd)
+                app->m_pCosmetFrame->DestroyWindow();
+            app->m_pCosmetFrame = nullptr;
+            frame->ShowWindow(SW_SHOWNORMAL);
+            PumpPending();
+            WaitForPage(*frame);
+        };
+
+        // The page: B locked, the text and the sticker moved below C.
+        CWordArtInfo style;
+        style.m_strText = L"Hello";
+        ASSERT_TRUE(view.AddTextLayer(style));
+        ASSERT_TRUE(view.AddImageLayer(Sample(L"Badge.png").c_str()));
+        view.SetSelectedLayer(4);
+        ASSERT_TRUE(view.MoveCurrentLayer(false));
+        view.SetSelectedLayer(5);
+        ASSERT_TRUE(view.MoveCurrentLayer(false));
+        view.SetSelectedLayer(2);
+        view.ToggleCurrentLocked();
+        ASSERT_EQ("011261", layerTypes());
+        ASSERT_EQ(5, layerOf('C'));
+        // C changed through a hand-over first.
+        handBack('C', 255, 0, 255);
+        std::map<char, int32_t> borders;
+        for (char name : {'A', 'B', 'C'})
+            borders[name] = view.doc.layers.layers[size_t(layerOf(name))].borderOn;
+        EXPECT_EQ(1, borders['C']) << "a photo handed back keeps its border";
+
+        select(c.target);
+        const uint32_t selectedBefore = view.doc.layers.GetCurrentLayer()->serial;
+        const int currentBefore = frame->pages.GetCurrentIndex();
+        std::vector<uint32_t> serialsBefore;
+        for (const CLayerInfo& layer : view.doc.layers.layers)
+            serialsBefore.push_back(layer.serial);
+        g_boxes.clear();
+        frame->modified = 0;
+        const auto permute = [&](int button) {
+            ::KillTimer(nullptr, m_boxTimer);
+            testsupport::ModalStep step([&](HWND dialog) {
+                ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_POSITION_PERMUTATION, BN_CLICKED), 0);
+                ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                return true;
+            });
+            list.OnToolBarItemClicked(SRCLV_CMD_RANDOM);
+            EXPECT_TRUE(step.Done());
+            m_boxTimer = ::SetTimer(nullptr, 0, 50, AnswerMessageBoxes);
+        };
+        switch (c.route) {
+        case Route::DeleteKey: {
+            MSG key = {view.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
+            EXPECT_TRUE(view.PreTranslateMessage(&key));
+            break;
+        }
+        case Route::MenuDelete: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DELETE); break;
+        case Route::Cross: list.ItemCloseBTClicked(indexOf(c.target)); break;
+        case Route::Cut: frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION); break;
+        case Route::Back: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_BACK); break;
+        case Route::Front: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_FRONT); break;
+        case Route::RandomOk: permute(IDOK); break;
+        case Route::RandomCancel: permute(IDCANCEL); break;
+        case Route::AnotherScene: {
+            CKQSceneListView& scenes = LoadedSceneList(*frame);
+            const int wooden = SceneIndex(scenes, L"WoodenTable"), studio = SceneIndex(scenes, L"Studio");
+            ASSERT_GE(wooden, 0);
+            ASSERT_GE(studio, 0);
+            scenes.OnItemClicked(wooden);
+            WaitForPage(*frame);
+            scenes.OnItemClicked(studio);
+            break;
+        }
+        case Route::Duplicate: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE); break;
+        case Route::DeleteDuringPass:
+        case Route::CrossUnlaidDuringPass: {
+            PassHold hold(frame->pages, 1);
+            frame->ReloadTemplate();
+            ASSERT_TRUE(hold.WaitReached()) << "the pass runs";
+            PumpUntil([&] { return view.LayInResults() > 0 || view.LayerOfPicture(0) >= 1; }, 30000);
+            if (c.route == Route::DeleteDuringPass) {
+                select('T');
+                MSG key = {view.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
+                EXPECT_TRUE(view.PreTranslateMessage(&key));
+            } else {
+                ASSERT_EQ(-1, view.LayerOfPicture(indexOf('C'))) << "C is not laid in yet";
+                list.ItemCloseBTClicked(indexOf('C'));
+            }
+            hold.Release();
+            break;
+        }
+        }
+        PumpPending();
+        WaitForPage(*frame);
+
+        // The pictures left, each in one layer of its own that shows it, listed, with its border.
+        std::string left;
+        for (int i = 0; i < frame->pages.GetPictureCount(); ++i)
+            left += nameOf(i);
+        EXPECT_EQ(c.left, left);
+        if (c.types)
+            EXPECT_EQ(c.types, layerTypes());
+        EXPECT_EQ(frame->pages.GetPictureCount(), list.GetItemCount()) << "listed";
+        std::vector<int> shownBy;
+        int pictureLayers = 0;
+        for (const CLayerInfo& layer : view.doc.layers.layers)
+            pictureLayers += layer.type == LAYER_IMAGE ? 1 : 0;
+        EXPECT_EQ(frame->pages.GetPictureCount(), pictureLayers) << "one layer each";
+        for (int i = 0; i < frame->pages.GetPictureCount(); ++i) {
+            const int layer = view.LayerOfPicture(i);
+            ASSERT_GE(layer, 1) << "picture " << i << " is shown";
+            shownBy.push_back(layer);
+            const CLayerInfo& shown = view.doc.layers.layers[size_t(layer)];
+            EXPECT_EQ(LAYER_IMAGE, shown.type);
+            if (borders.count(nameOf(i)))
+                EXPECT_EQ(borders[nameOf(i)], shown.borderOn) << nameOf(i) << " keeps its border";
+        }
+        std::sort(shownBy.begin(), shownBy.end());
+        EXPECT_EQ(shownBy.end(), std::adjacent_find(shownBy.begin(), shownBy.end())) << "no layer shows two";
+        if (indexOf('C') >= 0) {
+            const RGBQUAD colour = centre(view.doc.layers.layers[size_t(layerOf('C'))].source);
+            EXPECT_TRUE(colour.rgbRed == 255 && colour.rgbGreen == 0 && colour.rgbBlue == 255) << "C shows its picture";
+        }
+        // Refused whole: nothing on the clipboard, nothing marked.
+        if (c.refused) {
+            EXPECT_EQ(0, frame->modified);
+            EXPECT_NE(-1, layerOf('B'));
+            EXPECT_TRUE(view.doc.layers.layers[size_t(layerOf('B'))].locked);
+        }
+        // Cancel changes nothing: the layers above the background and the selection are as they
+        // were.
+        if (c.route == Route::RandomCancel) {
+            std::vector<uint32_t> serials = {serialsBefore.front()};
+            for (size_t i = 1; i < view.doc.layers.layers.size(); ++i)
+                serials.push_back(view.doc.layers.layers[i].serial);
+            EXPECT_EQ(serialsBefore, serials);
+            ASSERT_NE(nullptr, view.doc.layers.GetCurrentLayer());
+            EXPECT_EQ(selectedBefore, view.doc.layers.GetCurrentLayer()->serial);
+            EXPECT_EQ(currentBefore, frame->pages.GetCurrentIndex());
+        }
+        // The page's selection is the list's, the Image bar's and the commands' picture.
+        if (const int selected = view.SelectedPictureIndex(); selected >= 0) {
+            EXPECT_EQ(selected, frame->pages.GetCurrentIndex());
+            PagePicture current;
+            ASSERT_TRUE(frame->pages.GetPicture(selected, current));
+            EXPECT_EQ(long(current.image->GetWidth()), long(frame->imageBar.m_wndShots.GetPicture().GetWidth()));
+        }
+        // Saved whole.
+        const std::wstring project = Path(L"identity.kqd");
+        ASSERT_TRUE(frame->WritePage(project));
+        m_copies.push_back(project);
+        CLayerDocument read;
+        ASSERT_TRUE(read.LoadProjectArchive(project.c_str()));
+        int saved = 0;
+        for (const CLayerInfo& layer : read.layers.layers)
+            saved += layer.type == LAYER_IMAGE ? 1 : 0;
+        EXPECT_EQ(frame->pages.GetPictureCount(), saved) << "saved";
+
+        // The topmost picture handed back and then flipped: only its own layer changes.
+        char top = 0;
+        for (const CLayerInfo& layer : view.doc.layers.layers)
+            if (layer.type == LAYER_IMAGE && view.PictureOfLayer(layer) >= 0)
+                top = nameOf(view.PictureOfLayer(layer));
+        ASSERT_NE(0, top);
+        std::map<uint32_t, RGBQUAD> before;
+        for (const CLayerInfo& layer : view.doc.layers.layers)
+            if (layer.id > 0 && layer.source.IsValid())
+                before[layer.serial] = centre(layer.source);
+        handBack(top, 0, 255, 255);
+        const uint32_t topSerial = view.doc.layers.layers[size_t(layerOf(top))].serial;
+        for (const CLayerInfo& layer : view.doc.layers.layers) {
+            if (layer.id == 0 || !before.count(layer.serial))
+                continue;
+            const RGBQUAD now = centre(layer.source), was = before[layer.serial];
+            const bool cyan = now.rgbRed == 0 && now.rgbGreen == 255 && now.rgbBlue == 255;
+            EXPECT_EQ(layer.serial == topSerial, cyan) << "layer " << layer.id;
+            if (layer.serial != topSerial) {
+                EXPECT_TRUE(now.rgbRed == was.rgbRed && now.rgbGreen == was.rgbGreen && now.rgbBlue == was.rgbBlue) << "layer " << layer.id;
+            }
+        }
+        EXPECT_EQ(borders.count(top) ? borders[top] : 1, view.doc.layers.layers[size_t(layerOf(top))].borderOn);
+        select(top);
+        std::map<uint32_t, int32_t> flips;
+        for (const CLayerInfo& layer : view.doc.layers.layers)
+            flips[layer.serial] = layer.flipHorizontal;
+        frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+        PumpPending();
+        for (const CLayerInfo& layer : view.doc.layers.layers)
+            EXPECT_EQ(layer.serial == topSerial, layer.flipHorizontal != flips[layer.serial]) << "layer " << layer.id;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <cstdio>
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -451,10 +452,12 @@ TEST_F(PageMakerTest, PicturesAndLayoutsHandedInMarkThePage)
     frame->AddImageFromFrame(picture);
     EXPECT_EQ(1, frame->pages.GetPictureCount());
     EXPECT_EQ(1, frame->modified);
+    // A layout handed in that does not open (here none) changes nothing, the mark included.
     frame->modified = 0;
+    const std::wstring shown = frame->view.GetTemplateName();
     frame->SetTemplate(nullptr, 1);
-    EXPECT_EQ(1, frame->modified);
-    EXPECT_TRUE(frame->view.GetTemplateName().empty());
+    EXPECT_EQ(0, frame->modified);
+    EXPECT_EQ(shown, frame->view.GetTemplateName());
     // An empty list of files changes nothing.
     frame->modified = 0;
     frame->AddPictureFiles({});
@@ -594,8 +597,24 @@ TEST_F(PageMakerTest, EditorHandsItsPictureAndItsExportedLayoutsToThePage)
     EXPECT_EQ(nullptr, theApp.m_pPageFrame);
     EXPECT_TRUE(editor->IsWindowVisible());
 
+    // The shapes exported, as the editor writes them: a picture in a "My" folder of the scenes or
+    // the templates.
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring exports = std::wstring(temp) + L"PageExports";
+    const auto exported = [&](const wchar_t* folder) {
+        const std::wstring at = exports + L"\\" + folder + L"\\My";
+        ::CreateDirectoryW(exports.c_str(), nullptr);
+        ::CreateDirectoryW((exports + L"\\" + folder).c_str(), nullptr);
+        ::CreateDirectoryW(at.c_str(), nullptr);
+        CZVImage shape;
+        EXPECT_TRUE(shape.Create(400, 300, 24));
+        shape.Clear(200);
+        EXPECT_TRUE(shape.Save((at + L"\\Shape.png").c_str()));
+        return at + L"\\Shape.png";
+    };
     for (const auto& [folder, kind] : {std::pair<const wchar_t*, int>{L"Scene", 1}, {L"Template", 2}}) {
-        const std::wstring layout = BinDir() + L"\\Data\\Page\\" + folder + L"\\My\\Shape.png";
+        const std::wstring layout = exported(folder);
         editor->OpenPageMaker(layout.c_str());
         frame = theApp.m_pPageFrame;
         ASSERT_NE(nullptr, frame);
@@ -606,6 +625,38 @@ TEST_F(PageMakerTest, EditorHandsItsPictureAndItsExportedLayoutsToThePage)
         frame->modified = 0;
         Close(frame);
     }
+
+    // An exported layout that does not open, sent to an open page: the page keeps its layout, its
+    // kind, its layers and its mark, and nothing is laid out anew.
+    const std::wstring good = exported(L"Scene");
+    editor->OpenPageMaker(good.c_str());
+    frame = theApp.m_pPageFrame;
+    ASSERT_NE(nullptr, frame);
+    frame->AddPictureFiles({Sample(L"Lakeside.jpg")});
+    ASSERT_TRUE(PumpUntil([&] {
+        frame->view.LayInResults();
+        return !frame->pages.IsRendering() && frame->view.GetLayerCount() == 2;
+    }, 30000));
+    frame->modified = 0;
+    const std::wstring broken = exports + L"\\Template\\My\\Broken.png";
+    exported(L"Template");
+    if (FILE* file = _wfopen(broken.c_str(), L"wb")) {
+        std::fputs("not a picture", file);
+        std::fclose(file);
+    }
+    const int32_t kindBefore = frame->GetFramePageKind();
+    const uint32_t layerBefore = frame->view.doc.layers.layers.back().serial;
+    editor->OpenPageMaker(broken.c_str());
+    EXPECT_EQ(good, frame->view.GetTemplateName());
+    EXPECT_EQ(kindBefore, frame->GetFramePageKind());
+    EXPECT_EQ(0, frame->modified);
+    EXPECT_FALSE(frame->pages.IsRendering()) << "no pass laid out anew";
+    ASSERT_EQ(2, frame->view.GetLayerCount());
+    EXPECT_EQ(layerBefore, frame->view.doc.layers.layers.back().serial);
+    ::DeleteFileW(broken.c_str());
+    // Nothing to ask about on closing: the picture added is the test's.
+    frame->arrived = 0;
+    Close(frame);
 }
 
 } // namespace

@@ -213,10 +213,11 @@ protected:
             for (int i = 0; i < pictures; ++i) {
                 PagePicture picture;
                 ASSERT_TRUE(model.GetPicture(i, picture));
-                SCOPED_TRACE(testing::Message() << "picture " << i << " id " << picture.id);
-                ASSERT_GE(picture.id, 0);
-                ASSERT_LT(picture.id + 1, Count());
-                EXPECT_EQ(LAYER_IMAGE, At(picture.id + 1).type);
+                const int layer = view.LayerOfPicture(i);
+                SCOPED_TRACE(testing::Message() << "picture " << i << " layer " << layer);
+                ASSERT_GE(layer, 1);
+                ASSERT_LT(layer, Count());
+                EXPECT_EQ(LAYER_IMAGE, At(layer).type);
             }
             next += pictures;
         }
@@ -456,7 +457,7 @@ TEST_F(PageViewTest, FrontAndBackStopAtLockedLayersAndCarryThePictures)
     // The pictures follow their layers: layer 1 shows the second picture now.
     PagePicture first;
     ASSERT_TRUE(host.model.GetPicture(0, first));
-    EXPECT_EQ(0, first.id);
+    EXPECT_EQ(1, view.LayerOfPicture(0));
     EXPECT_EQ(folder.At(L"b.png"), first.path);
     ExpectPageInOrder(false);
     EXPECT_GT(host.listRefreshes, 0);
@@ -830,11 +831,12 @@ TEST_F(PageViewTest, APictureAboveATextKeepsItsLayerWhenAnotherComes)
         PagePicture picture;
         ASSERT_TRUE(host.model.GetPicture(i, picture));
         SCOPED_TRACE(testing::Message() << "picture " << i);
-        ASSERT_GE(picture.id, 0);
-        ASSERT_LT(picture.id + 1, Count());
-        EXPECT_EQ(LAYER_IMAGE, At(picture.id + 1).type);
+        const int layer = view.LayerOfPicture(i);
+        ASSERT_GE(layer, 1);
+        ASSERT_LT(layer, Count());
+        EXPECT_EQ(LAYER_IMAGE, At(layer).type);
         if (picture.path == b)
-            EXPECT_EQ(bLayer, At(picture.id + 1).serial);
+            EXPECT_EQ(bLayer, At(layer).serial);
     }
     EXPECT_GT(host.modifications, 0);
 }

@@ -283,7 +283,6 @@ TEST(PagesManageTest, JobsPerLayout)
         EXPECT_EQ(results[size_t(i)].kind, kResultNewSlot);
         EXPECT_EQ(results[size_t(i)].slot, i);
         EXPECT_EQ(results[size_t(i)].image.GetWidth(), 100u);
-        EXPECT_EQ(model.GetPictureId(i), i);
     }
 }
 
@@ -363,74 +362,44 @@ TEST(PagesManageTest, NoJobLostAsTheWorkerFinishes)
     EXPECT_EQ(model.GetCurrentIndex(), 0);
 }
 
-// New free pictures queued while a picture lies moved above a text take no id of a picture on
-// the page: not when queued, nor as the view lays each one in (its layer going in right below the
-// text, the layers above moving up) while the worker reads the next one's.
-TEST(PagesManageTest, NewFreePicturesNeverShareAMovedPicturesId)
-{
-    CPagesManage model;
-    model.m_template.m_noTemplate = 1;
-    for (int i = 0; i < 2; ++i)
-        model.AddImage(Quadrants(80, 60), false, L"");
-    // The page: the background, A, a text, B moved above the text.
-    model.TakeInsertedId(0, 0);
-    model.TakeInsertedId(1, 2);
-    for (int i = 0; i < 2; ++i)
-        model.AddImage(Quadrants(60, 80), false, L"");
-    const auto distinct = [&] {
-        std::vector<int> ids;
-        for (int i = 0; i < model.GetPictureCount(); ++i)
-            if (model.GetPictureId(i) >= 0)
-                ids.push_back(model.GetPictureId(i));
-        std::sort(ids.begin(), ids.end());
-        return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
-    };
-    int upper = 2;   // the text's layer
-    model.QueueRenumbered(2, upper - 1);
-    model.StopSlotThreads();
-    EXPECT_TRUE(distinct());
-    const std::vector<RenderResult> results = model.TakeResults();
-    ASSERT_EQ(2u, results.size());
-    for (const RenderResult& result : results) {
-        model.TakeInsertedId(result.picture, upper - 1);
-        ++upper;
-        EXPECT_TRUE(distinct()) << result.picture;
-        // The worker reads the next picture's id now: it is no other picture's.
-        for (int next = result.picture + 1; next < model.GetPictureCount(); ++next) {
-            const int id = model.GetPictureId(next);
-            for (int other = 0; other < model.GetPictureCount(); ++other)
-                if (other != next && id >= 0)
-                    EXPECT_NE(id, model.GetPictureId(other)) << next << " and " << other;
-        }
-    }
-    EXPECT_EQ(0, model.GetPictureId(0));
-    EXPECT_EQ(1, model.GetPictureId(2));
-    EXPECT_EQ(2, model.GetPictureId(3));
-    EXPECT_EQ(4, model.GetPictureId(1));
-}
-
-TEST(PagesManageTest, ALayerGoingByIdMovesThePicturesAboveItDownWithOrWithoutAPicture)
+// A free picture is bound to its layer itself: whatever layer goes or moves, and whatever
+// picture leaves or comes, every other picture keeps its own layer, and new ones have none until
+// theirs goes in.
+TEST(PagesManageTest, AFreePictureKeepsItsOwnLayerWhateverGoes)
 {
     CPagesManage model;
     model.m_template.m_noTemplate = 1;
     for (int i = 0; i < 3; ++i)
         model.AddImage(Quadrants(80, 60), false, L"");
-    // The page: the background, A at layer 0, a text at layer 1, B at 2, C at 3.
-    model.TakeInsertedId(0, 0);
-    model.TakeInsertedId(1, 2);
-    model.TakeInsertedId(2, 3);
-    model.RemovePictureById(1);   // the text: no picture goes, the layers above move down
+    // The page: A on layer serial 11, a text (serial 12), B on 13, C on 14.
+    model.BindLayer(0, 11);
+    model.BindLayer(1, 13);
+    model.BindLayer(2, 14);
+    model.RemovePictureOnLayer(12);   // the text: no picture goes
     ASSERT_EQ(3, model.GetPictureCount());
-    EXPECT_EQ(0, model.GetPictureId(0));
-    EXPECT_EQ(1, model.GetPictureId(1));
-    EXPECT_EQ(2, model.GetPictureId(2));
-    model.RemovePictureById(1);   // B, and C moves down to its layer
+    EXPECT_EQ((std::vector<uint32_t>{11, 13, 14}), model.GetPictureLayers());
+    model.RemovePictureOnLayer(13);   // B: C keeps its layer
     ASSERT_EQ(2, model.GetPictureCount());
-    EXPECT_EQ(0, model.GetPictureId(0));
-    EXPECT_EQ(1, model.GetPictureId(1));
+    EXPECT_EQ((std::vector<uint32_t>{11, 14}), model.GetPictureLayers());
+    EXPECT_EQ(1, model.FindPictureByLayer(14));
+    EXPECT_EQ(-1, model.FindPictureByLayer(0));
+    // New pictures wait for their own layers; a layer goes to one picture only.
+    model.AddImage(Quadrants(60, 80), false, L"");
+    model.QueueUnlaid(2);
+    model.StopSlotThreads();
+    EXPECT_EQ(0u, model.GetPictureLayer(2));
+    model.BindLayer(2, 11);
+    EXPECT_EQ((std::vector<uint32_t>{0, 14, 11}), model.GetPictureLayers());
+    // Two pictures changing places in the list take their layers, crops and renders along.
+    model.SetCurrentIndex(1);
+    model.SwapListPlaces(1, 2);
+    EXPECT_EQ((std::vector<uint32_t>{0, 11, 14}), model.GetPictureLayers());
+    EXPECT_EQ(2, model.GetCurrentIndex());
 }
 
-TEST(PagesManageTest, CombinerResetMakesTheFirstPictureCurrent)
+// The worker never moves the current picture, a reset requested neither: the combiner's view
+// chooses the first cell on the window's thread as it lays the pass in.
+TEST(PagesManageTest, CombinerResetLeavesTheCurrentPictureToTheWindow)
 {
     CountingOwner owner;
     owner.combiner = true;
@@ -442,7 +411,7 @@ TEST(PagesManageTest, CombinerResetMakesTheFirstPictureCurrent)
     model.AddImage(Quadrants(8, 8), false, L"");
     EXPECT_EQ(model.GetCurrentIndex(), 1);
     RenderAll(model);
-    EXPECT_EQ(model.GetCurrentIndex(), 0);
+    EXPECT_EQ(model.GetCurrentIndex(), 1);
     EXPECT_FALSE(owner.reset);
     EXPECT_EQ(owner.notices.load(), 1);
 }

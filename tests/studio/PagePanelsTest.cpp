@@ -376,7 +376,7 @@ TEST_F(PanelsTest, SourceClickSelectsTheLayerOfThePicture)
     Layout(0);
     ASSERT_TRUE(frame.list.OnItemClicked(1));
     EXPECT_EQ(1, frame.layerKind);
-    EXPECT_EQ(frame.pages.GetPictureId(1) + 1, frame.selectedLayer);
+    EXPECT_EQ(frame.LayerOfPicture(1), frame.selectedLayer);
     EXPECT_EQ(1, frame.pages.GetCurrentIndex());
     EXPECT_EQ(1, frame.refreshes);
     EXPECT_TRUE(frame.Called(L"RefreshImageBar"));
