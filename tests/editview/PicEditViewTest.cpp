@@ -355,6 +355,24 @@ TEST_F(PicEditViewTest, DeleteQuestionNoKeepsYesDeletes)
     EXPECT_EQ(host.refreshes, 1);
 }
 
+// The x of a locked layer asks nothing it cannot do: it says why it refuses, and the layer stays.
+TEST_F(PicEditViewTest, DeleteOfALockedLayerRefusesBeforeAsking)
+{
+    AddLayer(100, 50, 20, 30);
+    view.doc.layers.GetCurrentLayer()->locked = 1;
+    const int steps = view.doc.history.GetCount();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, AnswerBoxTimer);
+    boxAnswer = IDYES;
+    boxSeen = false;
+    view.SendMessage(WM_CANVAS_DELETE_LAYER);
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(boxSeen);
+    EXPECT_NE(boxText.find(L"The layer is locked. Unlock it to delete it."), std::wstring::npos) << boxText;
+    EXPECT_EQ(boxText.find(L"Are you sure"), std::wstring::npos) << boxText;
+    EXPECT_EQ(view.doc.layers.layers.size(), 2u);
+    EXPECT_EQ(view.doc.history.GetCount(), steps);
+}
+
 // A layer gone (deleted by its frame's x or by the layer menu) or hidden takes its frame's buttons
 // with it: a press where its x was, after the canvas has repainted, asks nothing and deletes
 // nothing.
