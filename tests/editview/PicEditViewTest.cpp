@@ -1,6 +1,7 @@
 // The picture edit view under the display with a recording host: status texts, the canvas hooks,
 // the delete question, the selection outline, the crop and the picture intake.
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <string>
 #include "CanvasTestApp.h"
@@ -328,6 +329,31 @@ TEST_F(PicEditViewTest, AntsTimerRunsWithTheSelection)
     view.RequestRedraw();
     view.SendMessage(WM_TIMER, CLayeredViewWnd::kRedrawTimer);
     EXPECT_EQ(view.redrawPending.load(), 0);
+}
+
+// After Undo on a turned layer the status panes show its place on the picture: the state put
+// back was kept at another zoom, and the panes are written before the next paint.
+TEST_F(PicEditViewTest, UndoOnATurnedLayerShowsItsPlaceOnThePicture)
+{
+    AddLayer(100, 50, 20, 30);
+    CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+    layer->SetAngle(static_cast<float>(-3.14159265358979323846 / 2));
+    view.doc.UpdateLayerOrigin(layer);
+    view.OnLayerLocked();
+    view.doc.zoom = 2.0f;
+    view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 400));
+    view.Undo();
+    view.SendMessage(WM_TIMER, CLayeredViewWnd::kRedrawTimer);
+    layer = view.doc.layers.GetCurrentLayer();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->locked, 0);
+    CLayerInfo fresh(*layer);
+    view.doc.UpdateLayerOrigin(&fresh);
+    const float zoom = view.doc.zoom;
+    wchar_t expected[64];
+    std::swprintf(expected, 64, L"X:Y=%d:%d A=270.0", static_cast<int>((fresh.drawOrigin.x - view.doc.canvasRect.left) / zoom),
+                  static_cast<int>((fresh.drawOrigin.y - view.doc.canvasRect.top) / zoom));
+    EXPECT_EQ(host.status[ID_STATUS_RECT].rfind(expected, 0), 0u) << host.status[ID_STATUS_RECT];
 }
 
 // ---- The delete question ----
