@@ -602,6 +602,8 @@ void CPicEditView::OnDestroy()
     // must show the next picture's layers, or none, not this one's.
     closing = true;
     NotifyLayersChanged();
+    if (IEditorHost* host = Host())
+        host->OnPictureClosed();
     CLayeredViewWnd::OnDestroy();
 }
 
