@@ -254,7 +254,7 @@ void CMainFrame::ShowNoPicture()
         frameBar.list.ShowDefaultPreview();
     if (contextBar.m_hWnd && contextBar.IsWindowVisible())
         ShowContextBar(-1);
-    for (UINT pane : {ID_STATUS_INFO, ID_STATUS_POSITION, ID_STATUS_RECT})
+    for (const UINT pane : {UINT(ID_STATUS_INFO), UINT(ID_STATUS_POSITION), UINT(ID_STATUS_RECT)})
         SetStatusText(pane, L"");
     zoom.ShowNoPicture();
 }
@@ -268,8 +268,14 @@ void CMainFrame::OnPictureClosed()
 
 LRESULT CMainFrame::OnPictureClosedMessage(WPARAM, LPARAM)
 {
-    if (!ActiveEditView())
-        ShowNoPicture();
+    // The closing may still be under way (a loop within it passed the message on): the picture
+    // going counts as gone.
+    for (HWND at = ::GetWindow(m_hWndMDIClient, GW_CHILD); at; at = ::GetWindow(at, GW_HWNDNEXT)) {
+        const auto* child = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(at));
+        if (child && ::IsWindow(child->view.m_hWnd))
+            return 0;
+    }
+    ShowNoPicture();
     return 0;
 }
 

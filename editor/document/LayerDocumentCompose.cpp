@@ -163,7 +163,14 @@ void CLayerDocument::UpdateLayerOrigin(CLayerInfo* layer)
     if (!layer)
         return;
     CalcLayerTracker(layer);
-    if (layer->angle != 0.0f) {
+    if (layer->angle != 0.0f && layer->displayed.IsValid()) {
+        // The turned picture is centred on the layer's own centre. Taken from the frame's whole
+        // window pixels its corner would move with the zoom, and so would the place a project
+        // writes and the picture an export draws.
+        const float half = zoom * 0.5f;
+        layer->drawOrigin = ZVPOINTF{layer->location.x + (layer->width - float(layer->displayed.GetWidth())) * half,
+                                     layer->location.y + (layer->height - float(layer->displayed.GetHeight())) * half};
+    } else if (layer->angle != 0.0f) {
         const POINT corner = layer->GetFrameTopLeft();
         layer->drawOrigin = ZVPOINTF{static_cast<float>(ScrollX() + corner.x), static_cast<float>(ScrollY() + corner.y)};
     } else {

@@ -602,13 +602,14 @@ void CPicEditView::OnDestroy()
     // must show the next picture's layers, or none, not this one's.
     closing = true;
     NotifyLayersChanged();
-    if (IEditorHost* host = Host())
-        host->OnPictureClosed();
     CLayeredViewWnd::OnDestroy();
 }
 
 void CPicEditView::PostNcDestroy()
 {
+    // Told once the window is gone, so that the host finds no picture in it any more.
+    if (IEditorHost* host = Host())
+        host->OnPictureClosed();
     closing = false;
     CLayeredViewWnd::PostNcDestroy();
 }

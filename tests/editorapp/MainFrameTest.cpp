@@ -781,7 +781,7 @@ TEST_F(MainFrameTest, ClosingTheLastPictureShowsNoPicture)
     ASSERT_EQ(nullptr, frame->MDIGetActive());
     EXPECT_EQ(zoomAtStart, paneText(ID_STATUS_ZOOM));
     EXPECT_EQ(sliderAtStart, frame->zoom.slider->GetPos());
-    for (UINT id : {ID_STATUS_INFO, ID_STATUS_POSITION, ID_STATUS_RECT})
+    for (const UINT id : {UINT(ID_STATUS_INFO), UINT(ID_STATUS_POSITION), UINT(ID_STATUS_RECT)})
         EXPECT_EQ(L"", paneText(id)) << id;
     EXPECT_FALSE(frame->contextBar.IsVisible());
     EXPECT_TRUE(SamePicturePixels(presetsAtStart, frame->mainBar.list.m_previewSource));

@@ -339,6 +339,7 @@ TEST_F(PicEditViewTest, UndoOnATurnedLayerShowsItsPlaceOnThePicture)
     CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
     layer->SetAngle(static_cast<float>(-3.14159265358979323846 / 2));
     view.doc.UpdateLayerOrigin(layer);
+    view.doc.CommitCurrentLayer(FALSE);
     view.OnLayerLocked();
     view.doc.zoom = 2.0f;
     view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 400));
@@ -387,8 +388,13 @@ TEST_F(PicEditViewTest, DeleteOfALockedLayerRefusesBeforeAsking)
     AddLayer(100, 50, 20, 30);
     view.doc.layers.GetCurrentLayer()->locked = 1;
     const int steps = view.doc.history.GetCount();
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, AnswerBoxTimer);
-    boxAnswer = IDYES;
+    // OK for a note, Yes for a question: whichever comes is answered.
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
+        boxAnswer = IDOK;
+        ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBoxWindow, 0);
+        boxAnswer = IDYES;
+        ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBoxWindow, 0);
+    });
     boxSeen = false;
     view.SendMessage(WM_CANVAS_DELETE_LAYER);
     ::KillTimer(nullptr, timer);
