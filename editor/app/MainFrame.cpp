@@ -249,7 +249,7 @@ void CMainFrame::ShowNoPicture()
     // Until a picture opens, "Basic" and "Filter" show their presets on the sample picture.
     for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
         if (list->m_hWnd)
-            list->StartPreviewThreadFrom(&list->m_defaultImage);
+            list->ShowSamplePreviews();
     if (frameBar.list.m_hWnd)
         frameBar.list.ShowDefaultPreview();
     if (contextBar.m_hWnd && contextBar.IsWindowVisible())

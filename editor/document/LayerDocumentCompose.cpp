@@ -167,9 +167,10 @@ void CLayerDocument::UpdateLayerOrigin(CLayerInfo* layer)
         // The turned picture is centred on the layer's own centre. Taken from the frame's whole
         // window pixels its corner would move with the zoom, and so would the place a project
         // writes and the picture an export draws.
-        const float half = zoom * 0.5f;
-        layer->drawOrigin = ZVPOINTF{layer->location.x + (layer->width - float(layer->displayed.GetWidth())) * half,
-                                     layer->location.y + (layer->height - float(layer->displayed.GetHeight())) * half};
+        // Whole picture pixels from the place: a half pixel would round either way by the zoom.
+        const float dx = std::floor((layer->width - float(layer->displayed.GetWidth())) * 0.5f);
+        const float dy = std::floor((layer->height - float(layer->displayed.GetHeight())) * 0.5f);
+        layer->drawOrigin = ZVPOINTF{layer->location.x + dx * zoom, layer->location.y + dy * zoom};
     } else if (layer->angle != 0.0f) {
         const POINT corner = layer->GetFrameTopLeft();
         layer->drawOrigin = ZVPOINTF{static_cast<float>(ScrollX() + corner.x), static_cast<float>(ScrollY() + corner.y)};
