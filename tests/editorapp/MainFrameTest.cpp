@@ -784,7 +784,9 @@ TEST_F(MainFrameTest, ClosingTheLastPictureShowsNoPicture)
     for (const UINT id : {UINT(ID_STATUS_INFO), UINT(ID_STATUS_POSITION), UINT(ID_STATUS_RECT)})
         EXPECT_EQ(L"", paneText(id)) << id;
     EXPECT_FALSE(frame->contextBar.IsVisible());
-    EXPECT_TRUE(SamePicturePixels(presetsAtStart, frame->mainBar.list.m_previewSource));
+    // The sample picture's previews, or none where the sample is missing: never the closed picture's.
+    EXPECT_TRUE(presetsAtStart.IsValid() ? SamePicturePixels(presetsAtStart, frame->mainBar.list.m_previewSource)
+                                         : !frame->mainBar.list.m_previewSource.IsValid());
     CZVImage framesNow;
     ASSERT_TRUE(frame->frameBar.list.CopyPreviewSource(framesNow));
     EXPECT_TRUE(SamePicturePixels(framesAtStart, framesNow));
