@@ -23,6 +23,9 @@
 
 namespace {
 
+// Posted when a picture window goes: the frame then looks whether any is left.
+constexpr UINT WM_EDITOR_PICTURE_CLOSED = WM_APP + 2;
+
 // The pointer tool's number in the picture view.
 const int kPointerTool = ToolNumber(EditTool::Pointer);
 
@@ -96,6 +99,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGPMDIFrameWnd)
     ON_COMMAND(ID_FILE_PRINT_PICTURE, OnPrint)
     ON_COMMAND(ID_STATUS_ZOOM, OnZoomPane)
     ON_MESSAGE(WM_EDITOR_SHAPE_COLOUR, OnColorMessage)
+    ON_MESSAGE(WM_EDITOR_PICTURE_CLOSED, OnPictureClosedMessage)
     // File, view, image and layer commands.
     ON_COMMAND(ID_FILE_OPEN_PICTURE, OnFileOpen)
     ON_COMMAND(ID_FILE_FROM_CLIPBOARD, OnFileFromClipboard)
@@ -236,10 +240,42 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     EnableWindowsDialog(ID_WINDOW_MANAGER, IDS_WINDOWS_MANAGER, TRUE, FALSE, FALSE);
     SetEditorHost(this);
     SelectPointerTool();
+    ShowNoPicture();
+    return 0;
+}
+
+void CMainFrame::ShowNoPicture()
+{
     // Until a picture opens, "Basic" and "Filter" show their presets on the sample picture.
     for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
         if (list->m_hWnd)
-            list->StartPreviewThreadFrom(&list->m_defaultImage);
+            list->ShowSamplePreviews();
+    if (frameBar.list.m_hWnd)
+        frameBar.list.ShowDefaultPreview();
+    if (contextBar.m_hWnd && contextBar.IsWindowVisible())
+        ShowContextBar(-1);
+    for (const UINT pane : {UINT(ID_STATUS_INFO), UINT(ID_STATUS_POSITION), UINT(ID_STATUS_RECT)})
+        SetStatusText(pane, L"");
+    zoom.ShowNoPicture();
+}
+
+void CMainFrame::OnPictureClosed()
+{
+    // Asked once the window has gone: only then is no other picture in front.
+    if (m_hWnd)
+        PostMessage(WM_EDITOR_PICTURE_CLOSED);
+}
+
+LRESULT CMainFrame::OnPictureClosedMessage(WPARAM, LPARAM)
+{
+    // The closing may still be under way (a loop within it passed the message on): the picture
+    // going counts as gone.
+    for (HWND at = ::GetWindow(m_hWndMDIClient, GW_CHILD); at; at = ::GetWindow(at, GW_HWNDNEXT)) {
+        const auto* child = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(at));
+        if (child && ::IsWindow(child->view.m_hWnd))
+            return 0;
+    }
+    ShowNoPicture();
     return 0;
 }
 

@@ -156,6 +156,10 @@ public:
     // The preset panes make their previews again from the active picture.
     void RestartPresetPreviews();
     void OnCurrentLayerShown() override;
+    void OnPictureClosed() override;
+    // What the editor shows while no picture is open: the presets on the sample picture, the
+    // frames on their own, no tool options, empty status panes and the zoom at its start.
+    void ShowNoPicture();
     // Held while pictures open: their windows come to the front before their pictures are in,
     // and the previews start once, when the last is done.
     class PresetPreviewHold {
@@ -214,6 +218,7 @@ protected:
     afx_msg void OnZoomPane();
     // A colour chosen (wParam 0 the paint colour, else the second colour; lParam the COLORREF).
     afx_msg LRESULT OnColorMessage(WPARAM which, LPARAM colour);
+    afx_msg LRESULT OnPictureClosedMessage(WPARAM, LPARAM);
     // File, view, image and layer commands (MainFrameFileCommands.cpp, MainFrameViewCommands.cpp).
     afx_msg void OnFileOpen();
     afx_msg void OnFileFromClipboard();

@@ -1,5 +1,6 @@
 // CMainFrame: the Text tool and the text sheet, and Image > Rotate (a layer above the background
 // turns in the layer rotate dialog, the background in the picture rotate dialog).
+#include "CanvasDialogRules.h"
 #include "EditorDialogs.h"
 #include "EditorToolTable.h"
 #include "MainFrame.h"
@@ -43,14 +44,18 @@ DialogResult RotateLayerWithDialog(CPicEditView& view, BOOL bakeRotation)
     const float angle = layer->angle;
     const ZVPOINTF origin = layer->drawOrigin;
     LayerRotateRecord record;
-    record.angle = LayerAngleDegrees(angle);
+    // A left turn is kept as a negative angle: the dialog counts 0-359.
+    record.angle = AngleToDegrees(angle);
     const DialogResult result = Dialogs().LayerRotate(view, record);
     CLayerInfo* current = view.doc.layers.GetLayerBySerial(serial);
     if (!current)
         return result;
+    const bool turned = current->angle != angle || current->drawOrigin.x != origin.x || current->drawOrigin.y != origin.y;
     if (result == DialogResult::Ok) {
-        view.doc.CommitCurrentLayer(bakeRotation);
-    } else if (current->angle != angle || current->drawOrigin.x != origin.x || current->drawOrigin.y != origin.y) {
+        // OK on the angle the layer had is no edit: no step, nothing baked.
+        if (turned)
+            view.doc.CommitCurrentLayer(bakeRotation);
+    } else if (turned) {
         // The dialog turned the layer while it was up; whole degrees would not give back an
         // angle the mouse set.
         current->SetAngle(angle);

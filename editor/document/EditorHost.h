@@ -53,6 +53,8 @@ public:
     virtual void OnPictureActivated() {}
     // The active picture shows another current layer, or a step changed what it shows.
     virtual void OnCurrentLayerShown() {}
+    // A picture window is going; when it was the last, the host shows no picture any more.
+    virtual void OnPictureClosed() {}
     // Opens (or raises) the page maker with the page template written at the path.
     virtual void OpenPageMaker(const wchar_t* templatePath) { (void)templatePath; }
     // Runs the text sheet over the active picture (false: on its current text layer); true when

@@ -163,6 +163,8 @@ public:
     void RebuildScaledComposite();
     void CalcLayerTracker(CLayerInfo* layer);
     void UpdateLayerOrigin(CLayerInfo* layer);
+    // Every upper layer's draw origin from its place and turn.
+    void RefreshDrawOrigins();
     // 1.0 without a picture or a window.
     float GetFitZoom();
 
@@ -314,8 +316,6 @@ private:
     // the copy, the print, flatten and merge all go through it.
     void ComposeUpperLayers(CZVImage& target, bool reduced, ComposeSet set);
     POINT ComposeOffset(const CLayerInfo& layer, bool reduced) const;
-    // Every upper layer's draw origin from its place and turn.
-    void RefreshDrawOrigins();
     // The layer's shadow (built once and cached) and picture onto the target at the offset.
     void ComposeOnto(CZVImage& target, CLayerInfo& layer, POINT offset, bool reduced);
     // Flatten (every layer) or merge (the visible ones) into the background, which becomes

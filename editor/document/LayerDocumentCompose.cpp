@@ -163,7 +163,15 @@ void CLayerDocument::UpdateLayerOrigin(CLayerInfo* layer)
     if (!layer)
         return;
     CalcLayerTracker(layer);
-    if (layer->angle != 0.0f) {
+    if (layer->angle != 0.0f && layer->displayed.IsValid()) {
+        // The turned picture is centred on the layer's own centre. Taken from the frame's whole
+        // window pixels its corner would move with the zoom, and so would the place a project
+        // writes and the picture an export draws.
+        // Whole picture pixels from the place: a half pixel would round either way by the zoom.
+        const float dx = std::floor((layer->width - float(layer->displayed.GetWidth())) * 0.5f);
+        const float dy = std::floor((layer->height - float(layer->displayed.GetHeight())) * 0.5f);
+        layer->drawOrigin = ZVPOINTF{layer->location.x + dx * zoom, layer->location.y + dy * zoom};
+    } else if (layer->angle != 0.0f) {
         const POINT corner = layer->GetFrameTopLeft();
         layer->drawOrigin = ZVPOINTF{static_cast<float>(ScrollX() + corner.x), static_cast<float>(ScrollY() + corner.y)};
     } else {

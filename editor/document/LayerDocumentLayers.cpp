@@ -230,9 +230,9 @@ void CLayerDocument::BakeTurn(CLayerInfo& layer)
     // here would be drawn over, level, by the next one.
     if (layer.type == LAYER_TEXT || layer.type == LAYER_SHAPE)
         return;
-    // The shown picture becomes the layer's own, unturned, where its frame shows it: the frame's
-    // corner is in window coordinates, so the scroll offset brings it back onto the canvas.
-    const POINT corner = layer.GetFrameTopLeft();
+    // The shown picture becomes the layer's own, unturned, where it is shown.
+    UpdateLayerOrigin(&layer);
+    const ZVPOINTF shown = layer.drawOrigin;
     // What the shown picture would be at full opacity, measured before the fields change: the
     // new source takes the shown pixels without the opacity cap.
     const bool capped = keepSource && layer.alpha < 255 && IsRasterLayerKind(layer.type);
@@ -240,7 +240,7 @@ void CLayerDocument::BakeTurn(CLayerInfo& layer)
     layer.width = static_cast<int32_t>(layer.displayed.GetWidth());
     layer.height = static_cast<int32_t>(layer.displayed.GetHeight());
     layer.angle = 0.0f;
-    layer.location = ZVPOINTF{static_cast<float>(corner.x + ScrollX()), static_cast<float>(corner.y + ScrollY())};
+    layer.location = shown;
     layer.drawOrigin = layer.location;
     // The adjustments are in the pixels now: a render from the new source must not add them again.
     layer.brightness = layer.contrast = layer.saturation = 0;

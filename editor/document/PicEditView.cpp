@@ -193,6 +193,11 @@ void CPicEditView::OnTimer(UINT_PTR nIDEvent)
 
 void CPicEditView::OnDeleteLayerRequest()
 {
+    // A locked layer is never deleted: asking first would make Yes look broken.
+    if (const CLayerInfo* layer = doc.layers.GetCurrentLayer(); layer && layer->locked) {
+        BCGPMessageBox(TranslateString(L"The layer is locked. Unlock it to delete it."), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (BCGPMessageBox(TranslateString(L"Are you sure to delete the layer ?"), MB_YESNO) != IDYES)
         return;
     if (doc.DeleteCurrentLayer())

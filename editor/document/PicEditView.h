@@ -264,6 +264,13 @@ public:
     afx_msg void OnDestroy();
     // The window gone: a window made again on this object is no longer closing.
     void PostNcDestroy() override;
+    // Every left press, whatever the tool and whichever view derives from this one, runs from
+    // its button down to its one release: the view holds the mouse meanwhile, so the release
+    // comes here wherever the pointer is, and a press whose mouse another window takes ends
+    // there as a release at the last point seen.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A box or dialog shown mid-press takes the mouse and with it the press's release.
+    void LetGoOfPress();
 
     CZVRectTracker selectionTracker;
     POINT trackerAnchor = {0, 0};
@@ -321,6 +328,7 @@ public:
     int32_t lineDrawing = 0;
     POINT lastPoint = {0, 0};
     BYTE suppressContextMenu = 0;
+    BYTE pressHeld = 0;   // a left press is running and the view holds the mouse for it
     BYTE strokePainted = 0;   // the press changed pixels: its release records the step
     // The turned picture layer whose turn the press baked: a release that painted nothing
     // gives it back as it was.
@@ -335,6 +343,11 @@ protected:
 
     EditTool tool = EditTool::None;
     bool closing = false;
+    // The press's own button-down handling is running; a loop or box in it took its release.
+    bool pressStarting = false;
+    bool pressTaken = false;
+    // Ends a press whose release a loop or box of its own took: what the press did stays.
+    void DropPress();
 
     int SX() const { return static_cast<int>(doc.hPos * doc.hStep); }
     int SY() const { return static_cast<int>(doc.vPos * doc.vStep); }

@@ -115,6 +115,9 @@ void CPicEditView::Undo()
     history.StepBack();
     if (record.kind == HISTORY_LAYER && record.turn != HISTORY_TURN_NONE)
         OnHistoryTurn(record.turn, record.GetLayerId());
+    // A state put back drew its turned picture from a corner of its own time's zoom and scroll:
+    // the status panes read it before any paint.
+    doc.RefreshDrawOrigins();
     OnHistoryApplied();
     HandShapeToHost();
     RequestRedraw();
@@ -174,6 +177,7 @@ BOOL CPicEditView::Redo()
     doc.layers.GetCurrentLayer();
     if (record.kind == HISTORY_LAYER && record.turn != HISTORY_TURN_NONE)
         OnHistoryTurn(record.turn, record.GetLayerId());
+    doc.RefreshDrawOrigins();
     OnHistoryApplied();
     HandShapeToHost();
     RequestRedraw();

@@ -61,6 +61,7 @@ bool CPicEditView::EnsureImageLayer(std::optional<CLayerInfo>* converted)
     CLayerInfo* layer = EditableLayer(doc);
     if (!layer || (layer->type != LAYER_TEXT && layer->type != LAYER_SHAPE))
         return true;
+    LetGoOfPress();
     const int answer =
         BCGPMessageBox(m_hWnd, TranslateString(L"Only the converted image layer can continue to operate. Whether to convert?"),
                        TranslateString(L"Continue"), MB_OKCANCEL);

@@ -468,6 +468,79 @@ void CPicEditView::LineUp()
     RequestRedraw();
 }
 
+// ---- the press: from button down to its one release ----
+
+LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        // A press can only begin once the last has ended; the mouse is free for the trackers.
+        if (pressHeld)
+            DropPress();
+        pressHeld = 1;
+        pressTaken = false;
+        pressStarting = true;
+        const LRESULT result = CLayeredViewWnd::WindowProc(message, wParam, lParam);
+        pressStarting = false;
+        if (!pressHeld || !m_hWnd)
+            return result;
+        // Taken once the press has begun: a tracker's loop in it captures the mouse itself,
+        // and it or a question may take the release before the press is under way.
+        if (pressTaken)
+            DropPress();
+        else if (::GetCapture() != m_hWnd)
+            SetCapture();
+        return result;
+    }
+    case WM_LBUTTONUP:
+        if (pressHeld) {
+            pressHeld = 0;
+            if (::GetCapture() == m_hWnd)
+                ::ReleaseCapture();
+        }
+        break;
+    case WM_CAPTURECHANGED:
+        if (pressHeld && reinterpret_cast<HWND>(lParam) != m_hWnd) {
+            if (pressStarting) {
+                pressTaken = true;
+            } else if (!closing && ::IsWindowVisible(m_hWnd)) {
+                // Another window took the mouse (a menu, another program): the press ends here,
+                // with its step, as its release would.
+                SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(lastPoint.x, lastPoint.y));
+            } else {
+                DropPress();
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return CLayeredViewWnd::WindowProc(message, wParam, lParam);
+}
+
+void CPicEditView::LetGoOfPress()
+{
+    if (!pressHeld)
+        return;
+    if (pressStarting)
+        pressTaken = true;
+    if (m_hWnd && ::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+}
+
+void CPicEditView::DropPress()
+{
+    pressHeld = 0;
+    if (m_hWnd && ::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    // What the press did is kept: a turn it baked with its question is the question's step.
+    strokeUnturned.reset();
+    strokePainted = 0;
+    shapeDragStarted = 0;
+    lineDrawing = 0;
+    panning = 0;
+}
+
 // ---- the other handlers ----
 
 void CPicEditView::OnLButtonDblClk(UINT nFlags, CPoint point)
@@ -534,6 +607,9 @@ void CPicEditView::OnDestroy()
 
 void CPicEditView::PostNcDestroy()
 {
+    // Told once the window is gone, so that the host finds no picture in it any more.
+    if (IEditorHost* host = Host())
+        host->OnPictureClosed();
     closing = false;
     CLayeredViewWnd::PostNcDestroy();
 }

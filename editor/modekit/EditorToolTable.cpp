@@ -96,9 +96,3 @@ std::wstring ZoomPaneText(float zoom)
     swprintf(text, std::size(text), L" %0.0f%%", zoom * 100.0);
     return text;
 }
-
-int LayerAngleDegrees(double radians)
-{
-    const double pi = 3.14159265358979323846;
-    return static_cast<int>(radians * 180.0 / pi + 0.5);
-}

@@ -68,6 +68,3 @@ int ZoomSliderPosition(float zoom);
 bool ZoomOfSliderPosition(int position, float& zoom);
 // The zoom pane's text: the percentage after a blank, " 100%".
 std::wstring ZoomPaneText(float zoom);
-
-// A layer's angle (radians) in the whole degrees the rotate dialog opens with.
-int LayerAngleDegrees(double radians);

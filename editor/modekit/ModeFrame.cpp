@@ -24,6 +24,10 @@ IModeApp* GetModeApp()
 
 namespace {
 
+// The zoom controls before a picture opens.
+const wchar_t* const kNoPictureZoomText = L"100%";
+const int kNoPictureSliderPosition = 10;
+
 const StatusPaneDef kTextPanes[] = {
     {ID_STATUS_READY, L"Ready", 0, L"Select Tool: Round Rect", L"Readly"},
     {ID_STATUS_INFO, L"", 0, L"", L"Info"},
@@ -128,6 +132,21 @@ bool ZoomControls::UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const
     return true;
 }
 
+void ZoomControls::ShowNoPicture()
+{
+    if (slider) {
+        slider->SetPos(kNoPictureSliderPosition, FALSE);
+        slider->Redraw();
+    }
+    if (pane) {
+        pane->SetText(kNoPictureZoomText);
+        pane->Redraw();
+    }
+    // The next picture's zoom is written whatever it is.
+    m_shownPosition = -1;
+    m_shownText.clear();
+}
+
 void ZoomControls::Sync(CLayeredViewWnd* view)
 {
     if (!view)
@@ -171,13 +190,13 @@ BOOL CreateStatusBar(CBCGPRibbonStatusBar& bar, CWnd* frame, const StatusPaneDef
         const CString text = Translated(def.text);
         bar.AddExtendedElement(new CBCGPRibbonStatusBarPane(def.id, text, FALSE, LoadPaneIcon(def.icon, icons), text), def.label);
     }
-    bar.AddExtendedElement(new CBCGPRibbonStatusBarPane(ID_STATUS_ZOOM, L"100%", FALSE, LoadPaneIcon(IDI_STATUS_ZOOM, icons), L"1000%"),
+    bar.AddExtendedElement(new CBCGPRibbonStatusBarPane(ID_STATUS_ZOOM, kNoPictureZoomText, FALSE, LoadPaneIcon(IDI_STATUS_ZOOM, icons), L"1000%"),
                            L"Zoom");
     auto* slider = new CBCGPRibbonSlider(ID_STATUS_ZOOM_SLIDER, 100);
     slider->SetZoomButtons();
     slider->SetPageSize(1);
     slider->SetRange(0, 320);
-    slider->SetPos(10);
+    slider->SetPos(kNoPictureSliderPosition);
     bar.AddExtendedElement(slider, L"Zoom Slider");
     zoom.slider = slider;
     zoom.pane = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBarPane, bar.FindElement(ID_STATUS_ZOOM));

@@ -51,6 +51,8 @@ public:
     bool UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const;
     // Puts slider and pane on the view's zoom; redraws only what changed.
     void Sync(CLayeredViewWnd* view);
+    // Slider and pane as they stand before any picture opens.
+    void ShowNoPicture();
     // The zoom commands: in, out, the slider, fit and the presets.
     static bool IsZoomCommand(UINT id);
 

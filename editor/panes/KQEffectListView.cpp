@@ -56,6 +56,14 @@ const CZVImage* CKQEffectListView::PreviewPicture()
     return picture;
 }
 
+void CKQEffectListView::ShowSamplePreviews()
+{
+    StopAll();
+    m_previewSource.Destroy();
+    m_sourceMark = 0;
+    StartPreviewThreadFrom(&m_defaultImage);
+}
+
 void CKQEffectListView::StartPreviewThreadFrom(const CZVImage* picture)
 {
     StopAll();

@@ -19,6 +19,9 @@ public:
     void StartPreviewThread();
     // The same from the given picture (null or empty: the one before).
     void StartPreviewThreadFrom(const CZVImage* picture);
+    // The previews on the sample picture, as before any picture opened; blank without one,
+    // never on a picture that has gone.
+    void ShowSamplePreviews();
     // StartPreviewThread when the picture the previews are made from shows other pixels than
     // when they were made (another current layer, or a step that changed it).
     void FollowPreviewSource();

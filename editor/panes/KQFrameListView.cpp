@@ -100,6 +100,12 @@ bool CKQFrameListView::MakePreviewSource(const CZVImage& picture, uint64_t mark)
     return true;
 }
 
+void CKQFrameListView::ShowDefaultPreview()
+{
+    if (m_imageDefault.IsValid())
+        MakePreviewSource(m_imageDefault, PictureFingerprint(m_imageDefault));
+}
+
 bool CKQFrameListView::CopyPreviewSource(CZVImage& copy)
 {
     std::lock_guard<std::mutex> hold(m_previewLock);

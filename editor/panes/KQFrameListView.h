@@ -29,6 +29,8 @@ public:
     void FollowPreviewSource();
     // The same from a given picture; false (and nothing changed) for an empty one.
     bool SetPreviewSource(const CZVImage& picture);
+    // The thumbnails on the list's own picture, as before any picture opened.
+    void ShowDefaultPreview();
     // A copy of the picture the thumbnails frame.
     bool CopyPreviewSource(CZVImage& copy);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <set>
+#include "CanvasDialogRules.h"
 #include "CanvasViewMath.h"
 #include "EditorToolTable.h"
 #include "PicEditView.h"
@@ -142,11 +143,12 @@ TEST(EditorRotate, LayerAngleInWholeDegreesStaysInRange)
     const struct {
         double degrees;
         int expected;
-    } rows[] = {{359.4, 359}, {0.0, 0}, {90.0, 90}, {44.6, 45}, {44.4, 44}, {180.2, 180}};
+    } rows[] = {{359.4, 359}, {0.0, 0},     {90.0, 90},   {44.6, 45},   {44.4, 44},
+                {180.2, 180}, {-90.0, 270}, {-180.0, 180}, {-270.0, 90}, {-0.2, 0}};
     // Whole degrees to the nearest: no row sits on a half, where the turn to radians and back may
-    // land a hair either side.
+    // land a hair either side. A left turn is a negative angle and opens the dialog at 270.
     for (const auto& r : rows)
-        EXPECT_EQ(r.expected, LayerAngleDegrees(r.degrees * pi / 180.0)) << r.degrees;
+        EXPECT_EQ(r.expected, AngleToDegrees(static_cast<float>(r.degrees * pi / 180.0))) << r.degrees;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <iterator>
+#include "CanvasDialogRules.h"
 #include "EditorToolTable.h"
 #include "FrameCommandMath.h"
 
@@ -44,7 +45,8 @@ TEST(QuarterTurn, IsExactlyAQuarterAndFourComeBack)
     // Layer angles turn clockwise on the screen: a left turn takes a quarter off.
     EXPECT_EQ(static_cast<float>(-pi / 2), QuarterTurn(0.0f, true));
     EXPECT_EQ(static_cast<float>(pi / 2), QuarterTurn(0.0f, false));
-    EXPECT_EQ(90, LayerAngleDegrees(QuarterTurn(0.0f, false)));
+    EXPECT_EQ(90, AngleToDegrees(QuarterTurn(0.0f, false)));
+    EXPECT_EQ(270, AngleToDegrees(QuarterTurn(0.0f, true)));
     for (float start : {0.0f, 0.3f, -1.2f, 5.0f}) {
         for (bool left : {true, false}) {
             float angle = start;

@@ -280,6 +280,33 @@ TEST_F(LayerDialogCommandsTest, RotateCommitsOnOkAndTurnsBackOnCancel)
     EXPECT_EQ(view.doc.history.GetCount(), steps + 1);
 }
 
+// Turned right, twice, or left (a negative angle): the dialog opens on the layer's own angle,
+// and OK on it leaves the layer as it was, with no step.
+TEST_F(LayerDialogCommandsTest, RotateOpensOnTheLayersAngleAndOkOnItChangesNothing)
+{
+    const double pi = 3.14159265358979323846;
+    const struct {
+        double radians;
+        int degrees;
+    } rows[] = {{pi / 2, 90}, {pi, 180}, {-pi, 180}, {-pi / 2, 270}, {3 * pi / 2, 270}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.radians);
+        Upper().SetAngle(static_cast<float>(row.radians));
+        view.doc.UpdateLayerOrigin(&Upper());
+        const CLayerInfo opened(Upper());
+        const int steps = view.doc.history.GetCount();
+        dialogs.preview = nullptr;
+        dialogs.result = DialogResult::Ok;
+        Run(ID_LAYER_ROTATE_DIALOG);
+        EXPECT_EQ(dialogs.seenAngle, row.degrees);
+        EXPECT_EQ(Upper().angle, opened.angle);
+        EXPECT_EQ(Upper().drawOrigin.x, opened.drawOrigin.x);
+        EXPECT_EQ(Upper().drawOrigin.y, opened.drawOrigin.y);
+        EXPECT_TRUE(SamePicturePixels(Upper().displayed, opened.displayed));
+        EXPECT_EQ(view.doc.history.GetCount(), steps);
+    }
+}
+
 TEST_F(LayerDialogCommandsTest, RenameGivesTheLayerTheNewName)
 {
     Upper().name = L"Layer 1";

@@ -35,6 +35,7 @@
 #include "WordArtText.h"
 #include "ToolPaletteIds.h"
 #include "QueuedBoxAnswers.h"
+#include "SamePicturePixels.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
 
@@ -762,6 +763,48 @@ TEST_F(MainFrameTest, TheLayerPaneLetsAClosedPictureGo)
         EXPECT_EQ(c.cells, list.items.size());
         EXPECT_EQ(c.cells, size_t(list.GetItemCount()));
     }
+}
+
+// The last picture closed leaves the editor as it stood before any opened: no status texts, the
+// zoom at its start, no shape bar, the presets and the frames on their own pictures again.
+TEST_F(MainFrameTest, ClosingTheLastPictureShowsNoPicture)
+{
+    const auto paneText = [&](UINT id) { return std::wstring(frame->statusBar.FindElement(id)->GetText()); };
+    const std::wstring zoomAtStart = paneText(ID_STATUS_ZOOM);
+    const int sliderAtStart = frame->zoom.slider->GetPos();
+    const CZVImage presetsAtStart(frame->mainBar.list.m_previewSource);
+    CZVImage framesAtStart;
+    ASSERT_TRUE(frame->frameBar.list.CopyPreviewSource(framesAtStart));
+    const std::wstring red = folder.At(L"red.png");
+    CZVImage picture;
+    ASSERT_TRUE(picture.Create(300, 200, 24));
+    picture.SetRectColor(RECT{0, 0, 300, 200}, CxImage::RGBtoRGBQUAD(RGB(220, 20, 20)));
+    ASSERT_TRUE(picture.Save(red.c_str(), CXIMAGE_FORMAT_PNG));
+    CChildFrame* child = Open(red);
+    ASSERT_NE(nullptr, child);
+    CPicEditView& view = child->view;
+    frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
+    frame->SendMessage(WM_COMMAND, ID_TOOL_SHAPE);
+    view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(view.doc.canvasRect.left + 5, view.doc.canvasRect.top + 5));
+    frame->frameBar.list.UpdatePreviewSource();
+    ASSERT_NE(zoomAtStart, paneText(ID_STATUS_ZOOM));
+    ASSERT_FALSE(paneText(ID_STATUS_POSITION).empty());
+    ASSERT_TRUE(frame->contextBar.IsVisible());
+    ASSERT_FALSE(SamePicturePixels(presetsAtStart, frame->mainBar.list.m_previewSource));
+    child->SendMessage(WM_CLOSE);
+    PumpPending();
+    ASSERT_EQ(nullptr, frame->MDIGetActive());
+    EXPECT_EQ(zoomAtStart, paneText(ID_STATUS_ZOOM));
+    EXPECT_EQ(sliderAtStart, frame->zoom.slider->GetPos());
+    for (const UINT id : {UINT(ID_STATUS_INFO), UINT(ID_STATUS_POSITION), UINT(ID_STATUS_RECT)})
+        EXPECT_EQ(L"", paneText(id)) << id;
+    EXPECT_FALSE(frame->contextBar.IsVisible());
+    // The sample picture's previews, or none where the sample is missing: never the closed picture's.
+    EXPECT_TRUE(presetsAtStart.IsValid() ? SamePicturePixels(presetsAtStart, frame->mainBar.list.m_previewSource)
+                                         : !frame->mainBar.list.m_previewSource.IsValid());
+    CZVImage framesNow;
+    ASSERT_TRUE(frame->frameBar.list.CopyPreviewSource(framesNow));
+    EXPECT_TRUE(SamePicturePixels(framesAtStart, framesNow));
 }
 
 // The end of the session asks about each unsaved picture as closing does: Cancel vetoes it and

@@ -1,6 +1,7 @@
 // The picture edit view under the display with a recording host: status texts, the canvas hooks,
 // the delete question, the selection outline, the crop and the picture intake.
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <string>
 #include "CanvasTestApp.h"
@@ -330,6 +331,32 @@ TEST_F(PicEditViewTest, AntsTimerRunsWithTheSelection)
     EXPECT_EQ(view.redrawPending.load(), 0);
 }
 
+// After Undo on a turned layer the status panes show its place on the picture: the state put
+// back was kept at another zoom, and the panes are written before the next paint.
+TEST_F(PicEditViewTest, UndoOnATurnedLayerShowsItsPlaceOnThePicture)
+{
+    AddLayer(100, 50, 20, 30);
+    CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+    layer->SetAngle(static_cast<float>(-3.14159265358979323846 / 2));
+    view.doc.UpdateLayerOrigin(layer);
+    view.doc.CommitCurrentLayer(FALSE);
+    view.OnLayerLocked();
+    view.doc.zoom = 2.0f;
+    view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 400));
+    view.Undo();
+    view.SendMessage(WM_TIMER, CLayeredViewWnd::kRedrawTimer);
+    layer = view.doc.layers.GetCurrentLayer();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->locked, 0);
+    CLayerInfo fresh(*layer);
+    view.doc.UpdateLayerOrigin(&fresh);
+    const float zoom = view.doc.zoom;
+    wchar_t expected[64];
+    std::swprintf(expected, 64, L"X:Y=%d:%d A=270.0", static_cast<int>((fresh.drawOrigin.x - view.doc.canvasRect.left) / zoom),
+                  static_cast<int>((fresh.drawOrigin.y - view.doc.canvasRect.top) / zoom));
+    EXPECT_EQ(host.status[ID_STATUS_RECT].rfind(expected, 0), 0u) << host.status[ID_STATUS_RECT];
+}
+
 // ---- The delete question ----
 
 TEST_F(PicEditViewTest, DeleteQuestionNoKeepsYesDeletes)
@@ -353,6 +380,29 @@ TEST_F(PicEditViewTest, DeleteQuestionNoKeepsYesDeletes)
     EXPECT_TRUE(boxSeen);
     EXPECT_EQ(view.doc.layers.layers.size(), 1u);
     EXPECT_EQ(host.refreshes, 1);
+}
+
+// The x of a locked layer asks nothing it cannot do: it says why it refuses, and the layer stays.
+TEST_F(PicEditViewTest, DeleteOfALockedLayerRefusesBeforeAsking)
+{
+    AddLayer(100, 50, 20, 30);
+    view.doc.layers.GetCurrentLayer()->locked = 1;
+    const int steps = view.doc.history.GetCount();
+    // OK for a note, Yes for a question: whichever comes is answered.
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
+        boxAnswer = IDOK;
+        ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBoxWindow, 0);
+        boxAnswer = IDYES;
+        ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBoxWindow, 0);
+    });
+    boxSeen = false;
+    view.SendMessage(WM_CANVAS_DELETE_LAYER);
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(boxSeen);
+    EXPECT_NE(boxText.find(L"The layer is locked. Unlock it to delete it."), std::wstring::npos) << boxText;
+    EXPECT_EQ(boxText.find(L"Are you sure"), std::wstring::npos) << boxText;
+    EXPECT_EQ(view.doc.layers.layers.size(), 2u);
+    EXPECT_EQ(view.doc.history.GetCount(), steps);
 }
 
 // A layer gone (deleted by its frame's x or by the layer menu) or hidden takes its frame's buttons

@@ -931,6 +931,98 @@ TEST_F(ToolsTest, LeavingMidLineOrMidPanFinishesIt)
     EXPECT_EQ(view.panning, 0);
 }
 
+// A press whose button goes up outside the window, or whose mouse another window takes, ends
+// once: the view holds the mouse from the press on, so the release finds it wherever the pointer
+// is, and a mouse taken away ends the press as its release would. Brush, fill, retouch, stamp and
+// shape: each press is one step, marks the picture, and leaves no press behind (a shape drag no
+// start corner).
+TEST_F(ToolsTest, APressReleasedOutsideOrWhoseMouseIsTakenEndsOnce)
+{
+    const struct {
+        const char* name;
+        EditTool tool;
+        int brushType;
+    } tools[] = {{"brush", EditTool::Brush, 1},   {"fill", EditTool::FloodFill, 1}, {"lighten", EditTool::Lighten, 5},
+                 {"stamp", EditTool::Stamp, 16}, {"shape", EditTool::Shape, 1}};
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    for (const auto& t : tools) {
+        for (const bool taken : {false, true}) {
+            SCOPED_TRACE(std::string(t.name) + (taken ? ", mouse taken" : ", released outside"));
+            CZVImage picture = ToolsPlain(400, 300, RGB(255, 255, 255));
+            picture.SetRectColor(RECT{0, 0, 100, 300}, CxImage::RGBtoRGBQUAD(RGB(0, 0, 200)));
+            Open(picture, 1.0f);
+            view.SetTool(t.tool);
+            view.paintColour = RGBQUAD{0, 0, 0, 0};
+            view.SetBrushOptions(t.brushType, 20, 0, 255, TRUE, 0, 0);
+            host.shape = ShapeSettings();
+            host.shape.fillOn = 1;
+            if (t.tool == EditTool::Stamp) {
+                // The source on the blue side; the press clones it.
+                Down(130, 150);
+                Up(130, 150);
+            }
+            view.doc.history.MarkSaved();
+            const int before = Steps();
+            Down(300, 150);
+            EXPECT_EQ(::GetCapture(), view.m_hWnd) << "the view holds the mouse";
+            Move(330, 170);
+            Move(-40, 180);
+            view.SendMessage(WM_MOUSELEAVE);
+            if (taken) {
+                ::SetCapture(other);
+                ::ReleaseCapture();
+            } else {
+                Up(-40, 180);   // where the held mouse brings it
+            }
+            EXPECT_EQ(view.pressHeld, 0);
+            EXPECT_NE(::GetCapture(), view.m_hWnd);
+            EXPECT_EQ(view.shapeDragStarted, 0);
+            EXPECT_EQ(Steps(), before + 1);
+            EXPECT_TRUE(view.IsModified());
+            // A later click elsewhere is a press of its own.
+            view.SetTool(EditTool::Pointer);
+            Down(450, 300);
+            Up(450, 300);
+            EXPECT_EQ(Steps(), before + 1);
+        }
+    }
+    ::DestroyWindow(other);
+}
+
+// On a turned picture the press bakes the turn before its first dab: a stroke whose mouse was
+// taken keeps the stroke and the bake after a later click of another tool.
+TEST_F(ToolsTest, AStrokeOnATurnedPictureIsKeptAfterALaterClick)
+{
+    ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(200, 100, RGB(255, 255, 255)), FALSE));
+    CLayerInfo& layer = Current();
+    layer.SetAngle(0.5f);
+    view.doc.CalcLayerTracker(&layer);
+    const uint32_t serial = layer.serial;
+    const long turnedWidth = static_cast<long>(layer.displayed.GetWidth());
+    view.SetTool(EditTool::Brush);
+    view.paintColour = RGBQUAD{0, 0, 0, 0};
+    view.SetBrushOptions(1, 10, 0, 255, TRUE, 0, 0);
+    const POINT corner = layer.GetFrameTopLeft();
+    const int before = Steps();
+    Down(corner.x + turnedWidth / 2, corner.y + 60);
+    Move(corner.x + turnedWidth / 2 + 10, corner.y + 60);
+    ::ReleaseCapture();
+    EXPECT_EQ(view.pressHeld, 0);
+    EXPECT_EQ(Steps(), before + 1);
+    view.SetTool(EditTool::Pointer);
+    view.doc.layers.currentId = 0;
+    Down(120, 330);
+    Up(120, 330);
+    const CLayerInfo* painted = view.doc.layers.GetLayerBySerial(serial);
+    ASSERT_TRUE(painted);
+    EXPECT_EQ(painted->angle, 0.0f);
+    const CZVImage& p = painted->displayed;
+    EXPECT_EQ(CxImage::RGBQUADtoRGB(p.GetPixelColor(turnedWidth / 2, static_cast<long>(p.GetHeight()) - 1 - 60, false)),
+              RGB(0, 0, 0));
+    EXPECT_EQ(Steps(), before + 1);
+}
+
 // ---- a session ----
 
 // A scripted session on a sample picture; the view's pixels, marching ants included, go to
