@@ -156,6 +156,9 @@ protected:
         return *slot;
     }
     static bool DrainQuit() { return testsupport::TakeWaitingQuit(); }
+    // A test that answers its boxes itself stops the fixture's answerer for the while.
+    void PauseBoxAnswers() { ::KillTimer(nullptr, m_timer); }
+    void ResumeBoxAnswers() { m_timer = ::SetTimer(nullptr, 0, 100, AnswerBoxes); }
 
 private:
     UINT_PTR m_timer = 0;
@@ -783,9 +786,24 @@ LRESULT CALLBACK CountTypedCommands(int code, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK CountPresses(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
-    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_LBUTTONDOWN)
+    if (code == HC_ACTION && wParam == PM_REMOVE && (msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONDBLCLK))
         g_pressedWindows.push_back(msg->hwnd);
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+std::string DescribePresses(HWND view)
+{
+    RECT r;
+    ::GetWindowRect(view, &r);
+    const POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    std::string text = " (view " + std::to_string(reinterpret_cast<uintptr_t>(view)) + ", under the centre " +
+                       std::to_string(reinterpret_cast<uintptr_t>(::WindowFromPoint(centre))) + ", cursor " +
+                       std::to_string(cursor.x) + "," + std::to_string(cursor.y) + ", presses on";
+    for (HWND w : g_pressedWindows)
+        text += " " + std::to_string(reinterpret_cast<uintptr_t>(w));
+    return text + ")";
 }
 
 // A frame under test: its window, the view that must hold the keys, and its accelerators.
@@ -885,7 +903,7 @@ protected:
         g_pressedWindows.clear();
         ASSERT_TRUE(testsupport::ClickInto(back.view));
         EXPECT_TRUE(PumpUntil([&] { return std::count(g_pressedWindows.begin(), g_pressedWindows.end(), back.view) > 0; }, 3000))
-            << "the first click was lost";
+            << "the first click was lost" << DescribePresses(back.view);
     }
     HACCEL m_accel = nullptr;
 
@@ -990,14 +1008,16 @@ void CALLBACK CheckUnderBox(HWND, UINT, UINT_PTR id, DWORD)
 
 class ButtonStateTest : public ModeFrameTest {
 protected:
-    // Runs raise (which puts up a box) while the check watches the bar.
-    static void UnderBox(CheckedUnderBox& check, const std::function<void()>& raise)
+    // Runs raise (which puts up a box) while the check watches the bar and answers the box.
+    void UnderBox(CheckedUnderBox& check, const std::function<void()>& raise)
     {
+        PauseBoxAnswers();
         g_underBox = &check;
         const UINT_PTR timer = testsupport::SetThreadTimer(50, CheckUnderBox);
         raise();
         ::KillTimer(nullptr, timer);
         g_underBox = nullptr;
+        ResumeBoxAnswers();
     }
 };
 
