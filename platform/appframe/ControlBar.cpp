@@ -74,9 +74,8 @@ CFrameWnd* CControlBar::GetDockingFrame() const
 BOOL CControlBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     if (message == WM_IDLEUPDATECMDUI) {
-        // A bar of its own shown follows its commands also while its frame is still coming up.
         CFrameWnd* frame = GetDockingFrame();
-        if (frame && m_hWnd && (GetStyle() & WS_VISIBLE))
+        if (frame && IsVisible())
             OnUpdateCmdUI(frame, static_cast<BOOL>(wParam));
         *pResult = 0;
         return TRUE;

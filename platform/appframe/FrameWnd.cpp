@@ -323,12 +323,12 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
 {
     // The keys go to the view: the frame itself has no use for them (its accelerators are
     // translated on their way to any of its windows).
-    CWnd* view = m_pViewActive && m_pViewActive->m_hWnd ? m_pViewActive : nullptr;
+    HWND view = m_pViewActive && m_pViewActive->m_hWnd ? m_pViewActive->m_hWnd : nullptr;
     if (!view)
-        if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST); pane && pane->IsWindowVisible())
+        if (const HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST); pane && ::IsWindowVisible(pane))
             view = pane;
     if (view)
-        view->SetFocus();
+        ::SetFocus(view);
     else
         CWnd::OnSetFocus(pOldWnd);
 }
@@ -368,9 +368,14 @@ void CFrameWnd::OnShowWindow(BOOL bShow, UINT nStatus)
 {
     CWnd::OnShowWindow(bShow, nStatus);
     // Shown before the idle time came (a mode that loads its picture at once, a box raised at
-    // start), the bars would be painted live with the states they were made with.
-    if (bShow)
-        UpdateCommandStates();
+    // start), the bars would be painted live with the states they were made with. The frame is
+    // not on the screen yet: its own bars are asked directly.
+    if (!bShow || (GetStyle() & WS_CHILD))
+        return;
+    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (auto* bar = DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(child));
+            bar && (bar->GetStyle() & WS_VISIBLE))
+            bar->OnUpdateCmdUI(this, TRUE);
 }
 
 LRESULT CFrameWnd::OnEnterIdleMessage(WPARAM wParam, LPARAM lParam)
