@@ -333,9 +333,8 @@ constexpr DWORD kModeFrameStyle = WS_OVERLAPPEDWINDOW | WS_MAXIMIZE;
 // reach only the main window).
 void RaiseOpenFrame(CLumivoToolsApp& app, CFrameWnd* frame)
 {
-    frame->ShowWindow(SW_SHOW);
-    frame->BringWindowToTop();
     app.m_pMainWnd = frame;
+    frame->ActivateFrame(SW_SHOW);
 }
 } // namespace
 
@@ -584,8 +583,7 @@ static BOOL CALLBACK UpdateThreadWindow(HWND window, LPARAM)
 void CLumivoToolsApp::ShowScreenCapture(bool saveDirectly)
 {
     if (m_pCaptureFrame && m_pCaptureFrame->m_hWnd) {
-        m_pCaptureFrame->ShowWindow(SW_SHOW);
-        m_pCaptureFrame->BringWindowToTop();
+        m_pCaptureFrame->ActivateFrame(SW_SHOW);
         return;
     }
     if (m_pStartPage && m_pStartPage->m_hWnd && m_pStartPage->m_bShown) {
@@ -878,7 +876,7 @@ void CLumivoToolsApp::BringBackStartPage()
         return;
     m_pStartPage->ShowStartPage(SW_SHOW);
     m_pStartPage->UpdateWindow();
-    m_pStartPage->BringWindowToTop();
+    m_pStartPage->ActivateFrame(SW_SHOW);
 }
 
 CWnd* CLumivoToolsApp::SessionAsker() const

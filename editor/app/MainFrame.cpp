@@ -98,6 +98,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGPMDIFrameWnd)
     ON_COMMAND(ID_STATUS_PRINT, OnPrint)
     ON_COMMAND(ID_FILE_PRINT_PICTURE, OnPrint)
     ON_COMMAND(ID_STATUS_ZOOM, OnZoomPane)
+    ON_UPDATE_COMMAND_UI(ID_STATUS_HISTOGRAM, OnUpdatePictureCommand)
+    ON_UPDATE_COMMAND_UI(ID_STATUS_CLIPBOARD, OnUpdatePictureCommand)
+    ON_UPDATE_COMMAND_UI(ID_STATUS_EMAIL, OnUpdatePictureCommand)
+    ON_UPDATE_COMMAND_UI(ID_STATUS_PRINT, OnUpdatePictureCommand)
     ON_MESSAGE(WM_EDITOR_SHAPE_COLOUR, OnColorMessage)
     ON_MESSAGE(WM_EDITOR_PICTURE_CLOSED, OnPictureClosedMessage)
     // File, view, image and layer commands.
@@ -1000,8 +1004,8 @@ void CMainFrame::ComeToFront()
         return;
     ShowWindow(SW_SHOW);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    BringWindowToTop();
     MakeMainWindow();
+    ActivateFrame();
 }
 
 void CMainFrame::MakeMainWindow()

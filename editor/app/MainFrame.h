@@ -197,6 +197,9 @@ protected:
     afx_msg LRESULT OnResetToolbar(WPARAM, LPARAM) { return 0; }
     afx_msg void OnIdleCommand() {}
     afx_msg void OnUpdateIdleCommand(CCmdUI*) {}
+    // The status bar's histogram, copy, mail and print work on a picture: without one they are
+    // drawn off.
+    afx_msg void OnUpdatePictureCommand(CCmdUI* pCmdUI);
     // Edit, flip, zoom and grid commands on the active picture view; silent without one.
     afx_msg void OnEditUndo();
     afx_msg void OnEditRedo();

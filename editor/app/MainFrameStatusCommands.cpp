@@ -31,6 +31,12 @@ void CMainFrame::OnPrint()
         view->PrintImage();
 }
 
+void CMainFrame::OnUpdatePictureCommand(CCmdUI* pCmdUI)
+{
+    CPicEditView* view = ActiveEditView();
+    pCmdUI->Enable(view && !view->doc.layers.layers.empty());
+}
+
 void CMainFrame::OnZoomPane()
 {
     modeframe::ShowZoomMenu(statusBar, zoom, zoomMenu, this);

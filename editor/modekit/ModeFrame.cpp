@@ -573,6 +573,13 @@ BOOL CModeFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
                 return TRUE;
         }
     }
+    // The status bar's picture buttons: a mode's own rule wins, else they need a picture.
+    if (nCode == CN_UPDATE_COMMAND_UI && pExtra &&
+        (nID == ID_STATUS_HISTOGRAM || nID == ID_STATUS_CLIPBOARD || nID == ID_STATUS_EMAIL || nID == ID_STATUS_PRINT)) {
+        if (!CBCGPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            static_cast<CCmdUI*>(pExtra)->Enable(HasPicture());
+        return TRUE;
+    }
     return CBCGPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -796,10 +803,10 @@ void CModeFrame::ComeToFront()
         return;
     ShowWindow(SW_SHOW);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    BringWindowToTop();
     // The frame the user works in is the main window at once: idle updates reach only that one.
     if (GetModeApp())
         AfxGetApp()->m_pMainWnd = this;
+    ActivateFrame();
 }
 
 void CModeFrame::SetStatusText(UINT element, const wchar_t* text)

@@ -122,16 +122,9 @@ INT_PTR CDialog::DoModal()
 
     m_nModalResult = -1;
     m_nFlags = (m_nFlags & ~kModalEnded) | kModalDialog;
-    if (CreateFromTemplate(dialogTemplate, owner, module)) {
+    if (CreateFromTemplate(dialogTemplate, owner, module))
         RunModalLoop();
-        // Hidden before the owner comes back, so that activation returns to the owner.
-        if (m_hWnd)
-            ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    }
-    if (enableOwner)
-        ::EnableWindow(owner, TRUE);
-    if (owner && m_hWnd && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(owner);
+    appframe::ReleaseModalOwner(m_hWnd, owner, enableOwner);
     DestroyWindow();
     m_nFlags &= ~(kModalDialog | kModalEnded);
     return m_nModalResult;

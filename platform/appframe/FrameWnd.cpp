@@ -101,7 +101,10 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_CLOSE()
     ON_WM_SETFOCUS()
+    ON_WM_ACTIVATE()
+    ON_WM_SHOWWINDOW()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_ENTERIDLE, OnEnterIdleMessage)
     ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopupMessage)
     ON_MESSAGE(WM_MENUSELECT, OnMenuSelectMessage)
     ON_MESSAGE(WM_EXITMENULOOP, OnExitMenuLoopMessage)
@@ -318,10 +321,94 @@ void CFrameWnd::OnClose()
 
 void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
 {
-    if (m_pViewActive && m_pViewActive->m_hWnd)
-        m_pViewActive->SetFocus();
+    // The keys go to the view: the frame itself has no use for them (its accelerators are
+    // translated on their way to any of its windows).
+    HWND view = m_pViewActive && m_pViewActive->m_hWnd ? m_pViewActive->m_hWnd : nullptr;
+    if (!view)
+        if (const HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST); pane && ::IsWindowVisible(pane))
+            view = pane;
+    if (view)
+        ::SetFocus(view);
     else
         CWnd::OnSetFocus(pOldWnd);
+}
+
+namespace {
+// A window of the frame that can take the keys: still there, shown and enabled all the way up.
+bool CanTakeFocus(HWND frame, HWND wnd)
+{
+    if (!wnd || !::IsWindow(wnd) || !::IsChild(frame, wnd))
+        return false;
+    for (HWND w = wnd; w && w != frame; w = ::GetParent(w))
+        if (!::IsWindowVisible(w) || !::IsWindowEnabled(w))
+            return false;
+    return true;
+}
+} // namespace
+
+void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    if (nState == WA_INACTIVE) {
+        const HWND focus = ::GetFocus();
+        m_hWndFocusSaved = focus && ::IsChild(m_hWnd, focus) ? focus : nullptr;
+    }
+    // The system puts the keys on the frame, which hands them to its view (OnSetFocus).
+    CWnd::OnActivate(nState, pWndOther, bMinimized);
+    if (nState == WA_INACTIVE || bMinimized)
+        return;
+    const HWND saved = m_hWndFocusSaved;
+    m_hWndFocusSaved = nullptr;
+    if (CanTakeFocus(m_hWnd, saved))
+        ::SetFocus(saved);
+    else if (!::GetFocus() && ::IsWindowVisible(m_hWnd))
+        ::SetFocus(m_hWnd);
+}
+
+void CFrameWnd::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CWnd::OnShowWindow(bShow, nStatus);
+    // Shown before the idle time came (a mode that loads its picture at once, a box raised at
+    // start), the bars would be painted live with the states they were made with. The frame is
+    // not on the screen yet: its own bars are asked directly.
+    if (!bShow || (GetStyle() & WS_CHILD))
+        return;
+    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (auto* bar = DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(child));
+            bar && (bar->GetStyle() & WS_VISIBLE))
+            bar->OnUpdateCmdUI(this, TRUE);
+}
+
+LRESULT CFrameWnd::OnEnterIdleMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == MSGF_DIALOGBOX)
+        UpdateCommandStates();
+    return DefWindowProc(WM_ENTERIDLE, wParam, lParam);
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (!m_hWnd)
+        return;
+    if (nCmdShow == -1)
+        nCmdShow = IsIconic() ? SW_RESTORE : SW_SHOW;
+    ShowWindow(nCmdShow);
+    BringWindowToTop();
+    ::SetForegroundWindow(m_hWnd);
+    if (::GetActiveWindow() != m_hWnd)
+        ::SetActiveWindow(m_hWnd);
+    // Active already (the system gave the frame the activation back while a window of its own
+    // that held the keys went), it may have no window with the keys at all.
+    const HWND focus = ::GetFocus();
+    if (!focus || (focus != m_hWnd && !::IsChild(m_hWnd, focus)))
+        ::SetFocus(m_hWnd);
+}
+
+void CFrameWnd::UpdateCommandStates()
+{
+    if (!m_hWnd)
+        return;
+    SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
 }
 
 void CFrameWnd::OnDestroy()

@@ -48,6 +48,10 @@ public:
     virtual CFrameWnd* GetActiveFrame();
     CWnd* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CWnd* pViewNew, BOOL bNotify = TRUE);
+    // The frame the user comes back to: shown (nCmdShow; -1: as it was, restored when minimized),
+    // on top, the active window and its view holding the keys, so that a typed key and the
+    // first click act at once.
+    virtual void ActivateFrame(int nCmdShow = -1);
     // Sends WM_INITIALUPDATE to the frame's views, makes a view active and shows the frame.
     void InitialUpdateFrame(void* pDoc, BOOL bMakeVisible = TRUE);
     CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
@@ -63,6 +67,9 @@ public:
     DWORD GetFrameStyle() const { return m_dwFrameStyle; }
     // The command states of a menu about to open; menus asked by WM_INITMENUPOPUP come here.
     void UpdateMenuCommands(CMenu* pPopup);
+    // The frame's bars and title follow its commands' states now, as at idle time: also when
+    // the frame comes up before any idle time and while a modal box holds it.
+    void UpdateCommandStates();
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -83,7 +90,14 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnClose();
     afx_msg void OnSetFocus(CWnd* pOldWnd);
+    // Activated again, the frame gives the keys back to the window of its own that had them,
+    // else to its view; deactivated, it remembers that window.
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg void OnDestroy();
+    // A modal box or dialog over the frame has nothing to do: the frame's bars follow the
+    // commands' states meanwhile.
+    LRESULT OnEnterIdleMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnInitMenuPopupMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnMenuSelectMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnExitMenuLoopMessage(WPARAM wParam, LPARAM lParam);
@@ -93,6 +107,7 @@ protected:
     CString m_strTitle;
     DWORD m_dwFrameStyle = 0;
     CWnd* m_pViewActive = nullptr;
+    HWND m_hWndFocusSaved = nullptr;  // the window of the frame that had the keys when it went inactive
     std::vector<std::unique_ptr<CWnd>> m_ownedViews;
     HICON m_hIconLoaded = nullptr;
     HMENU m_hMenuLoaded = nullptr;    // destroyed with the frame unless a window holds it

@@ -299,10 +299,7 @@ INT_PTR CPropertySheet::DoModal()
     m_nFlags &= ~kModalEnded;
     RunModalLoop();
     const int result = m_nResult;
-    if (enableOwner)
-        ::EnableWindow(owner, TRUE);
-    if (owner && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(owner);
+    appframe::ReleaseModalOwner(m_hWnd, owner, enableOwner);
     DestroyWindow();
     m_nFlags &= ~kModalEnded;
     return result;

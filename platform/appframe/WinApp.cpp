@@ -266,9 +266,15 @@ BOOL CWinApp::OnIdle(LONG lCount)
         CWnd* shown[2] = {};
         if (m_pMainWnd && m_pMainWnd->m_hWnd && ::IsWindowVisible(m_pMainWnd->m_hWnd))
             shown[0] = m_pMainWnd;
-        const HWND active = ::GetActiveWindow();
-        CWnd* working = active ? CWnd::FromHandlePermanent(::GetAncestor(active, GA_ROOT)) : nullptr;
-        if (working && working != shown[0] && working->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && ::IsWindowVisible(working->m_hWnd))
+        // The frame under a box or a dialog that is up is the one the user works in as well.
+        CWnd* working = nullptr;
+        for (HWND w = ::GetActiveWindow() ? ::GetAncestor(::GetActiveWindow(), GA_ROOT) : nullptr; w && !working;
+             w = ::GetWindow(w, GW_OWNER)) {
+            CWnd* wnd = CWnd::FromHandlePermanent(w);
+            if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+                working = wnd;
+        }
+        if (working && working != shown[0] && ::IsWindowVisible(working->m_hWnd))
             shown[1] = working;
         for (CWnd* frame : shown)
             if (frame) {

@@ -670,6 +670,13 @@ int CWnd::RunModalLoop(DWORD)
                     ::UpdateWindow(hwnd);
                 }
             }
+            // The owner hears of the idle time once, as the system's dialogs tell theirs: its
+            // bars follow what the window changed meanwhile.
+            if (idleCount == 0)
+                if (const HWND owner = ::GetWindow(hwnd, GW_OWNER))
+                    ::SendMessageW(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(hwnd));
+            if (!::IsWindow(hwnd))
+                return -1;
             if (!::SendMessageW(hwnd, WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++))
                 idle = false;
         }
@@ -1013,6 +1020,18 @@ HWND appframe::ModalOwnerOf(HWND hWnd)
         owner = up;
     }
     return owner;
+}
+
+void appframe::ReleaseModalOwner(HWND modal, HWND owner, bool enableOwner)
+{
+    if (owner && enableOwner)
+        ::EnableWindow(owner, TRUE);
+    const HWND active = ::GetActiveWindow();
+    const bool modalActive = modal && (active == modal || (active && ::IsChild(modal, active)));
+    if (owner && ::IsWindowVisible(owner) && (modalActive || !active))
+        ::SetActiveWindow(owner);
+    if (modal && ::IsWindow(modal))
+        ::SetWindowPos(modal, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
 }
 
 HWND appframe::ModalOwnerFor(const CWnd* dialog, CWnd* parent)

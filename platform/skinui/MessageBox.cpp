@@ -1,4 +1,5 @@
 #include "MessageBox.h"
+#include "ModalOwner.h"
 #include <algorithm>
 #include <memory>
 #include "Button.h"
@@ -116,13 +117,8 @@ INT_PTR CBCGPMessageBox::DoModal()
         RunModalLoop();
         if (m_pbChecked && m_wndCheck.GetSafeHwnd())
             *m_pbChecked = m_wndCheck.GetCheck() == BST_CHECKED;
-        if (m_hWnd)
-            ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     }
-    if (enableOwner)
-        ::EnableWindow(owner, TRUE);
-    if (owner && m_hWnd && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(owner);
+    appframe::ReleaseModalOwner(m_hWnd, owner, enableOwner);
     DestroyWindow();
     m_nFlags &= ~(kModalDialog | kModalEnded);
     return m_nModalResult;

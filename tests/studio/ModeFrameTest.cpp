@@ -3,8 +3,10 @@
 // zoom, the flattened copy, tool tips and activation.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,9 +19,11 @@
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
+#include "FileDialogDriver.h"
 #include "ModeTestSupport.h"
 #include "TestSupport.h"
 #include "QueuedBoxAnswers.h"
+#include "WindowOrder.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
 
@@ -152,6 +156,9 @@ protected:
         return *slot;
     }
     static bool DrainQuit() { return testsupport::TakeWaitingQuit(); }
+    // A test that answers its boxes itself stops the fixture's answerer for the while.
+    void PauseBoxAnswers() { ::KillTimer(nullptr, m_timer); }
+    void ResumeBoxAnswers() { m_timer = ::SetTimer(nullptr, 0, 100, AnswerBoxes); }
 
 private:
     UINT_PTR m_timer = 0;
@@ -757,6 +764,305 @@ TEST_F(ModeFrameTest, EditorHandsBackAFlattenedPicture)
     const RGBQUAD centre = cosmet.received.GetPixelColor(size.cx / 2, size.cy / 2, false);
     EXPECT_EQ(255, centre.rgbRed);
     EXPECT_EQ(0, centre.rgbGreen);
+    DrainQuit();
+}
+
+// ---- coming back to a frame ----
+
+// What reaches a frame after the user comes back to it: the commands of its typed keys and the
+// button presses that reach each window.
+constexpr UINT kTypedCommand = 0xE7F0;
+int g_typedCommands = 0;
+std::vector<HWND> g_pressedWindows;
+
+LRESULT CALLBACK CountTypedCommands(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_COMMAND && LOWORD(call->wParam) == kTypedCommand)
+        ++g_typedCommands;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK CountPresses(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && (msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONDBLCLK))
+        g_pressedWindows.push_back(msg->hwnd);
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+std::string DescribePresses(HWND view)
+{
+    RECT r;
+    ::GetWindowRect(view, &r);
+    const POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    std::string text = " (view " + std::to_string(reinterpret_cast<uintptr_t>(view)) + ", under the centre " +
+                       std::to_string(reinterpret_cast<uintptr_t>(::WindowFromPoint(centre))) + ", cursor " +
+                       std::to_string(cursor.x) + "," + std::to_string(cursor.y) + ", presses on";
+    for (HWND w : g_pressedWindows)
+        text += " " + std::to_string(reinterpret_cast<uintptr_t>(w));
+    return text + ")";
+}
+
+// A frame under test: its window, the view that must hold the keys, and its accelerators.
+struct ComingBack {
+    CFrameWnd* frame = nullptr;
+    HWND view = nullptr;
+};
+
+// Ways the user leaves the frame and comes back to it.
+enum class Away { OpenDialog, SkinnedBox, SystemBox, HandOverAndBack, ChildModeClosed };
+
+const char* AwayName(Away away)
+{
+    switch (away) {
+    case Away::OpenDialog: return "the Open dialog";
+    case Away::SkinnedBox: return "a skinned message box";
+    case Away::SystemBox: return "the system's message box";
+    case Away::HandOverAndBack: return "a hand-over out and back";
+    case Away::ChildModeClosed: return "a child mode closed";
+    }
+    return "?";
+}
+
+class ComeBackTest : public ModeFrameTest {
+protected:
+    void SetUp() override
+    {
+        ModeFrameTest::SetUp();
+        ACCEL accel = {FCONTROL | FVIRTKEY, 'K', static_cast<WORD>(kTypedCommand)};
+        m_accel = ::CreateAcceleratorTableW(&accel, 1);
+        m_commandHook = ::SetWindowsHookExW(WH_CALLWNDPROC, CountTypedCommands, nullptr, ::GetCurrentThreadId());
+        m_pressHook = ::SetWindowsHookExW(WH_GETMESSAGE, CountPresses, nullptr, ::GetCurrentThreadId());
+    }
+    void TearDown() override
+    {
+        ::UnhookWindowsHookEx(m_commandHook);
+        ::UnhookWindowsHookEx(m_pressHook);
+        ModeFrameTest::TearDown();
+        ::DestroyAcceleratorTable(m_accel);
+    }
+    // The frame in front with the user's attention, as after working in it.
+    static bool InFront(CFrameWnd* frame)
+    {
+        return PumpUntil([frame] {
+            if (::GetForegroundWindow() != frame->m_hWnd)
+                ::SetForegroundWindow(frame->m_hWnd);
+            return ::GetForegroundWindow() == frame->m_hWnd && ::GetActiveWindow() == frame->m_hWnd;
+        });
+    }
+    // The user leaves the frame the way named and comes back.
+    void GoAwayAndBack(CFrameWnd* frame, IModeTarget* target, Away away)
+    {
+        switch (away) {
+        case Away::OpenDialog: {
+            testsupport::FileDialogAnswers answers({L""});
+            CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, L"Pictures|*.jpg||", frame);
+            EXPECT_EQ(IDCANCEL, open.DoModal());
+            break;
+        }
+        case Away::SkinnedBox:
+            g_answers.push_back(IDOK);
+            BCGPMessageBox(frame->m_hWnd, L"Fail to load !", L"Lumivo", MB_OK);
+            break;
+        case Away::SystemBox:
+            g_answers.push_back(IDOK);
+            AfxMessageBox(L"Fail to load !");
+            break;
+        case Away::HandOverAndBack:
+        case Away::ChildModeClosed: {
+            // The other mode comes up in front and the frame hides (a hand-over) or stays
+            // behind (a child mode); the other mode hides as it goes and gives the frame back.
+            auto* other = new CTestModeFrame(ModeKind::Split, kStartPageToCosmet);
+            ASSERT_TRUE(other->Create(nullptr, L"other", WS_OVERLAPPEDWINDOW, CRect(40, 40, 700, 500)));
+            other->ComeToFront();
+            if (away == Away::HandOverAndBack)
+                frame->ShowWindow(SW_HIDE);
+            ASSERT_TRUE(InFront(other));
+            other->view.SetFocus();
+            other->ShowWindow(SW_HIDE);
+            target->ComeToFront();
+            other->DestroyWindow();
+            break;
+        }
+        }
+        PumpPending();
+    }
+    // After coming back: the frame is active, its view has the keys, a typed key acts and the
+    // first click reaches the view.
+    void ExpectTheUserIsBack(const ComingBack& back, Away away)
+    {
+        SCOPED_TRACE(AwayName(away));
+        EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == back.frame->m_hWnd; }, 3000));
+        EXPECT_EQ(back.view, ::GetFocus());
+        g_typedCommands = 0;
+        ASSERT_TRUE(testsupport::TypeControlKeyHere('K'));
+        EXPECT_TRUE(PumpUntil([] { return g_typedCommands > 0; }, 3000)) << "the typed key did nothing";
+        g_pressedWindows.clear();
+        ASSERT_TRUE(testsupport::ClickInto(back.view));
+        EXPECT_TRUE(PumpUntil([&] { return std::count(g_pressedWindows.begin(), g_pressedWindows.end(), back.view) > 0; }, 3000))
+            << "the first click was lost" << DescribePresses(back.view);
+    }
+    HACCEL m_accel = nullptr;
+
+private:
+    HHOOK m_commandHook = nullptr;
+    HHOOK m_pressHook = nullptr;
+};
+
+const Away kAways[] = {Away::OpenDialog, Away::SkinnedBox, Away::SystemBox, Away::HandOverAndBack, Away::ChildModeClosed};
+
+// A mode frame of the kit (cosmetics, effect studio, page maker, combiner, splitter build on it).
+TEST_F(ComeBackTest, TheModeFrameTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
+{
+    CTestModeFrame* frame = MakeFrame(SamplePicture());
+    ASSERT_NE(nullptr, frame);
+    frame->m_hAccelTable = m_accel;
+    for (Away away : kAways) {
+        ASSERT_TRUE(InFront(frame)) << AwayName(away);
+        GoAwayAndBack(frame, frame, away);
+        ExpectTheUserIsBack({frame, frame->view.m_hWnd}, away);
+    }
+    frame->m_hAccelTable = nullptr;
+}
+
+// The editor frame: its picture's view in the MDI child holds the keys.
+TEST_F(ComeBackTest, TheEditorTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
+{
+    auto* editor = new CMainFrame;
+    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    theApp.m_pEditorFrame = editor;
+    theApp.m_pMainWnd = editor;
+    editor->ShowWindow(SW_SHOW);
+    CZVImage handed;
+    ASSERT_TRUE(handed.Load(SamplePicture().c_str()));
+    ASSERT_TRUE(editor->TakeHandedOver(&handed));
+    auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+    ASSERT_NE(nullptr, child);
+    child->view.modified = 0;
+    child->view.doc.history.savedPosition = child->view.doc.history.position;
+    const HACCEL own = editor->m_hAccelTable;
+    editor->m_hAccelTable = m_accel;
+    for (Away away : kAways) {
+        ASSERT_TRUE(InFront(editor)) << AwayName(away);
+        GoAwayAndBack(editor, editor, away);
+        ExpectTheUserIsBack({editor, child->view.m_hWnd}, away);
+    }
+    editor->m_hAccelTable = own;
+    DrainQuit();
+}
+
+// ---- buttons drawn as their commands stand ----
+
+constexpr UINT kPictureButtons[] = {ID_STATUS_HISTOGRAM, ID_STATUS_CLIPBOARD, ID_STATUS_EMAIL, ID_STATUS_PRINT};
+
+// The status bar's picture buttons that are drawn live (on) or off (!on), by command.
+std::vector<UINT> PictureButtonsNot(const CBCGPRibbonStatusBar& bar, bool on)
+{
+    std::vector<UINT> wrong;
+    for (UINT id : kPictureButtons)
+        if (const CBCGPBaseRibbonElement* element = bar.FindElement(id); element && (element->IsDisabled() == on))
+            wrong.push_back(id);
+    return wrong;
+}
+
+// While a box is up, a check runs from a timer until the buttons stand as expected, then the box
+// is answered; what was still wrong at the end is kept.
+struct CheckedUnderBox {
+    const CBCGPRibbonStatusBar* bar = nullptr;
+    bool on = false;
+    std::function<void()> change;   // what changes the state while the box is up
+    std::vector<UINT> wrong;
+    bool checked = false;
+};
+CheckedUnderBox* g_underBox = nullptr;
+
+void CALLBACK CheckUnderBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    static int ticks = 0;
+    CheckedUnderBox& c = *g_underBox;
+    HWND box = testsupport::FindThreadWindow(::GetCurrentThreadId(), [](HWND w) {
+        wchar_t cls[16] = {};
+        ::GetClassNameW(w, cls, 16);
+        return ::IsWindowVisible(w) && std::wstring(cls) == L"#32770";
+    });
+    if (!box)
+        return;
+    // The box is this check's: the answerer of the fixture leaves it alone.
+    ::SetPropW(box, L"answered", reinterpret_cast<HANDLE>(1));
+    if (c.change) {
+        c.change();
+        c.change = nullptr;
+        ticks = 0;
+        return;
+    }
+    c.wrong = PictureButtonsNot(*c.bar, c.on);
+    if (!c.wrong.empty() && ++ticks < 60)
+        return;
+    c.checked = true;
+    ::KillTimer(nullptr, id);
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+class ButtonStateTest : public ModeFrameTest {
+protected:
+    // Runs raise (which puts up a box) while the check watches the bar and answers the box.
+    void UnderBox(CheckedUnderBox& check, const std::function<void()>& raise)
+    {
+        PauseBoxAnswers();
+        g_underBox = &check;
+        const UINT_PTR timer = testsupport::SetThreadTimer(50, CheckUnderBox);
+        raise();
+        ::KillTimer(nullptr, timer);
+        g_underBox = nullptr;
+        ResumeBoxAnswers();
+    }
+};
+
+// A mode frame of the kit: no picture, a load that failed, a picture arriving while a box is up.
+TEST_F(ButtonStateTest, TheModeFramesPictureButtonsFollowThePictureAlsoUnderABox)
+{
+    // Shown before any idle time: no picture, so nothing is drawn live.
+    CTestModeFrame* frame = MakeFrame(L"");
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(std::vector<UINT>{}, PictureButtonsNot(frame->statusBar, false)) << "no picture";
+
+    TempFolder temp;
+    const std::wstring broken = temp.At(L"broken.jpg");
+    ASSERT_TRUE(TempFolder::Put(broken, "not a picture"));
+    CheckedUnderBox failed{&frame->statusBar, false};
+    UnderBox(failed, [&] { EXPECT_FALSE(modeframe::OpenPictureFile(frame->view, broken.c_str())); });
+    EXPECT_TRUE(failed.checked);
+    EXPECT_EQ(std::vector<UINT>{}, failed.wrong) << "a failed load";
+
+    CheckedUnderBox arrived{&frame->statusBar, true, [&] { frame->view.OpenFile(SamplePicture().c_str()); }};
+    UnderBox(arrived, [&] { BCGPMessageBox(frame->m_hWnd, L"box", L"Lumivo", MB_OK); });
+    EXPECT_TRUE(arrived.checked);
+    EXPECT_EQ(std::vector<UINT>{}, arrived.wrong) << "a picture arrived under a box";
+}
+
+// The editor: no picture open, a picture opened under a box, and the system's box.
+TEST_F(ButtonStateTest, TheEditorsPictureButtonsFollowThePictureAlsoUnderABox)
+{
+    auto* editor = new CMainFrame;
+    ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    theApp.m_pEditorFrame = editor;
+    theApp.m_pMainWnd = editor;
+    editor->ShowWindow(SW_SHOW);
+    EXPECT_EQ(std::vector<UINT>{}, PictureButtonsNot(editor->statusBar, false)) << "no picture";
+
+    CZVImage handed;
+    ASSERT_TRUE(handed.Load(SamplePicture().c_str()));
+    CheckedUnderBox arrived{&editor->statusBar, true, [&] { editor->TakeHandedOver(&handed); }};
+    UnderBox(arrived, [] { AfxMessageBox(L"box"); });
+    EXPECT_TRUE(arrived.checked);
+    EXPECT_EQ(std::vector<UINT>{}, arrived.wrong) << "a picture arrived under the system's box";
+    if (auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive())) {
+        child->view.modified = 0;
+        child->view.doc.history.savedPosition = child->view.doc.history.position;
+    }
     DrainQuit();
 }
 

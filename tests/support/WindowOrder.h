@@ -32,4 +32,24 @@ inline bool ClickInto(HWND wnd)
     return up;
 }
 
+// Ctrl and the key typed as the user types them: through SendInput to whatever window has the
+// keys, handled once the keys are seen up again.
+inline bool TypeControlKeyHere(WORD key)
+{
+    INPUT keys[4] = {};
+    for (INPUT& k : keys)
+        k.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_CONTROL;
+    keys[1].ki.wVk = key;
+    keys[2].ki.wVk = key;
+    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    keys[3].ki.wVk = VK_CONTROL;
+    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    if (::SendInput(4, keys, sizeof(INPUT)) != 4)
+        return false;
+    const bool up = PumpUntil([key] { return !(::GetAsyncKeyState(VK_CONTROL) & 0x8000) && !(::GetAsyncKeyState(key) & 0x8000); });
+    PumpPending();
+    return up;
+}
+
 } // namespace testsupport
