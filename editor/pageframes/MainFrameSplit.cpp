@@ -303,6 +303,7 @@ void CMainFrameSplit::PictureShown(bool splitLayout)
     if (view.IsSplitMode() || view.HasCropRect())
         view.UpdatePreview();
     zoom.Sync(&view);
+    listBar.FollowShown();
 }
 
 bool CMainFrameSplit::OpenPicture(const wchar_t* path)
@@ -312,14 +313,23 @@ bool CMainFrameSplit::OpenPicture(const wchar_t* path)
 
 bool CMainFrameSplit::OpenReadPicture(const wchar_t* path, std::unique_ptr<ReadPicture> read)
 {
+    return OpenFile(path, std::move(read), 0);
+}
+
+bool CMainFrameSplit::OpenFile(const wchar_t* path, std::unique_ptr<ReadPicture> read, SplitRowKey row)
+{
     if (!path || !*path || !view.m_hWnd)
         return false;
     const double start = open_times::Enabled() ? open_times::NowMs() : 0;
+    // "Reset image" opens the picture on screen again: it stays the one its row stands for.
+    const bool again = !row && !view.pictureOrigin.IsEmpty() && view.pictureOrigin.CompareNoCase(path) == 0;
     bool opened = false;
     {
         open_times::Scope timed("split-open");
         opened = view.OpenPicture(path, std::move(read)) != FALSE;
     }
+    if (opened && !again)
+        shownRow = row;
     // A picture that does not open keeps the one shown; its layout and preview are renewed all
     // the same.
     PictureShown(splitBar.m_splitMode != 0);
@@ -337,12 +347,15 @@ bool CMainFrameSplit::SetImage(const CZVImage& image)
     return true;
 }
 
-void CMainFrameSplit::ShowListedPicture(const wchar_t* path)
+void CMainFrameSplit::ShowListedPicture(SplitRowKey row)
 {
-    if (!path || !*path || exporting || !LetChangedPictureGo())
-        return;
-    view.OpenPicture(path);
-    PictureShown(view.IsSplitMode());
+    const std::wstring path = listBar.PathOf(row);
+    if (!path.empty() && !exporting && LetChangedPictureGo()) {
+        if (view.OpenPicture(path.c_str()))
+            shownRow = row;
+        PictureShown(view.IsSplitMode());
+    }
+    listBar.FollowShown();
 }
 
 bool CMainFrameSplit::LetChangedPictureGo()
@@ -494,8 +507,10 @@ bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted, bool sho
         return false;
     splitBar.SettleTyping();
     const std::wstring shownPath = view.pictureOrigin.GetString();
-    if (listBar.m_wndList.m_hWnd && listBar.m_wndList.GetItemCount() == 0 && !shownPath.empty())
-        listBar.AddFile(shownPath.c_str());
+    if (listBar.m_wndList.m_hWnd && listBar.m_wndList.GetItemCount() == 0 && !shownPath.empty()) {
+        shownRow = listBar.AddFile(shownPath.c_str());
+        listBar.FollowShown();
+    }
     writtenFiles.clear();
     CDlgSplitExport dialog(this);
     dialog.m_sourcePath = shownPath;

@@ -49,8 +49,10 @@ public:
     // A picture handed over or back: shown without a file, in place of the listed file it
     // replaces. False when it could not be shown.
     bool ShowHandedPicture(const CZVImage& picture);
-    // A listed file shown: its path kept, the layout the view is in.
-    void ShowListedPicture(const wchar_t* path) override;
+    // A listed file shown: its path kept, the layout the view is in. Refused (a changed picture
+    // kept, a file that does not read), the picture on screen stays, and so does its row.
+    void ShowListedPicture(SplitRowKey row) override;
+    SplitRowKey ShownRow() const override { return shownRow; }
     // The export of every listed picture (the shown one when the list is empty). True when files
     // were written.
     // The export with its dialog; accepted runs once the user chose OK, before the pieces are cut.
@@ -110,6 +112,9 @@ public:
     int exported = 0;                       // files written since the last Open
     SplitExporter exporter;                 // its overwrite question's "Do not ask me again." lasts the frame's life
     std::vector<std::wstring> writtenFiles;   // of the shown picture, by the last export
+    // The file list's row whose picture is on screen (0: none of them); the list's highlight
+    // follows it.
+    SplitRowKey shownRow = 0;
     HMENU mainMenu = nullptr;               // menu 554
     float rotateAngle = 0;                  // the rotate dialog opens at it; 0 once a turn is made
     bool exporting = false;
@@ -159,6 +164,9 @@ private:
     BOOL CreateSplitStatusBar();
     // The view's new picture into the bar and the preview; the layout by the view's mode or split.
     void PictureShown(bool splitLayout);
+    // A file into the view; opened, the row it was listed in (0: none) becomes the shown one,
+    // unless it is the picture on screen opened again.
+    bool OpenFile(const wchar_t* path, std::unique_ptr<ReadPicture> read, SplitRowKey row);
     CBCGPDockingControlBar* PaneOfCommand(UINT id) override;
     bool m_cancelExport = false;
     bool m_closeAfterExport = false;   // a close came while the export ran

@@ -136,14 +136,15 @@ void CMainFrameSplit::OnOpen()
     if (!chosen || paths.empty() || !LetChangedPictureGo())
         return;
     exported = 0;
+    SplitRowKey last = 0;
     for (const std::wstring& path : paths)
-        listBar.AddFile(path.c_str());
+        last = listBar.AddFile(path.c_str());
     if (IModeApp* app = GetModeApp()) {
         const size_t slash = paths.back().find_last_of(L'\\');
         if (slash != std::wstring::npos && slash > 0)
             app->PictureFolder() = paths.back().substr(0, slash).c_str();
     }
-    OpenPicture(paths.back().c_str());
+    OpenFile(paths.back().c_str(), nullptr, last);
 }
 
 void CMainFrameSplit::OnExport()

@@ -118,13 +118,56 @@ void CSplitListBar::AdjustLayout()
     m_wndList.SetColumnWidth(1, std::max(0, client.Width() - m_wndList.GetColumnWidth(0)));
 }
 
-void CSplitListBar::AddFile(const wchar_t* path)
+SplitRowKey CSplitListBar::AddFile(const wchar_t* path)
 {
     const int row = m_wndList.GetItemCount();
     CStringW id;
     id.Format(L"%d", row + 1);
     const int at = m_wndList.InsertItem(row, id);
+    if (at < 0)
+        return 0;
     m_wndList.SetItemText(at, 1, path ? path : L"");
+    const SplitRowKey key = m_nextKey++;
+    m_wndList.SetItemData(at, key);
+    return key;
+}
+
+int CSplitListBar::RowOf(SplitRowKey key) const
+{
+    if (!key || !m_wndList.m_hWnd)
+        return -1;
+    for (int i = 0; i < m_wndList.GetItemCount(); ++i)
+        if (m_wndList.GetItemData(i) == key)
+            return i;
+    return -1;
+}
+
+SplitRowKey CSplitListBar::KeyOf(int row) const
+{
+    if (!m_wndList.m_hWnd || row < 0 || row >= m_wndList.GetItemCount())
+        return 0;
+    return static_cast<SplitRowKey>(m_wndList.GetItemData(row));
+}
+
+std::wstring CSplitListBar::PathOf(SplitRowKey key) const
+{
+    const int row = RowOf(key);
+    return row < 0 ? std::wstring() : std::wstring(static_cast<const wchar_t*>(m_wndList.GetItemText(row, 1)));
+}
+
+void CSplitListBar::FollowShown()
+{
+    if (!m_wndList.m_hWnd)
+        return;
+    const int shown = RowOf(m_host ? m_host->ShownRow() : 0);
+    for (int i = m_wndList.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_wndList.GetNextItem(i, LVNI_SELECTED))
+        if (i != shown)
+            m_wndList.SetItemState(i, 0, LVIS_SELECTED);
+    if (shown < 0)
+        return;
+    m_wndList.SetItemState(shown, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_wndList.SetSelectionMark(shown);
+    m_wndList.EnsureVisible(shown, FALSE);
 }
 
 std::vector<std::wstring> CSplitListBar::Files() const
@@ -152,6 +195,7 @@ void CSplitListBar::DeleteSelected()
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         m_wndList.DeleteItem(*it);
     Renumber();
+    FollowShown();
 }
 
 bool ChoosePictureFiles(CWnd* owner, const wchar_t* title, std::vector<std::wstring>& paths)
@@ -207,17 +251,19 @@ void CSplitListBar::OnUpdateDelete(CCmdUI* pCmdUI)
 
 void CSplitListBar::ShowRow(int row)
 {
-    if (row < 0)
-        return;
-    const CStringW path = m_wndList.GetItemText(row, 1);
-    if (m_host)
-        m_host->ShowListedPicture(path);
+    // Whether the row's picture comes, or the user keeps the one shown, or its file does not
+    // read, the highlight ends on the picture on screen.
+    if (row >= 0 && m_host)
+        m_host->ShowListedPicture(KeyOf(row));
+    FollowShown();
     m_wndList.SetFocus();
 }
 
 void CSplitListBar::OnClickList(NMHDR*, LRESULT* pResult)
 {
-    ShowRow(m_wndList.GetNextItem(-1, LVNI_SELECTED));
+    // With Ctrl or Shift the click picks rows for Delete; the picture shown stays.
+    if (::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_SHIFT) >= 0)
+        ShowRow(m_wndList.GetNextItem(-1, LVNI_SELECTED));
     *pResult = 0;
 }
 

@@ -14,11 +14,19 @@ const UINT IDC_SPLIT_LIST = 1;
 // when cancelled.
 bool ChoosePictureFiles(CWnd* owner, const wchar_t* title, std::vector<std::wstring>& paths);
 
+// A row of the file list as it is known while rows come and go: the ID column is numbered again
+// after a delete, and the same file may stand in several rows. 0 is no row.
+using SplitRowKey = UINT;
+
 // What the list asks of the split frame.
 class ISplitListHost {
 public:
     virtual ~ISplitListHost() = default;
-    virtual void ShowListedPicture(const wchar_t* path) = 0;
+    // The row's picture onto the screen (or kept off it, when the user keeps the one shown or
+    // the file does not read).
+    virtual void ShowListedPicture(SplitRowKey row) = 0;
+    // The row whose picture is on screen; 0 when it is not one of the list's.
+    virtual SplitRowKey ShownRow() const = 0;
 };
 
 // The list's tool bar: its commands go to the list pane, not through the frame; "Delete" is
@@ -35,8 +43,16 @@ public:
     ~CSplitListBar() override;
 
     void SetHost(ISplitListHost* host) { m_host = host; }
-    // A row with the next ID.
-    void AddFile(const wchar_t* path);
+    // A row with the next ID; its key.
+    SplitRowKey AddFile(const wchar_t* path);
+    // Where the row stands now, -1 when it is gone; the key of the row that stands there.
+    int RowOf(SplitRowKey key) const;
+    SplitRowKey KeyOf(int row) const;
+    // The file of the row, empty when it is gone.
+    std::wstring PathOf(SplitRowKey key) const;
+    // The highlight on the row of the picture on screen alone (none when the picture is not
+    // listed), scrolled into view.
+    void FollowShown();
     // The selected rows removed, the IDs numbered again from 1.
     void DeleteSelected();
     std::vector<std::wstring> Files() const;
@@ -64,5 +80,6 @@ protected:
 private:
     void Renumber();
     void ShowRow(int row);
+    SplitRowKey m_nextKey = 1;
     ISplitListHost* m_host = nullptr;
 };

@@ -33,6 +33,7 @@
 #include "QueuedBoxAnswers.h"
 #include "SamePicturePixels.h"
 #include "TestSupport.h"
+#include "WholeRows.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
 
@@ -534,6 +535,42 @@ TEST_F(CombineFrameTest, StatusPanesShowThePointerAndTheCell)
 
 // "Add Picture": the placeholders go, the chosen pictures follow the real ones, the cells take
 // the first picture's size and the last folder follows the chosen path.
+// The picture list, a row high above its Add and Clear all, moves by whole rows: a wheel notch,
+// the scroll bar's arrow and the end leave no row cut at the top, the buttons under whole
+// pictures, and a taller pane keeps it on a whole row.
+TEST_F(CombineFrameTest, ThePictureListScrollsByWholeRows)
+{
+    CMainFrameCombine* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    CKQSrcListView& list = frame->listBar.m_wndList;
+    list.SendMessage(0x700);
+    PumpPending();
+    ASSERT_EQ(9, list.GetItemCount());
+    ASSERT_TRUE(list.m_layout.scrollBar) << "the nine cells take more than the pane's row";
+    const int pitch = list.m_layout.pitch;
+    list.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(pitch, list.m_nScrollPos);
+    EXPECT_TRUE(testsupport::RestsOnWholeRows(list));
+    list.SendMessage(WM_VSCROLL, SB_LINEUP, LPARAM(list.m_wndScrollBar.GetSafeHwnd()));
+    EXPECT_EQ(0, list.m_nScrollPos);
+    for (int notch = 0; notch < 12; ++notch)
+        list.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+    EXPECT_TRUE(testsupport::RestsOnWholeRows(list));
+    EXPECT_TRUE(testsupport::ShowsTheLastWhole(list));
+    // The thumb let go part of a row down rests on the nearest row.
+    list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, pitch / 3), LPARAM(list.m_wndScrollBar.GetSafeHwnd()));
+    EXPECT_EQ(0, list.m_nScrollPos);
+    list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, pitch * 2 / 3), LPARAM(list.m_wndScrollBar.GetSafeHwnd()));
+    EXPECT_EQ(pitch, list.m_nScrollPos);
+    // At the end, the pane made a little taller: still whole rows.
+    list.SendMessage(WM_VSCROLL, SB_BOTTOM, LPARAM(list.m_wndScrollBar.GetSafeHwnd()));
+    CRect pane;
+    list.GetWindowRect(&pane);
+    list.SetWindowPos(nullptr, 0, 0, pane.Width(), pane.Height() + pitch / 2, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(testsupport::RestsOnWholeRows(list)) << list.m_nScrollPos;
+    EXPECT_TRUE(testsupport::ShowsTheLastWhole(list));
+}
+
 TEST_F(CombineFrameTest, AddPictureDropsPlaceholdersAndSizesTheCells)
 {
     TempFolder temp;

@@ -23,7 +23,9 @@ const LayoutCase kLayoutCases[] = {
     {"content shorter than the client keeps the top", 1000, 600, 17, 192, 176, 8, 300, 4, 58, 29, 382, 0, false, 0, 8},
     // 25 rows need the scroll bar: 983 pixels share the columns.
     {"many entries at the top", 1000, 600, 17, 192, 176, 100, 0, 4, 53, 26, 4660, 0, true, 0, 16},
-    {"many entries scrolled past the end", 1000, 600, 17, 192, 176, 100, 99999, 4, 53, 26, 4660, 4061, true, 84, 16},
+    // Past the end: the first row boundary at which the last row shows whole.
+    {"many entries scrolled past the end", 1000, 600, 17, 192, 176, 100, 99999, 4, 53, 26, 4660, 4092, true, 88, 12},
+    {"a row boundary", 1000, 600, 17, 192, 176, 100, 2 * 186, 4, 53, 26, 4660, 372, true, 8, 16},
     {"half a row scrolled", 1000, 600, 17, 192, 176, 100, 10 + 2 * 186 + 50, 4, 53, 26, 4660, 432, true, 8, 16},
     {"cells wider than the window", 100, 600, 17, 192, 176, 3, 0, 1, 10, 5, 568, 0, false, 0, 3},
 };
@@ -72,6 +74,19 @@ TEST(PicListLayout, TheScrollClampNeverGoesBelowZeroWhenTheContentIsShort)
     EXPECT_EQ(0, ClampListScroll(500, 300, 600));
     EXPECT_EQ(0, ClampListScroll(-20, 4660, 600));
     EXPECT_EQ(4061, ClampListScroll(5000, 4660, 600));
+}
+
+// Given the pitch the list rests on row boundaries, the last at the first one that shows the last
+// row whole; a position part of a row down goes to the nearest.
+TEST(PicListLayout, TheListRestsOnWholeRows)
+{
+    EXPECT_EQ(4092, ClampListScroll(5000, 4660, 600, 186));
+    EXPECT_EQ(0, ClampListScroll(500, 300, 600, 186));
+    EXPECT_EQ(0, ClampListScroll(500, 605, 600, 186)) << "only the last gap is below the client";
+    EXPECT_EQ(372, RestListScroll(10 + 2 * 186 + 50, 4660, 600, 186));
+    EXPECT_EQ(558, RestListScroll(2 * 186 + 100, 4660, 600, 186));
+    EXPECT_EQ(0, RestListScroll(-40, 4660, 600, 186));
+    EXPECT_EQ(4092, RestListScroll(4200, 4660, 600, 186));
 }
 
 TEST(PicListLayout, ACellHeightChangeKeepsTheScrollOnARowBoundary)

@@ -340,9 +340,9 @@ TEST_F(PicListScroll, WheelPageAndTheThumbPast30001ReachTheLastRow)
     ASSERT_GT(view.m_layout.contentHeight, 30001);
     ASSERT_TRUE(view.m_wndScrollBar.IsWindowVisible());
 
-    // The wheel: a sixth of a row, never above the top.
+    // The wheel: a row a notch, never above the top.
     view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), 0);
-    EXPECT_EQ(pitch / 6, view.m_nScrollPos);
+    EXPECT_EQ(pitch, view.m_nScrollPos);
     view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
     view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
     EXPECT_EQ(0, view.m_nScrollPos);

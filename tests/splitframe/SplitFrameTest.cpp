@@ -637,6 +637,129 @@ TEST_F(SplitFrameTest, APictureThatDoesNotReadIsTold)
     EXPECT_EQ(640, frame->view.doc.docWidth);
 }
 
+// The rows of the file list that show highlighted.
+std::vector<int> HighlightedRows(const CListCtrl& list)
+{
+    std::vector<int> rows;
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+        rows.push_back(i);
+    return rows;
+}
+
+// A click of the mouse on the row of the file list, as the user makes it.
+void ClickRow(CListCtrl& list, int row)
+{
+    CRect place;
+    ASSERT_TRUE(list.GetItemRect(row, &place, LVIR_BOUNDS));
+    const LPARAM at = MAKELPARAM(place.left + 40, place.CenterPoint().y);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    list.SendMessage(WM_LBUTTONUP, 0, at);
+    PumpPending();
+}
+
+// The highlighted row of the file list is the picture on screen after every way a picture
+// comes or is kept off: a row clicked whose picture comes, one the user keeps off with Cancel
+// to the question, one whose file does not read, another row of the same file, Enter, a delete
+// of rows above it, Open (whose file may not read) and the export of a picture not listed.
+TEST_F(SplitFrameTest, TheHighlightedRowIsThePictureOnScreen)
+{
+    TempFolder temp;
+    const std::wstring a = PutPicture(temp, L"a.png", 120, 90), b = PutPicture(temp, L"b.png", 200, 100);
+    const std::wstring bad = temp.At(L"bad.jpg");
+    ASSERT_TRUE(TempFolder::Put(bad, "not a picture"));
+    CMainFrameSplit* frame = OpenFrame(a);
+    ASSERT_NE(nullptr, frame);
+    CListCtrl& list = frame->listBar.m_wndList;
+    // The picture opened is not listed: nothing is highlighted, until the export lists it.
+    EXPECT_TRUE(HighlightedRows(list).empty());
+    ExportInto(*frame, temp.At(L"pieces"));
+    ASSERT_TRUE(frame->SavePieces());
+    EXPECT_EQ(std::vector<int>{0}, HighlightedRows(list));
+    for (const std::wstring& path : {b, bad, a})
+        frame->listBar.AddFile(path.c_str());
+    EXPECT_EQ(std::vector<int>{0}, HighlightedRows(list));
+
+    enum class Change { None, Flip };
+    const struct {
+        const char* what;
+        Change change;
+        int row;                     // clicked
+        std::vector<int> answers;    // to the boxes that come, in order
+        size_t boxes;
+        long width;                  // of the picture on screen afterwards
+        int highlighted;             // the row of the picture on screen
+    } clicks[] = {
+        {"b", Change::None, 1, {}, 0, 200, 1},
+        {"a changed away from, Cancel", Change::Flip, 0, {IDCANCEL}, 1, 200, 1},
+        {"a file that does not read", Change::None, 2, {IDOK}, 1, 200, 1},
+        {"changed, No, a file that does not read", Change::Flip, 2, {IDNO, IDOK}, 2, 200, 1},
+        {"a's second row", Change::None, 3, {}, 0, 120, 3},
+        {"changed, No, b", Change::Flip, 1, {IDNO}, 1, 200, 1},
+        {"a's first row", Change::None, 0, {}, 0, 120, 0},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.what);
+        frame->view.modified = 0;
+        frame->view.doc.history.MarkSaved();
+        if (c.change == Change::Flip)
+            frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+        g_boxTexts.clear();
+        g_answers.assign(c.answers.begin(), c.answers.end());
+        ClickRow(list, c.row);
+        EXPECT_EQ(c.boxes, g_boxTexts.size());
+        if (c.row == 2 && !g_boxTexts.empty()) {
+            EXPECT_NE(std::wstring::npos, g_boxTexts.back().find(TranslateString(L"Fail to load !")));
+        }
+        EXPECT_EQ(c.width, frame->view.doc.docWidth);
+        EXPECT_EQ(std::vector<int>{c.highlighted}, HighlightedRows(list));
+    }
+    frame->view.modified = 0;
+    frame->view.doc.history.MarkSaved();
+
+    // Enter on a row: as a click.
+    list.SetItemState(1, LVIS_FOCUSED, LVIS_FOCUSED);
+    NMLVKEYDOWN enter = {};
+    enter.hdr.hwndFrom = list.m_hWnd;
+    enter.hdr.idFrom = IDC_SPLIT_LIST;
+    enter.hdr.code = LVN_KEYDOWN;
+    enter.wVKey = VK_RETURN;
+    frame->listBar.SendMessage(WM_NOTIFY, IDC_SPLIT_LIST, reinterpret_cast<LPARAM>(&enter));
+    EXPECT_EQ(200, frame->view.doc.docWidth);
+    EXPECT_EQ(std::vector<int>{1}, HighlightedRows(list));
+
+    // Rows above it deleted: the highlight stays with b's row where it now stands.
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    frame->listBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_SPLIT_LIST_DELETE, BN_CLICKED), 0);
+    ASSERT_EQ((std::vector<std::wstring>{b, bad, a}), frame->listBar.Files());
+    EXPECT_EQ(std::vector<int>{0}, HighlightedRows(list));
+    // Its own row deleted: nothing listed is on screen.
+    frame->listBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_SPLIT_LIST_DELETE, BN_CLICKED), 0);
+    EXPECT_EQ((std::vector<std::wstring>{bad, a}), frame->listBar.Files());
+    EXPECT_TRUE(HighlightedRows(list).empty());
+    ClickRow(list, 1);
+    EXPECT_EQ(std::vector<int>{1}, HighlightedRows(list));
+
+    // Open: its file listed and highlighted once on screen; one that does not read is listed,
+    // the highlight staying on the picture shown.
+    std::wstring chosen = bad;
+    frame->choosePictures = [&](std::vector<std::wstring>& paths) {
+        paths = {chosen};
+        return true;
+    };
+    g_boxTexts.clear();
+    g_answers = {IDOK};
+    frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
+    EXPECT_EQ(size_t(1), g_boxTexts.size());
+    EXPECT_EQ(3, list.GetItemCount());
+    EXPECT_EQ(120, frame->view.doc.docWidth);
+    EXPECT_EQ(std::vector<int>{1}, HighlightedRows(list));
+    chosen = b;
+    frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
+    EXPECT_EQ(200, frame->view.doc.docWidth);
+    EXPECT_EQ(std::vector<int>{3}, HighlightedRows(list));
+}
+
 // Colours alike pixel for pixel.
 bool SamePixels(CZVImage& a, CZVImage& b)
 {
@@ -964,9 +1087,9 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     CMainFrameSplit* frame = OpenFrame(a);
     ASSERT_NE(nullptr, frame);
     EXPECT_EQ(a, std::wstring(frame->view.picturePath.GetString()));
-    frame->listBar.AddFile(a.c_str());
-    frame->listBar.AddFile(b.c_str());
-    frame->ShowListedPicture(b.c_str());
+    const SplitRowKey rowA = frame->listBar.AddFile(a.c_str());
+    const SplitRowKey rowB = frame->listBar.AddFile(b.c_str());
+    frame->ShowListedPicture(rowB);
     EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
     EXPECT_EQ(200, frame->splitBar.m_pictureWidth);
 
@@ -1008,7 +1131,7 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     std::sort(folders.begin(), folders.end());
     EXPECT_EQ("ab", folders);
     frame->listBar.m_wndList.SetItemText(1, 1, b.c_str());
-    frame->ShowListedPicture(b.c_str());
+    frame->ShowListedPicture(rowB);
     EXPECT_EQ(200, frame->splitBar.m_pictureWidth);
 
     // A crop, then "Reset image" with Yes: the listed file as it is on disk.
@@ -1078,7 +1201,7 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
             frame->listBar.m_wndList.DeleteItem(2);
         frame->view.modified = 0;
         frame->view.doc.history.MarkSaved();
-        frame->ShowListedPicture(b.c_str());
+        frame->ShowListedPicture(rowB);
         ASSERT_EQ(200, frame->view.doc.docWidth);
         ASSERT_FALSE(frame->view.IsModified());
         ASSERT_FALSE(frame->view.IsSplitMode());
@@ -1111,7 +1234,7 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
         if (row.answer)
             g_answers = {row.answer};
         if (row.route == Route::Row)
-            frame->ShowListedPicture(a.c_str());
+            frame->ShowListedPicture(rowA);
         else if (row.route == Route::Open)
             frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
         else

@@ -13,8 +13,17 @@ namespace {
 
 class RecordingListHost : public ISplitListHost {
 public:
-    void ShowListedPicture(const wchar_t* path) override { shown.emplace_back(path); }
+    void ShowListedPicture(SplitRowKey row) override
+    {
+        shown.push_back(list->PathOf(row));
+        if (takes)
+            shownRow = row;
+    }
+    SplitRowKey ShownRow() const override { return shownRow; }
+    CSplitListBar* list = nullptr;
     std::vector<std::wstring> shown;
+    bool takes = true;   // false: the user keeps the picture on screen, or the file does not read
+    SplitRowKey shownRow = 0;
 };
 
 struct PaneFrame {
@@ -36,6 +45,7 @@ struct PaneFrame {
         frame->DockControlBar(&list);
         frame->DockControlBar(&preview);
         list.SetHost(&host);
+        host.list = &list;
         frame->ShowWindow(SW_SHOW);
         frame->RecalcLayout();
         PumpFor(50);

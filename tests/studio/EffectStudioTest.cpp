@@ -18,6 +18,7 @@
 #include "FileDialogDriver.h"
 #include "ModalStep.h"
 #include "WindowOrder.h"
+#include "WholeRows.h"
 #include "ModeTestSupport.h"
 #include "QueuedBoxAnswers.h"
 #include "KQNumEdit.h"
@@ -1028,6 +1029,60 @@ TEST_F(EffectStudioTest, AFloatedMethodBarsListsWorkOnTheStudiosPicture)
 
 using testsupport::ClickInto;
 using testsupport::IsAbove;
+
+// The method list floated, its previews made again from a picture handed over meanwhile (as
+// from a page slot), scrolled to its end and docked back: it rests on whole rows, so that
+// each preset's picture stands above its own name, where a click takes that preset;
+// the wheel and the scroll bar move it by whole rows.
+TEST_F(EffectStudioTest, AMethodListDockedBackRestsOnWholeRows)
+{
+    SeedShippedData((BinDir() + L"\\Data").c_str());
+    CMainFrameEffect* studio = OpenSample();
+    ASSERT_NE(studio, nullptr);
+    theApp.m_pMainWnd = studio;
+    CFrameMethodBar& bar = studio->methodBar;
+    CKQEffectListView& presets = bar.basic;
+    ASSERT_GE(LoadBasicPresetsForNegative(presets), 0);
+    const auto previewed = [&] {
+        presets.StartPreviewThread();
+        return PumpUntil([&] { return !presets.m_bPreviewRunning && presets.GetItemCount() == int(presets.m_presets.size()); },
+                         30000);
+    };
+    ASSERT_TRUE(previewed());
+    PumpPending();
+    CRect window;
+    bar.GetWindowRect(&window);
+    const CRect caption = bar.GetCaptionRect() + window.TopLeft();
+    bar.SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(caption.left + 10, caption.CenterPoint().y));
+    PumpPending();
+    CBCGPMiniFrameWnd* mini = bar.GetParentMiniFrame();
+    ASSERT_NE(nullptr, mini);
+    // A picture handed over while the bar floats: the previews are made again.
+    ASSERT_TRUE(studio->OpenPicture((BinDir() + L"\\Data\\Sample\\Portrait.jpg").c_str()));
+    theApp.m_pMainWnd = studio;
+    ASSERT_TRUE(previewed());
+    // Floated lower than the list: it scrolls, a row a notch, down to its end.
+    mini->SetWindowPos(nullptr, 0, 0, window.Width(), std::max(200, window.Height() / 2), SWP_NOMOVE | SWP_NOZORDER);
+    PumpPending();
+    ASSERT_TRUE(presets.m_layout.scrollBar);
+    const int pitch = presets.m_layout.pitch;
+    presets.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(pitch, presets.m_nScrollPos);
+    EXPECT_TRUE(testsupport::RestsOnWholeRows(presets));
+    presets.SendMessage(WM_VSCROLL, SB_LINEDOWN, LPARAM(presets.m_wndScrollBar.GetSafeHwnd()));
+    EXPECT_EQ(2 * pitch, presets.m_nScrollPos);
+    for (int notch = 0; notch < 40; ++notch)
+        presets.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+    EXPECT_TRUE(testsupport::RestsOnWholeRows(presets));
+    EXPECT_TRUE(testsupport::ShowsTheLastWhole(presets));
+    // Docked back at its end: still on whole rows.
+    mini->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+    PumpPending();
+    ASSERT_EQ(nullptr, bar.GetParentMiniFrame());
+    ASSERT_TRUE(presets.m_layout.scrollBar) << "the docked list is still longer than its pane";
+    EXPECT_TRUE(testsupport::RestsOnWholeRows(presets)) << presets.m_nScrollPos;
+    EXPECT_TRUE(testsupport::ShowsTheLastWhole(presets));
+}
 
 // Floated by a double-click on its caption, the method bar stays above the studio and within
 // reach whatever brings the studio up: its activation, a click on the picture, coming to front,

@@ -355,7 +355,7 @@ void CKQPicListView::OnMouseMove(UINT flags, CPoint point)
                 const int half = std::max(m_layout.pitch / 2, 1);
                 const int y = ListPoint(*this, point).y;
                 const bool down = m_ptBandEnd.y > m_ptBandStart.y;
-                const int end = ClampListScroll(INT_MAX / 2, m_layout.contentHeight, m_nClientHeight);
+                const int end = m_layout.scrollEnd;
                 int step = 0;
                 if (!IsOperateDisabled(1)) {
                     if (down && y > m_nClientHeight - half && m_nScrollPos < end)
@@ -446,7 +446,8 @@ void CKQPicListView::OnLButtonUp(UINT flags, CPoint point)
     } else if (band) {
         if (std::abs(bandSpan.x) * std::abs(bandSpan.y) > kBandPostArea)
             PostUpdateView();
-        DrawListView();
+        // The band may have scrolled the list by part of a row: it comes to rest on a whole one.
+        ScrollTo(m_nScrollPos);
     } else if (pressed && index >= 0 && index == pressedItem) {
         if (!m_bSingleSelect && index != m_nHover) {
             m_nHover = index;
@@ -672,7 +673,7 @@ bool CKQPicListView::OnInputTimer(UINT_PTR id)
         return true;
     }
     const int target = m_nScrollPos + m_nSmoothStep;
-    const int pos = ClampListScroll(target, m_layout.contentHeight, m_nClientHeight);
+    const int pos = ClampListScroll(target, m_layout.contentHeight, m_nClientHeight, m_layout.pitch);
     if (pos != target) {
         m_nSmoothStep = 0;
         KillTimer(kSmoothScrollTimer);
@@ -725,7 +726,7 @@ void CKQPicListView::OnTouchInputMove(const CPoint& point)
         return;
     m_bTouchScrolled = true;
     m_nHover = -1;
-    m_nScrollPos = ClampListScroll(m_nScrollPos - dy, m_layout.contentHeight, m_nClientHeight);
+    m_nScrollPos = ClampListScroll(m_nScrollPos - dy, m_layout.contentHeight, m_nClientHeight, m_layout.pitch);
     Recalclayout();
     RequestPreviewUpdate();
     DrawListView();
@@ -734,6 +735,9 @@ void CKQPicListView::OnTouchInputMove(const CPoint& point)
 void CKQPicListView::OnTouchInputUp(const CPoint& point)
 {
     m_bTouchActive = false;
+    // A finger scrolls by pixels; let go, the list rests on a whole row.
+    if (m_bTouchScrolled)
+        ScrollTo(m_nScrollPos);
     const DWORD held = m_clock() - m_nTouchStart;
     if (held > kLongPressMilliseconds && std::abs(point.x - m_ptTouchStart.x) < kLongPressSlop &&
         std::abs(point.y - m_ptTouchStart.y) < kLongPressSlop && m_hWnd) {

@@ -279,7 +279,10 @@ void CKQPicListView::Recalclayout()
                                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
             // The bar is drawn with the next paint, not here: a layout step (a folder filled,
             // each scroll step) does not wait for the bar's drawing.
-            SCROLLINFO si = {sizeof(si), SIF_ALL, 0, m_layout.contentHeight, UINT(m_nClientHeight), m_nScrollPos, m_nScrollPos};
+            // The thumb's track ends at the last resting position, which may lie a part of a row
+            // beyond the content's own end.
+            const int range = std::max(m_layout.contentHeight, m_layout.scrollEnd + m_nClientHeight - 1);
+            SCROLLINFO si = {sizeof(si), SIF_ALL, 0, range, UINT(m_nClientHeight), m_nScrollPos, m_nScrollPos};
             m_wndScrollBar.SetScrollInfo(&si, FALSE);
             m_wndScrollBar.Invalidate(FALSE);
             m_bScrollBarShown = true;
@@ -415,8 +418,8 @@ bool CKQPicListView::EnsureVisible(int index, bool redraw)
         return true;
     if (index < 0 || index >= GetItemCount())
         return false;
-    m_nScrollPos = ClampListScroll(index / std::max(m_layout.columns, 1) * m_layout.pitch + kListRowGap,
-                                   m_layout.contentHeight, m_nClientHeight);
+    m_nScrollPos = ClampListScroll(index / std::max(m_layout.columns, 1) * m_layout.pitch, m_layout.contentHeight,
+                                   m_nClientHeight, m_layout.pitch);
     Recalclayout();
     if (IsItemVisible(index))
         m_nHover = index;
@@ -427,7 +430,7 @@ bool CKQPicListView::EnsureVisible(int index, bool redraw)
 
 void CKQPicListView::ScrollTo(int pos)
 {
-    m_nScrollPos = m_layout.scrollBar ? ClampListScroll(pos, m_layout.contentHeight, m_nClientHeight) : 0;
+    m_nScrollPos = m_layout.scrollBar ? RestListScroll(pos, m_layout.contentHeight, m_nClientHeight, m_layout.pitch) : 0;
     Recalclayout();
     RequestPreviewUpdate();
     DrawListView();
@@ -893,20 +896,22 @@ void CKQPicListView::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         CWnd::OnVScroll(code, pos, bar);
         return;
     }
+    // Whole rows: the list rests where no row is cut at its top (ScrollTo).
     const int pitch = std::max(m_layout.pitch, 1);
+    const int page = std::max(m_nClientHeight - m_nClientHeight % pitch, pitch);
     int target = m_nScrollPos;
     switch (code) {
     case SB_LINEUP:
-        target -= pitch / 6;
+        target -= pitch;
         break;
     case SB_LINEDOWN:
-        target += pitch / 6;
+        target += pitch;
         break;
     case SB_PAGEUP:
-        target -= m_nClientHeight - m_nClientHeight % pitch;
+        target -= page;
         break;
     case SB_PAGEDOWN:
-        target += m_nClientHeight - m_nClientHeight % pitch;
+        target += page;
         break;
     case SB_TOP:
         target = 0;
@@ -934,7 +939,8 @@ BOOL CKQPicListView::OnMouseWheel(UINT /*flags*/, short delta, CPoint /*pt*/)
 {
     if (IsOperateDisabled(1))
         return TRUE;
-    const int step = m_layout.pitch / 6;
+    // A row a notch: a part of one would leave the captions over the next row's pictures.
+    const int step = std::max(m_layout.pitch, 1);
     ScrollTo(m_nScrollPos + (delta > 0 ? -step : step));
     return TRUE;
 }

@@ -1,13 +1,28 @@
 #include "PicListLayout.h"
 #include <algorithm>
+#include <climits>
 #include <cwctype>
 #include "DrawManager.h"
 
-int ClampListScroll(int pos, int contentHeight, int clientHeight)
+int ClampListScroll(int pos, int contentHeight, int clientHeight, int pitch)
 {
     if (contentHeight <= clientHeight)
         return 0;
-    return std::max(0, std::min(pos, contentHeight - clientHeight + 1));
+    if (pitch <= 0)
+        return std::max(0, std::min(pos, contentHeight - clientHeight + 1));
+    // The rows end one row gap above the content's end; the last row shows whole once the
+    // position is at least their height less the client's.
+    const int over = contentHeight - kListRowGap - clientHeight;
+    const int end = over <= 0 ? 0 : (over + pitch - 1) / pitch * pitch;
+    return std::max(0, std::min(pos, end));
+}
+
+int RestListScroll(int pos, int contentHeight, int clientHeight, int pitch)
+{
+    if (pitch <= 0)
+        return ClampListScroll(pos, contentHeight, clientHeight);
+    const int nearest = pos <= 0 ? 0 : (pos + pitch / 2) / pitch * pitch;
+    return ClampListScroll(nearest, contentHeight, clientHeight, pitch);
 }
 
 namespace {
@@ -52,7 +67,10 @@ KQListLayout ComputeListLayout(const KQListLayoutInput& in)
     }
     // A single column stands in the middle; several share the width with half a gap at each side.
     out.left = out.columns == 1 ? std::max((out.width - in.cellWidth) / 2, out.gap / 2) : out.gap / 2;
-    out.scrollPos = out.scrollBar ? ClampListScroll(in.scrollPos, out.contentHeight, in.clientHeight) : 0;
+    // A new size keeps the place, within the rows' end: a list scrolled to its end and made
+    // higher rests on a whole row, not part of one.
+    out.scrollEnd = out.scrollBar ? ClampListScroll(INT_MAX / 2, out.contentHeight, in.clientHeight, out.pitch) : 0;
+    out.scrollPos = out.scrollBar ? std::max(0, std::min(in.scrollPos, out.scrollEnd)) : 0;
     ComputeVisibleRange(out, in.clientHeight, count);
     return out;
 }
@@ -69,6 +87,12 @@ void ComputeVisibleRange(KQListLayout& layout, int clientHeight, int itemCount)
     const int into = ((offset % layout.pitch) + layout.pitch) % layout.pitch;
     layout.firstRow = offset < 0 ? 0 : offset / layout.pitch;
     layout.firstRowY = offset < 0 ? -offset : -into;
+    // A row whose picture lies wholly above the top (at most its gap showing) is not shown: at a
+    // row boundary the first row shown is the one a row gap down.
+    if (offset >= 0 && into >= layout.pitch - kListRowGap) {
+        ++layout.firstRow;
+        layout.firstRowY += layout.pitch;
+    }
     const int span = clientHeight - layout.firstRowY;
     layout.visibleRows = span <= 0 ? 0 : (span + layout.pitch - 1) / layout.pitch;
     const int first = layout.firstRow * layout.columns;

@@ -23,12 +23,18 @@ struct KQListLayout {
     int rows = 0, contentHeight = kListRowGap;
     bool scrollBar = false;
     int scrollPos = 0;
+    int scrollEnd = 0;       // the last resting position (ClampListScroll with the pitch)
     // The rows that show: the first, its y (0 or above the top), how many, and the entries.
     int firstRow = 0, firstRowY = 0, visibleRows = 0, firstIndex = -1, visibleCount = 0;
 };
 
-// The position clamped to 0 .. content - client + 1; 0 when the content fits.
-ZVUILIB_API int ClampListScroll(int pos, int contentHeight, int clientHeight);
+// The position clamped to 0 .. content - client + 1; 0 when the content fits. Given the row pitch,
+// the end is instead the first row boundary (a multiple of the pitch, where a row stands one row
+// gap below the top as the first does at 0) at which the last row shows whole.
+ZVUILIB_API int ClampListScroll(int pos, int contentHeight, int clientHeight, int pitch = 0);
+// Where the list rests: the row boundary nearest the position, within 0 .. the end above. At a
+// boundary no row is cut at the top, so that each picture shows with its own caption.
+ZVUILIB_API int RestListScroll(int pos, int contentHeight, int clientHeight, int pitch);
 // Columns and gap: the wide layout (gaps of 100) unless it would leave gaps wider than a cell,
 // then the narrow one (gaps of 10); a gap is never below 10. The scroll bar is taken off the
 // width only when the content needs it.
