@@ -1872,29 +1872,60 @@ TEST_F(MainFrameTest, AHandedPictureShowsInTheTitleAndBarsAsItArrives)
     }
 }
 
-// The editor waits for its picture while the page maker it handed it to is open: another mode's
-// picture is refused, with the message every other mode gives, and nothing opens.
-TEST_F(MainFrameTest, AnEditorWaitingForItsPictureTakesNoOtherOne)
+// The editor waits for its picture only while a mode that gives one back holds it: handed to
+// cosmetics, another mode's picture is refused with the message every other mode gives, and
+// nothing opens. The page maker and the splitter only bring the editor back: while they are
+// open the editor takes the picture.
+TEST_F(MainFrameTest, AnEditorWaitsForItsPictureOnlyFromAModeThatGivesItBack)
 {
-    ASSERT_NE(nullptr, Open(SamplePicture()));
-    frame->SendMessage(WM_COMMAND, ID_SEND_TO_PAGE);
-    PumpPending();
-    CMainFramePage* page = theApp.m_pPageFrame;
-    ASSERT_NE(nullptr, page);
-    ASSERT_EQ(kEditorToPage, page->GetOpenerCode());
-    const int children = ChildCount();
-    CZVImage picture;
-    ASSERT_TRUE(picture.Create(40, 30, 24));
-    g_boxTexts.clear();
-    EXPECT_FALSE(theApp.HandOver(ModeKind::Cosmet, ModeKind::Editor, nullptr, &picture));
-    PumpPending();
-    ASSERT_EQ(1u, g_boxTexts.size());
-    EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"waits for its picture")) << g_boxTexts[0];
-    EXPECT_EQ(children, ChildCount());
-    EXPECT_EQ(0, frame->GetOpenerCode());
-    page->DestroyWindow();
-    theApp.m_pPageFrame = nullptr;
-    PumpPending();
+    const struct {
+        const char* name;
+        UINT command;
+        ModeKind mode;
+        int32_t code;
+        bool waits;
+    } cases[] = {
+        {"cosmetics", ID_SEND_TO_COSMET, ModeKind::Cosmet, kEditorToCosmet, true},
+        {"page maker", ID_SEND_TO_PAGE, ModeKind::Page, kEditorToPage, false},
+        {"splitter", ID_SEND_TO_SPLIT, ModeKind::Split, kEditorToSplit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(nullptr, Open(SamplePicture()));
+        frame->SendMessage(WM_COMMAND, c.command);
+        PumpPending();
+        IModeTarget* lent = theApp.GetModeTarget(c.mode);
+        ASSERT_NE(nullptr, lent);
+        ASSERT_EQ(c.code, lent->GetOpenerCode());
+        const int children = ChildCount();
+        CZVImage picture;
+        ASSERT_TRUE(picture.Create(40, 30, 24));
+        g_boxTexts.clear();
+        EXPECT_EQ(!c.waits, theApp.HandOver(ModeKind::Effect, ModeKind::Editor, nullptr, &picture));
+        PumpPending();
+        if (c.waits) {
+            ASSERT_EQ(1u, g_boxTexts.size());
+            EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"waits for its picture")) << g_boxTexts[0];
+            EXPECT_EQ(children, ChildCount());
+        } else {
+            EXPECT_TRUE(g_boxTexts.empty());
+            EXPECT_EQ(children + 1, ChildCount());
+            EXPECT_TRUE(frame->IsWindowVisible());
+        }
+        EXPECT_EQ(0, frame->GetOpenerCode());
+        frame->giverCode = -1;
+        theApp.m_pMainWnd = frame;
+        dynamic_cast<CWnd*>(lent)->DestroyWindow();
+        theApp.m_pCosmetFrame = nullptr;
+        theApp.m_pPageFrame = nullptr;
+        theApp.m_pSplitFrame = nullptr;
+        frame->ShowWindow(SW_SHOW);
+        while (CMDIChildWnd* child = frame->MDIGetActive()) {
+            DYNAMIC_DOWNCAST(CChildFrame, child)->view.doc.history.MarkSaved();
+            child->DestroyWindow();
+        }
+        PumpPending();
+    }
 }
 
 // The pop-up menus' logo strip names the program in the user's language: the English picture in

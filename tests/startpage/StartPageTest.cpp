@@ -507,6 +507,114 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
     zvui::SetShellService(before);
 }
 
+// A browser that runs as a program of its own: a window that ends when it is closed.
+class CWindowBrowserShell : public CFakeBrowserShell {
+public:
+    win32::KernelHandle StartProgram(const wchar_t* program, const wchar_t* parameters, const wchar_t*, int show) override
+    {
+        started = program ? program : L"";
+        arguments = parameters ? parameters : L"";
+        const std::wstring folder = editorapp::TestProgramFolder();
+        return zvui::ShellService::StartProgram((folder + L"\\TestChild.exe").c_str(), L"window", folder.c_str(), show);
+    }
+};
+
+// The top-level window of another process titled "TestChild", or null.
+HWND FindTestChildWindow()
+{
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            wchar_t title[32] = {};
+            GetWindowTextW(window, title, 32);
+            if (process == GetCurrentProcessId() || wcscmp(title, L"TestChild") != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The page brought back from the tray while the browser it started still runs: Browse and Batch
+// bring that browser forward and the page goes again; with no browser window to bring, or no
+// browser started, the click says why.
+TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
+{
+    CWindowBrowserShell shell;
+    zvui::ShellService* before = zvui::SetShellService(&shell);
+    static CMainFrameStartPage* s_page;
+    static HWND s_browser;
+    static std::vector<std::wstring> s_seen;
+    s_page = page;
+    s_browser = nullptr;
+    s_seen.clear();
+    // Each step waits for the browser's window, then clicks a tile on the page shown again.
+    const UINT_PTR timer = testsupport::SetThreadTimer(100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        static int step;
+        if (!s_browser) {
+            s_browser = FindTestChildWindow();
+            step = 0;
+            return;
+        }
+        if (step < 2) {
+            const StartTile tile = step == 0 ? StartTile::Browse : StartTile::Batch;
+            ShowWindow(s_browser, SW_MINIMIZE);
+            s_page->SendMessage(WM_COMMAND, ID_TRAY_SHOW);
+            const bool shown = s_page->IsWindowVisible() != FALSE;
+            s_page->GetTileControl().ClickTile(s_page->GetTile(tile));
+            std::wstring seen = shown ? L"shown" : L"hidden";
+            seen += IsIconic(s_browser) ? L", browser minimised" : L", browser restored";
+            seen += s_page->IsWindowVisible() ? L", page shown" : L", page hidden";
+            s_seen.push_back(seen);
+            ++step;
+            return;
+        }
+        KillTimer(nullptr, id);
+        PostMessageW(s_browser, WM_CLOSE, 0, 0);
+    });
+    ASSERT_NE(timer, 0u);
+    page->GetTileControl().ClickTile(page->GetTile(StartTile::Browse));
+    const std::vector<std::wstring> expected(2, L"shown, browser restored, page hidden");
+    EXPECT_EQ(expected, s_seen);
+    EXPECT_TRUE(page->IsWindowVisible()) << "back when the browser ends";
+    EXPECT_EQ(nullptr, FindTestChildWindow());
+
+    // A browser whose window cannot be found (the system did not name its process), and one that
+    // did not start: each click says so.
+    CFakeBrowserShell hidden;
+    zvui::SetShellService(&hidden);
+    const UINT_PTR answering = SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+    testsupport::g_boxTexts.clear();
+    testsupport::g_answers.clear();
+    const UINT_PTR hiddenTimer = testsupport::SetThreadTimer(200, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        s_page->SendMessage(WM_COMMAND, ID_TRAY_SHOW);
+        s_page->GetTileControl().ClickTile(s_page->GetTile(StartTile::Batch));
+        HANDLE browser = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"StartPageTest.Browser");
+        SetEvent(browser);
+        CloseHandle(browser);
+    });
+    ASSERT_NE(hiddenTimer, 0u);
+    page->GetTileControl().ClickTile(page->GetTile(StartTile::Browse));
+    ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(L"still running")) << testsupport::g_boxTexts[0];
+
+    struct CNoBrowserShell : CFakeBrowserShell {
+        win32::KernelHandle StartProgram(const wchar_t*, const wchar_t*, const wchar_t*, int) override { return {}; }
+    } none;
+    zvui::SetShellService(&none);
+    testsupport::g_boxTexts.clear();
+    page->GetTileControl().ClickTile(page->GetTile(StartTile::Batch));
+    ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(L"LumivoShows.exe")) << testsupport::g_boxTexts[0];
+    EXPECT_TRUE(page->IsWindowVisible());
+    KillTimer(nullptr, answering);
+    zvui::SetShellService(before);
+}
+
 // Without a browser or mail program the links are not lost silently: each says so, shows its
 // address, and puts it on the clipboard when asked to.
 TEST_F(StartPageTest, ALinkNothingOpensShowsItsAddress)

@@ -256,7 +256,9 @@ TEST_F(EffectStudioTest, OpenPictureTakesTheBaseCopyAndARefusedFileChangesNothin
         EXPECT_FALSE(studio->OpenPicture(bad.c_str()));
         PumpPending();
         ASSERT_EQ(g_boxTexts.size(), 1u);
-        EXPECT_NE(g_boxTexts[0].find(TranslateString(L"Cannot open the picture")), std::wstring::npos);
+        // Told as the editor tells it: the same words, and the file's name.
+        EXPECT_NE(g_boxTexts[0].find(TranslateString(L"Fail to load !")), std::wstring::npos);
+        EXPECT_NE(g_boxTexts[0].find(bad.substr(bad.find_last_of(L'\\') + 1)), std::wstring::npos) << g_boxTexts[0];
         EXPECT_EQ(studio->documentPath, sample);
         EXPECT_EQ(std::wstring(studio->view.filePath.GetString()), sample);
         EXPECT_EQ(std::wstring(studio->view.sourcePath.GetString()), sample);
