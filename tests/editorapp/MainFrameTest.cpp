@@ -12,6 +12,7 @@
 #include <vector>
 #include "CanvasDialogsIds.h"
 #include "DlgFrameMain.h"
+#include "DlgEditorShape.h"
 #include "EditorAppTestSupport.h"
 #include "EditorRules.h"
 #include "KQLayerListView.h"
@@ -32,6 +33,7 @@
 #include "ShopToolbarColorPicker.h"
 #include "StartupTables.h"
 #include "TestSupport.h"
+#include "ToolOptionsIds.h"
 #include "WordArtText.h"
 #include "ToolPaletteIds.h"
 #include "QueuedBoxAnswers.h"
@@ -1926,6 +1928,66 @@ TEST_F(MainFrameTest, AnEditorWaitsForItsPictureOnlyFromAModeThatGivesItBack)
         }
         PumpPending();
     }
+}
+
+// The shape options on show follow the current layer: a shape's own settings, to change; a
+// text, a picture or a locked shape greys them where they are, showing the next shape's, and the
+// bar stays, so that the panes under the pointer that chose the layer do not move.
+TEST_F(MainFrameTest, ShapeOptionsGreyForALayerTheyCannotChange)
+{
+    CChildFrame* child = Open(SamplePicture());
+    ASSERT_NE(nullptr, child);
+    CPicEditView& view = child->view;
+    ShapeSettings filled;
+    filled.width = 90;
+    filled.height = 30;
+    filled.fillOn = 1;
+    filled.outlineWidth = 9;
+    ASSERT_TRUE(view.AddShapeLayer(filled));
+    const int shape = view.doc.layers.currentId;
+    ShapeSettings thin = filled;
+    thin.outlineWidth = 2;
+    thin.fillOn = 0;
+    ASSERT_TRUE(view.AddShapeLayer(thin));
+    const int locked = view.doc.layers.currentId;
+    view.doc.layers.GetCurrentLayer()->locked = 1;
+    ASSERT_TRUE(view.AddTextLayer(testsupport::ArialText(L"Words", 40)));
+    const int text = view.doc.layers.currentId;
+    frame->SendMessage(WM_COMMAND, ID_TOOL_POINT);
+    const auto choose = [&](int id) {
+        view.doc.layers.currentId = id;
+        view.OnCurrentLayerNotify();
+        PumpPending();
+    };
+    choose(shape);
+    CDlgEditorShape* options = frame->contextBar.shape.get();
+    ASSERT_NE(nullptr, options);
+    ASSERT_TRUE(frame->contextBar.IsVisible());
+    EXPECT_TRUE(options->OptionsEnabled());
+    EXPECT_EQ(9, options->m_borderWidth);
+    CRect pane;
+    frame->layerBar.GetWindowRect(&pane);
+    const struct {
+        const char* name;
+        int id;
+    } others[] = {{"a text", text}, {"a locked shape", locked}, {"the picture", 0}};
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.name);
+        choose(o.id);
+        EXPECT_TRUE(frame->contextBar.IsVisible());
+        EXPECT_FALSE(options->OptionsEnabled());
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(options->m_hWnd, IDC_OPTION_SIZE)));
+        CRect now;
+        frame->layerBar.GetWindowRect(&now);
+        EXPECT_EQ(pane, now);
+        choose(shape);
+        EXPECT_TRUE(options->OptionsEnabled());
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(options->m_hWnd, IDC_OPTION_SIZE)));
+    }
+    // The Shape tool's options are the next shape's: a text chosen meanwhile leaves them live.
+    frame->SendMessage(WM_COMMAND, ID_TOOL_SHAPE);
+    choose(text);
+    EXPECT_TRUE(options->OptionsEnabled());
 }
 
 // The pop-up menus' logo strip names the program in the user's language: the English picture in
