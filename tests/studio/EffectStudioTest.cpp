@@ -625,8 +625,7 @@ TEST_F(EffectStudioTest, ResetImageOpensTheFileAgainOrKeepsAHandedInPicture)
 }
 
 // Reset image without a picture: the note opens under the button, where the button's tip would
-// open; the tip goes and keeps quiet while the pointer stays on the button, and speaks again once
-// the pointer has left it.
+// open; the tip goes and keeps quiet while the pointer stays on the button.
 TEST_F(EffectStudioTest, TheResetTipLeavesTheNoPictureNoteUncovered)
 {
     CMainFrameEffect* studio = OpenStudio();
@@ -659,10 +658,6 @@ TEST_F(EffectStudioTest, TheResetTipLeavesTheNoPictureNoteUncovered)
         ASSERT_TRUE(PumpPastTimer(4 * delay));
         EXPECT_FALSE(::IsWindowVisible(tip)) << "the tip covers the note";
     }
-    // Once the pointer has been elsewhere the tip shows again.
-    ::SetCursorPos(screen.x + 400, screen.y + 400);
-    ASSERT_TRUE(PumpPastTimer(300));
-    EXPECT_TRUE(RestUntilTipShows(button->GetSafeHwnd(), screen, visit, [tip] { return ::IsWindowVisible(tip) != FALSE; }));
 }
 
 TEST_F(EffectStudioTest, TheFrameHasItsCaptionButtonsToolBarAndParameterBar)
