@@ -585,6 +585,7 @@ namespace {
 
 struct ProgramWindowSearch {
     DWORD process;
+    HWND page;   // never the browser's, though its class is the same
     HWND found;
 };
 
@@ -594,7 +595,7 @@ BOOL CALLBACK FindProgramWindow(HWND window, LPARAM param)
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
     // The program's own frame: shown, or minimised to the task bar, and owned by no other window.
-    if (owner != search->process || !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER))
+    if (owner != search->process || window == search->page || !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER))
         return TRUE;
     search->found = window;
     return FALSE;
@@ -606,7 +607,7 @@ bool CMainFrameStartPage::BringBrowserForward()
 {
     if (!m_browserProcess)
         return false;
-    ProgramWindowSearch search = {m_browserProcess, nullptr};
+    ProgramWindowSearch search = {m_browserProcess, m_hWnd, nullptr};
     ::EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
     if (!search.found)
         return false;

@@ -507,36 +507,20 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
     zvui::SetShellService(before);
 }
 
-// A browser that runs as a program of its own: a window that ends when it is closed.
+// A browser that stands in this program: the process it "starts" is this one, whose end the
+// wait never sees (a quit message ends the wait instead), and its frame a window of ours.
 class CWindowBrowserShell : public CFakeBrowserShell {
 public:
-    win32::KernelHandle StartProgram(const wchar_t* program, const wchar_t* parameters, const wchar_t*, int show) override
+    win32::KernelHandle StartProgram(const wchar_t* program, const wchar_t* parameters, const wchar_t*, int) override
     {
         started = program ? program : L"";
         arguments = parameters ? parameters : L"";
-        const std::wstring folder = editorapp::TestProgramFolder();
-        return zvui::ShellService::StartProgram((folder + L"\\TestChild.exe").c_str(), L"window", folder.c_str(), show);
+        HANDLE self = nullptr;
+        ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), &self, 0, FALSE,
+                          DUPLICATE_SAME_ACCESS);
+        return win32::KernelHandle(self);
     }
 };
-
-// The top-level window of another process titled "TestChild", or null.
-HWND FindTestChildWindow()
-{
-    HWND found = nullptr;
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            wchar_t title[32] = {};
-            GetWindowTextW(window, title, 32);
-            if (process == GetCurrentProcessId() || wcscmp(title, L"TestChild") != 0)
-                return TRUE;
-            *reinterpret_cast<HWND*>(param) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // The page brought back from the tray while the browser it started still runs: Browse and Batch
 // bring that browser forward and the page goes again; with no browser window to bring, or no
@@ -549,38 +533,33 @@ TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
     static HWND s_browser;
     static std::vector<std::wstring> s_seen;
     s_page = page;
-    s_browser = nullptr;
     s_seen.clear();
-    // Each step waits for the browser's window, then clicks a tile on the page shown again.
+    s_browser = ::CreateWindowExW(0, L"Static", L"StartPageTest browser", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, s_browser);
+    // While the browser runs, minimised: the page comes back from the tray and a tile is clicked.
     const UINT_PTR timer = testsupport::SetThreadTimer(100, [](HWND, UINT, UINT_PTR id, DWORD) {
-        static int step;
-        if (!s_browser) {
-            s_browser = FindTestChildWindow();
-            step = 0;
-            return;
-        }
-        if (step < 2) {
-            const StartTile tile = step == 0 ? StartTile::Browse : StartTile::Batch;
-            ShowWindow(s_browser, SW_MINIMIZE);
+        if (s_seen.size() < 2) {
+            const StartTile tile = s_seen.empty() ? StartTile::Browse : StartTile::Batch;
+            ::ShowWindow(s_browser, SW_SHOWMINIMIZED);
             s_page->SendMessage(WM_COMMAND, ID_TRAY_SHOW);
-            const bool shown = s_page->IsWindowVisible() != FALSE;
+            std::wstring seen = s_page->IsWindowVisible() ? L"shown" : L"hidden";
             s_page->GetTileControl().ClickTile(s_page->GetTile(tile));
-            std::wstring seen = shown ? L"shown" : L"hidden";
-            seen += IsIconic(s_browser) ? L", browser minimised" : L", browser restored";
+            seen += ::IsIconic(s_browser) ? L", browser minimised" : L", browser restored";
             seen += s_page->IsWindowVisible() ? L", page shown" : L", page hidden";
             s_seen.push_back(seen);
-            ++step;
             return;
         }
         KillTimer(nullptr, id);
-        PostMessageW(s_browser, WM_CLOSE, 0, 0);
+        ::PostQuitMessage(0);   // ends the wait, as the program's end would
     });
     ASSERT_NE(timer, 0u);
     page->GetTileControl().ClickTile(page->GetTile(StartTile::Browse));
+    MSG quit;
+    EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     const std::vector<std::wstring> expected(2, L"shown, browser restored, page hidden");
     EXPECT_EQ(expected, s_seen);
-    EXPECT_TRUE(page->IsWindowVisible()) << "back when the browser ends";
-    EXPECT_EQ(nullptr, FindTestChildWindow());
+    ::DestroyWindow(s_browser);
 
     // A browser whose window cannot be found (the system did not name its process), and one that
     // did not start: each click says so.

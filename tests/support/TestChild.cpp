@@ -3,8 +3,7 @@
 //   TestChild flood     writes the pattern without end;
 //   TestChild hang      writes "waiting\n", then neither writes nor ends;
 //   TestChild cwd FILE  waits a moment, then writes its working folder to FILE (UTF-16, no
-//                       mark) and ends with exit code 4: a caller that waits finds the file;
-//   TestChild window    shows a top-level window titled "TestChild" and ends when it is closed.
+//                       mark) and ends with exit code 4: a caller that waits finds the file.
 #include <windows.h>
 #include <cwchar>
 #include <cstdlib>
@@ -27,33 +26,6 @@ void WritePattern(HANDLE out, long long count)
     }
 }
 
-LRESULT CALLBACK ChildWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY)
-        PostQuitMessage(0);
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-int RunWindow()
-{
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = ChildWindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = L"TestChildWindow";
-    RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, wc.lpszClassName, L"TestChild", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300,
-                                  200, nullptr, nullptr, wc.hInstance, nullptr);
-    if (!window)
-        return 2;
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return 0;
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -67,8 +39,6 @@ int wmain(int argc, wchar_t** argv)
         WritePattern(out, -1);
         return 0;
     }
-    if (argc == 2 && wcscmp(argv[1], L"window") == 0)
-        return RunWindow();
     if (argc == 2 && wcscmp(argv[1], L"hang") == 0) {
         DWORD written = 0;
         WriteFile(out, "waiting\n", 8, &written, nullptr);
