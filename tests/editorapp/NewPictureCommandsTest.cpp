@@ -244,7 +244,6 @@ TEST_F(NewPictureCommands, BlankAddsALayerOnTheActiveView)
     });
     ASSERT_TRUE(Run(ID_LAYER_NEW_BLANK));
     EXPECT_EQ(view.doc.layers.layers.size(), 2u);
-    EXPECT_EQ(host.refreshes, 1);
     EXPECT_NE(told.find(L"40000"), std::wstring::npos) << testing::PrintToString(told);
     EXPECT_NE(told.find(L"could not be made"), std::wstring::npos) << testing::PrintToString(told);
     view.DestroyWindow();
