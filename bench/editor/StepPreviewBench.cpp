@@ -91,6 +91,15 @@ int wmain(int argc, wchar_t** argv)
     }
     const CZVImage* picture = view->doc.GetBackgroundImage();
     std::printf("photo %lux%lu open_ms %.1f\n", picture->GetWidth(), picture->GetHeight(), open);
+    // What the panes do on the interface thread when a step changed the current layer: the two
+    // preset lists start again from the picture, the frame list makes its preview source.
+    std::vector<double> presets, frames;
+    for (int round = 0; round < kRounds; ++round) {
+        PumpPending();
+        presets.push_back(Ms([&] { frame->RestartPresetPreviews(); }));
+        frames.push_back(Ms([&] { frame->frameBar.list.UpdatePreviewSource(); }));
+    }
+    std::printf("previews preset_lists_ms %.1f frame_list_ms %.1f\n", Median(presets), Median(frames));
     frame->SendMessage(WM_COMMAND, ID_TOOL_BRUSH);
     PumpFor(500);
 
@@ -107,21 +116,15 @@ int wmain(int argc, wchar_t** argv)
             row.undoTold.push_back(Ms([&] { view->TellHostOfNewStep(); }));
         }
         const char* name = held ? "held" : "following";
-        std::printf("%s history %d position %d tool %d\n", name, view->doc.history.GetCount(), view->doc.history.position,
-                    int(view->CurrentTool()));
+        // A stroke that recorded no step (no brush to paint with) times nothing worth reading.
+        if (view->doc.history.GetCount() < 2) {
+            std::fprintf(stderr, "step_preview_bench: the strokes recorded no step (is the brush data there?)\n");
+            break;
+        }
         std::printf("%s stroke_ms %.1f stroke_told_ms %.1f undo_ms %.1f undo_told_ms %.1f\n", name, Median(row.stroke),
                     Median(row.strokeTold), Median(row.undo), Median(row.undoTold));
     }
     frame->presetPreviewHolds = 0;
-    // What the panes do on the interface thread when a step changed the current layer: the two
-    // preset lists start again from the picture, the frame list makes its preview source.
-    std::vector<double> presets, frames;
-    for (int round = 0; round < kRounds; ++round) {
-        PumpPending();
-        presets.push_back(Ms([&] { frame->RestartPresetPreviews(); }));
-        frames.push_back(Ms([&] { frame->frameBar.list.UpdatePreviewSource(); }));
-    }
-    std::printf("previews preset_lists_ms %.1f frame_list_ms %.1f\n", Median(presets), Median(frames));
     while (CMDIChildWnd* child = frame->MDIGetActive())
         child->DestroyWindow();
     benchApp.m_pMainWnd = nullptr;
