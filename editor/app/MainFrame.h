@@ -95,6 +95,7 @@ public:
     // The pointer once a shape is drawn: the selection and the frames stay as they are.
     void SelectDefaultTool() override { PointerTool(false); }
     void ShowShapeOptions() override { ShowShapeToolOptions(); }
+    void ShapeOptionsDoNotApply() override;
     CStringW GetBrushFile() override { return contextBar.GetBrushFile(); }
     HWND GetColourTarget() override { return m_hWnd; }
     bool GetToolState(EditorToolState& state) override;

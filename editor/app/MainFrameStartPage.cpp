@@ -549,6 +549,75 @@ void CMainFrameStartPage::HideBehindMode(const IModeTarget* opened)
     ShowStartPage(SW_HIDE);
 }
 
+void CMainFrameStartPage::RunBrowser(bool batch)
+{
+    // One wait at a time: a second would show the page while the first browser still runs.
+    // The page brought back from the tray meanwhile hands the click to the browser it waits for.
+    if (m_bWaitingForBrowser) {
+        if (BringBrowserForward()) {
+            ShowStartPage(SW_HIDE);
+        } else {
+            BCGPMessageBox(TranslateString(L"The picture browser is still running. Close it before starting it again."),
+                           MB_OK | MB_ICONINFORMATION);
+        }
+        return;
+    }
+    m_bWaitingForBrowser = true;
+    const HWND window = m_hWnd;
+    ShowStartPage(SW_HIDE);
+    const CModulePathStr browser(L"LumivoShows.exe");
+    const bool ran = RunAndWait(browser.GetString(), batch ? L"/batch" : nullptr, true, &m_browserProcess);
+    // The wait handles messages: an Exit meanwhile ends the page, and its object with it.
+    if (!::IsWindow(window) || CWnd::FromHandlePermanent(window) != this)
+        return;
+    m_bWaitingForBrowser = false;
+    m_browserProcess = 0;
+    ShowStartPage(SW_SHOW);
+    if (!ran) {
+        CString text = TranslateString(L"Cannot start the picture browser:");
+        text += L"\n";
+        text += browser.GetString();
+        BCGPMessageBox(text, MB_OK | MB_ICONWARNING);
+    }
+}
+
+namespace {
+
+struct ProgramWindowSearch {
+    DWORD process;
+    HWND page;   // never the browser's, though its class is the same
+    HWND found;
+};
+
+BOOL CALLBACK FindProgramWindow(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<ProgramWindowSearch*>(param);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    // The program's own frame: shown, or minimised to the task bar, and owned by no other window.
+    if (owner != search->process || window == search->page || !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
+bool CMainFrameStartPage::BringBrowserForward()
+{
+    if (!m_browserProcess)
+        return false;
+    ProgramWindowSearch search = {m_browserProcess, m_hWnd, nullptr};
+    ::EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        return false;
+    if (::IsIconic(search.found))
+        ::ShowWindow(search.found, SW_RESTORE);
+    // A dialog the browser has open comes forward with it, as the task bar brings it.
+    ::SetForegroundWindow(::GetLastActivePopup(search.found));
+    return true;
+}
+
 void CMainFrameStartPage::OnTileClick(CBCGPWinUITile* pTile)
 {
     const StartTileInfo* info = pTile ? FindStartTile(static_cast<unsigned>(pTile->GetUserData())) : nullptr;
@@ -556,23 +625,8 @@ void CMainFrameStartPage::OnTileClick(CBCGPWinUITile* pTile)
         return;
     CLumivoToolsApp* app = App();
     switch (info->tile) {
-    case StartTile::Browse:
-    case StartTile::Batch: {
-        // One wait at a time: a second would show the page while the first browser still runs.
-        if (m_bWaitingForBrowser)
-            return;
-        m_bWaitingForBrowser = true;
-        const HWND window = m_hWnd;
-        ShowStartPage(SW_HIDE);
-        const CModulePathStr browser(L"LumivoShows.exe");
-        RunAndWait(browser.GetString(), info->tile == StartTile::Batch ? L"/batch" : nullptr);
-        // The wait handles messages: an Exit meanwhile ends the page, and its object with it.
-        if (!::IsWindow(window) || CWnd::FromHandlePermanent(window) != this)
-            return;
-        m_bWaitingForBrowser = false;
-        ShowStartPage(SW_SHOW);
-        break;
-    }
+    case StartTile::Browse: RunBrowser(false); break;
+    case StartTile::Batch: RunBrowser(true); break;
     case StartTile::Editor: HideBehindMode(app->OpenModeTarget(ModeKind::Editor)); break;
     case StartTile::Page: HideBehindMode(app->OpenModeTarget(ModeKind::Page)); break;
     case StartTile::Effect: HideBehindMode(app->OpenModeTarget(ModeKind::Effect)); break;

@@ -68,13 +68,19 @@ public:
     bool m_bShown = false;
     // The skin changed while the page was hidden: its background is made before it shows.
     bool m_bBackgroundDue = false;
-    // The browser or the batch runs and the page waits for it.
+    // The browser or the batch runs and the page waits for it; the process's id while the
+    // system tells it.
     bool m_bWaitingForBrowser = false;
+    DWORD m_browserProcess = 0;
 
 protected:
     void OnAnimationTick();
     void AddStartTile(const StartTileInfo& info);
     void OnTileClick(CBCGPWinUITile* pTile);
+    // Browse or Batch: starts the browser and waits for it, or, while the one started from here
+    // runs, brings it forward; says so when neither can be done.
+    void RunBrowser(bool batch);
+    bool BringBrowserForward();
     void OnCaptionButtonClick(UINT nID);
     void OnNewVersion();
     void OnTrayNotify(LPARAM lParam);

@@ -11,6 +11,8 @@ void CMainFrame::ShowContextBar(int options)
     if (!contextBar.m_hWnd)
         return;
     if (options >= 0) {
+        if (contextBar.shape)
+            contextBar.shape->EnableOptions(true);
         contextBar.ShowToolOptions(options);
         contextBar.ShowControlBar(TRUE, TRUE, TRUE);
     } else {
@@ -28,6 +30,16 @@ void CMainFrame::ShowShapeToolOptions()
     ShowContextBar(0);
     view->DestroyBrushCursor();
     ShowFrames(*view, true);
+}
+
+void CMainFrame::ShapeOptionsDoNotApply()
+{
+    // Greyed in place rather than hidden: the bar going would move the panes up under the
+    // pointer that just chose the layer in one of them. They show the next shape's settings.
+    if (!contextBar.shape || !contextBar.shape->m_hWnd)
+        return;
+    contextBar.shape->LoadSettings();
+    contextBar.shape->EnableOptions(false);
 }
 
 void CMainFrame::SetShapeSettings(const ShapeSettings& settings)

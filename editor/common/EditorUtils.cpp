@@ -275,8 +275,10 @@ int SPrintfW2(wchar_t* buffer, int capacity, const wchar_t* format, ...)
 
 // The start page waits here for the browser: its tray icon, hot keys and windows must keep
 // answering, so the wait wakes for every message as well as for the end of the process.
-bool RunAndWait(const wchar_t* program, const wchar_t* parameters, bool wait)
+bool RunAndWait(const wchar_t* program, const wchar_t* parameters, bool wait, DWORD* started)
 {
+    if (started)
+        *started = 0;
     if (!program || !*program)
         return false;
     const std::wstring folder = FolderOf(program);
@@ -285,6 +287,8 @@ bool RunAndWait(const wchar_t* program, const wchar_t* parameters, bool wait)
     if (!process.IsValid())
         return false;
     HANDLE handle = process.Get();
+    if (started)
+        *started = ::GetProcessId(handle);
     while (wait) {
         const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woke != WAIT_OBJECT_0 + 1 || !PumpWaitingMessages())

@@ -48,5 +48,7 @@ int SPrintfW2(wchar_t* buffer, int capacity, const wchar_t* format, ...);
 
 // Starts the program through the shell in its own folder, shown normally, and (unless told not to)
 // waits for its end while the thread's windows go on handling their messages. A quit message ends
-// the wait early and is posted again for the loop above. False when nothing started.
-bool RunAndWait(const wchar_t* program, const wchar_t* parameters, bool wait = true);
+// the wait early and is posted again for the loop above. False when nothing started. started,
+// when given, receives the process's id before the wait (0 when the system does not tell it),
+// so that the windows answering meanwhile can find the program's own.
+bool RunAndWait(const wchar_t* program, const wchar_t* parameters, bool wait = true, DWORD* started = nullptr);

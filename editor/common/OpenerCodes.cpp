@@ -13,6 +13,11 @@ struct Transition {
 
 const ModeKind kNone = ModeKind::Count;
 
+bool KeepsWhatItIsHanded(ModeKind kind)
+{
+    return kind == ModeKind::Page || kind == ModeKind::Split || kind == ModeKind::Combine;
+}
+
 const Transition kTransitions[] = {
     {kStartPageToEditor, Origin::StartPage, kNone, ModeKind::Editor},
     {kStartPageToEffect, Origin::StartPage, kNone, ModeKind::Effect},
@@ -60,10 +65,10 @@ HandBackStep HandBackOf(ModeKind self, int32_t code)
         switch (t.origin) {
         case Origin::StartPage: return {HandBack::StartPage, kNone};
         case Origin::CommandLine: return {HandBack::Quit, kNone};
-        case Origin::Frame: {
-            const bool pieces = t.from == ModeKind::Split && (t.to == ModeKind::Page || t.to == ModeKind::Combine);
-            return {HandBack::Target, t.from, !pieces};
-        }
+        case Origin::Frame:
+            // The page maker, the splitter and the combiner make something else of what they
+            // were handed: closing, they only bring the giver back.
+            return {HandBack::Target, t.from, !KeepsWhatItIsHanded(t.to)};
         }
     }
     return {HandBack::Nothing, kNone};

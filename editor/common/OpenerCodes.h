@@ -50,8 +50,8 @@ enum class HandBack { Nothing, StartPage, Target, Quit };
 struct HandBackStep {
     HandBack action;
     ModeKind target;   // the frame that gets the picture, for HandBack::Target
-    // Whether the target takes the closing frame's picture; the splitter only comes back from
-    // the page maker and the combiner its pieces went to.
+    // Whether the target takes the closing frame's picture: the page maker, the splitter and
+    // the combiner never give one back, they only bring back the frame that handed them one.
     bool givesPicture = true;
 };
 

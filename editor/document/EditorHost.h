@@ -44,6 +44,10 @@ public:
     virtual void SetShapeSize(int width, int height) = 0;
     virtual void SelectDefaultTool() = 0;
     virtual void ShowShapeOptions() = 0;
+    // The current layer is no shape the options could change (a text, a picture, a locked
+    // shape): shape options on show stay where they are, greyed, until a shape or the Shape
+    // tool takes them again.
+    virtual void ShapeOptionsDoNotApply() {}
     virtual CStringW GetBrushFile() = 0;
     virtual HWND GetColourTarget() = 0;
     // The editor frame's tool settings that an activated picture window takes over; false

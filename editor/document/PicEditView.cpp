@@ -338,8 +338,14 @@ void CPicEditView::OnCurrentLayerNotify()
         SetFocus();
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     IEditorHost* host = Host();
-    if (!layer || layer->type != LAYER_SHAPE || !host)
+    if (!layer || !host)
         return;
+    // The Shape tool's options are the next shape's whatever is current.
+    if (layer->type != LAYER_SHAPE || layer->locked) {
+        if (tool != EditTool::Shape)
+            host->ShapeOptionsDoNotApply();
+        return;
+    }
     host->SetShapeSettings(layer->shape);
     if (HWND target = host->GetColourTarget())
         ::PostMessage(target, WM_EDITOR_SHAPE_COLOUR, 0, static_cast<LPARAM>(layer->shape.outlineColour));

@@ -444,9 +444,10 @@ bool OpenPictureFile(CPicEditView& view, const wchar_t* path)
 {
     if (!path || !*path || !view.m_hWnd)
         return false;
-    // The view keeps its document when the file cannot be read.
+    // The view keeps its document when the file cannot be read; the user hears which file, as
+    // the editor tells it.
     if (!view.OpenImageFile(path)) {
-        BCGPMessageBox(TranslateString(L"Cannot open the picture"), MB_OK | MB_ICONWARNING);
+        TellNotLoaded({path});
         return false;
     }
     view.filePath = path;

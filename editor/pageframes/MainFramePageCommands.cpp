@@ -221,7 +221,7 @@ void CMainFramePage::RunCommand(UINT id)
     case ID_PAGE_BACKGROUND_OPEN: {
         std::vector<std::wstring> paths;
         if (ChoosePictureFiles(this, L"Add Picture", paths) && !OpenBackground(paths.front()))
-            BCGPMessageBox(TranslateString(L"Cannot open the picture"), MB_OK | MB_ICONWARNING);
+            modeframe::TellNotLoaded({paths.front()});
         break;
     }
     case ID_PAGE_BACKGROUND_COLOUR: {

@@ -1,4 +1,5 @@
 #include "KQEffectListView.h"
+#include "PreviewSample.h"
 #include <memory>
 #include <optional>
 #include <thread>
@@ -73,12 +74,9 @@ void CKQEffectListView::StartPreviewThreadFrom(const CZVImage* picture)
         const long width = std::max(m_nThumbWidth, 1);
         const long height = std::max(long(int64_t(picture->GetHeight()) * width / picture->GetWidth()), 1L);
         CZVImage reduced;
-        CZVImage& from = const_cast<CZVImage&>(*picture);
-        // The quick shrink averages whole blocks: a large photo is reduced in a fraction of the
-        // time the area average takes, on this thread.
-        const bool made = picture->GetWidth() > DWORD(width) ? from.QIShrink(width, height, &reduced)
-                                                             : from.Resample(width, height, 1, &reduced);
-        if (made)
+        // A fixed number of samples per thumbnail pixel: the previews follow every step, and a
+        // pass over a whole photo here would hold up each stroke and each Undo.
+        if (SampleDown(*picture, width, height, reduced))
             m_previewSource.Transfer(reduced);
     }
     m_bPreviewStop = false;

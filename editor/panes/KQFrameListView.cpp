@@ -13,6 +13,7 @@
 #include "PageModeHost.h"
 #include "PaneFrames.h"
 #include "PicEditView.h"
+#include "PreviewSample.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -26,7 +27,12 @@ bool LoadPngResource(UINT id, CZVImage& picture)
     return resource && picture.LoadResource(resource, CXIMAGE_FORMAT_PNG, module);
 }
 
-// The copy the thumbnails frame: 128 wide, the height in proportion (at least 1).
+// The copy the thumbnails frame is 128 wide, the height in proportion (at least 1).
+long PreviewHeightOf(const CZVImage& source)
+{
+    return std::max<long>(1, long(int64_t(source.GetHeight()) * FRAME_PREVIEW_WIDTH / std::max<DWORD>(source.GetWidth(), 1)));
+}
+
 bool MakePreview(const CZVImage& source, CZVImage& preview)
 {
     if (!source.IsValid() || source.GetWidth() == 0 || source.GetHeight() == 0)
@@ -83,7 +89,7 @@ int CKQFrameListView::OnCreate(LPCREATESTRUCT cs)
 
 bool CKQFrameListView::SetPreviewSource(const CZVImage& picture)
 {
-    return MakePreviewSource(picture, PictureFingerprint(picture));
+    return MakeSampledPreviewSource(picture, PictureFingerprint(picture));
 }
 
 bool CKQFrameListView::MakePreviewSource(const CZVImage& picture, uint64_t mark)
@@ -135,13 +141,14 @@ void CKQFrameListView::TakePreviewSource(bool onlyChanged)
         const CZVImage& picture = background && background->displayed.IsValid() ? background->displayed : m_imageDefault;
         const uint64_t mark = PictureFingerprint(picture);
         if (!onlyChanged || mark != m_sourceMark)
-            MakePreviewSource(picture, mark);
+            MakeSampledPreviewSource(picture, mark);
         return;
     }
     CPicEditView* view = MainWindowEditView();
     if (!view)
         return;
-    // The editor's current layer, copied under the document's lock and made small outside it.
+    // The editor's current layer, made small under the document's lock from a few samples a
+    // pixel: no copy of the whole layer.
     CZVImage picture;
     uint64_t mark = 0;
     {
@@ -150,10 +157,16 @@ void CKQFrameListView::TakePreviewSource(bool onlyChanged)
         if (!current || !current->IsValid())
             return;
         mark = PictureFingerprint(*current);
-        if ((onlyChanged && mark == m_sourceMark) || !picture.Copy(*current))
+        if ((onlyChanged && mark == m_sourceMark) || !SampleDown(*current, FRAME_PREVIEW_WIDTH, PreviewHeightOf(*current), picture))
             return;
     }
     MakePreviewSource(picture, mark);
+}
+
+bool CKQFrameListView::MakeSampledPreviewSource(const CZVImage& picture, uint64_t mark)
+{
+    CZVImage small;
+    return SampleDown(picture, FRAME_PREVIEW_WIDTH, PreviewHeightOf(picture), small) && MakePreviewSource(small, mark);
 }
 
 bool CKQFrameListView::LoadImageIcon(ALT::TListIter<CKQListFile>& entry, const wchar_t* path, int)

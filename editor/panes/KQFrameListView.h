@@ -56,6 +56,8 @@ private:
     // the thumbnails were made from it when `onlyChanged`.
     void TakePreviewSource(bool onlyChanged);
     bool MakePreviewSource(const CZVImage& picture, uint64_t mark);
+    // The same from a picture of any size, sampled down first.
+    bool MakeSampledPreviewSource(const CZVImage& picture, uint64_t mark);
 
     CZVImage m_imageDefault;
     CZVImage m_imagePreview; // under m_previewLock: the preview worker frames it

@@ -88,7 +88,13 @@ BEGIN_MESSAGE_MAP(CDialogBarEffect, CKQDialogBar)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_HUE_SLIDER, OnSliderReleased)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_PEN_SLIDER, OnSliderReleased)
     ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_MOSAIC_SLIDER, OnSliderReleased)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
+
+namespace {
+// While a button's tip keeps quiet, the bar looks this often whether the pointer has left it.
+const UINT_PTR kQuietTipTimer = 0x7151;
+} // namespace
 
 CDialogBarEffect::CDialogBarEffect()
 {
@@ -137,7 +143,43 @@ bool CDialogBarEffect::GuardButton(UINT id)
     if (CWnd* button = GetDlgItem(id))
         button->GetWindowRect(&r);
     const CPoint corner(r.left, r.bottom);
+    if (!HasPicture())
+        QuietTipOf(id);
     return Guard(&corner);
+}
+
+void CDialogBarEffect::QuietTipOf(UINT id)
+{
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        CToolTipCtrl& tip = m_buttons[i].GetToolTipCtrl();
+        if (kButtons[i].id != id || !tip.m_hWnd)
+            continue;
+        tip.SendMessage(TTM_POP);
+        tip.Activate(FALSE);
+        m_quietTip = static_cast<int>(i);
+        SetTimer(kQuietTipTimer, 100, nullptr);
+        return;
+    }
+}
+
+void CDialogBarEffect::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kQuietTipTimer) {
+        CKQDialogBar::OnTimer(nIDEvent);
+        return;
+    }
+    CPoint at;
+    ::GetCursorPos(&at);
+    CRect r;
+    if (m_quietTip >= 0 && m_buttons[m_quietTip].m_hWnd) {
+        m_buttons[m_quietTip].GetWindowRect(&r);
+        if (r.PtInRect(at))
+            return;
+        if (CToolTipCtrl& tip = m_buttons[m_quietTip].GetToolTipCtrl(); tip.m_hWnd)
+            tip.Activate(TRUE);
+    }
+    m_quietTip = -1;
+    KillTimer(kQuietTipTimer);
 }
 
 BOOL CDialogBarEffect::OnInitDialog()

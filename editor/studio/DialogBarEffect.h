@@ -72,6 +72,7 @@ protected:
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnSliderReleased(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     DECLARE_MESSAGE_MAP()
 
@@ -84,6 +85,9 @@ private:
     // The note when there is no picture, at the point (the cursor when null); false then.
     bool Guard(const CPoint* at = nullptr);
     bool GuardButton(UINT id);
+    // The button's tip keeps quiet until the pointer leaves the button: a note opened under the
+    // button is where the tip would open over it.
+    void QuietTipOf(UINT id);
     void ShowRow(Row row, bool show);
     // Puts the row's controls on its value.
     void ShowValue(Row row);
@@ -103,5 +107,6 @@ private:
     CKQNumEdit m_edits[RowCount];
     CKQFlatButton m_buttons[16];
     bool m_quiet = false;
+    int m_quietTip = -1;   // the button whose tip keeps quiet, -1 for none
     CZVImage m_work;
 };

@@ -476,7 +476,7 @@ bool CScreenCaptureFrame::AutoSave()
     if (folder.empty()) {
         ProgramDpiScope programDpi;
         const wchar_t* const why =
-            L"There is no Pictures folder to save the capture in. Choose a save folder on the Capture page of the options.";
+            L"There is no Pictures folder to save the capture in. Save it with the bar's Save button or Ctrl+S.";
         BCGPMessageBox(TranslateString(why), MB_OK | MB_ICONINFORMATION);
         return false;
     }

@@ -34,7 +34,13 @@ BOOL NewBlankLayer(CWnd* parent, CLayerDocument& document)
     if (dialog.DoModal() != IDOK)
         return FALSE;
     document.layers.currentId = 0;
-    return document.AddBlankLayer(dialog.GetFillColor(), dialog.m_nWidth, dialog.m_nHeight);
+    if (document.AddBlankLayer(dialog.GetFillColor(), dialog.m_nWidth, dialog.m_nHeight))
+        return TRUE;
+    // Too large for a picture, or for the memory left: the user hears which size failed.
+    CString text;
+    text.Format(TranslateString(L"The new layer of %d\u00D7%d pixels could not be made."), dialog.m_nWidth, dialog.m_nHeight);
+    BCGPMessageBox(text, MB_OK | MB_ICONWARNING);
+    return FALSE;
 }
 
 CDlgEditorBlank::CDlgEditorBlank(CWnd* pParent) : CKQDialog(IDD_EDITOR_BLANK, pParent) {}

@@ -114,10 +114,14 @@ void CDlgEditorCamera::OnOK()
     CCameraDS& camera = m_preview.GetCamera();
     if (!camera.IsOpen())
         return;
-    // Without a Pictures folder the dialog proposes no file: the user names one first.
+    // Without a Pictures folder the dialog proposes no file; a box the user emptied is only a
+    // missing name. Either way the user names one first.
+    m_strPath.Trim();
     if (m_strPath.IsEmpty()) {
-        AfxMessageBox(TranslateString(L"There is no Pictures folder to save the snapshot in. Choose a file with Save As."),
-                      MB_OK | MB_ICONINFORMATION);
+        const wchar_t* why = SnapshotFolder().IsEmpty()
+                                 ? L"There is no Pictures folder to save the snapshot in. Choose a file with Save As."
+                                 : L"Enter the file to save the snapshot in, or choose one with Save As.";
+        AfxMessageBox(TranslateString(why), MB_OK | MB_ICONINFORMATION);
         return;
     }
     // A grab that brings nothing new saves the frame on show.

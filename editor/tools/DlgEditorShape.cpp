@@ -119,7 +119,17 @@ void CDlgEditorShape::ShowFillState()
 {
     for (int id : {IDC_SHAPE_COLOR, IDC_SHAPE_COLOR_LABEL, IDC_OPTION_ALPHA_LABEL, IDC_OPTION_ALPHA, IDC_OPTION_ALPHA_SPIN})
         if (CWnd* control = GetDlgItem(id))
-            control->EnableWindow(m_fill);
+            control->EnableWindow(m_fill && m_enabled);
+}
+
+void CDlgEditorShape::EnableOptions(bool enable)
+{
+    m_enabled = enable;
+    if (!m_hWnd)
+        return;
+    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+        child->EnableWindow(enable);
+    ShowFillState();
 }
 
 void CDlgEditorShape::UpdateTexts()

@@ -23,6 +23,9 @@ public:
     void ApplyShapeSettingsToActiveView(int run = 0);
     // The fill colour as when picked from the colour button.
     void ChooseFillColour(COLORREF colour);
+    // Greys or enables every option (greyed: they apply to no layer now).
+    void EnableOptions(bool enable);
+    bool OptionsEnabled() const { return m_enabled; }
 
     int m_kind = 0;
     int m_borderStyle = 0;
@@ -57,6 +60,7 @@ private:
 
     EditorToolSettings* m_settings;   // the frame's, borrowed
     bool m_quiet = false;
+    bool m_enabled = true;
     CImageListPicker m_picker;
     CKQComboBox m_styles;
     CKQNumEdit m_widthEdit, m_radiusEdit, m_alphaEdit;

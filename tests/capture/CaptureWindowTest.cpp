@@ -933,10 +933,12 @@ TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFold
     EXPECT_FALSE(completed);
     EXPECT_FALSE(Closed());
     ASSERT_EQ(g_boxTexts.size(), 1u);
-    // The box says why and where a folder can be chosen.
+    // The box says why and names the way on that the capture offers while it stays open (the
+    // options' Capture page cannot be reached without leaving it).
     EXPECT_NE(g_boxTexts[0].find(L"There is no Pictures folder to save the capture in"), std::wstring::npos)
         << std::string(g_boxTexts[0].begin(), g_boxTexts[0].end());
-    EXPECT_NE(g_boxTexts[0].find(L"Capture"), std::wstring::npos);
+    EXPECT_NE(g_boxTexts[0].find(L"Ctrl+S"), std::wstring::npos);
+    EXPECT_EQ(g_boxTexts[0].find(L"options"), std::wstring::npos);
     if (!rootHadIt && ::GetFileAttributesW(atRoot) != INVALID_FILE_ATTRIBUTES) {
         ADD_FAILURE() << "a folder at the drive's root";
         SHFILEOPSTRUCTW remove = {};

@@ -12,6 +12,7 @@
 #include <vector>
 #include "CanvasDialogsIds.h"
 #include "DlgFrameMain.h"
+#include "DlgEditorShape.h"
 #include "EditorAppTestSupport.h"
 #include "EditorRules.h"
 #include "KQLayerListView.h"
@@ -32,6 +33,7 @@
 #include "ShopToolbarColorPicker.h"
 #include "StartupTables.h"
 #include "TestSupport.h"
+#include "ToolOptionsIds.h"
 #include "WordArtText.h"
 #include "ToolPaletteIds.h"
 #include "QueuedBoxAnswers.h"
@@ -1930,29 +1932,120 @@ TEST_F(MainFrameTest, AHandedPictureShowsInTheTitleAndBarsAsItArrives)
     }
 }
 
-// The editor waits for its picture while the page maker it handed it to is open: another mode's
-// picture is refused, with the message every other mode gives, and nothing opens.
-TEST_F(MainFrameTest, AnEditorWaitingForItsPictureTakesNoOtherOne)
+// The editor waits for its picture only while a mode that gives one back holds it: handed to
+// cosmetics, another mode's picture is refused with the message every other mode gives, and
+// nothing opens. The page maker and the splitter only bring the editor back: while they are
+// open the editor takes the picture.
+TEST_F(MainFrameTest, AnEditorWaitsForItsPictureOnlyFromAModeThatGivesItBack)
 {
-    ASSERT_NE(nullptr, Open(SamplePicture()));
-    frame->SendMessage(WM_COMMAND, ID_SEND_TO_PAGE);
-    PumpPending();
-    CMainFramePage* page = theApp.m_pPageFrame;
-    ASSERT_NE(nullptr, page);
-    ASSERT_EQ(kEditorToPage, page->GetOpenerCode());
-    const int children = ChildCount();
-    CZVImage picture;
-    ASSERT_TRUE(picture.Create(40, 30, 24));
-    g_boxTexts.clear();
-    EXPECT_FALSE(theApp.HandOver(ModeKind::Cosmet, ModeKind::Editor, nullptr, &picture));
-    PumpPending();
-    ASSERT_EQ(1u, g_boxTexts.size());
-    EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"waits for its picture")) << g_boxTexts[0];
-    EXPECT_EQ(children, ChildCount());
-    EXPECT_EQ(0, frame->GetOpenerCode());
-    page->DestroyWindow();
-    theApp.m_pPageFrame = nullptr;
-    PumpPending();
+    const struct {
+        const char* name;
+        UINT command;
+        ModeKind mode;
+        int32_t code;
+        bool waits;
+    } cases[] = {
+        {"cosmetics", ID_SEND_TO_COSMET, ModeKind::Cosmet, kEditorToCosmet, true},
+        {"page maker", ID_SEND_TO_PAGE, ModeKind::Page, kEditorToPage, false},
+        {"splitter", ID_SEND_TO_SPLIT, ModeKind::Split, kEditorToSplit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(nullptr, Open(SamplePicture()));
+        frame->SendMessage(WM_COMMAND, c.command);
+        PumpPending();
+        IModeTarget* lent = theApp.GetModeTarget(c.mode);
+        ASSERT_NE(nullptr, lent);
+        ASSERT_EQ(c.code, lent->GetOpenerCode());
+        const int children = ChildCount();
+        CZVImage picture;
+        ASSERT_TRUE(picture.Create(40, 30, 24));
+        g_boxTexts.clear();
+        EXPECT_EQ(!c.waits, theApp.HandOver(ModeKind::Effect, ModeKind::Editor, nullptr, &picture));
+        PumpPending();
+        if (c.waits) {
+            ASSERT_EQ(1u, g_boxTexts.size());
+            EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"waits for its picture")) << g_boxTexts[0];
+            EXPECT_EQ(children, ChildCount());
+        } else {
+            EXPECT_TRUE(g_boxTexts.empty());
+            EXPECT_EQ(children + 1, ChildCount());
+            EXPECT_TRUE(frame->IsWindowVisible());
+        }
+        EXPECT_EQ(0, frame->GetOpenerCode());
+        frame->giverCode = -1;
+        theApp.m_pMainWnd = frame;
+        dynamic_cast<CWnd*>(lent)->DestroyWindow();
+        theApp.m_pCosmetFrame = nullptr;
+        theApp.m_pPageFrame = nullptr;
+        theApp.m_pSplitFrame = nullptr;
+        frame->ShowWindow(SW_SHOW);
+        while (CMDIChildWnd* child = frame->MDIGetActive()) {
+            DYNAMIC_DOWNCAST(CChildFrame, child)->view.doc.history.MarkSaved();
+            child->DestroyWindow();
+        }
+        PumpPending();
+    }
+}
+
+// The shape options on show follow the current layer: a shape's own settings, to change; a
+// text, a picture or a locked shape greys them where they are, showing the next shape's, and the
+// bar stays, so that the panes under the pointer that chose the layer do not move.
+TEST_F(MainFrameTest, ShapeOptionsGreyForALayerTheyCannotChange)
+{
+    CChildFrame* child = Open(SamplePicture());
+    ASSERT_NE(nullptr, child);
+    CPicEditView& view = child->view;
+    ShapeSettings filled;
+    filled.width = 90;
+    filled.height = 30;
+    filled.fillOn = 1;
+    filled.outlineWidth = 9;
+    ASSERT_TRUE(view.AddShapeLayer(filled));
+    const int shape = view.doc.layers.currentId;
+    ShapeSettings thin = filled;
+    thin.outlineWidth = 2;
+    thin.fillOn = 0;
+    ASSERT_TRUE(view.AddShapeLayer(thin));
+    const int locked = view.doc.layers.currentId;
+    view.doc.layers.GetCurrentLayer()->locked = 1;
+    ASSERT_TRUE(view.AddTextLayer(testsupport::ArialText(L"Words", 40)));
+    const int text = view.doc.layers.currentId;
+    frame->SendMessage(WM_COMMAND, ID_TOOL_POINT);
+    const auto choose = [&](int id) {
+        view.doc.layers.currentId = id;
+        view.OnCurrentLayerNotify();
+        PumpPending();
+    };
+    choose(shape);
+    CDlgEditorShape* options = frame->contextBar.shape.get();
+    ASSERT_NE(nullptr, options);
+    ASSERT_TRUE(frame->contextBar.IsVisible());
+    EXPECT_TRUE(options->OptionsEnabled());
+    EXPECT_EQ(9, options->m_borderWidth);
+    CRect pane;
+    frame->layerBar.GetWindowRect(&pane);
+    const struct {
+        const char* name;
+        int id;
+    } others[] = {{"a text", text}, {"a locked shape", locked}, {"the picture", 0}};
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.name);
+        choose(o.id);
+        EXPECT_TRUE(frame->contextBar.IsVisible());
+        EXPECT_FALSE(options->OptionsEnabled());
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(options->m_hWnd, IDC_OPTION_SIZE)));
+        CRect now;
+        frame->layerBar.GetWindowRect(&now);
+        EXPECT_EQ(pane, now);
+        choose(shape);
+        EXPECT_TRUE(options->OptionsEnabled());
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(options->m_hWnd, IDC_OPTION_SIZE)));
+    }
+    // The Shape tool's options are the next shape's: a text chosen meanwhile leaves them live.
+    frame->SendMessage(WM_COMMAND, ID_TOOL_SHAPE);
+    choose(text);
+    EXPECT_TRUE(options->OptionsEnabled());
 }
 
 // The pop-up menus' logo strip names the program in the user's language: the English picture in

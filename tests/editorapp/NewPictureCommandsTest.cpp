@@ -225,6 +225,27 @@ TEST_F(NewPictureCommands, BlankAddsALayerOnTheActiveView)
     ASSERT_TRUE(Run(ID_LAYER_NEW_BLANK));
     EXPECT_EQ(view.doc.layers.layers.size(), 2u);
     EXPECT_EQ(host.refreshes, 1);
+
+    // A size no picture can have, typed and taken at once (before the box fits it into its
+    // range): no layer, and the user is told which size failed.
+    std::wstring told;
+    ActOnDialog([&](HWND w) {
+        Type(w, IDC_NP_WIDTH, L"40000");
+        ActOnDialog([&](HWND box) {
+            for (HWND child = ::FindWindowExW(box, nullptr, L"Static", nullptr); child;
+                 child = ::FindWindowExW(box, child, L"Static", nullptr)) {
+                wchar_t text[512] = {};
+                ::GetWindowTextW(child, text, 512);
+                told += text;
+            }
+            Click(box, IDOK);
+        }, w);
+        Click(w, IDOK);
+    });
+    ASSERT_TRUE(Run(ID_LAYER_NEW_BLANK));
+    EXPECT_EQ(view.doc.layers.layers.size(), 2u);
+    EXPECT_NE(told.find(L"40000"), std::wstring::npos) << testing::PrintToString(told);
+    EXPECT_NE(told.find(L"could not be made"), std::wstring::npos) << testing::PrintToString(told);
     view.DestroyWindow();
 }
 

@@ -507,6 +507,93 @@ TEST_F(StartPageTest, BrowseTilesRunTheBrowserWhileThePageHides)
     zvui::SetShellService(before);
 }
 
+// A browser that stands in this program: the process it "starts" is this one, whose end the
+// wait never sees (a quit message ends the wait instead), and its frame a window of ours.
+class CWindowBrowserShell : public CFakeBrowserShell {
+public:
+    win32::KernelHandle StartProgram(const wchar_t* program, const wchar_t* parameters, const wchar_t*, int) override
+    {
+        started = program ? program : L"";
+        arguments = parameters ? parameters : L"";
+        HANDLE self = nullptr;
+        ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), &self, 0, FALSE,
+                          DUPLICATE_SAME_ACCESS);
+        return win32::KernelHandle(self);
+    }
+};
+
+// The page brought back from the tray while the browser it started still runs: Browse and Batch
+// bring that browser forward and the page goes again; with no browser window to bring, or no
+// browser started, the click says why.
+TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
+{
+    CWindowBrowserShell shell;
+    zvui::ShellService* before = zvui::SetShellService(&shell);
+    static CMainFrameStartPage* s_page;
+    static HWND s_browser;
+    static std::vector<std::wstring> s_seen;
+    s_page = page;
+    s_seen.clear();
+    s_browser = ::CreateWindowExW(0, L"Static", L"StartPageTest browser", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, s_browser);
+    // While the browser runs, minimised: the page comes back from the tray and a tile is clicked.
+    const UINT_PTR timer = testsupport::SetThreadTimer(100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        if (s_seen.size() < 2) {
+            const StartTile tile = s_seen.empty() ? StartTile::Browse : StartTile::Batch;
+            ::ShowWindow(s_browser, SW_SHOWMINIMIZED);
+            s_page->SendMessage(WM_COMMAND, ID_TRAY_SHOW);
+            std::wstring seen = s_page->IsWindowVisible() ? L"shown" : L"hidden";
+            s_page->GetTileControl().ClickTile(s_page->GetTile(tile));
+            seen += ::IsIconic(s_browser) ? L", browser minimised" : L", browser restored";
+            seen += s_page->IsWindowVisible() ? L", page shown" : L", page hidden";
+            s_seen.push_back(seen);
+            return;
+        }
+        KillTimer(nullptr, id);
+        ::PostQuitMessage(0);   // ends the wait, as the program's end would
+    });
+    ASSERT_NE(timer, 0u);
+    page->GetTileControl().ClickTile(page->GetTile(StartTile::Browse));
+    MSG quit;
+    EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    const std::vector<std::wstring> expected(2, L"shown, browser restored, page hidden");
+    EXPECT_EQ(expected, s_seen);
+    ::DestroyWindow(s_browser);
+
+    // A browser whose window cannot be found (the system did not name its process), and one that
+    // did not start: each click says so.
+    CFakeBrowserShell hidden;
+    zvui::SetShellService(&hidden);
+    const UINT_PTR answering = SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+    testsupport::g_boxTexts.clear();
+    testsupport::g_answers.clear();
+    const UINT_PTR hiddenTimer = testsupport::SetThreadTimer(200, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        s_page->SendMessage(WM_COMMAND, ID_TRAY_SHOW);
+        s_page->GetTileControl().ClickTile(s_page->GetTile(StartTile::Batch));
+        HANDLE browser = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"StartPageTest.Browser");
+        SetEvent(browser);
+        CloseHandle(browser);
+    });
+    ASSERT_NE(hiddenTimer, 0u);
+    page->GetTileControl().ClickTile(page->GetTile(StartTile::Browse));
+    ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(L"still running")) << testsupport::g_boxTexts[0];
+
+    struct CNoBrowserShell : CFakeBrowserShell {
+        win32::KernelHandle StartProgram(const wchar_t*, const wchar_t*, const wchar_t*, int) override { return {}; }
+    } none;
+    zvui::SetShellService(&none);
+    testsupport::g_boxTexts.clear();
+    page->GetTileControl().ClickTile(page->GetTile(StartTile::Batch));
+    ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(L"LumivoShows.exe")) << testsupport::g_boxTexts[0];
+    EXPECT_TRUE(page->IsWindowVisible());
+    KillTimer(nullptr, answering);
+    zvui::SetShellService(before);
+}
+
 // Without a browser or mail program the links are not lost silently: each says so, shows its
 // address, and puts it on the clipboard when asked to.
 TEST_F(StartPageTest, ALinkNothingOpensShowsItsAddress)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "PreviewSample.h"
 #include "ChildFrame.h"
 #include "CosmetIds.h"
 #include "EditorToolTable.h"
@@ -417,7 +418,7 @@ TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHand
         const long width = presets.m_nThumbWidth;
         const long height = static_cast<long>(int64_t(finished.GetHeight()) * width / finished.GetWidth());
         CZVImage expected;
-        ASSERT_TRUE(const_cast<CZVImage&>(finished).QIShrink(width, height, &expected));
+        ASSERT_TRUE(SampleDown(finished, width, height, expected));
         EXPECT_TRUE(SamePixels(presets.m_previewSource, expected));
         CZVImage framed;
         ASSERT_TRUE(studio->methodBar.frames.CopyPreviewSource(framed));

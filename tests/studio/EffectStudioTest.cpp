@@ -2,6 +2,7 @@
 // read), a picture handed in, the translated caption and the application's opener.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -257,7 +258,9 @@ TEST_F(EffectStudioTest, OpenPictureTakesTheBaseCopyAndARefusedFileChangesNothin
         EXPECT_FALSE(studio->OpenPicture(bad.c_str()));
         PumpPending();
         ASSERT_EQ(g_boxTexts.size(), 1u);
-        EXPECT_NE(g_boxTexts[0].find(TranslateString(L"Cannot open the picture")), std::wstring::npos);
+        // Told as the editor tells it: the same words, and the file's name.
+        EXPECT_NE(g_boxTexts[0].find(TranslateString(L"Fail to load !")), std::wstring::npos);
+        EXPECT_NE(g_boxTexts[0].find(bad.substr(bad.find_last_of(L'\\') + 1)), std::wstring::npos) << g_boxTexts[0];
         EXPECT_EQ(studio->documentPath, sample);
         EXPECT_EQ(std::wstring(studio->view.filePath.GetString()), sample);
         EXPECT_EQ(std::wstring(studio->view.sourcePath.GetString()), sample);
@@ -620,6 +623,42 @@ TEST_F(EffectStudioTest, ResetImageOpensTheFileAgainOrKeepsAHandedInPicture)
     EXPECT_TRUE(SamePixels(studio->view.baseCopy, kept));
     bar.SetRowValue(CDialogBarEffect::Contrast, 10);
     EXPECT_TRUE(SamePixels(Background(studio), Adjusted(kept, 0, 10)));
+}
+
+// Reset image without a picture: the note opens under the button, where the button's tip would
+// open; the tip goes and keeps quiet while the pointer stays on the button.
+TEST_F(EffectStudioTest, TheResetTipLeavesTheNoPictureNoteUncovered)
+{
+    CMainFrameEffect* studio = OpenStudio();
+    ASSERT_NE(studio, nullptr);
+    ASSERT_FALSE(studio->HasPicture());
+    CDialogBarEffect& bar = studio->parameterBar;
+    CWnd* button = bar.GetDlgItem(IDC_RESET_IMAGE);
+    ASSERT_NE(button, nullptr);
+    auto* flat = DYNAMIC_DOWNCAST(CBCGPButton, button);
+    ASSERT_NE(flat, nullptr);
+    const HWND tip = flat->GetToolTipCtrl().GetSafeHwnd();
+    ASSERT_NE(tip, nullptr);
+    const int delay = 100;
+    ::SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(delay, 0));
+    CRect r;
+    button->GetClientRect(&r);
+    CPoint screen = r.CenterPoint();
+    button->ClientToScreen(&screen);
+    const auto visit = [&] {
+        ::SetCursorPos(screen.x, screen.y);
+        button->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.Width() / 2, r.Height() / 2));
+    };
+    ASSERT_TRUE(RestUntilTipShows(button->GetSafeHwnd(), screen, visit, [tip] { return ::IsWindowVisible(tip) != FALSE; }));
+    notes.clear();
+    bar.ClickButton(IDC_RESET_IMAGE);
+    ASSERT_EQ(notes.size(), 1u);
+    // The pointer rests on: no tip over the note.
+    for (int i = 0; i < 4; ++i) {
+        visit();
+        ASSERT_TRUE(PumpPastTimer(4 * delay));
+        EXPECT_FALSE(::IsWindowVisible(tip)) << "the tip covers the note";
+    }
 }
 
 TEST_F(EffectStudioTest, TheFrameHasItsCaptionButtonsToolBarAndParameterBar)

@@ -210,10 +210,11 @@ TEST(OpenerCodesTest, EachCodeHandsBackToTheFrameThatWroteIt)
             const HandBackStep step = HandBackOf(static_cast<ModeKind>(to), code);
             EXPECT_EQ(HandBack::Target, step.action) << code;
             EXPECT_EQ(static_cast<ModeKind>(from), step.target) << code;
-            // The splitter only comes back from the modes its pieces went to; every other
-            // frame takes the picture back.
-            const bool pieces = code == kSplitToPage || code == kSplitToCombine;
-            EXPECT_EQ(!pieces, step.givesPicture) << code;
+            // The page maker, the splitter and the combiner bring the giver back without a
+            // picture; every other frame gives its picture back.
+            const auto target = static_cast<ModeKind>(to);
+            const bool makesOther = target == ModeKind::Page || target == ModeKind::Split || target == ModeKind::Combine;
+            EXPECT_EQ(!makesOther, step.givesPicture) << code;
         }
     EXPECT_EQ(19, transitions);
     EXPECT_EQ(kCaptureToSplit, HandOverCode(ModeKind::Capture, ModeKind::Split));

@@ -222,6 +222,34 @@ TEST_F(CameraTest, WithoutAPicturesFolderNothingIsWrittenAndOkTellsWhy)
     }
 }
 
+// With a Pictures folder, a box the user emptied asks for a file: the folder is not blamed.
+TEST_F(CameraTest, AnEmptiedPathAsksForAFileAndBlamesNoFolder)
+{
+    std::wstring message;
+    bool stillOpen = false;
+    CDlgEditorCamera dialog(nullptr, [this] { return Clock(); });
+    const int result = Run(dialog, [&](HWND w) {
+        Choose(w, IDC_NP_CAMERA_DEVICES, 0);
+        Type(w, IDC_NP_CAMERA_PATH, L"  ");
+        ActOnDialog([&](HWND box) {
+            for (HWND child = ::FindWindowExW(box, nullptr, L"Static", nullptr); child;
+                 child = ::FindWindowExW(box, child, L"Static", nullptr)) {
+                wchar_t text[512] = {};
+                ::GetWindowTextW(child, text, 512);
+                message += text;
+            }
+            Click(box, IDOK);
+        }, w);
+        Click(w, IDOK);
+        stillOpen = ::IsWindow(w) && ::IsWindowVisible(w);
+        Click(w, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(message.find(L"Pictures folder"), std::wstring::npos) << testing::PrintToString(message);
+    EXPECT_NE(message.find(L"Enter the file"), std::wstring::npos) << testing::PrintToString(message);
+}
+
 TEST_F(CameraTest, FailedConnectIsToldAndOkStaysDisabled)
 {
     m_fake.failConnect = true;
