@@ -28,6 +28,7 @@ public:
     CSplitView m_view;
     CDialogBarSplit m_bar;
     CSplitListBar m_list;
+    SplitRowKey m_shownRow = 0;
     CSplitPreviewBar m_preview;
     CBCGPRibbonStatusBar m_status;
 
@@ -47,7 +48,13 @@ public:
     }
     void ShowNote(const wchar_t* text) override { PopupNotifyWnd(text, 2, nullptr, nullptr); }
     // ISplitListHost
-    void ShowListedPicture(const wchar_t* path) override { m_view.OpenPicture(path); }
+    void ShowListedPicture(SplitRowKey row) override
+    {
+        if (m_view.OpenPicture(m_list.PathOf(row).c_str()))
+            m_shownRow = row;
+        m_list.FollowShown();
+    }
+    SplitRowKey ShownRow() const override { return m_shownRow; }
     // ISplitBarHost
     bool OpenPicture(const wchar_t* path) override { return m_view.OpenPicture(path) != FALSE; }
     void SetModeTitle(const wchar_t* title) override { SetWindowText(title); }
@@ -132,7 +139,8 @@ public:
         frame->UpdateWindow();
         if (!picture.empty()) {
             frame->m_view.OpenPicture(picture.c_str());
-            frame->m_list.AddFile(picture.c_str());
+            frame->m_shownRow = frame->m_list.AddFile(picture.c_str());
+            frame->m_list.FollowShown();
         }
         frame->m_bar.m_rows = rows;
         frame->m_bar.m_columns = columns;
