@@ -1164,9 +1164,9 @@ TEST_F(MainFrameTest, MenuCaptionsFollowTheLanguageWithTheirKeyboardLetters)
         const wchar_t* chinese;
     };
     const Expected items[] = {
-        {0, 6, -1, L"Save As...", L"另存为..."},
+        {0, 6, -1, L"Save as...", L"另存为..."},
         {0, 9, -1, L"Export", L"导出"},
-        {0, 9, 0, L"Shape to page", L"形状转为页面"},
+        {0, 9, 0, L"Shape to Page", L"形状转为页面"},
         {1, 4, -1, L"Copy...\tCtrl+C", L"复制...\tCtrl+C"},
         {0, 0, -1, L"&New\tCtrl+N", L"新建(&N)\tCtrl+N"},
         {3, 6, 4, L"Radial", L"径向"},
