@@ -231,6 +231,9 @@ bool CKQSrcListView::OnItemClicked(int index)
 
 bool CKQSrcListView::ItemCloseBTClicked(int index)
 {
+    // A locked picture is refused before the question, the selection left as it is.
+    if (IPageModeHost* host = FindPageModeHost(); host && host->RefuseLockedPicture(index))
+        return false;
     if (BCGPMessageBox(TranslateString(L"Are you sure to delete the layer ?"), MB_YESNO) != IDYES)
         return false;
     // The model as it is after the question: the picture may have gone meanwhile.

@@ -290,7 +290,8 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
 
 void CMainFramePage::ShowSelectedPicture()
 {
-    if (const int selected = view.SelectedPictureIndex(); selected >= 0)
+    // Without slots the page's selection is the current picture, none included.
+    if (const int selected = view.SelectedPictureIndex(); selected >= 0 || view.HasNoTemplate())
         pages.SetCurrentIndex(selected);
     RefreshImageBar();
 }

@@ -100,6 +100,7 @@ public:
     void FocusView() override;
     void SetSelectedLayer(int layer) override { view.SetSelectedLayer(layer); }
     int LayerOfPicture(int index) override { return view.LayerOfPicture(index); }
+    bool RefuseLockedPicture(int index) override { return view.RefuseLockedPicture(index); }
     void SetCurrentLayerKind(int kind) override { view.SetCurrentLayerKind(kind); }
     void RequestRefresh() override { view.RequestRefresh(); }
     void SetLoadingState(int state) override { view.SetLoadingState(state); }

@@ -406,7 +406,8 @@ void CMainFramePage::OnAddPicture()
 void CMainFramePage::FlipCurrent(bool horizontal)
 {
     CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
-    if (!layer)
+    // Without slots nothing selected (or the background) names no picture: nothing flips.
+    if (!layer || (view.HasNoTemplate() && view.doc.layers.currentId < 1))
         return;
     modified = 1;
     CZVImage& crop = imageBar.m_wndShots.GetPicture();

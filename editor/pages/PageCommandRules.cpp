@@ -61,7 +61,8 @@ PageCommandRule PageFrameCommandRule(UINT id, const PageFrameState& s)
     case ID_PAGE_SHOW_SOURCE_LIST: return Rule(true, s.sourceListShown);
     case ID_PAGE_SHOW_IMAGE_BAR: return Rule(true, s.imageBarShown);
     case ID_EDIT_CUT_SELECTION:
-    case ID_EDIT_COPY_SELECTION: return Rule(validCurrent);
+    // A text or a sticker is cut and copied as a layer, with no picture current.
+    case ID_EDIT_COPY_SELECTION: return Rule(validCurrent || s.currentLayerId > 0);
     case ID_EDIT_PASTE_LAYER: return Rule(s.clipboardHasPicture);
     case ID_EDIT_DELETE: return Rule(layers && s.layerCount > 1 && s.currentLayerId > 0);
     case ID_FILE_PRINT_PICTURE:

@@ -167,9 +167,35 @@ void CPageView::SetSelectedLayer(int index)
         frame = layer->frame;
     else
         frame.Reset();
+    FollowSelection();
     // The status bar gives the selected layer's box, none when nothing is selected.
     if (m_host)
         m_host->SetStatusText(ID_STATUS_RECT, CurrentLayerRectText());
+}
+
+// On a page without slots the current picture is the one the selected layer shows, none when the
+// selection shows none: the list, the Image bar and the commands read it from there.
+void CPageView::FollowSelection()
+{
+    CPagesManage* model = Model();
+    if (!model || !m_noTemplate)
+        return;
+    const int picture = SelectedPictureIndex();
+    if (picture == model->GetCurrentIndex())
+        return;
+    model->SetCurrentIndex(picture);
+    if (m_host)
+        m_host->RefreshImageBar();
+}
+
+bool CPageView::RefuseLockedPicture(int index)
+{
+    const CLayerInfo* layer = doc.layers.GetLayer(LayerOfPicture(index));
+    if (!layer || layer->id <= 0 || !layer->locked)
+        return false;
+    if (m_host)
+        m_host->ShowNote(TranslateString(L"The layer is locked: unlock it to remove it."));
+    return true;
 }
 
 void CPageView::ShowLoadingAnimation(bool show, int percent, const wchar_t* text)
@@ -231,6 +257,9 @@ void CPageView::PictureClicked()
         if (m_pageKind == PAGE_FREE_SCENE)
             for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
                 m_host->EnableSourceButton(id, false);
+        FollowSelection();
+        if (m_noTemplate)
+            m_host->RefreshImageBar();
         m_host->RefreshSourceList();
         return;
     }
@@ -1053,7 +1082,9 @@ void CPageView::OnDropFile(const wchar_t* path)
             return;
         }
         target = model->GetPictureCount() - 1;
-        model->SetCurrentIndex(target);
+        // A new free picture has no layer yet: the selection, and so the current picture, stay.
+        if (!m_noTemplate)
+            model->SetCurrentIndex(target);
         model->SyncWithTemplate();
         if (m_noTemplate)
             QueueNewFreePictures(target);
@@ -1073,6 +1104,7 @@ void CPageView::OnDropFile(const wchar_t* path)
         SetSelectedLayer(target + 1);
         SetCurrentLayerKind(LAYER_SLOT_PICTURE);
     }
+    FollowSelection();
     m_host->RefreshImageBar();
     m_host->DropSourceThumbnail(target);
     m_host->RefreshSourceList();

@@ -149,6 +149,9 @@ public:
     bool DeleteLayerKeepSlots();
     // The selected layer is locked: the user is told it stays, and true.
     bool RefuseLocked();
+    // Picture `index`'s layer locked: the note says so, and true.
+    bool RefuseLockedPicture(int index);
+    void FollowSelection();
     bool MoveCurrentLayer(bool up);
     void DuplicateCurrentLayer();
     void ToggleCurrentLocked();

@@ -161,6 +161,7 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
         doc.layers.currentId = 0;
         doc.layers.currentType = LAYER_BACKGROUND;
     }
+    FollowSelection();
     // The scene's background the user chose stays under its slots (its overlay keeps the scene's
     // own picture).
     if (pageKind != PAGE_TEMPLATE)

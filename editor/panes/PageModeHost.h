@@ -77,6 +77,8 @@ public:
     // The current picture, `index`, that has no layer yet (a new free picture whose layer has not
     // gone in) deleted by its index; the combiner's cells always go by theirs.
     virtual void DeletePictureWithoutLayer(int index) { (void)index; DeleteCurrentPicture(); }
+    // Picture `index` shown by a locked layer: the user is told, and true (nothing is asked).
+    virtual bool RefuseLockedPicture(int index) { (void)index; return false; }
     // The "Add Picture" dialog that replaces the current picture.
     virtual void ReplaceCurrentPicture() = 0;
     // The "Add Picture" dialog (several files at once).

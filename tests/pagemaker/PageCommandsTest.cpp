@@ -1938,7 +1938,7 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
 // refused whole (a note says why). The page: the background, A, B (locked), the text, the sticker, C.
 TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
 {
-    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass };
+    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, Drop };
     const struct {
         const char* name;
         Route route;
@@ -1974,8 +1974,9 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         {"Duplicate of the text", Route::Duplicate, 'T', "ABC", nullptr, false},
         {"the text deleted while a new layout is laid in", Route::DeleteDuringPass, 'T', "ABC", "01116", false},
         {"x on a picture not laid in yet during a new layout", Route::CrossUnlaidDuringPass, 'C', "AB", "01126", false},
+        {"a file (D) dropped on the page", Route::Drop, 'A', "ABCD", nullptr, false},
     };
-    const std::wstring files[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")};
+    const std::wstring files[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Effect.webp")};
     const std::wstring sand = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
     g_boxAnswer = IDYES;
     for (const auto& c : cases) {
@@ -2116,6 +2117,7 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             break;
         }
         case Route::Duplicate: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE); break;
+        case Route::Drop: view.OnDropFile(files[3].c_str()); break;
         case Route::DeleteDuringPass:
         case Route::CrossUnlaidDuringPass: {
             PassHold hold(frame->pages, 1);
@@ -2182,13 +2184,35 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             EXPECT_EQ(selectedBefore, view.doc.layers.GetCurrentLayer()->serial);
             EXPECT_EQ(currentBefore, frame->pages.GetCurrentIndex());
         }
-        // The page's selection is the list's, the Image bar's and the commands' picture.
-        if (const int selected = view.SelectedPictureIndex(); selected >= 0) {
-            EXPECT_EQ(selected, frame->pages.GetCurrentIndex());
+        // The page's selection is the list's, the Image bar's and the commands' picture, or none
+        // for each.
+        {
+            const int selected = view.SelectedPictureIndex();
+            const int count = frame->pages.GetPictureCount();
+            const int listed = frame->pages.GetCurrentIndex() >= 0 && frame->pages.GetCurrentIndex() < count ? frame->pages.GetCurrentIndex() : -1;
+            EXPECT_EQ(selected, listed) << "the list";
+            const CZVImage& shown = frame->imageBar.m_wndShots.GetPicture();
             PagePicture current;
-            ASSERT_TRUE(frame->pages.GetPicture(selected, current));
-            EXPECT_EQ(long(current.image->GetWidth()), long(frame->imageBar.m_wndShots.GetPicture().GetWidth()));
+            if (selected >= 0 && frame->pages.GetPicture(selected, current))
+                EXPECT_EQ(long(current.image->GetWidth()), long(shown.IsValid() ? shown.GetWidth() : 0)) << "the Image bar";
+            else
+                EXPECT_FALSE(shown.IsValid()) << "the Image bar shows none";
+            const PageFrameState state = frame->CommandState();
+            const int handedOver = PageFrameCommandRule(ID_PAGE_TO_COSMET, state).state.enabled ? listed : -1;
+            EXPECT_EQ(selected, handedOver) << "a hand-over";
+            // Flip mirrors the selected layer: the picture it shows, none for a text or a
+            // sticker; with nothing selected there is nothing to mirror (-2: the background).
+            int flipped = -1;
+            if (PageFrameCommandRule(ID_IMAGE_FLIP_HORIZONTAL, state).state.enabled) {
+                const CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+                flipped = !layer || view.doc.layers.currentId < 1 ? -2 : view.PictureOfLayer(*layer);
+            }
+            EXPECT_EQ(selected, flipped) << "Flip";
         }
+        // A locked picture is refused before the user is asked anything.
+        if (c.refused && c.route == Route::Cross)
+            for (const std::wstring& box : g_boxes)
+                EXPECT_EQ(std::wstring::npos, box.find(L"delete the layer")) << "asked before the note";
         // Saved whole.
         const std::wstring project = Path(L"identity.kqd");
         ASSERT_TRUE(frame->WritePage(project));
