@@ -99,6 +99,18 @@ protected:
             frame->DestroyWindow();
         }
         theApp.m_pEditorFrame = nullptr;
+        // Mode frames a test opened beside the editor go too: one left open would be the frame
+        // the next test's hand-over finds already there.
+        CFrameWnd* modes[] = {theApp.m_pPageFrame, theApp.m_pCosmetFrame, theApp.m_pEffectFrame, theApp.m_pCombineFrame,
+                              theApp.m_pSplitFrame};
+        for (CFrameWnd* mode : modes)
+            if (mode && mode->m_hWnd)
+                mode->DestroyWindow();
+        theApp.m_pPageFrame = nullptr;
+        theApp.m_pCosmetFrame = nullptr;
+        theApp.m_pEffectFrame = nullptr;
+        theApp.m_pCombineFrame = nullptr;
+        theApp.m_pSplitFrame = nullptr;
         if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd)
             theApp.m_pStartPage->DestroyWindow();
         theApp.m_pStartPage = nullptr;
