@@ -279,7 +279,7 @@ BOOL CALLBACK ReadAndAnswerBox(HWND wnd, LPARAM)
     return FALSE;
 }
 
-void CALLBACK AnswerPrintBox(HWND, UINT, UINT_PTR id, DWORD)
+void AnswerPrintBox(HWND, UINT, UINT_PTR id, DWORD)
 {
     if (g_said.empty())
         ::EnumThreadWindows(::GetCurrentThreadId(), ReadAndAnswerBox, 0);
