@@ -191,13 +191,21 @@ void CPicEditView::OnTimer(UINT_PTR nIDEvent)
     CLayeredViewWnd::OnTimer(nIDEvent);
 }
 
+bool CPicEditView::RefuseLockedDelete()
+{
+    const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || !layer->locked)
+        return false;
+    LetGoOfPress();
+    BCGPMessageBox(TranslateString(L"The layer is locked. Unlock it to delete it."), MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
 void CPicEditView::OnDeleteLayerRequest()
 {
-    // A locked layer is never deleted: asking first would make Yes look broken.
-    if (const CLayerInfo* layer = doc.layers.GetCurrentLayer(); layer && layer->locked) {
-        BCGPMessageBox(TranslateString(L"The layer is locked. Unlock it to delete it."), MB_OK | MB_ICONINFORMATION);
+    // Asking first would make Yes look broken.
+    if (RefuseLockedDelete())
         return;
-    }
     if (BCGPMessageBox(TranslateString(L"Are you sure to delete the layer ?"), MB_YESNO) != IDYES)
         return;
     if (doc.DeleteCurrentLayer())

@@ -175,6 +175,9 @@ public:
     bool PlainLayerForPixels(std::optional<CLayerInfo>* unturned = nullptr);
     // Before a cut: a selection over a drawn layer asks to convert it; false when refused.
     bool ReadyToCutSelection();
+    // A locked layer is never deleted nor cut, whichever route asks: the user is told why
+    // before anything happens. TRUE when refused.
+    bool RefuseLockedDelete();
     // The cancelled operation leaves no trace: the converted layer is its text or shape again,
     // turned as it was. Nothing when there was no conversion.
     void PutBackConvertedLayer(std::optional<CLayerInfo>& converted);
@@ -243,7 +246,9 @@ public:
     // Brush tools draw with the round brush cursor.
     static bool IsBrushTool(EditTool tool);
     // The tool the mouse works with from now on; frames and tests set it through here only.
-    void SetTool(EditTool next) { tool = next; }
+    // A press still held ends first, as a release at the last point, so the tool that began
+    // it records its step.
+    void SetTool(EditTool next);
     EditTool CurrentTool() const { return tool; }
     // Where new text and shape layers go, in window coordinates.
     void SetInsertionPoint(POINT at) { doc.insertPoint = at; }
@@ -271,6 +276,9 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // A box or dialog shown mid-press takes the mouse and with it the press's release.
     void LetGoOfPress();
+    // Ends a held press as its release at the last point seen would: a change of tool or of
+    // the layers mid-press, or another window taking the mouse.
+    void EndPress();
 
     CZVRectTracker selectionTracker;
     POINT trackerAnchor = {0, 0};

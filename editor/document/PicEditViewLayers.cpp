@@ -321,6 +321,9 @@ bool CPicEditView::PlainLayerForPixels(std::optional<CLayerInfo>* unturned)
 
 bool CPicEditView::ReadyToCutSelection()
 {
+    // Refused whole: a Cut that copies and keeps the layer would look like it worked.
+    if (RefuseLockedDelete())
+        return false;
     CLayerInfo* layer = EditableLayer(doc);
     if (!ToolSelects(tool) || !layer || doc.pathPoints.size() < 4 || !ApplySelection())
         return true;
@@ -329,6 +332,10 @@ bool CPicEditView::ReadyToCutSelection()
 
 BOOL CPicEditView::DeleteSelectionOrLayer()
 {
+    // The press that was running ends first, with its own step.
+    EndPress();
+    if (RefuseLockedDelete())
+        return FALSE;
     BOOL deleted = FALSE;
     CLayerInfo* layer = EditableLayer(doc);
     if (ToolSelects(tool)) {
@@ -398,6 +405,9 @@ void CPicEditView::OnLayerDuplicate()
 
 void CPicEditView::OnLayerDelete()
 {
+    EndPress();
+    if (RefuseLockedDelete())
+        return;
     if (doc.DeleteCurrentLayer())
         RequestRedraw();
     NotifyLayersChanged();

@@ -503,12 +503,9 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (pressHeld && reinterpret_cast<HWND>(lParam) != m_hWnd) {
             if (pressStarting) {
                 pressTaken = true;
-            } else if (!closing && ::IsWindowVisible(m_hWnd)) {
-                // Another window took the mouse (a menu, another program): the press ends here,
-                // with its step, as its release would.
-                SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(lastPoint.x, lastPoint.y));
             } else {
-                DropPress();
+                // Another window took the mouse (a menu, another program).
+                EndPress();
             }
         }
         break;
@@ -516,6 +513,23 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return CLayeredViewWnd::WindowProc(message, wParam, lParam);
+}
+
+void CPicEditView::EndPress()
+{
+    if (!pressHeld || pressStarting)
+        return;
+    if (m_hWnd && !closing && ::IsWindowVisible(m_hWnd))
+        SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(lastPoint.x, lastPoint.y));
+    else
+        DropPress();
+}
+
+void CPicEditView::SetTool(EditTool next)
+{
+    if (next != tool)
+        EndPress();
+    tool = next;
 }
 
 void CPicEditView::LetGoOfPress()

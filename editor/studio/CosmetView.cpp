@@ -39,6 +39,8 @@ void CCosmetView::SetLayerMenuStates(HMENU menu, const CLayeredManage& layers)
 
 void CCosmetView::OnDeleteLayerRequest()
 {
+    if (RefuseLockedDelete())
+        return;
     if (BCGPMessageBox(TranslateString(L"Are you sure to delete the layer ?"), MB_YESNO) != IDYES)
         return;
     DeleteSelectionOrLayer();

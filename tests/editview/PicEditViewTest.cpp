@@ -2,6 +2,7 @@
 // the delete question, the selection outline, the crop and the picture intake.
 #include <cmath>
 #include <cwchar>
+#include <functional>
 #include <map>
 #include <string>
 #include "CanvasTestApp.h"
@@ -385,9 +386,24 @@ TEST_F(PicEditViewTest, DeleteQuestionNoKeepsYesDeletes)
 // The x of a locked layer asks nothing it cannot do: it says why it refuses, and the layer stays.
 TEST_F(PicEditViewTest, DeleteOfALockedLayerRefusesBeforeAsking)
 {
-    AddLayer(100, 50, 20, 30);
-    view.doc.layers.GetCurrentLayer()->locked = 1;
-    const int steps = view.doc.history.GetCount();
+    // Every route to a layer's removal: the note comes first and alone, nothing is removed, no
+    // step is kept, and a Cut copies nothing.
+    const struct {
+        const char* name;
+        EditTool tool;
+        std::function<void(CPicEditView&)> run;
+    } routes[] = {
+        {"the frame's x", EditTool::Pointer, [](CPicEditView& v) { v.SendMessage(WM_CANVAS_DELETE_LAYER); }},
+        {"Del / Edit > Delete", EditTool::Pointer, [](CPicEditView& v) { v.DeleteSelectionOrLayer(); }},
+        {"Del with a selection tool", EditTool::RectSelect, [](CPicEditView& v) { v.DeleteSelectionOrLayer(); }},
+        {"the layer list's Delete", EditTool::Pointer, [](CPicEditView& v) { v.SendMessage(WM_COMMAND, ID_LAYER_DELETE); }},
+        // As the frame's Cut runs it.
+        {"Cut", EditTool::Pointer,
+         [](CPicEditView& v) {
+             if (v.ReadyToCutSelection() && v.CopyToClipboard())
+                 v.DeleteSelectionOrLayer();
+         }},
+    };
     // OK for a note, Yes for a question: whichever comes is answered.
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
         boxAnswer = IDOK;
@@ -395,14 +411,27 @@ TEST_F(PicEditViewTest, DeleteOfALockedLayerRefusesBeforeAsking)
         boxAnswer = IDYES;
         ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBoxWindow, 0);
     });
-    boxSeen = false;
-    view.SendMessage(WM_CANVAS_DELETE_LAYER);
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.name);
+        Open(400, 300, 1.0f);
+        AddLayer(100, 50, 20, 30);
+        view.doc.layers.GetCurrentLayer()->locked = 1;
+        view.SetTool(r.tool);
+        const int steps = view.doc.history.GetCount();
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        ::EmptyClipboard();
+        ::CloseClipboard();
+        boxSeen = false;
+        boxText.clear();
+        r.run(view);
+        EXPECT_TRUE(boxSeen);
+        EXPECT_NE(boxText.find(L"The layer is locked. Unlock it to delete it."), std::wstring::npos) << boxText;
+        EXPECT_EQ(boxText.find(L"Are you sure"), std::wstring::npos) << boxText;
+        EXPECT_EQ(view.doc.layers.layers.size(), 2u);
+        EXPECT_EQ(view.doc.history.GetCount(), steps);
+        EXPECT_EQ(::CountClipboardFormats(), 0) << "nothing copied";
+    }
     ::KillTimer(nullptr, timer);
-    EXPECT_TRUE(boxSeen);
-    EXPECT_NE(boxText.find(L"The layer is locked. Unlock it to delete it."), std::wstring::npos) << boxText;
-    EXPECT_EQ(boxText.find(L"Are you sure"), std::wstring::npos) << boxText;
-    EXPECT_EQ(view.doc.layers.layers.size(), 2u);
-    EXPECT_EQ(view.doc.history.GetCount(), steps);
 }
 
 // A layer gone (deleted by its frame's x or by the layer menu) or hidden takes its frame's buttons

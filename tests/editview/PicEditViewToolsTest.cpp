@@ -947,8 +947,11 @@ TEST_F(ToolsTest, APressReleasedOutsideOrWhoseMouseIsTakenEndsOnce)
     HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(other);
     for (const auto& t : tools) {
-        for (const bool taken : {false, true}) {
-            SCOPED_TRACE(std::string(t.name) + (taken ? ", mouse taken" : ", released outside"));
+        // How the press is ended: its release outside, its mouse taken, the tool changed (as
+        // Ctrl+A or a tool key does) or the layers changed (Del) before the release.
+        for (const char* ending : {"released outside", "mouse taken", "tool changed", "deleted"}) {
+            SCOPED_TRACE(std::string(t.name) + ", " + ending);
+            const std::string how = ending;
             CZVImage picture = ToolsPlain(400, 300, RGB(255, 255, 255));
             picture.SetRectColor(RECT{0, 0, 100, 300}, CxImage::RGBtoRGBQUAD(RGB(0, 0, 200)));
             Open(picture, 1.0f);
@@ -963,17 +966,25 @@ TEST_F(ToolsTest, APressReleasedOutsideOrWhoseMouseIsTakenEndsOnce)
                 Up(130, 150);
             }
             view.doc.history.MarkSaved();
-            const int before = Steps();
+            int before = Steps();
             Down(300, 150);
             EXPECT_EQ(::GetCapture(), view.m_hWnd) << "the view holds the mouse";
             Move(330, 170);
             Move(-40, 180);
             view.SendMessage(WM_MOUSELEAVE);
-            if (taken) {
+            if (how == "mouse taken") {
                 ::SetCapture(other);
                 ::ReleaseCapture();
-            } else {
+            } else if (how == "released outside") {
                 Up(-40, 180);   // where the held mouse brings it
+            } else {
+                // The shape's drag made its layer: its deletion is a step of its own.
+                if (how == "tool changed")
+                    view.SetTool(EditTool::SelectAll);
+                else if (view.DeleteSelectionOrLayer())
+                    ++before;
+                EXPECT_EQ(view.pressHeld, 0) << "ended before the change";
+                Up(-40, 180);   // the release that follows adds nothing
             }
             EXPECT_EQ(view.pressHeld, 0);
             EXPECT_NE(::GetCapture(), view.m_hWnd);

@@ -539,8 +539,26 @@ TEST_F(CosmeticsTest, LayerMenuStatesWithTwoAndThreeLayers)
     frame->view.SendMessage(WM_COMMAND, ID_LAYER_VISIBLE);
     EXPECT_NE(0, doc.layers.layers[1].visible);
 
-    // The Delete key asks first: No keeps the layer, Yes removes it.
+    // A locked layer is refused with a note, by the Delete key before asking and by the menu.
     const size_t count = doc.layers.layers.size();
+    doc.layers.layers[1].locked = 1;
+    for (const bool key : {true, false}) {
+        SCOPED_TRACE(key ? "the Delete key" : "the menu's Delete");
+        g_boxTexts.clear();
+        g_answers.push_back(IDOK);   // the note's one button
+        if (key)
+            frame->view.OnDeleteLayerRequest();
+        else
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_DELETE);
+        EXPECT_EQ(count, doc.layers.layers.size());
+        ASSERT_EQ(1u, g_boxTexts.size());
+        EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"The layer is locked. Unlock it to delete it."));
+        g_answers.clear();
+    }
+    doc.layers.layers[1].locked = 0;
+    g_boxTexts.clear();
+
+    // The Delete key asks first: No keeps the layer, Yes removes it.
     g_answers.push_back(IDNO);
     frame->view.OnDeleteLayerRequest();
     EXPECT_EQ(count, doc.layers.layers.size());
