@@ -405,12 +405,16 @@ TEST_F(PicEditViewTest, DeleteOfALockedLayerRefusesBeforeAsking)
          }},
     };
     // OK for a note, Yes for a question: whichever comes is answered.
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
-        boxAnswer = IDOK;
-        ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBoxWindow, 0);
-        boxAnswer = IDYES;
-        ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBoxWindow, 0);
-    });
+    struct Answer {
+        static void CALLBACK Any(HWND, UINT, UINT_PTR, DWORD)
+        {
+            boxAnswer = IDOK;
+            ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBoxWindow, 0);
+            boxAnswer = IDYES;
+            ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBoxWindow, 0);
+        }
+    };
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, Answer::Any);
     for (const auto& r : routes) {
         SCOPED_TRACE(r.name);
         Open(400, 300, 1.0f);
