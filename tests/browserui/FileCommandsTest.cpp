@@ -270,18 +270,27 @@ TEST_F(FileCommandsTest, ACopyIntoTheFolderShownIsListed)
 // as it was, under its own name, and says so.
 TEST_F(FileCommandsTest, AMoveIntoTheFolderShownIsNotOfferedAndChangesNothing)
 {
+    // The same folder by another path: its short name, which only the disk tells is the same.
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameW(temp.Root().c_str(), shortName, MAX_PATH), 0u);
+    const std::wstring alias = shortName;
+    ASSERT_NE(alias, temp.Root());
     AddFavorite(temp.Root(), L"Here");
+    AddFavorite(alias, L"Here, short");
     AddFavorite(target.Root(), L"Target");
     const UINT here = ID_MOVE_FAVORITE + 1; // favourites in name order
+    Select({L"a.bmp"});
     EXPECT_FALSE(testsupport::UpdateOf(*frame, here).enabled);
-    EXPECT_TRUE(testsupport::UpdateOf(*frame, here + 1).enabled);
+    EXPECT_FALSE(testsupport::UpdateOf(*frame, here + 1).enabled) << "the folder shown by its short name";
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, here + 2).enabled);
     EXPECT_TRUE(testsupport::UpdateOf(*frame, ID_COPY_FAVORITE + 1).enabled) << "a copy beside the original is offered";
+    List().DeselectItems();
 
     std::wstring slashed = temp.Root();
     for (wchar_t& c : slashed)
         if (c == L'\\')
             c = L'/';
-    for (const std::wstring& picked : {temp.Root(), slashed + L"/"}) {
+    for (const std::wstring& picked : {temp.Root(), slashed + L"/", alias}) {
         SCOPED_TRACE(picked);
         notes.clear();
         Select({L"a.bmp"});
