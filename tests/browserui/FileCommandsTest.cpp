@@ -309,6 +309,28 @@ TEST_F(FileCommandsTest, AMoveIntoTheFolderShownIsNotOfferedAndChangesNothing)
     EXPECT_EQ(List().GetItemCount(), 4);
 }
 
+// With its sub-folders' pictures in the list, the folder shown is a real target for those: it is
+// offered while one of them is chosen, and the move brings it up.
+TEST_F(FileCommandsTest, TheFolderShownIsATargetForThePicturesOfItsSubFolders)
+{
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"sub\\d.bmp"), Bitmap(64, 48)));
+    List().m_folderBrowser.StopSearch();
+    List().m_folderBrowser.m_bRecursive = true;
+    List().Refresh();
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return Index(L"sub\\d.bmp") >= 0 && Index(L"a.bmp") >= 0; }));
+    AddFavorite(temp.Root(), L"Here");
+    const UINT here = ID_MOVE_FAVORITE + 1;
+    Select({L"a.bmp"});
+    EXPECT_FALSE(testsupport::UpdateOf(*frame, here).enabled) << "a picture of the folder itself";
+    Select({L"sub\\d.bmp"});
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, here).enabled) << "a picture of a sub-folder";
+    Command(here);
+    EXPECT_TRUE(Exists(temp.At(L"d.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"sub\\d.bmp")));
+    EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"a~1.bmp")));
+}
+
 TEST_F(FileCommandsTest, NothingSelectedTakesTheHoveredItemAndNothingHoveredDoesNothing)
 {
     AddFavorite(target.Root(), L"Target");
