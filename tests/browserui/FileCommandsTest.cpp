@@ -1100,20 +1100,31 @@ TEST_F(ViewerFileCommandsTest, CopyAndMoveTakeTheShownPictureAndAMoveShowsItsNei
 // keeps the picture on show under its own name.
 TEST_F(ViewerFileCommandsTest, AMoveIntoThePicturesOwnFolderIsNotOfferedAndKeepsThePicture)
 {
+    // The same folder by its short name too.
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameW(temp.Root().c_str(), shortName, MAX_PATH), 0u);
+    const std::wstring alias = shortName;
+    ASSERT_NE(alias, temp.Root());
     AddFavorite(temp.Root(), L"Here");
+    AddFavorite(alias, L"Here, short");
     CPicFullScreenFrame* viewer = Open(L"b.bmp");
     ASSERT_NE(viewer, nullptr);
     EXPECT_FALSE(testsupport::UpdateOf(*viewer, ID_MOVE_FAVORITE + 1).enabled);
+    EXPECT_FALSE(testsupport::UpdateOf(*viewer, ID_MOVE_FAVORITE + 2).enabled);
     EXPECT_TRUE(testsupport::UpdateOf(*viewer, ID_COPY_FAVORITE + 1).enabled);
-    shell.picked = temp.Root();
-    viewer->SendMessage(WM_COMMAND, ID_VIEWER_MOVE_SELECT);
-    EXPECT_EQ(shell.operations, 0);
-    EXPECT_TRUE(Exists(temp.At(L"b.bmp")));
-    EXPECT_FALSE(Exists(temp.At(L"b~1.bmp")));
-    EXPECT_GE(Index(L"b.bmp"), 0);
-    EXPECT_EQ(Shown(), temp.At(L"b.bmp"));
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0], L"\"b.bmp\"\r\nAlready in this folder, nothing moved\r\n" + temp.Root());
+    for (const std::wstring& picked : {temp.Root(), alias}) {
+        SCOPED_TRACE(picked);
+        notes.clear();
+        shell.picked = picked;
+        viewer->SendMessage(WM_COMMAND, ID_VIEWER_MOVE_SELECT);
+        EXPECT_EQ(shell.operations, 0);
+        EXPECT_TRUE(Exists(temp.At(L"b.bmp")));
+        EXPECT_FALSE(Exists(temp.At(L"b~1.bmp")));
+        EXPECT_GE(Index(L"b.bmp"), 0);
+        EXPECT_EQ(Shown(), temp.At(L"b.bmp"));
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0], L"\"b.bmp\"\r\nAlready in this folder, nothing moved\r\n" + picked);
+    }
 }
 
 TEST_F(ViewerFileCommandsTest, TheLastPictureMovedAwayClosesTheViewer)
