@@ -251,7 +251,14 @@ bool FileCommands::Offers(UINT id) const
         return false;
     const bool move = id >= ID_MOVE_FAVORITE && id <= ID_MOVE_FAVORITE_LAST;
     const std::wstring shown = move && places.shownFolder ? places.shownFolder() : std::wstring();
-    return shown.empty() || !IsSameFolder(folder, shown);
+    if (shown.empty() || !IsSameFolder(folder, shown))
+        return true;
+    // The list with its sub-folders shows pictures that are not in the folder itself: for them
+    // the move is real. The viewer's picture is in its folder.
+    if (places.viewerShown && places.viewerShown())
+        return false;
+    const std::vector<std::wstring> taken = TakeFromList();
+    return std::any_of(taken.begin(), taken.end(), [&](const std::wstring& path) { return !IsDirectlyIn(folder, path); });
 }
 
 std::wstring FileCommands::AlreadyThereText(const std::vector<std::wstring>& paths) const

@@ -25,8 +25,9 @@ struct FileCommandPlaces {
     std::function<void()> afterMove;                 // tool bar and details pane catch up
     std::function<HMENU()> exportMenu;
     // The folder whose pictures are on show (the viewer's picture's, else the list's): a move
-    // into it is offered nowhere.
+    // into it is offered only for the list's pictures from its sub-folders.
     std::function<std::wstring()> shownFolder;
+    std::function<bool()> viewerShown; // the commands take the viewer's picture
     HWND owner = nullptr;
     HICON icon = nullptr;
 };

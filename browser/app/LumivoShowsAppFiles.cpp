@@ -71,6 +71,7 @@ void CLumivoShowsApp::BindFileCommands()
             folder = m_pMainFrame->m_wndList.GetCurrentFolder().GetString();
         return folder;
     };
+    places.viewerShown = [] { return ShownViewer() != nullptr; };
     places.owner = m_pMainFrame ? m_pMainFrame->GetSafeHwnd() : nullptr;
     places.icon = m_hAppIcon;
     CPicFullScreenFrame::s_pFileCommand = ViewerFileCommand;

@@ -269,6 +269,15 @@ bool CBatchRenameMethod::IsRunSource(const std::wstring& path) const
     return false;
 }
 
+bool CBatchRenameMethod::FailedHolderOf(const std::wstring& path, size_t except) const
+{
+    for (size_t i = 0; i < m_plan.size(); ++i)
+        if (i != except && m_plan[i].handled && PathsMatch(m_plan[i].current, path) &&
+            m_plan[i].result.result != BATCH_ITEM_DONE)
+            return true;
+    return false;
+}
+
 size_t CBatchRenameMethod::HolderOf(const std::wstring& path, size_t except) const
 {
     for (size_t i = 0; i < m_plan.size(); ++i)
@@ -309,32 +318,49 @@ void CBatchRenameMethod::Place(size_t index, std::vector<size_t>& placing)
     PlannedName& planned = m_plan[index];
     const DWORD attributes = GetFileAttributesW(planned.current.c_str());
     const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    // A name taken by a file the run does not rename (nor wrote itself) is the user's to know.
+    // A name taken by a file the run does not rename (nor wrote itself), or by one of the run that
+    // could not give it up, is the user's to know.
     std::wstring remark;
     if (GetFileAttributesW(asked.c_str()) != INVALID_FILE_ATTRIBUTES && !PathsMatch(asked, planned.current) &&
-        !IsRunSource(asked) && m_names.Find(BrowserString(NameInPath(asked))).IsEnd()) {
+        (!IsRunSource(asked) || FailedHolderOf(asked, index)) && m_names.Find(BrowserString(NameInPath(asked))).IsEnd()) {
         wchar_t text[MAX_PATH + 128] = {};
-        _snwprintf(text, MAX_PATH + 127, TranslateString(L"The name %s is taken by a file outside the selection"),
+        _snwprintf(text, MAX_PATH + 127,
+                   TranslateString(IsRunSource(asked) ? L"The name %s is taken by a file that could not be renamed"
+                                                      : L"The name %s is taken by a file outside the selection"),
                    NameInPath(asked));
         remark = text;
     }
     planned.handled = true;
     wchar_t target[MAX_PATH] = {};
-    wcsncpy(target, asked.c_str(), MAX_PATH - 1);
     // A name already taken, by the source itself too, gets the next tilde number.
-    DWORD error = ERROR_SUCCESS;
-    if ((folder ? MakeUniqueDirName(target) : MakeUniqueFileName(target)) == UNIQUE_NAME_NO_ROOM)
-        error = ERROR_FILENAME_EXCED_RANGE;
-    else
-        error = ClaimUniqueName(target, folder, [&planned](const wchar_t* name) -> DWORD {
-            return MoveFileExW(planned.current.c_str(), name, MOVEFILE_COPY_ALLOWED) ? ERROR_SUCCESS : GetLastError();
+    const auto moveTo = [&](const std::wstring& name) -> DWORD {
+        wcsncpy(target, name.c_str(), MAX_PATH - 1);
+        target[MAX_PATH - 1] = 0;
+        if ((folder ? MakeUniqueDirName(target) : MakeUniqueFileName(target)) == UNIQUE_NAME_NO_ROOM)
+            return ERROR_FILENAME_EXCED_RANGE;
+        return ClaimUniqueName(target, folder, [&planned](const wchar_t* free) -> DWORD {
+            return MoveFileExW(planned.current.c_str(), free, MOVEFILE_COPY_ALLOWED) ? ERROR_SUCCESS : GetLastError();
         });
+    };
+    const DWORD error = moveTo(asked);
     if (error != ERROR_SUCCESS) {
-        // One that stepped aside goes back to its own name.
-        if (!PathsMatch(planned.current, planned.source) && MoveFileExW(planned.current.c_str(), planned.source.c_str(), 0))
-            planned.current = planned.source;
-        planned.result = BatchItemResult::Failed(error == ERROR_FILENAME_EXCED_RANGE ? L"No free name fits the folder"
-                                                                                    : L"The file could not be renamed");
+        const wchar_t* why = error == ERROR_FILENAME_EXCED_RANGE ? L"No free name fits the folder" : L"The file could not be renamed";
+        // One that stepped aside goes back to its own name, or, when another file of the run took
+        // that meanwhile, beside it under a tilde name; never left under the temporary name.
+        if (!PathsMatch(planned.current, planned.source)) {
+            if (MoveFileExW(planned.current.c_str(), planned.source.c_str(), 0))
+                planned.current = planned.source;
+            else if (moveTo(planned.source) == ERROR_SUCCESS || moveTo(asked) == ERROR_SUCCESS)
+                planned.current = target;
+        }
+        planned.result = BatchItemResult::Failed(why);
+        if (!PathsMatch(planned.current, planned.source)) {
+            wchar_t text[MAX_PATH + 256] = {};
+            _snwprintf(text, MAX_PATH + 255, TranslateString(L"%s; the file is now %s"), TranslateString(why),
+                       NameInPath(planned.current));
+            planned.result = BatchItemResult::Failed(text);
+            planned.result.newPath = planned.current;
+        }
         return;
     }
     planned.current = target;

@@ -82,6 +82,8 @@ private:
     // The planned file not yet renamed that sits at path; npos when none.
     size_t HolderOf(const std::wstring& path, size_t except) const;
     bool IsRunSource(const std::wstring& path) const;
+    // Whether a file of the run that could not be renamed still holds path.
+    bool FailedHolderOf(const std::wstring& path, size_t except) const;
     void Place(size_t index, std::vector<size_t>& placing);
 
     std::vector<PlannedName> m_plan;

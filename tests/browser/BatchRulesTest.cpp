@@ -237,6 +237,7 @@ TEST_F(BatchRename, TakenNumbersInsideAndOutsideTheSelection)
         int start;
         std::vector<std::pair<std::wstring, std::string>> after; // sorted: name, the file it was
         std::vector<std::wstring> remarks;                        // per selected file
+        std::wstring locked; // a selected file held open, so that it cannot be renamed
     } const rows[] = {
         {L"the folder's own numbers", {L"1.jpg", L"2.jpg", L"a.jpg", L"b.jpg"}, {}, 2,
          {{L"2.jpg", "1.jpg"}, {L"3.jpg", "2.jpg"}, {L"4.jpg", "a.jpg"}, {L"5.jpg", "b.jpg"}}, {L"", L"", L"", L""}},
@@ -244,6 +245,9 @@ TEST_F(BatchRename, TakenNumbersInsideAndOutsideTheSelection)
         {L"a number held outside", {L"a.jpg", L"b.jpg"}, {L"2.jpg"}, 1,
          {{L"1.jpg", "a.jpg"}, {L"2.jpg", "2.jpg"}, {L"2~1.jpg", "b.jpg"}},
          {L"", L"The name 2.jpg is taken by a file outside the selection"}},
+        {L"a ring whose other file cannot move", {L"2.jpg", L"1.jpg"}, {}, 1,
+         {{L"1.jpg", "1.jpg"}, {L"1~1.jpg", "2.jpg"}},
+         {L"The name 1.jpg is taken by a file that could not be renamed", L"The file could not be renamed"}, L"1.jpg"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -256,10 +260,16 @@ TEST_F(BatchRename, TakenNumbersInsideAndOutsideTheSelection)
         m_method.m_delimiter = L"_";
         m_method.m_numberFormat = 0;
         m_method.m_startNumber = row.start;
+        HANDLE lock = row.locked.empty() ? INVALID_HANDLE_VALUE
+                                         : ::CreateFileW(folder.At(row.locked).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                         nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_EQ(row.locked.empty(), lock == INVALID_HANDLE_VALUE);
         const std::vector<BatchItemResult> results = RenameAll(folder, row.selected);
+        if (lock != INVALID_HANDLE_VALUE)
+            ::CloseHandle(lock);
         ASSERT_EQ(results.size(), row.remarks.size());
         for (size_t i = 0; i < results.size(); ++i) {
-            EXPECT_EQ(BATCH_ITEM_DONE, results[i].result) << results[i].reason;
+            EXPECT_EQ(row.selected[i] == row.locked ? BATCH_ITEM_FAILED : BATCH_ITEM_DONE, results[i].result) << results[i].reason;
             EXPECT_EQ(row.remarks[i], results[i].reason) << row.selected[i];
         }
         std::vector<std::wstring> names;

@@ -270,18 +270,27 @@ TEST_F(FileCommandsTest, ACopyIntoTheFolderShownIsListed)
 // as it was, under its own name, and says so.
 TEST_F(FileCommandsTest, AMoveIntoTheFolderShownIsNotOfferedAndChangesNothing)
 {
+    // The same folder by another path: its short name, which only the disk tells is the same.
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameW(temp.Root().c_str(), shortName, MAX_PATH), 0u);
+    const std::wstring alias = shortName;
+    ASSERT_NE(alias, temp.Root());
     AddFavorite(temp.Root(), L"Here");
+    AddFavorite(alias, L"Here, short");
     AddFavorite(target.Root(), L"Target");
     const UINT here = ID_MOVE_FAVORITE + 1; // favourites in name order
+    Select({L"a.bmp"});
     EXPECT_FALSE(testsupport::UpdateOf(*frame, here).enabled);
-    EXPECT_TRUE(testsupport::UpdateOf(*frame, here + 1).enabled);
+    EXPECT_FALSE(testsupport::UpdateOf(*frame, here + 1).enabled) << "the folder shown by its short name";
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, here + 2).enabled);
     EXPECT_TRUE(testsupport::UpdateOf(*frame, ID_COPY_FAVORITE + 1).enabled) << "a copy beside the original is offered";
+    List().DeselectItems();
 
     std::wstring slashed = temp.Root();
     for (wchar_t& c : slashed)
         if (c == L'\\')
             c = L'/';
-    for (const std::wstring& picked : {temp.Root(), slashed + L"/"}) {
+    for (const std::wstring& picked : {temp.Root(), slashed + L"/", alias}) {
         SCOPED_TRACE(picked);
         notes.clear();
         Select({L"a.bmp"});
@@ -298,6 +307,28 @@ TEST_F(FileCommandsTest, AMoveIntoTheFolderShownIsNotOfferedAndChangesNothing)
     }
     PumpPending();
     EXPECT_EQ(List().GetItemCount(), 4);
+}
+
+// With its sub-folders' pictures in the list, the folder shown is a real target for those: it is
+// offered while one of them is chosen, and the move brings it up.
+TEST_F(FileCommandsTest, TheFolderShownIsATargetForThePicturesOfItsSubFolders)
+{
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"sub\\d.bmp"), Bitmap(64, 48)));
+    List().m_folderBrowser.StopSearch();
+    List().m_folderBrowser.m_bRecursive = true;
+    List().Refresh();
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return Index(L"sub\\d.bmp") >= 0 && Index(L"a.bmp") >= 0; }));
+    AddFavorite(temp.Root(), L"Here");
+    const UINT here = ID_MOVE_FAVORITE + 1;
+    Select({L"a.bmp"});
+    EXPECT_FALSE(testsupport::UpdateOf(*frame, here).enabled) << "a picture of the folder itself";
+    Select({L"sub\\d.bmp"});
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, here).enabled) << "a picture of a sub-folder";
+    Command(here);
+    EXPECT_TRUE(Exists(temp.At(L"d.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"sub\\d.bmp")));
+    EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"a~1.bmp")));
 }
 
 TEST_F(FileCommandsTest, NothingSelectedTakesTheHoveredItemAndNothingHoveredDoesNothing)
@@ -1069,20 +1100,31 @@ TEST_F(ViewerFileCommandsTest, CopyAndMoveTakeTheShownPictureAndAMoveShowsItsNei
 // keeps the picture on show under its own name.
 TEST_F(ViewerFileCommandsTest, AMoveIntoThePicturesOwnFolderIsNotOfferedAndKeepsThePicture)
 {
+    // The same folder by its short name too.
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameW(temp.Root().c_str(), shortName, MAX_PATH), 0u);
+    const std::wstring alias = shortName;
+    ASSERT_NE(alias, temp.Root());
     AddFavorite(temp.Root(), L"Here");
+    AddFavorite(alias, L"Here, short");
     CPicFullScreenFrame* viewer = Open(L"b.bmp");
     ASSERT_NE(viewer, nullptr);
     EXPECT_FALSE(testsupport::UpdateOf(*viewer, ID_MOVE_FAVORITE + 1).enabled);
+    EXPECT_FALSE(testsupport::UpdateOf(*viewer, ID_MOVE_FAVORITE + 2).enabled);
     EXPECT_TRUE(testsupport::UpdateOf(*viewer, ID_COPY_FAVORITE + 1).enabled);
-    shell.picked = temp.Root();
-    viewer->SendMessage(WM_COMMAND, ID_VIEWER_MOVE_SELECT);
-    EXPECT_EQ(shell.operations, 0);
-    EXPECT_TRUE(Exists(temp.At(L"b.bmp")));
-    EXPECT_FALSE(Exists(temp.At(L"b~1.bmp")));
-    EXPECT_GE(Index(L"b.bmp"), 0);
-    EXPECT_EQ(Shown(), temp.At(L"b.bmp"));
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0], L"\"b.bmp\"\r\nAlready in this folder, nothing moved\r\n" + temp.Root());
+    for (const std::wstring& picked : {temp.Root(), alias}) {
+        SCOPED_TRACE(picked);
+        notes.clear();
+        shell.picked = picked;
+        viewer->SendMessage(WM_COMMAND, ID_VIEWER_MOVE_SELECT);
+        EXPECT_EQ(shell.operations, 0);
+        EXPECT_TRUE(Exists(temp.At(L"b.bmp")));
+        EXPECT_FALSE(Exists(temp.At(L"b~1.bmp")));
+        EXPECT_GE(Index(L"b.bmp"), 0);
+        EXPECT_EQ(Shown(), temp.At(L"b.bmp"));
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0], L"\"b.bmp\"\r\nAlready in this folder, nothing moved\r\n" + picked);
+    }
 }
 
 TEST_F(ViewerFileCommandsTest, TheLastPictureMovedAwayClosesTheViewer)
