@@ -980,7 +980,7 @@ struct CheckedUnderBox {
 };
 CheckedUnderBox* g_underBox = nullptr;
 
-void CALLBACK CheckUnderBox(HWND, UINT, UINT_PTR id, DWORD)
+void CheckUnderBox(HWND, UINT, UINT_PTR id, DWORD)
 {
     static int ticks = 0;
     CheckedUnderBox& c = *g_underBox;
