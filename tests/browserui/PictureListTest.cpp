@@ -201,6 +201,18 @@ protected:
         ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return size_t(List().GetItemCount()) == count; }))
             << List().GetItemCount();
     }
+    // The text of the list's one tool, as the tip control holds it.
+    std::wstring TipText()
+    {
+        TOOLINFOW info = {};
+        info.cbSize = sizeof info;
+        if (!List().m_pToolTipCtrl->SendMessage(TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)))
+            return L"<no tool>";
+        wchar_t text[512] = {};
+        info.lpszText = text;
+        List().m_pToolTipCtrl->SendMessage(TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+        return text;
+    }
     // A client point over the item.
     CPoint PointOn(int index)
     {
@@ -949,26 +961,15 @@ TEST_F(PictureListTest, HoveredPictureTipGivesItsSizeAndFileSize)
 {
     int detailed = 0;
     List().m_hovered = [&](const KQ_PIC_LIST_ITEM*) { ++detailed; };
-    // The text of the list's one tool, as the tip control holds it.
-    auto tip = [&] {
-        TOOLINFOW info = {};
-        info.cbSize = sizeof info;
-        if (!List().m_pToolTipCtrl->SendMessage(TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)))
-            return std::wstring(L"<no tool>");
-        wchar_t text[512] = {};
-        info.lpszText = text;
-        List().m_pToolTipCtrl->SendMessage(TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
-        return std::wstring(text);
-    };
     ASSERT_NE(List().m_pToolTipCtrl, nullptr);
     const CPoint onPicture = PointOn(Index(L"a.bmp"));
     List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onPicture.x, onPicture.y));
     // 64 x 48 at 24 bits: 9,270 bytes.
-    EXPECT_EQ(tip(), L"a.bmp\r\n64 x 48  9K");
+    EXPECT_EQ(TipText(), L"a.bmp\r\n64 x 48  9K");
     EXPECT_EQ(detailed, 1);
     const CPoint onFolder = PointOn(List().FindItemByPath(temp.At(L"sub").c_str()));
     List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onFolder.x, onFolder.y));
-    EXPECT_EQ(tip(), L"sub");
+    EXPECT_EQ(TipText(), L"sub");
     EXPECT_EQ(detailed, 1);
     EXPECT_EQ(CPictureListView::HoverTipText(L"x.jpg", 4000, 3000, 5ull << 30), L"x.jpg\r\n4000 x 3000  5.00G");
 }
@@ -977,20 +978,10 @@ TEST_F(PictureListTest, HoveredPictureTipGivesItsSizeAndFileSize)
 // next move gives the tip of what is under the pointer now, not of the picture there before.
 TEST_F(PictureListTest, TipFollowsTheFolderReadAgainUnderThePointer)
 {
-    auto tip = [&] {
-        TOOLINFOW info = {};
-        info.cbSize = sizeof info;
-        if (!List().m_pToolTipCtrl->SendMessage(TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)))
-            return std::wstring(L"<no tool>");
-        wchar_t text[512] = {};
-        info.lpszText = text;
-        List().m_pToolTipCtrl->SendMessage(TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
-        return std::wstring(text);
-    };
     ASSERT_NE(List().m_pToolTipCtrl, nullptr);
     const CPoint at = PointOn(Index(L"a.bmp"));
     List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    ASSERT_EQ(tip().substr(0, 5), L"a.bmp");
+    ASSERT_EQ(TipText().substr(0, 5), L"a.bmp");
     ASSERT_TRUE(::CreateDirectoryW(temp.At(L"Lumivo_Convert").c_str(), nullptr));
     List().OpenFolder(temp.Root().c_str(), true);
     ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 5; }));
@@ -999,11 +990,11 @@ TEST_F(PictureListTest, TipFollowsTheFolderReadAgainUnderThePointer)
     const int under = List().GetItemOnPoint(at, nullptr);
     ASSERT_EQ(under, Index(L"Lumivo_Convert"));
     List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 1, at.y));
-    EXPECT_EQ(tip(), L"Lumivo_Convert");
+    EXPECT_EQ(TipText(), L"Lumivo_Convert");
     // Back on the picture, its own tip again.
     const CPoint onPicture = PointOn(Index(L"a.bmp"));
     List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onPicture.x, onPicture.y));
-    EXPECT_EQ(tip(), L"a.bmp\r\n64 x 48  9K");
+    EXPECT_EQ(TipText(), L"a.bmp\r\n64 x 48  9K");
 }
 
 // The picture under a resting pointer rewritten turned (the viewer's turn and save, which has the
@@ -1011,22 +1002,12 @@ TEST_F(PictureListTest, TipFollowsTheFolderReadAgainUnderThePointer)
 // sides and size the file has now.
 TEST_F(PictureListTest, TipGivesTheSidesOfAPictureTurnedAndSaved)
 {
-    auto tip = [&] {
-        TOOLINFOW info = {};
-        info.cbSize = sizeof info;
-        if (!List().m_pToolTipCtrl->SendMessage(TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)))
-            return std::wstring(L"<no tool>");
-        wchar_t text[512] = {};
-        info.lpszText = text;
-        List().m_pToolTipCtrl->SendMessage(TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
-        return std::wstring(text);
-    };
     ASSERT_NE(List().m_pToolTipCtrl, nullptr);
     ASSERT_TRUE(Settle());
     const int index = Index(L"a.bmp");
     const CPoint at = PointOn(index);
     List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    ASSERT_EQ(tip(), L"a.bmp\r\n64 x 48  9K");
+    ASSERT_EQ(TipText(), L"a.bmp\r\n64 x 48  9K");
     ASSERT_TRUE(TempFolder::Put(temp.At(L"a.bmp"), Bitmap(48, 64)));
     List().UpdateItemIcon(index);
     ASSERT_TRUE(PumpUntil([&] {
@@ -1039,7 +1020,7 @@ TEST_F(PictureListTest, TipGivesTheSidesOfAPictureTurnedAndSaved)
     PumpPending();
     // The same point: the system tells a resting pointer again when windows change over it.
     List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    EXPECT_EQ(tip(), L"a.bmp\r\n48 x 64  9K");
+    EXPECT_EQ(TipText(), L"a.bmp\r\n48 x 64  9K");
 }
 
 // A tip on screen when the pointer reaches another picture goes, and the tip holds the new

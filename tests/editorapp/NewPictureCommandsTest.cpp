@@ -232,12 +232,7 @@ TEST_F(NewPictureCommands, BlankAddsALayerOnTheActiveView)
     ActOnDialog([&](HWND w) {
         Type(w, IDC_NP_WIDTH, L"40000");
         ActOnDialog([&](HWND box) {
-            for (HWND child = ::FindWindowExW(box, nullptr, L"Static", nullptr); child;
-                 child = ::FindWindowExW(box, child, L"Static", nullptr)) {
-                wchar_t text[512] = {};
-                ::GetWindowTextW(child, text, 512);
-                told += text;
-            }
+            told = BoxText(box);
             Click(box, IDOK);
         }, w);
         Click(w, IDOK);

@@ -6,6 +6,7 @@
 #include "EditorAppState.h"
 #include "EditViewCommandsTest.h"
 #include "LayerDialogsIds.h"
+#include "QueuedBoxAnswers.h"
 #include "SameLayer.h"
 #include "ShadowOptionIds.h"
 #include "TestSupport.h"
@@ -84,9 +85,16 @@ TEST_F(LayerCommandsTest, MenuCommandsReachTheViewWithTheirStates)
     EXPECT_EQ(view.doc.layers.currentLocked, 1);
     ASSERT_TRUE(view.OnCmdMsg(ID_LAYER_LOCKED, CN_UPDATE_COMMAND_UI, &state, nullptr));
     EXPECT_EQ(state.checked, 1);
-    // A locked layer is not deleted; unlocked it is, and the one below becomes current.
+    // A locked layer is not deleted, and the user is told why; unlocked it is, and the one below
+    // becomes current.
+    testsupport::g_answers = {IDOK};
+    testsupport::g_boxTexts.clear();
+    const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
     view.SendMessage(WM_COMMAND, ID_LAYER_DELETE);
+    ::KillTimer(nullptr, answering);
     EXPECT_EQ(LayerCount(), 2u);
+    ASSERT_EQ(testsupport::g_boxTexts.size(), 1u);
+    EXPECT_NE(testsupport::g_boxTexts[0].find(L"locked"), std::wstring::npos) << testing::PrintToString(testsupport::g_boxTexts[0]);
     view.SendMessage(WM_COMMAND, ID_LAYER_LOCKED);
     view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
     ASSERT_EQ(LayerCount(), 3u);
@@ -95,7 +103,8 @@ TEST_F(LayerCommandsTest, MenuCommandsReachTheViewWithTheirStates)
     view.SendMessage(WM_COMMAND, ID_LAYER_DELETE);
     EXPECT_EQ(LayerCount(), 2u);
     EXPECT_EQ(view.doc.layers.currentId, 1);
-    EXPECT_EQ(host.refreshes, 6);
+    // Shown, locked, unlocked, duplicated, deleted: the refused delete changed nothing.
+    EXPECT_EQ(host.refreshes, 5);
 
     // The background is neither locked nor deleted.
     view.doc.layers.currentId = 0;

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include "FileDialogDriver.h"
 #include "TestSupport.h"
+#include "TypedKeys.h"
 
 namespace testsupport {
 
@@ -385,16 +386,7 @@ bool TypeControlKey(HWND window, WORD key)
     if (!WaitFor([&] { return ::GetForegroundWindow() == window || (::SetForegroundWindow(window), false); }) ||
         !WaitForThreadOf(window))
         return false;
-    INPUT keys[4] = {};
-    for (INPUT& k : keys)
-        k.type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = VK_CONTROL;
-    keys[1].ki.wVk = key;
-    keys[2].ki.wVk = key;
-    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    keys[3].ki.wVk = VK_CONTROL;
-    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    return ::SendInput(4, keys, sizeof(INPUT)) == 4;
+    return SendControlKeyInput(key);
 }
 
 void PostClick(HWND window, int x, int y)

@@ -1,6 +1,7 @@
 #pragma once
 // The order of top-level windows on the screen, and a real click through the system's input.
 #include <windows.h>
+#include "TypedKeys.h"
 #include "WindowTestApp.h"
 
 namespace testsupport {
@@ -36,16 +37,7 @@ inline bool ClickInto(HWND wnd)
 // keys, handled once the keys are seen up again.
 inline bool TypeControlKeyHere(WORD key)
 {
-    INPUT keys[4] = {};
-    for (INPUT& k : keys)
-        k.type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = VK_CONTROL;
-    keys[1].ki.wVk = key;
-    keys[2].ki.wVk = key;
-    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    keys[3].ki.wVk = VK_CONTROL;
-    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    if (::SendInput(4, keys, sizeof(INPUT)) != 4)
+    if (!SendControlKeyInput(key))
         return false;
     const bool up = PumpUntil([key] { return !(::GetAsyncKeyState(VK_CONTROL) & 0x8000) && !(::GetAsyncKeyState(key) & 0x8000); });
     PumpPending();

@@ -155,17 +155,7 @@ TEST_F(CameraTest, FailedSaveNamesThePathAndKeepsTheDialogOpen)
     const int result = Run(dialog, [&](HWND w) {
         Type(w, IDC_NP_CAMERA_PATH, path.c_str());
         ActOnDialog([&](HWND box) {
-            message = ItemText(box, 0xFFFF);
-            if (message.empty()) {
-                // The text lives in the box's static control.
-                HWND child = ::FindWindowExW(box, nullptr, L"Static", nullptr);
-                while (child && message.empty()) {
-                    wchar_t text[512] = {};
-                    ::GetWindowTextW(child, text, 512);
-                    message = text;
-                    child = ::FindWindowExW(box, child, L"Static", nullptr);
-                }
-            }
+            message = BoxText(box);
             Click(box, IDOK);
         }, w);
         Click(w, IDOK);
@@ -199,12 +189,7 @@ TEST_F(CameraTest, WithoutAPicturesFolderNothingIsWrittenAndOkTellsWhy)
         path = ItemText(w, IDC_NP_CAMERA_PATH);
         Choose(w, IDC_NP_CAMERA_DEVICES, 0);
         ActOnDialog([&](HWND box) {
-            for (HWND child = ::FindWindowExW(box, nullptr, L"Static", nullptr); child;
-                 child = ::FindWindowExW(box, child, L"Static", nullptr)) {
-                wchar_t text[512] = {};
-                ::GetWindowTextW(child, text, 512);
-                message += text;
-            }
+            message = BoxText(box);
             Click(box, IDOK);
         }, w);
         Click(w, IDOK);
@@ -232,12 +217,7 @@ TEST_F(CameraTest, AnEmptiedPathAsksForAFileAndBlamesNoFolder)
         Choose(w, IDC_NP_CAMERA_DEVICES, 0);
         Type(w, IDC_NP_CAMERA_PATH, L"  ");
         ActOnDialog([&](HWND box) {
-            for (HWND child = ::FindWindowExW(box, nullptr, L"Static", nullptr); child;
-                 child = ::FindWindowExW(box, child, L"Static", nullptr)) {
-                wchar_t text[512] = {};
-                ::GetWindowTextW(child, text, 512);
-                message += text;
-            }
+            message = BoxText(box);
             Click(box, IDOK);
         }, w);
         Click(w, IDOK);
@@ -258,13 +238,7 @@ TEST_F(CameraTest, FailedConnectIsToldAndOkStaysDisabled)
     CDlgEditorCamera dialog(nullptr, [this] { return Clock(); });
     // The message comes while the dialog opens, before it is shown.
     ActOnDialog([&](HWND box) {
-        HWND child = ::FindWindowExW(box, nullptr, L"Static", nullptr);
-        while (child) {
-            wchar_t text[512] = {};
-            ::GetWindowTextW(child, text, 512);
-            message += text;
-            child = ::FindWindowExW(box, child, L"Static", nullptr);
-        }
+        message = BoxText(box);
         Click(box, IDOK);
         ActOnDialog([&](HWND w) {
             okEnabled = Enabled(w, IDOK);

@@ -14,6 +14,8 @@ namespace newpicturetest {
 void ActOnDialog(std::function<void(HWND dialog)> act, HWND except = nullptr);
 bool DialogActDone();
 std::wstring ItemText(HWND dialog, int id);
+// What a message box says: the texts of its static controls, one after another.
+std::wstring BoxText(HWND box);
 void Click(HWND dialog, int id);
 void Choose(HWND dialog, int id, int index);
 // As the user retypes a box: its text selected, the Delete key, then the keys one by one.

@@ -66,6 +66,18 @@ std::wstring ItemText(HWND dialog, int id)
     return text;
 }
 
+std::wstring BoxText(HWND box)
+{
+    std::wstring said;
+    for (HWND child = ::FindWindowExW(box, nullptr, L"Static", nullptr); child;
+         child = ::FindWindowExW(box, child, L"Static", nullptr)) {
+        wchar_t text[512] = {};
+        ::GetWindowTextW(child, text, 512);
+        said += text;
+    }
+    return said;
+}
+
 void Click(HWND dialog, int id)
 {
     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(dialog, id)));
