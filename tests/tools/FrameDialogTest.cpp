@@ -87,11 +87,27 @@ public:
     // How long a stopped render takes to give up, as a slow step would.
     DWORD stopLag = 0;
     std::atomic<int> renders{0};
+    // Each render is held until the user presses OK (it is still going on when OK comes, on any
+    // machine).
+    bool holdUntilOk = false;
+    std::atomic<bool> okPressed{false};
 
 protected:
+    void OnOK() override
+    {
+        okPressed = true;
+        Twin::OnOK();
+    }
     bool Render(CFrameRun& run) override
     {
         ++renders;
+        while (holdUntilOk && !okPressed.load()) {
+            if (run.stop.load()) {
+                ::Sleep(stopLag);
+                return false;
+            }
+            ::Sleep(5);
+        }
         for (DWORD waited = 0; waited < delay; waited += 10) {
             if (run.stop.load()) {
                 ::Sleep(stopLag);
@@ -327,10 +343,10 @@ TEST_F(FrameDialogTest, OkDuringASlowRenderWaitsForItAndKeepsIt)
 {
     CTestFrameMain dialog;
     Prepare(dialog, FRAME_BIT_CORNERS);
-    dialog.delay = 600;
+    dialog.holdUntilOk = true;
     bool wasRendering = false;
     EXPECT_EQ(Run(dialog, [&](HWND w) {
-        wasRendering = dialog.IsRendering() && StripShown(w);
+        wasRendering = PumpUntil([&] { return dialog.IsRendering() && StripShown(w); });
         ::SendMessageW(w, WM_COMMAND, IDOK, 0);
     }), IDOK);
     EXPECT_TRUE(wasRendering);
@@ -344,8 +360,9 @@ TEST_F(FrameDialogTest, ChangesDuringARenderMakeOneRenderOfTheLastChoice)
 {
     CTestFrameMain dialog;
     Prepare(dialog, 7);
-    dialog.delay = 300;
-    // The first render is still giving up when the later changes come, even on a busy machine.
+    // The first render goes on until stopped, and is still giving up when the later changes
+    // come, even on a busy machine.
+    dialog.holdUntilOk = true;
     dialog.stopLag = 1000;
     EXPECT_EQ(Run(dialog, [&](HWND w) {
         EXPECT_TRUE(PumpUntil([&] { return dialog.renders.load() == 1; }));
