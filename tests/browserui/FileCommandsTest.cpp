@@ -1330,6 +1330,48 @@ TEST_F(FavoriteDialogTest, TheFolderBoxNamesTheFavourite)
         EXPECT_EQ(names[i], cases[i].name) << cases[i].typed;
 }
 
+// Types text into a box as the keyboard does, over what it holds; a backspace empties it.
+void TypeOver(HWND box, const std::wstring& text)
+{
+    ::SendMessageW(box, EM_SETSEL, 0, -1);
+    for (wchar_t c : text.empty() ? std::wstring(1, L'\b') : text)
+        ::SendMessageW(box, WM_CHAR, c, 0);
+}
+
+// A name the user typed is kept whatever folder is chosen in the tree or typed after it; once the
+// user empties it, the folder names the favourite again.
+TEST_F(FavoriteDialogTest, ATypedNameStaysWhateverFolderIsChosen)
+{
+    std::wstring documents;
+    std::vector<std::wstring> names;
+    bool okWhenEmpty = true;
+    const INT_PTR answer = Run(temp.Root(), [&](HWND window) {
+        const HWND name = ::GetDlgItem(window, IDC_FAVORITE_NAME);
+        const HWND tree = ::GetDlgItem(window, IDC_FAVORITE_TREE);
+        TypeOver(name, L"Trips");
+        // Computer first, in case the tree's own first selection is still to come.
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(dialog.m_tree.GetComputerItem()));
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(dialog.m_tree.GetDocumentsItem()));
+        documents = Text(window, IDC_FAVORITE_FOLDER);
+        names.push_back(Text(window, IDC_FAVORITE_NAME));
+        ::SetDlgItemTextW(window, IDC_FAVORITE_FOLDER, L"D:\\Photos\\Holiday");
+        names.push_back(Text(window, IDC_FAVORITE_NAME));
+        TypeOver(name, L"");
+        okWhenEmpty = ::IsWindowEnabled(::GetDlgItem(window, IDOK)) != FALSE;
+        ::SetDlgItemTextW(window, IDC_FAVORITE_FOLDER, L"D:\\Photos\\Holiday");
+        names.push_back(Text(window, IDC_FAVORITE_NAME));
+        TypeOver(name, L"Mine");
+        ::SetDlgItemTextW(window, IDC_FAVORITE_FOLDER, temp.Root().c_str());
+        Click(window, IDOK);
+    });
+    EXPECT_TRUE(Exists(documents)) << "the tree chose a folder: " << documents;
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Trips", L"Trips", L"Holiday"})) << documents;
+    EXPECT_FALSE(okWhenEmpty);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(dialog.m_strName, L"Mine");
+    EXPECT_EQ(dialog.m_strFolder, temp.Root());
+}
+
 // An icon is chosen as a user does: the list dropped and an entry clicked, through the loop.
 TEST_F(FavoriteDialogTest, ClickingAnIconKeepsTheDialogAndTheChoice)
 {
