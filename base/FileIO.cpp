@@ -147,6 +147,28 @@ bool CFileIO::GetFolderId(const wchar_t*, FILEIO_FOLDER_ID&) { return false; }
 
 bool CFolderWalkGuard::Enter(const wchar_t* folder, bool link)
 {
+    if (link) {
+        m_links.emplace_back(folder);
+        return false;
+    }
+    return Mark(folder, false);
+}
+
+bool CFolderWalkGuard::NextLink(WString& folder)
+{
+    while (!m_links.empty()) {
+        WString link = m_links.front();
+        m_links.pop_front();
+        if (Mark(link.GetBuffer(), true)) {
+            folder = link;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CFolderWalkGuard::Mark(const wchar_t* folder, bool link)
+{
     FILEIO_FOLDER_ID id;
     if (!m_io.GetFolderId(folder, id))
         return !link;
@@ -433,65 +455,54 @@ int CFileIO::XScan(const wchar_t* path, XScanCallback callback, void* context, b
     CFolderWalkGuard guard(*this);
     if (recurse && folder.GetLength())
         guard.Enter(folder.GetBuffer(), false);
-    return ScanFolder(folder.GetBuffer(), folder.GetLength() ? folder.GetBuffer() : path, walk, guard);
+    int count = ScanFolder(folder.GetBuffer(), folder.GetLength() ? folder.GetBuffer() : path, walk, guard);
+    // The folders below walked, the links met on the way lead only where the walk has not been.
+    WString link;
+    while (*stop != 1 && guard.NextLink(link))
+        count += ScanFolder(link.GetBuffer(), link.GetBuffer(), walk, guard);
+    return count;
 }
 
 int CFileIO::ScanFolder(const wchar_t* folder, const wchar_t* listing, const XScanWalk& walk, CFolderWalkGuard& guard)
 {
     int count = 0;
-    // Linked folders are entered after the folder's own entries and sub-folders: what lies below
-    // is found by its own path first, and a link to it leads nowhere new.
-    std::vector<WString> links;
-    {
-        ScopedFind find(this);
-        if (!find.First(listing))
-            return 0;
-        do {
-            if (find.IsDots())
-                continue;
-            const ST_FindData& entry = find.Data();
-            const WString full = Join(folder, entry.name);
-            if (entry.attributes & FILEIO_ATTR_DIR) {
-                XSCAN_RES answer = XSCAN_CONTINUE;
-                if (walk.reportFolders) {
-                    answer = walk.callback(this, full.GetBuffer(), 0xFFFFFFFFul, walk.context);
-                    if (answer == XSCAN_STOP) {
-                        *walk.stop = 1;
-                        return count;
-                    }
-                }
-                if (!walk.recurse || answer != XSCAN_CONTINUE)
-                    continue;
-                if (entry.attributes & FILEIO_ATTR_LINK) {
-                    links.push_back(full);
-                    continue;
-                }
-                if (!guard.Enter(full.GetBuffer(), false))
-                    continue;
-                count += ScanFolder(full.GetBuffer(), full.GetBuffer(), walk, guard);
-                if (*walk.stop == 1)
-                    return count;
-            } else {
-                // The name is matched, not the full path, so "IMG*.jpg" works as well as "*.jpg".
-                if (walk.pattern && !MatchWildcardList(walk.pattern, entry.name))
-                    continue;
-                const XSCAN_RES answer = walk.callback(this, full.GetBuffer(), static_cast<unsigned long>(entry.size), walk.context);
+    ScopedFind find(this);
+    if (!find.First(listing))
+        return 0;
+    do {
+        if (find.IsDots())
+            continue;
+        const ST_FindData& entry = find.Data();
+        const WString full = Join(folder, entry.name);
+        if (entry.attributes & FILEIO_ATTR_DIR) {
+            XSCAN_RES answer = XSCAN_CONTINUE;
+            if (walk.reportFolders) {
+                answer = walk.callback(this, full.GetBuffer(), 0xFFFFFFFFul, walk.context);
                 if (answer == XSCAN_STOP) {
                     *walk.stop = 1;
                     return count;
                 }
-                if (answer == XSCAN_CONTINUE)
-                    ++count;
             }
-        } while (find.Next());
-    }
-    for (const WString& link : links) {
-        if (!guard.Enter(link.GetBuffer(), true))
-            continue;
-        count += ScanFolder(link.GetBuffer(), link.GetBuffer(), walk, guard);
-        if (*walk.stop == 1)
-            break;
-    }
+            if (!walk.recurse || answer != XSCAN_CONTINUE)
+                continue;
+            if (!guard.Enter(full.GetBuffer(), (entry.attributes & FILEIO_ATTR_LINK) != 0))
+                continue;
+            count += ScanFolder(full.GetBuffer(), full.GetBuffer(), walk, guard);
+            if (*walk.stop == 1)
+                return count;
+        } else {
+            // The name is matched, not the full path, so "IMG*.jpg" works as well as "*.jpg".
+            if (walk.pattern && !MatchWildcardList(walk.pattern, entry.name))
+                continue;
+            const XSCAN_RES answer = walk.callback(this, full.GetBuffer(), static_cast<unsigned long>(entry.size), walk.context);
+            if (answer == XSCAN_STOP) {
+                *walk.stop = 1;
+                return count;
+            }
+            if (answer == XSCAN_CONTINUE)
+                ++count;
+        }
+    } while (find.Next());
     return count;
 }
 

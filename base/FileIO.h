@@ -5,6 +5,7 @@
 // Failure is a result: false, 0, or all bits set for sizes, positions and attributes.
 #include <windows.h>
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <tuple>
 #include "TMap.h"
@@ -129,19 +130,29 @@ private:
     int ScanFolder(const wchar_t* folder, const wchar_t* listing, const XScanWalk& walk, CFolderWalkGuard& guard);
 };
 
-// The folders a walk with sub-folders has entered, by what they are on the disk: a junction or a
-// linked folder is followed like any folder, unless it leads to a folder the walk has been in
-// already (back above itself, a drive's root linked inside the drive), where the walk would
-// never end. A link whose folder the store cannot tell is not followed.
+// The folders a walk with sub-folders has entered, by what they are on the disk. A junction or a
+// linked folder is not entered where the walk meets it: it is kept, and followed once the folders
+// below the start are all walked (NextLink), so that a folder the walk reaches by its own path is
+// listed under that path, whichever the walk meets first. A link is followed unless it leads to a
+// folder the walk has been in already (one below the start, back above itself, a drive's root
+// linked inside the drive), where the walk would never end. A link whose folder the store cannot
+// tell is not followed.
 class ZVUILIB_API CFolderWalkGuard {
 public:
     explicit CFolderWalkGuard(CFileIO& io) : m_io(io) {}
-    // Whether the walk goes into folder; link: the enumeration marked it FILEIO_ATTR_LINK.
+    // Whether the walk goes into folder now; link: the enumeration marked it FILEIO_ATTR_LINK,
+    // and it is kept for NextLink instead.
     bool Enter(const wchar_t* folder, bool link);
+    // The next link kept whose folder the walk has not been in, marked entered; false when none
+    // is left. Links met while walking it are kept in turn.
+    bool NextLink(ALT::TString<wchar_t, 0, 8>& folder);
 
 private:
+    bool Mark(const wchar_t* folder, bool link);
+
     CFileIO& m_io;
     std::set<std::tuple<uint64_t, uint64_t, uint64_t>> m_entered;
+    std::deque<ALT::TString<wchar_t, 0, 8>> m_links;
 };
 
 // Conversions through the ANSI code page; the length without terminator, 0 on failure.

@@ -46,6 +46,7 @@ bool IsFolder(const wchar_t* path)
 BEGIN_MESSAGE_MAP(CDlgAddFavorite, CKQDialog)
     ON_NOTIFY(TVN_SELCHANGEDW, IDC_FAVORITE_TREE, OnTreeSelChanged)
     ON_EN_CHANGE(IDC_FAVORITE_FOLDER, OnFolderChanged)
+    ON_EN_CHANGE(IDC_FAVORITE_NAME, OnNameChanged)
 END_MESSAGE_MAP()
 
 CDlgAddFavorite::CDlgAddFavorite(CWnd* pParent, const wchar_t* favoriteRoot)
@@ -98,7 +99,7 @@ BOOL CDlgAddFavorite::OnInitDialog()
     m_comboIcon.SendMessage(CB_SETCURSEL, m_nIcon);
 
     m_editFolder.SetWindowText(m_strFolder.c_str());
-    m_editName.SetWindowText(m_strName.c_str());
+    FillName(m_strName.c_str());
     UpdateOK();
     return TRUE;
 }
@@ -119,22 +120,41 @@ void CDlgAddFavorite::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
     CString path;
     if (nm->itemNew.hItem && m_tree.GetItemPath(path, nm->itemNew.hItem) && IsFolder(path)) {
         m_editFolder.SetWindowText(path);
-        m_editName.SetWindowText(m_tree.GetItemText(nm->itemNew.hItem));
-        m_btnOK.EnableWindow(TRUE);
+        FillName(m_tree.GetItemText(nm->itemNew.hItem));
     } else {
         // Computer, Network and the like: no folder to keep.
         const wchar_t* unavailable = TranslateString(L"Unavailable");
         m_editFolder.SetWindowText(unavailable);
-        m_editName.SetWindowText(unavailable);
+        FillName(unavailable);
         m_btnOK.EnableWindow(FALSE);
+        return;
     }
+    UpdateOK();
 }
 
 void CDlgAddFavorite::OnFolderChanged()
 {
     const std::wstring folder = TypedFolder(Text(m_editFolder));
     const size_t slash = folder.find_last_of(L'\\');
-    m_editName.SetWindowText(slash != std::wstring::npos ? folder.substr(slash + 1).c_str() : folder.c_str());
+    FillName(slash != std::wstring::npos ? folder.substr(slash + 1).c_str() : folder.c_str());
+    UpdateOK();
+}
+
+// A name the user typed is theirs: the folder no longer names the favourite until the box is
+// emptied again.
+void CDlgAddFavorite::FillName(const wchar_t* name)
+{
+    if (m_bNameTyped)
+        return;
+    m_bFillingName = true;
+    m_editName.SetWindowText(name);
+    m_bFillingName = false;
+}
+
+void CDlgAddFavorite::OnNameChanged()
+{
+    if (!m_bFillingName)
+        m_bNameTyped = !Text(m_editName).IsEmpty();
     UpdateOK();
 }
 

@@ -35,9 +35,14 @@ protected:
     void OnOK() override;
     afx_msg void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnFolderChanged();
+    afx_msg void OnNameChanged();
     DECLARE_MESSAGE_MAP()
 
 private:
     void UpdateOK();
+    // The name box follows the folder chosen or typed while the user has typed no name of their own.
+    void FillName(const wchar_t* name);
     bool m_bIgnoreSelection = true; // the tree selecting its start item keeps the caller's folder
+    bool m_bNameTyped = false;
+    bool m_bFillingName = false;
 };

@@ -250,7 +250,17 @@ bool FileCommands::Offers(UINT id) const
     if (folder.empty())
         return false;
     const bool move = id >= ID_MOVE_FAVORITE && id <= ID_MOVE_FAVORITE_LAST;
-    const std::wstring shown = move && places.shownFolder ? places.shownFolder() : std::wstring();
+    return !move || OffersMoveInto(folder);
+}
+
+bool FileCommands::OffersLast() const
+{
+    return lastOperation != CopyOrMove::Move || lastTarget.empty() || OffersMoveInto(lastTarget);
+}
+
+bool FileCommands::OffersMoveInto(const std::wstring& folder) const
+{
+    const std::wstring shown = places.shownFolder ? places.shownFolder() : std::wstring();
     if (shown.empty() || !IsSameFolder(folder, shown))
         return true;
     // The list with its sub-folders shows pictures that are not in the folder itself: for them
@@ -270,7 +280,7 @@ std::wstring FileCommands::AlreadyThereText(const std::vector<std::wstring>& pat
     } else {
         what = std::to_wstring(paths.size()) + L" " + TranslateString(L"Files(Folders)");
     }
-    return what + L"\r\n" + TranslateString(L"Already in this folder, nothing moved") + L"\r\n" + lastTarget;
+    return what + L"\r\n" + TranslateString(L"Already in this folder, nothing moved.") + L"\r\n" + lastTarget;
 }
 
 CopyMoveResult FileCommands::RunShell(const std::vector<std::wstring>& paths)

@@ -86,6 +86,9 @@ public:
     // Whether the menu offers the entry: it names a folder, and a move does not name the folder
     // shown.
     bool Offers(UINT id) const;
+    // Whether the menu offers "Last operate": as for the entries, a move does not name the
+    // folder shown.
+    bool OffersLast() const;
     // The note for a move that left everything where it was.
     std::wstring AlreadyThereText(const std::vector<std::wstring>& paths) const;
 
@@ -112,6 +115,9 @@ private:
     std::vector<std::wstring> m_taken; // what the list's command under way took
     std::wstring m_pickTitle;
     std::wstring PendingText() const;
+    // Whether a move into folder does something for what the commands take now: the folder
+    // shown is no target, except for the list's pictures from its sub-folders.
+    bool OffersMoveInto(const std::wstring& folder) const;
     bool ChooseFavorite(UINT id);
     bool ChoosePickedFolder(CopyOrMove operation);
     void SetTarget(CopyOrMove operation, const std::wstring& folder, const std::wstring& name);

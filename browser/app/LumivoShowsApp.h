@@ -144,6 +144,7 @@ protected:
     afx_msg void OnCopyToFolder();
     afx_msg void OnMoveToFolder();
     afx_msg void OnLastOperate();
+    afx_msg void OnUpdateLastOperate(CCmdUI* pCmdUI);
     afx_msg void OnAddFavorite();
     afx_msg void OnPrint();
     afx_msg void OnEMail();

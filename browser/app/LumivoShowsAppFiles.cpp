@@ -136,6 +136,11 @@ void CLumivoShowsApp::OnLastOperate()
     m_fileCommands.RepeatLast();
 }
 
+void CLumivoShowsApp::OnUpdateLastOperate(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_fileCommands.OffersLast());
+}
+
 void CLumivoShowsApp::OnAddFavorite()
 {
     m_fileCommands.AddFavorite();

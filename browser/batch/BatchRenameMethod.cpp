@@ -74,7 +74,7 @@ void MakeSafeFileName(std::wstring& name)
         name[i - 1] = L'_';
 }
 
-CBatchRenameMethod::CBatchRenameMethod() : m_clock([] { return CTime::GetCurrentTime(); })
+CBatchRenameMethod::CBatchRenameMethod() : m_clock([] { return CTime::GetCurrentTime(); }), m_pFileIO(&GetLocalFileIO())
 {
     for (int tag = 0; tag < RENAME_TAG_COUNT; ++tag)
         SetTagWord(RENAME_TAG(tag), kEnglishTags[tag]);
@@ -300,8 +300,8 @@ void CBatchRenameMethod::Place(size_t index, std::vector<size_t>& placing)
     for (size_t at : placing)
         if (at == index) {
             PlannedName& aside = m_plan[index];
-            const std::wstring temp = GetLocalFileIO().TempNameBeside(aside.current.c_str()).GetString();
-            if (MoveFileExW(aside.current.c_str(), temp.c_str(), 0))
+            const std::wstring temp = m_pFileIO->TempNameBeside(aside.current.c_str()).GetString();
+            if (MoveInFolder(aside.current, temp.c_str()) == ERROR_SUCCESS)
                 aside.current = temp;
             return;
         }
@@ -338,9 +338,7 @@ void CBatchRenameMethod::Place(size_t index, std::vector<size_t>& placing)
         target[MAX_PATH - 1] = 0;
         if ((folder ? MakeUniqueDirName(target) : MakeUniqueFileName(target)) == UNIQUE_NAME_NO_ROOM)
             return ERROR_FILENAME_EXCED_RANGE;
-        return ClaimUniqueName(target, folder, [&planned](const wchar_t* free) -> DWORD {
-            return MoveFileExW(planned.current.c_str(), free, MOVEFILE_COPY_ALLOWED) ? ERROR_SUCCESS : GetLastError();
-        });
+        return ClaimUniqueName(target, folder, [this, &planned](const wchar_t* free) { return MoveInFolder(planned.current, free); });
     };
     const DWORD error = moveTo(asked);
     if (error != ERROR_SUCCESS) {
@@ -348,7 +346,7 @@ void CBatchRenameMethod::Place(size_t index, std::vector<size_t>& placing)
         // One that stepped aside goes back to its own name, or, when another file of the run took
         // that meanwhile, beside it under a tilde name; never left under the temporary name.
         if (!PathsMatch(planned.current, planned.source)) {
-            if (MoveFileExW(planned.current.c_str(), planned.source.c_str(), 0))
+            if (MoveInFolder(planned.current, planned.source.c_str()) == ERROR_SUCCESS)
                 planned.current = planned.source;
             else if (moveTo(planned.source) == ERROR_SUCCESS || moveTo(asked) == ERROR_SUCCESS)
                 planned.current = target;
@@ -368,6 +366,15 @@ void CBatchRenameMethod::Place(size_t index, std::vector<size_t>& placing)
     planned.result = BatchItemResult::Done();
     planned.result.newPath = target;
     planned.result.reason = remark;
+}
+
+DWORD CBatchRenameMethod::MoveInFolder(const std::wstring& source, const wchar_t* target) const
+{
+    ::SetLastError(ERROR_SUCCESS);
+    if (m_pFileIO->Move(source.c_str(), target))
+        return ERROR_SUCCESS;
+    const DWORD error = ::GetLastError();
+    return error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE;
 }
 
 BatchItemResult CBatchRenameMethod::RenameFiles(int item, const wchar_t* path)

@@ -9,6 +9,7 @@
 #include "BrowserUtil.h"
 #include "TimeValue.h"
 
+class CFileIO;
 class ProfileStore;
 struct BatchListItem;
 
@@ -66,6 +67,8 @@ public:
     int m_numberFormat = 0; // "%d", "%02d", "%03d", "%04d"
     int m_nextNumber = 1;
     Clock m_clock; // "now"; tests fix it
+    // The file layer the renames go through: the local files; tests put their own in place.
+    CFileIO* m_pFileIO;
 
 private:
     bool DateAndTimeOf(const wchar_t* source, std::wstring& date, std::wstring& time) const;
@@ -85,6 +88,8 @@ private:
     // Whether a file of the run that could not be renamed still holds path.
     bool FailedHolderOf(const std::wstring& path, size_t except) const;
     void Place(size_t index, std::vector<size_t>& placing);
+    // Renames in the folder through the file layer: 0 on success, else the system's error.
+    DWORD MoveInFolder(const std::wstring& source, const wchar_t* target) const;
 
     std::vector<PlannedName> m_plan;
 

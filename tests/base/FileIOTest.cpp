@@ -182,7 +182,8 @@ TEST_F(FileIO, FoldersAndTrees)
 }
 
 struct ScanLog {
-    std::vector<std::wstring> paths;
+    std::vector<std::wstring> paths; // names; a folder's in brackets
+    std::set<std::wstring> full;     // the whole paths
     XSCAN_RES folderAnswer = XSCAN_CONTINUE;
     std::wstring stopAt;
 };
@@ -192,6 +193,7 @@ XSCAN_RES LogEntry(CFileIO*, const wchar_t* path, unsigned long size, void* cont
     auto* log = static_cast<ScanLog*>(context);
     const std::wstring name = std::filesystem::path(path).filename().wstring();
     log->paths.push_back(size == 0xFFFFFFFFul ? L"[" + name + L"]" : name);
+    log->full.insert(path);
     if (name == log->stopAt)
         return XSCAN_STOP;
     return size == 0xFFFFFFFFul ? log->folderAnswer : XSCAN_CONTINUE;
@@ -216,6 +218,23 @@ TEST_F(FileIO, XScanFollowsLinkedFoldersButNoLoop)
         EXPECT_EQ((std::set<std::wstring>{L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg"}),
                   std::set<std::wstring>(log.paths.begin(), log.paths.end()));
     }
+}
+
+// A link met before the folder it leads to, where the walk goes by the folder's own path too: the
+// folder's files are found once, under its own path, whichever the walk meets first. Two folders
+// each holding a link to the other make the walk meet one link first, in any listing order.
+TEST_F(FileIO, XScanFindsAFolderUnderItsOwnPathWhenALinkLeadsThereFirst)
+{
+    for (const wchar_t* folder : {L"a\\toz", L"z\\toa"})
+        ASSERT_TRUE(io().MakeDirTree(At(folder).c_str()));
+    // A link shows what its folder holds.
+    for (const wchar_t* name : {L"a\\p.jpg", L"z\\toa\\p.jpg", L"z\\q.jpg", L"a\\toz\\q.jpg"})
+        Put(At(name), "data");
+    testsupport::LinkingFileIO linking;
+    linking.leadsTo = {{L"toz", At(L"z")}, {L"toa", At(L"a")}};
+    ScanLog log;
+    EXPECT_EQ(2, linking.XScan(At(L"*.jpg").c_str(), LogEntry, &log, true, nullptr, false));
+    EXPECT_EQ((std::set<std::wstring>{At(L"a\\p.jpg"), At(L"z\\q.jpg")}), log.full);
 }
 
 TEST_F(FileIO, XScan)

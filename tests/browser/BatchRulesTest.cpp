@@ -10,6 +10,7 @@
 #include "BrowserTestSupport.h"
 #include "ConditionSelect.h"
 #include "ConvertTasks.h"
+#include "LocalFileIO.h"
 #include "PhotoDate.h"
 #include "TestSupport.h"
 #include "ZVImage.h"
@@ -157,6 +158,22 @@ TEST(BatchTargetPath, MirrorsSubFoldersBelowTheCurrentFolder)
     EXPECT_FALSE(MakeBatchTargetPath(L"C:\\Pics\\sub\\t.jpg", L"C:\\Pics", L"D:\\" + std::wstring(250, L'o'), false, L"jpg", target));
 }
 
+// The local files, where no rename may give the name refused: as a name the system will not give
+// (a file appearing there, a rename the disk refuses).
+class RefusingFileIO : public CLocalFileIO {
+public:
+    bool Move(const wchar_t* source, const wchar_t* target) override
+    {
+        const wchar_t* slash = wcsrchr(target, L'\\');
+        if (!refused.empty() && _wcsicmp(slash ? slash + 1 : target, refused.c_str()) == 0) {
+            ::SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
+        return CLocalFileIO::Move(source, target);
+    }
+    std::wstring refused;
+};
+
 // The rename rules over files of a temporary folder, "now" fixed at 2020-01-02 03:04:05.
 class BatchRename : public ::testing::Test {
 protected:
@@ -237,7 +254,10 @@ TEST_F(BatchRename, TakenNumbersInsideAndOutsideTheSelection)
         int start;
         std::vector<std::pair<std::wstring, std::string>> after; // sorted: name, the file it was
         std::vector<std::wstring> remarks;                        // per selected file
-        std::wstring locked; // a selected file held open, so that it cannot be renamed
+        std::wstring locked;  // a selected file held open, so that it cannot be renamed
+        std::wstring refused; // a name no rename may give
+        std::wstring failing; // the selected file whose rename fails, besides one locked
+        std::wstring nowAt;   // the name the failing file is left under, when not its own
     } const rows[] = {
         {L"the folder's own numbers", {L"1.jpg", L"2.jpg", L"a.jpg", L"b.jpg"}, {}, 2,
          {{L"2.jpg", "1.jpg"}, {L"3.jpg", "2.jpg"}, {L"4.jpg", "a.jpg"}, {L"5.jpg", "b.jpg"}}, {L"", L"", L"", L""}},
@@ -248,6 +268,12 @@ TEST_F(BatchRename, TakenNumbersInsideAndOutsideTheSelection)
         {L"a ring whose other file cannot move", {L"2.jpg", L"1.jpg"}, {}, 1,
          {{L"1.jpg", "1.jpg"}, {L"1~1.jpg", "2.jpg"}},
          {L"The name 1.jpg is taken by a file that could not be renamed", L"The file could not be renamed"}, L"1.jpg"},
+        // 2.jpg steps aside for 1.jpg to take its name, then cannot take 1.jpg: its own name is
+        // taken by then, so it goes beside it under a tilde name, never left under the temporary
+        // one, and the report names it.
+        {L"a ring whose file stepped aside cannot take its name", {L"2.jpg", L"1.jpg"}, {}, 1,
+         {{L"2.jpg", "1.jpg"}, {L"2~1.jpg", "2.jpg"}},
+         {L"The file could not be renamed; the file is now 2~1.jpg", L""}, L"", L"1.jpg", L"2.jpg", L"2~1.jpg"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -260,17 +286,24 @@ TEST_F(BatchRename, TakenNumbersInsideAndOutsideTheSelection)
         m_method.m_delimiter = L"_";
         m_method.m_numberFormat = 0;
         m_method.m_startNumber = row.start;
+        RefusingFileIO io;
+        io.refused = row.refused;
+        m_method.m_pFileIO = &io;
         HANDLE lock = row.locked.empty() ? INVALID_HANDLE_VALUE
                                          : ::CreateFileW(folder.At(row.locked).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                                          nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_EQ(row.locked.empty(), lock == INVALID_HANDLE_VALUE);
         const std::vector<BatchItemResult> results = RenameAll(folder, row.selected);
+        m_method.m_pFileIO = &GetLocalFileIO();
         if (lock != INVALID_HANDLE_VALUE)
             ::CloseHandle(lock);
         ASSERT_EQ(results.size(), row.remarks.size());
         for (size_t i = 0; i < results.size(); ++i) {
-            EXPECT_EQ(row.selected[i] == row.locked ? BATCH_ITEM_FAILED : BATCH_ITEM_DONE, results[i].result) << results[i].reason;
+            const bool fails = row.selected[i] == row.locked || row.selected[i] == row.failing;
+            EXPECT_EQ(fails ? BATCH_ITEM_FAILED : BATCH_ITEM_DONE, results[i].result) << results[i].reason;
             EXPECT_EQ(row.remarks[i], results[i].reason) << row.selected[i];
+            if (row.selected[i] == row.failing)
+                EXPECT_EQ(row.nowAt.empty() ? std::wstring() : folder.At(row.nowAt), results[i].newPath);
         }
         std::vector<std::wstring> names;
         for (const auto& file : row.after)

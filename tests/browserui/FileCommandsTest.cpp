@@ -296,17 +296,35 @@ TEST_F(FileCommandsTest, AMoveIntoTheFolderShownIsNotOfferedAndChangesNothing)
         Select({L"a.bmp"});
         shell.picked = picked;
         Command(ID_MOVE_SELECT);
+        // The quick entry repeats that move: greyed like the folder's own entry, so the frame
+        // does not run it; reached anyway, the repeat moves nothing either.
+        EXPECT_EQ(MenuText(Menu(), ID_EXPORT_LAST).rfind(L"Move to ", 0), 0u);
+        EXPECT_FALSE(testsupport::UpdateOf(*frame, ID_EXPORT_LAST).enabled);
         Command(ID_EXPORT_LAST);
+        EXPECT_EQ(notes.size(), 1u) << "the greyed entry ran";
+        app->m_fileCommands.RepeatLast();
         EXPECT_EQ(shell.operations, 0);
         EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
         EXPECT_FALSE(Exists(temp.At(L"a~1.bmp")));
         EXPECT_GE(Index(L"a.bmp"), 0) << "the picture left the list";
         ASSERT_EQ(notes.size(), 2u);
-        EXPECT_EQ(notes[0], L"\"a.bmp\"\r\nAlready in this folder, nothing moved\r\n" + picked);
+        EXPECT_EQ(notes[0], L"\"a.bmp\"\r\nAlready in this folder, nothing moved.\r\n" + picked);
         EXPECT_EQ(notes[1], notes[0]);
     }
     PumpPending();
     EXPECT_EQ(List().GetItemCount(), 4);
+    // A copy to the folder shown, or a move elsewhere, is offered again (chosen with nothing to
+    // act on, so that only the target changes).
+    List().DeselectItems();
+    List().m_nHover = -1;
+    Command(ID_COPY_FAVORITE + 1);
+    Select({L"a.bmp"});
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, ID_EXPORT_LAST).enabled) << "a copy beside the original";
+    List().DeselectItems();
+    Command(here + 2);
+    Select({L"a.bmp"});
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, ID_EXPORT_LAST).enabled) << "a move to another folder";
+    EXPECT_EQ(shell.operations, 0);
 }
 
 // With its sub-folders' pictures in the list, the folder shown is a real target for those: it is
@@ -314,6 +332,7 @@ TEST_F(FileCommandsTest, AMoveIntoTheFolderShownIsNotOfferedAndChangesNothing)
 TEST_F(FileCommandsTest, TheFolderShownIsATargetForThePicturesOfItsSubFolders)
 {
     ASSERT_TRUE(TempFolder::Put(temp.At(L"sub\\d.bmp"), Bitmap(64, 48)));
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"sub\\e.bmp"), Bitmap(64, 48)));
     List().m_folderBrowser.StopSearch();
     List().m_folderBrowser.m_bRecursive = true;
     List().Refresh();
@@ -325,6 +344,13 @@ TEST_F(FileCommandsTest, TheFolderShownIsATargetForThePicturesOfItsSubFolders)
     Select({L"sub\\d.bmp"});
     EXPECT_TRUE(testsupport::UpdateOf(*frame, here).enabled) << "a picture of a sub-folder";
     Command(here);
+    // The quick entry repeats the move into the folder shown: offered for the sub-folders'
+    // pictures only, like the folder's own entry.
+    Select({L"a.bmp"});
+    EXPECT_FALSE(testsupport::UpdateOf(*frame, ID_EXPORT_LAST).enabled) << "a picture of the folder itself";
+    Select({L"sub\\e.bmp"});
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, ID_EXPORT_LAST).enabled) << "a picture of a sub-folder";
+    List().DeselectItems();
     EXPECT_TRUE(Exists(temp.At(L"d.bmp")));
     EXPECT_FALSE(Exists(temp.At(L"sub\\d.bmp")));
     EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
@@ -1123,7 +1149,9 @@ TEST_F(ViewerFileCommandsTest, AMoveIntoThePicturesOwnFolderIsNotOfferedAndKeeps
         EXPECT_GE(Index(L"b.bmp"), 0);
         EXPECT_EQ(Shown(), temp.At(L"b.bmp"));
         ASSERT_EQ(notes.size(), 1u);
-        EXPECT_EQ(notes[0], L"\"b.bmp\"\r\nAlready in this folder, nothing moved\r\n" + picked);
+        EXPECT_EQ(notes[0], L"\"b.bmp\"\r\nAlready in this folder, nothing moved.\r\n" + picked);
+        // The quick entry repeats that move: greyed like the folder's own entry.
+        EXPECT_FALSE(testsupport::UpdateOf(*viewer, ID_VIEWER_LAST_OPERATE).enabled);
     }
 }
 
@@ -1300,6 +1328,48 @@ TEST_F(FavoriteDialogTest, TheFolderBoxNamesTheFavourite)
     });
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(names[i], cases[i].name) << cases[i].typed;
+}
+
+// Types text into a box as the keyboard does, over what it holds; a backspace empties it.
+void TypeOver(HWND box, const std::wstring& text)
+{
+    ::SendMessageW(box, EM_SETSEL, 0, -1);
+    for (wchar_t c : text.empty() ? std::wstring(1, L'\b') : text)
+        ::SendMessageW(box, WM_CHAR, c, 0);
+}
+
+// A name the user typed is kept whatever folder is chosen in the tree or typed after it; once the
+// user empties it, the folder names the favourite again.
+TEST_F(FavoriteDialogTest, ATypedNameStaysWhateverFolderIsChosen)
+{
+    std::wstring documents;
+    std::vector<std::wstring> names;
+    bool okWhenEmpty = true;
+    const INT_PTR answer = Run(temp.Root(), [&](HWND window) {
+        const HWND name = ::GetDlgItem(window, IDC_FAVORITE_NAME);
+        const HWND tree = ::GetDlgItem(window, IDC_FAVORITE_TREE);
+        TypeOver(name, L"Trips");
+        // Computer first, in case the tree's own first selection is still to come.
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(dialog.m_tree.GetComputerItem()));
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(dialog.m_tree.GetDocumentsItem()));
+        documents = Text(window, IDC_FAVORITE_FOLDER);
+        names.push_back(Text(window, IDC_FAVORITE_NAME));
+        ::SetDlgItemTextW(window, IDC_FAVORITE_FOLDER, L"D:\\Photos\\Holiday");
+        names.push_back(Text(window, IDC_FAVORITE_NAME));
+        TypeOver(name, L"");
+        okWhenEmpty = ::IsWindowEnabled(::GetDlgItem(window, IDOK)) != FALSE;
+        ::SetDlgItemTextW(window, IDC_FAVORITE_FOLDER, L"D:\\Photos\\Holiday");
+        names.push_back(Text(window, IDC_FAVORITE_NAME));
+        TypeOver(name, L"Mine");
+        ::SetDlgItemTextW(window, IDC_FAVORITE_FOLDER, temp.Root().c_str());
+        Click(window, IDOK);
+    });
+    EXPECT_TRUE(Exists(documents)) << "the tree chose a folder: " << documents;
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Trips", L"Trips", L"Holiday"})) << documents;
+    EXPECT_FALSE(okWhenEmpty);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(dialog.m_strName, L"Mine");
+    EXPECT_EQ(dialog.m_strFolder, temp.Root());
 }
 
 // An icon is chosen as a user does: the list dropped and an entry clicked, through the loop.

@@ -100,6 +100,30 @@ TEST(FolderScan, ASubFolderListingWalksEveryFolderBelowThroughLinksButNoLoop)
     }
 }
 
+// A link met before the folder it leads to, where the walk goes by the folder's own path too: the
+// folder's pictures are listed once, under its own path, whichever the walk meets first. Two
+// folders each holding a link to the other make the walk meet one link first, in any listing
+// order.
+TEST(FolderScan, ASubFolderListingNamesAFolderByItsOwnPathWhenALinkLeadsThereFirst)
+{
+    TempFolder dir, cache;
+    for (const wchar_t* folder : {L"a", L"a\\toz", L"z", L"z\\toa"})
+        ASSERT_TRUE(CreateDirectoryW(dir.At(folder).c_str(), nullptr));
+    // A link shows what its folder holds.
+    for (const wchar_t* name : {L"a\\p.png", L"z\\toa\\p.png", L"z\\q.png", L"a\\toz\\q.png"})
+        ASSERT_TRUE(pltest::WritePicture(dir.At(name), 4, 4, kGrey));
+    testsupport::LinkingFileIO io;
+    io.leadsTo = {{L"toz", dir.At(L"z")}, {L"toa", dir.At(L"a")}};
+    TestView view(cache.Root());
+    view.m_folderBrowser.m_pFileIO = &io;
+    view.m_folderBrowser.m_bRecursive = true;
+    ASSERT_TRUE(view.Scan(dir.Root()));
+    std::vector<std::wstring> names = view.FileNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"a\\p.png", L"z\\q.png"}));
+    view.m_folderBrowser.m_pFileIO = &GetLocalFileIO();
+}
+
 TEST(FolderScan, NameFilterTakesAnyCaseAndSkipsTheRest)
 {
     TempFolder dir, cache;

@@ -1,8 +1,10 @@
 #pragma once
 // The local files, with every folder called "linked" marked as a junction would be marked (it
-// leads to itself), and every folder called "loop" marked so and leading to loopTarget, as a link
-// back to a folder above it would.
+// leads to itself), every folder called "loop" marked so and leading to loopTarget, as a link
+// back to a folder above it would, and every folder named in leadsTo marked so and leading to
+// the folder given there.
 #include <cwchar>
+#include <map>
 #include <string>
 #include "LocalFileIO.h"
 
@@ -15,17 +17,23 @@ public:
     bool GetFolderId(const wchar_t* folder, FILEIO_FOLDER_ID& id) override
     {
         const wchar_t* slash = wcsrchr(folder, L'\\');
-        if (!loopTarget.empty() && slash && wcscmp(slash + 1, L"loop") == 0)
-            return CLocalFileIO::GetFolderId(loopTarget.c_str(), id);
+        if (slash) {
+            if (!loopTarget.empty() && wcscmp(slash + 1, L"loop") == 0)
+                return CLocalFileIO::GetFolderId(loopTarget.c_str(), id);
+            const auto target = leadsTo.find(slash + 1);
+            if (target != leadsTo.end())
+                return CLocalFileIO::GetFolderId(target->second.c_str(), id);
+        }
         return CLocalFileIO::GetFolderId(folder, id);
     }
 
-    std::wstring loopTarget; // where every "loop" leads; empty: to itself
+    std::wstring loopTarget;                      // where every "loop" leads; empty: to itself
+    std::map<std::wstring, std::wstring> leadsTo; // folder name: where a folder of that name leads
 
 private:
-    static bool Mark(bool found, ST_FindData& data)
+    bool Mark(bool found, ST_FindData& data) const
     {
-        if (found && (wcscmp(data.name, L"linked") == 0 || wcscmp(data.name, L"loop") == 0))
+        if (found && (wcscmp(data.name, L"linked") == 0 || wcscmp(data.name, L"loop") == 0 || leadsTo.count(data.name)))
             data.attributes |= FILEIO_ATTR_LINK;
         return found;
     }

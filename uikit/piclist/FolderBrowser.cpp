@@ -103,6 +103,11 @@ void CFolderBrowser::SearchThread()
         if (m_bRecursive)
             guard.Enter(m_strRoot.GetString(), false);
         Walk(m_strRoot, m_bRecursive ? &guard : nullptr);
+        // The folders below walked, the links met on the way lead only where the walk has not
+        // been: a folder below is listed under its own path, not a link's.
+        String link;
+        while (m_bRecursive && !m_bStop && !m_bWalkStopped && guard.NextLink(link))
+            Walk(link, &guard);
     }
     m_bMissingKnown = m_bRefreshing && !m_bWalkStopped && !m_bStop;
     m_bStop = true;
@@ -129,13 +134,9 @@ void CFolderBrowser::Walk(const String& folder, CFolderWalkGuard* guard)
     ST_FindData data;
     if (!m_pFileIO->FindFirst(folder.GetString(), data))
         return;
-    // Linked folders are entered after the folder's own entries and sub-folders: what lies below
-    // is listed by its own path first, and a link to it leads nowhere new.
-    std::vector<String> links;
+    // A link is kept by the guard, and walked once the folders below the root are.
     const auto enterNow = [&](const String& path, uint32_t attributes) {
-        if (attributes & FILEIO_ATTR_LINK)
-            links.push_back(path);
-        else if (guard->Enter(path.GetString(), false))
+        if (guard->Enter(path.GetString(), (attributes & FILEIO_ATTR_LINK) != 0))
             Walk(path, guard);
     };
     do {
@@ -161,12 +162,6 @@ void CFolderBrowser::Walk(const String& folder, CFolderWalkGuard* guard)
             enterNow(path, data.attributes);
     } while (m_pFileIO->FindNext(data));
     m_pFileIO->FindClose(data);
-    for (const String& link : links) {
-        if (m_bStop || m_bWalkStopped)
-            break;
-        if (guard->Enter(link.GetString(), true))
-            Walk(link, guard);
-    }
 }
 
 // The callback form of an entry, for a walk by CFileIO::XScan: the facts are asked for.
