@@ -555,10 +555,11 @@ LRESULT CMainFrame::OnEditorEnded(WPARAM, LPARAM)
         if (!folder.IsEmpty())
             m_wndList.OpenFolder(folder, true, true);
     }
-    // The user comes back from the editor to the window that handed the picture over. The
-    // system need not give it the activation when the editor's last window goes (Wine gives it
-    // to no window of another process), which leaves the title inactive and the keys nowhere
-    // until a click: the frame takes it back, unless the user went on to another program.
+    // The user comes back from the editor to the window that handed the picture over. Nothing
+    // makes the system give that window the activation when the editor's last window goes (it
+    // picks the next window it finds, or none), which leaves the title inactive and the keys
+    // nowhere until a click: the frame takes it back, unless the user went on to another
+    // program meanwhile.
     if (NoOtherProgramInFront()) {
         if (viewerShown)
             viewer->ActivateFrame();
