@@ -1127,10 +1127,12 @@ TEST_F(ComeBackTest, TheViewerTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
         ASSERT_TRUE(testsupport::TypeKeyHere(VK_RIGHT));
         EXPECT_TRUE(PumpUntil([&] { return view.GetCurrent() == 2; }, 3000)) << "Right did nothing";
         Later(view);
-        // The right zone: left of the strip's right column, within a tenth of the width of it.
+        // The right zone: left of the strip's right column, within a tenth of the width of it;
+        // lower each time, so that no click makes a double click with the one before.
         CRect client;
         view.GetClientRect(&client);
-        ASSERT_TRUE(testsupport::ClickAt(view.m_hWnd, POINT{client.right - 150 - client.right / 20, client.bottom / 2}));
+        const int row = static_cast<int>(&away - aways);
+        ASSERT_TRUE(testsupport::ClickAt(view.m_hWnd, POINT{client.right - 150 - client.right / 20, client.bottom / 3 + row * 40}));
         EXPECT_TRUE(PumpUntil([&] { return view.GetCurrent() == 3; }, 3000)) << "the first click was lost";
         Later(view);
         ASSERT_TRUE(testsupport::TypeKeyHere(VK_ESCAPE));
