@@ -342,16 +342,37 @@ void CBrowserToolBar::GoParent()
 
 // ---- edit buttons, export ----
 
+// A button that stands for a list command is live only while the list holds what the command
+// acts on: Delete with nothing chosen or Select All in a folder without pictures would do
+// nothing. Where the folder takes no file changes (online material) the button stays live and
+// says why when clicked. Paste, Copy and Cut also follow what the folder allows.
 void CBrowserToolBar::UpdateEditButtons()
 {
     if (!m_pList || !m_pList->GetSafeHwnd() || !m_bInitialized)
         return;
     const unsigned flags = m_pList->GetFolderAttr(m_pList->GetCurrentFolder());
     const bool held = m_pList->m_copyPaths.GetCount() > 0 || m_pList->m_cutPaths.GetCount() > 0;
-    Button(IDC_BAR_PASTE).EnableWindow(!(flags & 0x20) && held);
-    Button(IDC_BAR_COPY).EnableWindow((flags & 0x10) != 0);
-    Button(IDC_BAR_CUT).EnableWindow((flags & 0x8) != 0);
+    for (const BarButton& b : kButtons) {
+        if (!b.listCommand)
+            continue;
+        bool live = m_pList->HasTargetFor(b.listCommand);
+        if (b.id == IDC_BAR_PASTE)
+            live = live && !(flags & 0x20) && held;
+        else if (b.id == IDC_BAR_COPY)
+            live = live && (flags & 0x10) != 0;
+        else if (b.id == IDC_BAR_CUT)
+            live = live && (flags & 0x8) != 0;
+        CKQFlatButton& button = Button(b.id);
+        if (button.GetSafeHwnd() && (button.IsWindowEnabled() != FALSE) != live)
+            button.EnableWindow(live);
+    }
     Button(IDC_BAR_FOLDER_MODE).ShowWindow(m_pList->IsOnline() ? SW_HIDE : SW_SHOW);
+}
+
+void CBrowserToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    CBCGPDialogBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+    UpdateEditButtons();
 }
 
 bool CBrowserToolBar::IsSubFolderMode() const

@@ -88,6 +88,10 @@ public:
     std::function<bool()> m_paneVisible;
     std::function<void(bool show)> m_showPane;
 
+    // The bar's buttons as their commands stand, on the frame's idle update and while a box is
+    // up over it.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
 protected:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

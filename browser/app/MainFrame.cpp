@@ -523,13 +523,28 @@ LRESULT CMainFrame::OnNewVersion(WPARAM, LPARAM)
     return 0;
 }
 
+namespace {
+// Whether the user is in no other program's window: the editor that just ended was in front,
+// and what is in front now, if anything, is ours or nothing the user sees.
+bool NoOtherProgramInFront()
+{
+    const HWND front = ::GetForegroundWindow();
+    if (!front || !::IsWindowVisible(front) || front == ::GetDesktopWindow() || front == ::GetShellWindow())
+        return true;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(front, &process);
+    return process == ::GetCurrentProcessId();
+}
+} // namespace
+
 LRESULT CMainFrame::OnEditorEnded(WPARAM, LPARAM)
 {
     // The viewer shows what the editor may have rewritten: it reads its picture again. The list
     // behind it reads the pictures handed over as well, or it shows them stale once the viewer
     // closes.
     CPicFullScreenFrame* viewer = g_pPicFullScreenFrame;
-    if (viewer && viewer->GetSafeHwnd() && viewer->IsWindowVisible()) {
+    const bool viewerShown = viewer && viewer->GetSafeHwnd() && viewer->IsWindowVisible();
+    if (viewerShown) {
         const std::wstring shown = viewer->m_wndView.GetPath();
         if (!shown.empty())
             viewer->m_wndView.OpenFile(shown.c_str());
@@ -539,6 +554,17 @@ LRESULT CMainFrame::OnEditorEnded(WPARAM, LPARAM)
         const CString folder = m_wndList.GetCurrentFolder();
         if (!folder.IsEmpty())
             m_wndList.OpenFolder(folder, true, true);
+    }
+    // The user comes back from the editor to the window that handed the picture over. Nothing
+    // makes the system give that window the activation when the editor's last window goes (it
+    // picks the next window it finds, or none), which leaves the title inactive and the keys
+    // nowhere until a click: the frame takes it back, unless the user went on to another
+    // program meanwhile.
+    if (NoOtherProgramInFront()) {
+        if (viewerShown)
+            viewer->ActivateFrame();
+        else if (!m_wndList.GetHandedOver().empty() && IsWindowVisible())
+            ActivateFrame();
     }
     return 0;
 }

@@ -284,35 +284,36 @@ void CPictureListView::OnListCommand(UINT id)
     }
 }
 
-void CPictureListView::OnUpdateListCommand(CCmdUI* pCmdUI)
+bool CPictureListView::HasTargetFor(UINT id)
 {
-    bool enable = true;
-    if (ChangesFolderFiles(pCmdUI->m_nID) && (m_hShellItem || (GetFolderAttr(m_strFolder.GetString()) & 0x20))) {
-        pCmdUI->Enable(false);
-        return;
-    }
-    switch (pCmdUI->m_nID) {
+    switch (id) {
     case ID_LIST_VIEW:
     case ID_LIST_VIEW_FULL:
     case ID_LIST_COPY:
     case ID_LIST_CUT:
-    case ID_LIST_DELETE: enable = GetCurrentItem(true) >= 0; break;
+    case ID_LIST_DELETE: return GetCurrentItem(true) >= 0;
     case ID_PROCESS_EFFECT:
     case ID_PROCESS_SPLIT:
     case ID_PROCESS_CROP:
     case ID_PROCESS_PAGE:
     case ID_PROCESS_COMBINE:
     case ID_PROCESS_EDIT:
-    case ID_PROCESS_RESIZE: enable = CurrentPicture() >= 0; break;
-    case ID_LIST_PASTE:
-        enable = m_copyPaths.GetCount() > 0 || m_cutPaths.GetCount() > 0 || ::IsClipboardFormatAvailable(CF_HDROP);
-        break;
+    case ID_PROCESS_RESIZE: return CurrentPicture() >= 0;
+    case ID_LIST_PASTE: return m_copyPaths.GetCount() > 0 || m_cutPaths.GetCount() > 0 || ::IsClipboardFormatAvailable(CF_HDROP);
     case ID_LIST_SELECT_ALL:
     case ID_LIST_DESELECT:
-    case ID_LIST_INVERT: enable = HasPicture(); break;
-    default: break;
+    case ID_LIST_INVERT: return HasPicture();
+    default: return true;
     }
-    pCmdUI->Enable(enable);
+}
+
+void CPictureListView::OnUpdateListCommand(CCmdUI* pCmdUI)
+{
+    if (ChangesFolderFiles(pCmdUI->m_nID) && (m_hShellItem || (GetFolderAttr(m_strFolder.GetString()) & 0x20))) {
+        pCmdUI->Enable(false);
+        return;
+    }
+    pCmdUI->Enable(HasTargetFor(pCmdUI->m_nID));
 }
 
 // Keys: during a batch none of these does anything, and says nothing.

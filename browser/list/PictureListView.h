@@ -141,6 +141,9 @@ public:
     // False, with the note, where the shown folder takes no file changes (an online folder; a
     // shell item such as Computer, with a beep).
     bool TakesFileCommands();
+    // Whether the list holds what the command acts on (a picture or an item chosen, files to
+    // paste), whatever the folder allows; the tool bar's buttons follow it.
+    bool HasTargetFor(UINT id);
     // The held copy or cut set or the folder's files changed: the tool bar's buttons follow.
     std::function<void()> m_editStateChanged;
     void CopyOrCut(bool cut);

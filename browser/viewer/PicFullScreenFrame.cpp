@@ -70,6 +70,8 @@ BEGIN_MESSAGE_MAP(CPicFullScreenFrame, CBCGPFrameWnd)
     ON_COMMAND_RANGE(ID_VIEWER_ZOOM_10, ID_VIEWER_ZOOM_400, OnZoomValue)
     ON_COMMAND_RANGE(ID_VIEWER_ANI_START, ID_VIEWER_ANI_PREVIOUS, OnAniCommand)
     ON_UPDATE_COMMAND_UI(ID_VIEWER_SAVE, OnUpdateSave)
+    ON_UPDATE_COMMAND_UI(ID_VIEWER_ROTATE_LEFT, OnUpdateRotate)
+    ON_UPDATE_COMMAND_UI(ID_VIEWER_ROTATE_RIGHT, OnUpdateRotate)
     ON_UPDATE_COMMAND_UI(ID_VIEWER_AUTOMATIC, OnUpdateAutomatic)
     ON_UPDATE_COMMAND_UI(ID_VIEWER_TILE, OnUpdateTile)
     ON_UPDATE_COMMAND_UI(ID_VIEWER_PREVIEW_LIST, OnUpdatePreviewList)
@@ -395,6 +397,9 @@ void CPicFullScreenFrame::UpdateAniBar()
 
 void CPicFullScreenFrame::Rotate(int degrees)
 {
+    // Nothing to turn: a turn would only light Save for a picture that cannot be written.
+    if (!m_wndView.HasPicture())
+        return;
     m_wndView.Rotate(degrees);
     m_bRotationUnsaved = m_wndView.GetAngle() != 0;
 }
@@ -488,7 +493,8 @@ void CPicFullScreenFrame::OnAniCommand(UINT nID)
     m_wndView.AnimationCommand(nID);
 }
 
-void CPicFullScreenFrame::OnUpdateSave(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bRotationUnsaved); }
+void CPicFullScreenFrame::OnUpdateSave(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bRotationUnsaved && m_wndView.HasPicture()); }
+void CPicFullScreenFrame::OnUpdateRotate(CCmdUI* pCmdUI) { pCmdUI->Enable(m_wndView.HasPicture()); }
 void CPicFullScreenFrame::OnUpdateAutomatic(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndView.m_bFitMode); }
 void CPicFullScreenFrame::OnUpdateTile(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndView.m_bTileMode); }
 void CPicFullScreenFrame::OnUpdatePreviewList(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndView.m_bStripVisible); }

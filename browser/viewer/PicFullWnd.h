@@ -89,6 +89,8 @@ public:
     void SetShownPath(const std::wstring& path) { m_strPath = path; }
     float GetZoom() { return m_cache.Shown().place.zoom; }
     int GetAngle() const { return m_nAngle; }
+    // A picture is shown: none while it loads, after a load that failed, or for a file gone.
+    bool HasPicture() { return m_cache.Shown().loaded; }
     bool IsAnimated() const { return m_bAnimated; }
     bool IsTransitionRunning() const { return m_nTransitionTimer != 0; }
     UINT_PTR GetTransitionTimer() const { return m_nTransitionTimer; }

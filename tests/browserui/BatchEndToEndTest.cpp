@@ -726,9 +726,8 @@ const wchar_t kShowsBrowseKey[] = L"Software\\Lumivo\\LumivoShows\\Browse";
 // The window of the program that holds the keyboard focus, else the window itself.
 HWND FocusOf(HWND window)
 {
-    GUITHREADINFO focus = {sizeof focus};
-    ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &focus);
-    return focus.hwndFocus ? focus.hwndFocus : window;
+    const HWND keys = testsupport::KeysOf(window);
+    return keys ? keys : window;
 }
 
 // A key as the keyboard gives it to the window in front: the viewer reads Ctrl from the

@@ -141,40 +141,6 @@ TEST(ShowsProgram, StartsOnAFolderAndWritesItsSettingsOnClose)
     EXPECT_TRUE(HasShowsValue(L"MainFrameHeight"));
 }
 
-// A top-level window of another program whose title holds the text; null when none.
-struct TitleSearch {
-    const wchar_t* text;
-    DWORD notProcess;
-    HWND found;
-};
-
-BOOL CALLBACK FindTitle(HWND hwnd, LPARAM lParam)
-{
-    auto* search = reinterpret_cast<TitleSearch*>(lParam);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(hwnd, &process);
-    wchar_t title[512] = {};
-    ::GetWindowTextW(hwnd, title, 512);
-    if (process != search->notProcess && ::IsWindowVisible(hwnd) && wcsstr(title, search->text)) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND WaitForTitle(const wchar_t* text, DWORD notProcess, DWORD milliseconds)
-{
-    const DWORD start = ::GetTickCount();
-    do {
-        TitleSearch search = {text, notProcess, nullptr};
-        ::EnumWindows(FindTitle, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
-        ::Sleep(100);
-    } while (::GetTickCount() - start < milliseconds);
-    return nullptr;
-}
-
 COLORREF ScreenPixel(POINT at)
 {
     HDC screen = ::GetDC(nullptr);
@@ -267,7 +233,7 @@ TEST(ShowsProgram, EditHandsThePictureToTheEditorAndReadsItAgainWhenItCloses)
     ::SetCursorPos(onItem.x, onItem.y);
     ::PostMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
     ::PostMessageW(list, WM_COMMAND, 33407, 0); // Process > Edit
-    const HWND editor = WaitForTitle(L"Lakeside", showsProcess, 60000);
+    const HWND editor = testsupport::WaitForOtherProgramsWindow(L"Lakeside", showsProcess, 60000);
     ASSERT_NE(editor, nullptr) << "no editor on the picture";
     testsupport::PaintNow(editor);
     SaveScreen(shots + L"\\list-editor.png");
@@ -304,7 +270,7 @@ TEST(ShowsProgram, APictureStartStillAsksAboutTheDefaultViewer)
     ASSERT_TRUE(::CopyFileW((samples + L"Lakeside.jpg").c_str(), temp.At(L"Lakeside.jpg").c_str(), FALSE));
     ChildProcess shows;
     ASSERT_TRUE(shows.Start(testsupport::BinDir() + L"\\LumivoShows.exe", L"\"" + temp.At(L"Lakeside.jpg") + L"\""));
-    const HWND question = WaitForTitle(L"isn't the default viewer", 0, 30000);
+    const HWND question = testsupport::WaitForOtherProgramsWindow(L"isn't the default viewer", 0, 30000);
     EXPECT_NE(question, nullptr) << "the start's checks were skipped";
     if (question)
         ::PostMessageW(question, WM_COMMAND, IDNO, 0);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "OfflineNames.h"
 #include "CommandState.h"
 #include "DragDataSource.h"
 #include "EditorHandOff.h"
@@ -639,7 +640,7 @@ TEST_F(OnlineListTest, AFolderOpenedDuringAStalledNameLookupOpensAtOnce)
         {
             g_lookupReleased = true;
             PumpUntil([] { return !g_lookupRunning; }, 25000);
-            SetHttpNameResolver(nullptr);
+            SetHttpNameResolver(testsupport::OfflineNameLookup);
         }
     } stalls;
     list().BindOnline(cache.Root().c_str(), L"http://stalled.example/");

@@ -5,15 +5,20 @@
 #include <windows.h>
 #include <vfw.h>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+#include "BatchCommands.h"
 #include "EditorAppTestSupport.h"
+#include "FileDialogDriver.h"
 #include "ListScan.h"
 #include "LumivoShowsApp.h"
+#include "LumivoShowsIds.h"
 #include "MiniFrameWnd.h"
 #include "MainFrame.h"
 #include "MCIControl.h"
+#include "NavBarLayout.h"
 #include "NavigationBar.h"
 #include "PicFullScreenFrame.h"
 #include "QueuedBoxAnswers.h"
@@ -21,6 +26,7 @@
 #include "SheetOption.h"
 #include "TestSupport.h"
 #include "ViewerIds.h"
+#include "WindowOrder.h"
 #include "WindowTestApp.h"
 #include "ZVImage.h"
 
@@ -1009,6 +1015,326 @@ TEST_F(ViewerTest, HeldZoomInRepeatsUntilReleasedAlsoOutsideTheButton)
         PumpFor(300);
         EXPECT_EQ(released, view.GetZoom()) << r.where << ": the zoom stops with the release";
     }
+}
+
+
+// ---- coming back to the browser and to the viewer ----
+
+// What the user leaves a frame for, and comes back from: each box and dialog is answered as a
+// user who changes nothing (Cancel, or the queued No), a file dialog with Cancel.
+struct Away {
+    const char* what;
+    std::function<void()> leave;
+};
+
+class ComeBackTest : public ViewerTest {
+protected:
+    // The frame in front with the user's attention, as after working in it.
+    static bool InFront(CWnd* frame)
+    {
+        return PumpUntil([frame] {
+            if (::GetForegroundWindow() != frame->m_hWnd)
+                ::SetForegroundWindow(frame->m_hWnd);
+            return ::GetForegroundWindow() == frame->m_hWnd && ::GetActiveWindow() == frame->m_hWnd;
+        });
+    }
+    static void GoAwayAndBack(const Away& away)
+    {
+        testsupport::FileDialogAnswers files({L""});
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        away.leave();
+        ::KillTimer(nullptr, timer);
+        testsupport::g_answers.clear();
+        PumpPending();
+    }
+    // The frame is active again and the window named holds the keys.
+    static void ExpectActiveWithKeys(CWnd* frame, HWND keys)
+    {
+        EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == frame->m_hWnd; }, 3000)) << "the frame is not active";
+        EXPECT_TRUE(PumpUntil([&] { return ::GetFocus() == keys; }, 3000)) << "the keys are elsewhere: " << ::GetFocus();
+    }
+};
+
+// The browser's frame: its list holds the keys (Ctrl+A selects every picture) and the first
+// click on a picture selects it.
+TEST_F(ComeBackTest, TheBrowserTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
+{
+    CPictureListView& list = main->m_wndList;
+    const Away aways[] = {
+        {"the Open dialog",
+         [&] {
+             CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, L"Pictures|*.jpg||", main);
+             EXPECT_EQ(IDCANCEL, open.DoModal());
+         }},
+        {"a batch dialog",
+         [&] {
+             list.SelectAll();
+             main->SendMessage(WM_COMMAND, ID_BATCH_CONVERT);
+         }},
+        {"a skinned message box", [&] { BCGPMessageBox(main->m_hWnd, L"Fail to load !", L"Lumivo", MB_OK); }},
+        {"the system's message box", [] { AfxMessageBox(L"Fail to load !"); }},
+    };
+    for (const Away& away : aways) {
+        SCOPED_TRACE(away.what);
+        ASSERT_TRUE(InFront(main));
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == list.m_hWnd; }));
+        GoAwayAndBack(away);
+        ExpectActiveWithKeys(main, list.m_hWnd);
+        list.DeselectItems();
+        ASSERT_EQ(-1, list.GetNextSelectItem(-1));
+        ASSERT_TRUE(testsupport::TypeControlKeyHere('A'));
+        EXPECT_TRUE(PumpUntil([&] { return list.GetNextSelectItem(-1) >= 0; }, 3000)) << "Ctrl+A did nothing";
+        list.DeselectItems();
+        // The middle of a picture's thumbnail, another one each time: two clicks on one would be
+        // a double click, which opens the viewer.
+        const int item = static_cast<int>(&away - aways);
+        ASSERT_TRUE(testsupport::ClickAt(list.m_hWnd, POINT{70 + item * 153, 58}));
+        EXPECT_TRUE(PumpUntil([&] { return list.GetNextSelectItem(-1) == item; }, 3000)) << "the first click was lost";
+        list.DeselectItems();
+    }
+}
+
+// The viewer: its picture holds the keys (Right shows the next picture, Esc closes the viewer)
+// and the first click in the right zone shows the next one.
+TEST_F(ComeBackTest, TheViewerTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
+{
+    const Away aways[] = {
+        {"the Open dialog",
+         [] {
+             CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, L"Pictures|*.jpg||", g_pPicFullScreenFrame);
+             EXPECT_EQ(IDCANCEL, open.DoModal());
+         }},
+        {"the options", [] { g_pPicFullScreenFrame->SendMessage(WM_COMMAND, ID_VIEWER_OPTION); }},
+        {"its Delete question answered No",
+         [] {
+             testsupport::g_answers = {IDNO};
+             g_pPicFullScreenFrame->SendMessage(WM_COMMAND, ID_VIEWER_DELETE);
+         }},
+        {"the system's message box", [] { AfxMessageBox(L"Fail to load !"); }},
+    };
+    for (const Away& away : aways) {
+        SCOPED_TRACE(away.what);
+        CPicFullScreenFrame* frame = Open(1);
+        ASSERT_NE(frame, nullptr);
+        frame->m_messageBox = nullptr; // the viewer's own box
+        CPicFullWnd& view = frame->m_wndView;
+        ASSERT_TRUE(InFront(frame));
+        GoAwayAndBack(away);
+        ASSERT_EQ(frame, g_pPicFullScreenFrame);
+        ASSERT_EQ(1, view.GetCurrent()) << "the picture went";
+        ExpectActiveWithKeys(frame, view.m_hWnd);
+        Later(view);
+        ASSERT_TRUE(testsupport::TypeKeyHere(VK_RIGHT));
+        EXPECT_TRUE(PumpUntil([&] { return view.GetCurrent() == 2; }, 3000)) << "Right did nothing";
+        Later(view);
+        // The right zone: left of the strip's right column, within a tenth of the width of it;
+        // lower each time, so that no click makes a double click with the one before.
+        CRect client;
+        view.GetClientRect(&client);
+        const int row = static_cast<int>(&away - aways);
+        ASSERT_TRUE(testsupport::ClickAt(view.m_hWnd, POINT{client.right - 150 - client.right / 20, client.bottom / 3 + row * 40}));
+        EXPECT_TRUE(PumpUntil([&] { return view.GetCurrent() == 3; }, 3000)) << "the first click was lost";
+        Later(view);
+        ASSERT_TRUE(testsupport::TypeKeyHere(VK_ESCAPE));
+        EXPECT_TRUE(PumpUntil([] { return g_pPicFullScreenFrame == nullptr; }, 3000)) << "Esc left the viewer open";
+        if (g_pPicFullScreenFrame)
+            g_pPicFullScreenFrame->DestroyWindow();
+        PumpPending();
+    }
+}
+
+
+// ---- buttons drawn as their commands stand ----
+
+// A command's state as its frame gives it: its update handler's, or, without one, whether a
+// handler takes it.
+class StateProbe : public CCmdUI {
+public:
+    explicit StateProbe(UINT id) { m_nID = id; }
+    void Enable(BOOL on) override
+    {
+        enabled = on != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+    bool enabled = true;
+};
+bool CommandOn(CCmdTarget* target, UINT id)
+{
+    StateProbe probe(id);
+    probe.DoUpdate(target, TRUE);
+    return probe.enabled;
+}
+
+// The tool bar's buttons that stand for a list command.
+const struct {
+    UINT button, command;
+} kListButtons[] = {
+    {IDC_BAR_REFRESH, ID_LIST_REFRESH},   {IDC_BAR_SELECT_ALL, ID_LIST_SELECT_ALL}, {IDC_BAR_DESELECT, ID_LIST_DESELECT},
+    {IDC_BAR_DELETE, ID_LIST_DELETE},     {IDC_BAR_CUT, ID_LIST_CUT},               {IDC_BAR_COPY, ID_LIST_COPY},
+    {IDC_BAR_PASTE, ID_LIST_PASTE},       {IDC_BAR_NEW_FOLDER, ID_LIST_NEW_FOLDER}, {IDC_BAR_RENAME, ID_LIST_RENAME},
+};
+
+// The browser's buttons drawn live whose command is off.
+std::vector<UINT> LiveButtonsOff(CMainFrame* main)
+{
+    std::vector<UINT> wrong;
+    for (const auto& b : kListButtons)
+        if (main->m_wndToolBar.Button(b.button).IsWindowEnabled() && !CommandOn(main, b.command))
+            wrong.push_back(b.button);
+    return wrong;
+}
+
+// The viewer's buttons drawn live whose command is off.
+std::vector<UINT> LiveButtonsOff(CPicFullScreenFrame* frame)
+{
+    std::vector<UINT> wrong;
+    for (int i = 0; i < viewer::NAV_BUTTON_COUNT; ++i)
+        if (CBCGPToolbarButton* b = frame->m_wndNavBar.FindButton(static_cast<viewer::NavButton>(i)))
+            if (!b->IsDisabled() && !CommandOn(frame, b->m_nID))
+                wrong.push_back(b->m_nID);
+    return wrong;
+}
+
+// While a box is up, a check runs from a timer: it makes the change once, then waits until the
+// state settled and nothing wrong is left, and answers the box; what was wrong at the end stays.
+struct CheckedUnderBox {
+    std::function<void()> change;
+    std::function<bool()> settled;
+    std::function<std::vector<UINT>()> wrongNow;
+    std::vector<UINT> wrong;
+    bool checked = false;
+    int ticks = 0;
+};
+CheckedUnderBox* g_underBox = nullptr;
+
+void CheckUnderBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    CheckedUnderBox& c = *g_underBox;
+    const HWND box = testsupport::FindThreadWindow(::GetCurrentThreadId(), [](HWND w) {
+        wchar_t cls[16] = {};
+        ::GetClassNameW(w, cls, 16);
+        return ::IsWindowVisible(w) && std::wstring(cls) == L"#32770";
+    });
+    if (!box)
+        return;
+    if (c.change) {
+        c.change();
+        c.change = nullptr;
+        return;
+    }
+    const bool settled = !c.settled || c.settled();
+    c.wrong = c.wrongNow();
+    if ((!settled || !c.wrong.empty()) && ++c.ticks < 200)
+        return;
+    c.checked = settled;
+    ::KillTimer(nullptr, id);
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+void UnderBox(CheckedUnderBox& check, HWND owner)
+{
+    g_underBox = &check;
+    const UINT_PTR timer = testsupport::SetThreadTimer(50, CheckUnderBox);
+    BCGPMessageBox(owner, L"box", L"Lumivo", MB_OK);
+    ::KillTimer(nullptr, timer);
+    g_underBox = nullptr;
+}
+
+// The browser: a folder without pictures, a folder that cannot be read, and the pictures going
+// while a box is up: no button of the bar is drawn live whose command is off.
+TEST_F(ViewerTest, TheBrowsersButtonsFollowTheirCommandsAlsoUnderABox)
+{
+    CPictureListView& list = main->m_wndList;
+    ASSERT_TRUE(::CreateDirectoryW(temp.At(L"empty").c_str(), nullptr));
+    // The message loop's idle pass, which the test's pumping leaves out, gives the bars their
+    // commands' states.
+    const auto settle = [&] {
+        return PumpUntil([&] {
+            app->OnIdle(0);
+            return LiveButtonsOff(main).empty();
+        }, 3000);
+    };
+    list.SelectAll();
+    EXPECT_TRUE(settle()) << "pictures chosen";
+    EXPECT_TRUE(main->m_wndToolBar.Button(IDC_BAR_DELETE).IsWindowEnabled()) << "Delete with pictures chosen";
+
+    list.OpenFolder(temp.At(L"empty").c_str());
+    ASSERT_TRUE(testsupport::WaitForScan(list, [&] { return list.GetItemCount() == 0; }));
+    EXPECT_TRUE(settle()) << "no picture: live though off: " << testing::PrintToString(LiveButtonsOff(main));
+    EXPECT_FALSE(main->m_wndToolBar.Button(IDC_BAR_DELETE).IsWindowEnabled()) << "no picture";
+
+    list.OpenFolder(temp.At(L"gone").c_str());
+    PumpPending();
+    EXPECT_TRUE(settle()) << "a folder that cannot be read: " << testing::PrintToString(LiveButtonsOff(main));
+
+    list.OpenFolder(temp.Root().c_str());
+    ASSERT_TRUE(testsupport::WaitForScan(list, [&] { return list.GetItemCount() == 5; }));
+    list.SelectAll();
+    ASSERT_TRUE(PumpUntil([&] {
+        app->OnIdle(0);
+        return main->m_wndToolBar.Button(IDC_BAR_DELETE).IsWindowEnabled() != FALSE;
+    }, 3000));
+    CheckedUnderBox gone;
+    gone.change = [&] { list.OpenFolder(temp.At(L"empty").c_str()); };
+    gone.settled = [&] { return !list.IsScanning() && list.GetItemCount() == 0; };
+    gone.wrongNow = [&] { return LiveButtonsOff(main); };
+    UnderBox(gone, main->m_hWnd);
+    EXPECT_TRUE(gone.checked) << "the folder was not read under the box";
+    EXPECT_EQ(std::vector<UINT>{}, gone.wrong) << "the pictures went under a box";
+}
+
+// The viewer: on a file that is gone, on one that does not load, and a picture that stops
+// loading while a box is up: Turn and Save, which have nothing to work on, are drawn off.
+TEST_F(ViewerTest, TheViewersButtonsFollowTheirCommandsAlsoUnderABox)
+{
+    const std::wstring broken = temp.At(L"broken.jpg");
+    ASSERT_TRUE(TempFolder::Put(broken, "not a picture"));
+    const auto offWithoutAPicture = [](CPicFullScreenFrame* frame) {
+        std::vector<UINT> wrong = LiveButtonsOff(frame);
+        for (viewer::NavButton b : {viewer::NAV_ROTATE_LEFT, viewer::NAV_ROTATE_RIGHT, viewer::NAV_SAVE})
+            if (!frame->m_wndNavBar.FindButton(b)->IsDisabled())
+                wrong.push_back(frame->m_wndNavBar.FindButton(b)->m_nID);
+        return wrong;
+    };
+    const struct {
+        const char* what;
+        std::wstring path;
+    } files[] = {{"a file that is gone", temp.At(L"gone.jpg")}, {"a picture that does not load", broken}};
+    for (const auto& f : files) {
+        CPicFullScreenFrame* frame = CPicFullScreenFrame::OpenOnFile(main, &main->m_wndList, f.path.c_str());
+        ASSERT_NE(frame, nullptr) << f.what;
+        frame->m_pShowError = CatchError;
+        EXPECT_TRUE(PumpUntil([&] {
+            app->OnIdle(0);
+            return offWithoutAPicture(frame).empty();
+        }, 3000))
+            << f.what << ": live though off: " << testing::PrintToString(offWithoutAPicture(frame));
+        // Ctrl+Right turns nothing: Save stays off.
+        frame->SendMessage(WM_COMMAND, ID_VIEWER_ROTATE_RIGHT);
+        EXPECT_FALSE(frame->m_bRotationUnsaved) << f.what;
+        CloseViewer(frame);
+    }
+
+    CPicFullScreenFrame* frame = Open(0);
+    ASSERT_NE(frame, nullptr);
+    frame->m_pShowError = CatchError;
+    frame->SendMessage(WM_COMMAND, ID_VIEWER_ROTATE_RIGHT);
+    ASSERT_TRUE(PumpUntil([&] {
+        app->OnIdle(0);
+        return !frame->m_wndNavBar.FindButton(viewer::NAV_SAVE)->IsDisabled();
+    }, 3000))
+        << "Save is drawn off for a turned picture";
+    CheckedUnderBox failed;
+    failed.change = [&] { frame->m_wndView.OpenFile(broken.c_str()); };
+    failed.settled = [&] { return !frame->m_wndView.HasPicture(); };
+    failed.wrongNow = [&] { return offWithoutAPicture(frame); };
+    UnderBox(failed, frame->m_hWnd);
+    EXPECT_TRUE(failed.checked);
+    EXPECT_EQ(std::vector<UINT>{}, failed.wrong) << "a load that failed under a box";
+    CloseViewer(frame);
 }
 
 

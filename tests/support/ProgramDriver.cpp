@@ -260,6 +260,31 @@ HWND WaitForTitledWindow(DWORD processId, const std::wstring& title, DWORD milli
     return found;
 }
 
+HWND FindOtherProgramsWindow(const std::wstring& text, DWORD notProcess)
+{
+    return FindTopLevel([&](HWND at) {
+        const DWORD process = ProcessOf(at);
+        if (process == notProcess || process == ::GetCurrentProcessId() || !::IsWindowVisible(at))
+            return false;
+        wchar_t title[512] = {};
+        ::GetWindowTextW(at, title, 512);
+        return std::wstring(title).find(text) != std::wstring::npos;
+    });
+}
+
+HWND WaitForOtherProgramsWindow(const std::wstring& text, DWORD notProcess, DWORD milliseconds)
+{
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindOtherProgramsWindow(text, notProcess)) != nullptr; }, milliseconds);
+    return found;
+}
+
+HWND KeysOf(HWND window)
+{
+    GUITHREADINFO info = {sizeof info};
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
 HWND FirstWindowOf(DWORD processId, const std::function<bool(HWND, const wchar_t*)>& takes)
 {
     return FindTopLevel([&](HWND at) {
@@ -386,7 +411,7 @@ bool TypeControlKey(HWND window, WORD key)
     if (!WaitFor([&] { return ::GetForegroundWindow() == window || (::SetForegroundWindow(window), false); }) ||
         !WaitForThreadOf(window))
         return false;
-    return SendControlKeyInput(key);
+    return SendKeysInput({VK_CONTROL, key});
 }
 
 void PostClick(HWND window, int x, int y)

@@ -61,6 +61,12 @@ std::wstring WindowText(HWND window);
 HWND FindTitledWindowOf(DWORD processId, const std::wstring& title, bool prefix = false);
 HWND WaitForTitledWindow(DWORD processId, const std::wstring& title, DWORD milliseconds = kProgramTimeout,
                          bool prefix = false);
+// A visible top-level window of a program other than this one and `notProcess` whose title holds
+// the text (a program another one started, whose id the test does not have), or null.
+HWND FindOtherProgramsWindow(const std::wstring& text, DWORD notProcess);
+HWND WaitForOtherProgramsWindow(const std::wstring& text, DWORD notProcess, DWORD milliseconds = kProgramTimeout);
+// The window of the window's thread that holds the keys (another process's too), or null.
+HWND KeysOf(HWND window);
 // The process's first visible top-level window that the test takes (given the window and its
 // class), or null.
 HWND FirstWindowOf(DWORD processId, const std::function<bool(HWND, const wchar_t*)>& takes);

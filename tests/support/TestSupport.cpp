@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -116,6 +117,20 @@ ChildProcess::~ChildProcess()
     CloseHandle(m_info.hProcess);
 }
 
+namespace {
+// Both programs check for a new version as they start: a name lookup of the maker's update
+// servers, which would go out to the network from a test. For the programs a test starts the
+// check was made just now, unless the test said when it was.
+void MarkUpdateCheckMade()
+{
+    const wchar_t key[] = L"Software\\Lumivo\\LumivoTools";
+    if (::RegGetValueW(HKEY_CURRENT_USER, key, L"LastCheckUpdate", RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+        return;
+    const int64_t now = _time64(nullptr);
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"LastCheckUpdate", REG_QWORD, &now, sizeof now);
+}
+} // namespace
+
 bool ChildProcess::Start(const std::wstring& program, const std::wstring& arguments, bool captureOutput)
 {
     std::wstring command = L"\"" + program + L"\"";
@@ -126,6 +141,7 @@ bool ChildProcess::Start(const std::wstring& program, const std::wstring& argume
 
 bool ChildProcess::StartCommandLine(const std::wstring& program, const std::wstring& commandLine, bool captureOutput)
 {
+    MarkUpdateCheckMade();
     std::wstring command = commandLine;
     STARTUPINFOW si = { sizeof si };
     HANDLE childEnd = nullptr;

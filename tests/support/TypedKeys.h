@@ -1,22 +1,29 @@
 #pragma once
 // Keys typed as the user types them, through SendInput to whatever window has the keys.
 #include <windows.h>
+#include <initializer_list>
+#include <vector>
 
 namespace testsupport {
 
-// Ctrl down, the key down and up, Ctrl up; true when all four went in.
-inline bool SendControlKeyInput(WORD key)
+// Each key pressed in the order given, then let go in the reverse order; true when all went in.
+inline bool SendKeysInput(std::initializer_list<WORD> held)
 {
-    INPUT keys[4] = {};
-    for (INPUT& k : keys)
+    std::vector<INPUT> keys;
+    for (WORD key : held) {
+        INPUT k = {};
         k.type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = VK_CONTROL;
-    keys[1].ki.wVk = key;
-    keys[2].ki.wVk = key;
-    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    keys[3].ki.wVk = VK_CONTROL;
-    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    return ::SendInput(4, keys, sizeof(INPUT)) == 4;
+        k.ki.wVk = key;
+        keys.push_back(k);
+    }
+    for (auto key = held.end(); key != held.begin();) {
+        INPUT k = {};
+        k.type = INPUT_KEYBOARD;
+        k.ki.wVk = *--key;
+        k.ki.dwFlags = KEYEVENTF_KEYUP;
+        keys.push_back(k);
+    }
+    return ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)) == keys.size();
 }
 
 } // namespace testsupport
