@@ -422,6 +422,11 @@ void CMainFrame::ApplySkin()
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    // The frame's own commands come before the view's routing: a press held in the view ends
+    // before any of them acts, as it does for the view's.
+    if (nCode == CN_COMMAND && !pHandlerInfo)
+        if (CPicEditView* view = ActiveEditView())
+            view->EndPress();
     if (newPictures.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     if (layerDialogs.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

@@ -227,8 +227,11 @@ void CLayerDialogCommands::OnLayerOptions()
     if (!current || current->locked)
         return;
     if (result == DialogResult::Ok) {
-        doc.CommitCurrentLayer(FALSE);
-        view->NotifyLayersChanged();
+        // OK over values left as they were changes nothing and records nothing.
+        if (doc.CommitLayerOptions(opened))
+            view->NotifyLayersChanged();
+        else
+            view->RequestRedraw();
         return;
     }
     const int id = current->id;

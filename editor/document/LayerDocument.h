@@ -114,6 +114,11 @@ public:
     // picture is first made its own (BakeTurn). A text or a shape keeps its turn as its angle:
     // it is drawn again from its settings, turned by it, and stored so.
     void CommitCurrentLayer(BOOL bakeRotation);
+    // The end of the layer options accepted over the current layer, opened as it was when they
+    // opened: a step when what they set (opacity, size, turn, place, kept ratio) differs, true
+    // then; otherwise the layer is put back exactly as it was (a preview may have rendered it
+    // again) and nothing is recorded.
+    bool CommitLayerOptions(const CLayerInfo& opened);
     // The shown picture, turned and adjusted, becomes the layer's source at angle 0, placed where
     // its frame shows it; the adjustments drawn into it are cleared. Nothing for a text or a
     // shape, whose pixels are drawn from its settings.

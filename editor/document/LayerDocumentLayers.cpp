@@ -224,6 +224,24 @@ void CLayerDocument::CommitCurrentLayer(BOOL bakeRotation)
         history.AddHistory(layer, HISTORY_MODIFY);
 }
 
+bool CLayerDocument::CommitLayerOptions(const CLayerInfo& opened)
+{
+    CLayerInfo* layer = CurrentLayer();
+    if (!layer || layer->serial != opened.serial)
+        return false;
+    const bool same = layer->alpha == opened.alpha && layer->width == opened.width && layer->height == opened.height &&
+                      layer->angle == opened.angle && layer->location.x == opened.location.x &&
+                      layer->location.y == opened.location.y && layer->keepAspect == opened.keepAspect;
+    if (!same) {
+        CommitCurrentLayer(FALSE);
+        return true;
+    }
+    const int id = layer->id;
+    layers.ReplaceLayer(id, opened);
+    CalcLayerTracker(layers.GetLayer(id));
+    return false;
+}
+
 void CLayerDocument::BakeTurn(CLayerInfo& layer)
 {
     // A text or a shape is drawn again from its settings at every change: pixels made its own

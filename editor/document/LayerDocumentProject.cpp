@@ -91,6 +91,16 @@ void PutReal(XmlNode* element, const wchar_t* name, double number)
     element->AddAttribute(name)->SetFloatValue(number);
 }
 
+// A turn, with the nine significant digits that give back its float exactly: the six of the
+// plain form move it by a few millionths of a radian, and the reopened layer's turned pixels
+// away from those the user saved.
+void PutTurn(XmlNode* element, const wchar_t* name, float radians)
+{
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.9g", double(radians));
+    element->AddAttribute(name)->SetValue(text);
+}
+
 COLORREF ColourOf(const Gdiplus::Color& colour)
 {
     return RGB(colour.GetR(), colour.GetG(), colour.GetB());
@@ -383,7 +393,7 @@ void CLayerDocument::WriteLayerXml(XmlNode* layersElement, CLayerInfo* layer)
     PutReal(e, L"LocationY", (place.y - canvasRect.top) / zoom + shift.y);
     PutReal(e, L"AngleX", (layer->drawOrigin.x - canvasRect.left) / zoom + shift.x);
     PutReal(e, L"AngleY", (layer->drawOrigin.y - canvasRect.top) / zoom + shift.y);
-    PutReal(e, L"Angle", asShown ? 0.0 : double(layer->angle));
+    PutTurn(e, L"Angle", asShown ? 0.0f : layer->angle);
     // What the user set beside the pixels, where it differs from a new layer's: older files
     // lack them and read as before.
     const CLayerInfo fresh;

@@ -53,12 +53,17 @@ int CLayeredViewWnd::HitTestTracker(int x, int y) const
     const bool shown = layer->dragging ? VisibleAfterDrag(*layer) != 0 : layer->visible != 0;
     if (!shown)
         return frame.PtInFrame(x, y) ? HIT_MOVE : HIT_NONE;
-    // Squares 0 to 3 are the corners: menu, delete, resize, rotate.
-    static const int kCodes[4] = {HIT_MENU, HIT_DELETE, HIT_RESIZE, HIT_ROTATE};
+    // Squares 0 to 3 are the corners: menu, delete, resize, rotate. On a small frame they
+    // overlap; the click goes to the button drawn on top (PaintLayerFrame draws the delete
+    // button last), the one the user sees there.
+    static const struct {
+        int square;
+        int code;
+    } kOnTopFirst[4] = {{1, HIT_DELETE}, {3, HIT_ROTATE}, {2, HIT_RESIZE}, {0, HIT_MENU}};
     const POINT p = {x, y};
-    for (int i = 0; i < 4; ++i)
-        if (::PtInRect(&frame.handleRects[i], p))
-            return kCodes[i];
+    for (const auto& button : kOnTopFirst)
+        if (::PtInRect(&frame.handleRects[button.square], p))
+            return button.code;
     return frame.PtInFrame(x, y) ? HIT_MOVE : HIT_NONE;
 }
 
@@ -383,18 +388,21 @@ BOOL CLayeredViewWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 
 RECT CLayeredViewWnd::PlaceDraggedLayer(CLayerInfo& layer)
 {
-    doc.CalcLayerTracker(&layer);
-    const POINT corner = layer.GetFrameTopLeft();
-    POINT at;
-    if (layer.angle == 0.0f) {
-        layer.drawOrigin = layer.location;
-        at = POINT{static_cast<LONG>(std::floor(layer.location.x - ScrollX() + 0.5)),
-                   static_cast<LONG>(std::floor(layer.location.y - ScrollY() + 0.5))};
-    } else {
-        layer.drawOrigin = ZVPOINTF{static_cast<float>(corner.x + ScrollX()), static_cast<float>(corner.y + ScrollY())};
-        at = corner;
-    }
     const bool reduced = layer.workingCopy.IsValid();
+    if (layer.angle != 0.0f && reduced) {
+        // A turn dragged on a copy reduced to the zoom: that copy is centred on the layer's own
+        // centre too, in window pixels.
+        doc.CalcLayerTracker(&layer);
+        const float dx = std::floor((layer.width * doc.zoom - float(layer.displayed.GetWidth())) * 0.5f);
+        const float dy = std::floor((layer.height * doc.zoom - float(layer.displayed.GetHeight())) * 0.5f);
+        layer.drawOrigin = ZVPOINTF{layer.location.x + dx, layer.location.y + dy};
+    } else {
+        // Where the layer is drawn at rest: a turned one about its own centre, not the corner
+        // of its frame, so that it does not shift as the drag begins or ends.
+        doc.UpdateLayerOrigin(&layer);
+    }
+    const POINT at = {static_cast<LONG>(std::floor(layer.drawOrigin.x - ScrollX() + 0.5)),
+                      static_cast<LONG>(std::floor(layer.drawOrigin.y - ScrollY() + 0.5))};
     const long w = reduced ? static_cast<long>(layer.displayed.GetWidth()) : static_cast<long>(layer.displayed.GetWidth() * doc.zoom);
     const long h = reduced ? static_cast<long>(layer.displayed.GetHeight()) : static_cast<long>(layer.displayed.GetHeight() * doc.zoom);
     return RECT{at.x, at.y, at.x + w, at.y + h};
@@ -494,6 +502,8 @@ void CLayeredViewWnd::PaintLayerFrame(HDC dc, Gdiplus::Graphics* g, bool allButt
         if (buttonImages[image].IsValid())
             buttonImages[image].Draw(dc, r.left - shift.x, r.top - shift.y, r.right - r.left, r.bottom - r.top, nullptr, true);
     };
+    // The delete button goes last, on top: HitTestTracker gives overlapping squares' clicks in
+    // the reverse of this order.
     if (allButtons) {
         button(1, 0);
         button(2, 2);

@@ -113,6 +113,9 @@ public:
     void SetToolCursor();
 
     // Selection outline, tracker and crop.
+    // The top left of the layer's picture as it is drawn, in canvas coordinates (the window's
+    // plus the scrolling): what the outline's points are measured from.
+    ZVPOINTF PictureOrigin(CLayerInfo& layer);
     BOOL ApplySelection();
     void ClearSelection();
     void SelectAll();

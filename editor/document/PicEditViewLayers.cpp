@@ -474,6 +474,10 @@ void CPicEditView::OnLayerOptions()
 
 BOOL CPicEditView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    // Every command the frame routes here acts after the press it may interrupt (an accelerator
+    // while the button is held): the press ends first, as its release, with its own step.
+    if (nCode == CN_COMMAND && !pHandlerInfo)
+        EndPress();
     static const struct {
         UINT id;
         void (CPicEditView::*handler)();

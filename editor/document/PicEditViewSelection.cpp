@@ -4,6 +4,17 @@
 #include "CanvasDialogs.h"
 #include "PicEditView.h"
 
+ZVPOINTF CPicEditView::PictureOrigin(CLayerInfo& layer)
+{
+    if (layer.angle != 0.0f) {
+        // A turned layer's picture is drawn about the layer's own centre, not from its frame.
+        doc.UpdateLayerOrigin(&layer);
+        return layer.drawOrigin;
+    }
+    const POINT corner = layer.GetFrameTopLeft();
+    return ZVPOINTF{static_cast<float>(corner.x + SX()), static_cast<float>(corner.y + SY())};
+}
+
 BOOL CPicEditView::ApplySelection()
 {
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
@@ -19,17 +30,16 @@ BOOL CPicEditView::ApplySelection()
     if (m_hWnd)
         SetTimer(kAntsTimer, kAntsPeriod, nullptr);
 
-    const POINT frameTopLeft = layer->GetFrameTopLeft();
+    const ZVPOINTF origin = PictureOrigin(*layer);
     const int width = static_cast<int>(layer->displayed.GetWidth());
     const int height = static_cast<int>(layer->displayed.GetHeight());
     const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
-    const int sx = SX(), sy = SY();
     std::vector<POINT> pixels;
     pixels.reserve(doc.pathPoints.size());
     size_t left = 0, right = 0, below = 0, above = 0;
     for (const ZVPOINTF& p : doc.pathPoints) {
-        int x = static_cast<int>((p.x - frameTopLeft.x - sx) / zoom);
-        int y = static_cast<int>(height - (p.y - frameTopLeft.y - sy) / zoom);
+        int x = static_cast<int>((p.x - origin.x) / zoom);
+        int y = static_cast<int>(height - (p.y - origin.y) / zoom);
         if (x < 0) { x = 0; ++left; }
         if (x > width - 1) { x = width - 1; ++right; }
         if (y < 0) { y = 0; ++below; }
@@ -74,11 +84,15 @@ void CPicEditView::SelectAll()
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (!layer)
         return;
-    const POINT topLeft = layer->GetFrameTopLeft();
-    dragStart = topLeft;
-    const float l = static_cast<float>(topLeft.x), t = static_cast<float>(topLeft.y);
-    const float r = static_cast<float>(static_cast<int>(l + layer->width * doc.zoom));
-    const float b = t + layer->height * doc.zoom;
+    // The whole picture as it is drawn: a turned one is larger than the layer's own sides.
+    const ZVPOINTF origin = PictureOrigin(*layer);
+    const bool turned = layer->angle != 0.0f && layer->displayed.IsValid();
+    const float width = turned ? float(layer->displayed.GetWidth()) : float(layer->width);
+    const float height = turned ? float(layer->displayed.GetHeight()) : float(layer->height);
+    dragStart = POINT{static_cast<LONG>(origin.x) - SX(), static_cast<LONG>(origin.y) - SY()};
+    const float l = origin.x, t = origin.y;
+    const float r = static_cast<float>(static_cast<int>(l + width * doc.zoom));
+    const float b = t + height * doc.zoom;
     doc.pathPoints = {ZVPOINTF{l, t}, ZVPOINTF{r, t}, ZVPOINTF{r, b}, ZVPOINTF{l, b}, ZVPOINTF{l, t}};
     if (m_hWnd)
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

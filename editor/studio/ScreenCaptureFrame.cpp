@@ -362,6 +362,10 @@ void CScreenCaptureFrame::OnFontSize()
 
 BOOL CScreenCaptureFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // A command (a bar button, a menu or an accelerator, not a box's notification) acts on what
+    // the press drew: the press ends first, as its release, and records its step.
+    if (lParam == 0)
+        view.EndPress();
     // Every notification of the size box (a typed size too) reaches the text font.
     if (LOWORD(wParam) == ID_SC_FONT_SIZE && lParam != 0)
         ReadFontSize();
@@ -618,6 +622,11 @@ BOOL CScreenCaptureFrame::PreTranslateMessage(MSG* pMsg)
         const bool control = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
         // Keys typed into the bar's boxes stay theirs.
         const bool inView = pMsg->hwnd == view.m_hWnd || pMsg->hwnd == m_hWnd;
+        const bool ours = pMsg->wParam == VK_ESCAPE ||
+                          (control && inView && (pMsg->wParam == 'Z' || pMsg->wParam == 'S' || pMsg->wParam == 'C'));
+        // The keys below act on the picture or leave it: a press held ends first, with its step.
+        if (ours)
+            view.EndPress();
         if (pMsg->wParam == VK_ESCAPE) {
             // One press, one step back: the repeats of a held key (a held Escape that cancelled a
             // dialog of the capture, too) would clear the region and then close the capture.

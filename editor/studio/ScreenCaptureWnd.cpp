@@ -223,9 +223,40 @@ CPoint CScreenCaptureWnd::ToScreen(CPoint client) const
     return client;
 }
 
+LRESULT CScreenCaptureWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Another window took the mouse (a menu, a box, another program): the press ends here.
+    if (message == WM_CAPTURECHANGED && m_dragging && reinterpret_cast<HWND>(lParam) != m_hWnd)
+        EndPress();
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CScreenCaptureWnd::EndPress()
+{
+    if (!m_dragging)
+        return;
+    CPoint last = m_current;
+    if (m_hWnd) {
+        ::ScreenToClient(m_hWnd, &last);
+        SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(last.x, last.y));
+    }
+    // Without a window, or a release that did not come: the press is over all the same.
+    m_dragging = false;
+}
+
+void CScreenCaptureWnd::SetTool(ScreenCaptureTool next)
+{
+    if (next != tool)
+        EndPress();
+    caretVisible = next == kToolText ? 1 : 0;
+    tool = next;
+}
+
 void CScreenCaptureWnd::OnLButtonDown(UINT, CPoint point)
 {
     const CPoint p = ToScreen(point);
+    // A press can only begin once the last has ended.
+    EndPress();
     const bool inTextBox = tool == kToolText && m_textBox.Width() > 0 && m_textBox.PtInRect(p);
     m_stroke.clear();
     m_stroke.push_back(p);
@@ -397,6 +428,7 @@ void CScreenCaptureWnd::CommitText()
 
 void CScreenCaptureWnd::Undo()
 {
+    EndPress();
     if (history.Count() == 0 || !m_graphics)
         return;
     history.RemoveLast();
@@ -406,6 +438,7 @@ void CScreenCaptureWnd::Undo()
 
 void CScreenCaptureWnd::Reload()
 {
+    EndPress();
     history.Clear();
     CopyCaptureBuffer(m_working, history.baseSnapshot);
     CopyCaptureBuffer(m_committed, m_working);
@@ -414,6 +447,7 @@ void CScreenCaptureWnd::Reload()
 
 void CScreenCaptureWnd::ClearRegion()
 {
+    EndPress();
     selection.m_rect.SetRectEmpty();
     loupeVisible = 1;
     redrawPending = 1;

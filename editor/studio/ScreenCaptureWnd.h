@@ -59,6 +59,9 @@ public:
     ~CScreenCaptureWnd() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // A press runs from its button down to its one release: the view holds the mouse meanwhile,
+    // and a press whose mouse another window takes ends there as its release at the last point.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetFrame(CScreenCaptureFrame* frame) { m_pFrame = frame; }
 
     // The region's pixels from the working picture (the whole screen without a region); the
@@ -70,20 +73,23 @@ public:
     // Moves the frame's tool bar under the region and shows it.
     void PlaceToolbar();
     // The tool the mouse draws with from now on; the text caret shows with the text tool only.
-    void SetTool(ScreenCaptureTool next)
-    {
-        caretVisible = next == kToolText ? 1 : 0;
-        tool = next;
-    }
+    // A press still held ends first, as its release at the last point, with the tool that began it.
+    void SetTool(ScreenCaptureTool next);
+    // Ends a held press as its release at the last point seen would: a change of tool, a command
+    // or key acting mid-press, or another window taking the mouse. Nothing without a press.
+    void EndPress();
+    bool IsPressHeld() const { return m_dragging; }
     // The mosaic tool's cursor for a block of that size.
     void SetMosaicCursor(int width, int height);
     void DestroyMosaicCursor() { m_mosaicCursor.Reset(); }
-    // Takes the last record back and draws the others again on the frozen screen.
+    // Takes the last record back and draws the others again on the frozen screen; a press held
+    // ends first, so its stroke is the record taken back.
     void Undo();
     // Forgets every record: the frozen screen again, the region kept.
     void Reload();
     // The region, empty when none; setting it hides nothing by itself.
     CRect GetRegion() const { return selection.m_rect; }
+    // Back to no region; a press held ends first.
     void ClearRegion();
     // Composes the shown picture now (what the redraw timer has posted).
     void Compose();

@@ -66,8 +66,12 @@ void LayerOptions(CPicEditView& view)
     const INT_PTR result = dialog.DoModal();
     CLayerInfo* current = doc.layers.GetLayerBySerial(serial);
     if (result == IDOK && current && !current->locked) {
-        doc.CommitCurrentLayer(FALSE);
-        view.NotifyLayersChanged();
+        // OK over values left as they were changes nothing and records nothing.
+        const CLayerInfo* opened = dialog.OpenedLayer();
+        if (opened ? doc.CommitLayerOptions(*opened) : (doc.CommitCurrentLayer(FALSE), true))
+            view.NotifyLayersChanged();
+        else
+            view.RequestRedraw();
     }
 }
 

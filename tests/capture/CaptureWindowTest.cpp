@@ -430,6 +430,67 @@ bool RealType(CScreenCaptureWnd& view, const std::wstring& text)
     return true;
 }
 
+// Every press ends once, whatever ends it: another window taking the mouse, a tool command,
+// Undo, or Escape while the button is held end it as its release. The stroke is then one record,
+// made before the command acts (Undo takes back the stroke itself), and the release that comes
+// after adds nothing.
+TEST_F(CaptureWindowTest, EveryPressEndsOnceWhateverEndsIt)
+{
+    CScreenCaptureFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CScreenCaptureWnd& view = frame->view;
+    const RECT region = {150, 100, 700, 520};
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    const struct {
+        const char* name;
+        UINT tool;
+    } tools[] = {{"rectangle", ID_SC_RECTANGLE}, {"pen", ID_SC_PEN}, {"mosaic", ID_SC_MOSAIC}};
+    for (const auto& t : tools) {
+        for (const std::string ending : {"mouse taken", "tool command", "undo", "escape"}) {
+            SCOPED_TRACE(std::string(t.name) + ", " + ending);
+            if (view.GetRegion().IsRectEmpty()) {
+                Command(frame, ID_SC_CROP);
+                Drag(view, {{region.left, region.top}, {400, 300}, {region.right, region.bottom}});
+                ASSERT_EQ(view.GetRegion(), CRect(region));
+            }
+            Command(frame, t.tool);
+            const int records = view.history.Count();
+            const std::vector<BYTE> before = PixelsOf(view.WorkingBuffer());
+            view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(view, {250, 200}));
+            EXPECT_EQ(::GetCapture(), view.m_hWnd) << "the view holds the mouse";
+            view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(view, {320, 260}));
+            view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(view, {380, 300}));
+            if (ending == "mouse taken") {
+                ::SetCapture(other);
+                ::ReleaseCapture();
+            } else if (ending == "tool command") {
+                Command(frame, ID_SC_CIRCLE);
+            } else if (ending == "undo") {
+                Command(frame, ID_SC_UNDO);
+            } else {
+                MSG key = {view.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1};
+                EXPECT_TRUE(frame->PreTranslateMessage(&key));
+                EXPECT_TRUE(view.GetRegion().IsRectEmpty());
+            }
+            EXPECT_FALSE(view.IsPressHeld());
+            EXPECT_NE(::GetCapture(), view.m_hWnd);
+            const int ended = view.history.Count();
+            view.SendMessage(WM_LBUTTONUP, 0, At(view, {380, 300}));
+            EXPECT_EQ(view.history.Count(), ended) << "the release that follows adds nothing";
+            if (ending == "undo") {
+                EXPECT_EQ(ended, records) << "the stroke was the record taken back";
+            } else {
+                EXPECT_EQ(ended, records + 1);
+                EXPECT_FALSE(PixelsOf(view.WorkingBuffer()) == before) << "the stroke is drawn";
+                Command(frame, ID_SC_UNDO);
+            }
+            EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == before);
+        }
+    }
+    ::DestroyWindow(other);
+}
+
 TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
 {
     CScreenCaptureFrame* frame = Open();

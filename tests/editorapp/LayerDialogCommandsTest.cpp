@@ -257,6 +257,32 @@ TEST_F(LayerDialogCommandsTest, OptionsCancelLeavesTheLayerPixelForPixel)
     EXPECT_TRUE(SamePicturePixels(Upper().displayed, saved.displayed));
 }
 
+// OK from the Layer menu's options with nothing changed (nor anything left changed by the
+// previews) records no step and leaves the layer as it was; a change is one step.
+TEST_F(LayerDialogCommandsTest, OptionsOkWithNothingChangedRecordsNothing)
+{
+    Upper().SetAngle(0.7f);
+    view.doc.UpdateLayerOrigin(&Upper());
+    const CLayerInfo saved(Upper());
+    const int steps = view.doc.history.GetCount();
+    dialogs.result = DialogResult::Ok;
+    dialogs.preview = [](CPicEditView& v) {
+        // Changed and changed back, as a user trying a value does.
+        v.SetLayerOptions(60, 40, 20);
+        v.SetLayerOptions(255, 20, 10);
+    };
+    Run(ID_LAYER_OPTIONS_DIALOG);
+    EXPECT_EQ(view.doc.history.GetCount(), steps);
+    EXPECT_EQ(Upper().alpha, saved.alpha);
+    EXPECT_EQ(Upper().width, saved.width);
+    EXPECT_EQ(Upper().angle, saved.angle);
+    EXPECT_TRUE(SamePicturePixels(Upper().displayed, saved.displayed));
+    dialogs.preview = [](CPicEditView& v) { v.SetLayerOptions(60, 20, 10); };
+    Run(ID_LAYER_OPTIONS_DIALOG);
+    EXPECT_EQ(view.doc.history.GetCount(), steps + 1);
+    EXPECT_EQ(Upper().alpha, 60);
+}
+
 TEST_F(LayerDialogCommandsTest, RotateCommitsOnOkAndTurnsBackOnCancel)
 {
     dialogs.preview = [](CPicEditView& v) { v.SetSelectedLayerAngle(90); };

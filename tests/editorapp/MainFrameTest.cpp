@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 #include "CanvasDialogsIds.h"
+#include "ClipboardPicture.h"
 #include "DlgFrameMain.h"
 #include "DlgEditorShape.h"
 #include "EditorAppTestSupport.h"
@@ -1166,6 +1167,48 @@ std::wstring MenuText(CMainFrame* frame, int top, int place, int subPlace = -1)
     wchar_t text[256] = {};
     ::GetMenuStringW(menu, static_cast<UINT>(subPlace >= 0 ? subPlace : place), text, 255, MF_BYPOSITION);
     return text;
+}
+
+// A command that reaches the frame while the button is held (an accelerator: a flip, Ctrl+V,
+// Ctrl+Z) ends the press first, as its release: the line is one step recorded before the command
+// acts (Undo takes back the line itself), and the release that follows adds nothing.
+TEST_F(MainFrameTest, ACommandWhileTheButtonIsHeldActsAfterThePressEnds)
+{
+    CChildFrame* child = Open(SamplePicture());
+    ASSERT_NE(nullptr, child);
+    CPicEditView& view = child->view;
+    for (const UINT command : {UINT(ID_IMAGE_FLIP_VERTICAL), UINT(ID_EDIT_PASTE_LAYER), UINT(ID_EDIT_UNDO_STEP)}) {
+        SCOPED_TRACE(command);
+        if (command == ID_EDIT_PASTE_LAYER) {
+            CZVImage picture;
+            ASSERT_TRUE(picture.Create(30, 20, 24));
+            ASSERT_TRUE(WriteClipboardPicture(frame->m_hWnd, picture, false).opened);
+        }
+        frame->SendMessage(WM_COMMAND, ID_TOOL_LINE);
+        view.doc.layers.currentId = 0;
+        const RECT canvas = view.doc.canvasRect;
+        const POINT a = {(canvas.left * 3 + canvas.right) / 4, (canvas.top + canvas.bottom) / 2};
+        const POINT b = {(canvas.left + canvas.right * 3) / 4, a.y + 10};
+        const int records = view.doc.history.GetCount();
+        const int position = view.doc.history.position;
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+        view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((a.x + b.x) / 2, a.y + 5));
+        view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+        ASSERT_EQ(view.pressHeld, 1);
+        frame->SendMessage(WM_COMMAND, command);
+        EXPECT_EQ(view.pressHeld, 0) << "the press ended before the command";
+        const int afterCommand = view.doc.history.GetCount();
+        view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+        EXPECT_EQ(view.doc.history.GetCount(), afterCommand) << "the release adds nothing";
+        if (command == ID_EDIT_UNDO_STEP) {
+            // The line was recorded, then taken back: it waits to be redone.
+            EXPECT_EQ(view.doc.history.GetCount(), records + 1);
+            EXPECT_EQ(view.doc.history.position, position);
+        } else {
+            EXPECT_EQ(view.doc.history.GetCount(), records + 2) << "the line's step, then the command's";
+            EXPECT_EQ(view.doc.history.position, position + 2);
+        }
+    }
 }
 
 TEST_F(MainFrameTest, MenuCaptionsFollowTheLanguageWithTheirKeyboardLetters)

@@ -443,6 +443,78 @@ TEST_F(CanvasWindow, DeletePressedAndReleasedElsewherePostsTheRequest)
     EXPECT_EQ(canvas.menuRequests, 1);
 }
 
+// On a small layer the frame's buttons overlap: a click on the delete button, drawn over the
+// others, deletes, whatever the turn and the zoom; it never opens the layer menu below it.
+TEST_F(CanvasWindow, AClickOnTheDeleteButtonOfASmallLayerDeletes)
+{
+    const struct {
+        const char* name;
+        long width, height;
+        float zoom;
+        float angle;
+    } cases[] = {
+        {"small, level, zoom 1", 12, 8, 1.0f, 0.0f},
+        {"small, turned, zoom 1", 12, 8, 1.0f, 0.6f},
+        {"small text size, turned left, zoom 1/4", 60, 24, 0.25f, -1.5707964f},
+        {"small text size, turned, zoom 1/4", 60, 24, 0.25f, 2.4f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(400, 300);
+        LayOutAt(c.zoom);
+        const int id = AddLayer(c.width, c.height, RGB(255, 0, 0), 150, 120);
+        Layer(id).SetAngle(c.angle);
+        canvas.doc.UpdateLayerOrigin(&Layer(id));
+        Paint();
+        const POINT button = Centre(canvas.frame.handleRects[1]);
+        ASSERT_TRUE(::PtInRect(&canvas.frame.handleRects[0], button) || ::PtInRect(&canvas.frame.handleRects[2], button) ||
+                    ::PtInRect(&canvas.frame.handleRects[3], button))
+            << "the buttons overlap";
+        const int deletes = canvas.deleteRequests, menus = canvas.menuRequests;
+        Press(button);
+        Release(button);
+        EXPECT_TRUE(PumpUntil([&] { return canvas.deleteRequests > deletes || canvas.menuRequests > menus; }));
+        PumpPending();
+        EXPECT_EQ(canvas.deleteRequests, deletes + 1);
+        EXPECT_EQ(canvas.menuRequests, menus);
+    }
+}
+
+// A turned layer is drawn about its own centre; dragged, it is drawn at the same place as at
+// rest until it moves, and where it rests after it moved: it never jumps to its frame's corner.
+TEST_F(CanvasWindow, ATurnedLayerDraggedIsDrawnWhereItRests)
+{
+    for (const float zoom : {1.0f, 0.5f}) {
+        for (const float angle : {0.5f, 1.5707964f, -0.35f, 2.9f}) {
+            SCOPED_TRACE(std::to_string(zoom) + " zoom, angle " + std::to_string(angle));
+            Open(400, 300);
+            LayOutAt(zoom);
+            const int id = AddLayer(91, 37, RGB(255, 0, 0), 120, 100);
+            Layer(id).SetAngle(angle);
+            canvas.doc.UpdateLayerOrigin(&Layer(id));
+            Paint();
+            const ZVPOINTF resting = Layer(id).drawOrigin;
+            const CLayerDocument& doc = canvas.doc;
+            const POINT inside = {static_cast<LONG>(Layer(id).location.x + 45 * zoom) - static_cast<LONG>(doc.hPos * doc.hStep),
+                                  static_cast<LONG>(Layer(id).location.y + 18 * zoom) - static_cast<LONG>(doc.vPos * doc.vStep)};
+            ASSERT_EQ(canvas.HitTestTracker(inside.x, inside.y), HIT_MOVE);
+            Press(inside);
+            Paint();
+            EXPECT_FLOAT_EQ(Layer(id).drawOrigin.x, resting.x) << "pressed";
+            EXPECT_FLOAT_EQ(Layer(id).drawOrigin.y, resting.y) << "pressed";
+            Drag(POINT{inside.x + 10, inside.y + 6});
+            Paint();
+            const ZVPOINTF dragged = Layer(id).drawOrigin;
+            Release(POINT{inside.x + 10, inside.y + 6});
+            Paint();
+            EXPECT_FLOAT_EQ(Layer(id).drawOrigin.x, dragged.x) << "released";
+            EXPECT_FLOAT_EQ(Layer(id).drawOrigin.y, dragged.y) << "released";
+            EXPECT_FLOAT_EQ(dragged.x, resting.x + 10);
+            EXPECT_FLOAT_EQ(dragged.y, resting.y + 6);
+        }
+    }
+}
+
 TEST_F(CanvasWindow, LeavingTheWindowMidDragEndsTheDragWithOneStep)
 {
     Open(400, 300);

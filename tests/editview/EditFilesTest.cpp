@@ -761,6 +761,7 @@ TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
     const double pi = 3.14159265358979323846;
     const std::wstring first = folder.At(L"turned1.kqd"), second = folder.At(L"turned2.kqd");
     const std::wstring firstFlat = folder.At(L"turned1.png"), secondFlat = folder.At(L"turned2.png");
+    const std::wstring sessionFlat = folder.At(L"session.png");
     const auto layOut = [](CPicEditView& view, float zoom) {
         view.doc.zoom = zoom > 0 ? zoom : view.doc.GetFitZoom();
         CRect client;
@@ -827,6 +828,7 @@ TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
             }
             view.Recompose();
         }
+        ASSERT_TRUE(doc.ExportImage(sessionFlat.c_str()));
         ASSERT_TRUE(doc.SaveProject(first.c_str()));
         view.doc.history.MarkSaved();
         child->DestroyWindow();
@@ -865,6 +867,9 @@ TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
     ASSERT_TRUE(flatBefore.Load(firstFlat.c_str()));
     ASSERT_TRUE(flatAfter.Load(secondFlat.c_str()));
     EXPECT_TRUE(SamePicturePixels(flatBefore, flatAfter));
+    CZVImage flatSession;
+    ASSERT_TRUE(flatSession.Load(sessionFlat.c_str()));
+    EXPECT_TRUE(SamePicturePixels(flatSession, flatBefore)) << "the export made while working";
 }
 
 // The layers a project brings are where their first change undoes to: each opened layer, the

@@ -8,6 +8,7 @@
 #include "LayerDialogsIds.h"
 #include "QueuedBoxAnswers.h"
 #include "SameLayer.h"
+#include "SamePicturePixels.h"
 #include "ShadowOptionIds.h"
 #include "TestSupport.h"
 #include "WordArtText.h"
@@ -242,6 +243,56 @@ TEST_F(LayerCommandsTest, OptionsDialogPreviewsLiveCancelRestoresOkCommits)
     EXPECT_EQ(Layer(id).height, 30);
     EXPECT_EQ(view.doc.history.GetCount(), steps + 1);
     EXPECT_EQ(view.doc.history.RecordAt(steps).action, HISTORY_MODIFY);
+}
+
+// OK over values left as they were changes nothing: no step, no mark, the layer and its pictures
+// as they were. That holds for a dialog left untouched and for values changed and changed back,
+// on a plain and on a turned layer; a real change after that is still one step.
+TEST_F(LayerCommandsTest, OptionsOkWithNothingChangedChangesNothing)
+{
+    const struct {
+        const char* name;
+        float angle;
+        bool changedBack;
+    } cases[] = {
+        {"untouched", 0.0f, false},
+        {"turned, untouched", 0.7f, false},
+        {"turned, changed and changed back", -1.5707964f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = AddLayer(80, 40, 10, 20);
+        Layer(id).SetAngle(c.angle);
+        view.doc.UpdateLayerOrigin(&Layer(id));
+        view.doc.history.MarkSaved();
+        ASSERT_FALSE(view.IsModified());
+        const LayerFields before = OptionFieldsOf(Layer(id));
+        const CZVImage picture(Layer(id).displayed);
+        const int steps = view.doc.history.GetCount();
+        ActOnDialog([&](HWND dialog) {
+            if (c.changedBack) {
+                Type(dialog, IDC_LAYER_WIDTH, L"160");
+                Type(dialog, IDC_LAYER_OPACITY, L"40");
+                Type(dialog, IDC_LAYER_WIDTH, L"80");
+                Type(dialog, IDC_LAYER_OPACITY, L"100");
+            }
+            ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        });
+        view.OnLayerOptions();
+        EXPECT_EQ(DialogsActedOn(), 1);
+        ExpectSameFields(OptionFieldsOf(Layer(id)), before, "after OK");
+        EXPECT_TRUE(SamePicturePixels(Layer(id).displayed, picture));
+        EXPECT_EQ(view.doc.history.GetCount(), steps);
+        EXPECT_FALSE(view.IsModified());
+
+        ActOnDialog([&](HWND dialog) {
+            Type(dialog, IDC_LAYER_OPACITY, L"50");
+            ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        });
+        view.OnLayerOptions();
+        EXPECT_EQ(view.doc.history.GetCount(), steps + 1);
+        EXPECT_TRUE(view.IsModified());
+    }
 }
 
 // Opening the options over a layer and cancelling at once leaves every field and both its

@@ -1034,6 +1034,44 @@ TEST_F(ToolsTest, AStrokeOnATurnedPictureIsKeptAfterALaterClick)
     EXPECT_EQ(Steps(), before + 1);
 }
 
+// A selection over a turned picture is taken where the picture is drawn, about the layer's own
+// centre, not from its frame's corner: the part a Cut copies (taken while the layer is turned)
+// is the part it whitens (taken once the turn is in the pixels), and Select All takes the whole
+// drawn picture, which is larger than the layer's own sides.
+TEST_F(ToolsTest, ASelectionOverATurnedPictureIsTakenWhereItIsDrawn)
+{
+    for (const float angle : {0.5f, 1.5707964f, -0.35f, 2.9f, 4.0f}) {
+        SCOPED_TRACE(angle);
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(91, 37, RGB(0, 0, 200)), FALSE));
+        CLayerInfo& layer = Current();
+        layer.location = ZVPOINTF{view.doc.canvasRect.left + 150.0f, view.doc.canvasRect.top + 120.0f};
+        layer.SetAngle(angle);
+        view.doc.UpdateLayerOrigin(&layer);
+        view.SetTool(EditTool::RectSelect);
+
+        view.SelectAll();
+        const long w = static_cast<long>(layer.displayed.GetWidth()), h = static_cast<long>(layer.displayed.GetHeight());
+        EXPECT_TRUE(layer.displayed.SelectionIsInside(0, 0));
+        EXPECT_TRUE(layer.displayed.SelectionIsInside(w - 1, h - 1));
+        EXPECT_TRUE(layer.displayed.SelectionIsInside(w - 1, 0));
+        view.ClearSelection();
+
+        const ZVPOINTF o = layer.drawOrigin;
+        view.doc.pathPoints = {{o.x + 9, o.y + 7}, {o.x + 30, o.y + 7}, {o.x + 30, o.y + 29}, {o.x + 9, o.y + 29}, {o.x + 9, o.y + 7}};
+        ASSERT_TRUE(view.ReadyToCutSelection());
+        ASSERT_EQ(layer.angle, 0.0f) << "the turn went into the pixels";
+        RECT copied = {};
+        layer.displayed.SelectionGetBox(copied);
+        ASSERT_TRUE(view.ApplySelection());
+        RECT whitened = {};
+        layer.displayed.SelectionGetBox(whitened);
+        const auto sides = [](const RECT& r) { return std::vector<LONG>{r.left, r.top, r.right, r.bottom}; };
+        EXPECT_EQ(sides(copied), sides(whitened)) << "the part copied is the part whitened";
+        view.ClearSelection();
+    }
+}
+
 // ---- a session ----
 
 // A scripted session on a sample picture; the view's pixels, marching ants included, go to
