@@ -160,6 +160,7 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
         RestoreSavedLayers();
         doc.layers.currentId = 0;
         doc.layers.currentType = LAYER_BACKGROUND;
+        m_chosenPicture = 0;
     }
     FollowSelection();
     // The scene's background the user chose stays under its slots (its overlay keeps the scene's
@@ -548,8 +549,12 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int picture)
     doc.layers.currentType = LAYER_IMAGE;
     CPagesManage* model = Model();
     const CLayerInfo* added = doc.layers.GetLayer(at);
-    if (model && picture >= 0 && added)
+    if (model && picture >= 0 && added) {
         model->BindLayer(picture, added->serial);
+        // The picture chosen before its layer went in is selected on the page now.
+        if (m_chosenPicture != 0 && doc.layers.currentId <= 0 && model->GetPictureId(picture) == m_chosenPicture)
+            SetSelectedLayer(at);
+    }
     return true;
 }
 

@@ -1938,7 +1938,7 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
 // refused whole (a note says why). The page: the background, A, B (locked), the text, the sticker, C.
 TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
 {
-    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, Drop };
+    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop };
     const struct {
         const char* name;
         Route route;
@@ -1974,6 +1974,11 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         {"Duplicate of the text", Route::Duplicate, 'T', "ABC", nullptr, false},
         {"the text deleted while a new layout is laid in", Route::DeleteDuringPass, 'T', "ABC", "01116", false},
         {"x on a picture not laid in yet during a new layout", Route::CrossUnlaidDuringPass, 'C', "AB", "01126", false},
+        // The picture chosen in the list is the selection before its layer goes in, and selected
+        // on the page once it does.
+        {"a list click on a picture not laid in yet during a new layout", Route::ClickUnlaidDuringPass, 'C', "ABC", "011261", false},
+        // C handed out, A chosen meanwhile: C comes back to C, and A stays chosen.
+        {"a hand-back after the selection moved", Route::HandBackAfterMove, 'A', "ABC", "011261", false},
         {"a file (D) dropped on the page", Route::Drop, 'A', "ABCD", nullptr, false},
     };
     const std::wstring files[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Effect.webp")};
@@ -2029,7 +2034,7 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         };
         // A picture changed in the cosmetics comes back, in one colour, with an alpha channel that
         // hides nothing (as the other modes give their pictures).
-        const auto handBack = [&](char name, BYTE red, BYTE green, BYTE blue) {
+        const auto handBack = [&](char name, BYTE red, BYTE green, BYTE blue, char chosenMeanwhile = 0) {
             const int index = indexOf(name);
             ASSERT_GE(index, 0);
             ASSERT_TRUE(list.OnItemClicked(index));
@@ -2044,6 +2049,8 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
             PumpPending();
             ASSERT_NE(nullptr, app->GetModeTarget(ModeKind::Cosmet));
+            if (chosenMeanwhile)
+                select(chosenMeanwhile);
             modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &changed, nullptr);
             PumpPending();
             if (app->m_pCosmetFrame && app->m_pCosmetFrame->m_hWnd)
@@ -2118,6 +2125,7 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         }
         case Route::Duplicate: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE); break;
         case Route::Drop: view.OnDropFile(files[3].c_str()); break;
+        case Route::HandBackAfterMove: handBack('C', 255, 255, 0, c.target); break;
         case Route::DeleteDuringPass:
         case Route::CrossUnlaidDuringPass: {
             PassHold hold(frame->pages, 1);
@@ -2128,6 +2136,15 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
                 select('T');
                 MSG key = {view.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
                 EXPECT_TRUE(view.PreTranslateMessage(&key));
+            } else if (c.route == Route::ClickUnlaidDuringPass) {
+                ASSERT_EQ(-1, view.LayerOfPicture(indexOf('C'))) << "C is not laid in yet";
+                ASSERT_TRUE(list.OnItemClicked(indexOf('C')));
+                PumpPending();
+                // Chosen, with nothing framed yet: the list, the Image bar and a hand-over name C.
+                EXPECT_EQ(indexOf('C'), frame->pages.GetCurrentIndex());
+                PagePicture chosen;
+                ASSERT_TRUE(frame->pages.GetPicture(indexOf('C'), chosen));
+                EXPECT_EQ(long(chosen.image->GetWidth()), long(frame->imageBar.m_wndShots.GetPicture().GetWidth()));
             } else {
                 ASSERT_EQ(-1, view.LayerOfPicture(indexOf('C'))) << "C is not laid in yet";
                 list.ItemCloseBTClicked(indexOf('C'));
@@ -2165,7 +2182,12 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         EXPECT_EQ(shownBy.end(), std::adjacent_find(shownBy.begin(), shownBy.end())) << "no layer shows two";
         if (indexOf('C') >= 0) {
             const RGBQUAD colour = centre(view.doc.layers.layers[size_t(layerOf('C'))].source);
-            EXPECT_TRUE(colour.rgbRed == 255 && colour.rgbGreen == 0 && colour.rgbBlue == 255) << "C shows its picture";
+            const BYTE green = c.route == Route::HandBackAfterMove ? 255 : 0, blue = c.route == Route::HandBackAfterMove ? 0 : 255;
+            EXPECT_TRUE(colour.rgbRed == 255 && colour.rgbGreen == green && colour.rgbBlue == blue) << "C shows its picture";
+        }
+        // The selection stays, or goes to the picture chosen before its layer went in.
+        if (c.route == Route::HandBackAfterMove || c.route == Route::ClickUnlaidDuringPass) {
+            EXPECT_EQ(indexOf(c.target), view.SelectedPictureIndex()) << "the page's selection";
         }
         // Refused whole: nothing on the clipboard, nothing marked.
         if (c.refused) {
