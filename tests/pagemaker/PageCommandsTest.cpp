@@ -1976,7 +1976,7 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         {"x on a picture not laid in yet during a new layout", Route::CrossUnlaidDuringPass, 'C', "AB", "01126", false},
         // The picture chosen in the list is the selection before its layer goes in, and selected
         // on the page once it does.
-        {"a list click on a picture not laid in yet during a new layout", Route::ClickUnlaidDuringPass, 'C', "ABC", "011261", false},
+        {"a list click on a picture not laid in yet during a new layout", Route::ClickUnlaidDuringPass, 'C', "ABC", "011126", false},
         // C handed out, A chosen meanwhile: C comes back to C, and A stays chosen.
         {"a hand-back after the selection moved", Route::HandBackAfterMove, 'A', "ABC", "011261", false},
         {"a file (D) dropped on the page", Route::Drop, 'A', "ABCD", nullptr, false},
@@ -2052,7 +2052,17 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             if (chosenMeanwhile)
                 select(chosenMeanwhile);
             modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &changed, nullptr);
+            // The picture chosen while the other was out stays chosen, on the page and for the
+            // list, the Image bar and the commands, from the moment the other comes back.
+            const auto choiceKept = [&](const char* when) {
+                if (!chosenMeanwhile)
+                    return;
+                EXPECT_EQ(indexOf(chosenMeanwhile), view.SelectedPictureIndex()) << "the page's choice, " << when;
+                EXPECT_EQ(indexOf(chosenMeanwhile), frame->pages.GetCurrentIndex()) << "the current picture, " << when;
+            };
+            choiceKept("as it comes back");
             PumpPending();
+            choiceKept("once laid in");
             if (app->m_pCosmetFrame && app->m_pCosmetFrame->m_hWnd)
                 app->m_pCosmetFrame->DestroyWindow();
             app->m_pCosmetFrame = nullptr;
@@ -2127,7 +2137,8 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         case Route::Drop: view.OnDropFile(files[3].c_str()); break;
         case Route::HandBackAfterMove: handBack('C', 255, 255, 0, c.target); break;
         case Route::DeleteDuringPass:
-        case Route::CrossUnlaidDuringPass: {
+        case Route::CrossUnlaidDuringPass:
+        case Route::ClickUnlaidDuringPass: {
             PassHold hold(frame->pages, 1);
             frame->ReloadTemplate();
             ASSERT_TRUE(hold.WaitReached()) << "the pass runs";
