@@ -2139,10 +2139,15 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         case Route::DeleteDuringPass:
         case Route::CrossUnlaidDuringPass:
         case Route::ClickUnlaidDuringPass: {
-            PassHold hold(frame->pages, 1);
+            // A click: held at C's render, A's and B's images waiting to be laid in.
+            const bool click = c.route == Route::ClickUnlaidDuringPass;
+            PassHold hold(frame->pages, click ? 2 : 1);
+            if (click)
+                view.HoldResults(true);
             frame->ReloadTemplate();
             ASSERT_TRUE(hold.WaitReached()) << "the pass runs";
-            PumpUntil([&] { return view.LayInResults() > 0 || view.LayerOfPicture(0) >= 1; }, 30000);
+            if (!click)
+                PumpUntil([&] { return view.LayInResults() > 0 || view.LayerOfPicture(0) >= 1; }, 30000);
             if (c.route == Route::DeleteDuringPass) {
                 select('T');
                 MSG key = {view.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
@@ -2156,6 +2161,11 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
                 PagePicture chosen;
                 ASSERT_TRUE(frame->pages.GetPicture(indexOf('C'), chosen));
                 EXPECT_EQ(long(chosen.image->GetWidth()), long(frame->imageBar.m_wndShots.GetPicture().GetWidth()));
+                // The other pictures laid in meanwhile leave C chosen.
+                view.HoldResults(false);
+                ASSERT_TRUE(PumpUntil([&] { return view.LayInResults() > 0 || view.LayerOfPicture(indexOf('B')) >= 1; }, 30000));
+                ASSERT_EQ(-1, view.LayerOfPicture(indexOf('C'))) << "C is not laid in yet";
+                EXPECT_EQ(indexOf('C'), frame->pages.GetCurrentIndex()) << "C stays chosen";
             } else {
                 ASSERT_EQ(-1, view.LayerOfPicture(indexOf('C'))) << "C is not laid in yet";
                 list.ItemCloseBTClicked(indexOf('C'));
@@ -2569,7 +2579,8 @@ TEST_F(PageCommandsTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         }
 
     // Changed in the cosmetics (here, mirrored): the picture that went out takes it, wherever the
-    // page's choice went meanwhile, with its crop; the page is changed, and the Image bar shows it.
+    // page's choice went meanwhile, with its crop; the page is changed, and the choice made
+    // meanwhile stays: the page, the current picture and the Image bar are on slot 0.
     SelectSlot(*frame, 1);
     const CRotateTracker half = leftHalf(1);
     PagePicture before;
@@ -2580,7 +2591,7 @@ TEST_F(PageCommandsTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
     frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
     PumpPending();
     ASSERT_NE(nullptr, app->GetModeTarget(ModeKind::Cosmet));
-    frame->pages.SetCurrentIndex(0);
+    SelectSlot(*frame, 0);
     modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &mirrored, nullptr);
     PumpPending();
     EXPECT_EQ(1, frame->modified);
@@ -2592,7 +2603,9 @@ TEST_F(PageCommandsTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
     EXPECT_TRUE(sameFrame(half, back.frame)) << "the crop kept";
     EXPECT_EQ(Sample(L"Lakeside.jpg"), first.path) << "the other picture untouched";
     WaitForPage(*frame);
-    EXPECT_TRUE(SamePicturePixels(*back.image, frame->imageBar.m_wndShots.GetPicture()));
+    EXPECT_EQ(1, frame->view.doc.layers.currentId) << "slot 0 stays chosen";
+    EXPECT_EQ(0, frame->pages.GetCurrentIndex());
+    EXPECT_TRUE(SamePicturePixels(*first.image, frame->imageBar.m_wndShots.GetPicture()));
 }
 
 // The caption button "Editor" is grey where its command cannot act (a page the splitter opened
