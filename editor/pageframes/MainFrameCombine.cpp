@@ -840,14 +840,14 @@ void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
     // A picture the mode left as it was changes nothing: the cell keeps its picture and crop.
     if (modeframe::SameLook(*handed, picture))
         return;
+    // It goes to its own cell; the selection, moved meanwhile or not, stays where it is.
     const bool sameSize = picture.GetWidth() == handed->GetWidth() && picture.GetHeight() == handed->GetHeight();
-    model.SetCurrentIndex(index);
     if (!model.SetPictureImage(index, picture, false))
         return;
     // Of the same size it keeps the crop the user gave it; another size is fitted afresh.
     if (!sameSize)
         model.FitPictureToSlot(index, true);
-    view.CurrentPictureChanged(index);
+    view.HandedBackChanged(index);
 }
 
 bool CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell)

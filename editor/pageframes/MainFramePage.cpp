@@ -290,10 +290,27 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
 
 void CMainFramePage::ShowSelectedPicture()
 {
-    // Without slots the page's selection is the current picture, none included.
-    if (const int selected = view.SelectedPictureIndex(); selected >= 0 || view.HasNoTemplate())
+    // Without slots the page's selection is the current picture already, none included; a
+    // selected slot makes its picture current.
+    if (const int selected = view.SelectedPictureIndex(); selected >= 0 && !view.HasNoTemplate())
         pages.SetCurrentIndex(selected);
     RefreshImageBar();
+}
+
+bool CMainFramePage::SelectedPicture(uint32_t& id)
+{
+    if (!view.HasNoTemplate())
+        return false;
+    id = view.SelectedPictureId();
+    return true;
+}
+
+bool CMainFramePage::SelectPicture(uint32_t id)
+{
+    if (!view.HasNoTemplate())
+        return false;
+    view.SelectPicture(id);
+    return true;
 }
 
 void CMainFramePage::SizeFreeGrid(bool always)
@@ -393,13 +410,13 @@ void CMainFramePage::TakeHandedBack(const CZVImage& picture)
     // A picture the mode left as it was changes nothing: the page keeps its picture and crop.
     if (modeframe::SameLook(*handed, picture))
         return;
+    // It goes to its own picture; the selection, moved meanwhile or not, stays where it is.
     modified = 1;
-    pages.SetCurrentIndex(index);
     const bool sameSize = picture.GetWidth() == handed->GetWidth() && picture.GetHeight() == handed->GetHeight();
     if (!pages.SetPictureImage(index, picture, false))
         return;
     if (!sameSize) {
-        CurrentPictureChanged();
+        PictureChanged(index);
         return;
     }
     // Of the same size it keeps the crop the user gave it.
@@ -633,6 +650,8 @@ void CMainFramePage::OnRotate()
         dialog.m_onCropChanged = [&shots, &turned] { shots.SetPicture(turned); };
     }
     const bool slot = view.doc.layers.currentType == LAYER_SLOT_PICTURE;
+    // The picture turned is the one shown when the dialog opened, whatever comes meanwhile.
+    const uint32_t shown = pages.GetCurrentId();
     if (dialog.DoModal() != IDOK) {
         // The control shows the picture and the frame it had.
         if (slot)
@@ -642,10 +661,9 @@ void CMainFramePage::OnRotate()
     SetModified();
     if (slot && turned.IsValid()) {
         // The turned picture becomes the slot's picture, its frame fitted to the slot on it.
-        const int current = pages.GetCurrentIndex();
-        pages.SetCurrentIndex(current);
-        pages.SetPictureImage(current, turned, false);
-        CurrentPictureChanged();
+        const int index = pages.FindPictureById(shown);
+        if (index >= 0 && pages.SetPictureImage(index, turned, false))
+            PictureChanged(index);
         return;
     }
     view.RequestRefresh();

@@ -81,6 +81,8 @@ public:
     bool AskSaveBeforeClose() override;
     // The current picture changed in the model: fitted to its slot again, rendered, shown.
     void CurrentPictureChanged();
+    // The same for picture `index`, current or not.
+    void PictureChanged(int index);
     // The page's background from a picture file (zoomed to the page), a colour, or none.
     bool OpenBackground(const std::wstring& path);
     void SetBackgroundColour(uint32_t argb);
@@ -139,6 +141,9 @@ public:
     void UnlockSourceList() override {}
     void RenderDone() override;
     bool IsCombiner() const override { return false; }
+    // Without slots the page view's selection is the current picture.
+    bool SelectedPicture(uint32_t& id) override;
+    bool SelectPicture(uint32_t id) override;
 
     CPagesManage pages;
     CPageView view;
@@ -201,5 +206,5 @@ private:
     // selected and the current picture.
     std::vector<uint32_t> m_copiedLayers;
     uint32_t m_copiedSelection = 0;
-    int m_copiedCurrent = -1;
+    uint32_t m_copiedCurrent = 0;      // the current picture's identity
 };

@@ -307,7 +307,7 @@ void CMainFramePage::CopyUpperLayers(std::vector<CLayerInfo>& layers)
     m_copiedLayers = pages.GetPictureLayers();
     const CLayerInfo* selected = view.doc.layers.GetCurrentLayer();
     m_copiedSelection = selected && view.doc.layers.currentId > 0 ? selected->serial : 0;
-    m_copiedCurrent = pages.GetCurrentIndex();
+    m_copiedCurrent = pages.GetCurrentId();
 }
 
 void CMainFramePage::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
@@ -325,8 +325,7 @@ void CMainFramePage::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
     // Image bar and the commands.
     const CLayerInfo* selected = view.doc.layers.GetLayerBySerial(m_copiedSelection);
     view.SetSelectedLayer(selected ? selected->id : 0);
-    if (m_copiedCurrent < pages.GetPictureCount())
-        pages.SetCurrentIndex(m_copiedCurrent);
+    pages.SetCurrentId(m_copiedCurrent);
     RefreshImageBar();
     RefreshSourceList();
 }
@@ -383,11 +382,15 @@ bool CMainFramePage::AskSaveBeforeClose()
 
 void CMainFramePage::CurrentPictureChanged()
 {
-    const int current = pages.GetCurrentIndex();
-    pages.FitPictureToSlot(current, true);
-    pages.QueuePicture(current);
+    PictureChanged(pages.GetCurrentIndex());
+}
+
+void CMainFramePage::PictureChanged(int index)
+{
+    pages.FitPictureToSlot(index, true);
+    pages.QueuePicture(index);
     RefreshImageBar();
-    DropSourceThumbnail(current);
+    DropSourceThumbnail(index);
 }
 
 void CMainFramePage::OnAddPicture()

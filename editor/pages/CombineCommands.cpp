@@ -245,7 +245,7 @@ bool RotateCurrent(CCombineView& view, CZVImage& panePicture, const std::functio
         return false;
     // The cell turned is the one chosen when the dialog opened, whatever is chosen while it is
     // open.
-    const int index = model->GetCurrentIndex();
+    const uint32_t shown = model->GetCurrentId();
     const CLayerInfo* chosen = view.doc.layers.GetCurrentLayer();
     const bool cell = chosen && chosen->type == LAYER_SLOT_PICTURE;
     CDlgPageLayerRotate dialog(owner);
@@ -254,7 +254,9 @@ bool RotateCurrent(CCombineView& view, CZVImage& panePicture, const std::functio
     const bool turned = dialog.DoModal() == IDOK;
     if (paneChanged)
         paneChanged();
-    if (!turned)
+    // Found by what it is: a picture removed or moved meanwhile moves the others' places.
+    const int index = model->FindPictureById(shown);
+    if (!turned || index < 0)
         return false;
     // The turned picture is the cell's, cut by the crop frame it had.
     if (cell && panePicture.IsValid()) {

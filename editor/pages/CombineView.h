@@ -116,6 +116,8 @@ public:
     // The same for the current picture; the image pane, the picture list and the frame's
     // modified flag follow.
     void CurrentPictureChanged(int index);
+    // A picture handed back to its cell: the same, the selection left where it is.
+    void HandedBackChanged(int index);
     // The composition without its placeholder cells.
     BOOL PrintedPicture(CZVImage& picture) override;
 

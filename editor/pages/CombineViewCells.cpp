@@ -511,6 +511,18 @@ void CCombineView::CurrentPictureChanged(int index)
     m_host->SetModified();
 }
 
+void CCombineView::HandedBackChanged(int index)
+{
+    if (!m_host)
+        return;
+    PictureChanged(index);
+    if (index == m_host->Model().GetCurrentIndex())
+        m_host->ShowInImageBar(index);
+    m_host->DropSourceThumbnail(index);
+    m_host->RefreshSourceList();
+    m_host->SetModified();
+}
+
 BOOL CCombineView::PrintedPicture(CZVImage& picture)
 {
     LayInAllCells();

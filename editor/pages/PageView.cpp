@@ -158,6 +158,7 @@ void CPageView::Changed()
 void CPageView::SetSelectedLayer(int index)
 {
     CLayerInfo* layer = doc.layers.GetLayer(index);
+    m_chosenPicture = 0;
     doc.layers.currentId = layer ? index : 0;
     layer = doc.layers.GetCurrentLayer();
     doc.layers.currentType = layer ? layer->type : 0;
@@ -173,17 +174,38 @@ void CPageView::SetSelectedLayer(int index)
         m_host->SetStatusText(ID_STATUS_RECT, CurrentLayerRectText());
 }
 
-// On a page without slots the current picture is the one the selected layer shows, none when the
-// selection shows none: the list, the Image bar and the commands read it from there.
-void CPageView::FollowSelection()
+uint32_t CPageView::SelectedPictureId()
 {
     CPagesManage* model = Model();
-    if (!model || !m_noTemplate)
+    if (!model)
+        return 0;
+    if (doc.layers.currentId > 0)
+        return model->GetPictureId(SelectedPictureIndex());
+    return model->FindPictureById(m_chosenPicture) >= 0 ? m_chosenPicture : 0;
+}
+
+void CPageView::SelectPicture(uint32_t id)
+{
+    CPagesManage* model = Model();
+    if (!model || id == SelectedPictureId())
         return;
-    const int picture = SelectedPictureIndex();
-    if (picture == model->GetCurrentIndex())
+    const int layer = LayerOfPicture(model->FindPictureById(id));
+    SetSelectedLayer(std::max(layer, 0));
+    if (layer <= 0 && model->FindPictureById(id) >= 0) {
+        m_chosenPicture = id;
+        FollowSelection();
+    }
+}
+
+// On a page without slots the current picture is the selection's: the Image bar follows it.
+void CPageView::FollowSelection()
+{
+    if (!Model() || !m_noTemplate)
         return;
-    model->SetCurrentIndex(picture);
+    const uint32_t picture = SelectedPictureId();
+    if (picture == m_followedPicture)
+        return;
+    m_followedPicture = picture;
     if (m_host)
         m_host->RefreshImageBar();
 }

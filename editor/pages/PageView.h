@@ -132,6 +132,12 @@ public:
     void SizeFreeGrid(int count, bool always);
     // The page model's index of the picture whose layer is selected; -1 when none is.
     int SelectedPictureIndex();
+    // Without slots the page's selection is the model's current picture, kept here alone: the
+    // picture the selected layer shows, or one chosen (in the list) before its layer went in,
+    // which is selected on the page once it does. 0 for none.
+    uint32_t SelectedPictureId();
+    // The picture's layer selected; one without a layer yet is chosen until its layer goes in.
+    void SelectPicture(uint32_t id);
     // The picture a layer shows (-1 for none: a text, a material, the background), and the layer
     // index showing picture i (-1 while it has none). Every view of the page and every command
     // goes from one to the other through these: a free picture by its layer's serial, which
@@ -151,6 +157,7 @@ public:
     bool RefuseLocked();
     // Picture `index`'s layer locked: the note says so, and true.
     bool RefuseLockedPicture(int index);
+    // The selection changed: the Image bar shows the picture it now names.
     void FollowSelection();
     bool MoveCurrentLayer(bool up);
     void DuplicateCurrentLayer();
@@ -280,6 +287,8 @@ private:
     RandomSource m_random;
     int32_t m_pageKind = PAGE_FREE_SCENE;
     int32_t m_noTemplate = 0;
+    uint32_t m_chosenPicture = 0;      // chosen without a layer yet (see SelectedPictureId)
+    uint32_t m_followedPicture = 0;    // the picture the Image bar was last told of
     std::wstring m_templateName;
     std::wstring m_shownLayout;        // the layout the page shows: loaded, or a free scene's picture
     CZVImage m_backgroundImage;

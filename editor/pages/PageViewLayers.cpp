@@ -160,6 +160,7 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
         RestoreSavedLayers();
         doc.layers.currentId = 0;
         doc.layers.currentType = LAYER_BACKGROUND;
+        m_chosenPicture = 0;
     }
     FollowSelection();
     // The scene's background the user chose stays under its slots (its overlay keeps the scene's
@@ -573,14 +574,24 @@ int CPageView::LayInResults()
     std::vector<RenderResult> results = model->TakeResults();
     if (results.empty())
         return 0;
-    const uint32_t currentSerial = doc.layers.GetCurrentLayer() ? doc.layers.GetCurrentLayer()->serial : 0;
+    // 0: nothing selected (the background).
+    const uint32_t currentSerial = doc.layers.currentId > 0 && doc.layers.GetCurrentLayer() ? doc.layers.GetCurrentLayer()->serial : 0;
     {
         CDocumentLockScope hold(doc.lock);
         for (RenderResult& result : results)
             LayInOne(result);
-        // The selection stays on the layer it was on, wherever an insertion moved it.
-        const CLayerInfo* current = doc.layers.GetLayerBySerial(currentSerial);
+        // The selection stays on the layer it was on, wherever an insertion moved it. With none,
+        // a picture chosen before its layer went in is selected once it has one, and stays
+        // chosen while it has none.
+        const uint32_t chosen = m_chosenPicture;
+        const CLayerInfo* current = currentSerial != 0 ? doc.layers.GetLayerBySerial(currentSerial)
+                                    : chosen != 0     ? doc.layers.GetLayer(LayerOfPicture(model->FindPictureById(chosen)))
+                                                      : nullptr;
         SetSelectedLayer(current ? current->id : 0);
+        if (!current && currentSerial == 0 && chosen != 0) {
+            m_chosenPicture = chosen;
+            FollowSelection();
+        }
     }
     Changed();
     return int(results.size());

@@ -218,9 +218,10 @@ bool CPagesManage::AddPicture(std::shared_ptr<const CKQImageFile> image, bool pl
     SourceListLock list(placeholder ? m_owner.load() : nullptr);
     // The picture the user works on stays current; with none, or with the last one current, the
     // new picture is. A placeholder only fills a slot.
-    const int last = int(m_pictures.size()) - 1;
-    if (!placeholder && (m_current < 0 || m_current >= last))
-        m_current = last + 1;
+    picture->id = m_nextId++;
+    const int current = FindByIdLocked(m_currentId);
+    if (!placeholder && (current < 0 || current == int(m_pictures.size()) - 1))
+        m_currentId = picture->id;
     m_pictures.push_back(std::move(picture));
     return true;
 }
@@ -257,6 +258,7 @@ bool CPagesManage::InsertImage(int index, const CZVImage& image)
     std::lock_guard<std::mutex> lock(m_pictureMutex);
     picture->frame = WholePictureFrame(SIZE{long(copy->GetWidth()), long(copy->GetHeight())}, m_cropArea);
     picture->image = std::move(copy);
+    picture->id = m_nextId++;
     index = std::clamp(index, 0, int(m_pictures.size()));
     m_pictures.insert(m_pictures.begin() + index, std::move(picture));
     return true;
@@ -332,12 +334,11 @@ void CPagesManage::RemoveLocked(int index)
 {
     if (index < 0 || index >= int(m_pictures.size()))
         return;
+    // The current picture is held by identity: another one's removal leaves it current; gone,
+    // none is.
+    if (m_pictures[size_t(index)]->id == m_currentId)
+        m_currentId = 0;
     m_pictures.erase(m_pictures.begin() + index);
-    // The current picture stays current where the ones before it moved up; gone, none is.
-    if (m_current == index)
-        m_current = -1;
-    else if (m_current > index)
-        --m_current;
 }
 
 void CPagesManage::RemovePicture(int index)
@@ -400,7 +401,7 @@ void CPagesManage::Clear()
     m_template.Lock().ClearSlots();
     m_pictures.clear();
     m_dropped.clear();
-    m_current = -1;
+    m_currentId = 0;
 }
 
 void CPagesManage::RemoveAllPictures()
@@ -409,7 +410,7 @@ void CPagesManage::RemoveAllPictures()
     SourceListLock list(m_owner);
     m_pictures.clear();
     m_dropped.clear();
-    m_current = -1;
+    m_currentId = 0;
 }
 
 bool CPagesManage::SwapContentsLocked(int a, int b)
@@ -423,6 +424,13 @@ bool CPagesManage::SwapContentsLocked(int a, int b)
         return false;
     if (!first.hasPicture && !second.hasPicture)
         return false;
+    // The photos change slots, each with its identity (a picture handed out comes back to its
+    // photo); the current picture stays the one in the slot the user chose.
+    std::swap(first.id, second.id);
+    if (m_currentId == first.id)
+        m_currentId = second.id;
+    else if (m_currentId == second.id)
+        m_currentId = first.id;
     std::swap(first.image, second.image);
     std::swap(first.hasPicture, second.hasPicture);
     std::swap(first.path, second.path);
@@ -456,7 +464,6 @@ void CPagesManage::SwapListPlaces(int a, int b)
                 job.picture = other(job.picture);
             for (RenderJob& job : m_dropped)
                 job.picture = other(job.picture);
-            m_current = other(m_current);
         }
     }
     if (a >= 0) {
@@ -495,6 +502,26 @@ void CPagesManage::SetFrameDelay(int index, uint32_t delay)
     for (size_t i = 0; i < m_pictures.size(); ++i)
         if (index < 0 || size_t(index) == i)
             m_pictures[i]->frameDelay = delay;
+}
+
+int CPagesManage::FindByIdLocked(uint32_t id) const
+{
+    for (size_t i = 0; id != 0 && i < m_pictures.size(); ++i)
+        if (m_pictures[i]->id == id)
+            return int(i);
+    return -1;
+}
+
+uint32_t CPagesManage::GetPictureId(int index)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return index >= 0 && index < int(m_pictures.size()) ? m_pictures[size_t(index)]->id : 0;
+}
+
+int CPagesManage::FindPictureById(uint32_t id)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    return FindByIdLocked(id);
 }
 
 int CPagesManage::FindPictureByLayer(uint32_t layer)
@@ -597,27 +624,50 @@ bool CPagesManage::GetNarrowestPictureSize(long& width, long& height)
     return PictureSize(width, height, [](const CxImage& a, const CxImage& b) { return a.GetWidth() < b.GetWidth(); });
 }
 
-bool CPagesManage::CurrentInRangeLocked() const
+uint32_t CPagesManage::GetCurrentId()
 {
-    const int current = m_current;
-    return current >= 0 && current < int(m_pictures.size());
+    uint32_t id = 0;
+    if (PagesOwner* owner = m_owner; owner && owner->SelectedPicture(id))
+        return id;
+    return m_currentId;
+}
+
+int CPagesManage::GetCurrentIndex()
+{
+    return FindPictureById(GetCurrentId());
+}
+
+void CPagesManage::SetCurrentId(uint32_t id)
+{
+    if (PagesOwner* owner = m_owner; owner && owner->SelectPicture(id))
+        return;
+    m_currentId = id;
+}
+
+void CPagesManage::SetCurrentIndex(int index)
+{
+    SetCurrentId(GetPictureId(index));
 }
 
 std::shared_ptr<const CKQImageFile> CPagesManage::GetCurrentImage()
 {
+    const uint32_t id = GetCurrentId();
     std::lock_guard<std::mutex> lock(m_pictureMutex);
-    return CurrentInRangeLocked() ? m_pictures[size_t(m_current)]->image : nullptr;
+    const int index = FindByIdLocked(id);
+    return index >= 0 ? m_pictures[size_t(index)]->image : nullptr;
 }
 
 bool CPagesManage::CurrentHasPicture()
 {
+    const uint32_t id = GetCurrentId();
     std::lock_guard<std::mutex> lock(m_pictureMutex);
-    return CurrentInRangeLocked() && m_pictures[size_t(m_current)]->hasPicture;
+    const int index = FindByIdLocked(id);
+    return index >= 0 && m_pictures[size_t(index)]->hasPicture;
 }
 
 bool CPagesManage::SetCurrentImage(const CZVImage& image, bool placeholder)
 {
-    return SetPictureImage(m_current, image, placeholder);
+    return SetPictureImage(GetCurrentIndex(), image, placeholder);
 }
 
 bool CPagesManage::SetPictureImage(int index, const CZVImage& image, bool placeholder)
@@ -640,7 +690,7 @@ bool CPagesManage::SetPictureImage(int index, const CZVImage& image, bool placeh
 
 bool CPagesManage::SetCurrentFrame(const CRotateTracker& frame)
 {
-    return SetPictureFrame(m_current, frame);
+    return SetPictureFrame(GetCurrentIndex(), frame);
 }
 
 bool CPagesManage::SetPictureFrame(int index, const CRotateTracker& frame)
@@ -654,19 +704,20 @@ bool CPagesManage::SetPictureFrame(int index, const CRotateTracker& frame)
 
 bool CPagesManage::ReplaceCurrentFromFile(const wchar_t* path)
 {
+    const uint32_t id = GetCurrentId();
     CZVImage image;
-    if (!path || !LoadForPage(path, false, image) || !SetCurrentImage(image, false))
+    if (!path || !LoadForPage(path, false, image) || !SetPictureImage(FindPictureById(id), image, false))
         return false;
     // The picture now comes from this file: the list and a saved page name it.
     std::lock_guard<std::mutex> lock(m_pictureMutex);
-    if (CurrentInRangeLocked())
-        m_pictures[size_t(m_current)]->path = path;
+    if (const int index = FindByIdLocked(id); index >= 0)
+        m_pictures[size_t(index)]->path = path;
     return true;
 }
 
 bool CPagesManage::ResetCurrentToPlaceholder()
 {
-    const int current = m_current;
+    const int current = GetCurrentIndex();
     uint32_t fill = 0;
     long width = 0, height = 0;
     {
@@ -680,7 +731,7 @@ bool CPagesManage::ResetCurrentToPlaceholder()
         height = sized ? long(slot.record.height) : slot.box.bottom - slot.box.top;
     }
     CZVImage placeholder;
-    return MakePlaceholder(fill, width, height, placeholder) && SetCurrentImage(placeholder, true) &&
+    return MakePlaceholder(fill, width, height, placeholder) && SetPictureImage(current, placeholder, true) &&
            FitPictureToSlot(current, true);
 }
 

@@ -40,9 +40,19 @@ public:
     // Clears the combiner's reset request; when one was made, the view selects its first cell
     // (and the model's picture 0 with it) on the window's thread, and true.
     virtual bool TakeResetRequest() { return false; }
+    // A page without slots: the page view's selection is the current picture. The picture the
+    // selected layer shows (or the one chosen before its layer went in), 0 for none; false when
+    // the model keeps the current picture itself (slots, the combiner). Window's thread only,
+    // with no lock of the model held.
+    virtual bool SelectedPicture(uint32_t& id) { (void)id; return false; }
+    // The picture (0: none) becomes the selection; false when the model keeps it itself.
+    virtual bool SelectPicture(uint32_t id) { (void)id; return false; }
 };
 
 struct PagePicture {
+    // The picture's identity in its model, never 0: it goes with the picture through every
+    // removal, move and permutation, and with its photo when a slot's photo changes slot.
+    uint32_t id = 0;
     bool hasPicture = false;                    // false for a placeholder
     std::shared_ptr<const CKQImageFile> image;
     CRotateTracker frame;                       // crop frame, crop-area coordinates
@@ -138,9 +148,17 @@ public:
     bool GetWidestPictureSize(long& width, long& height);
     bool GetNarrowestPictureSize(long& width, long& height);
 
-    // The current picture: the one the user works on, -1 for none. The worker never moves it.
-    int GetCurrentIndex() const { return m_current; }
-    void SetCurrentIndex(int index) { m_current = index; }
+    // The identity of picture i, 0 for none; the index of the picture of that identity, -1 for none.
+    uint32_t GetPictureId(int index);
+    int FindPictureById(uint32_t id);
+    // The current picture: the one the user works on, 0 / -1 for none. It is held by identity,
+    // so no removal, insertion or move of other pictures makes another one current; on a page
+    // without slots it is the page view's selection (PagesOwner::SelectedPicture), stored
+    // nowhere else. The worker never moves it. Window's thread, no lock of the model held.
+    uint32_t GetCurrentId();
+    int GetCurrentIndex();
+    void SetCurrentId(uint32_t id);
+    void SetCurrentIndex(int index);
     std::shared_ptr<const CKQImageFile> GetCurrentImage();
     bool CurrentHasPicture();
     bool SetCurrentImage(const CZVImage& image, bool placeholder);
@@ -241,7 +259,7 @@ private:
     void RemoveFollowing(Find find);
     void TakeBackDroppedLocked();
     int FindByLayerLocked(uint32_t layer) const;
-    bool CurrentInRangeLocked() const;
+    int FindByIdLocked(uint32_t id) const;
     template <class Pick>
     bool PictureSize(long& width, long& height, Pick pick);
     void QueueRange(int start, bool unlaid);
@@ -266,7 +284,9 @@ private:
     size_t m_workers = 0;                        // workers in their loop; under the picture mutex
     RECT m_cropArea = {0, 0, 256, 256};          // under the picture mutex
 
-    std::atomic<int32_t> m_current{-1};
+    // The current picture's identity where the model keeps it (pages with slots, the combiner).
+    std::atomic<uint32_t> m_currentId{0};
+    uint32_t m_nextId = 1;                       // under the picture mutex
     std::atomic<bool> m_running{false};          // a pass is on; set and cleared under the picture mutex
     std::atomic<bool> m_stop{false};
     std::vector<std::thread> m_threads;          // UI thread only

@@ -252,7 +252,7 @@ bool CPagesManage::PostPlaceholderResult(const CZVImage& image, int slot, int pi
 
 bool CPagesManage::RenderCurrentPicture(CZVImage& out)
 {
-    return RenderPicture(m_current, out);
+    return RenderPicture(GetCurrentIndex(), out);
 }
 
 bool CPagesManage::RenderPictureForBox(int index, const RECT& box, CZVImage& out)

@@ -1815,8 +1815,8 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
             ASSERT_TRUE(changed.Mirror());
         else if (row.back == Back::OtherSize)
             changed.Create(64, 32, 24);
-        // Meanwhile another picture becomes the current one.
-        frame->model.SetCurrentIndex(0);
+        // Meanwhile another picture becomes the current one, chosen as the list chooses it.
+        frame->SetCurrentIndex(0);
         if (row.mode == ModeKind::Editor) {
             g_answers = {IDNO, IDNO};
             theApp.m_pEditorFrame->SendMessage(WM_CLOSE);
@@ -1836,6 +1836,11 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         PagePicture first;
         ASSERT_TRUE(frame->model.GetPicture(0, first));
         EXPECT_EQ(Sample(L"Lakeside.jpg"), first.path) << "the other picture untouched";
+        // The picture came back to its own cell; the one chosen meanwhile stays chosen, on the
+        // canvas, in the list and in the image pane.
+        EXPECT_EQ(0, frame->model.GetCurrentIndex()) << "the current picture";
+        EXPECT_EQ(1, frame->view.doc.layers.currentId) << "the chosen cell";
+        EXPECT_EQ(long(first.image->GetWidth()), long(frame->imageBar.m_wndShots.GetPicture().GetWidth())) << "the image pane";
     }
 }
 

@@ -1938,7 +1938,7 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
 // refused whole (a note says why). The page: the background, A, B (locked), the text, the sticker, C.
 TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
 {
-    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, Drop };
+    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop };
     const struct {
         const char* name;
         Route route;
@@ -1974,6 +1974,11 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         {"Duplicate of the text", Route::Duplicate, 'T', "ABC", nullptr, false},
         {"the text deleted while a new layout is laid in", Route::DeleteDuringPass, 'T', "ABC", "01116", false},
         {"x on a picture not laid in yet during a new layout", Route::CrossUnlaidDuringPass, 'C', "AB", "01126", false},
+        // The picture chosen in the list is the selection before its layer goes in, and selected
+        // on the page once it does.
+        {"a list click on a picture not laid in yet during a new layout", Route::ClickUnlaidDuringPass, 'C', "ABC", "011126", false},
+        // C handed out, A chosen meanwhile: C comes back to C, and A stays chosen.
+        {"a hand-back after the selection moved", Route::HandBackAfterMove, 'A', "ABC", "011261", false},
         {"a file (D) dropped on the page", Route::Drop, 'A', "ABCD", nullptr, false},
     };
     const std::wstring files[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Effect.webp")};
@@ -2029,7 +2034,7 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         };
         // A picture changed in the cosmetics comes back, in one colour, with an alpha channel that
         // hides nothing (as the other modes give their pictures).
-        const auto handBack = [&](char name, BYTE red, BYTE green, BYTE blue) {
+        const auto handBack = [&](char name, BYTE red, BYTE green, BYTE blue, char chosenMeanwhile = 0) {
             const int index = indexOf(name);
             ASSERT_GE(index, 0);
             ASSERT_TRUE(list.OnItemClicked(index));
@@ -2044,8 +2049,20 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
             PumpPending();
             ASSERT_NE(nullptr, app->GetModeTarget(ModeKind::Cosmet));
+            if (chosenMeanwhile)
+                select(chosenMeanwhile);
             modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &changed, nullptr);
+            // The picture chosen while the other was out stays chosen, on the page and for the
+            // list, the Image bar and the commands, from the moment the other comes back.
+            const auto choiceKept = [&](const char* when) {
+                if (!chosenMeanwhile)
+                    return;
+                EXPECT_EQ(indexOf(chosenMeanwhile), view.SelectedPictureIndex()) << "the page's choice, " << when;
+                EXPECT_EQ(indexOf(chosenMeanwhile), frame->pages.GetCurrentIndex()) << "the current picture, " << when;
+            };
+            choiceKept("as it comes back");
             PumpPending();
+            choiceKept("once laid in");
             if (app->m_pCosmetFrame && app->m_pCosmetFrame->m_hWnd)
                 app->m_pCosmetFrame->DestroyWindow();
             app->m_pCosmetFrame = nullptr;
@@ -2118,16 +2135,37 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         }
         case Route::Duplicate: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE); break;
         case Route::Drop: view.OnDropFile(files[3].c_str()); break;
+        case Route::HandBackAfterMove: handBack('C', 255, 255, 0, c.target); break;
         case Route::DeleteDuringPass:
-        case Route::CrossUnlaidDuringPass: {
-            PassHold hold(frame->pages, 1);
+        case Route::CrossUnlaidDuringPass:
+        case Route::ClickUnlaidDuringPass: {
+            // A click: held at C's render, A's and B's images waiting to be laid in.
+            const bool click = c.route == Route::ClickUnlaidDuringPass;
+            PassHold hold(frame->pages, click ? 2 : 1);
+            if (click)
+                view.HoldResults(true);
             frame->ReloadTemplate();
             ASSERT_TRUE(hold.WaitReached()) << "the pass runs";
-            PumpUntil([&] { return view.LayInResults() > 0 || view.LayerOfPicture(0) >= 1; }, 30000);
+            if (!click)
+                PumpUntil([&] { return view.LayInResults() > 0 || view.LayerOfPicture(0) >= 1; }, 30000);
             if (c.route == Route::DeleteDuringPass) {
                 select('T');
                 MSG key = {view.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
                 EXPECT_TRUE(view.PreTranslateMessage(&key));
+            } else if (c.route == Route::ClickUnlaidDuringPass) {
+                ASSERT_EQ(-1, view.LayerOfPicture(indexOf('C'))) << "C is not laid in yet";
+                ASSERT_TRUE(list.OnItemClicked(indexOf('C')));
+                PumpPending();
+                // Chosen, with nothing framed yet: the list, the Image bar and a hand-over name C.
+                EXPECT_EQ(indexOf('C'), frame->pages.GetCurrentIndex());
+                PagePicture chosen;
+                ASSERT_TRUE(frame->pages.GetPicture(indexOf('C'), chosen));
+                EXPECT_EQ(long(chosen.image->GetWidth()), long(frame->imageBar.m_wndShots.GetPicture().GetWidth()));
+                // The other pictures laid in meanwhile leave C chosen.
+                view.HoldResults(false);
+                ASSERT_TRUE(PumpUntil([&] { return view.LayInResults() > 0 || view.LayerOfPicture(indexOf('B')) >= 1; }, 30000));
+                ASSERT_EQ(-1, view.LayerOfPicture(indexOf('C'))) << "C is not laid in yet";
+                EXPECT_EQ(indexOf('C'), frame->pages.GetCurrentIndex()) << "C stays chosen";
             } else {
                 ASSERT_EQ(-1, view.LayerOfPicture(indexOf('C'))) << "C is not laid in yet";
                 list.ItemCloseBTClicked(indexOf('C'));
@@ -2165,7 +2203,12 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         EXPECT_EQ(shownBy.end(), std::adjacent_find(shownBy.begin(), shownBy.end())) << "no layer shows two";
         if (indexOf('C') >= 0) {
             const RGBQUAD colour = centre(view.doc.layers.layers[size_t(layerOf('C'))].source);
-            EXPECT_TRUE(colour.rgbRed == 255 && colour.rgbGreen == 0 && colour.rgbBlue == 255) << "C shows its picture";
+            const BYTE green = c.route == Route::HandBackAfterMove ? 255 : 0, blue = c.route == Route::HandBackAfterMove ? 0 : 255;
+            EXPECT_TRUE(colour.rgbRed == 255 && colour.rgbGreen == green && colour.rgbBlue == blue) << "C shows its picture";
+        }
+        // The selection stays, or goes to the picture chosen before its layer went in.
+        if (c.route == Route::HandBackAfterMove || c.route == Route::ClickUnlaidDuringPass) {
+            EXPECT_EQ(indexOf(c.target), view.SelectedPictureIndex()) << "the page's selection";
         }
         // Refused whole: nothing on the clipboard, nothing marked.
         if (c.refused) {
@@ -2536,7 +2579,8 @@ TEST_F(PageCommandsTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         }
 
     // Changed in the cosmetics (here, mirrored): the picture that went out takes it, wherever the
-    // page's choice went meanwhile, with its crop; the page is changed, and the Image bar shows it.
+    // page's choice went meanwhile, with its crop; the page is changed, and the choice made
+    // meanwhile stays: the page, the current picture and the Image bar are on slot 0.
     SelectSlot(*frame, 1);
     const CRotateTracker half = leftHalf(1);
     PagePicture before;
@@ -2547,7 +2591,7 @@ TEST_F(PageCommandsTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
     frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
     PumpPending();
     ASSERT_NE(nullptr, app->GetModeTarget(ModeKind::Cosmet));
-    frame->pages.SetCurrentIndex(0);
+    SelectSlot(*frame, 0);
     modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &mirrored, nullptr);
     PumpPending();
     EXPECT_EQ(1, frame->modified);
@@ -2559,7 +2603,9 @@ TEST_F(PageCommandsTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
     EXPECT_TRUE(sameFrame(half, back.frame)) << "the crop kept";
     EXPECT_EQ(Sample(L"Lakeside.jpg"), first.path) << "the other picture untouched";
     WaitForPage(*frame);
-    EXPECT_TRUE(SamePicturePixels(*back.image, frame->imageBar.m_wndShots.GetPicture()));
+    EXPECT_EQ(1, frame->view.doc.layers.currentId) << "slot 0 stays chosen";
+    EXPECT_EQ(0, frame->pages.GetCurrentIndex());
+    EXPECT_TRUE(SamePicturePixels(*first.image, frame->imageBar.m_wndShots.GetPicture()));
 }
 
 // The caption button "Editor" is grey where its command cannot act (a page the splitter opened

@@ -416,6 +416,62 @@ TEST(PagesManageTest, CombinerResetLeavesTheCurrentPictureToTheWindow)
     EXPECT_EQ(owner.notices.load(), 1);
 }
 
+// The current picture is the picture the user chose, whatever the others do: a picture put in
+// before it, one removed before it, a move of it in the list, its own removal (none is current
+// then), and a slot permutation, where the slot the user chose stays chosen and the photo that
+// left it keeps its own identity (a picture handed out comes back to it). Pictures are told by
+// the image each holds.
+TEST(PagesManageTest, TheCurrentPictureIsHeldByWhatItIsNotWhereItStands)
+{
+    enum class Route { InsertBefore, InsertAfter, RemoveBefore, RemoveItself, MoveInTheList, SlotPermutation };
+    const struct {
+        const char* name;
+        Route route;
+        int current;     // the current picture's index after it, -1 for none
+    } cases[] = {
+        {"a picture put in before it", Route::InsertBefore, 3},
+        {"a picture put in after it", Route::InsertAfter, 2},
+        {"a picture removed before it", Route::RemoveBefore, 1},
+        {"its own removal", Route::RemoveItself, -1},
+        {"moved in the list", Route::MoveInTheList, 0},
+        {"its slot's photo swapped with another slot's", Route::SlotPermutation, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPagesManage model;
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(model.AddImage(Quadrants(8 + i, 8), false, L""));
+        model.SetCurrentIndex(2);
+        const std::shared_ptr<const CKQImageFile> chosen = model.GetCurrentImage();
+        ASSERT_NE(nullptr, chosen);
+        const uint32_t chosenId = model.GetPictureId(2);
+        switch (c.route) {
+        case Route::InsertBefore: ASSERT_TRUE(model.InsertImage(0, Quadrants(20, 20))); break;
+        case Route::InsertAfter: ASSERT_TRUE(model.InsertImage(3, Quadrants(20, 20))); break;
+        case Route::RemoveBefore: model.RemovePicture(1); break;
+        case Route::RemoveItself: model.RemovePicture(2); break;
+        case Route::MoveInTheList: model.SwapListPlaces(2, 0); break;
+        case Route::SlotPermutation: ASSERT_TRUE(model.SwapPictureContents(2, 0)); break;
+        }
+        EXPECT_EQ(c.current, model.GetCurrentIndex());
+        if (c.route == Route::SlotPermutation) {
+            // The slot stays chosen, showing the other photo; the photo that left keeps its identity.
+            EXPECT_NE(chosen, model.GetCurrentImage());
+            EXPECT_EQ(0, model.FindPictureById(chosenId));
+            EXPECT_EQ(0, model.FindPictureByImage(chosen.get()));
+        } else if (c.current >= 0) {
+            EXPECT_EQ(chosen, model.GetCurrentImage()) << "the same picture";
+            EXPECT_EQ(c.current, model.FindPictureById(chosenId));
+        } else {
+            EXPECT_EQ(nullptr, model.GetCurrentImage());
+            EXPECT_EQ(-1, model.FindPictureById(chosenId));
+        }
+        // A render of the current picture is of that picture too.
+        CZVImage rendered;
+        EXPECT_EQ(c.current >= 0, model.RenderCurrentPicture(rendered));
+    }
+}
+
 // The combiner's cells, rendered on several workers: each result is its own picture's, and a
 // picture of its cell's aspect comes whole and pixel for pixel, though the crop area it is
 // framed in is ten times smaller (its frame lies on crop-area pixels).

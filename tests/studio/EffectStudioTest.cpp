@@ -1121,6 +1121,54 @@ TEST_F(EffectStudioTest, AMethodListDockedBackRestsOnWholeRows)
     ASSERT_TRUE(presets.m_layout.scrollBar) << "the docked list is still longer than its pane";
     EXPECT_TRUE(testsupport::RestsOnWholeRows(presets)) << presets.m_nScrollPos;
     EXPECT_TRUE(testsupport::ShowsTheLastWhole(presets));
+    // A click on a preset's picture, as the user sees it there, applies that preset: the first
+    // one on the top row shown and the last one, each giving the picture that preset gives (its
+    // dialog answered OK), which the preset a row away does not. Each applied preset makes the
+    // previews again: the list is brought back to its end, on whole rows, before each click.
+    // The picture an application gives, taken back with Undo afterwards.
+    const auto applied = [&](const std::function<void()>& apply) {
+        const uint64_t changes = studio->view.doc.history.GetChangeCount();
+        apply();
+        const bool changed = PumpUntil([&] { return studio->view.doc.history.GetChangeCount() != changes; }, 30000);
+        CZVImage result;
+        result.Copy(Background(studio));
+        if (changed) {
+            studio->SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP);
+            PumpPending();
+        }
+        return std::make_pair(changed, result);
+    };
+    const int columns = std::max(1, presets.m_layout.columns);
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "the last preset" : "the first on the top row");
+        ASSERT_TRUE(PumpUntil([&] { return !presets.m_bPreviewRunning && presets.GetItemCount() == int(presets.m_presets.size()); },
+                              30000));
+        PumpPending();
+        for (int notch = 0; notch < 40; ++notch)
+            presets.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+        ASSERT_TRUE(testsupport::RestsOnWholeRows(presets));
+        ASSERT_TRUE(testsupport::ShowsTheLastWhole(presets));
+        const KQ_PIC_LIST_VISIBLE* shown = nullptr;
+        for (const KQ_PIC_LIST_VISIBLE& cell : presets.m_visible)
+            if (cell.rect.top >= 0 && cell.rect.bottom <= presets.m_nClientHeight && (last ? cell.index == presets.GetItemCount() - 1 : !shown))
+                shown = &cell;
+        ASSERT_NE(nullptr, shown);
+        const KQ_PIC_LIST_VISIBLE cell = *shown;
+        // The middle of the cell's picture, in the window (a tool strip on top lies above the cells).
+        const CPoint at(cell.rect.CenterPoint().x,
+                        cell.rect.top + cell.rect.Height() / 3 + (presets.m_nType == KQ_TOOLBAR_TOP ? presets.m_nHeight : 0));
+        const auto byClick = applied([&] {
+            presets.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+            presets.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            presets.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        });
+        ASSERT_TRUE(byClick.first) << "a preset applied";
+        const auto meant = applied([&] { presets.OnItemSingleSelected(cell.index); });
+        EXPECT_TRUE(SamePixels(meant.second, byClick.second)) << "the preset under the pointer, " << cell.index;
+        const int rowAway = cell.index >= columns ? cell.index - columns : cell.index + columns;
+        const auto other = applied([&] { presets.OnItemSingleSelected(rowAway); });
+        EXPECT_FALSE(SamePixels(other.second, byClick.second)) << "not the preset a row away, " << rowAway;
+    }
 }
 
 // Floated by a double-click on its caption, the method bar stays above the studio and within
