@@ -102,7 +102,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_WM_SETFOCUS()
     ON_WM_ACTIVATE()
-    ON_WM_SHOWWINDOW()
+    ON_MESSAGE(WM_WINDOWPOSCHANGING, OnWindowPosChangingMessage)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_ENTERIDLE, OnEnterIdleMessage)
     ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopupMessage)
@@ -364,18 +364,32 @@ void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
         ::SetFocus(m_hWnd);
 }
 
-void CFrameWnd::OnShowWindow(BOOL bShow, UINT nStatus)
+LRESULT CFrameWnd::OnWindowPosChangingMessage(WPARAM wParam, LPARAM lParam)
 {
-    CWnd::OnShowWindow(bShow, nStatus);
-    // Shown before the idle time came (a mode that loads its picture at once, a box raised at
-    // start), the bars would be painted live with the states they were made with. The frame is
-    // not on the screen yet: its own bars are asked directly.
-    if (!bShow || (GetStyle() & WS_CHILD))
-        return;
-    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (auto* bar = DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(child));
-            bar && (bar->GetStyle() & WS_VISIBLE))
+    // Coming on the screen before the idle time came (a mode that loads its picture at once, a
+    // box raised at start), the bars would be painted live with the states they were made with.
+    // Every way of showing a frame comes here, maximised ones too (they hear of no WM_SHOWWINDOW);
+    // the frame is not on the screen yet, so its own bars are asked directly, those in its dock
+    // sites and panes as well as those placed on the frame itself.
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if (pos && (pos->flags & SWP_SHOWWINDOW) && !(GetStyle() & (WS_CHILD | WS_VISIBLE)))
+        UpdateOwnBars(m_hWnd);
+    return DefWindowProc(WM_WINDOWPOSCHANGING, wParam, lParam);
+}
+
+void CFrameWnd::UpdateOwnBars(HWND parent)
+{
+    for (HWND child = ::GetTopWindow(parent); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!(::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        CWnd* wnd = CWnd::FromHandlePermanent(child);
+        // A frame inside this one (an MDI child) asks its own bars when it shows.
+        if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            continue;
+        if (auto* bar = DYNAMIC_DOWNCAST(CControlBar, wnd))
             bar->OnUpdateCmdUI(this, TRUE);
+        UpdateOwnBars(child);
+    }
 }
 
 LRESULT CFrameWnd::OnEnterIdleMessage(WPARAM wParam, LPARAM lParam)

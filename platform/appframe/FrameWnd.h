@@ -93,7 +93,11 @@ protected:
     // Activated again, the frame gives the keys back to the window of its own that had them,
     // else to its view; deactivated, it remembers that window.
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
-    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    // A frame coming on the screen asks its bars for their commands' states first.
+    LRESULT OnWindowPosChangingMessage(WPARAM wParam, LPARAM lParam);
+    // Asks the shown bars among the window's descendants, those of frames inside it left out,
+    // for their commands' states at once.
+    void UpdateOwnBars(HWND parent);
     afx_msg void OnDestroy();
     // A modal box or dialog over the frame has nothing to do: the frame's bars follow the
     // commands' states meanwhile.
