@@ -85,10 +85,9 @@ ST_FavFolder* CFavoriteFolder::Add(const wchar_t* path, const wchar_t* name, int
 {
     if (WStrLen(path) == 0)
         return nullptr;
+    if (Find(path))
+        return nullptr;
     const WString digest = DigestOf(WString(path));
-    for (FolderMap::Iter it = m_folders.Begin(); !it.IsEnd(); it.Next())
-        if (DigestOf(it.GetValue().path) == digest)
-            return nullptr;
     ST_FavFolder folder;
     folder.path.AssignStr(path);
     folder.name.AssignStr(name ? name : L"");
@@ -96,6 +95,17 @@ ST_FavFolder* CFavoriteFolder::Add(const wchar_t* path, const wchar_t* name, int
     ST_FavFolder* added = &m_folders.InsertMulti(folder.name, folder).GetValue();
     SaveKey(digest.GetString());
     return added;
+}
+
+ST_FavFolder* CFavoriteFolder::Find(const wchar_t* path)
+{
+    if (WStrLen(path) == 0)
+        return nullptr;
+    const WString digest = DigestOf(WString(path));
+    for (FolderMap::Iter it = m_folders.Begin(); !it.IsEnd(); it.Next())
+        if (DigestOf(it.GetValue().path) == digest)
+            return &it.GetValue();
+    return nullptr;
 }
 
 ST_FavFolder* CFavoriteFolder::Replace(void* item, const wchar_t* path, const wchar_t* name, int icon)

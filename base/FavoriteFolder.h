@@ -30,6 +30,8 @@ public:
     bool SaveKey(const wchar_t* digest);
     // Null when the path is a favourite already.
     ST_FavFolder* Add(const wchar_t* path, const wchar_t* name, int icon);
+    // The favourite of that folder path, as Add tells one (the path's digest); null when none.
+    ST_FavFolder* Find(const wchar_t* path);
     // The favourite of item takes the new path, name and icon, and keeps its item; null, with
     // the favourite as it was, when another favourite holds the path or it cannot be stored.
     ST_FavFolder* Replace(void* item, const wchar_t* path, const wchar_t* name, int icon);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "FolderIdentity.h"
 
 // The favourite a command of a range starting at firstFavoriteId means, checked against the list
 // as it is at the click: -1 when a menu built before a favourite was removed reaches past it.
@@ -13,8 +14,3 @@ std::wstring TargetFolderName(const std::wstring& folder);
 // After a move, the paths whose files are gone: only those leave the list.
 std::vector<std::wstring> PathsMovedAway(const std::vector<std::wstring>& paths,
                                          const std::function<bool(const std::wstring&)>& exists);
-// One folder, written with either separator, in any case, with a closing backslash or not.
-bool IsSameFolder(const std::wstring& a, const std::wstring& b);
-// Whether path lies directly in folder: either separator, any case, a closing backslash or not.
-// A move of such a path into folder has nothing to do.
-bool IsDirectlyIn(const std::wstring& folder, const std::wstring& path);

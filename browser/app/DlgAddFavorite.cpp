@@ -54,6 +54,9 @@ CDlgAddFavorite::CDlgAddFavorite(CWnd* pParent, const wchar_t* favoriteRoot)
 {
     EnableVisualManagerStyle(TRUE, TRUE);
     m_errorBox = [this](const wchar_t* text) { BCGPMessageBox(m_hWnd, text, TranslateString(L"Error"), MB_OK | MB_ICONERROR); };
+    m_warningBox = [this](const wchar_t* text) {
+        BCGPMessageBox(m_hWnd, text, TranslateString(L"Favorite"), MB_OK | MB_ICONWARNING);
+    };
 }
 
 void CDlgAddFavorite::DoDataExchange(CDataExchange* pDX)
@@ -165,6 +168,10 @@ void CDlgAddFavorite::OnOK()
     m_strName = Text(m_editName).GetString();
     m_strFolder = TypedFolder(Text(m_editFolder));
     const bool whole = IsWholePath(m_strFolder);
+    if (whole && m_isFavorite && m_isFavorite(m_strFolder)) {
+        m_warningBox(TranslateString(L"This folder is a favorite already"));
+        return;
+    }
     if (whole && !IsFolder(m_strFolder.c_str()))
         GetLocalFileIO().MakeDirTree(m_strFolder.c_str());
     if (whole && IsFolder(m_strFolder.c_str())) {

@@ -3,6 +3,7 @@
 // is typed; a folder that does not exist is made on OK. Closing the dialog cancels.
 #include <functional>
 #include <string>
+#include "FavoriteDialogFn.h"
 #include "KQDialog.h"
 #include "ZVShellTree.h"
 
@@ -23,6 +24,10 @@ public:
     int m_nIcon = 0;
     // The error box of a folder that cannot be made; tests put their own in place.
     std::function<void(const wchar_t* text)> m_errorBox;
+    // Whether a folder is a favourite already (for an edit, another favourite's): OK then keeps
+    // the dialog, and what the user typed, with the note below. None: every folder is taken.
+    IsFavoriteFn m_isFavorite;
+    std::function<void(const wchar_t* text)> m_warningBox;
 
     CFavoriteIconTree m_tree;
     CEdit m_editName, m_editFolder;

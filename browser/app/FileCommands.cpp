@@ -233,8 +233,14 @@ CopyMoveResult FileCommands::Run(const std::vector<std::wstring>* paths, const s
     // With nothing to act on the target is still chosen, and nothing more happens.
     if (!chosen || !EnsureTarget() || (!paths && taken.empty()))
         return CopyMoveResult();
-    if (paths)
-        return RunShell(*paths);
+    if (paths) {
+        // The viewer's picture copied (or moved up from a sub-folder) into the folder the list
+        // shows: the list reads it in, as after the list's own copy.
+        const CopyMoveResult result = RunShell(*paths);
+        if (result.outcome == CopyMoveResult::Done)
+            ReadShownFolderAgain();
+        return result;
+    }
     if (lastOperation == CopyOrMove::Copy)
         DeselectTaken(taken);
     const CopyMoveResult result = RunShell(taken);
@@ -273,14 +279,7 @@ bool FileCommands::OffersMoveInto(const std::wstring& folder) const
 
 std::wstring FileCommands::AlreadyThereText(const std::vector<std::wstring>& paths) const
 {
-    std::wstring what;
-    if (paths.size() == 1) {
-        const size_t slash = paths[0].find_last_of(L"\\/");
-        what = L"\"" + (slash == std::wstring::npos ? paths[0] : paths[0].substr(slash + 1)) + L"\"";
-    } else {
-        what = std::to_wstring(paths.size()) + L" " + TranslateString(L"Files(Folders)");
-    }
-    return what + L"\r\n" + TranslateString(L"Already in this folder, nothing moved.") + L"\r\n" + lastTarget;
+    return ::AlreadyThereText(paths, lastTarget);
 }
 
 CopyMoveResult FileCommands::RunShell(const std::vector<std::wstring>& paths)
@@ -373,20 +372,30 @@ void FileCommands::AfterListOperation(const CopyMoveResult& result)
                 list->DeleteItem(index, false, false);
         }
         list->PostUpdateView();
+        if (result.outcome == CopyMoveResult::Done)
+            ReadShownFolderAgain();
         if (places.afterMove)
             places.afterMove();
         return;
     }
     // Copies into the folder shown (beside their originals, under names of their own) are read
     // in, the listed items kept; elsewhere the list only shows the items deselected.
-    std::wstring shown = list->GetCurrentFolder().GetString(), target = lastTarget;
-    for (std::wstring* path : {&shown, &target})
-        while (path->size() > 3 && path->back() == L'\\')
-            path->pop_back();
-    if (result.outcome == CopyMoveResult::Done && !shown.empty() && _wcsicmp(shown.c_str(), target.c_str()) == 0)
-        list->OpenFolder(shown.c_str(), true);
-    else
+    if (result.outcome != CopyMoveResult::Done || !ReadShownFolderAgain())
         list->PostMessage(WM_LIST_REFRESH);
+}
+
+// What a copy or move put into the folder the list shows is read in, the listed items kept; the
+// folder is told by what the disk says, not by its text. False when the target is elsewhere.
+bool FileCommands::ReadShownFolderAgain()
+{
+    CPictureListView* list = places.list;
+    if (!list || !list->GetSafeHwnd() || list->IsOnline())
+        return false;
+    const std::wstring shown = list->GetCurrentFolder().GetString();
+    if (shown.empty() || !IsSameFolder(shown, lastTarget))
+        return false;
+    list->OpenFolder(shown.c_str(), true);
+    return true;
 }
 
 // ---- favourites, print, mail ----
@@ -423,11 +432,18 @@ bool FileCommands::AddFavorite(const std::wstring& start)
     if (folder.empty())
         name.clear();
     int icon = 0;
-    if (!favoriteDialog || !favoriteDialog(folder, name, icon) || !places.favorites)
+    CFavoriteFolder* favorites = places.favorites;
+    // A folder that is a favourite already keeps the dialog open with a note, the name typed kept.
+    const auto isFavorite = [favorites](const std::wstring& typed) {
+        return favorites && favorites->Find(typed.c_str()) != nullptr;
+    };
+    if (!favoriteDialog || !favoriteDialog(folder, name, icon, isFavorite) || !favorites)
         return false;
-    ST_FavFolder* added = places.favorites->Add(folder.c_str(), name.c_str(), icon);
-    if (!added)
+    ST_FavFolder* added = favorites->Add(folder.c_str(), name.c_str(), icon);
+    if (!added) {
+        messageBox(TranslateString(L"This folder is a favorite already"), TranslateString(L"Favorite"), MB_OK | MB_ICONWARNING);
         return false;
+    }
     if (places.showFavorite)
         places.showFavorite(added);
     return true;

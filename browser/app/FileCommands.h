@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "FavoriteDialogFn.h"
 #include "FavoriteFolder.h"
 
 class CPictureListView;
@@ -54,7 +55,7 @@ public:
     // Yes and No.
     bool AskToMove();
     // The favourite dialog, filled with the folder, name and icon, which it changes on OK.
-    std::function<bool(std::wstring& folder, std::wstring& name, int& icon)> favoriteDialog;
+    FavoriteDialogFn favoriteDialog;
 
     // Copy and move. A command with paths acts on them (the viewer's picture) and tells nothing;
     // without, on the list's selection or hovered item, with a note of the result. id is one of
@@ -104,6 +105,8 @@ public:
     bool hoverCounts = true;
 
 private:
+    // Reads in what a copy or move put into the folder the list shows; false for another target.
+    bool ReadShownFolderAgain();
     // How "Last operate" names lastTarget.
     std::wstring m_lastTargetName;
     // The folders the menu's entries name as it was built last: the tree's, then the favourites'.

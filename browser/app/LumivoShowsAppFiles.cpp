@@ -76,8 +76,10 @@ void CLumivoShowsApp::BindFileCommands()
     places.icon = m_hAppIcon;
     CPicFullScreenFrame::s_pFileCommand = ViewerFileCommand;
     CPicFullScreenFrame::s_pExportMenu = ViewerExportMenu;
-    m_fileCommands.favoriteDialog = [this](std::wstring& folder, std::wstring& name, int& icon) {
+    m_fileCommands.favoriteDialog = [this](std::wstring& folder, std::wstring& name, int& icon,
+                                           const IsFavoriteFn& isFavorite) {
         CDlgAddFavorite dialog(m_pMainWnd, m_favoriteRoot.c_str());
+        dialog.m_isFavorite = isFavorite;
         dialog.m_strFolder = folder;
         dialog.m_strName = name;
         dialog.m_nIcon = icon;

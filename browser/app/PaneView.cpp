@@ -322,13 +322,19 @@ void CBrowserMainBar::OnAddFavorite()
     }
     std::wstring folder, name;
     int icon = 0;
-    if (!m_favoriteDialog || !m_favoriteDialog(folder, name, icon))
+    CFavoriteFolder& favorites = m_tree.GetFavorites();
+    // A folder that is a favourite already keeps the dialog open with a note, the name typed kept.
+    const auto isFavorite = [&favorites](const std::wstring& typed) { return favorites.Find(typed.c_str()) != nullptr; };
+    if (!m_favoriteDialog || !m_favoriteDialog(folder, name, icon, isFavorite))
         return;
-    if (ST_FavFolder* favorite = m_tree.GetFavorites().Add(folder.c_str(), name.c_str(), icon)) {
-        m_tree.AddFavoriteItemToTree(favorite, FALSE);
-        if (favorite->item)
-            m_tree.SelectItem(static_cast<HTREEITEM>(favorite->item));
+    ST_FavFolder* favorite = favorites.Add(folder.c_str(), name.c_str(), icon);
+    if (!favorite) {
+        m_messageBox(TranslateString(L"This folder is a favorite already"), TranslateString(L"Favorite"), MB_OK | MB_ICONWARNING);
+        return;
     }
+    m_tree.AddFavoriteItemToTree(favorite, FALSE);
+    if (favorite->item)
+        m_tree.SelectItem(static_cast<HTREEITEM>(favorite->item));
 }
 
 void CBrowserMainBar::OnEditFavorite()
@@ -338,7 +344,13 @@ void CBrowserMainBar::OnEditFavorite()
         return;
     std::wstring folder = favorite->path.GetString(), name = favorite->name.GetString();
     int icon = favorite->icon;
-    if (!m_favoriteDialog(folder, name, icon))
+    CFavoriteFolder& favorites = m_tree.GetFavorites();
+    // Another favourite's folder keeps the dialog open with the note; its own folder is taken.
+    const auto isFavorite = [&favorites, favorite](const std::wstring& typed) {
+        const ST_FavFolder* found = favorites.Find(typed.c_str());
+        return found && found != favorite;
+    };
+    if (!m_favoriteDialog(folder, name, icon, isFavorite))
         return;
     HTREEITEM item = static_cast<HTREEITEM>(favorite->item);
     // An edit never costs a favourite: one onto another favourite's folder is refused.

@@ -4,6 +4,7 @@
 // the batch operations). It slides out when hidden.
 #include <functional>
 #include <string>
+#include "FavoriteDialogFn.h"
 #include "BatchTilePanel.h"
 #include "KQFlatButton.h"
 #include "LumivoShowsClient.h"
@@ -86,7 +87,7 @@ public:
     bool m_bListFillsTree = false; // the list rebuilds tree items: selection changes are its own
     // What the user is asked; tests put their own answers in place.
     std::function<int(const wchar_t* text, const wchar_t* caption, UINT type)> m_messageBox;
-    std::function<bool(std::wstring& folder, std::wstring& name, int& icon)> m_favoriteDialog;
+    FavoriteDialogFn m_favoriteDialog;
 
 protected:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

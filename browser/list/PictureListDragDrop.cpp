@@ -2,6 +2,7 @@
 #include "PictureListView.h"
 #include "BrowserUtil.h"
 #include "DragDataSource.h"
+#include "FolderIdentity.h"
 #include "LocalFileIO.h"
 #include "PathFunc.h"
 
@@ -20,14 +21,10 @@ std::wstring ParentOf(const std::wstring& path)
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
+// One folder by what the disk says, however its path is written (a short name, a junction).
 bool SameFolder(const std::wstring& a, const std::wstring& b)
 {
-    std::wstring x = a, y = b;
-    while (!x.empty() && x.back() == L'\\')
-        x.pop_back();
-    while (!y.empty() && y.back() == L'\\')
-        y.pop_back();
-    return _wcsicmp(x.c_str(), y.c_str()) == 0;
+    return IsSameFolder(a, b);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "PictureListView.h"
 #include <shlobj.h>
 #include "BrowserUtil.h"
+#include "FolderIdentity.h"
 #include "DragDataSource.h"
 #include "LocalFileIO.h"
 #include "PathFunc.h"
@@ -164,6 +165,27 @@ void CPictureListView::Paste()
     }
     if (sources.GetCount() == 0)
         return;
+    // A file moved into the folder it is in would only take a tilde name of its own: it stays as
+    // it is, whichever program cut it. The folder is told by what the disk says, not by its text.
+    std::vector<std::wstring> alreadyHere;
+    if (move) {
+        PathSet elsewhere;
+        for (PathSet::Iter it = sources.Begin(); !it.IsEnd(); it.Next()) {
+            if (IsDirectlyIn(folder.GetString(), it.GetKey().GetString()))
+                alreadyHere.push_back(it.GetKey().GetString());
+            else
+                elsewhere.Insert(it.GetKey());
+        }
+        sources = elsewhere;
+    }
+    if (sources.GetCount() == 0) {
+        m_copyPaths.RemoveAll();
+        m_cutPaths.RemoveAll();
+        UpdateItemCopyCutState();
+        AfterFileChange();
+        Note(AlreadyThereText(alreadyHere, folder.GetString()).c_str());
+        return;
+    }
     // The pasted files come last, where the user looks for them, until the list is sorted again.
     gKQListView_SortType = KQ_LIST_SORT_NONE;
     const int before = GetItemCount();
@@ -171,7 +193,7 @@ void CPictureListView::Paste()
     InitShellFileOp(op);
     op.hwnd = GetSafeHwnd();
     const bool done =
-        ShellFileOperation(op, folder.GetString(), sources, move, _wcsicmp(sourceFolder.GetString(), folder.GetString()) == 0);
+        ShellFileOperation(op, folder.GetString(), sources, move, IsSameFolder(sourceFolder.GetString(), folder.GetString()));
     // Moved files are gone from where the clipboard names them: a second paste would fail.
     if (move && ::OpenClipboard(GetSafeHwnd())) {
         ::EmptyClipboard();
@@ -285,7 +307,11 @@ void CPictureListView::RenameItem()
         Ask(message, MB_OK | MB_ICONERROR);
         return;
     }
-    m_folderBrowser.Rename(index, typed.c_str());
+    // The list may have been read again or sorted while the prompt was up: the entry is found
+    // again by its path, and when it is gone no other entry takes the name.
+    const int renamed = FindItemByPath(path.GetString());
+    if (renamed >= 0)
+        m_folderBrowser.Rename(renamed, typed.c_str());
     for (std::wstring& handed : m_handedOver)
         if (handed == path.GetString())
             handed = target;

@@ -202,7 +202,8 @@ void CPicFullScreenFrame::RenameShownPicture()
         }
         tell(message);
     }
-    const int index = m_wndView.GetCurrentListIndex();
+    // Found again by its path: the list may have been read again or sorted while the box was up.
+    const int index = list ? list->FindItemByPath(path.c_str()) : -1;
     if (list && index >= 0) {
         list->m_folderBrowser.Rename(index, newName.c_str());
         list->PostUpdateView();

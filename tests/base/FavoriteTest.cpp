@@ -93,6 +93,10 @@ TEST_F(Favorites, FolderIsStoredUnderTheDigestOfItsPath)
     EXPECT_EQ(folders.Add(L"C:\\Photos\\\x65C5\x884C", L"Again", 1), nullptr);
     ASSERT_NE(folders.Add(L"D:\\Other", L"Trip", 0), nullptr); // the same name is kept twice
     EXPECT_EQ(folders.Add(L"", L"Empty", 0), nullptr);
+    // Found as Add tells a favourite: by its path.
+    EXPECT_EQ(folders.Find(L"C:\\Photos\\\x65C5\x884C"), added);
+    EXPECT_EQ(folders.Find(L"C:\\Photos"), nullptr);
+    EXPECT_EQ(folders.Find(L""), nullptr);
 
     const std::wstring subkey = Digest(L"C:\\Photos\\\x65C5\x884C");
     ASSERT_TRUE(KeyExists(subkey));

@@ -173,7 +173,7 @@ protected:
             ++confirmations;
             return answer == IDYES;
         };
-        commands.favoriteDialog = [this](std::wstring& folder, std::wstring& name, int&) {
+        commands.favoriteDialog = [this](std::wstring& folder, std::wstring& name, int&, const IsFavoriteFn&) {
             dialogFolders.push_back(folder);
             name = L"From dialog";
             return dialogOk;
@@ -263,6 +263,15 @@ TEST_F(FileCommandsTest, ACopyIntoTheFolderShownIsListed)
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 5; }));
     EXPECT_GE(Index(L"a.bmp"), 0);
+    // The folder shown by its short name, which only the disk tells is the same.
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameW(temp.Root().c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_NE(std::wstring(shortName), temp.Root());
+    shell.picked = shortName;
+    Select({L"b.bmp"});
+    Command(ID_COPY_SELECT);
+    ASSERT_TRUE(Exists(temp.At(L"b~1.bmp")));
+    EXPECT_TRUE(testsupport::WaitForScan(List(), [&] { return Index(L"b~1.bmp") >= 0; }));
 }
 
 // The folder shown is no target of a move: its entries are greyed, and a move that reaches it
@@ -691,6 +700,64 @@ TEST_F(FileCommandsTest, AddFavoriteTakesTheHoveredFolderThroughTheDialog)
         EXPECT_EQ(dialogFolders[0], row.folder) << row.selected << " selected, " << row.hovered << " hovered";
         List().Deselect();
     }
+}
+
+// All the texts of a window and its children, one after the other.
+std::wstring AllText(HWND window)
+{
+    std::wstring all;
+    wchar_t text[512] = {};
+    ::GetWindowTextW(window, text, 512);
+    all += text;
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ::GetWindowTextW(child, text, 512);
+        all += L"|";
+        all += text;
+    }
+    return all;
+}
+
+// A folder that is a favourite already is told before the dialog closes: OK keeps the dialog
+// open, with the note and the name typed, and another folder is then taken under that name.
+TEST_F(FileCommandsTest, AddFavoriteOfAFavouriteFolderSaysSoAndKeepsTheDialog)
+{
+    AddFavorite(temp.At(L"sub"), L"Sub");
+    ASSERT_TRUE(::CreateDirectoryW(temp.At(L"other").c_str(), nullptr));
+    app->BindFileCommands(); // the real dialog
+    std::wstring box, nameAfter;
+    bool openAfter = false;
+    ActOnDialog([&](HWND dialog) {
+        ::SetDlgItemTextW(dialog, IDC_FAVORITE_NAME, L"Typed name");
+        ActOnDialog([&](HWND shown) {
+            box = AllText(shown);
+            ::PostMessageW(shown, WM_COMMAND, IDOK, 0);
+        });
+        Click(dialog, IDOK);
+        openAfter = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
+        nameAfter = Text(dialog, IDC_FAVORITE_NAME);
+        ::SetDlgItemTextW(dialog, IDC_FAVORITE_FOLDER, temp.At(L"other").c_str());
+        Click(dialog, IDOK);
+    });
+    List().m_nHover = Index(L"sub");
+    Command(ID_ADD_FAVORITE);
+    EXPECT_TRUE(openAfter) << "OK closed the dialog on a favourite folder";
+    EXPECT_EQ(nameAfter, L"Typed name");
+    EXPECT_NE(box.find(L"This folder is a favorite already"), std::wstring::npos) << box;
+    std::vector<std::wstring> all;
+    for (auto it = Favorites().GetFolders().Begin(); !it.IsEnd(); it.Next())
+        all.push_back(std::wstring(it.GetValue().name.GetString()) + L"=" + it.GetValue().path.GetString());
+    EXPECT_EQ(all, (std::vector<std::wstring>{L"Sub=" + temp.At(L"sub"), L"Typed name=" + temp.At(L"other")}));
+    EXPECT_TRUE(boxes.empty());
+
+    // A dialog that closes on it anyway (one of the tests') is told after.
+    app->m_fileCommands.favoriteDialog = [](std::wstring&, std::wstring& name, int&, const IsFavoriteFn&) {
+        name = L"Again";
+        return true;
+    };
+    Command(ID_ADD_FAVORITE);
+    EXPECT_EQ(Favorites().GetFolders().GetCount(), 2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], L"Favorite|This folder is a favorite already");
 }
 
 // ---- print and mail ----
@@ -1155,6 +1222,66 @@ TEST_F(ViewerFileCommandsTest, AMoveIntoThePicturesOwnFolderIsNotOfferedAndKeeps
     }
 }
 
+// The viewer's copy into the folder the list shows (named as it is or by its short name) is
+// listed at once, and so can be shown, as the list's own copy is.
+TEST_F(ViewerFileCommandsTest, ACopyIntoTheFolderShownIsListed)
+{
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameW(temp.Root().c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_NE(std::wstring(shortName), temp.Root());
+    AddFavorite(temp.Root(), L"Here");
+    CPicFullScreenFrame* viewer = Open(L"a.bmp");
+    ASSERT_NE(viewer, nullptr);
+    viewer->SendMessage(WM_COMMAND, ID_COPY_FAVORITE + 1);
+    ASSERT_TRUE(Exists(temp.At(L"a~1.bmp")));
+    EXPECT_TRUE(testsupport::WaitForScan(List(), [&] { return Index(L"a~1.bmp") >= 0; }));
+    shell.picked = shortName;
+    viewer->SendMessage(WM_COMMAND, ID_VIEWER_COPY_SELECT);
+    ASSERT_TRUE(Exists(temp.At(L"a~2.bmp")));
+    EXPECT_TRUE(testsupport::WaitForScan(List(), [&] { return Index(L"a~2.bmp") >= 0; }));
+    EXPECT_GE(Index(L"a.bmp"), 0);
+    EXPECT_EQ(Shown(), temp.At(L"a.bmp"));
+}
+
+// Listing the sub-folders' pictures too, the viewer may show one of a sub-folder: the folder the
+// list shows is then a real target of a move, offered, and the picture moved up is listed.
+TEST_F(ViewerFileCommandsTest, APictureOfASubFolderMayMoveToTheFolderShown)
+{
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"sub\\d.bmp"), Bitmap(64, 48)));
+    List().m_folderBrowser.StopSearch();
+    List().m_folderBrowser.m_bRecursive = true;
+    List().Refresh();
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return Index(L"sub\\d.bmp") >= 0 && Index(L"a.bmp") >= 0; }));
+    AddFavorite(temp.Root(), L"Here");
+    // The viewer counts the pictures only.
+    const auto pictureIndex = [&](const wchar_t* name) {
+        int pictures = 0;
+        for (int i = 0; i < Index(name); ++i)
+            if (!(List().GetItemState(i) & KQLS_FOLDER))
+                ++pictures;
+        return pictures;
+    };
+    CPicFullScreenFrame* viewer =
+        CPicFullScreenFrame::OpenOnItem(frame, &frame->m_wndList, pictureIndex(L"sub\\d.bmp"), false);
+    ASSERT_NE(viewer, nullptr);
+    PumpFor(100);
+    ASSERT_EQ(Shown(), temp.At(L"sub\\d.bmp"));
+    EXPECT_TRUE(testsupport::UpdateOf(*viewer, ID_MOVE_FAVORITE + 1).enabled) << "a picture of a sub-folder";
+    viewer->SendMessage(WM_COMMAND, ID_MOVE_FAVORITE + 1);
+    EXPECT_TRUE(Exists(temp.At(L"d.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"sub\\d.bmp")));
+    EXPECT_TRUE(testsupport::WaitForScan(List(), [&] { return Index(L"d.bmp") >= 0 && Index(L"sub\\d.bmp") < 0; }));
+    // A picture of the folder itself: not offered.
+    if (g_pPicFullScreenFrame) {
+        g_pPicFullScreenFrame->m_wndView.ShowPicture(pictureIndex(L"a.bmp"), SHOW_QUICK);
+        PumpUntil([&] { return !g_pPicFullScreenFrame->m_wndView.IsTransitionRunning(); });
+        ASSERT_EQ(Shown(), temp.At(L"a.bmp"));
+        EXPECT_FALSE(testsupport::UpdateOf(*g_pPicFullScreenFrame, ID_MOVE_FAVORITE + 1).enabled);
+    }
+    List().m_folderBrowser.StopSearch();
+    List().m_folderBrowser.m_bRecursive = false;
+}
+
 TEST_F(ViewerFileCommandsTest, TheLastPictureMovedAwayClosesTheViewer)
 {
     shell.picked = target.Root();
@@ -1403,6 +1530,40 @@ TEST_F(FavoriteDialogTest, ClickingAnIconKeepsTheDialogAndTheChoice)
         EXPECT_TRUE(clicked);
         EXPECT_EQ(chooser.m_nIcon, entry);
     }
+}
+
+// A folder the caller says is a favourite already keeps the dialog open on OK with a note and
+// makes no folder; any other closes it.
+TEST_F(FavoriteDialogTest, OKOnAFavouriteFolderKeepsTheDialogWithANote)
+{
+    const std::wstring taken = temp.At(L"taken");
+    std::vector<std::wstring> warnings, asked;
+    dialog.m_isFavorite = [&](const std::wstring& folder) {
+        asked.push_back(folder);
+        return folder == taken;
+    };
+    dialog.m_warningBox = [&](const wchar_t* text) { warnings.push_back(text); };
+    bool open = false;
+    EXPECT_EQ(Run(taken, [&](HWND window) {
+                  Click(window, IDOK);
+                  open = ::IsWindowVisible(window) != FALSE;
+              }),
+              IDCANCEL);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(warnings, std::vector<std::wstring>{L"This folder is a favorite already"});
+    EXPECT_FALSE(Exists(taken)) << "a favourite folder is no folder to make";
+    EXPECT_TRUE(errors.empty());
+    warnings.clear();
+    CDlgAddFavorite other(nullptr, kFavoriteRoot);
+    other.m_strFolder = temp.At(L"free");
+    other.m_strName = L"Free";
+    other.m_isFavorite = dialog.m_isFavorite;
+    other.m_warningBox = dialog.m_warningBox;
+    ActOnDialog([](HWND window) { Click(window, IDOK); });
+    EXPECT_EQ(other.DoModal(), IDOK);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(asked.back(), temp.At(L"free"));
+    EXPECT_TRUE(Exists(temp.At(L"free")));
 }
 
 TEST_F(FavoriteDialogTest, OKMakesAMissingFolderAndAFailureKeepsTheDialog)

@@ -44,7 +44,7 @@ protected:
             boxes.push_back(text);
             return IDYES;
         };
-        Bar().m_favoriteDialog = [this](std::wstring&, std::wstring&, int&) {
+        Bar().m_favoriteDialog = [this](std::wstring&, std::wstring&, int&, const IsFavoriteFn&) {
             ++dialogs;
             return false;
         };
@@ -174,6 +174,26 @@ TEST_F(PaneViewTest, AddFavoriteTakesTheSelectedFoldersWithoutTheDialog)
     EXPECT_EQ(dialogs, 1);
 }
 
+// The pane's dialog is told which folders are favourites already, and a favourite it closes on
+// anyway is told after, not dropped in silence.
+TEST_F(PaneViewTest, AddFavoriteOfAFavouriteFolderSaysSo)
+{
+    Start();
+    ASSERT_NE(AddFavorite(temp.At(L"one"), L"One"), nullptr);
+    std::vector<bool> told;
+    Bar().m_favoriteDialog = [&](std::wstring& folder, std::wstring& name, int&, const IsFavoriteFn& isFavorite) {
+        told = {isFavorite && isFavorite(temp.At(L"one")), isFavorite && isFavorite(temp.At(L"two"))};
+        folder = temp.At(L"one");
+        name = L"Again";
+        return true;
+    };
+    Bar().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MAINBAR_ADD, BN_CLICKED), LPARAM(Bar().m_btnAdd.GetSafeHwnd()));
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Tree().GetFavorites().GetFolders().GetCount(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], L"This folder is a favorite already");
+}
+
 TEST_F(PaneViewTest, DeletingAFavouriteLeavesItsFolder)
 {
     Start();
@@ -198,7 +218,10 @@ TEST_F(PaneViewTest, EditingAFavouriteNeverLosesOne)
     ASSERT_NE(b, nullptr);
     std::wstring typedFolder = temp.At(L"one"), typedName = L"B";
     int typedIcon = 0;
-    Bar().m_favoriteDialog = [&](std::wstring& folder, std::wstring& name, int& icon) {
+    std::vector<bool> told;
+    Bar().m_favoriteDialog = [&](std::wstring& folder, std::wstring& name, int& icon, const IsFavoriteFn& isFavorite) {
+        // Another favourite's folder is refused in the dialog, the favourite's own is not.
+        told = {isFavorite && isFavorite(temp.At(L"one")), isFavorite && isFavorite(temp.At(L"two"))};
         folder = typedFolder;
         name = typedName;
         icon = typedIcon;
@@ -217,6 +240,7 @@ TEST_F(PaneViewTest, EditingAFavouriteNeverLosesOne)
         return all;
     };
     edit(b);
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], L"This folder is a favorite already");
     const std::vector<std::wstring> both = {L"A=" + temp.At(L"one") + L"#0", L"B=" + temp.At(L"two") + L"#0"};

@@ -493,6 +493,51 @@ TEST_F(PictureListTest, CutThenPasteElsewhereMoves)
     EXPECT_TRUE(notes.empty());
 }
 
+// A cut pasted back into the folder it was cut from moves nothing: each file, and a sub-folder,
+// keeps its own name and entry, and the note says so. The same for files another program cut
+// from this folder, named by the folder's short name, which only the disk tells is the same.
+TEST_F(PictureListTest, CutThenPasteIntoTheSameFolderMovesNothing)
+{
+    const std::wstring folder = List().GetCurrentFolder().GetString();
+    Select({L"a.bmp", L"sub"});
+    Command(ID_LIST_CUT);
+    Command(ID_LIST_PASTE);
+    PumpPending();
+    EXPECT_TRUE(Exists(temp.At(L"a.bmp")));
+    EXPECT_TRUE(Exists(temp.At(L"sub")));
+    EXPECT_FALSE(Exists(temp.At(L"a~1.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"sub~1")));
+    EXPECT_GE(Index(L"a.bmp"), 0);
+    EXPECT_GE(Index(L"sub"), 0);
+    EXPECT_EQ(List().GetItemCount(), 4);
+    EXPECT_EQ(List().m_cutPaths.GetCount(), 0);
+    EXPECT_EQ(List().GetItemState(Index(L"a.bmp")) & KQLS_CUT, 0u);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], L"2 Files(Folders)\r\nAlready in this folder, nothing moved.\r\n" + folder);
+
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameW(temp.Root().c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_NE(std::wstring(shortName), temp.Root());
+    KQPathSet set;
+    set.Insert(ALT::TString<wchar_t, 0, 8>((std::wstring(shortName) + L"\\b.bmp").c_str()));
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ASSERT_NE(::SetClipboardData(CF_HDROP, dragdrop::MakeDropFilesBlock(set)), nullptr);
+    HGLOBAL effect = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(DWORD));
+    *static_cast<DWORD*>(::GlobalLock(effect)) = DROPEFFECT_MOVE;
+    ::GlobalUnlock(effect);
+    ASSERT_NE(::SetClipboardData(::RegisterClipboardFormatW(CFSTR_PREFERREDDROPEFFECT), effect), nullptr);
+    ::CloseClipboard();
+    Command(ID_LIST_PASTE);
+    PumpPending();
+    EXPECT_TRUE(Exists(temp.At(L"b.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"b~1.bmp")));
+    EXPECT_GE(Index(L"b.bmp"), 0);
+    EXPECT_EQ(List().GetItemCount(), 4);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1], L"\"b.bmp\"\r\nAlready in this folder, nothing moved.\r\n" + folder);
+}
+
 TEST_F(PictureListTest, PasteTakesFilesThatAnotherProgramCopied)
 {
     TempFolder other;
@@ -591,6 +636,49 @@ TEST_F(PictureListTest, RenameInASubFolderListingKeepsTheItemOnItsFile)
     EXPECT_TRUE(Exists(temp.At(L"c.bmp"))) << "the folder's own c.bmp was deleted";
     List().m_folderBrowser.StopSearch();
     List().m_folderBrowser.m_bRecursive = false;
+}
+
+// The list may be read again or sorted while the name is asked: the rename goes to the entry
+// of the file renamed, found by its path, never to the one now at its place; when that entry
+// has gone, the file is still renamed and no entry takes the name.
+TEST_F(PictureListTest, RenameNamesTheEntryOfItsFileWhateverTheListDidMeanwhile)
+{
+    Select({L"b.bmp"});
+    // Meanwhile the sub-folder goes and the list reads its folder again: b.bmp moves up.
+    List().m_inputText = [&](wchar_t* text, const wchar_t*, const wchar_t*) {
+        ::RemoveDirectoryW(temp.At(L"sub").c_str());
+        List().Refresh();
+        const bool read = testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 3; });
+        EXPECT_TRUE(read);
+        wcscpy(text, L"new");
+        return true;
+    };
+    Command(ID_LIST_RENAME);
+    PumpPending();
+    EXPECT_TRUE(Exists(temp.At(L"new.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"b.bmp")));
+    EXPECT_EQ(Index(L"b.bmp"), -1);
+    EXPECT_GE(Index(L"a.bmp"), 0) << "another entry took the name";
+    EXPECT_GE(Index(L"c.bmp"), 0) << "another entry took the name";
+    EXPECT_GE(Index(L"new.bmp"), 0);
+    EXPECT_EQ(List().GetItemCount(), 3);
+
+    // Meanwhile the list went to another folder.
+    TempFolder other;
+    for (const wchar_t* name : {L"x.bmp", L"y.bmp"})
+        ASSERT_TRUE(TempFolder::Put(other.At(name), Bitmap(64, 48)));
+    Select({L"a.bmp"});
+    List().m_inputText = [&](wchar_t* text, const wchar_t*, const wchar_t*) {
+        Reopen(other.Root(), 2);
+        wcscpy(text, L"renamed");
+        return true;
+    };
+    Command(ID_LIST_RENAME);
+    PumpPending();
+    EXPECT_TRUE(Exists(temp.At(L"renamed.bmp")));
+    EXPECT_NE(List().FindItemByPath(other.At(L"x.bmp").c_str()), -1);
+    EXPECT_NE(List().FindItemByPath(other.At(L"y.bmp").c_str()), -1);
+    EXPECT_EQ(List().FindItemByPath(other.At(L"renamed.bmp").c_str()), -1);
 }
 
 TEST_F(PictureListTest, NewFolderTakesAFreeName)
