@@ -673,6 +673,9 @@ bool CModeFrame::AskSaveBeforeClose()
 
 bool CModeFrame::AskSaveChanges()
 {
+    // A stroke whose button is still down ends before the question, as the editor's do.
+    if (m_view && m_view->m_hWnd)
+        m_view->EndPress();
     if (!m_view || !m_view->m_hWnd || m_view->doc.layers.layers.empty() || !m_view->IsModified())
         return true;
     // The frame's own close gives the picture back to the frame that handed it over, which keeps
