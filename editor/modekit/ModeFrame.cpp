@@ -319,8 +319,10 @@ bool CopyFlattened(CLayeredViewWnd& view, HWND owner)
 void Email(CPicEditView& view)
 {
     // The mail carries the file as it is on disk: a change not saved, or a save that was
-    // cancelled or failed, would send an older picture or none, so nothing goes then.
-    if (view.doc.layers.currentId >= 0 && view.IsModified()) {
+    // cancelled or failed, would send an older picture or none, so nothing goes then. A picture
+    // with no file (one handed over by another frame, unchanged) has nothing to send until it is
+    // saved: its name is asked for as for a changed one.
+    if (view.filePath.IsEmpty() || (view.doc.layers.currentId >= 0 && view.IsModified())) {
         const BOOL saved = view.filePath.IsEmpty() ? view.SaveAs(L"Save") : view.Save();
         if (!saved)
             return;
