@@ -615,6 +615,8 @@ void CPicEditView::OnLButtonDblClk(UINT nFlags, CPoint point)
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (layer && layer->type == LAYER_TEXT) {
         doc.insertPoint = point;
+        // The sheet takes the button's release: the view does not hold the mouse for it.
+        LetGoOfPress();
         OnEditText();
         // The sheet took the button's release: a drag begun now would never end, and the layer
         // it hides while dragged would stay hidden.
