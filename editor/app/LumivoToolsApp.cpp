@@ -660,14 +660,32 @@ IModeTarget* CLumivoToolsApp::OpenModeTarget(ModeKind kind)
     return GetModeTarget(kind);
 }
 
+namespace {
+void TellWaitsForPicture()
+{
+    BCGPMessageBox(TranslateString(L"This mode waits for its picture to come back from another mode. Close that mode first."),
+                   MB_OK | MB_ICONINFORMATION);
+}
+} // namespace
+
+IModeTarget* CLumivoToolsApp::OpenModeForWork(ModeKind kind)
+{
+    // The picture it waits for would come back over whatever it was given meanwhile, and that
+    // work and its undo would be gone: it takes no other work until then.
+    if (GetModeTarget(kind) && WaitsForPicture(kind)) {
+        TellWaitsForPicture();
+        return nullptr;
+    }
+    return OpenModeTarget(kind);
+}
+
 IModeTarget* CLumivoToolsApp::OpenForHandOver(ModeKind from, ModeKind to, CWnd* giver)
 {
     IModeTarget* open = GetModeTarget(to);
     // A mode whose own picture is out with another mode, to come back in place of what it
     // shows, takes no other: the one rule for every mode, the editor's included.
     if (open && WaitsForPicture(to)) {
-        BCGPMessageBox(TranslateString(L"This mode waits for its picture to come back from another mode. Close that mode first."),
-                       MB_OK | MB_ICONINFORMATION);
+        TellWaitsForPicture();
         return nullptr;
     }
     // Asked while the giver still shows: its picture stays there when the target refuses.

@@ -83,6 +83,9 @@ public:
     IModeTarget* GetModeTarget(ModeKind kind) override;
     // Opens or raises the mode's frame by its opener; its target, or null when it did not open.
     virtual IModeTarget* OpenModeTarget(ModeKind kind);
+    // Opens or raises a mode for work of its own (a start page tile): a mode whose picture is
+    // out with another mode, to come back in place of what it shows, is not raised, and says so.
+    IModeTarget* OpenModeForWork(ModeKind kind);
     // The opening step of the one route from a frame of kind from to the frame of kind to (the
     // pieces' route as it stands, a picture's within HandOver). An open target agrees first (it
     // may ask about the work the picture replaces, or refuse while its own picture is out); then

@@ -627,12 +627,13 @@ void CMainFrameStartPage::OnTileClick(CBCGPWinUITile* pTile)
     switch (info->tile) {
     case StartTile::Browse: RunBrowser(false); break;
     case StartTile::Batch: RunBrowser(true); break;
-    case StartTile::Editor: HideBehindMode(app->OpenModeTarget(ModeKind::Editor)); break;
-    case StartTile::Page: HideBehindMode(app->OpenModeTarget(ModeKind::Page)); break;
-    case StartTile::Effect: HideBehindMode(app->OpenModeTarget(ModeKind::Effect)); break;
-    case StartTile::Split: HideBehindMode(app->OpenModeTarget(ModeKind::Split)); break;
+    // A mode waiting for its picture from another mode stays hidden and says why.
+    case StartTile::Editor: HideBehindMode(app->OpenModeForWork(ModeKind::Editor)); break;
+    case StartTile::Page: HideBehindMode(app->OpenModeForWork(ModeKind::Page)); break;
+    case StartTile::Effect: HideBehindMode(app->OpenModeForWork(ModeKind::Effect)); break;
+    case StartTile::Split: HideBehindMode(app->OpenModeForWork(ModeKind::Split)); break;
     case StartTile::Combine: {
-        IModeTarget* combiner = app->OpenModeTarget(ModeKind::Combine);
+        IModeTarget* combiner = app->OpenModeForWork(ModeKind::Combine);
         // An open combiner shows its current layout afresh.
         if (auto* host = dynamic_cast<IPageModeHost*>(combiner))
             host->ApplyLayout();

@@ -127,6 +127,9 @@ void CChildFrame::OnFileClose()
 
 bool CChildFrame::SaveChangesFirst()
 {
+    // A stroke whose button is still down (Ctrl+F4, Alt+F4, the end of the session) ends first:
+    // it is a change of its own and is asked about.
+    view.EndPress();
     // The view's own test, not the mark: a change not yet noticed by a routed command counts, and
     // an undo back to the saved state not yet noticed asks nothing.
     if (!view.IsModified())

@@ -339,7 +339,8 @@ public:
     int32_t lineDrawing = 0;
     POINT lastPoint = {0, 0};
     BYTE suppressContextMenu = 0;
-    BYTE pressHeld = 0;   // a left press is running and the view holds the mouse for it
+    BYTE pressHeld = 0;   // a press is running and the view holds the mouse for it
+    BYTE pressRight = 0;  // that press is the right button's (a layer picked up in place)
     BYTE strokePainted = 0;   // the press changed pixels: its release records the step
     // The turned picture layer whose turn the press baked: a release that painted nothing
     // gives it back as it was.

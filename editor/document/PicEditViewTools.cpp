@@ -473,9 +473,13 @@ void CPicEditView::LineUp()
 LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
         // A press can only begin once the last has ended; the mouse is free for the trackers.
-        if (pressHeld)
+        // A double click is a press too: it may pick a layer up and hide it until its release.
+        if (pressHeld && pressRight)
+            EndPress();
+        else if (pressHeld)
             DropPress();
         pressHeld = 1;
         pressTaken = false;
@@ -492,7 +496,35 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             SetCapture();
         return result;
     }
+    case WM_RBUTTONDOWN: {
+        // A right press picks the layer under it up in place, hidden until the button goes up:
+        // it holds the mouse as a left press does, so that it ends wherever the button goes up.
+        if (pressHeld)
+            break;
+        const LRESULT result = CLayeredViewWnd::WindowProc(message, wParam, lParam);
+        if (!m_hWnd)
+            return result;
+        const bool pickedUp = std::any_of(doc.layers.layers.begin(), doc.layers.layers.end(),
+                                          [](const CLayerInfo& layer) { return layer.dragging || layer.picked; });
+        if (pickedUp) {
+            pressHeld = 1;
+            pressRight = 1;
+            if (::GetCapture() != m_hWnd)
+                SetCapture();
+        }
+        return result;
+    }
+    case WM_RBUTTONUP:
+        if (pressHeld && pressRight) {
+            pressHeld = 0;
+            pressRight = 0;
+            if (::GetCapture() == m_hWnd)
+                ::ReleaseCapture();
+        }
+        break;
     case WM_LBUTTONUP:
+        if (pressHeld && pressRight)
+            EndPress();
         if (pressHeld) {
             pressHeld = 0;
             if (::GetCapture() == m_hWnd)
@@ -519,6 +551,16 @@ void CPicEditView::EndPress()
 {
     if (!pressHeld || pressStarting)
         return;
+    if (pressRight) {
+        // A right press ends as its release would, with no menu: the layer it picked up is put
+        // back as it was.
+        pressHeld = 0;
+        pressRight = 0;
+        if (m_hWnd && ::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
+        CLayeredViewWnd::EndPress();
+        return;
+    }
     if (m_hWnd && !closing && ::IsWindowVisible(m_hWnd))
         SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(lastPoint.x, lastPoint.y));
     else
@@ -544,6 +586,10 @@ void CPicEditView::LetGoOfPress()
 
 void CPicEditView::DropPress()
 {
+    if (pressRight) {
+        EndPress();
+        return;
+    }
     pressHeld = 0;
     if (m_hWnd && ::GetCapture() == m_hWnd)
         ::ReleaseCapture();
@@ -569,6 +615,8 @@ void CPicEditView::OnLButtonDblClk(UINT nFlags, CPoint point)
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (layer && layer->type == LAYER_TEXT) {
         doc.insertPoint = point;
+        // The sheet takes the button's release: the view does not hold the mouse for it.
+        LetGoOfPress();
         OnEditText();
         // The sheet took the button's release: a drag begun now would never end, and the layer
         // it hides while dragged would stay hidden.

@@ -319,8 +319,10 @@ bool CopyFlattened(CLayeredViewWnd& view, HWND owner)
 void Email(CPicEditView& view)
 {
     // The mail carries the file as it is on disk: a change not saved, or a save that was
-    // cancelled or failed, would send an older picture or none, so nothing goes then.
-    if (view.doc.layers.currentId >= 0 && view.IsModified()) {
+    // cancelled or failed, would send an older picture or none, so nothing goes then. A picture
+    // with no file (one handed over by another frame, unchanged) has nothing to send until it is
+    // saved: its name is asked for as for a changed one.
+    if (view.filePath.IsEmpty() || (view.doc.layers.currentId >= 0 && view.IsModified())) {
         const BOOL saved = view.filePath.IsEmpty() ? view.SaveAs(L"Save") : view.Save();
         if (!saved)
             return;
@@ -673,6 +675,9 @@ bool CModeFrame::AskSaveBeforeClose()
 
 bool CModeFrame::AskSaveChanges()
 {
+    // A stroke whose button is still down ends before the question, as the editor's do.
+    if (m_view && m_view->m_hWnd)
+        m_view->EndPress();
     if (!m_view || !m_view->m_hWnd || m_view->doc.layers.layers.empty() || !m_view->IsModified())
         return true;
     // The frame's own close gives the picture back to the frame that handed it over, which keeps

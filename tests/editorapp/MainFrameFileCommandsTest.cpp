@@ -1044,6 +1044,23 @@ TEST_F(FrameCommandsTest, EmailSendsOnlyASavedPicture)
     EXPECT_EQ(++calls, mail.Calls());
     EXPECT_EQ(Narrow(named), mail.LastFile());
 
+    // Untitled and unchanged (a picture handed over by the studio): it has no file to mail, so
+    // the name is asked for all the same; a cancelled save mails nothing.
+    view->filePath.Empty();
+    view->modified = 0;
+    view->doc.history.MarkSaved();
+    ASSERT_FALSE(view->IsModified());
+    g_captions.clear();
+    Command(ID_FILE_EMAIL);
+    ASSERT_EQ(1u, g_captions.size());
+    EXPECT_EQ(L"Save", g_captions[0]);
+    EXPECT_EQ(calls, mail.Calls());
+    const std::wstring handed = folder.At(L"handed.png");
+    g_actions = {ChooseFile(handed)};
+    Command(ID_STATUS_EMAIL);
+    EXPECT_EQ(++calls, mail.Calls());
+    EXPECT_EQ(Narrow(handed), mail.LastFile());
+
     // A save that fails (the folder is gone) mails nothing either.
     view->filePath = folder.At(L"gone\\lake.jpg").c_str();
     view->modified = 1;

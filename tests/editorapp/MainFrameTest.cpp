@@ -747,6 +747,53 @@ TEST_F(MainFrameTest, ANudgeAfterASaveIsAskedAboutAtClose)
     child->ClearTitleMark();
 }
 
+// A close that comes while a press's button is still down (Ctrl+F4, Alt+F4, the end of the
+// session) ends the stroke first: the first stroke on a saved picture is asked about on every
+// close route, and Cancel keeps it.
+TEST_F(MainFrameTest, AStrokeStillHeldAtACloseIsAskedAbout)
+{
+    for (const char* route : {"picture", "editor", "session"}) {
+        SCOPED_TRACE(route);
+        const std::string how = route;
+        CChildFrame* child = Open(SamplePicture());
+        ASSERT_NE(nullptr, child);
+        CPicEditView& view = child->view;
+        ASSERT_FALSE(view.IsModified());
+        view.SetTool(EditTool::FloodFill);
+        view.paintColour = RGBQUAD{3, 250, 7, 0};
+        view.SetBrushOptions(1, 20, 0, 255, TRUE, 0, 0);
+        const int steps = view.doc.history.GetCount();
+        view.doc.layers.currentId = 0;
+        // On the picture, wherever the view shows it.
+        const RECT canvas = view.doc.canvasRect;
+        const int x = (canvas.left + canvas.right) / 2, y = (canvas.top + canvas.bottom) / 2;
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 10, y + 5));
+        ASSERT_EQ(view.pressHeld, 1);
+        g_answers.clear();
+        g_answers.push_back(IDCANCEL);
+        g_boxTexts.clear();
+        if (how == "picture")
+            child->SendMessage(WM_CLOSE);
+        else if (how == "editor")
+            frame->SendMessage(WM_CLOSE);
+        else
+            EXPECT_EQ(frame->SendMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+        PumpPending();
+        EXPECT_EQ(g_boxTexts.size(), 1u) << "the stroke is asked about";
+        ASSERT_TRUE(::IsWindow(child->m_hWnd)) << "Cancel keeps the picture";
+        EXPECT_EQ(view.pressHeld, 0);
+        EXPECT_TRUE(view.IsModified());
+        EXPECT_EQ(view.doc.history.GetCount(), steps + 1) << "the stroke is one step";
+        // Leaving without a question.
+        view.doc.history.MarkSaved();
+        view.modified = 0;
+        child->ClearTitleMark();
+        child->SendMessage(WM_CLOSE);
+        PumpPending();
+    }
+}
+
 // The layer pane shows the active picture's layers, the next picture's once the active one
 // closes (that tab becomes the active picture), and none once the last one has closed: never
 // the closed picture's.

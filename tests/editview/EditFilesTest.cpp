@@ -754,122 +754,127 @@ TEST_F(ProjectOpenTest, ReopenedProjectDrawsAsTheOriginal)
 }
 
 // Texts and shapes turned left, right, by the frame's handle and in the rotate dialog stand where
-// they were saved: the project saved while working at 100 %, reopened at the fit zoom and saved
+// they were saved: the project saved while working at 100 % or at the fit zoom, reopened at the fit zoom and saved
 // again writes every layer field as it was written, and the two projects export the same picture.
 TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
 {
     const double pi = 3.14159265358979323846;
-    const std::wstring first = folder.At(L"turned1.kqd"), second = folder.At(L"turned2.kqd");
-    const std::wstring firstFlat = folder.At(L"turned1.png"), secondFlat = folder.At(L"turned2.png");
-    const std::wstring sessionFlat = folder.At(L"session.png");
-    const auto layOut = [](CPicEditView& view, float zoom) {
-        view.doc.zoom = zoom > 0 ? zoom : view.doc.GetFitZoom();
-        CRect client;
-        view.GetClientRect(&client);
-        view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
-    };
-    enum class Turn { Left, Right, Handle, Dialog };
-    const struct {
-        const char* name;
-        bool text;
-        Turn turn;
-        int x, y;
-    } rows[] = {{"text left", true, Turn::Left, 700, 1300},    {"shape left", false, Turn::Left, 1200, 300},
-                {"text right", true, Turn::Right, 300, 200},   {"triangle right", false, Turn::Right, 1700, 900},
-                {"shape by the handle", false, Turn::Handle, 600, 700}, {"text in the dialog", true, Turn::Dialog, 1900, 400}};
-    {
-        CChildFrame* child = NewChild(L"turned", 2560, 1440);
-        child->MoveWindow(0, 0, 900, 640);
-        CPicEditView& view = child->view;
-        CLayerDocument& doc = view.doc;
-        layOut(view, 1.0f);
-        view.SetTool(EditTool::Pointer);
-        for (const auto& row : rows) {
-            SCOPED_TRACE(row.name);
-            doc.insertPoint = POINT{static_cast<LONG>(doc.canvasRect.left + row.x * doc.zoom - doc.hPos * doc.hStep),
-                                    static_cast<LONG>(doc.canvasRect.top + row.y * doc.zoom - doc.vPos * doc.vStep)};
-            if (row.text) {
-                ASSERT_TRUE(view.AddTextLayer(testsupport::ArialText(L"Turned", 60)));
-            } else {
-                ShapeSettings shape;
-                shape.shape = row.turn == Turn::Right ? SHAPE_RIGHT_TRIANGLE : SHAPE_ELLIPSE;
-                shape.width = 230;
-                shape.height = 110;
-                shape.fillOn = 1;
-                ASSERT_TRUE(view.AddShapeLayer(shape));
+    // The project is made while working at 100 % and, as a new picture opens, at the fit zoom.
+    for (const float sessionZoom : {1.0f, 0.0f}) {
+        SCOPED_TRACE(sessionZoom > 0 ? "made at 100 %" : "made at the fit zoom");
+        const std::wstring tag = sessionZoom > 0 ? L"100" : L"fit";
+        const std::wstring first = folder.At(L"turned1-" + tag + L".kqd"), second = folder.At(L"turned2-" + tag + L".kqd");
+        const std::wstring firstFlat = folder.At(L"turned1-" + tag + L".png"), secondFlat = folder.At(L"turned2-" + tag + L".png");
+        const std::wstring sessionFlat = folder.At(L"session-" + tag + L".png");
+        const auto layOut = [](CPicEditView& view, float zoom) {
+            view.doc.zoom = zoom > 0 ? zoom : view.doc.GetFitZoom();
+            CRect client;
+            view.GetClientRect(&client);
+            view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+        };
+        enum class Turn { Left, Right, Handle, Dialog };
+        const struct {
+            const char* name;
+            bool text;
+            Turn turn;
+            int x, y;
+        } rows[] = {{"text left", true, Turn::Left, 700, 1300},    {"shape left", false, Turn::Left, 1200, 300},
+                    {"text right", true, Turn::Right, 300, 200},   {"triangle right", false, Turn::Right, 1700, 900},
+                    {"shape by the handle", false, Turn::Handle, 600, 700}, {"text in the dialog", true, Turn::Dialog, 1900, 400}};
+        {
+            CChildFrame* child = NewChild(L"turned", 2560, 1440);
+            child->MoveWindow(0, 0, 900, 640);
+            CPicEditView& view = child->view;
+            CLayerDocument& doc = view.doc;
+            layOut(view, sessionZoom);
+            view.SetTool(EditTool::Pointer);
+            for (const auto& row : rows) {
+                SCOPED_TRACE(row.name);
+                doc.insertPoint = POINT{static_cast<LONG>(doc.canvasRect.left + row.x * doc.zoom - doc.hPos * doc.hStep),
+                                        static_cast<LONG>(doc.canvasRect.top + row.y * doc.zoom - doc.vPos * doc.vStep)};
+                if (row.text) {
+                    ASSERT_TRUE(view.AddTextLayer(testsupport::ArialText(L"Turned", 60)));
+                } else {
+                    ShapeSettings shape;
+                    shape.shape = row.turn == Turn::Right ? SHAPE_RIGHT_TRIANGLE : SHAPE_ELLIPSE;
+                    shape.width = 230;
+                    shape.height = 110;
+                    shape.fillOn = 1;
+                    ASSERT_TRUE(view.AddShapeLayer(shape));
+                }
+                CLayerInfo* layer = doc.layers.GetCurrentLayer();
+                doc.CalcLayerTracker(layer);
+                switch (row.turn) {
+                case Turn::Left:
+                case Turn::Right:
+                    // As the editor's turn commands do.
+                    layer->SetAngle(static_cast<float>(row.turn == Turn::Left ? -pi / 2 : pi / 2));
+                    doc.UpdateLayerOrigin(layer);
+                    doc.CommitCurrentLayer(TRUE);
+                    break;
+                case Turn::Handle: {
+                    // Picked, then its rotate handle dragged a little round.
+                    const POINT inside = {(layer->frame.points[0].x + layer->frame.points[2].x) / 2,
+                                          (layer->frame.points[0].y + layer->frame.points[2].y) / 2};
+                    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+                    view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(inside.x, inside.y));
+                    const CRect handle = view.frame.handleRects[3];
+                    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(handle.CenterPoint().x, handle.CenterPoint().y));
+                    view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(handle.CenterPoint().x + 37, handle.CenterPoint().y + 61));
+                    view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(handle.CenterPoint().x + 37, handle.CenterPoint().y + 61));
+                    ASSERT_NE(doc.layers.GetCurrentLayer()->angle, 0.0f);
+                    break;
+                }
+                case Turn::Dialog:
+                    view.SetSelectedLayerAngle(203);
+                    doc.CommitCurrentLayer(FALSE);
+                    break;
+                }
+                view.Recompose();
             }
-            CLayerInfo* layer = doc.layers.GetCurrentLayer();
-            doc.CalcLayerTracker(layer);
-            switch (row.turn) {
-            case Turn::Left:
-            case Turn::Right:
-                // As the editor's turn commands do.
-                layer->SetAngle(static_cast<float>(row.turn == Turn::Left ? -pi / 2 : pi / 2));
-                doc.UpdateLayerOrigin(layer);
-                doc.CommitCurrentLayer(TRUE);
-                break;
-            case Turn::Handle: {
-                // Picked, then its rotate handle dragged a little round.
-                const POINT inside = {(layer->frame.points[0].x + layer->frame.points[2].x) / 2,
-                                      (layer->frame.points[0].y + layer->frame.points[2].y) / 2};
-                view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
-                view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(inside.x, inside.y));
-                const CRect handle = view.frame.handleRects[3];
-                view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(handle.CenterPoint().x, handle.CenterPoint().y));
-                view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(handle.CenterPoint().x + 37, handle.CenterPoint().y + 61));
-                view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(handle.CenterPoint().x + 37, handle.CenterPoint().y + 61));
-                ASSERT_NE(doc.layers.GetCurrentLayer()->angle, 0.0f);
-                break;
-            }
-            case Turn::Dialog:
-                view.SetSelectedLayerAngle(203);
-                doc.CommitCurrentLayer(FALSE);
-                break;
-            }
-            view.Recompose();
+            ASSERT_TRUE(doc.ExportImage(sessionFlat.c_str()));
+            ASSERT_TRUE(doc.SaveProject(first.c_str()));
+            view.doc.history.MarkSaved();
+            child->DestroyWindow();
+            PumpPending();
         }
-        ASSERT_TRUE(doc.ExportImage(sessionFlat.c_str()));
-        ASSERT_TRUE(doc.SaveProject(first.c_str()));
-        view.doc.history.MarkSaved();
-        child->DestroyWindow();
-        PumpPending();
+        // Opened at the fit zoom: saved again (from the first), or exported flat.
+        const auto reopen = [&](const std::wstring& project, const std::wstring& saveAs, const std::wstring& flat) {
+            auto* child = new CChildFrame;
+            ASSERT_TRUE(child->Create(nullptr, L"turned.kqd", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame));
+            children.emplace_back(child->m_hWnd, child);
+            child->view.UpdateClientRect();
+            ASSERT_TRUE(child->view.OpenProject(project.c_str()));
+            child->ShowWindow(SW_SHOW);
+            child->MoveWindow(0, 0, 900, 640);
+            PumpPending();
+            layOut(child->view, 0);
+            child->view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            ASSERT_LT(child->view.doc.zoom, 0.5f);
+            if (!saveAs.empty())
+                ASSERT_TRUE(child->view.doc.SaveProject(saveAs.c_str()));
+            ASSERT_TRUE(child->view.doc.ExportImage(flat.c_str()));
+            child->view.doc.history.MarkSaved();
+            child->DestroyWindow();
+            PumpPending();
+        };
+        reopen(first, second, firstFlat);
+        reopen(second, L"", secondFlat);
+        const std::wstring before = testsupport::ProjectXml(first), after = testsupport::ProjectXml(second);
+        ASSERT_FALSE(before.empty());
+        for (const wchar_t* field : {L"Type", L"Width", L"Height", L"LocationX", L"LocationY", L"AngleX", L"AngleY", L"Angle",
+                                     L"flipv", L"fliph", L"Alpha", L"Visible"}) {
+            const std::vector<std::wstring> was = testsupport::AttributeValues(before, L"Layer", field);
+            EXPECT_EQ(testsupport::AttributeValues(after, L"Layer", field), was) << field;
+        }
+        CZVImage flatBefore, flatAfter;
+        ASSERT_TRUE(flatBefore.Load(firstFlat.c_str()));
+        ASSERT_TRUE(flatAfter.Load(secondFlat.c_str()));
+        EXPECT_TRUE(SamePicturePixels(flatBefore, flatAfter));
+        CZVImage flatSession;
+        ASSERT_TRUE(flatSession.Load(sessionFlat.c_str()));
+        EXPECT_TRUE(SamePicturePixels(flatSession, flatBefore)) << "the export made while working";
     }
-    // Opened at the fit zoom: saved again (from the first), or exported flat.
-    const auto reopen = [&](const std::wstring& project, const std::wstring& saveAs, const std::wstring& flat) {
-        auto* child = new CChildFrame;
-        ASSERT_TRUE(child->Create(nullptr, L"turned.kqd", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame));
-        children.emplace_back(child->m_hWnd, child);
-        child->view.UpdateClientRect();
-        ASSERT_TRUE(child->view.OpenProject(project.c_str()));
-        child->ShowWindow(SW_SHOW);
-        child->MoveWindow(0, 0, 900, 640);
-        PumpPending();
-        layOut(child->view, 0);
-        child->view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        ASSERT_LT(child->view.doc.zoom, 0.5f);
-        if (!saveAs.empty())
-            ASSERT_TRUE(child->view.doc.SaveProject(saveAs.c_str()));
-        ASSERT_TRUE(child->view.doc.ExportImage(flat.c_str()));
-        child->view.doc.history.MarkSaved();
-        child->DestroyWindow();
-        PumpPending();
-    };
-    reopen(first, second, firstFlat);
-    reopen(second, L"", secondFlat);
-    const std::wstring before = testsupport::ProjectXml(first), after = testsupport::ProjectXml(second);
-    ASSERT_FALSE(before.empty());
-    for (const wchar_t* field : {L"Type", L"Width", L"Height", L"LocationX", L"LocationY", L"AngleX", L"AngleY", L"Angle",
-                                 L"flipv", L"fliph", L"Alpha", L"Visible"}) {
-        const std::vector<std::wstring> was = testsupport::AttributeValues(before, L"Layer", field);
-        EXPECT_EQ(testsupport::AttributeValues(after, L"Layer", field), was) << field;
-    }
-    CZVImage flatBefore, flatAfter;
-    ASSERT_TRUE(flatBefore.Load(firstFlat.c_str()));
-    ASSERT_TRUE(flatAfter.Load(secondFlat.c_str()));
-    EXPECT_TRUE(SamePicturePixels(flatBefore, flatAfter));
-    CZVImage flatSession;
-    ASSERT_TRUE(flatSession.Load(sessionFlat.c_str()));
-    EXPECT_TRUE(SamePicturePixels(flatSession, flatBefore)) << "the export made while working";
 }
 
 // The layers a project brings are where their first change undoes to: each opened layer, the

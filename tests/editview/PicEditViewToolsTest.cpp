@@ -1001,6 +1001,63 @@ TEST_F(ToolsTest, APressReleasedOutsideOrWhoseMouseIsTakenEndsOnce)
     ::DestroyWindow(other);
 }
 
+// A right press and a double click pick the layer under them up in place, hidden until the
+// button goes up: they hold the mouse as a left press does, so the layer is shown again however
+// the press ends (released outside, its mouse taken), and it is saved shown.
+TEST_F(ToolsTest, ALayerPickedUpByARightPressOrADoubleClickIsShownAgainWhereverItEnds)
+{
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    for (const char* button : {"right", "double click"}) {
+        for (const char* ending : {"released outside", "mouse taken", "released inside"}) {
+            SCOPED_TRACE(std::string(button) + ", " + ending);
+            const bool right = std::string(button) == "right";
+            const std::string how = ending;
+            Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+            ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(100, 80, RGB(0, 0, 200)), FALSE));
+            CLayerInfo& layer = Current();
+            const uint32_t serial = layer.serial;
+            view.SetTool(EditTool::Pointer);
+            const POINT corner = layer.GetFrameTopLeft();
+            const int x = corner.x + 50, y = corner.y + 40;
+            if (right) {
+                view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+            } else {
+                Down(x, y);
+                Up(x, y);
+                view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+            }
+            const CLayerInfo* picked = view.doc.layers.GetLayerBySerial(serial);
+            ASSERT_TRUE(picked);
+            ASSERT_EQ(picked->visible, 0) << "picked up, hidden while the button is down";
+            EXPECT_EQ(::GetCapture(), view.m_hWnd) << "the view holds the mouse";
+            view.SendMessage(WM_MOUSELEAVE);
+            const int ux = how == "released inside" ? x : -40, uy = how == "released inside" ? y : 180;
+            if (how == "mouse taken") {
+                ::SetCapture(other);
+                ::ReleaseCapture();
+            } else if (right) {
+                view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(ux, uy));
+            } else {
+                Up(ux, uy);
+            }
+            picked = view.doc.layers.GetLayerBySerial(serial);
+            ASSERT_TRUE(picked);
+            EXPECT_EQ(picked->visible, 1);
+            EXPECT_EQ(picked->dragging, 0);
+            EXPECT_EQ(view.pressHeld, 0);
+            EXPECT_NE(::GetCapture(), view.m_hWnd);
+            // A later press is a press of its own and ends as usual.
+            Down(20, 20);
+            Up(20, 20);
+            picked = view.doc.layers.GetLayerBySerial(serial);
+            ASSERT_TRUE(picked);
+            EXPECT_EQ(picked->visible, 1);
+        }
+    }
+    ::DestroyWindow(other);
+}
+
 // On a turned picture the press bakes the turn before its first dab: a stroke whose mouse was
 // taken keeps the stroke and the bake after a later click of another tool.
 TEST_F(ToolsTest, AStrokeOnATurnedPictureIsKeptAfterALaterClick)

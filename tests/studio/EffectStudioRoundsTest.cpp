@@ -505,6 +505,42 @@ TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHand
     EXPECT_TRUE(app.m_pSplitFrame->listBar.Files().empty());
 }
 
+// The studio whose picture is out with the editor, which gives it back on close, is not raised
+// for other work: the start page's tile says why and leaves it hidden, so that no picture opened
+// there meanwhile is replaced by the one handed back, and the editor's close brings back the
+// studio's own.
+TEST_F(EffectStudioRoundsTest, AStudioWaitingForItsPictureIsNotRaisedForOtherWork)
+{
+    ASSERT_TRUE(app.CreateStartPage());
+    app.m_pStartPage->ShowStartPage(SW_HIDE);
+    CMainFrameEffect* studio = OpenStudio(Sample());
+    ASSERT_NE(studio, nullptr);
+    studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
+    CZVImage shown;
+    shown.Copy(studio->view.doc.layers.GetLayer(0)->displayed);
+    studio->SendMessage(WM_COMMAND, ID_SEND_TO_EDITOR);
+    PumpPending();
+    CMainFrame* editor = app.m_pEditorFrame;
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetOpenerCode(), kEffectToEditor);
+    ASSERT_FALSE(studio->IsWindowVisible());
+    // From the tray: the start page, then its Effect tile.
+    CMainFrameStartPage* page = app.m_pStartPage;
+    page->ShowStartPage(SW_SHOW);
+    testsupport::g_answers.assign({IDOK});
+    testsupport::g_boxTexts.clear();
+    const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+    page->GetTileControl().ClickTile(page->GetTile(StartTile::Effect));
+    PumpPending();
+    ::KillTimer(nullptr, answering);
+    ASSERT_EQ(testsupport::g_boxTexts.size(), 1u);
+    EXPECT_NE(testsupport::g_boxTexts[0].find(L"waits for its picture"), std::wstring::npos) << testsupport::g_boxTexts[0].c_str();
+    EXPECT_EQ(app.m_pEffectFrame, studio);
+    EXPECT_FALSE(studio->IsWindowVisible());
+    EXPECT_TRUE(page->IsWindowVisible()) << "the page stays the way on";
+    EXPECT_EQ(editor->GetOpenerCode(), kEffectToEditor);
+}
+
 // The editor opened from the studio a second time, after the first gave the picture back and
 // the studio was reset and changed again, closes by its close box at once, its picture back in
 // the studio in front. The editor that opened the splitter has the keys again once the splitter
