@@ -290,25 +290,21 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
 
 void CMainFramePage::ShowSelectedPicture()
 {
-    // Without slots the page's selection is the current picture already, none included; a
-    // selected slot makes its picture current.
-    if (const int selected = view.SelectedPictureIndex(); selected >= 0 && !view.HasNoTemplate())
-        pages.SetCurrentIndex(selected);
+    // The page's selection is the current picture already, none included.
     RefreshImageBar();
 }
 
+// On every page, with slots or without, the current picture is the page's selection, kept by the
+// view alone: a selected slot's picture, a free layer's, or one chosen in the list before it has
+// a layer (or beyond the slots).
 bool CMainFramePage::SelectedPicture(uint32_t& id)
 {
-    if (!view.HasNoTemplate())
-        return false;
     id = view.SelectedPictureId();
     return true;
 }
 
 bool CMainFramePage::SelectPicture(uint32_t id)
 {
-    if (!view.HasNoTemplate())
-        return false;
     view.SelectPicture(id);
     return true;
 }

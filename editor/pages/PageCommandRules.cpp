@@ -33,10 +33,11 @@ PageCommandRule PageFrameCommandRule(UINT id, const PageFrameState& s)
 {
     const bool layers = s.hasView && s.layerCount > 0;
     const bool validCurrent = s.currentIndex >= 0 && s.currentIndex < s.pictureCount;
-    // A slot's picture flips in the crop control, so a placeholder has nothing to flip; the
-    // other layers flip themselves.
-    const bool flippable = s.hasView && s.layerCount > 1 &&
-                           (s.currentHasImage || (s.currentLayerKind != 0 && s.currentLayerKind != 4));
+    // Flip and Rotate act on the selected layer: a slot's picture flips in the crop control, so a
+    // placeholder has nothing to flip; the other layers flip themselves. With none selected (a
+    // free picture chosen in the list before its layer went in included) nothing flips.
+    const bool flippable = s.hasView && s.layerCount > 1 && s.currentLayerKind != 0 &&
+                           (s.currentLayerKind != 4 || s.currentHasImage);
     switch (id) {
     case ID_PAGE_TO_EDITOR:
     case ID_PAGE_TO_COSMET:

@@ -197,10 +197,10 @@ void CPageView::SelectPicture(uint32_t id)
     }
 }
 
-// On a page without slots the current picture is the selection's: the Image bar follows it.
+// The current picture is the selection's: the Image bar follows it.
 void CPageView::FollowSelection()
 {
-    if (!Model() || !m_noTemplate)
+    if (!Model())
         return;
     const uint32_t picture = SelectedPictureId();
     if (picture == m_followedPicture)

@@ -132,9 +132,10 @@ public:
     void SizeFreeGrid(int count, bool always);
     // The page model's index of the picture whose layer is selected; -1 when none is.
     int SelectedPictureIndex();
-    // Without slots the page's selection is the model's current picture, kept here alone: the
-    // picture the selected layer shows, or one chosen (in the list) before its layer went in,
-    // which is selected on the page once it does. 0 for none.
+    // The page's selection is the model's current picture, kept here alone: the picture the
+    // selected layer (a slot's or a free one's) shows, or one chosen (in the list) without a
+    // layer: a free one before its layer went in, which is selected on the page once it does, or
+    // one beyond the slots. 0 for none.
     uint32_t SelectedPictureId();
     // The picture's layer selected; one without a layer yet is chosen until its layer goes in.
     void SelectPicture(uint32_t id);

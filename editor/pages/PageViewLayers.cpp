@@ -114,6 +114,9 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
         m_gridColumns = m_gridRows = 0;
 
     const std::wstring slotsFile = SlotsFileOf(m_templateName);
+    // The picture current on the last layout stays current on a layout with slots, where it has
+    // a slot; the selection is the current picture, so its slot is selected.
+    const uint32_t kept = SelectedPictureId();
     if (CPagesManage* model = Model()) {
         // Images of the last layout's slots must not land in the new one's.
         model->CancelRendering();
@@ -162,6 +165,9 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
         doc.layers.currentType = LAYER_BACKGROUND;
         m_chosenPicture = 0;
     }
+    if (CPagesManage* model = Model(); model && !m_noTemplate && kept != 0)
+        if (const int slot = LayerOfPicture(model->FindPictureById(kept)); slot > 0)
+            SetSelectedLayer(slot);
     FollowSelection();
     // The scene's background the user chose stays under its slots (its overlay keeps the scene's
     // own picture).

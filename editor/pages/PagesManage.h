@@ -40,10 +40,10 @@ public:
     // Clears the combiner's reset request; when one was made, the view selects its first cell
     // (and the model's picture 0 with it) on the window's thread, and true.
     virtual bool TakeResetRequest() { return false; }
-    // A page without slots: the page view's selection is the current picture. The picture the
-    // selected layer shows (or the one chosen before its layer went in), 0 for none; false when
-    // the model keeps the current picture itself (slots, the combiner). Window's thread only,
-    // with no lock of the model held.
+    // A page: the page view's selection is the current picture. The picture the selected layer
+    // (a slot's or a free one's) shows, or the one chosen in the list without a layer (before it
+    // went in, or beyond the slots), 0 for none; false when the model keeps the current picture
+    // itself. Window's thread only, with no lock of the model held.
     virtual bool SelectedPicture(uint32_t& id) { (void)id; return false; }
     // The picture (0: none) becomes the selection; false when the model keeps it itself.
     virtual bool SelectPicture(uint32_t id) { (void)id; return false; }
@@ -284,7 +284,7 @@ private:
     size_t m_workers = 0;                        // workers in their loop; under the picture mutex
     RECT m_cropArea = {0, 0, 256, 256};          // under the picture mutex
 
-    // The current picture's identity where the model keeps it (pages with slots, the combiner).
+    // The current picture's identity where the model keeps it (no owner, or one that leaves it here).
     std::atomic<uint32_t> m_currentId{0};
     uint32_t m_nextId = 1;                       // under the picture mutex
     std::atomic<bool> m_running{false};          // a pass is on; set and cleared under the picture mutex

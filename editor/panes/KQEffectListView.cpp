@@ -23,6 +23,7 @@ bool CKQEffectListView::LoadPresets(const wchar_t* path)
 {
     // The worker reads the table: it is never replaced under it.
     StopAll();
+    ++m_presetsMark;
     return LoadEffectPresets(path, m_presets);
 }
 
@@ -90,7 +91,13 @@ void CKQEffectListView::PreviewThreadProc()
     m_bPreviewRunning = true;
     if (m_bWindowAlive)
         PostMessage(KQLV_MSG_PREVIEW_TIMER, 1, 0);
-    RemoveAllItem();
+    // The same presets come again, with new previews: the list stays where the user scrolled
+    // it. Other presets start from the top.
+    if (m_shownPresets == m_presetsMark)
+        RemoveAllItemKeepingPlace();
+    else
+        RemoveAllItem();
+    m_shownPresets = m_presetsMark;
     const size_t count = m_presets.size();
     for (size_t i = 0; i < count && !m_bPreviewStop; ++i) {
         auto thumbnail = std::make_unique<CKQImageFile>();

@@ -31,6 +31,9 @@ public:
     bool OnItemSingleSelected(int index) override;
 
     std::vector<EffectPreset> m_presets;
+    // Counts the preset tables loaded; the previews shown are of table m_shownPresets (0: none).
+    uint32_t m_presetsMark = 0;
+    uint32_t m_shownPresets = 0;
     // The reduced copy of the picture that every preview starts from.
     CZVImage m_previewSource;
 

@@ -49,6 +49,7 @@ TEST(PageCommandRulesTest, EnablesAndChecksEachCommandByThePagesState)
         {"flip a placeholder", ID_IMAGE_FLIP_VERTICAL, [](auto& s) { s.currentHasImage = false; }, false, false},
         {"flip a text over a placeholder", ID_IMAGE_FLIP_VERTICAL, [](auto& s) { s.currentHasImage = false; s.currentLayerKind = 2; }, true, false},
         {"flip the background", ID_IMAGE_FLIP_HORIZONTAL, [](auto& s) { s.currentHasImage = false; s.currentLayerKind = 0; }, false, false},
+        {"flip a free picture chosen before its layer went in", ID_IMAGE_FLIP_HORIZONTAL, [](auto& s) { s.pageKind = 0; s.currentLayerId = 0; s.currentLayerKind = 0; }, false, false},
         {"flip a lone background", ID_IMAGE_FLIP_HORIZONTAL, [](auto& s) { s.layerCount = 1; }, false, false},
         {"rotate a slot picture", ID_IMAGE_ROTATE, nullptr, true, false},
         {"rotate the background", ID_IMAGE_ROTATE, [](auto& s) { s.currentLayerKind = 0; }, false, false},

@@ -614,9 +614,10 @@ TEST_F(PageCommandsTest, AfterADragSwapTheImageBarCropsTheSelectedSlotsPicture)
 }
 
 // The Image bar shows the picture the source list highlights, and that is the picture selected on
-// the page when one is; none highlighted, the bar is empty. So after a layout chosen from the
-// list (the picture current before stays current, empty slots added or not; a layout without a
-// slot for it leaves none current and no layer's box in the status bar), after a picture
+// the page; none highlighted, the bar is empty and nothing is selected. So after a layout chosen
+// from the list (the picture current before stays current, its slot selected, empty slots added
+// or not; a layout without a slot for it leaves none current and no layer's box in the status
+// bar), after a picture
 // duplicated (the original stays selected), after another picture right-clicked (its layer menu's
 // Duplicate included), and after a picture deleted on the page or from the list. What is
 // highlighted has its place on the page, and that picture is the one the other modes are handed.
@@ -716,8 +717,8 @@ TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
             ASSERT_TRUE(picture);
             EXPECT_TRUE(SamePicturePixels(*picture, bar)) << "highlighted " << shown;
         }
-        if (const int selected = frame->view.SelectedPictureIndex(); selected >= 0)
-            EXPECT_EQ(selected, shown);
+        // One state: the picture selected on the page is the one highlighted, none for none.
+        EXPECT_EQ(frame->view.SelectedPictureIndex(), shown) << "the page's selection";
         if (c.selectedAfter >= 0) {
             EXPECT_EQ(c.selectedAfter, frame->view.doc.layers.currentId);
         }
@@ -2161,6 +2162,11 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
                 PagePicture chosen;
                 ASSERT_TRUE(frame->pages.GetPicture(indexOf('C'), chosen));
                 EXPECT_EQ(long(chosen.image->GetWidth()), long(frame->imageBar.m_wndShots.GetPicture().GetWidth()));
+                // Flip and Rotate act on a layer: with none to act on they are not offered.
+                const PageFrameState chosenState = frame->CommandState();
+                EXPECT_FALSE(PageFrameCommandRule(ID_IMAGE_FLIP_HORIZONTAL, chosenState).state.enabled) << "Flip, before C has a layer";
+                EXPECT_FALSE(PageFrameCommandRule(ID_IMAGE_FLIP_VERTICAL, chosenState).state.enabled) << "Flip, before C has a layer";
+                EXPECT_FALSE(PageFrameCommandRule(ID_IMAGE_ROTATE, chosenState).state.enabled) << "Rotate, before C has a layer";
                 // The other pictures laid in meanwhile leave C chosen.
                 view.HoldResults(false);
                 ASSERT_TRUE(PumpUntil([&] { return view.LayInResults() > 0 || view.LayerOfPicture(indexOf('B')) >= 1; }, 30000));

@@ -1124,7 +1124,7 @@ TEST_F(EffectStudioTest, AMethodListDockedBackRestsOnWholeRows)
     // A click on a preset's picture, as the user sees it there, applies that preset: the first
     // one on the top row shown and the last one, each giving the picture that preset gives (its
     // dialog answered OK), which the preset a row away does not. Each applied preset makes the
-    // previews again: the list is brought back to its end, on whole rows, before each click.
+    // previews again: the list stays at its end, on whole rows, where the user left it.
     // The picture an application gives, taken back with Undo afterwards.
     const auto applied = [&](const std::function<void()>& apply) {
         const uint64_t changes = studio->view.doc.history.GetChangeCount();
@@ -1144,8 +1144,8 @@ TEST_F(EffectStudioTest, AMethodListDockedBackRestsOnWholeRows)
         ASSERT_TRUE(PumpUntil([&] { return !presets.m_bPreviewRunning && presets.GetItemCount() == int(presets.m_presets.size()); },
                               30000));
         PumpPending();
-        for (int notch = 0; notch < 40; ++notch)
-            presets.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+        // Not scrolled again: the previews made anew after each preset left it where it was.
+        EXPECT_TRUE(PumpUntil([&] { return testsupport::ShowsTheLastWhole(presets); }, 10000)) << presets.m_nScrollPos;
         ASSERT_TRUE(testsupport::RestsOnWholeRows(presets));
         ASSERT_TRUE(testsupport::ShowsTheLastWhole(presets));
         const KQ_PIC_LIST_VISIBLE* shown = nullptr;

@@ -232,8 +232,18 @@ void CKQPicListView::RemoveAllItem()
     m_nFirstVisible = 0;
     m_nHover = -1;
     // The scroll position belongs to the window's thread, and the material list's worker
-    // empties the list too: the next layout takes the new list from its top.
-    m_bStartAtTop = true;
+    // empties the list too: the next layout takes the new list from its top, or, with the same
+    // entries to come again, holds the place shown.
+    if (m_bRefilling.exchange(false))
+        m_bHoldPlace = true;
+    else
+        m_bStartAtTop = true;
+}
+
+void CKQPicListView::RemoveAllItemKeepingPlace()
+{
+    m_bRefilling = true;
+    RemoveAllItem();
 }
 
 CKQImageFile* CKQPicListView::GetLoadingImage()

@@ -152,6 +152,11 @@ public:
     virtual bool SetItemText(int index, const wchar_t* text);
     virtual String GetItemFullFileName(int index);
     virtual void RemoveAllItem();
+    // The list emptied to be filled again with the same entries (made anew, as previews are):
+    // it keeps the place the user scrolled to, on whole rows, and comes back to it as the entries
+    // return; a scroll by the user meanwhile, or a list emptied for others, ends the hold. Any
+    // thread, as RemoveAllItem.
+    void RemoveAllItemKeepingPlace();
     virtual void Lock();
     virtual void Unlock();
     virtual CKQImageFile* GetLoadingImage();
@@ -223,6 +228,9 @@ public:
     std::atomic<bool> m_bKeepItems{false};
     // Set when the list is emptied (on any thread): the next layout starts at the top.
     std::atomic<bool> m_bStartAtTop{false};
+    // Set with the list emptied to be filled again: the next layout holds the place shown.
+    std::atomic<bool> m_bRefilling{false};
+    std::atomic<bool> m_bHoldPlace{false};
 
     // Options
     bool m_bFolderPreview = true;
@@ -310,6 +318,10 @@ public:
     // Layout, on the window's thread
     KQListLayout m_layout;
     int m_nScrollPos = 0;
+    // The place held while the list fills again (-1: none), and where the layout left the list
+    // meanwhile: a scroll position other than that one is the user's, which ends the hold.
+    int m_nHeldScroll = -1;
+    int m_nHeldShown = -1;
     int m_nCellWidth = 192, m_nCellHeight = 144;
     std::vector<KQ_PIC_LIST_VISIBLE> m_visible;
     bool m_bAnimating = false; // timer 2 runs

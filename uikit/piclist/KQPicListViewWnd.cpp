@@ -258,11 +258,25 @@ void CKQPicListView::Recalclayout()
     in.cellWidth = m_nCellWidth;
     in.cellHeight = m_nCellHeight;
     in.itemCount = GetItemCount();
-    if (m_bStartAtTop.exchange(false))
+    // A list filling again holds the place it showed until the entries reach it; the user
+    // scrolling meanwhile (the position moved from where the layout left it) ends the hold.
+    if (m_bHoldPlace.exchange(false) && m_nHeldScroll < 0)
+        m_nHeldScroll = m_nHeldShown = m_nScrollPos;
+    if (m_nHeldScroll >= 0 && m_nScrollPos != m_nHeldShown)
+        m_nHeldScroll = -1;
+    if (m_bStartAtTop.exchange(false)) {
         m_nScrollPos = 0;
-    in.scrollPos = m_nScrollPos;
+        m_nHeldScroll = -1;
+    }
+    in.scrollPos = m_nHeldScroll >= 0 ? m_nHeldScroll : m_nScrollPos;
     m_layout = ComputeListLayout(in);
     m_nScrollPos = m_layout.scrollPos;
+    if (m_nHeldScroll >= 0) {
+        if (m_nScrollPos == m_nHeldScroll)
+            m_nHeldScroll = -1;
+        else
+            m_nHeldShown = m_nScrollPos;
+    }
     m_nColumns = m_layout.columns;
     RecalclayoutIcon(true);
     if (m_wndScrollBar.GetSafeHwnd()) {
