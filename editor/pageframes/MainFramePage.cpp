@@ -525,6 +525,10 @@ void CMainFramePage::DeleteCurrentPicture()
         return;
     }
     const int current = pages.GetCurrentIndex();
+    // With nothing selected on the page, a picture in a slot is not the one shown chosen: only a
+    // picture beyond the slots, chosen in the list, goes by its index.
+    if (!byLayer && selected < 1 && current < view.GetSlotCount())
+        return;
     if (!byLayer) {
         // A layout holding more pictures than slots: the picture leaves, the later ones move up.
         modified = 1;

@@ -248,9 +248,18 @@ bool RotateCurrent(CCombineView& view, CZVImage& panePicture, const std::functio
     const uint32_t shown = model->GetCurrentId();
     const CLayerInfo* chosen = view.doc.layers.GetCurrentLayer();
     const bool cell = chosen && chosen->type == LAYER_SLOT_PICTURE;
+    // The dialog turns its own copy of the cell's picture: the pane is only its preview, and a
+    // pass ending meanwhile reloads the pane from the combination.
+    CZVImage turnedPicture;
+    if (!turnedPicture.Copy(panePicture))
+        return false;
     CDlgPageLayerRotate dialog(owner);
-    dialog.m_cropPicture = &panePicture;
-    dialog.m_onCropChanged = paneChanged;
+    dialog.m_cropPicture = &turnedPicture;
+    dialog.m_onCropChanged = [&panePicture, &turnedPicture, &paneChanged] {
+        panePicture.Copy(turnedPicture);
+        if (paneChanged)
+            paneChanged();
+    };
     const bool turned = dialog.DoModal() == IDOK;
     if (paneChanged)
         paneChanged();
@@ -259,11 +268,11 @@ bool RotateCurrent(CCombineView& view, CZVImage& panePicture, const std::functio
     if (!turned || index < 0)
         return false;
     // The turned picture is the cell's, cut by the crop frame it had.
-    if (cell && panePicture.IsValid()) {
+    if (cell && turnedPicture.IsValid()) {
         PagePicture current;
         const bool placeholder = model->GetPicture(index, current) && !current.hasPicture;
         model->SetCurrentIndex(index);
-        if (!model->SetPictureImage(index, panePicture, placeholder))
+        if (!model->SetPictureImage(index, turnedPicture, placeholder))
             return false;
     }
     view.CurrentPictureChanged(index);

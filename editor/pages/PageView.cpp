@@ -50,6 +50,12 @@ bool IsFixedKind(int32_t type)
            type == LAYER_DRAG_GHOST;
 }
 
+// Kinds the user can select: all but the overlay and a drag's ghost.
+bool IsChoosableKind(int32_t type)
+{
+    return type != LAYER_PAGE_OVERLAY && type != LAYER_DRAG_GHOST;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CPageView, CLayeredViewWnd)
@@ -158,6 +164,10 @@ void CPageView::Changed()
 void CPageView::SetSelectedLayer(int index)
 {
     CLayerInfo* layer = doc.layers.GetLayer(index);
+    // The overlay copy of the background and a drag's ghost are drawn, never chosen: asking for
+    // one selects nothing, as a click on it does.
+    if (layer && !IsChoosableKind(layer->type))
+        layer = nullptr;
     m_chosenPicture = 0;
     doc.layers.currentId = layer ? index : 0;
     layer = doc.layers.GetCurrentLayer();
@@ -609,7 +619,11 @@ bool CPageView::DeleteLayerKeepSlots()
         if (doc.historyOn)
             doc.history.AddHistory(layer, HISTORY_DELETE);
         doc.layers.DeleteLayer(current);
-        SetSelectedLayer(current - 1);
+        // The selection goes down to the next layer a click could choose, past an overlay.
+        int below = current - 1;
+        while (below > 0 && doc.layers.GetLayer(below) && !IsChoosableKind(doc.layers.GetLayer(below)->type))
+            --below;
+        SetSelectedLayer(below);
     }
     // The selection moved down onto a picture: it is the one the list, the Image bar and the
     // commands take, as a click on it makes it.

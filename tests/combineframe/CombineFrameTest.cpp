@@ -1667,6 +1667,47 @@ TEST_F(CombineFrameTest, ClosingJoinsTheWorkersBeforeClearingTheModel)
     DrainQuit();
 }
 
+// A pass ending while the Rotate dialog is open reloads the Image bar from the combination: the
+// picture turned on OK is still the one the dialog was opened for, turned as the dialog showed it.
+TEST_F(CombineFrameTest, RotateSurvivesAPassEndingUnderTheDialog)
+{
+    for (int i = 0; i < 3; ++i)
+        theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Lakeside.jpg").c_str());
+    CMainFrameCombine* frame = OpenFrame();
+    theApp.m_cmdInfo.m_fileList.RemoveAll();
+    ASSERT_NE(nullptr, frame);
+    frame->SetSelectedLayer(2);
+    frame->model.SetCurrentIndex(1);
+    Settle(*frame);
+    PagePicture before, first;
+    ASSERT_TRUE(frame->model.GetPicture(1, before) && before.image);
+    ASSERT_TRUE(frame->model.GetPicture(0, first) && first.image);
+    const DWORD width = before.image->GetWidth(), height = before.image->GetHeight();
+    ASSERT_NE(width, height);
+
+    ::KillTimer(nullptr, m_timer);
+    testsupport::ModalStep turn([frame](HWND dialog) {
+        if (!::GetDlgItem(dialog, IDC_ROTATE_ANGLE))
+            return false;
+        ::SetDlgItemInt(dialog, IDC_ROTATE_ANGLE, 90, FALSE);
+        // The pass ends as a render would end it: the Image bar reloads from the combination.
+        frame->RenderDone();
+        PumpPending();
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+    m_timer = ::SetTimer(nullptr, 0, 50, AnswerBoxes);
+    ASSERT_TRUE(turn.Done());
+    Settle(*frame);
+    PagePicture after, firstAfter;
+    ASSERT_TRUE(frame->model.GetPicture(1, after) && after.image);
+    EXPECT_EQ(height, after.image->GetWidth()) << "the second cell turned a quarter";
+    EXPECT_EQ(width, after.image->GetHeight());
+    ASSERT_TRUE(frame->model.GetPicture(0, firstAfter));
+    EXPECT_EQ(first.image, firstAfter.image) << "the first cell untouched";
+}
+
 // The editor takes the current picture and gives its flattened picture back into the cell; the
 // cosmetics take its source picture, the effects the cell as it shows; each comes back in place.
 TEST_F(CombineFrameTest, HandOffRoundTrips)

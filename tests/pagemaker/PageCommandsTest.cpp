@@ -1180,7 +1180,10 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
     // missing) holding picture A alone. Filled: a picture in every slot, the first slot selected.
     // Overfull: one picture more than the slots; with the first slot's layer selected the view
     // counts no slot as selected, so its picture leaves and the others move up.
-    enum class Slots { None, Filled, Overfull };
+    // Transparent: a scene drawing a copy of its background over its three filled slots, a layer
+    // nobody can select; deleting the text above it leaves the selection on the slot below it,
+    // and a second Delete acts on that slot alone.
+    enum class Slots { None, Filled, Overfull, Transparent };
     const std::wstring page = BinDir() + L"\\Data\\Page\\";
     const std::wstring pictures[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"),
                                      Sample(L"Badge.png")};   // A, B, C, D
@@ -1198,6 +1201,7 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
         {PAGE_TEMPLATE, Slots::Filled, page + L"Template\\SideBySide.jpg", 2},   // two slots
         {PAGE_SCENE, Slots::Overfull, page + L"Scene\\Classic.jpg", 4},
         {PAGE_TEMPLATE, Slots::Overfull, page + L"Template\\SideBySide.jpg", 3},
+        {PAGE_SCENE, Slots::Transparent, page + L"Scene\\Window.png", 3},   // three slots
     };
     struct Case {
         int32_t kind;
@@ -1236,6 +1240,9 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
         {PAGE_TEMPLATE, Slots::Overfull, 4, "BC", 0, "+hhh"},
         {PAGE_TEMPLATE, Slots::Overfull, 2, "ABC", 2, "+hhh"},
         {PAGE_TEMPLATE, Slots::Overfull, 6, "ABC", 6, "+hhh"},
+        {PAGE_SCENE, Slots::Transparent, 1, "_BC", 0, "+hhh"},
+        {PAGE_SCENE, Slots::Transparent, 2, "ABC", 2, "+hhh"},
+        {PAGE_SCENE, Slots::Transparent, 6, "ABC", 6, "+hhh"},
     };
     const auto buttons = [](CMainFramePage& frame) {
         std::string states;
@@ -1252,7 +1259,7 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
         return count;
     };
     for (const Case& c : cases) {
-        static const char* const kSlotsNames[] = {"none", "filled", "overfull"};
+        static const char* const kSlotsNames[] = {"none", "filled", "overfull", "transparent"};
         SCOPED_TRACE(testing::Message() << "page kind " << c.kind << ", slots " << kSlotsNames[int(c.slots)] << ", layer kind "
                                         << c.layerKind);
         const Layout* layout = std::find_if(std::begin(layouts), std::end(layouts),
@@ -1288,7 +1295,8 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
         frame->pages.SetCurrentIndex(0);
         frame->view.SetSelectedLayer(c.layerKind == 2 ? text : c.layerKind == 6 ? material : 1);
         frame->view.SetCurrentLayerKind(c.layerKind);
-        EXPECT_EQ(c.slots == Slots::Filled && c.layerKind != 2 && c.layerKind != 6, frame->view.IsSlotLayerSelected());
+        EXPECT_EQ(c.slots != Slots::None && c.slots != Slots::Overfull && c.layerKind != 2 && c.layerKind != 6,
+                  frame->view.IsSlotLayerSelected());
         const CZVImage slotBefore = frame->view.doc.layers.layers[1].source;
         frame->DeleteCurrentPicture();
         WaitForPage(*frame);
@@ -1316,6 +1324,25 @@ TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
         EXPECT_EQ(c.buttons, buttons(*frame));
         // The list shows the model as it is now; a picture deleted is held by nobody.
         EXPECT_EQ(frame->pages.GetPictureCount(), frame->sourceBar.m_wndList.GetItemCount());
+        // Whatever is selected now is a layer a click could select, never the overlay.
+        const CLayerInfo* selected = frame->view.doc.layers.GetCurrentLayer();
+        EXPECT_TRUE(!selected || selected->type != LAYER_PAGE_OVERLAY) << "the overlay is selected";
+        if (c.slots == Slots::Transparent && c.layerKind == 2) {
+            // The text lay just above the overlay: the selection went down to the last slot, and
+            // the next Delete empties that slot alone, the others kept.
+            EXPECT_EQ(3, frame->view.doc.layers.currentId);
+            frame->DeleteCurrentPicture();
+            WaitForPage(*frame);
+            std::string second;
+            for (int i = 0; i < frame->pages.GetPictureCount(); ++i) {
+                PagePicture picture;
+                ASSERT_TRUE(frame->pages.GetPicture(i, picture));
+                const auto found = std::find(before.begin(), before.end(), picture.image);
+                second += !picture.hasPicture ? '_' : found == before.end() ? '?' : char('A' + (found - before.begin()));
+            }
+            EXPECT_EQ("AB_", second);
+            EXPECT_EQ(1, layersOf(*frame)[LAYER_PAGE_OVERLAY]);
+        }
         before.clear();
         EXPECT_EQ(std::strchr(c.left, 'A') == nullptr, first.expired());
     }
