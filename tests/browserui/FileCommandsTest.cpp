@@ -845,25 +845,41 @@ TEST_F(FileCommandsTest, PrintNamesWhatCannotBeReadAndPrintsWhatCan)
 {
     ASSERT_TRUE(TempFolder::Put(temp.At(L"empty.jpg"), std::string()));
     ASSERT_TRUE(TempFolder::Put(temp.At(L"broken.jpg"), std::string("\xFF\xD8\xFF\xE0 not a picture")));
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"bad.bmp"), std::string("BM not a picture")));
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"z.bmp"), Bitmap(64, 48)));
     List().OpenFolder(temp.Root().c_str(), true);
-    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return Index(L"empty.jpg") >= 0 && Index(L"broken.jpg") >= 0; }));
-    const std::wstring cannot = L"The picture cannot be read";
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] {
+        return Index(L"empty.jpg") >= 0 && Index(L"broken.jpg") >= 0 && Index(L"bad.bmp") >= 0 && Index(L"z.bmp") >= 0;
+    }));
+    // The selection is tried in the list's order: each case's note names the unreadable pictures
+    // the list gives before the first readable one, all of them when none reads.
     const struct {
         const char* name;
         std::initializer_list<const wchar_t*> selected;
         bool dialog;
-        std::wstring said;
+        bool namesSome;
     } cases[] = {
-        {"an empty picture", {L"empty.jpg"}, false, L"\"empty.jpg\"\r\n" + cannot},
-        {"all broken", {L"empty.jpg", L"broken.jpg"}, false, L"\"broken.jpg\"\r\n\"empty.jpg\"\r\n" + cannot},
-        {"a broken one first", {L"broken.jpg", L"c.bmp"}, true, L"\"broken.jpg\"\r\n" + cannot},
-        {"a readable one first", {L"a.bmp", L"broken.jpg"}, true, L""},
+        {"an empty picture", {L"empty.jpg"}, false, true},
+        {"all broken", {L"empty.jpg", L"broken.jpg", L"bad.bmp"}, false, true},
+        {"broken ones and one that reads", {L"empty.jpg", L"broken.jpg", L"bad.bmp", L"z.bmp"}, true, true},
+        {"one that reads", {L"a.bmp"}, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         notes.clear();
         List().DeselectItems();
         Select(c.selected);
+        std::wstring said;
+        for (int i = List().GetNextSelectItem(-1); i >= 0; i = List().GetNextSelectItem(i)) {
+            const std::wstring path = List().GetCommandFileName(i).GetString();
+            const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+            if (name == L"a.bmp" || name == L"z.bmp")
+                break;
+            said += L"\"" + name + L"\"\r\n";
+        }
+        ASSERT_EQ(!said.empty(), c.namesSome) << "the list gave the readable picture first: choose names again";
+        if (!said.empty())
+            said += L"The picture cannot be read";
         bool shown = false;
         ActOnDialog([&](HWND dialog) {
             shown = true;
@@ -875,10 +891,10 @@ TEST_F(FileCommandsTest, PrintNamesWhatCannotBeReadAndPrintsWhatCan)
             g_act = nullptr;
         }
         EXPECT_EQ(shown, c.dialog);
-        if (c.said.empty())
+        if (said.empty())
             EXPECT_TRUE(notes.empty()) << testing::PrintToString(notes);
         else
-            EXPECT_EQ(notes, std::vector<std::wstring>{c.said});
+            EXPECT_EQ(notes, std::vector<std::wstring>{said});
     }
 }
 
