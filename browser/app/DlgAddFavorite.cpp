@@ -103,6 +103,9 @@ BOOL CDlgAddFavorite::OnInitDialog()
 
     m_editFolder.SetWindowText(m_strFolder.c_str());
     FillName(m_strName.c_str());
+    if (m_strFolder.empty())
+        if (HTREEITEM start = m_tree.GetSelectedItem())
+            TakeTreeItem(start);
     UpdateOK();
     return TRUE;
 }
@@ -115,15 +118,23 @@ void CDlgAddFavorite::UpdateOK()
 void CDlgAddFavorite::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
+    // The tree selecting its start item keeps the caller's folder; with none, the start item
+    // is the choice, since clicking the item selected already tells nothing.
     if (m_bIgnoreSelection) {
         m_bIgnoreSelection = false;
-        return;
+        if (!m_strFolder.empty())
+            return;
     }
-    const auto* nm = reinterpret_cast<NMTREEVIEWW*>(pNMHDR);
+    TakeTreeItem(reinterpret_cast<NMTREEVIEWW*>(pNMHDR)->itemNew.hItem);
+}
+
+// The folder box (and the name, unless typed) follow the item chosen in the tree.
+void CDlgAddFavorite::TakeTreeItem(HTREEITEM item)
+{
     CString path;
-    if (nm->itemNew.hItem && m_tree.GetItemPath(path, nm->itemNew.hItem) && IsFolder(path)) {
+    if (item && m_tree.GetItemPath(path, item) && IsFolder(path)) {
         m_editFolder.SetWindowText(path);
-        FillName(m_tree.GetItemText(nm->itemNew.hItem));
+        FillName(m_tree.GetItemText(item));
     } else {
         // Computer, Network and the like: no folder to keep.
         const wchar_t* unavailable = TranslateString(L"Unavailable");

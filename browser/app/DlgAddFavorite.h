@@ -45,6 +45,7 @@ protected:
 
 private:
     void UpdateOK();
+    void TakeTreeItem(HTREEITEM item);
     // The name box follows the folder chosen or typed while the user has typed no name of their own.
     void FillName(const wchar_t* name);
     bool m_bIgnoreSelection = true; // the tree selecting its start item keeps the caller's folder

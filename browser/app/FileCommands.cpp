@@ -104,7 +104,7 @@ std::wstring FileCommands::EntryFolder(UINT id, std::wstring* name) const
         return std::wstring();
     const UINT first = move ? ID_MOVE_FAVORITE : ID_COPY_FAVORITE;
     if (id == first) {
-        const std::wstring folder = places.treeFolder ? places.treeFolder() : std::wstring();
+        const std::wstring folder = FirstEntryFolder();
         if (name)
             *name = TargetFolderName(folder);
         return folder;
@@ -131,6 +131,14 @@ std::wstring FileCommands::EntryFolder(UINT id, std::wstring* name) const
             return folder;
         }
     return std::wstring();
+}
+
+// The first entry of each list: the folder selected in the tree, or without one the last
+// target. It reads and acts on the same folder.
+std::wstring FileCommands::FirstEntryFolder() const
+{
+    const std::wstring tree = places.treeFolder ? places.treeFolder() : std::wstring();
+    return tree.empty() ? lastTarget : tree;
 }
 
 bool FileCommands::ChooseFavorite(UINT id)
@@ -277,6 +285,19 @@ bool FileCommands::OffersMoveInto(const std::wstring& folder) const
     return std::any_of(taken.begin(), taken.end(), [&](const std::wstring& path) { return !IsDirectlyIn(folder, path); });
 }
 
+std::wstring FileCommands::RenamedText(const CopyMoveResult& result)
+{
+    std::wstring text;
+    for (const auto& renamed : result.renamed) {
+        wchar_t line[2 * MAX_PATH + 128] = {};
+        _snwprintf(line, sizeof line / sizeof line[0] - 1, TranslateString(L"The name %s was taken: the file is now %s"),
+                   GetFileNamePart(renamed.first.c_str()), GetFileNamePart(renamed.second.c_str()));
+        text += L"\r\n";
+        text += line;
+    }
+    return text;
+}
+
 std::wstring FileCommands::AlreadyThereText(const std::vector<std::wstring>& paths) const
 {
     return ::AlreadyThereText(paths, lastTarget);
@@ -307,8 +328,12 @@ CopyMoveResult FileCommands::RunShell(const std::vector<std::wstring>& paths)
     SHFILEOPSTRUCTW op;
     InitShellFileOp(op);
     op.hwnd = Owner();
-    const bool ok = ShellFileOperation(op, lastTarget.c_str(), set, move, true);
+    const bool ok = ShellFileOperation(op, lastTarget.c_str(), set, move, true, &result.renamed);
     result.outcome = ok ? CopyMoveResult::Done : CopyMoveResult::Failed;
+    // Only the names the files really took.
+    result.renamed.erase(std::remove_if(result.renamed.begin(), result.renamed.end(),
+                                        [](const std::pair<std::wstring, std::wstring>& r) { return !Exists(r.second); }),
+                         result.renamed.end());
     // Even a failed move may have moved some of them.
     if (move)
         result.gone = PathsMovedAway(result.taken, Exists);
@@ -363,7 +388,7 @@ void FileCommands::AfterListOperation(const CopyMoveResult& result)
     else
         swprintf(text, sizeof text / sizeof text[0], L"%ls\r\n%ls %ls", TranslateString(L"The operation failed"),
                  OperationWord(lastOperation), lastTarget.c_str());
-    note(text, 2);
+    note((text + RenamedText(result)).c_str(), 2);
     if (lastOperation == CopyOrMove::Move) {
         // Only the items whose files left: the shell may have kept some, or all.
         for (const std::wstring& path : result.gone) {
@@ -452,20 +477,55 @@ bool FileCommands::AddFavorite(const std::wstring& start)
 bool FileCommands::Print()
 {
     CPictureListView* list = places.list;
-    const int item = list && list->GetSafeHwnd() ? list->GetHoverItem(true, false) : -1;
-    return Print(item >= 0 ? std::wstring(list->GetCommandFileName(item).GetString()) : std::wstring());
+    std::vector<std::wstring> paths;
+    if (list && list->GetSafeHwnd()) {
+        // The selected pictures in order, the first that reads printed; else the hovered one.
+        for (int item = list->GetNextSelectItem(-1); item >= 0; item = list->GetNextSelectItem(item))
+            if (!(list->GetItemState(item) & KQLS_FOLDER))
+                paths.push_back(list->GetCommandFileName(item).GetString());
+        if (paths.empty()) {
+            const int item = list->GetHoverItem(true, false);
+            if (item >= 0 && !(list->GetItemState(item) & KQLS_FOLDER))
+                paths.push_back(list->GetCommandFileName(item).GetString());
+        }
+    }
+    return Print(paths);
 }
 
 bool FileCommands::Print(const std::wstring& path)
 {
-    if (path.empty()) {
+    return Print(std::vector<std::wstring>{path});
+}
+
+bool FileCommands::Print(const std::vector<std::wstring>& paths)
+{
+    std::vector<std::wstring> unreadable;
+    bool printed = false, any = false;
+    for (const std::wstring& path : paths) {
+        if (path.empty())
+            continue;
+        any = true;
+        if (!places.printWnd)
+            return false;
+        if (places.printWnd->Print(path.c_str())) {
+            printed = true;
+            break;
+        }
+        unreadable.push_back(path);
+    }
+    if (!any) {
         note(TranslateString(L"Please select a picture file"), 2);
         return false;
     }
-    if (!places.printWnd)
-        return false;
-    places.printWnd->Print(path.c_str());
-    return true;
+    // What could not be read is named, whether another picture was printed or none.
+    if (!unreadable.empty()) {
+        std::wstring text;
+        for (const std::wstring& path : unreadable)
+            text += ItemsText({path}) + L"\r\n";
+        text += TranslateString(L"The picture cannot be read");
+        note(text.c_str(), 2);
+    }
+    return printed;
 }
 
 bool FileCommands::EMail()
@@ -509,11 +569,7 @@ void FileCommands::UpdateMenus()
     if (!lastTarget.empty())
         SetCopyToMenuText(menu, OperationWord(lastOperation), m_lastTargetName.c_str());
     CopyMoveMenuFolders folders;
-    folders.treeFolder = places.treeFolder ? places.treeFolder() : std::wstring();
-    // Without a folder selected in the tree the first entry reads the last target; it is
-    // greyed then (EntryFolder), since it copies to the tree's folder only.
-    if (folders.treeFolder.empty())
-        folders.treeFolder = lastTarget;
+    folders.treeFolder = FirstEntryFolder();
     m_menuFavorites.clear();
     if (places.favorites)
         for (auto it = places.favorites->GetFolders().Begin(); !it.IsEnd(); it.Next()) {

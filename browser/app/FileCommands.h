@@ -39,6 +39,9 @@ struct CopyMoveResult {
     enum Outcome { NotRun, Done, Failed, AlreadyThere } outcome = NotRun;
     std::vector<std::wstring> taken; // the paths handed to the shell
     std::vector<std::wstring> gone;  // after a move: the paths whose files left
+    // The paths that were given a name of their own in the target, their name taken there, with
+    // the path each has now.
+    std::vector<std::pair<std::wstring, std::wstring>> renamed;
 };
 
 class FileCommands {
@@ -74,6 +77,9 @@ public:
     // note "Please select a picture file" and false.
     bool Print();
     bool Print(const std::wstring& path);
+    // The first of the paths that reads as a picture is printed; those before it that do not
+    // are named in a note. False when none printed.
+    bool Print(const std::vector<std::wstring>& paths);
     bool EMail();
     bool EMail(const std::vector<std::wstring>& paths);
 
@@ -90,6 +96,9 @@ public:
     // Whether the menu offers "Last operate": as for the entries, a move does not name the
     // folder shown.
     bool OffersLast() const;
+    // The lines the note of a copy or move adds for each file given a name of its own, each
+    // after a line break; empty when none was.
+    static std::wstring RenamedText(const CopyMoveResult& result);
     // The note for a move that left everything where it was.
     std::wstring AlreadyThereText(const std::vector<std::wstring>& paths) const;
 
@@ -121,6 +130,7 @@ private:
     // Whether a move into folder does something for what the commands take now: the folder
     // shown is no target, except for the list's pictures from its sub-folders.
     bool OffersMoveInto(const std::wstring& folder) const;
+    std::wstring FirstEntryFolder() const;
     bool ChooseFavorite(UINT id);
     bool ChoosePickedFolder(CopyOrMove operation);
     void SetTarget(CopyOrMove operation, const std::wstring& folder, const std::wstring& name);

@@ -365,6 +365,12 @@ void CBatchRenameMethod::Place(size_t index, std::vector<size_t>& placing)
     m_names.Insert(BrowserString(NameInPath(planned.current)));
     planned.result = BatchItemResult::Done();
     planned.result.newPath = target;
+    // The report names the file by its old path: the remark names the name it was given.
+    if (!remark.empty() && !PathsMatch(target, asked)) {
+        wchar_t text[MAX_PATH * 2 + 256] = {};
+        _snwprintf(text, MAX_PATH * 2 + 255, TranslateString(L"%s; the file is now %s"), remark.c_str(), NameInPath(target));
+        remark = text;
+    }
     planned.result.reason = remark;
 }
 

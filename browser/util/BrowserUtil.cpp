@@ -204,8 +204,11 @@ DWORD CreateUniqueDir(wchar_t* path)
     });
 }
 
-bool ShellFileOperation(SHFILEOPSTRUCTW& op, const wchar_t* destination, const PathSet& sources, bool move, bool renameOnCollision)
+bool ShellFileOperation(SHFILEOPSTRUCTW& op, const wchar_t* destination, const PathSet& sources, bool move, bool renameOnCollision,
+                        std::vector<std::pair<std::wstring, std::wstring>>* renamed)
 {
+    if (renamed)
+        renamed->clear();
     if (!destination || sources.GetCount() == 0)
         return false;
     const size_t destinationLength = wcslen(destination);
@@ -246,9 +249,12 @@ bool ShellFileOperation(SHFILEOPSTRUCTW& op, const wchar_t* destination, const P
                 return false;
             wchar_t name[MAX_PATH] = {};
             wcscpy(name, target.c_str());
-            if (renameOnCollision && GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES &&
-                MakeUniqueFileName(name) != UNIQUE_NAME_CHANGED)
-                return false;
+            if (renameOnCollision && GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES) {
+                if (MakeUniqueFileName(name) != UNIQUE_NAME_CHANGED)
+                    return false;
+                if (renamed)
+                    renamed->emplace_back(it.GetKey().GetString(), name);
+            }
             pairs.insert(pairs.end(), name, name + wcslen(name));
             pairs.push_back(L'\0');
         }

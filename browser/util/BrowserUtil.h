@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 #include "RegPath.h"
 #include "TList.h"
 #include "TMap.h"
@@ -48,8 +51,10 @@ DWORD MoveToUniqueName(const wchar_t* source, wchar_t* target);
 DWORD CreateUniqueDir(wchar_t* path);
 
 // SHFileOperationW through the shell service; false for a destination of MAX_PATH characters or
-// more, an empty source set, or a failed operation.
-bool ShellFileOperation(SHFILEOPSTRUCTW& op, const wchar_t* destination, const PathSet& sources, bool move, bool renameOnCollision);
+// more, an empty source set, or a failed operation. renamed, when given, receives each source
+// that was given a name of its own in the destination (its name taken there), with that name.
+bool ShellFileOperation(SHFILEOPSTRUCTW& op, const wchar_t* destination, const PathSet& sources, bool move, bool renameOnCollision,
+                        std::vector<std::pair<std::wstring, std::wstring>>* renamed = nullptr);
 bool CopyMoveFile(SHFILEOPSTRUCTW& op, const wchar_t* destination, const wchar_t* source, bool move);
 
 // Deletes each path (a folder with its contents), in order, then empties the list. False when

@@ -315,7 +315,9 @@ TEST_F(BatchCommandsTest, RenamePlansTheNamesTogetherAndReportsANameTakenOutside
     EXPECT_TRUE(summaries[0].failures.empty());
     ASSERT_EQ(1u, summaries[0].remarks.size());
     EXPECT_EQ(folder.At(L"b.jpg"), summaries[0].remarks[0].path);
-    EXPECT_EQ(L"The name 5.jpg is taken by a file outside the selection", summaries[0].remarks[0].reason);
+    // The report names the file by its old path: the remark names the name it was given.
+    EXPECT_EQ(L"The name 5.jpg is taken by a file outside the selection; the file is now 5~1.jpg",
+              summaries[0].remarks[0].reason);
 }
 
 TEST_F(BatchCommandsTest, NothingSelectedAndNoFileUnderTheMouseOpensNoDialog)

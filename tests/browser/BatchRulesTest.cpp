@@ -264,10 +264,11 @@ TEST_F(BatchRename, TakenNumbersInsideAndOutsideTheSelection)
         {L"a ring of names", {L"2.jpg", L"1.jpg"}, {}, 1, {{L"1.jpg", "2.jpg"}, {L"2.jpg", "1.jpg"}}, {L"", L""}},
         {L"a number held outside", {L"a.jpg", L"b.jpg"}, {L"2.jpg"}, 1,
          {{L"1.jpg", "a.jpg"}, {L"2.jpg", "2.jpg"}, {L"2~1.jpg", "b.jpg"}},
-         {L"", L"The name 2.jpg is taken by a file outside the selection"}},
+         {L"", L"The name 2.jpg is taken by a file outside the selection; the file is now 2~1.jpg"}},
         {L"a ring whose other file cannot move", {L"2.jpg", L"1.jpg"}, {}, 1,
          {{L"1.jpg", "1.jpg"}, {L"1~1.jpg", "2.jpg"}},
-         {L"The name 1.jpg is taken by a file that could not be renamed", L"The file could not be renamed"}, L"1.jpg"},
+         {L"The name 1.jpg is taken by a file that could not be renamed; the file is now 1~1.jpg", L"The file could not be renamed"},
+         L"1.jpg"},
         // 2.jpg steps aside for 1.jpg to take its name, then cannot take 1.jpg: its own name is
         // taken by then, so it goes beside it under a tilde name, never left under the temporary
         // one, and the report names it.

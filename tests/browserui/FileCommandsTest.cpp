@@ -253,6 +253,42 @@ TEST_F(FileCommandsTest, ACopyDeselectsAndAMoveRemoves)
     EXPECT_EQ(notes[1], L"\"b.bmp\"\r\nMove to " + target.Root());
 }
 
+// A file whose name is taken in the target gets a name of its own there, and the note says which,
+// for a copy and a move alike; the viewer's note the same.
+TEST_F(FileCommandsTest, TheNoteNamesTheNameAFileWasGiven)
+{
+    AddFavorite(target.Root(), L"Target");
+    for (const wchar_t* name : {L"a.bmp", L"b.bmp"})
+        ASSERT_TRUE(TempFolder::Put(target.At(name), "taken"));
+    const struct {
+        const char* what;
+        UINT id;
+        const wchar_t* name;
+        std::wstring said;
+    } cases[] = {
+        {"copy", ID_COPY_FAVORITE + 1, L"a.bmp",
+         L"\"a.bmp\"\r\nCopy to " + target.Root() + L"\r\nThe name a.bmp was taken: the file is now a~1.bmp"},
+        {"move", ID_MOVE_FAVORITE + 1, L"b.bmp",
+         L"\"b.bmp\"\r\nMove to " + target.Root() + L"\r\nThe name b.bmp was taken: the file is now b~1.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notes.clear();
+        List().DeselectItems();
+        Select({c.name});
+        Command(c.id);
+        EXPECT_EQ(notes, std::vector<std::wstring>{c.said});
+    }
+    EXPECT_TRUE(Exists(target.At(L"a~1.bmp")));
+    EXPECT_TRUE(Exists(target.At(L"b~1.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"b.bmp")));
+    // A name free in the target adds nothing.
+    notes.clear();
+    Select({L"c.bmp"});
+    Command(ID_COPY_FAVORITE + 1);
+    EXPECT_EQ(notes, std::vector<std::wstring>{L"\"c.bmp\"\r\nCopy to " + target.Root()});
+}
+
 // A copy into the folder shown lands beside its original under a name of its own, and is
 // listed at once.
 TEST_F(FileCommandsTest, ACopyIntoTheFolderShownIsListed)
@@ -547,7 +583,8 @@ TEST_F(FileCommandsTest, AMissingTargetIsMadeWhenTheUserSaysYes)
 }
 
 // At start the last target is the real Pictures folder, which exists: nothing is asked or made.
-// The first "Copy to" entry copies to the tree's folder only: without one it does nothing.
+// Without a folder selected in the tree the first entry of each list reads the last target, and
+// is offered and acts on it; a move into the folder shown is not offered there either.
 TEST_F(FileCommandsTest, TheFirstTargetsAreRealFolders)
 {
     wchar_t pictures[MAX_PATH] = {};
@@ -556,11 +593,43 @@ TEST_F(FileCommandsTest, TheFirstTargetsAreRealFolders)
     EXPECT_EQ(app->m_fileCommands.lastTarget, pictures);
     frame->m_wndPane.m_mainBar.m_tree.SelectItem(nullptr);
     PumpPending();
-    EXPECT_TRUE(app->m_fileCommands.EntryFolder(ID_COPY_FAVORITE).empty());
+    EXPECT_EQ(app->m_fileCommands.EntryFolder(ID_COPY_FAVORITE), pictures);
+
+    // The last target is another folder: both first entries name it, are live and act.
+    shell.picked = target.Root();
     Select({L"a.bmp"});
+    Command(ID_COPY_SELECT);
+    ASSERT_TRUE(Exists(target.At(L"a.bmp")));
+    ::DeleteFileW(target.At(L"a.bmp").c_str());
+    frame->m_wndPane.m_mainBar.m_tree.SelectItem(nullptr);
+    PumpPending();
+    app->UpdateCopyMoveMenus();
+    for (const UINT id : {UINT(ID_COPY_FAVORITE), UINT(ID_MOVE_FAVORITE)}) {
+        EXPECT_EQ(MenuText(Menu(), id), target.Root()) << id;
+        EXPECT_EQ(app->m_fileCommands.EntryFolder(id), target.Root()) << id;
+    }
+    Select({L"b.bmp"});
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, ID_COPY_FAVORITE).enabled);
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, ID_MOVE_FAVORITE).enabled);
     Command(ID_COPY_FAVORITE);
-    EXPECT_EQ(shell.operations, 0);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Exists(target.At(L"b.bmp")));
+    ::DeleteFileW(target.At(L"b.bmp").c_str());
+    Select({L"b.bmp"});
+    Command(ID_MOVE_FAVORITE);
+    EXPECT_TRUE(Exists(target.At(L"b.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"b.bmp")));
+
+    // The last target is the folder shown: the first move entry is greyed, the copy is not.
+    shell.picked = temp.Root();
+    Select({L"a.bmp"});
+    Command(ID_COPY_SELECT);
+    frame->m_wndPane.m_mainBar.m_tree.SelectItem(nullptr);
+    PumpPending();
+    app->UpdateCopyMoveMenus();
+    Select({L"a.bmp"});
+    EXPECT_EQ(app->m_fileCommands.EntryFolder(ID_MOVE_FAVORITE), temp.Root());
+    EXPECT_FALSE(testsupport::UpdateOf(*frame, ID_MOVE_FAVORITE).enabled);
+    EXPECT_TRUE(testsupport::UpdateOf(*frame, ID_COPY_FAVORITE).enabled);
 }
 
 // The viewer's way in: its own paths, no list involved.
@@ -768,6 +837,65 @@ TEST_F(FileCommandsTest, PrintAndMailWithNothingToActOnSaySo)
     Command(ID_EXPORT_PRINT);
     Command(ID_EXPORT_EMAIL);
     EXPECT_EQ(notes, (std::vector<std::wstring>{L"Please select a picture file", L"Please select a picture file"}));
+}
+
+// Pictures that do not read are named with the project's wording, and the first selected picture
+// that reads is printed all the same.
+TEST_F(FileCommandsTest, PrintNamesWhatCannotBeReadAndPrintsWhatCan)
+{
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"empty.jpg"), std::string()));
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"broken.jpg"), std::string("\xFF\xD8\xFF\xE0 not a picture")));
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"bad.bmp"), std::string("BM not a picture")));
+    ASSERT_TRUE(TempFolder::Put(temp.At(L"z.bmp"), Bitmap(64, 48)));
+    List().OpenFolder(temp.Root().c_str(), true);
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] {
+        return Index(L"empty.jpg") >= 0 && Index(L"broken.jpg") >= 0 && Index(L"bad.bmp") >= 0 && Index(L"z.bmp") >= 0;
+    }));
+    // The selection is tried in the list's order: each case's note names the unreadable pictures
+    // the list gives before the first readable one, all of them when none reads.
+    const struct {
+        const char* name;
+        std::initializer_list<const wchar_t*> selected;
+        bool dialog;
+        bool namesSome;
+    } cases[] = {
+        {"an empty picture", {L"empty.jpg"}, false, true},
+        {"all broken", {L"empty.jpg", L"broken.jpg", L"bad.bmp"}, false, true},
+        {"broken ones and one that reads", {L"empty.jpg", L"broken.jpg", L"bad.bmp", L"z.bmp"}, true, true},
+        {"one that reads", {L"a.bmp"}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notes.clear();
+        List().DeselectItems();
+        Select(c.selected);
+        std::wstring said;
+        for (int i = List().GetNextSelectItem(-1); i >= 0; i = List().GetNextSelectItem(i)) {
+            const std::wstring path = List().GetCommandFileName(i).GetString();
+            const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+            if (name == L"a.bmp" || name == L"z.bmp")
+                break;
+            said += L"\"" + name + L"\"\r\n";
+        }
+        ASSERT_EQ(!said.empty(), c.namesSome) << "the list gave the readable picture first: choose names again";
+        if (!said.empty())
+            said += L"The picture cannot be read";
+        bool shown = false;
+        ActOnDialog([&](HWND dialog) {
+            shown = true;
+            Click(dialog, IDCANCEL);
+        });
+        Command(ID_EXPORT_PRINT);
+        if (g_act) {
+            ::KillTimer(nullptr, g_timer);
+            g_act = nullptr;
+        }
+        EXPECT_EQ(shown, c.dialog);
+        if (said.empty())
+            EXPECT_TRUE(notes.empty()) << testing::PrintToString(notes);
+        else
+            EXPECT_EQ(notes, std::vector<std::wstring>{said});
+    }
 }
 
 TEST_F(FileCommandsTest, PrintSendsOnePageWithThePicture)
@@ -1189,6 +1317,32 @@ TEST_F(ViewerFileCommandsTest, CopyAndMoveTakeTheShownPictureAndAMoveShowsItsNei
     EXPECT_FALSE(viewer->IsFileCommandFromViewer());
 }
 
+// From the viewer as from the list: a copy whose name is taken says the name it was given, and
+// without a folder in the tree the first entries stand for the last target, live and acting.
+TEST_F(ViewerFileCommandsTest, TheLastTargetsEntryActsAndTheNoteNamesTheNameGiven)
+{
+    ASSERT_TRUE(TempFolder::Put(target.At(L"a.bmp"), "taken"));
+    CPicFullScreenFrame* viewer = Open(L"a.bmp");
+    ASSERT_NE(viewer, nullptr);
+    shell.picked = target.Root();
+    viewer->SendMessage(WM_COMMAND, ID_VIEWER_COPY_SELECT);
+    EXPECT_TRUE(Exists(target.At(L"a~1.bmp")));
+    ASSERT_EQ(1u, notes.size());
+    EXPECT_EQ(L"a.bmp\r\nCopy to " + target.Root() + L"\r\nThe name a.bmp was taken: the file is now a~1.bmp", notes[0]);
+
+    frame->m_wndPane.m_mainBar.m_tree.SelectItem(nullptr);
+    PumpPending();
+    app->UpdateCopyMoveMenus();
+    EXPECT_EQ(MenuText(Menu(), ID_MOVE_FAVORITE), target.Root());
+    EXPECT_TRUE(testsupport::UpdateOf(*viewer, ID_COPY_FAVORITE).enabled);
+    EXPECT_TRUE(testsupport::UpdateOf(*viewer, ID_MOVE_FAVORITE).enabled);
+    Show(L"b.bmp");
+    viewer->SendMessage(WM_COMMAND, ID_MOVE_FAVORITE);
+    EXPECT_TRUE(Exists(target.At(L"b.bmp")));
+    EXPECT_FALSE(Exists(temp.At(L"b.bmp")));
+    EXPECT_EQ(L"b.bmp\r\nMove to " + target.Root(), notes.back());
+}
+
 // From the viewer the folder of its picture is the one shown: not offered, and a move into it
 // keeps the picture on show under its own name.
 TEST_F(ViewerFileCommandsTest, AMoveIntoThePicturesOwnFolderIsNotOfferedAndKeepsThePicture)
@@ -1401,10 +1555,10 @@ protected:
     }
     void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kProfileKey); }
     // Runs the dialog on the folder; act runs inside it, then the dialog is closed unless it ended.
-    INT_PTR Run(const std::wstring& folder, std::function<void(HWND)> act)
+    INT_PTR Run(const std::wstring& folder, std::function<void(HWND)> act, const std::wstring& name = L"Start")
     {
         dialog.m_strFolder = folder;
-        dialog.m_strName = L"Start";
+        dialog.m_strName = name;
         dialog.m_errorBox = [this](const wchar_t* text) { errors.push_back(text); };
         ActOnDialog([act](HWND window) {
             act(window);
@@ -1437,6 +1591,33 @@ TEST_F(FavoriteDialogTest, AVirtualTreeItemIsUnavailable)
     EXPECT_EQ(folder, L"Unavailable");
     EXPECT_EQ(name, L"Unavailable");
     EXPECT_FALSE(okEnabled);
+}
+
+// Opened on no folder, the dialog takes the item the tree selects at opening, which a click could
+// not choose since it is selected already. (A folder given is kept: the other cases.)
+TEST_F(FavoriteDialogTest, TheItemSelectedAtOpeningIsTakenWithoutAFolderGiven)
+{
+    std::wstring folder, name, itemPath, itemText;
+    bool okEnabled = false;
+    const INT_PTR answer = Run(L"", [&](HWND window) {
+        const HTREEITEM start = dialog.m_tree.GetSelectedItem();
+        CString path;
+        if (start && dialog.m_tree.GetItemPath(path, start)) {
+            itemPath = path.GetString();
+            itemText = dialog.m_tree.GetItemText(start).GetString();
+        }
+        folder = Text(window, IDC_FAVORITE_FOLDER);
+        name = Text(window, IDC_FAVORITE_NAME);
+        okEnabled = ::IsWindowEnabled(::GetDlgItem(window, IDOK)) != FALSE;
+        if (okEnabled)
+            Click(window, IDOK);
+    }, L"");
+    ASSERT_FALSE(itemPath.empty());
+    EXPECT_EQ(folder, itemPath);
+    EXPECT_EQ(name, itemText);
+    EXPECT_TRUE(okEnabled);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(dialog.m_strFolder, itemPath);
 }
 
 TEST_F(FavoriteDialogTest, TheFolderBoxNamesTheFavourite)

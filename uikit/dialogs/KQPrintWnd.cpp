@@ -29,12 +29,14 @@ CKQPrintWnd::CKQPrintWnd() = default;
 
 CKQPrintWnd::~CKQPrintWnd() = default;
 
-void CKQPrintWnd::Print(const wchar_t* path)
+bool CKQPrintWnd::Print(const wchar_t* path)
 {
     // Printed as it is shown: a photo stored sideways stands as its orientation tag says.
     CZVImage image;
-    if (path && image.LoadFile(path) && image.IsValid() && image.RotateExif(0))
-        Print(image);
+    if (!path || !image.LoadFile(path) || !image.IsValid() || !image.RotateExif(0))
+        return false;
+    Print(image);
+    return true;
 }
 
 void CKQPrintWnd::Print(CZVImage image)

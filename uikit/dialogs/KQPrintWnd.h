@@ -12,8 +12,8 @@ public:
     CKQPrintWnd();
     ~CKQPrintWnd() override;
 
-    // A path that does not load as a picture prints nothing and says nothing.
-    void Print(const wchar_t* path);
+    // A path that does not load as a picture prints nothing and gives false; the caller tells.
+    bool Print(const wchar_t* path);
     void Print(CZVImage image);
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     // The job on the printer of the info's dialog; its device context is deleted afterwards.
