@@ -1042,7 +1042,6 @@ TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUs
     const Away kCaptureAways[] = {Away::OpenDialog, Away::SkinnedBox, Away::SystemBox};
     const Away kModeAways[] = {Away::OpenDialog,      Away::SkinnedBox,      Away::SystemBox,
                                Away::HandOverAndBack, Away::ChildModeClosed, Away::EditorAndBack};
-    const std::pair<ModeKind, Away> kNotYet[] = {{ModeKind::Split, Away::OpenDialog}, {ModeKind::Cosmet, Away::OpenDialog}};
     for (const auto& f : kRealFrames) {
         SCOPED_TRACE(f.name);
         CFrameWnd* frame = OpenRealFrame(f.kind);
@@ -1056,8 +1055,6 @@ TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUs
         const bool capture = f.kind == ModeKind::Capture;
         for (Away away : capture ? std::vector<Away>(std::begin(kCaptureAways), std::end(kCaptureAways))
                                  : std::vector<Away>(std::begin(kModeAways), std::end(kModeAways))) {
-            if (std::find(std::begin(kNotYet), std::end(kNotYet), std::make_pair(f.kind, away)) != std::end(kNotYet))
-                continue;
             ASSERT_TRUE(InFront(frame)) << AwayName(away);
             GoAwayAndBack(frame, target, away);
             if (HasFatalFailure())
