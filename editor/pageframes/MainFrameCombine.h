@@ -195,7 +195,6 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
-    afx_msg void OnSetFocus(CWnd*) {}
     afx_msg LRESULT OnFirstLayout(WPARAM, LPARAM);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnAddPictureCommand() { OnAddPicture(); }

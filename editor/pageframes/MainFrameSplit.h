@@ -134,7 +134,6 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
-    afx_msg void OnSetFocus(CWnd*) {}
     afx_msg void OnCaptionMenu();
     afx_msg void OnCaptionSkin();
     afx_msg void OnOpen();

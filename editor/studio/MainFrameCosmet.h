@@ -67,7 +67,6 @@ protected:
     void OnModeClosed() override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
-    afx_msg void OnSetFocus(CWnd*) {}
     afx_msg void OnOpen();
     afx_msg void OnSave();
     afx_msg void OnSaveAs();

@@ -848,6 +848,15 @@ std::string DescribePresses(HWND view)
     return text + ")";
 }
 
+std::string ClassOf(HWND wnd)
+{
+    char name[128] = {};
+    ::GetClassNameA(wnd, name, 128);
+    char parent[128] = {};
+    ::GetClassNameA(::GetParent(wnd), parent, 128);
+    return std::string(name) + " in " + parent;
+}
+
 // A frame under test: its window, the view that must hold the keys, and its accelerators.
 struct ComingBack {
     CFrameWnd* frame = nullptr;
@@ -954,16 +963,22 @@ protected:
     {
         SCOPED_TRACE(AwayName(away));
         EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == back.frame->m_hWnd; }, 3000));
-        EXPECT_EQ(back.view, ::GetFocus());
+        EXPECT_EQ(back.view, ::GetFocus()) << "the keys are with " << ClassOf(::GetFocus());
         g_typedCommands = 0;
         ASSERT_TRUE(testsupport::TypeControlKeyHere('K'));
         EXPECT_TRUE(PumpUntil([] { return g_typedCommands > 0; }, 3000)) << "the typed key did nothing";
         g_pressedWindows.clear();
-        ASSERT_TRUE(testsupport::ClickInto(back.view));
+        // Each click a little to the side of the one before, so that two rows' clicks never
+        // make a double-click (which opens a picture dialog in a cell of the page maker).
+        RECT client;
+        ::GetClientRect(back.view, &client);
+        const int aside = (m_clicks++ % 2 ? 1 : -1) * 4 * ::GetSystemMetrics(SM_CXDOUBLECLK);
+        ASSERT_TRUE(testsupport::ClickAt(back.view, POINT{(client.left + client.right) / 2 + aside, (client.top + client.bottom) / 2}));
         EXPECT_TRUE(PumpUntil([&] { return std::count(g_pressedWindows.begin(), g_pressedWindows.end(), back.view) > 0; }, 3000))
             << "the first click was lost" << DescribePresses(back.view);
     }
     HACCEL m_accel = nullptr;
+    int m_clicks = 0;
 
 private:
     HHOOK m_commandHook = nullptr;
@@ -1022,10 +1037,7 @@ const struct {
                    {ModeKind::Split, "splitter"},        {ModeKind::Effect, "effect studio"},
                    {ModeKind::Cosmet, "cosmetics"},      {ModeKind::Capture, "screen capture"}};
 
-// Not yet run: under this fixture the program stops before the first frame shows (seen three
-// times; the same frames open under ButtonStateTest). Enable with --gtest_also_run_disabled_tests
-// once the stop is found.
-TEST_F(ComeBackTest, DISABLED_EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
+TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
 {
     const Away kCaptureAways[] = {Away::OpenDialog, Away::SkinnedBox, Away::SystemBox};
     const Away kModeAways[] = {Away::OpenDialog,      Away::SkinnedBox,      Away::SystemBox,
