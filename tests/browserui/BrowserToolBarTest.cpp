@@ -330,14 +330,15 @@ TEST_F(BrowserToolBarTest, ExportClickedOverAPictureOpensTheMenu)
         texts.push_back(menu->GetMenuItemText(i).GetString());
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"Copy to"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"Print"), texts.end());
-    // "Copy to" lists the tree's folder first: none is selected in the tree, so it is greyed.
+    // "Copy to" lists the tree's folder first; with none selected in the tree, the folder last
+    // copied or moved to, which is the Pictures folder until the user chooses one: it acts.
     const auto copyTo = std::find(texts.begin(), texts.end(), L"Copy to") - texts.begin();
     menu->ChooseItem(int(copyTo));
     PumpPending();
     CBCGPPopupMenu* list = CBCGPPopupMenu::GetActiveMenu();
     ASSERT_NE(list, menu);
     EXPECT_EQ(list->GetMenuItemID(0), UINT(ID_COPY_FAVORITE));
-    EXPECT_FALSE(list->IsItemEnabled(0));
+    EXPECT_TRUE(list->IsItemEnabled(0));
     menu->CloseMenu();
     PumpPending();
     EXPECT_TRUE(notes.empty());

@@ -1088,7 +1088,15 @@ TEST_F(ComeBackTest, TheBrowserTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
         // The middle of a picture's thumbnail, another one each time: two clicks on one would be
         // a double click, which opens the viewer.
         const int item = static_cast<int>(&away - aways);
-        ASSERT_TRUE(testsupport::ClickAt(list.m_hWnd, POINT{70 + item * 153, 58}));
+        POINT on = {-1, -1};
+        CRect client;
+        list.GetClientRect(&client);
+        for (int y = 0; y < client.bottom && on.x < 0; y += 4)
+            for (int x = 0; x < client.right && on.x < 0; x += 4)
+                if (list.GetItemOnPoint(CPoint(x, y), nullptr) == item)
+                    on = POINT{x + 20, y + 20};
+        ASSERT_GE(on.x, 0) << "no picture " << item << " on the screen";
+        ASSERT_TRUE(testsupport::ClickAt(list.m_hWnd, on));
         EXPECT_TRUE(PumpUntil([&] { return list.GetNextSelectItem(-1) == item; }, 3000)) << "the first click was lost";
         list.DeselectItems();
     }
