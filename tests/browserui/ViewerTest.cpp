@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <vfw.h>
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -1085,17 +1087,19 @@ TEST_F(ComeBackTest, TheBrowserTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
         ASSERT_TRUE(testsupport::TypeControlKeyHere('A'));
         EXPECT_TRUE(PumpUntil([&] { return list.GetNextSelectItem(-1) >= 0; }, 3000)) << "Ctrl+A did nothing";
         list.DeselectItems();
-        // The middle of a picture's thumbnail, another one each time: two clicks on one would be
-        // a double click, which opens the viewer.
+        // The middle of a picture's cell, another one each time: two clicks on one would be a
+        // double click, which opens the viewer. Near its corners lie the picture's menu buttons.
         const int item = static_cast<int>(&away - aways);
-        POINT on = {-1, -1};
+        CRect cell(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
         CRect client;
         list.GetClientRect(&client);
-        for (int y = 0; y < client.bottom && on.x < 0; y += 4)
-            for (int x = 0; x < client.right && on.x < 0; x += 4)
+        for (int y = 0; y < client.bottom; y += 2)
+            for (int x = 0; x < client.right; x += 2)
                 if (list.GetItemOnPoint(CPoint(x, y), nullptr) == item)
-                    on = POINT{x + 20, y + 20};
-        ASSERT_GE(on.x, 0) << "no picture " << item << " on the screen";
+                    cell = CRect(std::min<int>(cell.left, x), std::min<int>(cell.top, y), std::max<int>(cell.right, x),
+                                 std::max<int>(cell.bottom, y));
+        ASSERT_LE(cell.left, cell.right) << "no picture " << item << " on the screen";
+        const POINT on = cell.CenterPoint();
         ASSERT_TRUE(testsupport::ClickAt(list.m_hWnd, on));
         EXPECT_TRUE(PumpUntil([&] { return list.GetNextSelectItem(-1) == item; }, 3000)) << "the first click was lost";
         list.DeselectItems();
