@@ -17,15 +17,27 @@ inline bool IsAbove(HWND upper, HWND lower)
 }
 
 // A click of the left button at a point of the screen, as the user's: through SendInput,
-// handled once the button is seen up again.
+// handled once the button is seen up again. The button goes down once the system has the
+// cursor there (a pointer event reported late can put it back where it was), and the move
+// comes in the same input before the press, as a hand on the mouse makes it: a window that acts
+// on what lies under the pointer hears of the move first.
 inline bool ClickAtScreen(POINT at)
 {
-    ::SetCursorPos(at.x, at.y);
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    if (::SendInput(2, input, sizeof(INPUT)) != 2)
+    const bool there = PumpUntil([at] {
+        POINT now;
+        if (::GetCursorPos(&now) && now.x == at.x && now.y == at.y)
+            return true;
+        ::SetCursorPos(at.x, at.y);
+        return false;
+    });
+    if (!there)
+        return false;
+    INPUT input[3] = {};
+    input[0].type = input[1].type = input[2].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE; // by nothing: the cursor is there already
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    if (::SendInput(3, input, sizeof(INPUT)) != 3)
         return false;
     const bool up = PumpUntil([] { return !(::GetAsyncKeyState(VK_LBUTTON) & 0x8000); });
     PumpPending();
