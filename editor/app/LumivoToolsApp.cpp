@@ -485,7 +485,8 @@ void CLumivoToolsApp::ShowEffectFrame()
     ShowPictureFrame(*this, m_pEffectFrame, L"Effect", kCommandLineToEffect);
 }
 
-// The splitter opens on the command line's picture (and lists it) in split or crop layout.
+// The splitter opens on the command line's first picture, with every picture given listed, in
+// split or crop layout.
 static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
 {
     if (app.m_pSplitFrame && app.m_pSplitFrame->m_hWnd) {
@@ -519,14 +520,12 @@ static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
     if (files.empty())
         return;
     frame->openerCode = kCommandLineToSplit;
-    const CString path = files.front().c_str();
-    frame->listBar.AddFile(path);
     std::unique_ptr<ReadPicture> read;
     {
         open_times::Scope timed("wait");
         read = ahead->Take();
     }
-    if (frame->OpenReadPicture(path, std::move(read)))
+    if (frame->OpenGivenFiles(files, std::move(read)))
         frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
 }
 

@@ -200,12 +200,22 @@ bool CKQSrcListView::OnItemClicked(int index)
         return false;
     PageTemplate& layout = host->GetTemplate();
     const bool pages = host->GetPageMode() == PageMode::Pages;
-    if (layout.m_noTemplate) {
-        if (pages) {
-            EnableButton(SRCLV_CMD_SHADOW, true);
-            EnableButton(SRCLV_CMD_OUTLINE, true);
-            EnableButton(SRCLV_CMD_CLEAR_FRAME, true);
+    if (pages) {
+        // The page's selection is the picture chosen, by its identity: the page selects its layer
+        // as a click there would (a locked one is not taken, and nothing is selected).
+        host->SetCurrentIndex(index);
+        if (layout.m_noTemplate) {
+            const bool chosen = host->GetCurrentIndex() == index;
+            EnableButton(SRCLV_CMD_SHADOW, chosen);
+            EnableButton(SRCLV_CMD_OUTLINE, chosen);
+            EnableButton(SRCLV_CMD_CLEAR_FRAME, chosen);
         }
+        host->RequestRefresh();
+        host->RefreshImageBar();
+        PostUpdateView();
+        return true;
+    }
+    if (layout.m_noTemplate) {
         host->SetCurrentLayerKind(kFreePictureLayer);
         host->SetSelectedLayer(std::max(host->LayerOfPicture(index), 0));
     } else {

@@ -473,9 +473,9 @@ bool CMainFramePage::LoadTemplate(const wchar_t* path)
 
 void CMainFramePage::ReloadTemplate()
 {
-    // A layout that no longer opens leaves the page, and the pass laying it in, as they are.
-    if (view.ReloadTemplate())
-        pages.QueueAllPictures();
+    // A layout that no longer opens leaves the page, and the pass laying it in, as they are. The
+    // locked pictures stay as they are.
+    view.LayOutAgain();
 }
 
 void CMainFramePage::RefreshImageBar()

@@ -316,6 +316,19 @@ bool CMainFrameSplit::OpenReadPicture(const wchar_t* path, std::unique_ptr<ReadP
     return OpenFile(path, std::move(read), 0);
 }
 
+bool CMainFrameSplit::OpenGivenFiles(const std::vector<std::wstring>& files, std::unique_ptr<ReadPicture> read)
+{
+    if (files.empty())
+        return false;
+    SplitRowKey first = 0;
+    for (const std::wstring& path : files) {
+        const SplitRowKey row = listBar.AddFile(path.c_str());
+        if (!first)
+            first = row;
+    }
+    return OpenFile(files.front().c_str(), std::move(read), first);
+}
+
 bool CMainFrameSplit::OpenFile(const wchar_t* path, std::unique_ptr<ReadPicture> read, SplitRowKey row)
 {
     if (!path || !*path || !view.m_hWnd)

@@ -44,6 +44,9 @@ public:
     // The same with the file's picture as a read-ahead read it while the frame was made (null:
     // the file is read here).
     bool OpenReadPicture(const wchar_t* path, std::unique_ptr<ReadPicture> read);
+    // The files the program was started with: every one listed, in the order given, and the
+    // first shown from its row (with the picture a read-ahead read of it; null: read here).
+    bool OpenGivenFiles(const std::vector<std::wstring>& files, std::unique_ptr<ReadPicture> read);
     // A picture from another mode: no file, the split layout.
     bool SetImage(const CZVImage& image);
     // A picture handed over or back: shown without a file, in place of the listed file it

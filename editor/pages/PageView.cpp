@@ -200,6 +200,13 @@ void CPageView::SelectPicture(uint32_t id)
     if (!model || id == SelectedPictureId())
         return;
     const int layer = LayerOfPicture(model->FindPictureById(id));
+    // A locked layer is not taken, as a click on it on the page does not take it: nothing is
+    // selected, and no frame offers to move or delete it.
+    const CLayerInfo* shown = doc.layers.GetLayer(layer);
+    if (layer > 0 && shown && shown->locked) {
+        SetSelectedLayer(0);
+        return;
+    }
     SetSelectedLayer(std::max(layer, 0));
     if (layer <= 0 && model->FindPictureById(id) >= 0) {
         m_chosenPicture = id;
@@ -266,8 +273,10 @@ int CPageView::LayerOfPicture(int index)
     if (!model || index < 0 || index >= model->GetPictureCount())
         return -1;
     if (m_noTemplate) {
+        // A stand-in only holds the place of a picture being laid out again: it shows none yet.
         const CLayerInfo* layer = doc.layers.GetLayerBySerial(model->GetPictureLayer(index));
-        return layer && layer->type == LAYER_IMAGE ? layer->id : -1;
+        const bool standIn = layer && std::find(m_standIns.begin(), m_standIns.end(), layer->serial) != m_standIns.end();
+        return layer && layer->type == LAYER_IMAGE && !standIn ? layer->id : -1;
     }
     const CLayerInfo* slot = doc.layers.GetLayer(index + 1);
     return index < GetSlotCount() && slot && slot->type == LAYER_SLOT_PICTURE ? index + 1 : -1;

@@ -98,6 +98,10 @@ public:
     // Building the page. The layout's kind is the kind of the layout being applied.
     bool LoadTemplate(const wchar_t* picturePath, int32_t pageKind);
     bool ReloadTemplate() { return LoadTemplate(m_templateName.c_str(), m_pageKind); }
+    // The layout shown laid out again with every picture queued anew ("Permutation"), but for
+    // the locked pictures of a page without slots: each stays in its layer as it is, where it
+    // is, and the pictures keep their order on the page. False when the layout no longer opens.
+    bool LayOutAgain();
     int32_t GetPageKind() const { return m_pageKind; }
     const std::wstring& GetTemplateName() const { return m_templateName; }
     bool HasNoTemplate() const { return m_noTemplate != 0; }
@@ -267,8 +271,12 @@ private:
     CLayerInfo MakeSlotLayer(const CZVImage& image, const RECT& box);
     CLayerInfo HiddenSlotLayer(const RECT& box);
     void PlaceAtBox(CLayerInfo& layer, const RECT& box);
-    bool AddFreePictureLayer(const CZVImage& image, int picture);
+    // A free picture placed at random, on the pictures' top; or in place of the stand-in layer
+    // `standIn` (above the background), which keeps its place in the order for it.
+    bool AddFreePictureLayer(const CZVImage& image, int picture, int standIn = 0);
     void LayInOne(RenderResult& result);
+    // The stand-ins whose pictures went meanwhile are taken off the page.
+    void DropOrphanStandIns();
     int FirstUpperLayer();   // the first text or material layer, or the count
     void SaveTextLayers();
     void AddBackgroundOverlay();
@@ -302,4 +310,7 @@ private:
     POINT m_lastPoint = {0, 0};
     POINT m_dragPoint = {0, 0};
     std::vector<std::wstring> m_droppedOthers;   // the files of one drop that could not be read
+    // The hidden layers holding the places of pictures laid out again (LayOutAgain) until their
+    // images come, by serial.
+    std::vector<uint32_t> m_standIns;
 };

@@ -62,9 +62,66 @@ bool CPageView::ApplyRandomPlacement(const RandomPlacement& settings)
         return false;
     SetRandomPlacement(settings);
     // A layout that no longer opens leaves the page as it is: nothing is laid out anew over it.
+    return LayOutAgain();
+}
+
+bool CPageView::LayOutAgain()
+{
+    CPagesManage* model = Model();
+    // The free pictures' layers, from the bottom up, with the pictures they show.
+    std::vector<std::pair<uint32_t, CLayerInfo>> shown;
+    if (model && m_noTemplate) {
+        CDocumentLockScope hold(doc.lock);
+        for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
+            const CLayerInfo& layer = doc.layers.layers[i];
+            if (layer.type != LAYER_IMAGE)
+                continue;
+            if (const uint32_t id = model->GetPictureId(model->FindPictureByLayer(layer.serial)); id != 0)
+                shown.emplace_back(id, layer);
+        }
+    }
     if (!ReloadTemplate())
         return false;
-    model->QueueAllPictures();
+    if (!model)
+        return true;
+    if (!m_noTemplate) {
+        model->QueueAllPictures();
+        return true;
+    }
+    // Each picture takes its place in the order again: a locked one in its own layer, as it was;
+    // the others in a hidden stand-in that their new layer, placed anew, replaces.
+    std::vector<uint32_t> locked;
+    std::vector<std::pair<uint32_t, uint32_t>> standIns;   // picture, layer
+    {
+        CDocumentLockScope hold(doc.lock);
+        // The selection the layout left (none) stays: putting the layers back selects nothing.
+        const int current = doc.layers.currentId;
+        const int32_t currentType = doc.layers.currentType;
+        for (auto& [picture, layer] : shown) {
+            if (model->FindPictureById(picture) < 0)
+                continue;
+            if (layer.locked) {
+                locked.push_back(layer.serial);
+            } else {
+                layer.visible = layer.framed = layer.selectable = 0;
+                layer.ClearShadowCache();
+                standIns.emplace_back(picture, layer.serial);
+                m_standIns.push_back(layer.serial);
+            }
+            const int at = std::max(1, FirstUpperLayer());
+            layer.id = layer.order = at;
+            doc.UpdateLayerOrigin(&layer);
+            doc.layers.InsertLayerAt(at, std::move(layer));
+        }
+        doc.layers.currentId = current;
+        doc.layers.currentType = currentType;
+    }
+    model->QueueAllPictures(locked);
+    // The pictures laid out anew go into their stand-ins (nothing is laid in before this returns:
+    // the images are taken on this thread).
+    for (const auto& [picture, layer] : standIns)
+        model->BindLayer(model->FindPictureById(picture), layer);
+    Changed();
     return true;
 }
 
@@ -138,6 +195,7 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
     {
         CDocumentLockScope hold(doc.lock);
         SaveTextLayers();
+        m_standIns.clear();
         doc.tracker = CRotateTracker();
         UpdateClientRect();
         doc.OpenImage(picture);
@@ -454,6 +512,11 @@ bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int picture)
     CLayerInfo* layer = model ? doc.layers.GetLayerBySerial(model->GetPictureLayer(picture)) : nullptr;
     if (!layer || layer->type != LAYER_IMAGE)
         return AddFreePictureLayer(image, picture);
+    // Laid out again: the picture is placed anew where its stand-in holds its place.
+    if (const auto standIn = std::find(m_standIns.begin(), m_standIns.end(), layer->serial); standIn != m_standIns.end()) {
+        m_standIns.erase(standIn);
+        return AddFreePictureLayer(image, picture, layer->id);
+    }
     // The new picture keeps its own shape and the area the layer had, about the same middle, so
     // that handing a picture back and forth (a turn and its undoing, a swap and a swap back) gives
     // the layer its size again; its turn, shadow and outline stay the layer's.
@@ -490,7 +553,8 @@ int CPageView::FreeCellFor(int number, const PageOnScreen& page) const
     std::vector<bool> taken(size_t(cells), false);
     for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
         const CLayerInfo& layer = doc.layers.layers[i];
-        if (layer.type != LAYER_IMAGE || cellWidth <= 0 || cellHeight <= 0)
+        // A stand-in holds no cell: its picture is being placed.
+        if (layer.type != LAYER_IMAGE || !layer.visible || cellWidth <= 0 || cellHeight <= 0)
             continue;
         const float x = layer.location.x + float(layer.width) * page.zoom / 2 - float(page.offsetX);
         const float y = layer.location.y + float(layer.height) * page.zoom / 2 - float(page.offsetY);
@@ -508,11 +572,12 @@ int CPageView::FreeCellFor(int number, const PageOnScreen& page) const
     return number;
 }
 
-bool CPageView::AddFreePictureLayer(const CZVImage& image, int picture)
+bool CPageView::AddFreePictureLayer(const CZVImage& image, int picture, int standIn)
 {
     if (!image.IsValid())
         return false;
-    const int upper = FirstUpperLayer();
+    // The picture is the number-th from the bottom: on the top, or at its stand-in's place.
+    const int upper = standIn > 0 ? standIn : FirstUpperLayer();
     const PageOnScreen page = {SIZE{doc.docWidth, doc.docHeight}, doc.zoom, doc.canvasRect.left, doc.canvasRect.top};
     const CLayerInfo* base = doc.layers.GetLayer(0);
     PageOnScreen onScreen = page;
@@ -548,10 +613,13 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int picture)
     layer.RenderImage();
     layer.location = ZVPOINTF{place.x, place.y};
     doc.UpdateLayerOrigin(&layer);
-    // On the pictures' top, below the texts and materials; the picture is shown by this layer
-    // from now on, wherever it moves.
+    // On the pictures' top, below the texts and materials, or in its stand-in's place; the
+    // picture is shown by this layer from now on, wherever it moves.
     const int at = std::max(1, upper);
-    doc.layers.InsertLayerAt(at, std::move(layer));
+    if (standIn > 0)
+        doc.layers.ReplaceLayer(at, std::move(layer));
+    else
+        doc.layers.InsertLayerAt(at, std::move(layer));
     doc.layers.currentType = LAYER_IMAGE;
     CPagesManage* model = Model();
     const CLayerInfo* added = doc.layers.GetLayer(at);
@@ -572,11 +640,34 @@ void CPageView::LayInOne(RenderResult& result)
     result.image.Destroy();
 }
 
+void CPageView::DropOrphanStandIns()
+{
+    CPagesManage* model = Model();
+    if (!model || m_standIns.empty())
+        return;
+    CDocumentLockScope hold(doc.lock);
+    for (auto it = m_standIns.begin(); it != m_standIns.end();) {
+        if (model->FindPictureByLayer(*it) >= 0) {
+            ++it;
+            continue;
+        }
+        // Its picture went before its image came: the place it held goes too.
+        if (const CLayerInfo* layer = doc.layers.GetLayerBySerial(*it)) {
+            const int current = doc.layers.currentId;
+            const int id = layer->id;
+            doc.layers.DeleteLayer(id);
+            doc.layers.currentId = current > id ? current - 1 : current;
+        }
+        it = m_standIns.erase(it);
+    }
+}
+
 int CPageView::LayInResults()
 {
     CPagesManage* model = Model();
     if (!model || m_resultsHeld > 0)
         return 0;
+    DropOrphanStandIns();
     std::vector<RenderResult> results = model->TakeResults();
     if (results.empty())
         return 0;
@@ -744,6 +835,8 @@ void CPageView::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
         CDocumentLockScope hold(doc.lock);
         for (int i = int(doc.layers.layers.size()) - 1; i >= 1; --i)
             doc.layers.DeleteLayer(i);
+        // The layers put back are whole: none stands in for a picture being laid out.
+        m_standIns.clear();
         for (const CLayerInfo& layer : layers) {
             CLayerInfo copy(layer);
             copy.id = copy.order = int32_t(doc.layers.layers.size());

@@ -820,7 +820,7 @@ void CPagesManage::QueueJobs(const std::vector<RenderJob>& jobs)
     StartSlotThreads();
 }
 
-void CPagesManage::QueueAllPictures()
+void CPagesManage::QueueAllPictures(const std::vector<uint32_t>& keptLayers)
 {
     CancelRendering();
     {
@@ -831,11 +831,17 @@ void CPagesManage::QueueAllPictures()
         int count = int(m_pictures.size());
         if (!m_template.m_noTemplate)
             count = std::min(count, int(m_template.Lock().GetSlotCount()));
-        // Laid out anew, each free picture gets a layer of its own as its image comes in.
+        // Laid out anew, each free picture gets a layer of its own as its image comes in; one
+        // whose layer is kept stays in it as it is.
+        const auto kept = [&](uint32_t layer) {
+            return layer != 0 && std::find(keptLayers.begin(), keptLayers.end(), layer) != keptLayers.end();
+        };
         for (auto& picture : m_pictures)
-            picture->layer = 0;
+            if (!kept(picture->layer))
+                picture->layer = 0;
         for (int i = 0; i < count; ++i)
-            m_jobs.push_back(RenderJob{i, kRenderNew});
+            if (!kept(m_pictures[size_t(i)]->layer))
+                m_jobs.push_back(RenderJob{i, kRenderNew});
     }
     StartSlotThreads();
 }

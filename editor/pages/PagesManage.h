@@ -201,7 +201,9 @@ public:
     void FitMovedPictures();
 
     // Jobs and the worker
-    void QueueAllPictures();
+    // Every picture laid in anew, each into a layer of its own, but the pictures shown by the
+    // layers kept: they keep their layers as they are and are not rendered.
+    void QueueAllPictures(const std::vector<uint32_t>& keptLayers = {});
     void QueuePicture(int index);
     void QueueFrom(int start);
     // The free pictures from start on get new layers: their layers, if any, are let go.

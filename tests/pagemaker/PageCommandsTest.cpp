@@ -1966,7 +1966,7 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
 // refused whole (a note says why). The page: the background, A, B (locked), the text, the sticker, C.
 TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
 {
-    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop };
+    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop, ListClick };
     const struct {
         const char* name;
         Route route;
@@ -2008,6 +2008,9 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         // C handed out, A chosen meanwhile: C comes back to C, and A stays chosen.
         {"a hand-back after the selection moved", Route::HandBackAfterMove, 'A', "ABC", "011261", false},
         {"a file (D) dropped on the page", Route::Drop, 'A', "ABCD", nullptr, false},
+        // Chosen in the list, the locked picture is not taken on the page, as a click on it there
+        // does not take it: nothing is selected, no frame offers to move or delete it.
+        {"a list click on the locked picture", Route::ListClick, 'B', "ABC", "011261", false},
     };
     const std::wstring files[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Effect.webp")};
     const std::wstring sand = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
@@ -2119,7 +2122,9 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             borders[name] = view.doc.layers.layers[size_t(layerOf(name))].borderOn;
         EXPECT_EQ(1, borders['C']) << "a photo handed back keeps its border";
 
-        select(c.target);
+        // B, locked, as it lies: its layer, its place, its turn and its border.
+        const CLayerInfo lockedBefore = view.doc.layers.layers[size_t(layerOf('B'))];
+        select(c.route == Route::ListClick ? 'A' : c.target);
         const uint32_t selectedBefore = view.doc.layers.GetCurrentLayer()->serial;
         const int currentBefore = frame->pages.GetCurrentIndex();
         std::vector<uint32_t> serialsBefore;
@@ -2163,13 +2168,15 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         }
         case Route::Duplicate: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE); break;
         case Route::Drop: view.OnDropFile(files[3].c_str()); break;
+        case Route::ListClick: EXPECT_TRUE(list.OnItemClicked(indexOf(c.target))); break;
         case Route::HandBackAfterMove: handBack('C', 255, 255, 0, c.target); break;
         case Route::DeleteDuringPass:
         case Route::CrossUnlaidDuringPass:
         case Route::ClickUnlaidDuringPass: {
-            // A click: held at C's render, A's and B's images waiting to be laid in.
+            // Held at C's render (B, locked, stays in its layer and is not rendered again); with
+            // a click, A's image waits to be laid in.
             const bool click = c.route == Route::ClickUnlaidDuringPass;
-            PassHold hold(frame->pages, click ? 2 : 1);
+            PassHold hold(frame->pages, 1);
             if (click)
                 view.HoldResults(true);
             frame->ReloadTemplate();
@@ -2243,6 +2250,33 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         if (c.route == Route::HandBackAfterMove || c.route == Route::ClickUnlaidDuringPass) {
             EXPECT_EQ(indexOf(c.target), view.SelectedPictureIndex()) << "the page's selection";
         }
+        // Laid out again, the locked picture stays whole where it was, in its own layer, between
+        // the pictures it lay between; the others are laid out anew.
+        if (c.route == Route::RandomOk || c.route == Route::DeleteDuringPass || c.route == Route::CrossUnlaidDuringPass ||
+            c.route == Route::ClickUnlaidDuringPass) {
+            const int b = layerOf('B');
+            ASSERT_GE(b, 1);
+            const CLayerInfo& locked = view.doc.layers.layers[size_t(b)];
+            EXPECT_EQ(lockedBefore.serial, locked.serial) << "B keeps its layer";
+            EXPECT_TRUE(locked.locked && locked.visible);
+            EXPECT_EQ(lockedBefore.location.x, locked.location.x) << "B stays where it was";
+            EXPECT_EQ(lockedBefore.location.y, locked.location.y) << "B stays where it was";
+            EXPECT_EQ(lockedBefore.width, locked.width);
+            EXPECT_EQ(lockedBefore.height, locked.height);
+            EXPECT_EQ(lockedBefore.angle, locked.angle);
+            EXPECT_EQ(lockedBefore.borderOn, locked.borderOn) << "B keeps its border";
+            EXPECT_EQ(lockedBefore.borderShape, locked.borderShape);
+            EXPECT_EQ(lockedBefore.borderWidth, locked.borderWidth);
+            EXPECT_LT(layerOf('A'), b) << "A stays below B";
+            if (indexOf('C') >= 0)
+                EXPECT_GT(layerOf('C'), b) << "C stays above B";
+        }
+        if (c.route == Route::ListClick) {
+            EXPECT_EQ(0, view.doc.layers.currentId) << "no layer selected, no frame shown";
+            EXPECT_EQ(-1, frame->pages.GetCurrentIndex());
+            for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
+                EXPECT_EQ(KQBT_DISABLED, list.FindButton(id)->state) << id;
+        }
         // Refused whole: nothing on the clipboard, nothing marked.
         if (c.refused) {
             EXPECT_EQ(0, frame->modified);
@@ -2300,10 +2334,11 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             saved += layer.type == LAYER_IMAGE ? 1 : 0;
         EXPECT_EQ(frame->pages.GetPictureCount(), saved) << "saved";
 
-        // The topmost picture handed back and then flipped: only its own layer changes.
+        // The topmost picture that is not locked (a locked one is neither chosen nor handed out)
+        // handed back and then flipped: only its own layer changes.
         char top = 0;
         for (const CLayerInfo& layer : view.doc.layers.layers)
-            if (layer.type == LAYER_IMAGE && view.PictureOfLayer(layer) >= 0)
+            if (layer.type == LAYER_IMAGE && !layer.locked && view.PictureOfLayer(layer) >= 0)
                 top = nameOf(view.PictureOfLayer(layer));
         ASSERT_NE(0, top);
         std::map<uint32_t, RGBQUAD> before;

@@ -646,6 +646,37 @@ std::vector<int> HighlightedRows(const CListCtrl& list)
     return rows;
 }
 
+// Started with several pictures, the splitter and the cropper list every one, in the order given,
+// and show the first, its row highlighted.
+TEST_F(SplitFrameTest, EveryPictureOfTheCommandLineIsListedAndTheFirstShown)
+{
+    TempFolder temp;
+    const std::vector<std::wstring> given = {PutPicture(temp, L"a.png", 120, 90), PutPicture(temp, L"b.png", 200, 100),
+                                             PutPicture(temp, L"c.png", 160, 120)};
+    for (const bool crop : {false, true}) {
+        SCOPED_TRACE(crop ? "crop" : "split");
+        for (const std::wstring& path : given)
+            theApp.m_cmdInfo.m_fileList.AddTail(path.c_str());
+        if (crop)
+            theApp.ShowCropFrame();
+        else
+            theApp.ShowSplitFrame();
+        PumpPending();
+        CMainFrameSplit* frame = theApp.m_pSplitFrame;
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(kCommandLineToSplit, frame->openerCode);
+        EXPECT_EQ(given, frame->listBar.Files());
+        EXPECT_EQ(given.front(), std::wstring(frame->view.picturePath.GetString()));
+        EXPECT_EQ(120, frame->view.doc.docWidth);
+        EXPECT_EQ(std::vector<int>{0}, HighlightedRows(frame->listBar.m_wndList));
+        theApp.m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        theApp.m_pSplitFrame = nullptr;
+        PumpPending();
+        DrainQuit();
+    }
+}
+
 // A click of the mouse on the row of the file list, as the user makes it.
 void ClickRow(CListCtrl& list, int row)
 {
