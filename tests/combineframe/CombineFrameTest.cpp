@@ -850,6 +850,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         kCanvasClickThenFlip,
         kListPastCellsThenDeleteKey,
         kDragThenFlip,
+        kFirstOfTwoDuplicatesDeletedThenFlip,
     };
     const struct {
         const char* what;
@@ -900,6 +901,9 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         // The dragged picture is the choice in its new cell.
         {"cell 2 dragged onto cell 5, then Flip", kDragThenFlip, "0 4 2 3 1~ 5 6 7 8 9 10 11",
          "0 4 2 3 1~ 5 6 7 8"},
+        // The duplicate after it takes its layer's place and is the choice, on the canvas too.
+        {"the first of two duplicates deleted, then Flip", kFirstOfTwoDuplicatesDeletedThenFlip,
+         "0 1 2 3 4 5 6 7 8 2~ 9 10 11", shown + " 2~"},
     };
     // The canvas's cell, the list's highlight and the image pane name the model's current
     // picture, the one the commands take; or all name none.
@@ -995,6 +999,22 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
                 oneChoice(*frame);
                 frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
             }
+        } else if (c.act == kFirstOfTwoDuplicatesDeletedThenFlip) {
+            frame->SetSelectedLayer(2);
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+            frame->SetSelectedLayer(3);
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+            Settle(*frame);
+            ASSERT_EQ("0 1 2 3 4 5 6 7 8 1 2", cells(frame->view));
+            const CPoint at = CellCentre(*frame, 1);
+            ASSERT_EQ(10, frame->view.HitTestCell(at.x, at.y)) << "the first duplicate lies over its cell";
+            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            ASSERT_EQ(9, frame->model.GetCurrentIndex());
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_DELETE);
+            EXPECT_EQ(9, frame->model.GetCurrentIndex()) << "the second duplicate's picture took the place";
+            oneChoice(*frame);
+            frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
         } else if (c.act == kCropDragAfterAPassEnds) {
             frame->SetSelectedLayer(6);
             frame->model.SetCurrentIndex(5);
