@@ -179,6 +179,8 @@ void CCombineView::SelectPicture(uint32_t id)
     RequestRedraw();
     if (m_hWnd)
         Invalidate(FALSE);
+    // The list's highlight follows the choice.
+    m_host->RefreshSourceList();
 }
 
 void CCombineView::Choose(uint32_t id)

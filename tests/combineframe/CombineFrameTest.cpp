@@ -1366,7 +1366,7 @@ testing::AssertionResult CellShowsTheFrame(const CZVImage& cell, CZVShotsCtrl& p
 TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
 {
     TempFolder temp;
-    enum class Route { Click, CellResized, SourcePane, CosmetBack, Rotated };
+    enum class Route { Click, CellResized, SourcePane, CosmetBack, Rotated, RotatedAfterADrag };
     const struct {
         const char* what;
         SIZE picture;
@@ -1384,6 +1384,10 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
          Route::CosmetBack},
         {"a landscape turned a quarter into a portrait in a landscape cell", {600, 400}, {600, 375}, {0, -6},
          Route::Rotated},
+        // The frame the user moved lay on the picture before the turn: the turned picture is
+        // framed afresh in its cell, not cut where the old frame lies off it.
+        {"a landscape in a tall cell, its frame moved, turned a quarter", {600, 400}, {600, 6431}, {4, 0},
+         Route::RotatedAfterADrag},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1433,7 +1437,18 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
             ASSERT_EQ(DWORD(c.picture.cx * 3 / 4), pane.GetPicture().GetWidth());
             break;
         }
-        case Route::Rotated: {
+        case Route::Rotated:
+        case Route::RotatedAfterADrag: {
+            if (c.route == Route::RotatedAfterADrag) {
+                const CRotateTracker placed = pane.GetFrame();
+                const CPoint from((placed.points[0].x + placed.points[2].x) / 2,
+                                  (placed.points[0].y + placed.points[2].y) / 2);
+                pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+                pane.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 60, from.y));
+                pane.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x + 60, from.y));
+                ASSERT_EQ(placed.points[0].x + 60, pane.GetFrame().points[0].x) << "the frame moved right";
+                Settle(*frame);
+            }
             // The dialog is the step's alone: the answerer of boxes would cancel it.
             ::KillTimer(nullptr, m_timer);
             testsupport::ModalStep turn([](HWND dialog) {
@@ -1448,6 +1463,14 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
             ASSERT_TRUE(turn.Done());
             Settle(*frame);
             ASSERT_EQ(DWORD(c.picture.cy), pane.GetPicture().GetWidth()) << "turned a quarter";
+            if (c.route == Route::RotatedAfterADrag) {
+                // Framed afresh: in the middle of the turned picture, as a new picture of that
+                // shape in that cell is.
+                const RECT fitted = pane.GetLayout().fitted;
+                const CRotateTracker& framed = pane.GetFrame();
+                EXPECT_NEAR((fitted.left + fitted.right) / 2.0, (framed.points[0].x + framed.points[2].x) / 2.0, 2);
+                EXPECT_NEAR((fitted.top + fitted.bottom) / 2.0, (framed.points[0].y + framed.points[2].y) / 2.0, 2);
+            }
             break;
         }
         default:
@@ -2195,3 +2218,4 @@ TEST_F(SourcePaneTest, TreeSelectionLoadsTheListAndResizeGivesTheTreeAThird)
 }
 
 } // namespace
+
