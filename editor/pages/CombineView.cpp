@@ -695,7 +695,7 @@ void CCombineView::DropFiles(const std::vector<std::wstring>& paths, POINT at)
                 }
         }
         if (cell >= 0) {
-            model.SetCurrentIndex(cell);
+            Choose(model.GetPictureId(cell));
             if (!model.ReplaceCurrentFromFile(path.c_str())) {
                 refused.push_back(path);
                 continue;
