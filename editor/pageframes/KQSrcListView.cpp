@@ -244,16 +244,41 @@ bool CKQSrcListView::ItemCloseBTClicked(int index)
     // A locked picture is refused before the question, the selection left as it is.
     if (IPageModeHost* host = FindPageModeHost(); host && host->RefuseLockedPicture(index))
         return false;
+    // The combiner's picture asked about is known by what it is: a pass or a removal under the
+    // question moves places, not the picture to close.
+    IPageModeHost* asked = FindPageModeHost();
+    const uint32_t closed =
+        asked && asked->GetPageMode() == PageMode::Combiner ? asked->GetPages().GetPictureId(index) : 0;
     if (BCGPMessageBox(TranslateString(L"Are you sure to delete the layer ?"), MB_YESNO) != IDYES)
         return false;
     // The model as it is after the question: the picture may have gone meanwhile.
     IPageModeHost* host = FindPageModeHost();
+    if (host && host->GetPageMode() == PageMode::Combiner && closed)
+        index = host->GetPages().FindPictureById(closed);
     if (!host || index < 0 || index >= host->GetPictureCount())
         return false;
     // The picture's own layer is selected, if it has one: without slots the layer showing it,
     // wherever moving layers put it (as clicking it does); with slots its slot's layer. A picture beyond the slots has none, and the layer above the slots
     // (an overlay, a text, a sticker) is not its: nothing is selected and it goes by its index.
-    // The combiner's cells are its own: it deletes by the index and keeps its selection.
+    if (host->GetPageMode() == PageMode::Combiner) {
+        // The combiner's cells are its own: the picture closed goes by what it is, and the
+        // choice, the canvas's cell with the list and the image pane, stays where it was (none
+        // when it was the picture that went).
+        CPagesManage& pages = host->GetPages();
+        const uint32_t kept = pages.GetCurrentId();
+        pages.SetCurrentId(closed);
+        host->DeleteCurrentPicture();
+        if (kept != closed) {
+            pages.SetCurrentId(pages.FindPictureById(kept) >= 0 ? kept : 0);
+            host->RefreshImageBar();
+        }
+        ReadModel();
+        if (GetSafeHwnd()) {
+            Recalclayout();
+            Invalidate(FALSE);
+        }
+        return true;
+    }
     int layer = index + 1;
     if (host->GetTemplate().m_noTemplate)
         layer = std::max(host->LayerOfPicture(index), 0);

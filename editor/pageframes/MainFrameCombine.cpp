@@ -466,22 +466,32 @@ void CMainFrameCombine::EnableSourceButton(UINT id)
 
 void CMainFrameCombine::ShowInImageBar(int index)
 {
-    if (imageBar.m_hWnd)
-        imageBar.ShowPicture(index);
-    else
-        SetCurrentIndex(index);
+    SetCurrentIndex(index);
+    // The pane shows the choice, or nothing for none or a placeholder.
+    RefreshImageBar();
 }
 
 void CMainFrameCombine::SetCurrentIndex(int index)
 {
     // A choice made while a pass lays the cells out stands when the pass ends.
     view.KeepChoice();
-    model.SetCurrentIndex(index);
     // The canvas chooses the picture's cell with it (a drop, a picture added from the source
     // pane, the list's close button): Delete and Cut act on what the image pane shows. A cell
     // still on its way is chosen as it is laid in.
-    if (index >= 0 && index < view.GetCellCount())
-        SetSelectedLayer(index + 1);
+    model.SetCurrentIndex(index);
+    ShowCellRect();
+}
+
+bool CMainFrameCombine::SelectedPicture(uint32_t& id)
+{
+    id = view.SelectedPictureId();
+    return true;
+}
+
+bool CMainFrameCombine::SelectPicture(uint32_t id)
+{
+    view.SelectPicture(id);
+    return true;
 }
 
 void CMainFrameCombine::LoadCellDelay(DWORD)
@@ -519,16 +529,10 @@ void CMainFrameCombine::OnTimer(UINT_PTR id)
 
 void CMainFrameCombine::SetSelectedLayer(int layer)
 {
-    {
-        CDocumentLockScope hold(view.doc.lock);
-        if (layer < 0 || layer >= int(view.doc.layers.layers.size()))
-            return;
-        view.doc.layers.currentId = layer;
-        if (CLayerInfo* current = view.doc.layers.GetCurrentLayer())
-            view.frame = current->frame;
-    }
-    view.RequestRedraw();
-    view.Invalidate(FALSE);
+    // Layer i + 1 shows picture i: the choice is that picture, none for the canvas.
+    if (layer < 0)
+        return;
+    view.SelectPicture(layer > 0 ? model.GetPictureId(layer - 1) : 0);
     ShowCellRect();
 }
 
@@ -713,14 +717,18 @@ void CMainFrameCombine::ReplaceCurrentPicture()
 {
     // The model's current picture: the one the image pane shows and the list chose, and the
     // cell the canvas double click made current (a picture after the cells has no layer).
-    const int index = model.GetCurrentIndex();
-    if (index < 0 || index >= model.GetPictureCount())
+    // It is held by what it is while the dialog is open: a pass or a removal meanwhile moves
+    // places, not the picture to replace.
+    const uint32_t chosen = model.GetCurrentId();
+    if (model.FindPictureById(chosen) < 0)
         return;
     std::vector<std::wstring> paths;
     if (!ChoosePictures(paths, false))
         return;
     GetEditorAppState().currentFolder = LastFolderOf(paths.front()).c_str();
-    model.SetCurrentIndex(index);
+    if (model.FindPictureById(chosen) < 0)
+        return;
+    model.SetCurrentId(chosen);
     ReplaceCurrentWith(paths.front());
 }
 
@@ -752,10 +760,10 @@ bool CMainFrameCombine::AddSourceFile(const std::wstring& path)
         RefreshSourceList();
         return true;
     }
-    const int before = model.GetCurrentIndex();
+    const uint32_t before = model.GetCurrentId();
     model.SetCurrentIndex(target);
     if (!ReplaceCurrentWith(path)) {
-        model.SetCurrentIndex(before);
+        model.SetCurrentId(before);
         return false;
     }
     ShowInImageBar(target);

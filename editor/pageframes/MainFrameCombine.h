@@ -155,6 +155,9 @@ public:
     void RenderDone() override;
     bool IsCombiner() const override { return true; }
     bool TakeResetRequest() override { return view.TakeLayoutStarted(); }
+    // The model's current picture is the view's choice, stored nowhere else.
+    bool SelectedPicture(uint32_t& id) override;
+    bool SelectPicture(uint32_t id) override;
 
     // The members other parts of the program read and write (the commands, the other modes).
     CCombineView view;

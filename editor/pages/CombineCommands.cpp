@@ -194,7 +194,6 @@ bool CutCurrent(CCombineView& view, HWND owner)
     if (!model || layer < 1 || !CurrentInRange(*model))
         return false;
     // The picture leaves the combination only once the clipboard holds it.
-    model->SetCurrentIndex(layer - 1);
     if (!CopyCurrent(view, owner))
         return false;
     view.DeleteCell();
@@ -271,9 +270,15 @@ bool RotateCurrent(CCombineView& view, CZVImage& panePicture, const std::functio
     if (cell && turnedPicture.IsValid()) {
         PagePicture current;
         const bool placeholder = model->GetPicture(index, current) && !current.hasPicture;
+        const bool sameSides = current.image && current.image->GetWidth() == turnedPicture.GetWidth() &&
+                               current.image->GetHeight() == turnedPicture.GetHeight();
         model->SetCurrentIndex(index);
         if (!model->SetPictureImage(index, turnedPicture, placeholder))
             return false;
+        // A picture turned onto other sides (a quarter turn, any slant) is framed afresh in its
+        // cell: the frame it had was laid on the picture's old shape, and lay off the turned one.
+        if (!sameSides)
+            model->FitPictureToSlot(index, true);
     }
     view.CurrentPictureChanged(index);
     return true;

@@ -134,6 +134,64 @@ int CCombineView::CurrentCellLayer()
     return layer && layer->type == LAYER_SLOT_PICTURE && layer->displayed.IsValid() ? layer->id : -1;
 }
 
+uint32_t CCombineView::SelectedPictureId()
+{
+    if (!m_host)
+        return 0;
+    // Layer i + 1 shows picture i: the layer chosen names its picture; during a drag the ghost
+    // is the canvas's layer, the dragged cell the choice.
+    int32_t chosenLayer = 0;
+    {
+        CDocumentLockScope hold(doc.lock);
+        const int32_t id = m_cellDrag && m_draggedId > 0 ? m_draggedId : doc.layers.currentId;
+        const CLayerInfo* layer = id > 0 ? doc.layers.GetLayer(id) : nullptr;
+        if (layer && layer->type == LAYER_SLOT_PICTURE)
+            chosenLayer = id;
+    }
+    CPagesManage& model = m_host->Model();
+    if (chosenLayer > 0)
+        return model.GetPictureId(chosenLayer - 1);
+    const uint32_t chosen = m_chosenPicture;
+    return chosen && model.FindPictureById(chosen) >= 0 ? chosen : 0;
+}
+
+void CCombineView::SelectPicture(uint32_t id)
+{
+    if (!m_host || id == SelectedPictureId())
+        return;
+    // A drag in hand ends first: its end would choose the dragged cell again.
+    if (m_cellDrag)
+        EndCellDrag();
+    const int index = id ? m_host->Model().FindPictureById(id) : -1;
+    {
+        CDocumentLockScope hold(doc.lock);
+        CLayerInfo* layer = index >= 0 ? doc.layers.GetLayer(index + 1) : nullptr;
+        const bool shown = layer && layer->type == LAYER_SLOT_PICTURE && layer->displayed.IsValid();
+        m_chosenPicture = !shown && index >= 0 ? id : 0;
+        doc.layers.currentId = shown ? index + 1 : 0;
+        doc.layers.currentType = shown ? LAYER_SLOT_PICTURE : LAYER_BACKGROUND;
+        doc.layers.currentLocked = 0;
+        if (shown)
+            frame = layer->frame;
+        else
+            frame.Reset();
+    }
+    RequestRedraw();
+    if (m_hWnd)
+        Invalidate(FALSE);
+    // The list's highlight follows the choice.
+    m_host->RefreshSourceList();
+}
+
+void CCombineView::Choose(uint32_t id)
+{
+    SelectPicture(id);
+    // A model that keeps its current picture itself takes it too; one that asks the view finds
+    // it chosen already.
+    if (m_host)
+        m_host->Model().SetCurrentId(id);
+}
+
 bool CCombineView::IsCellSelected()
 {
     if (!m_host)
@@ -166,14 +224,15 @@ void CCombineView::OnLButtonDown(UINT nFlags, CPoint point)
     if (m_cellDrag)
         CancelCellDrag();
     CLayeredViewWnd::OnLButtonDown(nFlags, point);
+    // The click decides the choice: a cell's picture, or none on the canvas.
+    m_chosenPicture = 0;
     const int current = doc.layers.currentId;
     if (current > 0) {
         if (const CLayerInfo* layer = doc.layers.GetCurrentLayer())
             m_host->LoadCellDelay(layer->displayed.GetFrameDelay());
-        // Layer i + 1 shows picture i: the pictures waiting past the cells may still carry
-        // the layer ids of an earlier, larger grid.
-        m_host->ShowInImageBar(current - 1);
     }
+    // Layer i + 1 shows picture i; the image pane and the list follow the choice.
+    m_host->ShowInImageBar(m_host->Model().FindPictureById(SelectedPictureId()));
     const int hit = HitTestTracker(point.x, point.y);
     const bool onCorner = hit == HIT_MENU || hit == HIT_DELETE || hit == HIT_RESIZE || hit == HIT_ROTATE;
     if (!onCorner && !m_canvasMissing && GetCellCount() > 0 && HitTestCell(point.x, point.y) != -1)
@@ -307,11 +366,9 @@ void CCombineView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     if (Active()) {
         const int layer = CurrentCellLayer();
-        if (layer > 0 && layer == HitTestCell(point.x, point.y)) {
-            // The picture replaced is the one the cell clicked shows.
-            m_host->Model().SetCurrentIndex(layer - 1);
+        // The picture replaced is the one the cell clicked shows, the choice.
+        if (layer > 0 && layer == HitTestCell(point.x, point.y))
             m_host->ReplaceCurrentPicture();
-        }
     }
     CLayeredViewWnd::OnLButtonDblClk(nFlags, point);
 }
@@ -356,20 +413,15 @@ BOOL CCombineView::PreTranslateMessage(MSG* pMsg)
 bool CCombineView::ExchangeCells(int from, int to)
 {
     CPagesManage& model = m_host->Model();
+    // Each photo goes with its identity: the moved one stays the choice, in its new cell.
+    const uint32_t moved = model.GetPictureId(from);
     if (!model.SwapPictureContents(from, to))
         return false;
     // The moved picture's cell comes last, so that it is the current one when both are in.
     PictureChanged(from);
     PictureChanged(to);
-    {
-        CDocumentLockScope hold(doc.lock);
-        if (doc.layers.GetLayer(to + 1)) {
-            doc.layers.currentId = to + 1;
-            frame = doc.layers.GetLayer(to + 1)->frame;
-        }
-    }
-    model.SetCurrentIndex(to);
-    m_host->ShowInImageBar(to);
+    Choose(moved);
+    m_host->ShowInImageBar(model.FindPictureById(moved));
     m_host->RefreshSourceList();
     MarkModified();
     return true;
@@ -420,7 +472,7 @@ void CCombineView::DuplicateCell()
         model.FitPictureToBox(index, duplicateBox);
         // The copy, chosen on the canvas, is the current picture too: the image pane, the list and
         // the commands take it, not the picture it hides.
-        model.SetCurrentIndex(index);
+        Choose(model.GetPictureId(index));
         m_host->ShowInImageBar(index);
     }
     m_host->RefreshSourceList();
@@ -445,9 +497,10 @@ void CCombineView::DeletePicture(int index)
     if (index < 0 || index >= model.GetPictureCount())
         return;
     const int layer = index + 1;
+    const uint32_t deleted = model.GetPictureId(index);
     if (layer <= GetCellCount()) {
         // The cell keeps its place and shows a placeholder: every later cell keeps its picture.
-        model.SetCurrentIndex(index);
+        Choose(deleted);
         if (!model.ResetCurrentToPlaceholder())
             return;
         PictureChanged(index);
@@ -456,8 +509,8 @@ void CCombineView::DeletePicture(int index)
     } else {
         // A picture after the cells goes, with the layer of a duplicate that shows it; the
         // later layers and pictures move up together and stay paired.
+        const uint32_t kept = SelectedPictureId();
         model.RemovePicture(index);
-        int selected = 0;
         {
             CDocumentLockScope hold(doc.lock);
             if (layer < int(doc.layers.layers.size())) {
@@ -465,13 +518,14 @@ void CCombineView::DeletePicture(int index)
                 doc.layers.currentId = 0;
                 frame.Reset();
             }
-            selected = doc.layers.currentId;
         }
-        // The cell the canvas has selected keeps its picture the current one, for the list, the
-        // image pane and the next command (a flip hit the picture after the closed one); with
-        // none selected, the picture that took the closed one's place.
+        // Another picture chosen stays the choice, wherever its layer moved, for the canvas, the
+        // list, the image pane and the next command (a flip hit the picture after the closed
+        // one); the picture closed leaves the choice to the one that took its place.
         const int count = model.GetPictureCount();
-        model.SetCurrentIndex(selected > 0 && selected <= count ? selected - 1 : std::min(index, count - 1));
+        m_chosenPicture = 0;
+        Choose(kept != deleted && model.FindPictureById(kept) >= 0 ? kept
+                                                                    : model.GetPictureId(std::min(index, count - 1)));
         model.QueueFrom(index);
         Recomposed();
     }
@@ -544,9 +598,11 @@ void CCombineView::OnDeleteLayerRequest()
 {
     if (!Active() || CurrentCellLayer() < 1)
         return;
-    const int layer = CurrentCellLayer();
-    if (BCGPMessageBox(TranslateString(L"Are you sure to delete the layer ?"), MB_YESNO) == IDYES) {
-        m_host->Model().SetCurrentIndex(layer - 1);
+    // The picture asked about goes, whatever a pass ending under the question chose meanwhile.
+    const uint32_t asked = SelectedPictureId();
+    if (BCGPMessageBox(TranslateString(L"Are you sure to delete the layer ?"), MB_YESNO) == IDYES && asked &&
+        m_host->Model().FindPictureById(asked) >= 0) {
+        Choose(asked);
         m_host->DeleteCurrentPicture();
     }
 }
@@ -639,7 +695,7 @@ void CCombineView::DropFiles(const std::vector<std::wstring>& paths, POINT at)
                 }
         }
         if (cell >= 0) {
-            model.SetCurrentIndex(cell);
+            Choose(model.GetPictureId(cell));
             if (!model.ReplaceCurrentFromFile(path.c_str())) {
                 refused.push_back(path);
                 continue;

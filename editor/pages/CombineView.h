@@ -147,6 +147,17 @@ public:
         m_selectFirstCell = 0;
     }
 
+    // The combination's one choice, held by what the picture is: the picture whose cell (or
+    // duplicate) the canvas has selected, the dragged cell's during a drag, or one chosen without
+    // a layer shown (past the cells, or while its cell is on its way, a layout pass included);
+    // 0 for none. The model's current picture is this choice (the frame answers the model's
+    // PagesOwner questions with it), so the canvas, the list's highlight, the image pane and every
+    // command read one value. Window's thread, no lock held.
+    uint32_t SelectedPictureId();
+    // The picture (0: none) becomes the choice: its layer is selected when it shows, else it is
+    // held by identity and its cell is selected as it is laid in.
+    void SelectPicture(uint32_t id);
+
     // Commands of the layer menu.
     void DuplicateCell();
     // The current cell's picture: see DeletePicture.
@@ -245,12 +256,16 @@ private:
     std::wstring NotPicturesNote(const std::vector<std::wstring>& names) const;
     // The cells as the animation takes them; the caller holds the document's lock.
     std::vector<AnimationCell> AnimationCells();
+    // The choice made (SelectPicture), also in a model that keeps its current picture itself.
+    void Choose(uint32_t id);
 
     ICombineViewHost* m_host = nullptr;
     int32_t m_cellDrag = 0;
     int32_t m_dragMoved = 0;
     int32_t m_ghostId = -1;
     int32_t m_draggedId = -1;
+    // The picture chosen while no layer of it is shown; 0 while a layer is the choice.
+    uint32_t m_chosenPicture = 0;
     POINT m_lastMouse = {0, 0};
     std::wstring m_backgroundFile;
     CZVImage m_backgroundPicture;   // as loaded, resampled for each canvas

@@ -74,8 +74,11 @@ void CCombineView::NewCanvas(long width, long height)
         return;
     }
     EndCellDrag();
+    // The choice outlives the cells: held by identity, its cell is chosen again as it comes.
+    const uint32_t chosen = SelectedPictureId();
     {
         CDocumentLockScope hold(doc.lock);
+        m_chosenPicture = chosen;
         doc.history.Clear();
         doc.layers.RemoveAllLayers();
         doc.layers.currentId = 0;
@@ -264,9 +267,10 @@ BOOL CCombineView::LayInCell(CZVImage&& picture, int cell, bool makeCurrent)
 BOOL CCombineView::PlaceCell(int cell, const RECT& rect, CZVImage& unstyled, CZVImage& styled, bool makeCurrent)
 {
     open_times::Scope timed("cell-compose", cell);
-    // Its picture chosen (in the list, by a drop) before the cell was laid in: the cell is the
-    // canvas's choice as it comes.
-    const bool pictureChosen = m_host->Model().GetCurrentIndex() == cell;
+    // Its picture chosen (in the list, by a drop, before a pass) while the cell was not laid in:
+    // the cell is the canvas's choice as it comes.
+    const uint32_t waiting = m_chosenPicture;
+    const bool pictureChosen = waiting && waiting == m_host->Model().GetPictureId(cell);
     {
         CDocumentLockScope hold(doc.lock);
         std::vector<CLayerInfo>& list = doc.layers.layers;
@@ -292,6 +296,7 @@ BOOL CCombineView::PlaceCell(int cell, const RECT& rect, CZVImage& unstyled, CZV
             doc.layers.currentId = cell + 1;
             doc.layers.currentType = LAYER_SLOT_PICTURE;
             doc.layers.currentLocked = 0;
+            m_chosenPicture = 0;
         } else {
             doc.layers.currentId = chosen;
             doc.layers.currentType = chosenType;
@@ -300,7 +305,7 @@ BOOL CCombineView::PlaceCell(int cell, const RECT& rect, CZVImage& unstyled, CZV
             frame = list[size_t(cell) + 1].frame;
     }
     if (makeCurrent)
-        m_host->Model().SetCurrentIndex(cell);
+        Choose(m_host->Model().GetPictureId(cell));
     return TRUE;
 }
 
@@ -314,7 +319,6 @@ BOOL CCombineView::SetSelectedLayerImage(const CZVImage& picture)
     CPagesManage& model = m_host->Model();
     if (layer > model.GetPictureCount())
         return FALSE;
-    model.SetCurrentIndex(layer - 1);
     if (!model.SetPictureImage(layer - 1, picture, false))
         return FALSE;
     model.FitPictureToSlot(layer - 1, true);
@@ -578,14 +582,14 @@ BOOL CCombineView::TakeRenderResults()
     // The end of a full pass chooses the first cell, whichever of the timer and the render-done
     // message takes its last pictures.
     if (m_selectFirstCell && !m_cellDrag) {
-        CDocumentLockScope hold(doc.lock);
-        if (doc.layers.layers.size() > 1 && m_selectFirstCell.exchange(0)) {
-            if (m_host)
-                m_host->Model().SetCurrentIndex(0);
-            doc.layers.currentId = 1;
-            doc.layers.currentType = LAYER_SLOT_PICTURE;
-            frame = doc.layers.layers[1].frame;
+        bool first = false;
+        {
+            CDocumentLockScope hold(doc.lock);
+            first = doc.layers.layers.size() > 1 && m_selectFirstCell.exchange(0);
         }
+        // The first cell's picture, as it is now, becomes the one choice.
+        if (first)
+            Choose(m_host->Model().GetPictureId(0));
     }
     if (laid)
         Recomposed(false);

@@ -211,18 +211,30 @@ bool CPagesManage::AddPicture(std::shared_ptr<const CKQImageFile> image, bool pl
     auto picture = std::make_unique<PagePicture>();
     picture->hasPicture = !placeholder;
     picture->path = path ? path : L"";
-    std::lock_guard<std::mutex> lock(m_pictureMutex);
-    picture->frame = WholePictureFrame(SIZE{long(image->GetWidth()), long(image->GetHeight())}, m_cropArea);
-    picture->image = std::move(image);
-    // Placeholders appear while the list shows the pictures; the list is held while they do.
-    SourceListLock list(placeholder ? m_owner.load() : nullptr);
-    // The picture the user works on stays current; with none, or with the last one current, the
-    // new picture is. A placeholder only fills a slot.
-    picture->id = m_nextId++;
-    const int current = FindByIdLocked(m_currentId);
-    if (!placeholder && (current < 0 || current == int(m_pictures.size()) - 1))
-        m_currentId = picture->id;
-    m_pictures.push_back(std::move(picture));
+    // The combiner's choice is its view's, asked before the lock (the answer reads the model)
+    // and given after it. A page's view places a new picture's layer and chooses it itself.
+    PagesOwner* owner = m_owner;
+    const bool ownerChooses = owner && owner->IsCombiner();
+    const uint32_t chosen = ownerChooses ? GetCurrentId() : 0;
+    uint32_t madeCurrent = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        picture->frame = WholePictureFrame(SIZE{long(image->GetWidth()), long(image->GetHeight())}, m_cropArea);
+        picture->image = std::move(image);
+        // Placeholders appear while the list shows the pictures; the list is held while they do.
+        SourceListLock list(placeholder ? m_owner.load() : nullptr);
+        // The picture the user works on stays current; with none, or with the last one current,
+        // the new picture is. A placeholder only fills a slot.
+        picture->id = m_nextId++;
+        const int current = FindByIdLocked(ownerChooses ? chosen : m_currentId.load());
+        if (!placeholder && (current < 0 || current == int(m_pictures.size()) - 1))
+            madeCurrent = picture->id;
+        if (madeCurrent && !ownerChooses)
+            m_currentId = madeCurrent;
+        m_pictures.push_back(std::move(picture));
+    }
+    if (madeCurrent && ownerChooses)
+        SetCurrentId(madeCurrent);
     return true;
 }
 

@@ -847,6 +847,10 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         kDuplicateThenFlip,
         kHandedDuringAPass,
         kCropDragAfterAPassEnds,
+        kCanvasClickThenFlip,
+        kListPastCellsThenDeleteKey,
+        kDragThenFlip,
+        kFirstOfTwoDuplicatesDeletedThenFlip,
     };
     const struct {
         const char* what;
@@ -888,6 +892,41 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         // Picture 5 in the image pane, a layout pass ends (making picture 0 the current one) before
         // the crop frame is let go: the frame is picture 5's, picture 0 keeps its own.
         {"a crop dragged on picture 5 while a pass ends", kCropDragAfterAPassEnds, before, "0 1 2 3 4 ? 6 7 8"},
+        // A click on the canvas between the cells chooses none: the list, the image pane and Flip
+        // are left with no picture, not the one the canvas let go.
+        {"cell 2 chosen, a click between the cells, then Flip", kCanvasClickThenFlip, before, shown},
+        // Picture 11 has no cell: the canvas lets cell 2 go, and the Delete key, which acts on
+        // the canvas's cell, empties none.
+        {"cell 2 chosen, list click on picture 11, then the Delete key", kListPastCellsThenDeleteKey, before, shown},
+        // The dragged picture is the choice in its new cell.
+        {"cell 2 dragged onto cell 5, then Flip", kDragThenFlip, "0 4 2 3 1~ 5 6 7 8 9 10 11",
+         "0 4 2 3 1~ 5 6 7 8"},
+        // The duplicate after it takes its layer's place and is the choice, on the canvas too.
+        {"the first of two duplicates deleted, then Flip", kFirstOfTwoDuplicatesDeletedThenFlip,
+         "0 1 2 3 4 5 6 7 8 2~ 9 10 11", shown + " 2~"},
+    };
+    // The canvas's cell, the list's highlight and the image pane name the model's current
+    // picture, the one the commands take; or all name none.
+    const auto oneChoice = [&](CMainFrameCombine& frame) {
+        const int index = frame.model.GetCurrentIndex();
+        const int layer = frame.view.doc.layers.currentId;
+        if (layer > 0) {
+            EXPECT_EQ(layer - 1, index) << "the canvas's cell shows the current picture";
+        } else if (index >= 0) {
+            const CLayerInfo* own = frame.view.doc.layers.GetLayer(index + 1);
+            EXPECT_FALSE(own && own->displayed.IsValid()) << "the current picture's layer is not left unselected";
+        }
+        PumpPending();
+        CKQSrcListView* list = frame.GetSourceList();
+        ASSERT_NE(nullptr, list);
+        for (int i = 0; i < frame.model.GetPictureCount(); ++i)
+            EXPECT_EQ(i == index, (list->GetItemState(i) & KQLS_SELECTED) != 0) << "list row " << i;
+        CZVShotsCtrl& shown = frame.imageBar.m_wndShots;
+        PagePicture current;
+        if (frame.model.GetPicture(index, current) && current.hasPicture && current.image)
+            EXPECT_EQ(label(*current.image), label(shown.GetPicture())) << "the image pane";
+        else
+            EXPECT_FALSE(shown.GetPicture().IsValid()) << "the image pane shows no picture";
     };
     CZVImage p0;
     ASSERT_TRUE(p0.LoadFile(files[0].c_str()));
@@ -923,7 +962,60 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             pane.SetFrame(dragged);
             pane.ApplyFrame();
         };
-        if (c.act == kCropDragAfterAPassEnds) {
+        if (c.act == kCanvasClickThenFlip || c.act == kListPastCellsThenDeleteKey || c.act == kDragThenFlip) {
+            const CPoint cell2 = CellCentre(*frame, 1);
+            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell2.x, cell2.y));
+            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell2.x, cell2.y));
+            ASSERT_EQ(2, frame->view.doc.layers.currentId);
+            ASSERT_EQ(1, frame->model.GetCurrentIndex());
+            if (c.act == kCanvasClickThenFlip) {
+                // Between cells 1 and 2: the margin, on the canvas.
+                const RECT first = frame->view.GetCellRect(0), second = frame->view.GetCellRect(1);
+                const float zoom = frame->view.doc.zoom;
+                const CPoint gap(LONG(frame->view.doc.canvasRect.left + (first.right + second.left) / 2 * zoom),
+                                 cell2.y);
+                ASSERT_EQ(-1, frame->view.HitTestCell(gap.x, gap.y));
+                frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(gap.x, gap.y));
+                frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(gap.x, gap.y));
+                EXPECT_EQ(-1, frame->model.GetCurrentIndex()) << "nothing is chosen";
+                oneChoice(*frame);
+                frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+            } else if (c.act == kListPastCellsThenDeleteKey) {
+                frame->GetSourceList()->OnItemClicked(11);
+                EXPECT_EQ(11, frame->model.GetCurrentIndex());
+                oneChoice(*frame);
+                g_answers = {IDYES};
+                frame->SendMessage(WM_COMMAND, ID_COMBINE_DELETE);
+                g_answers.clear();
+            } else {
+                const CPoint cell5 = CellCentre(*frame, 4);
+                frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell2.x, cell2.y));
+                frame->view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((cell2.x + cell5.x) / 2, (cell2.y + cell5.y) / 2));
+                // Held over another cell, the dragged picture is still the choice.
+                EXPECT_EQ(1, frame->model.GetCurrentIndex()) << "during the drag";
+                frame->view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(cell5.x, cell5.y));
+                frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell5.x, cell5.y));
+                EXPECT_EQ(4, frame->model.GetCurrentIndex()) << "the moved picture";
+                oneChoice(*frame);
+                frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+            }
+        } else if (c.act == kFirstOfTwoDuplicatesDeletedThenFlip) {
+            frame->SetSelectedLayer(2);
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+            frame->SetSelectedLayer(3);
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_DUPLICATE);
+            Settle(*frame);
+            ASSERT_EQ("0 1 2 3 4 5 6 7 8 1 2", cells(frame->view));
+            const CPoint at = CellCentre(*frame, 1);
+            ASSERT_EQ(10, frame->view.HitTestCell(at.x, at.y)) << "the first duplicate lies over its cell";
+            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            ASSERT_EQ(9, frame->model.GetCurrentIndex());
+            frame->view.SendMessage(WM_COMMAND, ID_LAYER_DELETE);
+            EXPECT_EQ(9, frame->model.GetCurrentIndex()) << "the second duplicate's picture took the place";
+            oneChoice(*frame);
+            frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+        } else if (c.act == kCropDragAfterAPassEnds) {
             frame->SetSelectedLayer(6);
             frame->model.SetCurrentIndex(5);
             frame->RefreshImageBar();
@@ -1047,6 +1139,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         Settle(*frame);
         EXPECT_EQ(c.pictures, pictures(frame->model));
         EXPECT_EQ(c.cells, cells(frame->view));
+        oneChoice(*frame);
         if (c.act == kDuplicateSquareReplace) {
             // The whole width shown, the band as high as the width scales it, in the middle.
             const CZVImage& layer = frame->view.doc.layers.layers[10].displayed;
@@ -1273,7 +1366,7 @@ testing::AssertionResult CellShowsTheFrame(const CZVImage& cell, CZVShotsCtrl& p
 TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
 {
     TempFolder temp;
-    enum class Route { Click, CellResized, SourcePane, CosmetBack, Rotated };
+    enum class Route { Click, CellResized, SourcePane, CosmetBack, Rotated, RotatedAfterADrag };
     const struct {
         const char* what;
         SIZE picture;
@@ -1291,6 +1384,10 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
          Route::CosmetBack},
         {"a landscape turned a quarter into a portrait in a landscape cell", {600, 400}, {600, 375}, {0, -6},
          Route::Rotated},
+        // The frame the user moved lay on the picture before the turn: the turned picture is
+        // framed afresh in its cell, not cut where the old frame lies off it.
+        {"a landscape in a tall cell, its frame moved, turned a quarter", {600, 400}, {600, 6431}, {4, 0},
+         Route::RotatedAfterADrag},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1340,7 +1437,18 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
             ASSERT_EQ(DWORD(c.picture.cx * 3 / 4), pane.GetPicture().GetWidth());
             break;
         }
-        case Route::Rotated: {
+        case Route::Rotated:
+        case Route::RotatedAfterADrag: {
+            if (c.route == Route::RotatedAfterADrag) {
+                const CRotateTracker placed = pane.GetFrame();
+                const CPoint from((placed.points[0].x + placed.points[2].x) / 2,
+                                  (placed.points[0].y + placed.points[2].y) / 2);
+                pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+                pane.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 60, from.y));
+                pane.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x + 60, from.y));
+                ASSERT_EQ(placed.points[0].x + 60, pane.GetFrame().points[0].x) << "the frame moved right";
+                Settle(*frame);
+            }
             // The dialog is the step's alone: the answerer of boxes would cancel it.
             ::KillTimer(nullptr, m_timer);
             testsupport::ModalStep turn([](HWND dialog) {
@@ -1355,6 +1463,14 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
             ASSERT_TRUE(turn.Done());
             Settle(*frame);
             ASSERT_EQ(DWORD(c.picture.cy), pane.GetPicture().GetWidth()) << "turned a quarter";
+            if (c.route == Route::RotatedAfterADrag) {
+                // Framed afresh: in the middle of the turned picture, as a new picture of that
+                // shape in that cell is.
+                const RECT fitted = pane.GetLayout().fitted;
+                const CRotateTracker& framed = pane.GetFrame();
+                EXPECT_NEAR((fitted.left + fitted.right) / 2.0, (framed.points[0].x + framed.points[2].x) / 2.0, 2);
+                EXPECT_NEAR((fitted.top + fitted.bottom) / 2.0, (framed.points[0].y + framed.points[2].y) / 2.0, 2);
+            }
             break;
         }
         default:
@@ -2102,3 +2218,4 @@ TEST_F(SourcePaneTest, TreeSelectionLoadsTheListAndResizeGivesTheTreeAThird)
 }
 
 } // namespace
+

@@ -67,6 +67,16 @@ public:
     void RenderDone() override {}
     bool IsCombiner() const override { return true; }
     bool TakeResetRequest() override { return view.TakeLayoutStarted(); }
+    bool SelectedPicture(uint32_t& id) override
+    {
+        id = view.SelectedPictureId();
+        return true;
+    }
+    bool SelectPicture(uint32_t id) override
+    {
+        view.SelectPicture(id);
+        return true;
+    }
     CCombineView* CombineView() override { return &view; }
     CPagesManage& CombineModel() override { return model; }
     std::vector<SIZE> PictureSizes() override { return pictures; }

@@ -31,6 +31,16 @@ public:
     void RenderDone() override { ::PostMessageW(m_view.m_hWnd, CCombineView::WM_COMBINE_RENDER_DONE, 0, 0); }
     bool IsCombiner() const override { return true; }
     bool TakeResetRequest() override { return m_view.TakeLayoutStarted(); }
+    bool SelectedPicture(uint32_t& id) override
+    {
+        id = m_view.SelectedPictureId();
+        return true;
+    }
+    bool SelectPicture(uint32_t id) override
+    {
+        m_view.SelectPicture(id);
+        return true;
+    }
 
     CPagesManage model;
     int modified = 0, listRefreshes = 0, replaceCommands = 0, deleteCommands = 0, imageBar = -1;

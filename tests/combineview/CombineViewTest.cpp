@@ -295,8 +295,12 @@ TEST_F(CombineViewTest, DraggingACellOntoAnotherExchangesTheirPictures)
         EXPECT_FALSE(view.IsDraggingCell());
         ExpectCellsInPlace();
     }
-    // While it runs, a see-through copy follows the mouse above the cells.
+    // While it runs, a see-through copy follows the mouse above the cells; the dragged picture
+    // stays the choice, and is it in its new cell, and through a full pass that lays the cells
+    // out again until the pass's end chooses the first cell.
+    const uint32_t dragged = frame.model.GetPictureId(0);
     Press(CellMiddle(0));
+    EXPECT_EQ(dragged, frame.model.GetCurrentId()) << "the ghost is on the canvas, the dragged picture chosen";
     EXPECT_TRUE(view.IsDraggingCell());
     const int ghost = view.GhostLayerId();
     ASSERT_EQ(ghost, 10);
@@ -313,7 +317,15 @@ TEST_F(CombineViewTest, DraggingACellOntoAnotherExchangesTheirPictures)
     EXPECT_EQ(ModelColour(0), kColours[4]);
     EXPECT_EQ(ModelColour(4), kColours[0]);
     EXPECT_EQ(view.doc.layers.currentId, 5);
+    EXPECT_EQ(dragged, frame.model.GetCurrentId());
     ExpectCellsInPlace();
+    ASSERT_TRUE(RunCombineLayout(settings, RGB(255, 255, 255), frame.model, view, true));
+    WaitForModel();
+    ASSERT_EQ(1u, view.doc.layers.layers.size()) << "the cells not laid in yet";
+    EXPECT_EQ(dragged, frame.model.GetCurrentId()) << "held while its cell is on its way";
+    view.SendMessage(CCombineView::WM_COMBINE_RENDER_DONE);
+    EXPECT_EQ(view.doc.layers.currentId, 1);
+    EXPECT_EQ(0, frame.model.GetCurrentIndex());
     // Escape ends a drag without a drop.
     Press(CellMiddle(1));
     MoveTo(CellMiddle(2));

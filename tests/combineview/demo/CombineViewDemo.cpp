@@ -65,6 +65,16 @@ public:
     }
     bool IsCombiner() const override { return true; }
     bool TakeResetRequest() override { return m_view.TakeLayoutStarted(); }
+    bool SelectedPicture(uint32_t& id) override
+    {
+        id = m_view.SelectedPictureId();
+        return true;
+    }
+    bool SelectPicture(uint32_t id) override
+    {
+        m_view.SelectPicture(id);
+        return true;
+    }
 
     // The settings bars docked at the right as one tabbed pane; tab: the one in front.
     BOOL BuildBars(const CombineSettings& settings, int tab)
