@@ -1137,6 +1137,8 @@ protected:
     }
     // An Open dialog over the frame leaves its menu and tool bars painted.
     static void ExpectBarsPaintedUnderAnOpenDialog(CFrameWnd& frame);
+    // The frame's file dialog that raise puts up leaves its menu and tool bars painted.
+    static void ExpectBarsPaintedUnderDialog(CFrameWnd& frame, const char* dialog, const std::function<void()>& raise);
     // The program's idle time once the messages are handled, as its message loop gives it.
     static void Idle()
     {
@@ -1247,11 +1249,13 @@ std::vector<HWND> ShownBars(CFrameWnd& frame)
     return bars;
 }
 
-// While an Open dialog is up, a check runs from a timer until the frame's bars are painted, then
-// cancels the dialog; the bars still blank at the end are kept.
+// While a file dialog is up, a check runs from a timer until the frame's bars are painted and in
+// sight beside the dialog, then cancels the dialog; the bars still blank or covered at the end
+// are kept.
 struct BarsUnderDialog {
     CFrameWnd* frame = nullptr;
     std::vector<HWND> blank;
+    std::vector<HWND> covered;
     bool checked = false;
 };
 BarsUnderDialog* g_barsUnderDialog = nullptr;
@@ -1266,10 +1270,18 @@ void CheckBarsUnderDialog(HWND, UINT, UINT_PTR id, DWORD)
         return;
     }
     c.blank.clear();
-    for (HWND bar : ShownBars(*c.frame))
-        if (!PaintedOnScreen(bar))
+    c.covered.clear();
+    RECT box, seen;
+    ::GetWindowRect(dialog, &box);
+    for (HWND bar : ShownBars(*c.frame)) {
+        RECT place;
+        ::GetWindowRect(bar, &place);
+        if (::IntersectRect(&seen, &place, &box))
+            c.covered.push_back(bar);
+        else if (!PaintedOnScreen(bar))
             c.blank.push_back(bar);
-    if (!c.blank.empty() && ++ticks < 60)
+    }
+    if (!(c.blank.empty() && c.covered.empty()) && ++ticks < 60)
         return;
     ticks = 0;
     c.checked = true;
@@ -1277,18 +1289,27 @@ void CheckBarsUnderDialog(HWND, UINT, UINT_PTR id, DWORD)
     testsupport::CancelFileDialog(dialog);
 }
 
-void ButtonStateTest::ExpectBarsPaintedUnderAnOpenDialog(CFrameWnd& frame)
+void ButtonStateTest::ExpectBarsPaintedUnderDialog(CFrameWnd& frame, const char* dialog, const std::function<void()>& raise)
 {
+    SCOPED_TRACE(dialog);
     ASSERT_FALSE(ShownBars(frame).empty());
     BarsUnderDialog bars{&frame};
     g_barsUnderDialog = &bars;
     const UINT_PTR timer = testsupport::SetThreadTimer(50, CheckBarsUnderDialog);
-    CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, L"Pictures|*.jpg||", &frame);
-    EXPECT_EQ(IDCANCEL, open.DoModal());
+    raise();
     ::KillTimer(nullptr, timer);
     g_barsUnderDialog = nullptr;
-    EXPECT_TRUE(bars.checked);
-    EXPECT_EQ(0u, bars.blank.size()) << "bars left blank under the Open dialog";
+    EXPECT_TRUE(bars.checked) << "no dialog came up";
+    EXPECT_EQ(0u, bars.blank.size()) << "bars left blank under the dialog";
+    EXPECT_EQ(0u, bars.covered.size()) << "bars hidden by the dialog";
+}
+
+void ButtonStateTest::ExpectBarsPaintedUnderAnOpenDialog(CFrameWnd& frame)
+{
+    ExpectBarsPaintedUnderDialog(frame, "the Open dialog", [&frame] {
+        CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, L"Pictures|*.jpg||", &frame);
+        EXPECT_EQ(IDCANCEL, open.DoModal());
+    });
 }
 
 // The program's frames: as they come up, with no picture, with a failed load's box up and after
@@ -1373,6 +1394,7 @@ TEST_F(ButtonStateTest, TheEditorsPictureButtonsFollowThePictureAlsoUnderABox)
     EXPECT_TRUE(arrived.checked);
     EXPECT_EQ(std::vector<UINT>{}, arrived.wrong) << "a picture arrived under the system's box";
     ExpectBarsPaintedUnderAnOpenDialog(*editor);
+    ExpectBarsPaintedUnderDialog(*editor, "the Save As dialog", [editor] { editor->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE_AS); });
     if (auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive())) {
         child->view.modified = 0;
         child->view.doc.history.savedPosition = child->view.doc.history.position;
