@@ -25,6 +25,7 @@
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
 #include "ScreenCaptureFrame.h"
+#include "SplitFrameIds.h"
 #include "FileDialogDriver.h"
 #include "ModeTestSupport.h"
 #include "TestSupport.h"
@@ -1372,6 +1373,50 @@ TEST_F(ButtonStateTest, EveryFrameOfTheProgramDrawsLiveOnlyTheButtonsThatAct)
         Idle();
         EXPECT_EQ(std::vector<UINT>{}, LiveButtonsWhoseCommandIsOff(*frame)) << "after the command line's picture failed";
         CloseRealFrames();
+        PumpPending();
+        DrainQuit();
+    }
+}
+
+// The program's frames with a picture: the frame's own Save as puts its file dialog up beside the
+// frame's menu and tool bars, which stay in sight and painted. The splitter has no Save as, and
+// the page maker saves only a page: theirs is the dialog that adds a picture.
+TEST_F(ButtonStateTest, EveryFrameOfTheProgramKeepsItsBarsInSightUnderItsFileDialog)
+{
+    for (const auto& f : kRealFrames) {
+        if (f.kind == ModeKind::Capture)
+            continue;
+        SCOPED_TRACE(f.name);
+        CFrameWnd* frame = OpenRealFrame(f.kind);
+        ASSERT_NE(nullptr, frame);
+        const std::wstring picture = SamplePicture();
+        UINT command = ID_FILE_SAVE_PICTURE_AS;
+        const char* dialog = "the Save as dialog";
+        switch (f.kind) {
+        case ModeKind::Page:
+            command = ID_PAGE_ADD_PICTURE;
+            dialog = "the Add picture dialog";
+            break;
+        case ModeKind::Combine: static_cast<CMainFrameCombine*>(frame)->AddPictureFiles({picture}); break;
+        case ModeKind::Split:
+            command = ID_SPLIT_OPEN;
+            dialog = "the Open dialog";
+            break;
+        case ModeKind::Effect: EXPECT_TRUE(static_cast<CMainFrameEffect*>(frame)->OpenPicture(picture.c_str())); break;
+        case ModeKind::Cosmet: EXPECT_TRUE(static_cast<CMainFrameCosmet*>(frame)->OpenPicture(picture.c_str())); break;
+        default: break;
+        }
+        // The picture may arrive from a worker: the command acts once it is there.
+        EXPECT_TRUE(PumpUntil([&] {
+            Idle();
+            StateItem state;
+            state.m_nID = command;
+            state.DoUpdate(frame, true);
+            return state.enabled;
+        }, 10000)) << "the frame's file command never came on";
+        ExpectBarsPaintedUnderDialog(*frame, dialog, [frame, command] { frame->SendMessage(WM_COMMAND, command); });
+        CloseRealFrames();
+        testsupport::CloseEditorAndStartPage(theApp);
         PumpPending();
         DrainQuit();
     }
