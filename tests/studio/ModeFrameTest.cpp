@@ -547,7 +547,7 @@ TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
     g_boxTexts.clear();
     const HWND editorWindow = editor->m_hWnd;
     editor->SendMessage(WM_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return g_boxTexts.size() == 1u && !::IsWindow(editorWindow); });
     EXPECT_EQ(1u, g_boxTexts.size());
     EXPECT_FALSE(::IsWindow(editorWindow));
     ASSERT_TRUE(giver.handedBack);
@@ -588,7 +588,7 @@ TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
         g_boxTexts.clear();
         const HWND closing = editor->m_hWnd;
         editor->SendMessage(WM_CLOSE);
-        PumpPending();
+        PumpUntil([&] { return !::IsWindow(closing) && g_boxTexts.size() == 1u; });
         EXPECT_FALSE(::IsWindow(closing));
         EXPECT_EQ(1u, g_boxTexts.size());
         ASSERT_TRUE(waiting.handedBack);
@@ -617,7 +617,7 @@ TEST_F(ModeFrameTest, AGiverWhosePictureNothingTookComesBack)
         editor->ShowWindow(SW_SHOW);
         theApp.m_pMainWnd = editor;
         editor->SendMessage(WM_COMMAND, c.command);
-        PumpPending();
+        PumpUntil([&] { return target.handedOver; });
         EXPECT_TRUE(target.handedOver);
         EXPECT_TRUE(editor->IsWindowVisible());
         EXPECT_EQ(static_cast<CWnd*>(editor), theApp.m_pMainWnd);
@@ -686,7 +686,7 @@ TEST_F(ModeFrameTest, APictureGoingBackToItsGiverIsNotAskedAbout)
         g_boxTexts.clear();
         const HWND hwnd = frame->m_hWnd;
         frame->SendMessage(WM_CLOSE);
-        PumpPending();
+        PumpUntil([&] { return !::IsWindow(hwnd); });
         EXPECT_FALSE(::IsWindow(hwnd));
         EXPECT_EQ(giverOpen ? 0u : 1u, g_boxTexts.size());
         if (giver) {
@@ -735,7 +735,7 @@ TEST_F(ModeFrameTest, CloseAsksAboutUnsavedWorkAndStaysWhenTheSaveFails)
         g_boxTexts.clear();
         const HWND hwnd = frame->m_hWnd;
         frame->SendMessage(WM_CLOSE);
-        PumpPending();
+        PumpUntil([&] { return (::IsWindow(hwnd) != FALSE) == c.stays; });
         EXPECT_EQ(c.stays, ::IsWindow(hwnd) != FALSE);
         ASSERT_EQ(c.modified ? (c.readOnly ? 2u : 1u) : 0u, g_boxTexts.size());
         if (c.modified) {
@@ -796,7 +796,7 @@ TEST_F(ModeFrameTest, EditorHandsBackAFlattenedPicture)
 
     const HWND hwnd = editor->m_hWnd;
     editor->SendMessage(WM_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return !::IsWindow(hwnd); });
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(nullptr, theApp.m_pEditorFrame);
     ASSERT_TRUE(cosmet.handedBack);
