@@ -1,5 +1,6 @@
 #include "FileDialog.h"
 #include <cwchar>
+#include "ModalOwner.h"
 #include "WinApp.h"
 
 namespace appframe {
@@ -100,6 +101,7 @@ INT_PTR CFileDialog::DoModal()
     m_paths.clear();
     m_ofn.hwndOwner = ModalOwner();
     m_ofn.hInstance = AfxGetResourceHandle();
+    const appframe::SystemDialogOverOwner placement(m_ofn.hwndOwner);
     const BOOL chosen = m_bOpenFileDialog ? ::GetOpenFileNameW(&m_ofn) : ::GetSaveFileNameW(&m_ofn);
     return chosen ? IDOK : IDCANCEL;
 }
@@ -182,5 +184,6 @@ INT_PTR CColorDialog::DoModal()
     m_cc.hwndOwner = ModalOwner();
     // Black is a colour too: the initial colour is always the one to start from.
     m_cc.Flags |= CC_RGBINIT;
+    const appframe::SystemDialogOverOwner placement(m_cc.hwndOwner);
     return ::ChooseColorW(&m_cc) ? IDOK : IDCANCEL;
 }

@@ -18,4 +18,23 @@ APPFRAME_API HWND ModalOwnerFor(const CWnd* dialog, CWnd* parent);
 // the system would hand the activation, while the owner is still disabled, to some other window,
 // and the frame the user comes back to would take no keys and lose the first click.
 APPFRAME_API void ReleaseModalOwner(HWND modal, HWND owner, bool enableOwner);
+
+// While it lives, the system's dialog that this thread puts up next over the owner (an open, a
+// save, a colour or a print dialog) comes up centred over the owner, as the framework's own
+// dialogs do. Left to the system it opens on the owner's top left corner, where it hides the
+// frame's menu and tool bars for as long as it is up.
+class APPFRAME_API SystemDialogOverOwner {
+public:
+    explicit SystemDialogOverOwner(HWND owner);
+    ~SystemDialogOverOwner();
+    SystemDialogOverOwner(const SystemDialogOverOwner&) = delete;
+    SystemDialogOverOwner& operator=(const SystemDialogOverOwner&) = delete;
+
+private:
+    HHOOK m_hook = nullptr;
+    HWND m_owner = nullptr;
+    bool m_placed = false;
+    SystemDialogOverOwner* m_outer = nullptr;
+    static LRESULT CALLBACK OnActivate(int code, WPARAM wParam, LPARAM lParam);
+};
 } // namespace appframe

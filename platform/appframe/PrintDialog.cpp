@@ -1,5 +1,6 @@
 #include "PrintDialog.h"
 #include <winspool.h>
+#include "ModalOwner.h"
 #include "WinApp.h"
 #include "Win32Owners.h"
 
@@ -275,6 +276,7 @@ INT_PTR CPrintDialog::DoModal()
         appframe::Printers().DeleteDC(m_pd.hDC);
         m_pd.hDC = nullptr;
     }
+    const appframe::SystemDialogOverOwner placement(m_pd.hwndOwner);
     return appframe::Printers().PrintDlg(m_pd) ? IDOK : IDCANCEL;
 }
 

@@ -1,4 +1,5 @@
 #include "Wnd.h"
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -1032,6 +1033,56 @@ void appframe::ReleaseModalOwner(HWND modal, HWND owner, bool enableOwner)
         ::SetActiveWindow(owner);
     if (modal && ::IsWindow(modal))
         ::SetWindowPos(modal, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+namespace {
+thread_local appframe::SystemDialogOverOwner* t_dialogOverOwner = nullptr;
+} // namespace
+
+appframe::SystemDialogOverOwner::SystemDialogOverOwner(HWND owner) : m_owner(owner), m_outer(t_dialogOverOwner)
+{
+    if (!owner)
+        return;
+    m_hook = ::SetWindowsHookExW(WH_CBT, OnActivate, nullptr, ::GetCurrentThreadId());
+    t_dialogOverOwner = this;
+}
+
+appframe::SystemDialogOverOwner::~SystemDialogOverOwner()
+{
+    if (!m_owner)
+        return;
+    if (m_hook)
+        ::UnhookWindowsHookEx(m_hook);
+    t_dialogOverOwner = m_outer;
+}
+
+LRESULT CALLBACK appframe::SystemDialogOverOwner::OnActivate(int code, WPARAM wParam, LPARAM lParam)
+{
+    SystemDialogOverOwner* self = t_dialogOverOwner;
+    const HHOOK hook = self ? self->m_hook : nullptr;
+    if (code == HCBT_ACTIVATE && self && !self->m_placed) {
+        const HWND dialog = reinterpret_cast<HWND>(wParam);
+        wchar_t cls[16] = {};
+        ::GetClassNameW(dialog, cls, 16);
+        // The dialog is activated once it has its size, before the user sees it at work.
+        if (::lstrcmpW(cls, L"#32770") == 0 && ::GetWindow(dialog, GW_OWNER) == self->m_owner) {
+            self->m_placed = true;
+            RECT owner, box;
+            ::GetWindowRect(self->m_owner, &owner);
+            ::GetWindowRect(dialog, &box);
+            const int width = box.right - box.left, height = box.bottom - box.top;
+            int x = owner.left + (owner.right - owner.left - width) / 2;
+            int y = owner.top + (owner.bottom - owner.top - height) / 2;
+            MONITORINFO monitor = {sizeof monitor};
+            if (::GetMonitorInfoW(::MonitorFromWindow(self->m_owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+                const RECT& work = monitor.rcWork;
+                x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+                y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
+            }
+            ::SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    return ::CallNextHookEx(hook, code, wParam, lParam);
 }
 
 HWND appframe::ModalOwnerFor(const CWnd* dialog, CWnd* parent)

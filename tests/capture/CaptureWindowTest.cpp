@@ -386,7 +386,7 @@ TEST_F(CaptureWindowTest, FrozenScreenHighlightPickAndCompleteToClipboard)
     ::EmptyClipboard();
     ::CloseClipboard();
     Command(frame, ID_SC_COMPLETE);
-    PumpPending();
+    PumpUntil([&] { return Closed(); });
     EXPECT_TRUE(Closed());
     ASSERT_TRUE(::OpenClipboard(nullptr));
     HANDLE dib = ::GetClipboardData(CF_DIB);
@@ -819,12 +819,12 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
     Command(frame, ID_SC_PEN);
     EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(&view)) << "a tool gives the keys back to the picture";
     ::PostMessageW(bar->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
-    PumpPending();
+    PumpUntil([&] { return view.GetRegion().IsRectEmpty(); });
     EXPECT_TRUE(view.GetRegion().IsRectEmpty());
     EXPECT_EQ(view.tool, kToolSelect);
     EXPECT_FALSE(Closed());
     ::PostMessageW(edit->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
-    PumpPending();
+    PumpUntil([&] { return Closed(); });
     EXPECT_TRUE(Closed());
 }
 
@@ -915,7 +915,7 @@ TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFold
     Click(frame->view, {300, 230});
     // "Complete" on the bar, as the user gives it.
     Command(frame, ID_SC_COMPLETE);
-    PumpFor(300);
+    PumpUntil([&] { return g_boxTexts.size() == 1u; });
     ASSERT_FALSE(Closed());
     ASSERT_EQ(g_boxTexts.size(), 1u);
     // The box is the program's, scaled as its other windows, not the capture's own.
@@ -925,7 +925,7 @@ TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFold
     // The folder is made and the file named by the time.
     theApp.m_capture.SaveFolder = folder.At(L"Shots").c_str();
     EXPECT_TRUE(frame->Complete());
-    PumpPending();
+    PumpUntil([&] { return Closed(); });
     EXPECT_TRUE(Closed());
     EXPECT_TRUE(page->IsWindowVisible());
     const std::vector<std::wstring> names = folder.List(L"Shots");
@@ -965,7 +965,7 @@ TEST_F(CaptureWindowTest, SaveHotKeyWritesTheWindowAndKeepsTheCaptureWhenTheFold
     Click(frame->view, {300, 230});
     g_boxTexts.clear();
     EXPECT_TRUE(frame->Complete());
-    PumpPending();
+    PumpUntil([&] { return Closed(); });
     EXPECT_TRUE(Closed());
     EXPECT_TRUE(g_boxTexts.empty());
     const std::vector<std::wstring> inDefault = pictures();
@@ -1042,7 +1042,7 @@ TEST_F(CaptureWindowTest, HandOversGiveTheRegionToTheEditorAndTheSplitter)
     ASSERT_NE(frame, nullptr);
     Click(frame->view, {300, 230});
     Command(frame, ID_SC_SPLIT);
-    PumpPending();
+    PumpUntil([&] { return Closed(); });
     EXPECT_TRUE(Closed());
     EXPECT_EQ(splitter.handed, 1);
     EXPECT_EQ(splitter.code, 5);
@@ -1078,7 +1078,7 @@ TEST_F(CaptureWindowTest, HandOversGiveTheRegionToTheEditorAndTheSplitter)
     // capture's own windows see the screen's pixels).
     EXPECT_NE(WindowAwareness(frame->m_hWnd), programAwareness);
     Command(frame, ID_SC_EDITOR);
-    PumpPending();
+    PumpUntil([&] { return Closed(); });
     EXPECT_TRUE(Closed());
     ASSERT_NE(theApp.m_pEditorFrame, nullptr);
     CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive();

@@ -529,7 +529,7 @@ TEST_F(CombineFrameTest, StatusPanesShowThePointerAndTheCell)
               frame->statusBar.FindElement(ID_STATUS_RECT)->GetText());
     // Off the canvas, no position.
     frame->view.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(doc.canvasRect.left - 5, y));
-    PumpPending();
+    PumpUntil([&] { return std::wstring(frame->statusBar.FindElement(ID_STATUS_POSITION)->GetText()).empty(); });
     EXPECT_EQ(L"", std::wstring(frame->statusBar.FindElement(ID_STATUS_POSITION)->GetText()));
 }
 
@@ -1642,7 +1642,7 @@ TEST_F(CombineFrameTest, CloseTableByOpenerWorkAndAnswer)
         if (c.answer == IDYES && !c.saves)
             g_answers.push_back(IDOK);   // the note that the file could not be written
         frame->SendMessage(WM_CLOSE);
-        PumpPending();
+        PumpUntil([&] { return g_boxTexts.size() >= (c.answer ? 1u : 0u); });
         ASSERT_LE(c.answer ? 1u : 0u, g_boxTexts.size());
         if (c.answer)
             EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
@@ -1761,7 +1761,7 @@ TEST_F(CombineFrameTest, ACloseDuringTheCloseQuestionIsTheSameClose)
     g_answers = {IDNO, IDNO};
     frame->PostMessage(WM_CLOSE);
     frame->SendMessage(WM_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return !::IsWindow(hwnd); });
     EXPECT_EQ(1u, g_boxTexts.size());
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(nullptr, theApp.m_pCombineFrame);

@@ -260,7 +260,7 @@ TEST_F(EditFilesTest, UnchangedPictureClosesWithoutQuestion)
     CChildFrame* child = NewChild(L"quiet.png");
     const HWND wnd = child->m_hWnd;
     child->SendMessage(WM_COMMAND, ID_FILE_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return !::IsWindow(wnd); });
     EXPECT_FALSE(::IsWindow(wnd));
     EXPECT_TRUE(g_shown.empty());
 }
@@ -299,7 +299,7 @@ TEST_F(EditFilesTest, RoutedCommandMarksTheTitleOnce)
     view.Undo();
     const HWND wnd = child->m_hWnd;
     child->SendMessage(WM_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return !::IsWindow(wnd); });
     EXPECT_FALSE(::IsWindow(wnd));
     EXPECT_TRUE(g_shown.empty());
 }
@@ -387,7 +387,7 @@ TEST_F(EditFilesTest, ActivationHandsOverTheTools)
         frame->MDIActivate(second);
         const int before = host.refreshes;
         frame->MDIActivate(first);
-        PumpPending();
+        PumpUntil([&] { return first->view.CurrentTool() == c.tool; });
         EXPECT_EQ(first->view.CurrentTool(), c.tool);
         EXPECT_FLOAT_EQ(first->view.selectionTracker.GetAspect(), 1.5f);
         EXPECT_EQ(first->view.brushSize, c.brushSize);

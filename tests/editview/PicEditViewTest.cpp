@@ -1004,7 +1004,7 @@ TEST_F(PicEditViewTest, LayerMenuShowsTheStatesAndSendsTheChoiceToTheView)
     EXPECT_FALSE(menu->IsItemEnabled(index[ID_LAYER_FRONT]));
     EXPECT_FALSE(menu->IsItemEnabled(index[ID_LAYER_EDIT_TEXT]));
     menu->ChooseItem(index[ID_LAYER_DUPLICATE]);
-    PumpPending();
+    PumpUntil([&] { return view.commands == std::vector<UINT>{ID_LAYER_DUPLICATE}; });
     EXPECT_EQ(CBCGPPopupMenu::GetActiveMenu(), nullptr);
     EXPECT_EQ(view.commands, std::vector<UINT>{ID_LAYER_DUPLICATE});
 

@@ -2078,7 +2078,7 @@ TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             ASSERT_TRUE(changed.AlphaCreate());
             changed.AlphaSet(255);
             frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
-            PumpPending();
+            PumpUntil([&] { return app->GetModeTarget(ModeKind::Cosmet) != nullptr; });
             ASSERT_NE(nullptr, app->GetModeTarget(ModeKind::Cosmet));
             if (chosenMeanwhile)
                 select(chosenMeanwhile);
@@ -2657,11 +2657,11 @@ TEST_F(PageCommandsTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
     ASSERT_TRUE(mirrored.Mirror());
     frame->modified = 0;
     frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
-    PumpPending();
+    PumpUntil([&] { return app->GetModeTarget(ModeKind::Cosmet) != nullptr; });
     ASSERT_NE(nullptr, app->GetModeTarget(ModeKind::Cosmet));
     SelectSlot(*frame, 0);
     modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &mirrored, nullptr);
-    PumpPending();
+    PumpUntil([&] { return frame->modified == 1; });
     EXPECT_EQ(1, frame->modified);
     PagePicture back, first;
     ASSERT_TRUE(frame->pages.GetPicture(1, back));

@@ -270,7 +270,7 @@ TEST_F(PageMakerTest, CommandLinePicturesJoinThePageAndClosingEndsTheProgram)
     theApp.m_cmdInfo.il = false;
     frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
-    PumpPending();
+    PumpUntil([&] { return testsupport::g_boxTexts.size() == 1u; });
     EXPECT_FALSE(frame->pages.HasAnyPicture());
     ASSERT_EQ(1u, testsupport::g_boxTexts.size());
     EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(L"eight-bit-list.txt"));
@@ -668,7 +668,7 @@ TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
     CMainFramePage* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
     frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
-    PumpPending();
+    PumpUntil([&] { return frame->pages.GetPictureCount() == 2; });
     ASSERT_EQ(2, frame->pages.GetPictureCount());
     // Nothing is selected yet: deleting takes no picture.
     frame->view.doc.layers.currentId = 0;
@@ -988,7 +988,7 @@ TEST_F(PageMakerTest, UpdateTextsTranslatesEveryCaption)
     CKQPicListView& stickers = frame->materialBar.view.list;
     frame->materialBar.view.list.WaitFolderWorker();
     frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpPending();
+    PumpUntil([&] { return scenes.GetItemCount() > 0 && stickers.GetItemCount() > 0; });
     ASSERT_GT(scenes.GetItemCount(), 0);
     ASSERT_GT(stickers.GetItemCount(), 0);
     const std::vector<std::vector<BYTE>> shownBefore = {captionPixels(frame->imageBar), captionPixels(frame->sourceBar),
@@ -1259,7 +1259,7 @@ TEST_F(PageMakerTest, CosmeticsAndStudioHandTheirPictureToThePage)
         ASSERT_EQ(1, page->pages.GetPictureCount());
         page->modified = 0;
         page->SendMessage(WM_CLOSE);
-        PumpPending();
+        PumpUntil([&] { return theApp.m_pPageFrame == nullptr; });
         EXPECT_EQ(nullptr, theApp.m_pPageFrame);
         EXPECT_TRUE(from->IsWindowVisible());
         from->DestroyWindow();

@@ -1176,7 +1176,7 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     EXPECT_TRUE(reset->IsWindowEnabled());
     g_answers = {IDYES};
     frame->splitBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SPLIT_RESET, BN_CLICKED), reinterpret_cast<LPARAM>(reset->m_hWnd));
-    PumpPending();
+    PumpUntil([&] { return frame->view.doc.docWidth == 200; });
     EXPECT_EQ(200, frame->view.doc.docWidth);
     EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
 
@@ -1191,7 +1191,7 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     EXPECT_TRUE(reset->IsWindowEnabled());
     g_answers = {IDYES};
     frame->splitBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SPLIT_RESET, BN_CLICKED), reinterpret_cast<LPARAM>(reset->m_hWnd));
-    PumpPending();
+    PumpUntil([&] { return b == std::wstring(frame->view.picturePath.GetString()); });
     EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
     EXPECT_EQ(0, frame->view.IsModified() ? 1 : 0);
 
@@ -1253,7 +1253,7 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
             frame->view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
             frame->view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
             frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-            PumpPending();
+            PumpUntil([&] { return frame->view.HasCropRect(); });
             ASSERT_TRUE(frame->view.HasCropRect());
             ExportInto(*frame, temp.At(L"asked" + std::to_wstring(&row - clicks)));
         }
@@ -1270,7 +1270,7 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
             frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
         else
             EXPECT_EQ(row.answer != IDCANCEL, theApp.HandOver(ModeKind::Editor, ModeKind::Split, nullptr, &handedIn));
-        PumpPending();
+        PumpUntil([&] { return g_boxTexts.size() == size_t(row.answer ? 1 : 0); });
         ASSERT_EQ(size_t(row.answer ? 1 : 0), g_boxTexts.size());
         if (row.answer)
             EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
@@ -1332,7 +1332,7 @@ TEST_F(SplitFrameTest, CancelDuringTheExportStopsItAndSaysSo)
     frame->PostMessage(WM_CLOSE);
     EXPECT_FALSE(frame->SavePieces());
     EXPECT_EQ(1, frame->exported);
-    PumpPending();
+    PumpUntil([&] { return !::IsWindow(hwnd); });
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(nullptr, theApp.m_pSplitFrame);
 }
@@ -1355,7 +1355,7 @@ TEST_F(SplitFrameTest, RotateRefreshesTheBarAndKeepsACrop)
     frame->rotateAngle = 90;
     g_answers = {IDOK};
     frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
-    PumpPending();
+    PumpUntil([&] { return frame->view.doc.docWidth == 200 && frame->splitBar.m_pictureWidth == 200 && frame->splitBar.m_pieceWidth == 66u; });
     EXPECT_EQ(200, frame->view.doc.docWidth);
     EXPECT_EQ(300, frame->view.doc.docHeight);
     EXPECT_EQ(200, frame->splitBar.m_pictureWidth);
@@ -1406,7 +1406,7 @@ TEST_F(SplitFrameTest, RotateRefreshesTheBarAndKeepsACrop)
     frame->rotateAngle = 90;
     g_answers = {IDOK};
     frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
-    PumpPending();
+    PumpUntil([&] { return frame->view.doc.docWidth == 300; });
     ASSERT_EQ(300, frame->view.doc.docWidth);
     frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP);
     PumpPending();
@@ -1459,7 +1459,7 @@ TEST_F(SplitFrameTest, CloseTableByOpenerExportAndAnswer)
         if (c.answer)
             g_answers = {c.answer};
         frame->SendMessage(WM_CLOSE);
-        PumpPending();
+        PumpUntil([&] { return g_boxTexts.size() == (c.answer ? 1u : 0u); });
         EXPECT_EQ(c.answer ? 1u : 0u, g_boxTexts.size());
         if (c.answer && !g_boxTexts.empty()) {
             EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
@@ -1651,7 +1651,7 @@ TEST_F(SplitFrameTest, PicturesFromTheEditorAndTheCaptureAndBackFromTheEditor)
     ASSERT_NE(nullptr, child);
     g_answers = {IDNO, IDNO};
     theApp.m_pEditorFrame->SendMessage(WM_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return theApp.m_pEditorFrame == nullptr; });
     EXPECT_EQ(nullptr, theApp.m_pEditorFrame);
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_EQ(300, frame->view.doc.docWidth);
@@ -1688,7 +1688,7 @@ TEST_F(SplitFrameTest, PicturesFromTheEditorAndTheCaptureAndBackFromTheEditor)
     }
     g_answers = {IDNO};
     frame->SendMessage(WM_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return theApp.m_pSplitFrame == nullptr; });
     EXPECT_EQ(nullptr, theApp.m_pSplitFrame);
     EXPECT_TRUE(editor->IsWindowVisible());
 }

@@ -587,7 +587,7 @@ TEST_F(CosmeticsTest, CancelledLayerOptionsLeaveATurnedResizedFadedLayerAsItWas)
 
     g_answers.push_back(IDCANCEL);
     frame->view.SendMessage(WM_COMMAND, ID_LAYER_OPTIONS);
-    PumpPending();
+    PumpUntil([&] { return g_boxTexts.size() == 1u; });
     ASSERT_EQ(1u, g_boxTexts.size());
     const CLayerInfo& after = doc.layers.layers.back();
     EXPECT_EQ(before.width, after.width);
@@ -685,7 +685,7 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
             g_answers.push_back(c.answer);
         const HWND hwnd = frame->m_hWnd;
         frame->SendMessage(WM_CLOSE);
-        PumpPending();
+        PumpUntil([&] { return (::IsWindow(hwnd) != FALSE) == c.stays; });
         EXPECT_EQ(c.stays, ::IsWindow(hwnd) != FALSE);
         EXPECT_EQ(c.stays, theApp.m_pCosmetFrame == frame);
         EXPECT_EQ(c.quits, DrainQuit());
@@ -817,7 +817,7 @@ TEST_F(CosmeticsTest, OpenOverUnsavedWorkAsksAndCancelOrAFailedSaveKeepsIt)
         {
             testsupport::FileDialogAnswers answers({other});
             frame->SendMessage(WM_COMMAND, ID_FILE_OPEN_PICTURE);
-            PumpPending();
+            PumpUntil([&] { return answers.Captions().size() == 1u; });
             EXPECT_EQ(answers.Captions().size(), 1u);
         }
         ASSERT_GE(g_boxTexts.size(), 1u);
@@ -912,7 +912,7 @@ TEST_F(CosmeticsTest, HandOverGivesTheFlattenedPictureWithItsOrnaments)
     g_answers.assign({IDCANCEL});
     g_boxTexts.clear();
     frame->SendMessage(WM_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return g_boxTexts.size() == 1u; });
     EXPECT_EQ(1u, g_boxTexts.size());
     EXPECT_TRUE(::IsWindow(frame->m_hWnd));
 }
@@ -945,7 +945,7 @@ TEST_F(CosmeticsTest, EditorSendsItsBackgroundAndKeepsItsTextLayer)
     frame->view.FlipLayerVertical();
     g_answers.push_back(IDNO);
     frame->SendMessage(WM_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return theApp.m_pCosmetFrame == nullptr; });
     EXPECT_EQ(nullptr, theApp.m_pCosmetFrame);
     EXPECT_TRUE(editor->IsWindowVisible());
     ASSERT_EQ(2u, child->view.doc.layers.layers.size());

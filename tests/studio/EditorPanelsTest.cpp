@@ -165,7 +165,7 @@ TEST_F(EditorPanelsTest, DoubleClickedStickerBecomesTheCurrentLayer)
 
     // The layer panel lists the sticker as the current layer.
     CKQLayerListView& panel = frame->layerBar.list;
-    PumpPending();
+    PumpUntil([&] { return panel.GetItemCount() == 3; });
     EXPECT_EQ(3, panel.GetItemCount());
     EXPECT_TRUE(panel.GetItemState(2) & CKQLayerListView::STATE_CURRENT);
     EXPECT_FALSE(panel.GetItemState(0) & CKQLayerListView::STATE_CURRENT);

@@ -220,7 +220,7 @@ TEST_F(EffectStudioRoundsTest, SaveWritesByTheTypeAndAsksBeforeOverwritingTheOpe
         {
             testsupport::FileDialogAnswers answers({target});
             studio->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE);
-            PumpPending();
+            PumpUntil([&] { return answers.Captions().size() == 1u; });
             ASSERT_EQ(answers.Captions().size(), 1u);
         }
         EXPECT_EQ(FileHead(target), type.head);
@@ -287,7 +287,7 @@ TEST_F(EffectStudioRoundsTest, ClosingAStudioTheCommandLineOpenedEndsTheProgram)
         EXPECT_TRUE(testsupport::UpdateOf(*studio, ID_SEND_TO_EDITOR).enabled);
 
         studio->SendMessage(WM_CLOSE);
-        PumpPending();
+        PumpUntil([&] { return app.m_pEffectFrame == nullptr; });
         EXPECT_EQ(app.m_pEffectFrame, nullptr);
         EXPECT_EQ(DrainQuit(), c.commandLine);
         // The command line's studio takes the start page with it; the start page's comes back.
@@ -453,7 +453,7 @@ TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHand
         edited.Copy(cosmet->view.doc.layers.GetLayer(0)->displayed);
         if (lent) {
             cosmet->SendMessage(WM_COMMAND, ID_MODE_TO_EDITOR);
-            PumpPending();
+            PumpUntil([&] { return app.m_pEditorFrame != nullptr; });
             ASSERT_NE(app.m_pEditorFrame, nullptr);
             ASSERT_EQ(app.m_pEditorFrame->GetOpenerCode(), kCosmetToEditor);
             ASSERT_FALSE(cosmet->IsWindowVisible());
@@ -500,7 +500,7 @@ TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHand
     ASSERT_NE(editor->MDIGetActive(), nullptr);
     ASSERT_TRUE(testsupport::UpdateOf(*editor, ID_SEND_TO_SPLIT).enabled);
     editor->SendMessage(WM_COMMAND, ID_SEND_TO_SPLIT);
-    PumpPending();
+    PumpUntil([&] { return app.m_pSplitFrame != nullptr; });
     ASSERT_NE(app.m_pSplitFrame, nullptr);
     EXPECT_TRUE(app.m_pSplitFrame->listBar.Files().empty());
 }
@@ -599,7 +599,7 @@ TEST_F(EffectStudioRoundsTest, AnEditorTheStudioOpensAgainClosesByItsCloseBoxAnd
     CMainFrameSplit* split = app.m_pSplitFrame;
     ASSERT_NE(split, nullptr);
     split->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return app.m_pSplitFrame == nullptr; });
     EXPECT_EQ(app.m_pSplitFrame, nullptr);
     EXPECT_EQ(app.m_pMainWnd, static_cast<CWnd*>(editor));
     // The activation that gives the editor the keys comes back through the display.

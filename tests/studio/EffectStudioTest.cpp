@@ -256,7 +256,7 @@ TEST_F(EffectStudioTest, OpenPictureTakesTheBaseCopyAndARefusedFileChangesNothin
         SCOPED_TRACE(std::string(bad.begin(), bad.end()));
         g_boxTexts.clear();
         EXPECT_FALSE(studio->OpenPicture(bad.c_str()));
-        PumpPending();
+        PumpUntil([&] { return g_boxTexts.size() == 1u; });
         ASSERT_EQ(g_boxTexts.size(), 1u);
         // Told as the editor tells it: the same words, and the file's name.
         EXPECT_NE(g_boxTexts[0].find(TranslateString(L"Fail to load !")), std::wstring::npos);
@@ -293,7 +293,7 @@ TEST_F(EffectStudioTest, OpenOverUnsavedWorkAsksAndCancelKeepsIt)
         {
             testsupport::FileDialogAnswers answers({other});
             studio->SendMessage(WM_COMMAND, ID_FILE_OPEN_PICTURE);
-            PumpPending();
+            PumpUntil([&] { return answers.Captions().size() == 1u; });
             EXPECT_EQ(answers.Captions().size(), 1u);
         }
         ::KillTimer(nullptr, answering);
@@ -617,7 +617,7 @@ TEST_F(EffectStudioTest, ResetImageOpensTheFileAgainOrKeepsAHandedInPicture)
     ASSERT_TRUE(::DeleteFileW(lake.c_str()));
     g_boxTexts.clear();
     bar.ClickButton(IDC_RESET_IMAGE);
-    PumpPending();
+    PumpUntil([&] { return g_boxTexts.size() == 1u; });
     ASSERT_EQ(g_boxTexts.size(), 1u);
     EXPECT_EQ(bar.Value(CDialogBarEffect::Brightness), 0);
     EXPECT_TRUE(SamePixels(studio->view.baseCopy, kept));

@@ -25,6 +25,7 @@
 #include "MainFrameStartPage.h"
 #include "ModeFrame.h"
 #include "ScreenCaptureFrame.h"
+#include "SplitFrameIds.h"
 #include "FileDialogDriver.h"
 #include "ModeTestSupport.h"
 #include "TestSupport.h"
@@ -546,7 +547,7 @@ TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
     g_boxTexts.clear();
     const HWND editorWindow = editor->m_hWnd;
     editor->SendMessage(WM_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return g_boxTexts.size() == 1u && !::IsWindow(editorWindow); });
     EXPECT_EQ(1u, g_boxTexts.size());
     EXPECT_FALSE(::IsWindow(editorWindow));
     ASSERT_TRUE(giver.handedBack);
@@ -587,7 +588,7 @@ TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
         g_boxTexts.clear();
         const HWND closing = editor->m_hWnd;
         editor->SendMessage(WM_CLOSE);
-        PumpPending();
+        PumpUntil([&] { return !::IsWindow(closing) && g_boxTexts.size() == 1u; });
         EXPECT_FALSE(::IsWindow(closing));
         EXPECT_EQ(1u, g_boxTexts.size());
         ASSERT_TRUE(waiting.handedBack);
@@ -616,7 +617,7 @@ TEST_F(ModeFrameTest, AGiverWhosePictureNothingTookComesBack)
         editor->ShowWindow(SW_SHOW);
         theApp.m_pMainWnd = editor;
         editor->SendMessage(WM_COMMAND, c.command);
-        PumpPending();
+        PumpUntil([&] { return target.handedOver; });
         EXPECT_TRUE(target.handedOver);
         EXPECT_TRUE(editor->IsWindowVisible());
         EXPECT_EQ(static_cast<CWnd*>(editor), theApp.m_pMainWnd);
@@ -685,7 +686,7 @@ TEST_F(ModeFrameTest, APictureGoingBackToItsGiverIsNotAskedAbout)
         g_boxTexts.clear();
         const HWND hwnd = frame->m_hWnd;
         frame->SendMessage(WM_CLOSE);
-        PumpPending();
+        PumpUntil([&] { return !::IsWindow(hwnd); });
         EXPECT_FALSE(::IsWindow(hwnd));
         EXPECT_EQ(giverOpen ? 0u : 1u, g_boxTexts.size());
         if (giver) {
@@ -734,7 +735,7 @@ TEST_F(ModeFrameTest, CloseAsksAboutUnsavedWorkAndStaysWhenTheSaveFails)
         g_boxTexts.clear();
         const HWND hwnd = frame->m_hWnd;
         frame->SendMessage(WM_CLOSE);
-        PumpPending();
+        PumpUntil([&] { return (::IsWindow(hwnd) != FALSE) == c.stays; });
         EXPECT_EQ(c.stays, ::IsWindow(hwnd) != FALSE);
         ASSERT_EQ(c.modified ? (c.readOnly ? 2u : 1u) : 0u, g_boxTexts.size());
         if (c.modified) {
@@ -795,7 +796,7 @@ TEST_F(ModeFrameTest, EditorHandsBackAFlattenedPicture)
 
     const HWND hwnd = editor->m_hWnd;
     editor->SendMessage(WM_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return !::IsWindow(hwnd); });
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(nullptr, theApp.m_pEditorFrame);
     ASSERT_TRUE(cosmet.handedBack);
@@ -1137,6 +1138,8 @@ protected:
     }
     // An Open dialog over the frame leaves its menu and tool bars painted.
     static void ExpectBarsPaintedUnderAnOpenDialog(CFrameWnd& frame);
+    // The frame's file dialog that raise puts up leaves its menu and tool bars painted.
+    static void ExpectBarsPaintedUnderDialog(CFrameWnd& frame, const char* dialog, const std::function<void()>& raise);
     // The program's idle time once the messages are handled, as its message loop gives it.
     static void Idle()
     {
@@ -1247,11 +1250,13 @@ std::vector<HWND> ShownBars(CFrameWnd& frame)
     return bars;
 }
 
-// While an Open dialog is up, a check runs from a timer until the frame's bars are painted, then
-// cancels the dialog; the bars still blank at the end are kept.
+// While a file dialog is up, a check runs from a timer until the frame's bars are painted and in
+// sight beside the dialog, then cancels the dialog; the bars still blank or covered at the end
+// are kept.
 struct BarsUnderDialog {
     CFrameWnd* frame = nullptr;
     std::vector<HWND> blank;
+    std::vector<HWND> covered;
     bool checked = false;
 };
 BarsUnderDialog* g_barsUnderDialog = nullptr;
@@ -1266,10 +1271,18 @@ void CheckBarsUnderDialog(HWND, UINT, UINT_PTR id, DWORD)
         return;
     }
     c.blank.clear();
-    for (HWND bar : ShownBars(*c.frame))
-        if (!PaintedOnScreen(bar))
+    c.covered.clear();
+    RECT box, seen;
+    ::GetWindowRect(dialog, &box);
+    for (HWND bar : ShownBars(*c.frame)) {
+        RECT place;
+        ::GetWindowRect(bar, &place);
+        if (::IntersectRect(&seen, &place, &box))
+            c.covered.push_back(bar);
+        else if (!PaintedOnScreen(bar))
             c.blank.push_back(bar);
-    if (!c.blank.empty() && ++ticks < 60)
+    }
+    if (!(c.blank.empty() && c.covered.empty()) && ++ticks < 60)
         return;
     ticks = 0;
     c.checked = true;
@@ -1277,18 +1290,27 @@ void CheckBarsUnderDialog(HWND, UINT, UINT_PTR id, DWORD)
     testsupport::CancelFileDialog(dialog);
 }
 
-void ButtonStateTest::ExpectBarsPaintedUnderAnOpenDialog(CFrameWnd& frame)
+void ButtonStateTest::ExpectBarsPaintedUnderDialog(CFrameWnd& frame, const char* dialog, const std::function<void()>& raise)
 {
+    SCOPED_TRACE(dialog);
     ASSERT_FALSE(ShownBars(frame).empty());
     BarsUnderDialog bars{&frame};
     g_barsUnderDialog = &bars;
     const UINT_PTR timer = testsupport::SetThreadTimer(50, CheckBarsUnderDialog);
-    CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, L"Pictures|*.jpg||", &frame);
-    EXPECT_EQ(IDCANCEL, open.DoModal());
+    raise();
     ::KillTimer(nullptr, timer);
     g_barsUnderDialog = nullptr;
-    EXPECT_TRUE(bars.checked);
-    EXPECT_EQ(0u, bars.blank.size()) << "bars left blank under the Open dialog";
+    EXPECT_TRUE(bars.checked) << "no dialog came up";
+    EXPECT_EQ(0u, bars.blank.size()) << "bars left blank under the dialog";
+    EXPECT_EQ(0u, bars.covered.size()) << "bars hidden by the dialog";
+}
+
+void ButtonStateTest::ExpectBarsPaintedUnderAnOpenDialog(CFrameWnd& frame)
+{
+    ExpectBarsPaintedUnderDialog(frame, "the Open dialog", [&frame] {
+        CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, L"Pictures|*.jpg||", &frame);
+        EXPECT_EQ(IDCANCEL, open.DoModal());
+    });
 }
 
 // The program's frames: as they come up, with no picture, with a failed load's box up and after
@@ -1356,6 +1378,50 @@ TEST_F(ButtonStateTest, EveryFrameOfTheProgramDrawsLiveOnlyTheButtonsThatAct)
     }
 }
 
+// The program's frames with a picture: the frame's own Save as puts its file dialog up beside the
+// frame's menu and tool bars, which stay in sight and painted. The splitter has no Save as, and
+// the page maker saves only a page: theirs is the dialog that adds a picture.
+TEST_F(ButtonStateTest, EveryFrameOfTheProgramKeepsItsBarsInSightUnderItsFileDialog)
+{
+    for (const auto& f : kRealFrames) {
+        if (f.kind == ModeKind::Capture)
+            continue;
+        SCOPED_TRACE(f.name);
+        CFrameWnd* frame = OpenRealFrame(f.kind);
+        ASSERT_NE(nullptr, frame);
+        const std::wstring picture = SamplePicture();
+        UINT command = ID_FILE_SAVE_PICTURE_AS;
+        const char* dialog = "the Save as dialog";
+        switch (f.kind) {
+        case ModeKind::Page:
+            command = ID_PAGE_ADD_PICTURE;
+            dialog = "the Add picture dialog";
+            break;
+        case ModeKind::Combine: static_cast<CMainFrameCombine*>(frame)->AddPictureFiles({picture}); break;
+        case ModeKind::Split:
+            command = ID_SPLIT_OPEN;
+            dialog = "the Open dialog";
+            break;
+        case ModeKind::Effect: EXPECT_TRUE(static_cast<CMainFrameEffect*>(frame)->OpenPicture(picture.c_str())); break;
+        case ModeKind::Cosmet: EXPECT_TRUE(static_cast<CMainFrameCosmet*>(frame)->OpenPicture(picture.c_str())); break;
+        default: break;
+        }
+        // The picture may arrive from a worker: the command acts once it is there.
+        EXPECT_TRUE(PumpUntil([&] {
+            Idle();
+            StateItem state;
+            state.m_nID = command;
+            state.DoUpdate(frame, true);
+            return state.enabled;
+        }, 10000)) << "the frame's file command never came on";
+        ExpectBarsPaintedUnderDialog(*frame, dialog, [frame, command] { frame->SendMessage(WM_COMMAND, command); });
+        CloseRealFrames();
+        testsupport::CloseEditorAndStartPage(theApp);
+        PumpPending();
+        DrainQuit();
+    }
+}
+
 // The editor: no picture open, a picture opened under a box, and the system's box.
 TEST_F(ButtonStateTest, TheEditorsPictureButtonsFollowThePictureAlsoUnderABox)
 {
@@ -1373,6 +1439,7 @@ TEST_F(ButtonStateTest, TheEditorsPictureButtonsFollowThePictureAlsoUnderABox)
     EXPECT_TRUE(arrived.checked);
     EXPECT_EQ(std::vector<UINT>{}, arrived.wrong) << "a picture arrived under the system's box";
     ExpectBarsPaintedUnderAnOpenDialog(*editor);
+    ExpectBarsPaintedUnderDialog(*editor, "the Save As dialog", [editor] { editor->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE_AS); });
     if (auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive())) {
         child->view.modified = 0;
         child->view.doc.history.savedPosition = child->view.doc.history.position;
