@@ -565,7 +565,6 @@ void CHistoryManage::RemapHistoryPositions(const CanvasRemap& m)
 {
     if (!(m.oldZoom > 0.0f) || !(m.newZoom > 0.0f))
         return;
-    const float scale = m.newZoom / m.oldZoom;
     const auto place = [](SIZE size, float zoom, const RECT& view) {
         const CanvasAxis x = PlaceCanvasAxis(size.cx, zoom, view.left, view.right);
         const CanvasAxis y = PlaceCanvasAxis(size.cy, zoom, view.top, view.bottom);
@@ -576,10 +575,10 @@ void CHistoryManage::RemapHistoryPositions(const CanvasRemap& m)
     const auto remap = [&](StoredLayer& layer) {
         const SIZE size = layer.canvas;
         if ((size.cx == 0 && size.cy == 0) || (size.cx == m.size.cx && size.cy == m.size.cy))
-            CLayeredManage::RemapLayerPosition(layer.fields, m.oldCanvas, m.newCanvas, scale, scale);
+            CLayeredManage::RelayLayerPlace(layer.fields, m.oldCanvas, m.oldZoom, m.newCanvas, m.newZoom);
         else
-            CLayeredManage::RemapLayerPosition(layer.fields, place(size, m.oldZoom, m.oldView),
-                                               place(size, m.newZoom, m.newView), scale, scale);
+            CLayeredManage::RelayLayerPlace(layer.fields, place(size, m.oldZoom, m.oldView), m.oldZoom,
+                                            place(size, m.newZoom, m.newView), m.newZoom);
     };
     const auto remapList = [&](StoredList* list) {
         if (list)

@@ -334,7 +334,6 @@ private:
     // entry and is called from several threads at once.
     BOOL ReadProjectTree(XmlDocument& tree, const std::function<bool(const std::wstring&, CZVImage&)>& decode);
     // The picture-pixel place read from the element as a canvas location at the current zoom.
-    ZVPOINTF ReadLocation(XmlNode* element);
     // The "Slot" element with its record, box and outline text.
     void WriteSlot(XmlNode* slots, CLayerInfo* layer, const std::wstring& outline);
 

@@ -168,9 +168,8 @@ void CLayerDocument::UpdateLayerOrigin(CLayerInfo* layer)
         // window pixels its corner would move with the zoom, and so would the place a project
         // writes and the picture an export draws.
         // Whole picture pixels from the place: a half pixel would round either way by the zoom.
-        const float dx = std::floor((layer->width - float(layer->displayed.GetWidth())) * 0.5f);
-        const float dy = std::floor((layer->height - float(layer->displayed.GetHeight())) * 0.5f);
-        layer->drawOrigin = ZVPOINTF{layer->location.x + dx * zoom, layer->location.y + dy * zoom};
+        const ZVPOINTF corner = TurnedPictureCorner(*layer);
+        layer->drawOrigin = ZVPOINTF{layer->location.x + corner.x * zoom, layer->location.y + corner.y * zoom};
     } else if (layer->angle != 0.0f) {
         const POINT corner = layer->GetFrameTopLeft();
         layer->drawOrigin = ZVPOINTF{static_cast<float>(ScrollX() + corner.x), static_cast<float>(ScrollY() + corner.y)};

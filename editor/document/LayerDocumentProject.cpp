@@ -91,6 +91,14 @@ void PutReal(XmlNode* element, const wchar_t* name, double number)
     element->AddAttribute(name)->SetFloatValue(number);
 }
 
+// A real number as PutReal writes it and a reading gives it back.
+double AsWritten(double number)
+{
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%g", number);
+    return std::wcstod(text, nullptr);
+}
+
 // A turn, with the nine significant digits that give back its float exactly: the six of the
 // plain form move it by a few millionths of a radian, and the reopened layer's turned pixels
 // away from those the user saved.
@@ -388,11 +396,31 @@ void CLayerDocument::WriteLayerXml(XmlNode* layersElement, CLayerInfo* layer)
     PutInt(e, L"Height", height);
     PutBool(e, L"flipv", layer->flipVertical != 0);
     PutBool(e, L"fliph", layer->flipHorizontal != 0);
+    // The places in picture pixels, as they will read back: the layer's own place while it
+    // stands where it was laid out (so a project opened and saved again writes what it read, at
+    // any zoom), and the turned picture's corner whole picture pixels from it.
     const ZVPOINTF shift = StoredTextShift(*layer);
-    PutReal(e, L"LocationX", (place.x - canvasRect.left) / zoom + shift.x);
-    PutReal(e, L"LocationY", (place.y - canvasRect.top) / zoom + shift.y);
-    PutReal(e, L"AngleX", (layer->drawOrigin.x - canvasRect.left) / zoom + shift.x);
-    PutReal(e, L"AngleY", (layer->drawOrigin.y - canvasRect.top) / zoom + shift.y);
+    double placeX = 0.0, placeY = 0.0;
+    if (asShown) {
+        placeX = (double(place.x) - canvasRect.left) / zoom;
+        placeY = (double(place.y) - canvasRect.top) / zoom;
+    } else {
+        CLayeredManage::PicturePlace(*layer, canvasRect, zoom, placeX, placeY);
+    }
+    const double locationX = AsWritten(placeX + shift.x), locationY = AsWritten(placeY + shift.y);
+    double originX = locationX, originY = locationY;
+    if (!asShown && layer->angle != 0.0f && layer->displayed.IsValid()) {
+        const ZVPOINTF corner = TurnedPictureCorner(*layer);
+        originX += corner.x;
+        originY += corner.y;
+    } else if (!asShown && layer->angle != 0.0f) {
+        originX = (double(layer->drawOrigin.x) - canvasRect.left) / zoom + shift.x;
+        originY = (double(layer->drawOrigin.y) - canvasRect.top) / zoom + shift.y;
+    }
+    PutReal(e, L"LocationX", locationX);
+    PutReal(e, L"LocationY", locationY);
+    PutReal(e, L"AngleX", originX);
+    PutReal(e, L"AngleY", originY);
     PutTurn(e, L"Angle", asShown ? 0.0f : layer->angle);
     // What the user set beside the pixels, where it differs from a new layer's: older files
     // lack them and read as before.
@@ -536,13 +564,6 @@ BOOL CLayerDocument::SaveProject(const wchar_t* path)
         return FALSE;
     }
     return TRUE;
-}
-
-ZVPOINTF CLayerDocument::ReadLocation(XmlNode* element)
-{
-    const double x = ReadReal(element, L"LocationX", 0.0);
-    const double y = ReadReal(element, L"LocationY", 0.0);
-    return ZVPOINTF{float(zoom * x + canvasRect.left + ScrollX()), float(zoom * y + canvasRect.top + ScrollY())};
 }
 
 namespace {
@@ -788,10 +809,11 @@ bool CLayerDocument::ReadUpperLayer(XmlNode* element, int kind, CZVImage& pictur
     }
     if (!layer.displayed.IsValid() || !ReadUserSettings(element, layer))
         return false;
-    layer.location = ReadLocation(element);
+    // The place as stored is the layer's own, whatever the zoom it is laid out at: saved
+    // again, it is written as it was read.
     const ZVPOINTF shift = StoredTextShift(layer);
-    layer.location.x -= zoom * shift.x;
-    layer.location.y -= zoom * shift.y;
+    CLayeredManage::SetPicturePlace(layer, ReadReal(element, L"LocationX", 0.0) - shift.x,
+                                    ReadReal(element, L"LocationY", 0.0) - shift.y, canvasRect, zoom);
     layer.drawOrigin = layer.location;
     layer.framed = layer.movable = layer.selectable = 1;
     layer.picked = 0;

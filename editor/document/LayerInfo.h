@@ -161,6 +161,15 @@ public:
     POINT dragAnchor = {0, 0};
     ZVPOINTF location = {0, 0};   // top left of the unturned layer on the canvas
     ZVPOINTF drawOrigin = {0, 0};   // top left at which the turned displayed picture is drawn
+    // The layer's place in picture pixels, as read from a project or kept across a change of
+    // zoom, and the canvas place, canvas corner and zoom it was laid out at: while the layer
+    // stays there on that canvas, that place is the layer's, whatever the zoom's rounding of the
+    // canvas place (a move or a new canvas lays out a new one).
+    double placeX = 0.0;
+    double placeY = 0.0;
+    ZVPOINTF placedAt = {0, 0};
+    POINT placedCorner = {0, 0};
+    float placedZoom = 0.0f;
     BYTE selectable = 0;
     BYTE picked = 0;
     LayerWordArt wordArt;

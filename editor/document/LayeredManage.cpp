@@ -5,6 +5,13 @@
 
 namespace {
 
+// Whether the layer still stands where its picture place laid it out, on that canvas.
+bool PlaceStands(const CLayerInfo& layer, const RECT& canvas, float zoom)
+{
+    return layer.placedZoom > 0.0f && layer.placedZoom == zoom && layer.placedCorner.x == canvas.left &&
+           layer.placedCorner.y == canvas.top && layer.placedAt.x == layer.location.x && layer.placedAt.y == layer.location.y;
+}
+
 // Canvas coordinates at one zoom to those at another.
 float MapX(float x, const RECT& oldCanvas, const RECT& newCanvas, float scale)
 {
@@ -259,6 +266,60 @@ void CLayeredManage::RemapLayerPosition(CLayerInfo& layer, const RECT& oldCanvas
     const float y = MapY(layer.location.y, oldCanvas, newCanvas, scaleY);
     layer.frame.Offset(static_cast<int>(x - layer.location.x), static_cast<int>(y - layer.location.y));
     layer.location = ZVPOINTF{x, y};
+}
+
+void CLayeredManage::RelayLayerPlaces(const RECT& oldCanvas, float oldZoom, const RECT& newCanvas, float newZoom)
+{
+    for (CLayerInfo& layer : layers)
+        RelayLayerPlace(layer, oldCanvas, oldZoom, newCanvas, newZoom);
+}
+
+void CLayeredManage::RelayLayerPlace(CLayerInfo& layer, const RECT& oldCanvas, float oldZoom, const RECT& newCanvas, float newZoom)
+{
+    if (!(oldZoom > 0.0f) || !(newZoom > 0.0f)) {
+        RemapLayerPosition(layer, oldCanvas, newCanvas, 1.0f, 1.0f);
+        return;
+    }
+    double x = 0.0, y = 0.0;
+    PicturePlace(layer, oldCanvas, oldZoom, x, y);
+    const ZVPOINTF was = layer.location;
+    if (PlaceStands(layer, oldCanvas, oldZoom)) {
+        SetPicturePlace(layer, x, y, newCanvas, newZoom);
+    } else {
+        // Moved since it was laid out: its canvas place moves as it always has, and the picture
+        // place it stood for is kept from now on.
+        const float scale = newZoom / oldZoom;
+        layer.location = ZVPOINTF{MapX(was.x, oldCanvas, newCanvas, scale), MapY(was.y, oldCanvas, newCanvas, scale)};
+        layer.placeX = x;
+        layer.placeY = y;
+        layer.placedAt = layer.location;
+        layer.placedCorner = POINT{newCanvas.left, newCanvas.top};
+        layer.placedZoom = newZoom;
+    }
+    layer.frame.Offset(static_cast<int>(layer.location.x - was.x), static_cast<int>(layer.location.y - was.y));
+}
+
+void CLayeredManage::PicturePlace(const CLayerInfo& layer, const RECT& canvas, float zoom, double& x, double& y)
+{
+    if (PlaceStands(layer, canvas, zoom)) {
+        x = layer.placeX;
+        y = layer.placeY;
+        return;
+    }
+    const double z = zoom > 0.0f ? zoom : 1.0;
+    x = (double(layer.location.x) - canvas.left) / z;
+    y = (double(layer.location.y) - canvas.top) / z;
+}
+
+void CLayeredManage::SetPicturePlace(CLayerInfo& layer, double x, double y, const RECT& canvas, float zoom)
+{
+    const double z = zoom > 0.0f ? zoom : 1.0;
+    layer.location = ZVPOINTF{float(z * x + canvas.left), float(z * y + canvas.top)};
+    layer.placeX = x;
+    layer.placeY = y;
+    layer.placedAt = layer.location;
+    layer.placedCorner = POINT{canvas.left, canvas.top};
+    layer.placedZoom = zoom > 0.0f ? zoom : 1.0f;
 }
 
 void CLayeredManage::DropMergedLayers(bool everyLayer)

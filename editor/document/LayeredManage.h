@@ -3,9 +3,19 @@
 // others are composed onto), and the current layer. After an insertion at the bottom, a deletion,
 // a merge or a sort, ids and orders are renumbered 0, 1, 2 ... so that an id is an index.
 #include <windows.h>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 #include "LayerInfo.h"
+
+// The top left of a turned layer's drawn picture, in whole picture pixels from the layer's own
+// top left: the turned picture is centred on the layer's centre, and a half pixel would round
+// either way by the zoom.
+inline ZVPOINTF TurnedPictureCorner(const CLayerInfo& layer)
+{
+    return ZVPOINTF{std::floor((layer.width - float(layer.displayed.GetWidth())) * 0.5f),
+                    std::floor((layer.height - float(layer.displayed.GetHeight())) * 0.5f)};
+}
 
 class CLayeredManage {
 public:
@@ -55,6 +65,15 @@ public:
     void RemapLayerPositionsXY(const RECT& oldCanvas, const RECT& newCanvas, float scaleX, float scaleY);
     // The same for one layer: every copy of a layer (the history's too) moves through it.
     static void RemapLayerPosition(CLayerInfo& layer, const RECT& oldCanvas, const RECT& newCanvas, float scaleX, float scaleY);
+    // A new zoom or canvas: each layer is laid out again from its place in picture pixels, so
+    // that zooming to and fro never moves it by the rounding of its canvas place.
+    void RelayLayerPlaces(const RECT& oldCanvas, float oldZoom, const RECT& newCanvas, float newZoom);
+    static void RelayLayerPlace(CLayerInfo& layer, const RECT& oldCanvas, float oldZoom, const RECT& newCanvas, float newZoom);
+    // A layer's place in picture pixels over a canvas laid out at `zoom` (left and top count):
+    // the place it was laid out from while it stands there, else its canvas place's.
+    static void PicturePlace(const CLayerInfo& layer, const RECT& canvas, float zoom, double& x, double& y);
+    // Lays the layer out at picture place (x, y), which it keeps.
+    static void SetPicturePlace(CLayerInfo& layer, double x, double y, const RECT& canvas, float zoom);
 
     // After a flatten (every layer) or a merge (the visible ones) was composed into the
     // background: the layers it took in go and the rest are renumbered.

@@ -243,8 +243,7 @@ void CLayeredViewWnd::LayOut(bool zoomed)
         OnCanvasRectChanged(&placed, &doc.canvasRect);
         // Layers are kept at the zoom they were laid out for; without one there is no factor.
         if (doc.fitZoom > 0.0f && !doc.layers.layers.empty()) {
-            const float scale = doc.zoom / doc.fitZoom;
-            doc.layers.RemapLayerPositions(doc.canvasRect, placed, scale);
+            doc.layers.RelayLayerPlaces(doc.canvasRect, doc.fitZoom, placed, doc.zoom);
             doc.history.RemapHistoryPositions(CanvasRemap{SIZE{doc.docWidth, doc.docHeight}, doc.canvasRect, placed,
                                                           doc.fitZoom, doc.zoom, doc.canvasView, client});
         }

@@ -166,6 +166,8 @@ public:
     POINT rotateReference = {0, 0};
     int32_t deletePressed = 0;
     int32_t menuPressed = 0;
+    // A right press picked a layer up and the canvas holds the mouse until its button goes up.
+    BYTE rightHeld = 0;
     int32_t leaveTracking = 0;
     CZVImage buttonImages[4];   // delete, menu, resize, rotate
 
@@ -228,6 +230,8 @@ public:
     void EndPress();
 
 protected:
+    // A right press whose mouse another window takes ends as its release would.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
 private:

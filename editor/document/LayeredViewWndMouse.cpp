@@ -318,6 +318,11 @@ void CLayeredViewWnd::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CLayeredViewWnd::EndPress()
 {
+    if (rightHeld) {
+        rightHeld = 0;
+        if (m_hWnd && ::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
+    }
     for (CLayerInfo& layer : doc.layers.layers) {
         if (layer.type == LAYER_PAGE_OVERLAY)
             continue;
@@ -350,12 +355,30 @@ void CLayeredViewWnd::OnRButtonDown(UINT nFlags, CPoint point)
     if (CLayerInfo* layer = doc.layers.layers.empty() ? nullptr : TopLayerAt(point, false)) {
         StartInPlaceEdit(*layer, point);
         doc.layers.currentId = layer->id;
+        // The layer picked up is hidden until the button goes up: the canvas holds the mouse, so
+        // that the release comes here wherever the pointer is, unless a press already holds it.
+        if ((layer->dragging || layer->picked) && ::GetCapture() == nullptr) {
+            rightHeld = 1;
+            SetCapture();
+        }
     }
     CWnd::OnRButtonDown(nFlags, point);
 }
 
+LRESULT CLayeredViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CAPTURECHANGED && rightHeld && reinterpret_cast<HWND>(lParam) != m_hWnd)
+        EndPress();
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
 void CLayeredViewWnd::OnRButtonUp(UINT nFlags, CPoint point)
 {
+    if (rightHeld) {
+        rightHeld = 0;
+        if (::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
+    }
     std::vector<CLayerInfo>& list = doc.layers.layers;
     for (size_t i = 1; i < list.size(); ++i)
         if (list[i].dragging || list[i].picked) {

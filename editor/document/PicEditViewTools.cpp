@@ -518,8 +518,11 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (pressHeld && pressRight) {
             pressHeld = 0;
             pressRight = 0;
-            if (::GetCapture() == m_hWnd)
+            // The canvas lets the mouse go with the release; a hold of the view's own as well.
+            const LRESULT result = CLayeredViewWnd::WindowProc(message, wParam, lParam);
+            if (m_hWnd && ::GetCapture() == m_hWnd)
                 ::ReleaseCapture();
+            return result;
         }
         break;
     case WM_LBUTTONUP:
@@ -530,6 +533,13 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (::GetCapture() == m_hWnd)
                 ::ReleaseCapture();
         }
+        break;
+    case WM_MOUSEMOVE:
+        // The left button counts for a press of this view only: once its press has ended (a
+        // command, a question or another window took it), the button still down moves nothing
+        // and paints nothing until a new press.
+        if (!pressHeld || pressRight)
+            wParam &= ~static_cast<WPARAM>(MK_LBUTTON);
         break;
     case WM_CAPTURECHANGED:
         if (pressHeld && reinterpret_cast<HWND>(lParam) != m_hWnd) {
@@ -556,9 +566,9 @@ void CPicEditView::EndPress()
         // back as it was.
         pressHeld = 0;
         pressRight = 0;
+        CLayeredViewWnd::EndPress();
         if (m_hWnd && ::GetCapture() == m_hWnd)
             ::ReleaseCapture();
-        CLayeredViewWnd::EndPress();
         return;
     }
     if (m_hWnd && !closing && ::IsWindowVisible(m_hWnd))

@@ -341,6 +341,39 @@ TEST_F(CombineViewTest, DraggingACellOntoAnotherExchangesTheirPictures)
     EXPECT_EQ(frame.replaceCommands, 1);
 }
 
+// A right press on a cell picks it up until its button goes up: the view holds the mouse from
+// the press to its release, so the press ends wherever the button goes up, and when another
+// window takes the mouse first; the cells stay as they were.
+TEST_F(CombineViewTest, ARightPressEndsWhereverItsButtonGoesUp)
+{
+    AddPictures(9);
+    Pass();
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    for (const char* ending : {"released outside", "mouse taken"}) {
+        SCOPED_TRACE(ending);
+        const POINT at = CellMiddle(4);
+        view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        ASSERT_EQ(view.doc.layers.layers[5].picked, 1) << "picked up";
+        EXPECT_EQ(::GetCapture(), view.m_hWnd) << "the view holds the mouse";
+        view.SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(-30, -20));
+        if (std::string(ending) == "mouse taken") {
+            ::SetCapture(other);
+            ::ReleaseCapture();
+        } else {
+            view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(-30, -20));   // where the held mouse brings it
+        }
+        PumpPending();
+        EXPECT_NE(::GetCapture(), view.m_hWnd);
+        for (const CLayerInfo& layer : view.doc.layers.layers) {
+            EXPECT_EQ(layer.picked, 0) << layer.id;
+            EXPECT_EQ(layer.dragging, 0) << layer.id;
+        }
+        ExpectCellsInPlace();
+    }
+    ::DestroyWindow(other);
+}
+
 TEST_F(CombineViewTest, CellStyleOnTheComposite)
 {
     AddPictures(9);

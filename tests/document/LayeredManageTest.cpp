@@ -154,6 +154,41 @@ TEST(LayeredManage, EdgeCases)
              EXPECT_EQ(-15, list.layers[1].frame.points[0].x);
              EXPECT_EQ(-30, list.layers[1].frame.points[0].y);
          }},
+        {"places kept in picture pixels through zooms to and fro",
+         [](CLayeredManage& list) {
+             // Laid out from a place read at a fit zoom, then zoomed in steps and back: the
+             // place stands exactly, and the canvas place comes back to the same float.
+             const RECT fit = {13, 71, 0, 0}, full = {0, 0, 0, 0};
+             const float fitZoom = 0.3515625f;
+             CLayerInfo& layer = list.layers[1];
+             CLayeredManage::SetPicturePlace(layer, 1247.26, 14.7367, fit, fitZoom);
+             const ZVPOINTF laid = layer.location;
+             RECT canvas = fit;
+             float zoom = fitZoom;
+             for (const float next : {0.5f, 0.75f, 1.0f, 2.0f, 0.6f, fitZoom}) {
+                 const RECT to = next == fitZoom ? fit : next >= 1.0f ? full : RECT{7, 3, 0, 0};
+                 list.RelayLayerPlaces(canvas, zoom, to, next);
+                 canvas = to;
+                 zoom = next;
+                 double x = 0, y = 0;
+                 CLayeredManage::PicturePlace(layer, canvas, zoom, x, y);
+                 EXPECT_EQ(1247.26, x) << next;
+                 EXPECT_EQ(14.7367, y) << next;
+             }
+             EXPECT_EQ(laid.x, layer.location.x);
+             EXPECT_EQ(laid.y, layer.location.y);
+             // Moved, the layer's place is where it stands now, and kept from there on.
+             layer.location.x += 10.0f;
+             double x = 0, y = 0;
+             CLayeredManage::PicturePlace(layer, canvas, zoom, x, y);
+             EXPECT_NEAR(1247.26 + 10.0 / fitZoom, x, 0.01);
+             EXPECT_NEAR(14.7367, y, 0.001);
+             // On a canvas laid out anew (a new picture size), the canvas place counts.
+             CLayeredManage::SetPicturePlace(layer, 40.5, 20.25, fit, 1.0f);
+             CLayeredManage::PicturePlace(layer, RECT{fit.left + 4, fit.top, 0, 0}, 1.0f, x, y);
+             EXPECT_DOUBLE_EQ(36.5, x);
+             EXPECT_DOUBLE_EQ(20.25, y);
+         }},
         {"upper layers scaled",
          [](CLayeredManage& list) {
              list.ScaleUpperLayers(2.0f, 0.5f);

@@ -1202,6 +1202,8 @@ TEST_F(MainFrameTest, CopyPasteAndCutOfLayers)
 
 } // namespace
 
+void PressKey(WPARAM key, bool ctrl, bool shift);
+
 namespace {
 
 // The caption of an item of the menu bar's drop-down menu `top`, by place (a sub-menu's items
@@ -1255,6 +1257,56 @@ TEST_F(MainFrameTest, ACommandWhileTheButtonIsHeldActsAfterThePressEnds)
             EXPECT_EQ(view.doc.history.GetCount(), records + 2) << "the line's step, then the command's";
             EXPECT_EQ(view.doc.history.position, position + 2);
         }
+    }
+    // The brush: a stroke finished, then a second one held while Ctrl+Z is pressed on the
+    // keyboard. The held stroke ends as a step of its own and Undo takes exactly it; the moves
+    // that follow with the button still down paint nothing until a new press, and the release
+    // adds nothing: the next Undo takes the first stroke alone.
+    {
+        SCOPED_TRACE("brush, Ctrl+Z");
+        view.SetTool(EditTool::Brush);
+        view.paintColour = RGBQUAD{3, 250, 7, 0};
+        view.SetBrushOptions(4, 30, 0, 255, TRUE, 0, 0);
+        view.doc.layers.currentId = 0;
+        ::SetFocus(view.m_hWnd);
+        const RECT canvas = view.doc.canvasRect;
+        const int left = (canvas.left * 3 + canvas.right) / 4, right = (canvas.left + canvas.right * 3) / 4;
+        const auto row = [&](int share) { return canvas.top + (canvas.bottom - canvas.top) * share / 4; };
+        const auto moves = [&](int y) {
+            for (int x = left; x <= right; x += 8)
+                view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+        };
+        const auto shown = [&] {
+            CZVImage copy;
+            copy.Copy(view.doc.layers.GetLayer(0)->displayed);
+            return copy;
+        };
+        const CZVImage before = shown();
+        const int position = view.doc.history.position;
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(left, row(1)));
+        moves(row(1));
+        view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(right, row(1)));
+        ASSERT_EQ(view.doc.history.position, position + 1);
+        const CZVImage first = shown();
+        ASSERT_FALSE(SamePicturePixels(before, first)) << "the brush paints";
+        const int records = view.doc.history.GetCount();
+
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(left, row(2)));
+        moves(row(2));
+        ASSERT_EQ(view.pressHeld, 1);
+        PressKey('Z', true, false);
+        EXPECT_EQ(view.pressHeld, 0) << "the press ended before the Undo";
+        EXPECT_EQ(view.doc.history.position, position + 1) << "Undo took the held stroke";
+        EXPECT_TRUE(SamePicturePixels(shown(), first));
+        moves(row(3));
+        EXPECT_TRUE(SamePicturePixels(shown(), first)) << "the button still down paints nothing";
+        view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(right, row(3)));
+        EXPECT_EQ(view.doc.history.position, position + 1) << "the release adds nothing";
+        EXPECT_EQ(view.doc.history.GetCount(), records + 1) << "the held stroke waits to be redone";
+        EXPECT_TRUE(SamePicturePixels(shown(), first));
+        PressKey('Z', true, false);
+        EXPECT_EQ(view.doc.history.position, position);
+        EXPECT_TRUE(SamePicturePixels(shown(), before)) << "the next Undo takes the first stroke alone";
     }
 }
 

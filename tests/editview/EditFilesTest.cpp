@@ -780,7 +780,12 @@ TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
             int x, y;
         } rows[] = {{"text left", true, Turn::Left, 700, 1300},    {"shape left", false, Turn::Left, 1200, 300},
                     {"text right", true, Turn::Right, 300, 200},   {"triangle right", false, Turn::Right, 1700, 900},
-                    {"shape by the handle", false, Turn::Handle, 600, 700}, {"text in the dialog", true, Turn::Dialog, 1900, 400}};
+                    {"shape by the handle", false, Turn::Handle, 600, 700}, {"text in the dialog", true, Turn::Dialog, 1900, 400},
+                    {"shape at the top left", false, Turn::Left, 23, 15}, {"text at the top", true, Turn::Handle, 1100, 9},
+                    // Turned, their pictures' corners a few pixels from the top: written with
+                    // six digits, the rounding of the places at the zoom would show.
+                    {"shape a pixel from the top", false, Turn::Left, 300, 63}, {"shape near the top", false, Turn::Left, 800, 64},
+                    {"shape turned right near the top", false, Turn::Left, 1300, 66}, {"shape further down", false, Turn::Left, 2000, 68}};
         {
             CChildFrame* child = NewChild(L"turned", 2560, 1440);
             child->MoveWindow(0, 0, 900, 640);
@@ -838,8 +843,10 @@ TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
             child->DestroyWindow();
             PumpPending();
         }
-        // Opened at the fit zoom: saved again (from the first), or exported flat.
-        const auto reopen = [&](const std::wstring& project, const std::wstring& saveAs, const std::wstring& flat) {
+        // Opened at the fit zoom, or zoomed to 100 % after: saved again (from the first), or
+        // exported flat.
+        const auto reopen = [&](const std::wstring& project, const std::wstring& saveAs, const std::wstring& flat,
+                                float zoom = 0.0f) {
             auto* child = new CChildFrame;
             ASSERT_TRUE(child->Create(nullptr, L"turned.kqd", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame));
             children.emplace_back(child->m_hWnd, child);
@@ -851,6 +858,10 @@ TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
             layOut(child->view, 0);
             child->view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             ASSERT_LT(child->view.doc.zoom, 0.5f);
+            if (zoom > 0) {
+                layOut(child->view, zoom);
+                child->view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            }
             if (!saveAs.empty())
                 ASSERT_TRUE(child->view.doc.SaveProject(saveAs.c_str()));
             ASSERT_TRUE(child->view.doc.ExportImage(flat.c_str()));
@@ -858,14 +869,20 @@ TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
             child->DestroyWindow();
             PumpPending();
         };
+        const std::wstring third = folder.At(L"turned3-" + tag + L".kqd"), thirdFlat = folder.At(L"turned3-" + tag + L".png");
         reopen(first, second, firstFlat);
         reopen(second, L"", secondFlat);
-        const std::wstring before = testsupport::ProjectXml(first), after = testsupport::ProjectXml(second);
+        reopen(first, third, thirdFlat, 1.0f);
+        const std::wstring before = testsupport::ProjectXml(first);
         ASSERT_FALSE(before.empty());
-        for (const wchar_t* field : {L"Type", L"Width", L"Height", L"LocationX", L"LocationY", L"AngleX", L"AngleY", L"Angle",
-                                     L"flipv", L"fliph", L"Alpha", L"Visible"}) {
-            const std::vector<std::wstring> was = testsupport::AttributeValues(before, L"Layer", field);
-            EXPECT_EQ(testsupport::AttributeValues(after, L"Layer", field), was) << field;
+        for (const std::wstring& again : {second, third}) {
+            SCOPED_TRACE(again == second ? "saved again at the fit zoom" : "saved again at 100 %");
+            const std::wstring after = testsupport::ProjectXml(again);
+            for (const wchar_t* field : {L"Type", L"Width", L"Height", L"LocationX", L"LocationY", L"AngleX", L"AngleY",
+                                         L"Angle", L"flipv", L"fliph", L"Alpha", L"Visible"}) {
+                const std::vector<std::wstring> was = testsupport::AttributeValues(before, L"Layer", field);
+                EXPECT_EQ(testsupport::AttributeValues(after, L"Layer", field), was) << field;
+            }
         }
         CZVImage flatBefore, flatAfter;
         ASSERT_TRUE(flatBefore.Load(firstFlat.c_str()));

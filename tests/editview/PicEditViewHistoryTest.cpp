@@ -322,8 +322,8 @@ TEST_F(HistoryTest, UndoAndRedoAfterZoomingPutLayersBackExactly)
         const RECT old = doc.canvasRect;
         const float zoom = doc.zoom;
         view.ZoomStep(in);
-        before.RemapLayerPositions(old, doc.canvasRect, doc.zoom / zoom);
-        after.RemapLayerPositions(old, doc.canvasRect, doc.zoom / zoom);
+        before.RelayLayerPlaces(old, zoom, doc.canvasRect, doc.zoom);
+        after.RelayLayerPlaces(old, zoom, doc.canvasRect, doc.zoom);
     }
     view.Undo();
     EXPECT_FLOAT_EQ(Layer(id).location.x, before.layers[id].location.x);
@@ -554,7 +554,7 @@ TEST_P(OpenedHistoryTest, NudgesZoomsLayerCommandsAndSavesUndoAndRedoExactly)
             const float zoom = doc.zoom;
             view.ZoomStep(pick(0, 1) ? TRUE : FALSE);
             for (CLayeredManage& state : model) {
-                state.RemapLayerPositions(old, doc.canvasRect, doc.zoom / zoom);
+                state.RelayLayerPlaces(old, zoom, doc.canvasRect, doc.zoom);
                 for (CLayerInfo& layer : state.layers)
                     doc.UpdateLayerOrigin(&layer);
             }

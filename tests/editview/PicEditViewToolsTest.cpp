@@ -1056,6 +1056,59 @@ TEST_F(ToolsTest, ALayerPickedUpByARightPressOrADoubleClickIsShownAgainWhereverI
         }
     }
     ::DestroyWindow(other);
+
+    // A turned text dragged with the right button, then turned by its handle, then dragged twice
+    // with the left: it is shown after each press, and where the last drag put it.
+    SCOPED_TRACE("turned text: right drag, turn, two drags");
+    Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+    view.doc.insertPoint = POINT{200, 150};
+    ASSERT_TRUE(view.AddTextLayer(testsupport::ArialText(L"Turned", 40)));
+    CLayerInfo& text = Current();
+    const uint32_t serial = text.serial;
+    text.SetAngle(0.6f);
+    view.doc.UpdateLayerOrigin(&text);
+    view.doc.CommitCurrentLayer(TRUE);
+    view.SetTool(EditTool::Pointer);
+    const auto layer = [&]() -> const CLayerInfo& { return *view.doc.layers.GetLayerBySerial(serial); };
+    const auto middle = [&] {
+        const POINT* p = layer().frame.points;
+        return POINT{(p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2};
+    };
+    const auto shown = [&](const char* after) {
+        ASSERT_TRUE(view.doc.layers.GetLayerBySerial(serial));
+        EXPECT_EQ(layer().visible, 1) << after;
+        EXPECT_EQ(layer().dragging, 0) << after;
+        EXPECT_EQ(view.pressHeld, 0) << after;
+        EXPECT_NE(::GetCapture(), view.m_hWnd) << after;
+    };
+    POINT at = middle();
+    view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    ASSERT_EQ(layer().visible, 0) << "picked up by the right press";
+    view.SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(at.x + 20, at.y + 10));
+    view.SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(at.x + 40, at.y + 20));
+    view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x + 40, at.y + 20));
+    shown("the right drag");
+    at = middle();
+    Down(at.x, at.y);
+    Up(at.x, at.y);
+    const CRect handle = view.frame.handleRects[3];
+    const float turned = layer().angle;
+    Down(handle.CenterPoint().x, handle.CenterPoint().y);
+    Move(handle.CenterPoint().x + 30, handle.CenterPoint().y + 45);
+    Up(handle.CenterPoint().x + 30, handle.CenterPoint().y + 45);
+    EXPECT_NE(layer().angle, turned) << "turned by the handle";
+    shown("the turn");
+    for (const int drag : {1, 2}) {
+        at = middle();
+        const ZVPOINTF was = layer().location;
+        Down(at.x, at.y);
+        Move(at.x + 15, at.y + 5);
+        Move(at.x + 30, at.y + 10);
+        Up(at.x + 30, at.y + 10);
+        EXPECT_FLOAT_EQ(layer().location.x, was.x + 30) << "drag " << drag;
+        EXPECT_FLOAT_EQ(layer().location.y, was.y + 10) << "drag " << drag;
+        shown(drag == 1 ? "the first drag" : "the second drag");
+    }
 }
 
 // On a turned picture the press bakes the turn before its first dab: a stroke whose mouse was

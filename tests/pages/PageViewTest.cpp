@@ -616,6 +616,41 @@ TEST_F(PageViewTest, TheTextHostAddsAboveTheSlotsAndUpdatesTheSelectedText)
     EXPECT_FALSE(tools.GetCurrentPictureUnframed(picture));
 }
 
+// A right press on a text picks it up, hidden until the button goes up: the view holds the mouse
+// from the press to its release, so the text is shown again wherever the button goes up, and
+// when another window takes the mouse first.
+TEST_F(PageViewTest, ARightPressShowsItsTextAgainWhereverItEnds)
+{
+    Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
+    AddText(L"held");
+    const int text = Count() - 1;
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    for (const char* ending : {"released outside", "mouse taken"}) {
+        SCOPED_TRACE(ending);
+        const POINT at = CentreOf(text);
+        view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        ASSERT_EQ(At(text).visible, 0) << "picked up";
+        EXPECT_EQ(::GetCapture(), view.m_hWnd) << "the view holds the mouse";
+        view.SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(-30, -20));
+        if (std::string(ending) == "mouse taken") {
+            ::SetCapture(other);
+            ::ReleaseCapture();
+        } else {
+            view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(-30, -20));   // where the held mouse brings it
+        }
+        PumpPending();
+        if (CBCGPPopupMenu* menu = CBCGPPopupMenu::GetActiveMenu())
+            menu->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_EQ(At(text).visible, 1);
+        EXPECT_EQ(At(text).dragging, 0);
+        EXPECT_EQ(At(text).picked, 0);
+        EXPECT_NE(::GetCapture(), view.m_hWnd);
+    }
+    ::DestroyWindow(other);
+}
+
 // Editing a text opens the sheet on the layer's own text, not on the prompt that the first key
 // would replace; Cancel gives the text and its pixels back. The sheet is driven as the user
 // would: a key typed into its box, then its Cancel button.

@@ -771,6 +771,61 @@ TEST_F(ModeFrameTest, EndOfSessionAsksAboutUnsavedWorkAndCancelKeepsTheSession)
     }
 }
 
+// A close that comes while a press's button is still down (Alt+F4, the end of the session) ends
+// the stroke first in the program's effect studio and cosmetics frames, as in the editor: the
+// first stroke on a picture opened from its file is asked about, and Cancel keeps it as one step.
+TEST_F(ModeFrameTest, AStrokeStillHeldAtACloseIsAskedAbout)
+{
+    const struct {
+        ModeKind kind;
+        const char* name;
+    } frames[] = {{ModeKind::Effect, "effect studio"}, {ModeKind::Cosmet, "cosmetics"}};
+    for (const auto& f : frames) {
+        for (const char* route : {"Alt+F4", "session"}) {
+            SCOPED_TRACE(std::string(f.name) + ", " + route);
+            CFrameWnd* frame = OpenRealFrame(f.kind);
+            ASSERT_NE(nullptr, frame);
+            auto* mode = dynamic_cast<CModeFrame*>(frame);
+            ASSERT_NE(nullptr, mode);
+            CPicEditView* view = mode->View();
+            ASSERT_NE(nullptr, view);
+            ASSERT_TRUE(view->OpenFile(SamplePicture().c_str()));
+            PumpPending();
+            ASSERT_FALSE(view->IsModified());
+            view->SetTool(EditTool::FloodFill);
+            view->paintColour = RGBQUAD{3, 250, 7, 0};
+            view->SetBrushOptions(1, 20, 0, 255, TRUE, 0, 0);
+            view->doc.layers.currentId = 0;
+            const int steps = view->doc.history.GetCount();
+            // On the picture, wherever the view shows it.
+            const RECT canvas = view->doc.canvasRect;
+            const int x = (canvas.left + canvas.right) / 2, y = (canvas.top + canvas.bottom) / 2;
+            view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+            view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 10, y + 5));
+            ASSERT_EQ(view->pressHeld, 1);
+            g_answers.assign(1, IDCANCEL);
+            g_boxTexts.clear();
+            if (std::string(route) == "Alt+F4")
+                frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            else
+                EXPECT_EQ(frame->SendMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+            PumpPending();
+            EXPECT_EQ(g_boxTexts.size(), 1u) << "the stroke is asked about";
+            ASSERT_TRUE(::IsWindow(frame->m_hWnd)) << "Cancel keeps the picture";
+            EXPECT_EQ(view->pressHeld, 0);
+            EXPECT_TRUE(view->IsModified());
+            EXPECT_EQ(view->doc.history.GetCount(), steps + 1) << "the stroke is one step";
+            // Leaving without a question.
+            view->doc.history.MarkSaved();
+            view->modified = 0;
+            CloseRealFrames();
+            testsupport::CloseEditorAndStartPage(theApp);
+            PumpPending();
+            DrainQuit();
+        }
+    }
+}
+
 // The editor opened by another mode gives that mode its picture back, all layers flattened.
 TEST_F(ModeFrameTest, EditorHandsBackAFlattenedPicture)
 {
