@@ -284,6 +284,9 @@ protected:
     UINT_PTR m_boxTimer = 0;
 };
 
+// The long tables of layer routes run as a suite of their own, beside the other page commands.
+class PageLayerRoutesTest : public PageCommandsTest {};
+
 // Save writes a project for ".kqd" in any case and a flat picture otherwise; the modified flag
 // clears only when the file was written, and a failure is told and keeps the path.
 TEST_F(PageCommandsTest, SaveChoosesByExtensionAndKeepsTheFlagWhenWritingFails)
@@ -621,7 +624,7 @@ TEST_F(PageCommandsTest, AfterADragSwapTheImageBarCropsTheSelectedSlotsPicture)
 // duplicated (the original stays selected), after another picture right-clicked (its layer menu's
 // Duplicate included), and after a picture deleted on the page or from the list. What is
 // highlighted has its place on the page, and that picture is the one the other modes are handed.
-TEST_F(PageCommandsTest, TheImageBarShowsThePictureTheListHighlights)
+TEST_F(PageLayerRoutesTest, TheImageBarShowsThePictureTheListHighlights)
 {
     const std::wstring free = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
     const std::vector<std::wstring> three = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")};
@@ -1174,7 +1177,7 @@ TEST_F(PageCommandsTest, PasteWithNoSlotClickedFillsTheFirstEmptySlot)
 // other picture leaves the model and its layer goes, and with the last picture of a page without
 // slots the source list's picture buttons go grey. Whatever picture goes, nothing holds it any
 // more, the source list's thumbnail included.
-TEST_F(PageCommandsTest, DeleteTableByPageLayerAndSlot)
+TEST_F(PageLayerRoutesTest, DeleteTableByPageLayerAndSlot)
 {
     // None: a layout without slots (a free scene, or a scene or template whose slots file is
     // missing) holding picture A alone. Filled: a picture in every slot, the first slot selected.
@@ -1964,7 +1967,7 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
 // commands act on (Cancel of the random placement changing nothing, the selection included); and
 // a picture handed back or flipped after it changes in its own layer only. A locked picture is
 // refused whole (a note says why). The page: the background, A, B (locked), the text, the sticker, C.
-TEST_F(PageCommandsTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
+TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
 {
     enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop, ListClick };
     const struct {
