@@ -19,6 +19,17 @@ void ReduceToZoom(CLayerInfo& layer, float zoom)
     layer.displayed.QIShrink(w, h, &layer.zoomedCopy);
 }
 
+// The reduced copy is the picture at this zoom: one made at another zoom (a layer copied and put
+// back, a picture replaced) or of another picture has another size and is made again.
+bool ReducedCopyFits(const CLayerInfo& layer, float zoom)
+{
+    if (!layer.zoomedCopy.IsValid() || !layer.displayed.IsValid())
+        return false;
+    const long w = std::max(1L, static_cast<long>(layer.displayed.GetWidth() * zoom));
+    const long h = std::max(1L, static_cast<long>(layer.displayed.GetHeight() * zoom));
+    return static_cast<long>(layer.zoomedCopy.GetWidth()) == w && static_cast<long>(layer.zoomedCopy.GetHeight()) == h;
+}
+
 } // namespace
 
 void MakeLayerShadow(const CZVImage& picture, RGBQUAD colour, CZVImage& shadow)
@@ -73,7 +84,7 @@ void CLayerDocument::ComposeUpperLayers(CZVImage& target, bool reduced, ComposeS
         // The canvas draws a layer that it is dragging itself, as it moves.
         if (set == ComposeSet::Canvas && layer.dragging)
             continue;
-        if (reduced && (!scaledComposite.IsValid() || !layer.zoomedCopy.IsValid()))
+        if (reduced && (!scaledComposite.IsValid() || !ReducedCopyFits(layer, zoom)))
             ReduceToZoom(layer, zoom);
         ComposeOnto(target, layer, ComposeOffset(layer, reduced), reduced);
     }
@@ -99,7 +110,7 @@ void CLayerDocument::RebuildScaledComposite()
         return;
     // Reduced copies outlive a rebuild; dropping the reduced composite (a zoom change) makes
     // every one again.
-    if (!scaledComposite.IsValid() || !list[0].zoomedCopy.IsValid())
+    if (!scaledComposite.IsValid() || !ReducedCopyFits(list[0], zoom))
         ReduceToZoom(list[0], zoom);
     CZVImage reduced;
     reduced.Copy(list[0].zoomedCopy);

@@ -207,4 +207,5 @@ private:
     std::vector<uint32_t> m_copiedLayers;
     uint32_t m_copiedSelection = 0;
     uint32_t m_copiedCurrent = 0;      // the current picture's identity
+    float m_copiedZoom = 0.0f;         // the zoom the page was shown at
 };

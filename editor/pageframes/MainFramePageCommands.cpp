@@ -308,6 +308,7 @@ void CMainFramePage::CopyUpperLayers(std::vector<CLayerInfo>& layers)
     const CLayerInfo* selected = view.doc.layers.GetCurrentLayer();
     m_copiedSelection = selected && view.doc.layers.currentId > 0 ? selected->serial : 0;
     m_copiedCurrent = pages.GetCurrentId();
+    m_copiedZoom = view.doc.zoom;
 }
 
 void CMainFramePage::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
@@ -317,6 +318,12 @@ void CMainFramePage::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
     pages.CancelRendering();
     pages.TakeDroppedJobs();
     pages.ClearResults();
+    // The page at the zoom it was shown at (a new layout fits it to the window); the layers come
+    // back to their places on it.
+    if (m_copiedZoom > 0 && view.doc.zoom != m_copiedZoom) {
+        zoom.Apply(view, m_copiedZoom);
+        zoom.Sync(&view);
+    }
     view.RestoreUpperLayers(layers);
     if (m_copiedLayers.size() == size_t(pages.GetPictureCount()))
         pages.SetPictureLayers(m_copiedLayers);

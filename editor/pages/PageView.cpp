@@ -534,9 +534,15 @@ bool CPageView::MoveCurrentLayer(bool up)
     const int other = up ? current + 1 : current - 1;
     CLayerInfo* layer = doc.layers.GetLayer(current);
     CLayerInfo* neighbour = doc.layers.GetLayer(other);
-    if (current <= 0 || !layer || !neighbour || layer->locked || neighbour->locked || IsFixedKind(layer->type) ||
-        IsFixedKind(neighbour->type))
+    if (current <= 0 || !layer || !neighbour || layer->locked || IsFixedKind(layer->type) || IsFixedKind(neighbour->type))
         return false;
+    // A locked layer does not move, not even by one passing it: the order stays, and the user is
+    // told why.
+    if (neighbour->locked) {
+        if (m_host)
+            m_host->ShowNote(TranslateString(L"The layer next to it is locked: unlock that layer to move this one past it."));
+        return false;
+    }
     // Each picture goes with its layer, which it knows by itself; two pictures passing each
     // other change places in the list too, so that the list stays in the page's order.
     const int moved = PictureOfLayer(*layer), passed = PictureOfLayer(*neighbour);

@@ -193,8 +193,20 @@ public:
     // While layers are out, the worker's images wait: laid in then, they would land at places
     // shifted by the layers missing.
     void HoldResults(bool hold) { m_resultsHeld += hold ? 1 : -1; }
-    // Copies of every layer above the background; putting them back replaces all of those.
-    void CopyUpperLayers(std::vector<CLayerInfo>& layers) const;
+    // Where the page lies on the screen: a layer's place is a screen place in this frame (the
+    // canvas's corner, the zoom its layers are laid out at).
+    struct ShownFrame {
+        RECT canvas = {0, 0, 0, 0};
+        float zoom = 0.0f;
+    };
+    ShownFrame GetShownFrame() const { return ShownFrame{doc.canvasRect, doc.zoom}; }
+    // A layer taken off the page in the frame `from` comes back to the same place on the page in
+    // the frame shown now (another zoom, the page placed elsewhere): its screen place follows,
+    // and its reduced copy, made for the other zoom, goes.
+    void IntoShownFrame(CLayerInfo& layer, const ShownFrame& from);
+    // Copies of every layer above the background; putting them back replaces all of those, each
+    // where it lay on the page when copied, whatever zoom the page took meanwhile.
+    void CopyUpperLayers(std::vector<CLayerInfo>& layers);
     void RestoreUpperLayers(const std::vector<CLayerInfo>& layers);
     // The user's settings, as the options dialog shows and stores them.
     RandomPlacement GetRandomPlacement() const { return m_placement; }
@@ -303,6 +315,8 @@ private:
     CZVImage m_backgroundImage;
     uint32_t m_backgroundColour = 0;
     CLayeredManage m_savedLayers;
+    ShownFrame m_savedFrame;           // the frame the saved layers were taken off in
+    ShownFrame m_copiedFrame;          // the frame the layers copied (CopyUpperLayers) were in
     int32_t m_dragging = 0;
     int32_t m_ghostMarked = 0;
     int32_t m_ghostLayer = -1;

@@ -70,6 +70,7 @@ bool CPageView::LayOutAgain()
     CPagesManage* model = Model();
     // The free pictures' layers, from the bottom up, with the pictures they show.
     std::vector<std::pair<uint32_t, CLayerInfo>> shown;
+    const ShownFrame before = GetShownFrame();
     if (model && m_noTemplate) {
         CDocumentLockScope hold(doc.lock);
         for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
@@ -110,7 +111,8 @@ bool CPageView::LayOutAgain()
             }
             const int at = std::max(1, FirstUpperLayer());
             layer.id = layer.order = at;
-            doc.UpdateLayerOrigin(&layer);
+            // The layout fits the page to the window: the layer keeps its place on the page.
+            IntoShownFrame(layer, before);
             doc.layers.InsertLayerAt(at, std::move(layer));
         }
         doc.layers.currentId = current;
@@ -725,6 +727,10 @@ void CPageView::RemoveSlotLayers()
 void CPageView::SaveTextLayers()
 {
     std::vector<CLayerInfo>& list = doc.layers.layers;
+    // Those saved before, in another frame, follow to this one: all come back from one frame.
+    for (CLayerInfo& saved : m_savedLayers.layers)
+        IntoShownFrame(saved, m_savedFrame);
+    m_savedFrame = GetShownFrame();
     for (const CLayerInfo& layer : list) {
         if (layer.id == 0 || !IsUpperKind(layer.type))
             continue;
@@ -759,7 +765,8 @@ void CPageView::RestoreSavedLayers()
 {
     for (CLayerInfo& saved : m_savedLayers.layers) {
         saved.id = saved.order = int32_t(doc.layers.layers.size());
-        doc.UpdateLayerOrigin(&saved);
+        // Where it lay on the page, at the zoom the page has now (a new layout fits the window).
+        IntoShownFrame(saved, m_savedFrame);
         doc.layers.AddLayer(std::move(saved));
     }
     m_savedLayers.layers.clear();
@@ -824,9 +831,24 @@ PlaceholdersOut::~PlaceholdersOut()
     m_view.doc.layers.currentType = m_currentType;
 }
 
-void CPageView::CopyUpperLayers(std::vector<CLayerInfo>& layers) const
+void CPageView::IntoShownFrame(CLayerInfo& layer, const ShownFrame& from)
+{
+    const ShownFrame now = GetShownFrame();
+    const bool moved = from.zoom > 0 && now.zoom > 0 &&
+                       (from.zoom != now.zoom || from.canvas.left != now.canvas.left || from.canvas.top != now.canvas.top);
+    if (moved) {
+        const float scale = now.zoom / from.zoom;
+        CLayeredManage::RemapLayerPosition(layer, from.canvas, now.canvas, scale, scale);
+    }
+    if (from.zoom != now.zoom)
+        layer.ClearZoomedCopy();
+    doc.UpdateLayerOrigin(&layer);
+}
+
+void CPageView::CopyUpperLayers(std::vector<CLayerInfo>& layers)
 {
     layers.assign(doc.layers.layers.begin() + std::min<size_t>(1, doc.layers.layers.size()), doc.layers.layers.end());
+    m_copiedFrame = GetShownFrame();
 }
 
 void CPageView::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
@@ -840,7 +862,7 @@ void CPageView::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
         for (const CLayerInfo& layer : layers) {
             CLayerInfo copy(layer);
             copy.id = copy.order = int32_t(doc.layers.layers.size());
-            doc.UpdateLayerOrigin(&copy);
+            IntoShownFrame(copy, m_copiedFrame);
             doc.layers.AddLayer(std::move(copy));
         }
         SetSelectedLayer(std::min(doc.layers.currentId, int(doc.layers.layers.size()) - 1));

@@ -29,6 +29,7 @@
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
 #include "MainFramePage.h"
+#include "KQPPopupWindow.h"
 #include "ModalStep.h"
 #include "OpenerCodes.h"
 #include "PageViewIds.h"
@@ -68,6 +69,24 @@ int SceneIndex(CKQSceneListView& list, const wchar_t* name)
         if (std::wstring(list.GetResItemFileName(i).GetString()).find(name) != std::wstring::npos)
             return i;
     return -1;
+}
+
+// The texts of the notes the page pops up (they wait for no answer), open now.
+BOOL CALLBACK CollectNote(HWND window, LPARAM texts)
+{
+    if (dynamic_cast<CKQPPopupWindow*>(CWnd::FromHandlePermanent(window))) {
+        wchar_t text[256] = {};
+        ::GetWindowTextW(window, text, 256);
+        reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(text);
+    }
+    return TRUE;
+}
+
+std::vector<std::wstring> NoteTexts()
+{
+    std::vector<std::wstring> texts;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectNote, reinterpret_cast<LPARAM>(&texts));
+    return texts;
 }
 
 // The texts of the message boxes that came, each answered with the button asked for (Cancel
@@ -1969,7 +1988,8 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
 // refused whole (a note says why). The page: the background, A, B (locked), the text, the sticker, C.
 TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
 {
-    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop, ListClick };
+    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, BackTwice, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop, ListClick, Click };
+    const wchar_t* const lockedNeighbour = L"The layer next to it is locked: unlock that layer to move this one past it.";
     const struct {
         const char* name;
         Route route;
@@ -1977,6 +1997,8 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         const char* left;     // the pictures after it, in the list's order (d: a duplicate)
         const char* types;    // the layers' kinds after it, from the background up; null: not told
         bool refused;         // a locked picture: nothing changes, and the user is told why
+        const wchar_t* note = nullptr;   // the note the page shows, if one
+        bool zoomedOut = false;          // done at a zoom below the fitted one (Ctrl+minus first)
     } cases[] = {
         {"Delete key on the text", Route::DeleteKey, 'T', "ABC", "01161", false},
         {"Delete key on the sticker", Route::DeleteKey, 'S', "ABC", "01121", false},
@@ -1997,7 +2019,19 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         {"Back of the top picture", Route::Back, 'C', "ABC", "011216", false},
         {"Back of the sticker", Route::Back, 'S', "ABC", "011621", false},
         {"Front of the text", Route::Front, 'T', "ABC", "011621", false},
-        {"Front of the lowest picture onto the locked one", Route::Front, 'A', "ABC", "011261", false},
+        {"Front of the lowest picture onto the locked one", Route::Front, 'A', "ABC", "011261", false, lockedNeighbour},
+        {"Back of the text onto the locked picture", Route::Back, 'T', "ABC", "011261", false, lockedNeighbour},
+        // Away from the fitted zoom: the layers stay where they lie on the page, are drawn there at
+        // the zoom shown, and are saved as shown.
+        {"Back twice of the top picture, zoomed out", Route::BackTwice, 'C', "ABC", "011126", false, nullptr, true},
+        {"Front of the lowest picture onto the locked one, zoomed out", Route::Front, 'A', "ABC", "011261", false, lockedNeighbour, true},
+        {"Random permutation, OK, zoomed out", Route::RandomOk, 'C', "ABC", "011126", false, nullptr, true},
+        {"Random permutation, Cancel, zoomed out", Route::RandomCancel, 'C', "ABC", "011261", false, nullptr, true},
+        {"the first free scene chosen, then another, zoomed out", Route::AnotherScene, 'C', "ABC", "011126", false, nullptr, true},
+        {"Duplicate of the top picture, zoomed out", Route::Duplicate, 'C', "ABCd", "0111261", false, nullptr, true},
+        {"Duplicate of the text, zoomed out", Route::Duplicate, 'T', "ABC", nullptr, false, nullptr, true},
+        // The picture handed back (C) clicked after the zoom changed.
+        {"a click on the picture handed back, zoomed out", Route::Click, 'C', "ABC", "011261", false, nullptr, true},
         {"Random permutation, OK", Route::RandomOk, 'C', "ABC", "011126", false},
         {"Random permutation, Cancel", Route::RandomCancel, 'C', "ABC", "011261", false},
         {"the first free scene chosen, then another", Route::AnotherScene, 'C', "ABC", "011126", false},
@@ -2125,9 +2159,34 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             borders[name] = view.doc.layers.layers[size_t(layerOf(name))].borderOn;
         EXPECT_EQ(1, borders['C']) << "a photo handed back keeps its border";
 
+        // A layer's place on the page (not on the screen): what a project writes.
+        const auto pagePlace = [](const CLayerDocument& doc, const CLayerInfo& layer) {
+            return ZVPOINTF{(layer.location.x - float(doc.canvasRect.left)) / doc.zoom,
+                            (layer.location.y - float(doc.canvasRect.top)) / doc.zoom};
+        };
+        if (c.zoomedOut) {
+            frame->SendMessage(WM_COMMAND, ID_ZOOM_OUT_STEP);
+            PumpPending();
+            ASSERT_LT(view.doc.zoom, view.FitZoom() - 0.01f) << "zoomed out";
+        }
+        // Every layer above the background as it lies on the page, by its identity.
+        struct Lying {
+            ZVPOINTF place;
+            int32_t width, height, borderOn;
+            float angle;
+        };
+        std::map<uint32_t, Lying> lyingBefore;
+        for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
+            const CLayerInfo& layer = view.doc.layers.layers[i];
+            lyingBefore[layer.serial] = Lying{pagePlace(view.doc, layer), layer.width, layer.height, layer.borderOn, layer.angle};
+        }
+        const float zoomBefore = view.doc.zoom;
+        CloseAllPopupWnd();
+
         // B, locked, as it lies: its layer, its place, its turn and its border.
         const CLayerInfo lockedBefore = view.doc.layers.layers[size_t(layerOf('B'))];
-        select(c.route == Route::ListClick ? 'A' : c.target);
+        if (c.route != Route::Click)
+            select(c.route == Route::ListClick ? 'A' : c.target);
         const uint32_t selectedBefore = view.doc.layers.GetCurrentLayer()->serial;
         const int currentBefore = frame->pages.GetCurrentIndex();
         std::vector<uint32_t> serialsBefore;
@@ -2156,6 +2215,21 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         case Route::Cross: list.ItemCloseBTClicked(indexOf(c.target)); break;
         case Route::Cut: frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION); break;
         case Route::Back: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_BACK); break;
+        case Route::BackTwice:
+            view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_BACK);
+            PumpPending();
+            view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_BACK);
+            break;
+        case Route::Click: {
+            // A click in the middle of the picture, where no other layer lies over it.
+            const CLayerInfo& layer = view.doc.layers.layers[size_t(layerOf(c.target))];
+            const POINT middle = {LONG(layer.location.x + float(layer.width) * view.doc.zoom / 2) - LONG(view.doc.hPos * view.doc.hStep),
+                                  LONG(layer.location.y + float(layer.height) * view.doc.zoom / 2) - LONG(view.doc.vPos * view.doc.vStep)};
+            view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+            view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
+            EXPECT_EQ(layerOf(c.target), view.doc.layers.currentId) << "the click takes the picture";
+            break;
+        }
         case Route::Front: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_FRONT); break;
         case Route::RandomOk: permute(IDOK); break;
         case Route::RandomCancel: permute(IDCANCEL); break;
@@ -2262,8 +2336,10 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             const CLayerInfo& locked = view.doc.layers.layers[size_t(b)];
             EXPECT_EQ(lockedBefore.serial, locked.serial) << "B keeps its layer";
             EXPECT_TRUE(locked.locked && locked.visible);
-            EXPECT_EQ(lockedBefore.location.x, locked.location.x) << "B stays where it was";
-            EXPECT_EQ(lockedBefore.location.y, locked.location.y) << "B stays where it was";
+            if (!c.zoomedOut) {
+                EXPECT_EQ(lockedBefore.location.x, locked.location.x) << "B stays where it was";
+                EXPECT_EQ(lockedBefore.location.y, locked.location.y) << "B stays where it was";
+            }
             EXPECT_EQ(lockedBefore.width, locked.width);
             EXPECT_EQ(lockedBefore.height, locked.height);
             EXPECT_EQ(lockedBefore.angle, locked.angle);
@@ -2279,6 +2355,78 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             EXPECT_EQ(-1, frame->pages.GetCurrentIndex());
             for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
                 EXPECT_EQ(KQBT_DISABLED, list.FindButton(id)->state) << id;
+        }
+        // The note that says why nothing moved; none where something did.
+        {
+            const std::vector<std::wstring> notes = NoteTexts();
+            if (c.note)
+                EXPECT_NE(notes.end(), std::find(notes.begin(), notes.end(), std::wstring(c.note))) << "the note";
+            else if (!c.refused)
+                EXPECT_EQ(notes.end(), std::find(notes.begin(), notes.end(), std::wstring(lockedNeighbour))) << "no note";
+            CloseAllPopupWnd();
+        }
+        if (c.zoomedOut) {
+            // Cancel leaves the zoom, and every layer where it lay on the page, as it was; laid
+            // out anew, the locked picture stays where it lay on the page; otherwise the zoom stays.
+            if (c.route != Route::RandomOk && c.route != Route::AnotherScene)
+                EXPECT_EQ(zoomBefore, view.doc.zoom) << "the zoom";
+            for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
+                const CLayerInfo& layer = view.doc.layers.layers[i];
+                const auto was = lyingBefore.find(layer.serial);
+                const bool kept = c.route == Route::RandomCancel || layer.locked ||
+                                  (c.route != Route::RandomOk && c.route != Route::AnotherScene);
+                if (was == lyingBefore.end() || !kept)
+                    continue;
+                const ZVPOINTF place = pagePlace(view.doc, layer);
+                EXPECT_NEAR(was->second.place.x, place.x, 0.5) << "layer " << layer.id << " on the page";
+                EXPECT_NEAR(was->second.place.y, place.y, 0.5) << "layer " << layer.id << " on the page";
+                EXPECT_EQ(was->second.width, layer.width) << "layer " << layer.id;
+                EXPECT_EQ(was->second.height, layer.height) << "layer " << layer.id;
+                EXPECT_EQ(was->second.angle, layer.angle) << "layer " << layer.id;
+                EXPECT_EQ(was->second.borderOn, layer.borderOn) << "layer " << layer.id;
+            }
+            // Drawn where they lie, at the zoom shown: each layer's frame and the picture drawn
+            // for it follow its place and the zoom.
+            view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
+                const CLayerInfo& layer = view.doc.layers.layers[i];
+                if (!layer.visible)
+                    continue;
+                CLayerInfo fresh(layer);
+                view.doc.UpdateLayerOrigin(&fresh);
+                EXPECT_EQ(fresh.GetFrameTopLeft().x, layer.GetFrameTopLeft().x) << "layer " << layer.id << "'s frame";
+                EXPECT_EQ(fresh.GetFrameTopLeft().y, layer.GetFrameTopLeft().y) << "layer " << layer.id << "'s frame";
+                EXPECT_EQ(fresh.drawOrigin.x, layer.drawOrigin.x) << "layer " << layer.id << " drawn";
+                EXPECT_EQ(fresh.drawOrigin.y, layer.drawOrigin.y) << "layer " << layer.id << " drawn";
+                if (view.doc.zoom < 1.0f && layer.zoomedCopy.IsValid()) {
+                    EXPECT_EQ(std::max(1L, long(layer.displayed.GetWidth() * view.doc.zoom)), long(layer.zoomedCopy.GetWidth()))
+                        << "layer " << layer.id << " drawn at the zoom shown";
+                    EXPECT_EQ(std::max(1L, long(layer.displayed.GetHeight() * view.doc.zoom)), long(layer.zoomedCopy.GetHeight()))
+                        << "layer " << layer.id << " drawn at the zoom shown";
+                }
+            }
+            // Saved as shown: each layer at its place on the page, and every picture in the
+            // picture written.
+            const std::wstring shown = Path(L"zoomed.kqd");
+            ASSERT_TRUE(frame->WritePage(shown));
+            m_copies.push_back(shown);
+            CLayerDocument written;
+            ASSERT_TRUE(written.LoadProjectArchive(shown.c_str()));
+            ASSERT_EQ(view.doc.layers.layers.size(), written.layers.layers.size());
+            for (size_t i = 1; i < written.layers.layers.size(); ++i) {
+                const CLayerInfo& layer = view.doc.layers.layers[i];
+                const ZVPOINTF onScreen = pagePlace(view.doc, layer), saved = pagePlace(written, written.layers.layers[i]);
+                EXPECT_NEAR(onScreen.x, saved.x, 1.0) << "layer " << layer.id << " saved where it lies";
+                EXPECT_NEAR(onScreen.y, saved.y, 1.0) << "layer " << layer.id << " saved where it lies";
+            }
+            // The pictures lie on the page: none is drawn wholly off it.
+            for (int i = 0; i < frame->pages.GetPictureCount(); ++i) {
+                const CLayerInfo& layer = view.doc.layers.layers[size_t(view.LayerOfPicture(i))];
+                const ZVPOINTF place = pagePlace(view.doc, layer);
+                EXPECT_TRUE(place.x < float(view.doc.docWidth) && place.y < float(view.doc.docHeight) &&
+                            place.x + float(layer.width) > 0 && place.y + float(layer.height) > 0)
+                    << nameOf(i) << " lies on the page";
+            }
         }
         // Refused whole: nothing on the clipboard, nothing marked.
         if (c.refused) {
