@@ -2209,6 +2209,10 @@ TEST_F(MainFrameTest, TheLayerFramesMenuButtonShowsTheMenuAndGivesTheKeysBack)
         {"text", false, 0},
         {"text turned 30", false, 30},
     };
+    // As in the program, the start page is there, hidden: the menus carry its logo strip.
+    ASSERT_TRUE(theApp.CreateStartPage());
+    theApp.m_pStartPage->ShowStartPage(SW_HIDE);
+    theApp.m_pMainWnd = frame;
     HMENU resource = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_LAYER_MENU));
     ASSERT_NE(resource, nullptr);
     const int items = ::GetMenuItemCount(::GetSubMenu(resource, 0));
