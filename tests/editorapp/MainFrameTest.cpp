@@ -40,6 +40,7 @@
 #include "QueuedBoxAnswers.h"
 #include "SamePicturePixels.h"
 #include "WindowTestApp.h"
+#include "WindowOrder.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -2239,3 +2240,101 @@ TEST_F(MainFrameTest, TheMenuLogoStripNamesTheProgramInTheUsersLanguage)
     EXPECT_GT(differing, english.size() / 50) << "the Chinese strip shows the English picture";
     EXPECT_EQ(english, drawn()) << "back in English, the picture again";
 }
+
+namespace {
+
+// The menu button on the frame of a layer, clicked as the user clicks it, for each kind of layer,
+// level and turned: the layer menu shows, drawn, with all its items; Escape closes it and hands
+// the keys back, so the next Ctrl+Z takes a step back.
+TEST_F(MainFrameTest, TheLayerFramesMenuButtonShowsTheMenuAndGivesTheKeysBack)
+{
+    const struct {
+        const char* name;
+        bool shape;
+        int angle;
+        bool drawn;   // with the Shape tool, by a drag
+    } rows[] = {
+        {"shape drawn with the tool", true, 0, true},
+        {"shape drawn with the tool, turned 30", true, 30, true},
+        {"shape", true, 0},
+        {"shape turned 30", true, 30},
+        {"text", false, 0},
+        {"text turned 30", false, 30},
+    };
+    // As in the program, the start page is there, hidden: the menus carry its logo strip.
+    ASSERT_TRUE(theApp.CreateStartPage());
+    theApp.m_pStartPage->ShowStartPage(SW_HIDE);
+    theApp.m_pMainWnd = frame;
+    HMENU resource = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_LAYER_MENU));
+    ASSERT_NE(resource, nullptr);
+    const int items = ::GetMenuItemCount(::GetSubMenu(resource, 0));
+    ::DestroyMenu(resource);
+    int row = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CChildFrame* child = Open(SamplePicture());
+        ASSERT_NE(nullptr, child);
+        CPicEditView& view = child->view;
+        frame->SendMessage(WM_COMMAND, r.drawn ? ID_TOOL_SHAPE : ID_TOOL_POINT);
+        if (r.drawn) {
+            const RECT canvas = view.doc.canvasRect;
+            const CPoint a((canvas.left * 3 + canvas.right) / 4, (canvas.top * 3 + canvas.bottom) / 4);
+            const CPoint b((canvas.left + canvas.right * 3) / 4, (canvas.top + canvas.bottom * 3) / 4);
+            view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+            view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((a.x + b.x) / 2, (a.y + b.y) / 2));
+            view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+            view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+            PumpPending();
+            ASSERT_NE(view.doc.layers.GetCurrentLayer(), nullptr);
+            ASSERT_EQ(view.doc.layers.GetCurrentLayer()->type, LAYER_SHAPE);
+        } else if (r.shape) {
+            ShapeSettings shape;
+            shape.width = 160;
+            shape.height = 100;
+            shape.outlineWidth = 2;
+            ASSERT_TRUE(view.AddShapeLayer(shape));
+        } else {
+            ASSERT_TRUE(view.AddTextLayer(testsupport::ArialText(L"Menu", 40)));
+        }
+        CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+        ASSERT_NE(layer, nullptr);
+        if (!r.drawn) {
+            // In the middle of the picture, where the user would put it.
+            const RECT canvas = view.doc.canvasRect;
+            layer->location.x = (canvas.left + canvas.right - layer->width * view.doc.zoom) / 2.0f;
+            layer->location.y = (canvas.top + canvas.bottom - layer->height * view.doc.zoom) / 2.0f;
+            view.doc.UpdateLayerOrigin(layer);
+            view.doc.CalcLayerTracker(layer);
+        }
+        if (r.angle) {
+            ASSERT_TRUE(view.SetSelectedLayerAngle(r.angle));
+            view.doc.CommitCurrentLayer(FALSE);
+        }
+        const int position = view.doc.history.position;
+        ASSERT_GT(position, 0);
+        view.SendMessage(WM_CANVAS_REFRESH);
+        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpPending();
+        CRect client;
+        view.GetClientRect(&client);
+        const CRect button = view.frame.handleRects[0];
+        // Each row's click a little aside of the last one's: two rows never make a double-click.
+        CPoint at = button.CenterPoint();
+        at.x += (row++ % 2 ? 1 : -1) * std::max(1, button.Width() / 4);
+        ASSERT_TRUE(client.PtInRect(at)) << "the button is on the window";
+        ASSERT_EQ(view.HitTestTracker(at.x, at.y), HIT_MENU);
+        ASSERT_TRUE(testsupport::ClickAt(view.m_hWnd, at));
+        ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetTopMenu() != nullptr; })) << "no menu";
+        CBCGPPopupMenu* menu = CBCGPPopupMenu::GetTopMenu();
+        EXPECT_TRUE(menu->IsWindowVisible());
+        EXPECT_EQ(menu->GetMenuItemCount(), items);
+        EXPECT_TRUE(PumpUntil([menu] { return !::GetUpdateRect(menu->m_hWnd, nullptr, FALSE); })) << "never drawn";
+        ASSERT_TRUE(testsupport::TypeKeyHere(VK_ESCAPE));
+        ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetTopMenu() == nullptr; })) << "Escape left the menu";
+        ASSERT_TRUE(testsupport::TypeControlKeyHere('Z'));
+        EXPECT_TRUE(PumpUntil([&] { return view.doc.history.position == position - 1; }))
+            << "the first Ctrl+Z after the menu took no step back";
+    }
+}
+
+}  // namespace
