@@ -690,17 +690,19 @@ IModeTarget* CLumivoToolsApp::OpenForHandOver(ModeKind from, ModeKind to, CWnd* 
     // Asked while the giver still shows: its picture stays there when the target refuses.
     if (open && !open->AcceptHandOver())
         return nullptr;
-    const bool showing = giver && giver->m_hWnd && giver->IsWindowVisible();
-    if (showing)
-        giver->ShowWindow(SW_HIDE);
     // A frame made for the hand-over knows that pictures follow.
     m_handOverOpening = to;
     IModeTarget* target = OpenModeTarget(to);
     m_handOverOpening = ModeKind::Count;
-    if (!target) {
-        if (showing && giver->m_hWnd)
-            giver->ShowWindow(SW_SHOW);
+    if (!target)
         return nullptr;
+    // The target takes the activation from the giver before the giver hides: a hidden active
+    // window would pass it to whatever the system finds next, the shell's task bar when no
+    // other window of ours shows, and the keys would stay with the shell.
+    if (giver && giver->m_hWnd && giver->IsWindowVisible()) {
+        target->ComeToFront();
+        if (giver->m_hWnd)
+            giver->ShowWindow(SW_HIDE);
     }
     const int32_t code = HandOverCode(from, to);
     if (!open && code >= 0)

@@ -759,11 +759,13 @@ void CModeFrame::FinishClose(const CZVImage* picture)
 {
     // The program's own question at the main window's close was answered here already.
     m_closing = true;
-    ShowWindow(SW_HIDE);
     const HWND window = m_hWnd;
+    // The frame that comes back takes the activation while this one still shows: hidden first,
+    // this frame would pass it to the shell's task bar, which would keep the keys.
     HandBackByOpener(picture);
     if (!::IsWindow(window))
         return;
+    ShowWindow(SW_HIDE);
     OnModeClosed();
     CBCGPFrameWnd::OnClose();
 }

@@ -871,6 +871,8 @@ TEST_F(ModeFrameTest, EditorHandsBackAFlattenedPicture)
 // button presses that reach each window.
 constexpr UINT kTypedCommand = 0xE7F0;
 int g_typedCommands = 0;
+// Each time the program's windows hear that another program has the foreground.
+int g_foregroundLost = 0;
 std::vector<HWND> g_pressedWindows;
 
 LRESULT CALLBACK CountTypedCommands(int code, WPARAM wParam, LPARAM lParam)
@@ -878,6 +880,8 @@ LRESULT CALLBACK CountTypedCommands(int code, WPARAM wParam, LPARAM lParam)
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && call->message == WM_COMMAND && LOWORD(call->wParam) == kTypedCommand)
         ++g_typedCommands;
+    if (code == HC_ACTION && call->message == WM_ACTIVATEAPP && !call->wParam)
+        ++g_foregroundLost;
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -920,7 +924,7 @@ struct ComingBack {
 };
 
 // Ways the user leaves the frame and comes back to it.
-enum class Away { OpenDialog, SkinnedBox, SystemBox, HandOverAndBack, ChildModeClosed, EditorAndBack };
+enum class Away { OpenDialog, SkinnedBox, SystemBox, HandOverAndBack, ChildModeClosed, EditorAndBack, ModeAndBack };
 
 const char* AwayName(Away away)
 {
@@ -931,6 +935,7 @@ const char* AwayName(Away away)
     case Away::HandOverAndBack: return "a hand-over out and back";
     case Away::ChildModeClosed: return "a child mode closed";
     case Away::EditorAndBack: return "the editor opened with the frame's picture and closed";
+    case Away::ModeAndBack: return "another mode opened with the frame's picture and closed";
     }
     return "?";
 }
@@ -964,6 +969,20 @@ protected:
     // The user leaves the frame the way named and comes back.
     void GoAwayAndBack(CFrameWnd* frame, IModeTarget* target, Away away)
     {
+        g_foregroundLost = 0;
+        GoAway(frame, target, away);
+        PumpPending();
+        // Under an X display the keyboard follows the foreground: had the shell's task bar or
+        // desktop had it for a moment, the keys would stay with the shell while the frame is
+        // drawn active, and no click on the frame would bring them back.
+        EXPECT_EQ(0, g_foregroundLost) << AwayName(away) << ": another program had the foreground on the way";
+    }
+    // The mode the frame hands its picture to, from its menu (ModeAndBack).
+    ModeKind m_handsTo = ModeKind::Split;
+
+private:
+    void GoAway(CFrameWnd* frame, IModeTarget* target, Away away)
+    {
         switch (away) {
         case Away::OpenDialog: {
             testsupport::FileDialogAnswers answers({L""});
@@ -982,7 +1001,7 @@ protected:
         case Away::HandOverAndBack:
         case Away::ChildModeClosed: {
             // The other mode comes up in front and the frame hides (a hand-over) or stays
-            // behind (a child mode); the other mode hides as it goes and gives the frame back.
+            // behind (a child mode); the other mode gives the frame back and hides as it goes.
             auto* other = new CTestModeFrame(ModeKind::Split, kStartPageToCosmet);
             ASSERT_TRUE(other->Create(nullptr, L"other", WS_OVERLAPPEDWINDOW, CRect(40, 40, 700, 500)));
             other->ComeToFront();
@@ -990,8 +1009,8 @@ protected:
                 frame->ShowWindow(SW_HIDE);
             ASSERT_TRUE(InFront(other));
             other->view.SetFocus();
-            other->ShowWindow(SW_HIDE);
             target->ComeToFront();
+            other->ShowWindow(SW_HIDE);
             other->DestroyWindow();
             break;
         }
@@ -1010,9 +1029,30 @@ protected:
             ASSERT_EQ(nullptr, theApp.m_pEditorFrame) << "the editor stayed";
             break;
         }
+        case Away::ModeAndBack: {
+            // As the user goes from the menu (the editor's View > Split, a mode's caption
+            // button): the picture goes to the other mode, which comes up in the frame's place
+            // by itself; the user closes it unchanged and the frame comes back.
+            theApp.realModes = true;
+            CZVImage picture;
+            ASSERT_TRUE(picture.Load(SamplePicture().c_str()));
+            if (auto* mode = dynamic_cast<CModeFrame*>(frame))
+                ASSERT_TRUE(mode->HandOverTo(m_handsTo, &picture));
+            else
+                ASSERT_TRUE(theApp.HandOver(ModeKind::Editor, m_handsTo, frame, &picture));
+            auto* other = dynamic_cast<CFrameWnd*>(theApp.GetModeTarget(m_handsTo));
+            ASSERT_NE(nullptr, other);
+            ASSERT_TRUE(PumpUntil([other] { return ::GetForegroundWindow() == other->m_hWnd; }))
+                << "the other mode did not come to the front";
+            ASSERT_FALSE(frame->IsWindowVisible()) << "the frame stayed on screen behind the other mode";
+            other->SendMessage(WM_CLOSE);
+            ASSERT_EQ(nullptr, theApp.GetModeTarget(m_handsTo)) << "the other mode stayed";
+            break;
         }
-        PumpPending();
+        }
     }
+
+protected:
     // After coming back: the frame is active, its view has the keys, a typed key acts and the
     // first click reaches the view.
     void ExpectTheUserIsBack(const ComingBack& back, Away away)
@@ -1074,7 +1114,14 @@ TEST_F(ComeBackTest, TheEditorTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
     child->view.doc.history.savedPosition = child->view.doc.history.position;
     const HACCEL own = editor->m_hAccelTable;
     editor->m_hAccelTable = m_accel;
-    for (Away away : kAways) {
+    // The user's View > Split and View > Page, besides the ways every frame has.
+    std::vector<std::pair<Away, ModeKind>> aways;
+    for (Away away : kAways)
+        aways.emplace_back(away, ModeKind::Split);
+    aways.emplace_back(Away::ModeAndBack, ModeKind::Split);
+    aways.emplace_back(Away::ModeAndBack, ModeKind::Page);
+    for (const auto& [away, handsTo] : aways) {
+        m_handsTo = handsTo;
         ASSERT_TRUE(InFront(editor)) << AwayName(away);
         GoAwayAndBack(editor, editor, away);
         ExpectTheUserIsBack({editor, child->view.m_hWnd}, away);
@@ -1089,15 +1136,16 @@ TEST_F(ComeBackTest, TheEditorTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
 const struct {
     ModeKind kind;
     const char* name;
-} kRealFrames[] = {{ModeKind::Page, "page maker"},       {ModeKind::Combine, "combiner"},
-                   {ModeKind::Split, "splitter"},        {ModeKind::Effect, "effect studio"},
-                   {ModeKind::Cosmet, "cosmetics"},      {ModeKind::Capture, "screen capture"}};
+    ModeKind handsTo;   // a mode its menu hands the picture to
+} kRealFrames[] = {{ModeKind::Page, "page maker", ModeKind::Cosmet},     {ModeKind::Combine, "combiner", ModeKind::Cosmet},
+                   {ModeKind::Split, "splitter", ModeKind::Page},        {ModeKind::Effect, "effect studio", ModeKind::Cosmet},
+                   {ModeKind::Cosmet, "cosmetics", ModeKind::Effect},    {ModeKind::Capture, "screen capture", ModeKind::Count}};
 
 TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
 {
     const Away kCaptureAways[] = {Away::OpenDialog, Away::SkinnedBox, Away::SystemBox};
-    const Away kModeAways[] = {Away::OpenDialog,      Away::SkinnedBox,      Away::SystemBox,
-                               Away::HandOverAndBack, Away::ChildModeClosed, Away::EditorAndBack};
+    const Away kModeAways[] = {Away::OpenDialog,      Away::SkinnedBox,      Away::SystemBox,    Away::HandOverAndBack,
+                               Away::ChildModeClosed, Away::EditorAndBack,   Away::ModeAndBack};
     for (const auto& f : kRealFrames) {
         SCOPED_TRACE(f.name);
         CFrameWnd* frame = OpenRealFrame(f.kind);
@@ -1108,6 +1156,7 @@ TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUs
         auto* target = dynamic_cast<IModeTarget*>(frame);
         const HACCEL own = frame->m_hAccelTable;
         frame->m_hAccelTable = m_accel;
+        m_handsTo = f.handsTo;
         const bool capture = f.kind == ModeKind::Capture;
         for (Away away : capture ? std::vector<Away>(std::begin(kCaptureAways), std::end(kCaptureAways))
                                  : std::vector<Away>(std::begin(kModeAways), std::end(kModeAways))) {
