@@ -26,6 +26,8 @@ BEGIN_MESSAGE_MAP(CPicFullScreenFrame, CBCGPFrameWnd)
     ON_WM_SIZE()
     ON_COMMAND(ID_VIEWER_ZOOM_IN, OnZoomButton)
     ON_COMMAND(ID_VIEWER_ZOOM_OUT, OnZoomButton)
+    ON_UPDATE_COMMAND_UI(ID_VIEWER_ZOOM_IN, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_VIEWER_ZOOM_OUT, OnUpdateNeedsPicture)
     ON_COMMAND(ID_VIEWER_MUSIC, OnMusic)
     ON_UPDATE_COMMAND_UI(ID_VIEWER_MUSIC, OnUpdateMusic)
     ON_MESSAGE(MCIWNDM_NOTIFYMODE, OnMusicNotify)
@@ -49,6 +51,13 @@ BEGIN_MESSAGE_MAP(CPicFullScreenFrame, CBCGPFrameWnd)
     ON_COMMAND(ID_VIEWER_HAND_CROP, OnHandCrop)
     ON_COMMAND(ID_VIEWER_HAND_EDIT, OnHandEdit)
     ON_COMMAND(ID_VIEWER_RESIZE, OnResize)
+    ON_UPDATE_COMMAND_UI(ID_VIEWER_HAND_EFFECT, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_VIEWER_HAND_PAGE, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_VIEWER_HAND_SPLIT, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_VIEWER_HAND_COMBINE, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_VIEWER_HAND_CROP, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_VIEWER_HAND_EDIT, OnUpdateNeedsPicture)
+    ON_UPDATE_COMMAND_UI(ID_VIEWER_RESIZE, OnUpdateNeedsPicture)
     ON_COMMAND_RANGE(ID_VIEWER_LAST_OPERATE, ID_VIEWER_LAST_OPERATE, OnFileCommand)
     ON_COMMAND_RANGE(ID_VIEWER_COPY_FAVORITE_FIRST, ID_VIEWER_MOVE_FAVORITE_LAST, OnFileCommand)
     ON_COMMAND_RANGE(ID_VIEWER_COPY_SELECT, ID_VIEWER_MOVE_SELECT, OnFileCommand)
@@ -495,12 +504,16 @@ void CPicFullScreenFrame::OnAniCommand(UINT nID)
 
 void CPicFullScreenFrame::OnUpdateSave(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bRotationUnsaved && m_wndView.HasPicture()); }
 void CPicFullScreenFrame::OnUpdateRotate(CCmdUI* pCmdUI) { pCmdUI->Enable(m_wndView.HasPicture()); }
+// Zooming, resizing and handing the picture to the editor work on a picture that was read: a
+// file that is gone or did not load has none. Rename, Open Folder and Delete work on the file.
+void CPicFullScreenFrame::OnUpdateNeedsPicture(CCmdUI* pCmdUI) { pCmdUI->Enable(m_wndView.HasPicture()); }
 void CPicFullScreenFrame::OnUpdateAutomatic(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndView.m_bFitMode); }
 void CPicFullScreenFrame::OnUpdateTile(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndView.m_bTileMode); }
 void CPicFullScreenFrame::OnUpdatePreviewList(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndView.m_bStripVisible); }
 
 void CPicFullScreenFrame::OnUpdateZoomValue(CCmdUI* pCmdUI)
 {
+    pCmdUI->Enable(m_wndView.HasPicture());
     pCmdUI->SetCheck(m_wndView.GetZoom() == kViewerZoomValues[pCmdUI->m_nID - ID_VIEWER_ZOOM_10]);
 }
 

@@ -156,6 +156,7 @@ protected:
     afx_msg void OnAniCommand(UINT nID);
     afx_msg void OnUpdateSave(CCmdUI* pCmdUI);
     afx_msg void OnUpdateRotate(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNeedsPicture(CCmdUI* pCmdUI);
     afx_msg void OnUpdateAutomatic(CCmdUI* pCmdUI);
     afx_msg void OnUpdateTile(CCmdUI* pCmdUI);
     afx_msg void OnUpdatePreviewList(CCmdUI* pCmdUI);

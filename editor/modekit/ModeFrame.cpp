@@ -554,7 +554,8 @@ BOOL CModeFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         return TRUE;
     if (ZoomControls::IsZoomCommand(nID)) {
         if (nCode == CN_COMMAND) {
-            if (!pHandlerInfo)
+            // Without a picture there is nothing to zoom: the controls are off then.
+            if (!pHandlerInfo && HasPicture())
                 zoom.OnCommand(nID, canvas);
             return TRUE;
         }
@@ -570,6 +571,11 @@ BOOL CModeFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
                 // The idle update keeps slider and pane on the zoom whoever changed it.
                 if (nID == ID_ZOOM_IN_STEP && HasPicture())
                     zoom.Sync(canvas);
+                return TRUE;
+            }
+            // The slider, and its zoom buttons, zoom the picture: off without one.
+            if (nID == ID_STATUS_ZOOM_SLIDER) {
+                cmdUI->Enable(HasPicture());
                 return TRUE;
             }
             if (zoom.UpdateCheck(cmdUI, canvas))

@@ -1298,17 +1298,34 @@ TEST_F(ViewerTest, TheBrowsersButtonsFollowTheirCommandsAlsoUnderABox)
     EXPECT_EQ(std::vector<UINT>{}, gone.wrong) << "the pictures went under a box";
 }
 
-// The viewer: on a file that is gone, on one that does not load, and a picture that stops
-// loading while a box is up: Turn and Save, which have nothing to work on, are drawn off.
+// The viewer's commands that work on the picture read, not on its file: the Edit menu's
+// hand-overs and Resize, and the Show Mode menu's zoom values.
+constexpr UINT kPictureMenuCommands[] = {ID_VIEWER_HAND_EFFECT, ID_VIEWER_HAND_PAGE, ID_VIEWER_HAND_SPLIT,
+                                         ID_VIEWER_HAND_COMBINE, ID_VIEWER_HAND_CROP, ID_VIEWER_HAND_EDIT,
+                                         ID_VIEWER_RESIZE, ID_VIEWER_ZOOM_10, ID_VIEWER_ZOOM_400};
+// And those that work on the file, whether it reads or not.
+constexpr UINT kFileMenuCommands[] = {ID_VIEWER_RENAME, ID_VIEWER_OPEN_FOLDER_WINDOWS, ID_VIEWER_OPEN_FOLDER_LUMIVO,
+                                      ID_VIEWER_DELETE};
+
+// The viewer: on a file that is gone, on one that does not load (shown as "Error"), and a picture
+// that stops loading while a box is up: Turn, Save and Zoom, which have nothing to work on, are
+// drawn off, and the menus offer no hand-over, resize or zoom of it; what works on the file stays.
 TEST_F(ViewerTest, TheViewersButtonsFollowTheirCommandsAlsoUnderABox)
 {
     const std::wstring broken = temp.At(L"broken.jpg");
     ASSERT_TRUE(TempFolder::Put(broken, "not a picture"));
     const auto offWithoutAPicture = [](CPicFullScreenFrame* frame) {
         std::vector<UINT> wrong = LiveButtonsOff(frame);
-        for (viewer::NavButton b : {viewer::NAV_ROTATE_LEFT, viewer::NAV_ROTATE_RIGHT, viewer::NAV_SAVE})
+        for (viewer::NavButton b : {viewer::NAV_ROTATE_LEFT, viewer::NAV_ROTATE_RIGHT, viewer::NAV_SAVE,
+                                    viewer::NAV_ZOOM_IN, viewer::NAV_ZOOM_OUT})
             if (!frame->m_wndNavBar.FindButton(b)->IsDisabled())
                 wrong.push_back(frame->m_wndNavBar.FindButton(b)->m_nID);
+        for (UINT id : kPictureMenuCommands)
+            if (CommandOn(frame, id))
+                wrong.push_back(id);
+        for (UINT id : kFileMenuCommands)
+            if (!CommandOn(frame, id))
+                wrong.push_back(id);
         return wrong;
     };
     const struct {
@@ -1333,6 +1350,15 @@ TEST_F(ViewerTest, TheViewersButtonsFollowTheirCommandsAlsoUnderABox)
     CPicFullScreenFrame* frame = Open(0);
     ASSERT_NE(frame, nullptr);
     frame->m_pShowError = CatchError;
+    // A picture read: its zoom buttons and its menus' commands are on.
+    ASSERT_TRUE(PumpUntil([&] {
+        app->OnIdle(0);
+        return !frame->m_wndNavBar.FindButton(viewer::NAV_ZOOM_IN)->IsDisabled() &&
+               !frame->m_wndNavBar.FindButton(viewer::NAV_ZOOM_OUT)->IsDisabled();
+    }, 3000))
+        << "Zoom is drawn off for a picture read";
+    for (UINT id : kPictureMenuCommands)
+        EXPECT_TRUE(CommandOn(frame, id)) << id;
     frame->SendMessage(WM_COMMAND, ID_VIEWER_ROTATE_RIGHT);
     ASSERT_TRUE(PumpUntil([&] {
         app->OnIdle(0);

@@ -1309,6 +1309,28 @@ std::vector<UINT> LiveButtonsWhoseCommandIsOff(CFrameWnd& frame)
     return wrong;
 }
 
+// The zoom controls of the frame drawn live: Zoom in and Zoom out of its tool bars, and the
+// status bar's slider with its zoom buttons.
+std::vector<UINT> LiveZoomControls(CFrameWnd& frame)
+{
+    std::vector<UINT> live;
+    for (HWND child : testsupport::ChildWindows(frame.m_hWnd)) {
+        if (!::IsWindowVisible(child))
+            continue;
+        CWnd* wnd = CWnd::FromHandlePermanent(child);
+        if (auto* bar = DYNAMIC_DOWNCAST(CBCGPToolBar, wnd))
+            for (int i = 0; i < bar->GetCount(); ++i)
+                if (CBCGPToolbarButton* button = bar->GetButton(i);
+                    button && !button->IsHidden() && !button->IsDisabled() &&
+                    (button->m_nID == ID_ZOOM_IN_STEP || button->m_nID == ID_ZOOM_OUT_STEP))
+                    live.push_back(button->m_nID);
+        if (auto* status = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBar, wnd))
+            if (const CBCGPBaseRibbonElement* slider = status->FindElement(ID_STATUS_ZOOM_SLIDER); slider && !slider->IsDisabled())
+                live.push_back(ID_STATUS_ZOOM_SLIDER);
+    }
+    return live;
+}
+
 // Whether the window shows more than one colour on the screen: painted, not left blank.
 bool PaintedOnScreen(HWND window)
 {
@@ -1419,7 +1441,9 @@ void ButtonStateTest::ExpectBarsPaintedUnderAnOpenDialog(CFrameWnd& frame)
 
 // The program's frames: as they come up, with no picture, with a failed load's box up and after
 // it, no button is drawn live whose command is off; and an Open dialog over a frame leaves its
-// bars painted. The capture's bar shows its tools only, each of them live.
+// bars painted. The capture's bar shows its tools only, each of them live. The frames whose
+// zoom works on their one picture (studio, cosmetics, splitter) draw no zoom control live
+// without it.
 TEST_F(ButtonStateTest, EveryFrameOfTheProgramDrawsLiveOnlyTheButtonsThatAct)
 {
     TempFolder temp;
@@ -1429,16 +1453,25 @@ TEST_F(ButtonStateTest, EveryFrameOfTheProgramDrawsLiveOnlyTheButtonsThatAct)
         if (f.kind == ModeKind::Capture)
             continue;
         SCOPED_TRACE(f.name);
+        const bool zoomNeedsPicture = f.kind == ModeKind::Effect || f.kind == ModeKind::Cosmet || f.kind == ModeKind::Split;
+        // What is wrong without a picture: live buttons whose command is off, and live zoom.
+        const auto wrongWithoutPicture = [zoomNeedsPicture](CFrameWnd& shown) {
+            std::vector<UINT> wrong = LiveButtonsWhoseCommandIsOff(shown);
+            if (zoomNeedsPicture)
+                for (UINT id : LiveZoomControls(shown))
+                    wrong.push_back(id);
+            return wrong;
+        };
         CFrameWnd* frame = OpenRealFrame(f.kind);
         ASSERT_NE(nullptr, frame);
         EXPECT_EQ(std::vector<UINT>{}, LiveButtonsWhoseCommandIsOff(*frame)) << "as it comes up";
         PumpPending();
         Idle();
-        EXPECT_EQ(std::vector<UINT>{}, LiveButtonsWhoseCommandIsOff(*frame)) << "no picture";
+        EXPECT_EQ(std::vector<UINT>{}, wrongWithoutPicture(*frame)) << "no picture";
 
         // The frame's own route of a picture that does not load: its box waits for the user.
         CheckedUnderBox failed;
-        failed.look = [frame] { return LiveButtonsWhoseCommandIsOff(*frame); };
+        failed.look = [frame, wrongWithoutPicture] { return wrongWithoutPicture(*frame); };
         UnderBox(failed, [&] {
             switch (f.kind) {
             case ModeKind::Page: static_cast<CMainFramePage*>(frame)->AddPictureFiles({broken}); break;
@@ -1453,7 +1486,7 @@ TEST_F(ButtonStateTest, EveryFrameOfTheProgramDrawsLiveOnlyTheButtonsThatAct)
         EXPECT_EQ(std::vector<UINT>{}, failed.wrong) << "a failed load, its box up";
         PumpPending();
         Idle();
-        EXPECT_EQ(std::vector<UINT>{}, LiveButtonsWhoseCommandIsOff(*frame)) << "after a failed load";
+        EXPECT_EQ(std::vector<UINT>{}, wrongWithoutPicture(*frame)) << "after a failed load";
 
         ExpectBarsPaintedUnderAnOpenDialog(*frame);
         CloseRealFrames();
@@ -1464,9 +1497,9 @@ TEST_F(ButtonStateTest, EveryFrameOfTheProgramDrawsLiveOnlyTheButtonsThatAct)
         // while it loads and its box comes up as the frame comes up.
         theApp.m_cmdInfo.m_fileList.AddTail(broken.c_str());
         CheckedUnderBox starting;
-        starting.look = [&f] {
+        starting.look = [&f, wrongWithoutPicture] {
             CFrameWnd* shown = dynamic_cast<CFrameWnd*>(theApp.GetModeTarget(f.kind));
-            return shown ? LiveButtonsWhoseCommandIsOff(*shown) : std::vector<UINT>{};
+            return shown ? wrongWithoutPicture(*shown) : std::vector<UINT>{};
         };
         UnderBox(starting, [&] { frame = OpenRealFrame(f.kind); });
         ASSERT_NE(nullptr, frame);
@@ -1475,7 +1508,7 @@ TEST_F(ButtonStateTest, EveryFrameOfTheProgramDrawsLiveOnlyTheButtonsThatAct)
         theApp.m_cmdInfo.m_fileList.RemoveAll();
         PumpPending();
         Idle();
-        EXPECT_EQ(std::vector<UINT>{}, LiveButtonsWhoseCommandIsOff(*frame)) << "after the command line's picture failed";
+        EXPECT_EQ(std::vector<UINT>{}, wrongWithoutPicture(*frame)) << "after the command line's picture failed";
         CloseRealFrames();
         PumpPending();
         DrainQuit();
