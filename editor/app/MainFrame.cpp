@@ -98,6 +98,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGPMDIFrameWnd)
     ON_COMMAND(ID_STATUS_PRINT, OnPrint)
     ON_COMMAND(ID_FILE_PRINT_PICTURE, OnPrint)
     ON_COMMAND(ID_STATUS_ZOOM, OnZoomPane)
+    ON_UPDATE_COMMAND_UI(ID_STATUS_ZOOM, OnUpdateZoomControl)
+    ON_UPDATE_COMMAND_UI(ID_STATUS_ZOOM_SLIDER, OnUpdateZoomControl)
     ON_UPDATE_COMMAND_UI(ID_STATUS_HISTOGRAM, OnUpdatePictureCommand)
     ON_UPDATE_COMMAND_UI(ID_STATUS_CLIPBOARD, OnUpdatePictureCommand)
     ON_UPDATE_COMMAND_UI(ID_STATUS_EMAIL, OnUpdatePictureCommand)
@@ -139,11 +141,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGPMDIFrameWnd)
     ON_COMMAND(ID_VIEW_FULL_SCREEN, OnFullScreen)
     ON_COMMAND(ID_VIEW_FULL_SCREEN_TOO, OnFullScreen)
     ON_COMMAND(ID_ZOOM_FIT, OnZoomFit)
-    ON_UPDATE_COMMAND_UI(ID_ZOOM_FIT, OnUpdateZoomFit)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_FIT, OnUpdateZoomControl)
     ON_COMMAND_RANGE(ID_ZOOM_PRESET_FIRST, ID_ZOOM_PRESET_LAST, OnZoomPreset)
     ON_COMMAND_RANGE(ID_ZOOM_PRESET_MORE_FIRST, ID_ZOOM_PRESET_MORE_LAST, OnZoomPreset)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_ZOOM_PRESET_FIRST, ID_ZOOM_PRESET_LAST, OnUpdateZoomPreset)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_ZOOM_PRESET_MORE_FIRST, ID_ZOOM_PRESET_MORE_LAST, OnUpdateZoomPreset)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_ZOOM_PRESET_FIRST, ID_ZOOM_PRESET_LAST, OnUpdateZoomControl)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_ZOOM_PRESET_MORE_FIRST, ID_ZOOM_PRESET_MORE_LAST, OnUpdateZoomControl)
     ON_WM_DROPFILES()
     ON_COMMAND(ID_NEXT_PANE, OnNextPane)
     ON_COMMAND(ID_PREV_PANE, OnPrevPane)
@@ -442,7 +444,8 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             return TRUE;
     }
     if (nCode == CN_UPDATE_COMMAND_UI && pExtra) {
-        const EditorRule rule = RuleOfCommand(nID);
+        // A tool works on the picture in front: with none open it has nothing to act on.
+        const EditorRule rule = FindToolCommand(nID) ? EditorRule::A : RuleOfCommand(nID);
         if (rule == EditorRule::Keep)
             return CBCGPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
         if (rule != EditorRule::None) {

@@ -263,9 +263,10 @@ protected:
     afx_msg void OnUpdateTogglePane(CCmdUI* pCmdUI);
     afx_msg void OnFullScreen();
     afx_msg void OnZoomFit();
-    afx_msg void OnUpdateZoomFit(CCmdUI* pCmdUI);
     afx_msg void OnZoomPreset(UINT id);
-    afx_msg void OnUpdateZoomPreset(CCmdUI* pCmdUI);
+    // The zoom pane, the slider, fit and the presets: on a picture only, fit and the presets
+    // checked at the zoom in effect.
+    afx_msg void OnUpdateZoomControl(CCmdUI* pCmdUI);
     afx_msg void OnDropFiles(HDROP drop);
     // F6 and Shift+F6: the keyboard goes round the picture and the shown panes.
     afx_msg void OnNextPane() { FocusNeighbourPane(true); }

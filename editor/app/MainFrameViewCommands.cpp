@@ -59,19 +59,15 @@ void CMainFrame::OnZoomFit()
     zoom.OnCommand(ID_ZOOM_FIT, ActiveEditView());
 }
 
-void CMainFrame::OnUpdateZoomFit(CCmdUI* pCmdUI)
-{
-    zoom.UpdateCheck(pCmdUI, ActiveEditView());
-}
-
 void CMainFrame::OnZoomPreset(UINT id)
 {
     zoom.OnCommand(id, ActiveEditView());
 }
 
-void CMainFrame::OnUpdateZoomPreset(CCmdUI* pCmdUI)
+void CMainFrame::OnUpdateZoomControl(CCmdUI* pCmdUI)
 {
-    zoom.UpdateCheck(pCmdUI, ActiveEditView());
+    CPicEditView* view = ActiveEditView();
+    zoom.UpdateState(pCmdUI, view, IsPictureOpen(modeframe::ViewStateOf(view)));
 }
 
 // ---- keyboard between pictures and panes ----

@@ -26,7 +26,7 @@ RuleResult ApplyEditorRule(EditorRule rule, const EditorViewState& s, bool clipb
     case EditorRule::R: return {open && s.historyCount > 0 && s.historyPosition < s.historyCount - 1, false};
     case EditorRule::ZoomIn: return {open && zoom != 16.0, false};
     case EditorRule::ZoomOut: return {open && zoom != 0.05, false};
-    case EditorRule::F: return {true, s.hasView && s.gridOn};
+    case EditorRule::F: return {open, open && s.gridOn};
     case EditorRule::Keep:
     case EditorRule::None: break;
     }
@@ -45,7 +45,6 @@ struct CommandRule {
 // item disabled while no handler takes its command, whatever its rule. New, Layer > New > Blank and
 // From Camera carry their own rules (the new-picture commands see them first).
 const CommandRule kCommandRules[] = {
-    {32833, 32833, EditorRule::Keep},      // Brush
     {31005, 31005, EditorRule::A},         // Crop
     {32901, 32901, EditorRule::E},         // Save
     {32923, 32923, EditorRule::A},         // Save As
@@ -62,6 +61,7 @@ const CommandRule kCommandRules[] = {
     {31011, 31011, EditorRule::ZoomIn},
     {31012, 31012, EditorRule::ZoomOut},
     {33105, 33105, EditorRule::F},         // Show grid
+    {32960, 32960, EditorRule::A},         // the status bar's grid: the same toggle, never checked
     {33015, 33015, EditorRule::Keep},
     {31015, 31015, EditorRule::A},         // Rotate
     {33012, 33012, EditorRule::A},         // Resize

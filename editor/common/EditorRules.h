@@ -21,8 +21,8 @@ struct EditorViewState {
 // A: a picture is open; B: and an unlocked layer above the background is current; C: and a layer
 // above the background is current; D: and the current layer is unlocked; E: and it is modified;
 // G: and it has layers; H: and an outline of 3 points or a layer above the background; P: the
-// clipboard holds a picture; U/R: undo/redo; ZoomIn/ZoomOut: not at the zoom's end; F: always,
-// checked while the grid shows; Keep: the item keeps its state; None: no rule at all.
+// clipboard holds a picture; U/R: undo/redo; ZoomIn/ZoomOut: not at the zoom's end; F: a picture is
+// open, checked while its grid shows; Keep: the item keeps its state; None: no rule at all.
 enum class EditorRule { None, A, B, C, D, E, G, H, P, U, R, ZoomIn, ZoomOut, F, Keep };
 
 struct RuleResult {

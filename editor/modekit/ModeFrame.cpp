@@ -117,10 +117,15 @@ bool ZoomControls::OnCommand(UINT id, CLayeredViewWnd* view)
     return true;
 }
 
-bool ZoomControls::UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const
+bool ZoomControls::UpdateState(CCmdUI* cmdUI, CLayeredViewWnd* view, bool picture) const
 {
-    const bool hasView = view && view->m_hWnd;
+    const bool hasView = picture && view && view->m_hWnd;
+    if (cmdUI->m_nID == ID_STATUS_ZOOM || cmdUI->m_nID == ID_STATUS_ZOOM_SLIDER) {
+        cmdUI->Enable(hasView);
+        return true;
+    }
     if (cmdUI->m_nID == ID_ZOOM_FIT) {
+        cmdUI->Enable(hasView);
         // The fit is computed afresh: the document's own follows the canvas's layout zoom.
         cmdUI->SetCheck(hasView && view->doc.zoom == view->FitZoom() ? 1 : 0);
         return true;
@@ -128,6 +133,7 @@ bool ZoomControls::UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const
     const ZoomPreset* preset = FindZoomPreset(cmdUI->m_nID);
     if (!preset)
         return false;
+    cmdUI->Enable(hasView);
     cmdUI->SetCheck(hasView && ZoomPresetChecked(view->doc.zoom, preset->percent) ? 1 : 0);
     return true;
 }
@@ -573,15 +579,13 @@ BOOL CModeFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
                     zoom.Sync(canvas);
                 return TRUE;
             }
-            // The slider, and its zoom buttons, zoom the picture: off without one.
-            if (nID == ID_STATUS_ZOOM_SLIDER) {
-                cmdUI->Enable(HasPicture());
-                return TRUE;
-            }
-            if (zoom.UpdateCheck(cmdUI, canvas))
+            if (zoom.UpdateState(cmdUI, canvas, HasPicture()))
                 return TRUE;
         }
     }
+    // The zoom pane opens the zoom menu on a picture only.
+    if (nCode == CN_UPDATE_COMMAND_UI && pExtra && nID == ID_STATUS_ZOOM)
+        return zoom.UpdateState(static_cast<CCmdUI*>(pExtra), canvas, HasPicture());
     // The status bar's picture buttons: a mode's own rule wins, else they need a picture.
     if (nCode == CN_UPDATE_COMMAND_UI && pExtra &&
         (nID == ID_STATUS_HISTOGRAM || nID == ID_STATUS_CLIPBOARD || nID == ID_STATUS_EMAIL || nID == ID_STATUS_PRINT)) {

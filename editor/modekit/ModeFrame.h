@@ -47,8 +47,10 @@ public:
     // The zoom commands on the view: in, out, the slider, fit ("Automatic") and the presets of
     // the zoom menu. False for another command, and without a view.
     bool OnCommand(UINT id, CLayeredViewWnd* view);
-    // The check of fit and of the presets; false for another command.
-    bool UpdateCheck(CCmdUI* cmdUI, CLayeredViewWnd* view) const;
+    // The state of the zoom pane, the slider, fit and the presets: they act on a picture only
+    // (picture), and fit and the presets carry a check at the zoom in effect. False for another
+    // command.
+    bool UpdateState(CCmdUI* cmdUI, CLayeredViewWnd* view, bool picture) const;
     // Puts slider and pane on the view's zoom; redraws only what changed.
     void Sync(CLayeredViewWnd* view);
     // Slider and pane as they stand before any picture opens.

@@ -3,6 +3,7 @@
 #include "DialogBarEffect.h"
 #include <algorithm>
 #include <iterator>
+#include <vector>
 #include "DlgControls.h"
 #include "EditTool.h"
 #include "EffectStudioIds.h"
@@ -106,6 +107,15 @@ CDialogBarEffect::~CDialogBarEffect() = default;
 void CDialogBarEffect::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 {
     CZVDialogBar::UpdateBarControls(*this, pTarget);
+    // The adjustments and "Reset image" act on the picture: until one is there (none yet, one
+    // still loading, one that failed to load) they are drawn off.
+    const bool picture = HasPicture();
+    std::vector<UINT> ids = {IDC_RESET_IMAGE};
+    for (Row row : {Brightness, Contrast, Saturation, Hue})
+        ids.insert(ids.end(), {kRows[row].edit, kRows[row].spin, kRows[row].slider});
+    for (UINT id : ids)
+        if (CWnd* control = GetDlgItem(id); control && (control->IsWindowEnabled() != FALSE) != picture)
+            control->EnableWindow(picture);
 }
 
 CFrameView* CDialogBarEffect::View() const

@@ -27,7 +27,7 @@ public:
     ~CDialogBarEffect() override;
 
     // The controls keep the state the bar gives them (the frame's command route has no
-    // handlers for them).
+    // handlers for them): the adjustments and "Reset image" are on while there is a picture.
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     void SetStudio(CMainFrameEffect* studio) { m_studio = studio; }

@@ -124,7 +124,8 @@ TEST(EditorRules, HistoryZoomClipboardAndGrid)
     EditorViewState grid = Open(0);
     grid.gridOn = true;
     EXPECT_TRUE(ApplyEditorRule(EditorRule::F, grid, false).checked);
-    EXPECT_TRUE(ApplyEditorRule(EditorRule::F, EditorViewState(), false).enabled);
+    // The grid is the picture's: with none open there is nothing to draw it on.
+    EXPECT_FALSE(ApplyEditorRule(EditorRule::F, EditorViewState(), false).enabled);
     EXPECT_FALSE(ApplyEditorRule(EditorRule::F, EditorViewState(), false).checked);
 }
 
@@ -138,9 +139,12 @@ TEST(EditorRules, CommandsMapToTheirRules)
         {33218, EditorRule::G},      {31007, EditorRule::U},      {31006, EditorRule::R},
         {31008, EditorRule::H},      {31009, EditorRule::H},      {31010, EditorRule::P},
         {32857, EditorRule::H},      {31011, EditorRule::ZoomIn}, {31012, EditorRule::ZoomOut},
-        {33105, EditorRule::F},      {31005, EditorRule::A},      {32833, EditorRule::Keep},
-        // Status-bar elements have no rule: 32960 toggles the grid like 33105 but is never checked.
-        {32960, EditorRule::None},   {32965, EditorRule::None},   {32925, EditorRule::None},
+        {33105, EditorRule::F},      {31005, EditorRule::A},      {33015, EditorRule::Keep},
+        // The tools take theirs from the tool table in the frame.
+        {32833, EditorRule::None},
+        // The status bar's grid toggles it like 33105 but is never checked; the picture buttons
+        // have their own handlers.
+        {32960, EditorRule::A},      {32965, EditorRule::None},   {32925, EditorRule::None},
         // The new-picture commands carry their own rules.
         {32926, EditorRule::None},   {33021, EditorRule::None},   {33221, EditorRule::None},
         {33026, EditorRule::B},      {33034, EditorRule::H},      {33035, EditorRule::C},

@@ -995,14 +995,20 @@ TEST_F(MainFrameTest, GridToggleChecksItsMenuItem)
 
 TEST_F(MainFrameTest, ToolCommandsSetTheViewAndTheContextBar)
 {
-    // Without a picture the commands with options change nothing; the others hide the bar.
+    // Without a picture the tools are off and a command of theirs changes nothing. Their
+    // handlers, run all the same, leave the tool: those with options change nothing, the others
+    // hide the bar.
     frame->contextBar.ShowControlBar(TRUE, FALSE, TRUE);
     const int32_t before = frame->toolSettings.toolCommand;
-    frame->SendMessage(WM_COMMAND, ID_TOOL_BRUSH);
-    frame->SendMessage(WM_COMMAND, ID_TOOL_CROP);
+    for (UINT id : {UINT(ID_TOOL_BRUSH), UINT(ID_TOOL_CROP), UINT(ID_TOOL_STRAW)})
+        EXPECT_FALSE(UpdateEnables(*frame, id)) << id;
+    frame->SendMessage(WM_COMMAND, ID_TOOL_STRAW);
+    EXPECT_TRUE(frame->contextBar.IsVisible());
+    frame->OnCmdMsg(ID_TOOL_BRUSH, CN_COMMAND, nullptr, nullptr);
+    frame->OnCmdMsg(ID_TOOL_CROP, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(before, frame->toolSettings.toolCommand);
     EXPECT_TRUE(frame->contextBar.IsVisible());
-    frame->SendMessage(WM_COMMAND, ID_TOOL_STRAW);
+    frame->OnCmdMsg(ID_TOOL_STRAW, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(before, frame->toolSettings.toolCommand);
     EXPECT_FALSE(frame->contextBar.IsVisible());
 

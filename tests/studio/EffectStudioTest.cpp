@@ -625,15 +625,15 @@ TEST_F(EffectStudioTest, ResetImageOpensTheFileAgainOrKeepsAHandedInPicture)
     EXPECT_TRUE(SamePixels(Background(studio), Adjusted(kept, 0, 10)));
 }
 
-// Reset image without a picture: the note opens under the button, where the button's tip would
-// open; the tip goes and keeps quiet while the pointer stays on the button.
-TEST_F(EffectStudioTest, TheResetTipLeavesTheNoPictureNoteUncovered)
+// A brush button without a picture: the note opens under the button, where the button's tip
+// would open; the tip goes and keeps quiet while the pointer stays on the button.
+TEST_F(EffectStudioTest, TheBrushTipLeavesTheNoPictureNoteUncovered)
 {
     CMainFrameEffect* studio = OpenStudio();
     ASSERT_NE(studio, nullptr);
     ASSERT_FALSE(studio->HasPicture());
     CDialogBarEffect& bar = studio->parameterBar;
-    CWnd* button = bar.GetDlgItem(IDC_RESET_IMAGE);
+    CWnd* button = bar.GetDlgItem(IDC_BRUSH_MOSAIC);
     ASSERT_NE(button, nullptr);
     auto* flat = DYNAMIC_DOWNCAST(CBCGPButton, button);
     ASSERT_NE(flat, nullptr);
@@ -651,7 +651,7 @@ TEST_F(EffectStudioTest, TheResetTipLeavesTheNoPictureNoteUncovered)
     };
     ASSERT_TRUE(RestUntilTipShows(button->GetSafeHwnd(), screen, visit, [tip] { return ::IsWindowVisible(tip) != FALSE; }));
     notes.clear();
-    bar.ClickButton(IDC_RESET_IMAGE);
+    bar.ClickButton(IDC_BRUSH_MOSAIC);
     ASSERT_EQ(notes.size(), 1u);
     // The pointer rests on: no tip over the note.
     for (int i = 0; i < 4; ++i) {
@@ -680,7 +680,8 @@ TEST_F(EffectStudioTest, TheFrameHasItsCaptionButtonsToolBarAndParameterBar)
     ASSERT_TRUE(bar.m_hWnd);
     EXPECT_TRUE(bar.IsWindowVisible());
     EXPECT_FALSE(bar.GetDlgItem(IDC_CLEAR_FRAME)->IsWindowEnabled());
-    EXPECT_TRUE(bar.GetDlgItem(IDC_RESET_IMAGE)->IsWindowEnabled());
+    // No picture yet: nothing to reset.
+    EXPECT_FALSE(bar.GetDlgItem(IDC_RESET_IMAGE)->IsWindowEnabled());
     CString text;
     bar.GetDlgItem(IDC_BRIGHTNESS_LABEL)->GetWindowText(text);
     EXPECT_EQ(std::wstring(text.GetString()), std::wstring(TranslateString(L"Brightness")));

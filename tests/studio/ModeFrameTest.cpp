@@ -20,6 +20,8 @@
 #include "MainFrameCombine.h"
 #include "MainFrameCosmet.h"
 #include "MainFrameEffect.h"
+#include "EffectStudioIds.h"
+#include "ToolPaletteIds.h"
 #include "MainFramePage.h"
 #include "MainFrameSplit.h"
 #include "MainFrameStartPage.h"
@@ -1176,7 +1178,10 @@ TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUs
 
 // ---- buttons drawn as their commands stand ----
 
-constexpr UINT kPictureButtons[] = {ID_STATUS_HISTOGRAM, ID_STATUS_CLIPBOARD, ID_STATUS_EMAIL, ID_STATUS_PRINT};
+// The status bar's buttons that act on the picture: its histogram, copy, mail and print, and the
+// zoom pane and slider.
+constexpr UINT kPictureButtons[] = {ID_STATUS_HISTOGRAM, ID_STATUS_CLIPBOARD, ID_STATUS_EMAIL,
+                                    ID_STATUS_PRINT,     ID_STATUS_ZOOM,      ID_STATUS_ZOOM_SLIDER};
 
 // The status bar's picture buttons that are drawn live (on) or off (!on), by command.
 std::vector<UINT> PictureButtonsNot(const CBCGPRibbonStatusBar& bar, bool on)
@@ -1309,28 +1314,6 @@ std::vector<UINT> LiveButtonsWhoseCommandIsOff(CFrameWnd& frame)
     return wrong;
 }
 
-// The zoom controls of the frame drawn live: Zoom in and Zoom out of its tool bars, and the
-// status bar's slider with its zoom buttons.
-std::vector<UINT> LiveZoomControls(CFrameWnd& frame)
-{
-    std::vector<UINT> live;
-    for (HWND child : testsupport::ChildWindows(frame.m_hWnd)) {
-        if (!::IsWindowVisible(child))
-            continue;
-        CWnd* wnd = CWnd::FromHandlePermanent(child);
-        if (auto* bar = DYNAMIC_DOWNCAST(CBCGPToolBar, wnd))
-            for (int i = 0; i < bar->GetCount(); ++i)
-                if (CBCGPToolbarButton* button = bar->GetButton(i);
-                    button && !button->IsHidden() && !button->IsDisabled() &&
-                    (button->m_nID == ID_ZOOM_IN_STEP || button->m_nID == ID_ZOOM_OUT_STEP))
-                    live.push_back(button->m_nID);
-        if (auto* status = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBar, wnd))
-            if (const CBCGPBaseRibbonElement* slider = status->FindElement(ID_STATUS_ZOOM_SLIDER); slider && !slider->IsDisabled())
-                live.push_back(ID_STATUS_ZOOM_SLIDER);
-    }
-    return live;
-}
-
 // Whether the window shows more than one colour on the screen: painted, not left blank.
 bool PaintedOnScreen(HWND window)
 {
@@ -1439,57 +1422,165 @@ void ButtonStateTest::ExpectBarsPaintedUnderAnOpenDialog(CFrameWnd& frame)
     });
 }
 
-// The program's frames: as they come up, with no picture, with a failed load's box up and after
-// it, no button is drawn live whose command is off; and an Open dialog over a frame leaves its
-// bars painted. The capture's bar shows its tools only, each of them live. The frames whose
-// zoom works on their one picture (studio, cosmetics, splitter) draw no zoom control live
-// without it.
+// The controls of a frame that act on its picture only: the status bar's picture buttons (not in
+// the page maker and the combiner, whose page stands without pictures and has rules of its own),
+// its tool bars' buttons and the controls of its panes.
+struct PictureControls {
+    bool statusBar = true;
+    std::vector<UINT> buttons;
+    UINT pane = 0;   // the dialog bar, by its id
+    std::vector<UINT> paneControls;
+};
+
+// The editor's palette tools and its grid; the effect studio's adjustment rows and "Reset image".
+PictureControls PictureControlsOf(ModeKind kind)
+{
+    switch (kind) {
+    case ModeKind::Editor:
+        return {true,
+                {ID_STATUS_GRID,       ID_TOOL_POINT,        ID_TOOL_SELECT_RECT, ID_TOOL_LASSO,     ID_TOOL_MAGIC_WAND,
+                 ID_TOOL_CROP,         ID_TOOL_POLYGON,      ID_TOOL_STRAW,       ID_TOOL_PEN,       ID_TOOL_LINE,
+                 ID_TOOL_BRUSH,        ID_TOOL_ERASER,       ID_TOOL_BLUR,        ID_TOOL_FLOOD_FILL, ID_TOOL_LIGHTEN,
+                 ID_TOOL_RED_EYE,      ID_TOOL_MOSAIC,       ID_TOOL_TEXT,        ID_TOOL_SHAPE}};
+    case ModeKind::Effect:
+        return {true,
+                {},
+                ID_EFFECT_BAR,
+                {IDC_RESET_IMAGE, IDC_BRIGHTNESS_EDIT, IDC_BRIGHTNESS_SPIN, IDC_BRIGHTNESS_SLIDER, IDC_CONTRAST_EDIT,
+                 IDC_CONTRAST_SPIN, IDC_CONTRAST_SLIDER, IDC_SATURATION_EDIT, IDC_SATURATION_SPIN, IDC_SATURATION_SLIDER,
+                 IDC_HUE_EDIT, IDC_HUE_SPIN, IDC_HUE_SLIDER}};
+    case ModeKind::Page:
+    case ModeKind::Combine: return {false};
+    default: return {};
+    }
+}
+
+// Whether the frame has a picture for these controls to act on: the editor's picture in front,
+// a mode frame's canvas with layers.
+bool FrameHasPicture(CFrameWnd& frame)
+{
+    if (auto* editor = dynamic_cast<CMainFrame*>(&frame))
+        return IsPictureOpen(modeframe::ViewStateOf(editor->ActiveEditView()));
+    auto* mode = dynamic_cast<CModeFrame*>(&frame);
+    return mode && mode->HasPicture();
+}
+
+// The frame's controls that act on its picture only and are drawn otherwise than the picture
+// stands: live without one, off with one.
+std::vector<UINT> PictureControlsNotAsThePicture(CFrameWnd& frame, ModeKind kind)
+{
+    const bool picture = FrameHasPicture(frame);
+    const PictureControls controls = PictureControlsOf(kind);
+    const auto listed = [](const std::vector<UINT>& ids, UINT id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    std::vector<UINT> wrong;
+    for (HWND child : testsupport::ChildWindows(frame.m_hWnd)) {
+        if (!::IsWindowVisible(child))
+            continue;
+        CWnd* wnd = CWnd::FromHandlePermanent(child);
+        if (auto* bar = DYNAMIC_DOWNCAST(CBCGPToolBar, wnd))
+            for (int i = 0; i < bar->GetCount(); ++i) {
+                CBCGPToolbarButton* button = bar->GetButton(i);
+                if (button && !button->IsHidden() && listed(controls.buttons, button->m_nID) &&
+                    (button->IsDisabled() != FALSE) == picture)
+                    wrong.push_back(button->m_nID);
+            }
+        if (auto* status = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBar, wnd); status && controls.statusBar) {
+            std::vector<UINT> ids(std::begin(kPictureButtons), std::end(kPictureButtons));
+            ids.insert(ids.end(), controls.buttons.begin(), controls.buttons.end());
+            for (UINT id : ids)
+                if (const CBCGPBaseRibbonElement* element = status->FindElement(id); element && (element->IsDisabled() != FALSE) == picture)
+                    wrong.push_back(id);
+        }
+        if (controls.pane && ::GetDlgCtrlID(child) == static_cast<int>(controls.pane))
+            for (UINT id : controls.paneControls)
+                if (HWND control = ::GetDlgItem(child, id); control && ::IsWindowVisible(control) && (::IsWindowEnabled(control) != FALSE) != picture)
+                    wrong.push_back(id);
+    }
+    return wrong;
+}
+
+// Both looks at once: no button drawn live whose command is off, and the picture's controls as
+// the picture stands.
+std::vector<UINT> WronglyDrawn(CFrameWnd& frame, ModeKind kind)
+{
+    std::vector<UINT> wrong = LiveButtonsWhoseCommandIsOff(frame);
+    const std::vector<UINT> picture = PictureControlsNotAsThePicture(frame, kind);
+    wrong.insert(wrong.end(), picture.begin(), picture.end());
+    return wrong;
+}
+
+// The program's frames, the editor's among them: as they come up, with no picture, with a failed
+// load's box up and after it, while the command line's picture loads, with a picture and (the
+// editor) once its last picture closed, no button is drawn live whose command is off and the
+// controls that act on the picture only are drawn live just while there is one; and an Open
+// dialog over a frame leaves its bars painted. The capture's bar shows its tools only, each of
+// them live.
 TEST_F(ButtonStateTest, EveryFrameOfTheProgramDrawsLiveOnlyTheButtonsThatAct)
 {
     TempFolder temp;
     const std::wstring broken = temp.At(L"broken.jpg");
     ASSERT_TRUE(TempFolder::Put(broken, "not a picture"));
-    for (const auto& f : kRealFrames) {
-        if (f.kind == ModeKind::Capture)
-            continue;
-        SCOPED_TRACE(f.name);
-        const bool zoomNeedsPicture = f.kind == ModeKind::Effect || f.kind == ModeKind::Cosmet || f.kind == ModeKind::Split;
-        // What is wrong without a picture: live buttons whose command is off, and live zoom.
-        const auto wrongWithoutPicture = [zoomNeedsPicture](CFrameWnd& shown) {
-            std::vector<UINT> wrong = LiveButtonsWhoseCommandIsOff(shown);
-            if (zoomNeedsPicture)
-                for (UINT id : LiveZoomControls(shown))
-                    wrong.push_back(id);
-            return wrong;
-        };
-        CFrameWnd* frame = OpenRealFrame(f.kind);
+    std::vector<std::pair<ModeKind, const char*>> frames = {{ModeKind::Editor, "editor"}};
+    for (const auto& f : kRealFrames)
+        if (f.kind != ModeKind::Capture)
+            frames.emplace_back(f.kind, f.name);
+    for (const auto& [kind, name] : frames) {
+        SCOPED_TRACE(name);
+        CFrameWnd* frame = OpenRealFrame(kind);
         ASSERT_NE(nullptr, frame);
-        EXPECT_EQ(std::vector<UINT>{}, LiveButtonsWhoseCommandIsOff(*frame)) << "as it comes up";
+        EXPECT_EQ(std::vector<UINT>{}, WronglyDrawn(*frame, kind)) << "as it comes up";
         PumpPending();
         Idle();
-        EXPECT_EQ(std::vector<UINT>{}, wrongWithoutPicture(*frame)) << "no picture";
+        EXPECT_EQ(std::vector<UINT>{}, WronglyDrawn(*frame, kind)) << "no picture";
 
-        // The frame's own route of a picture that does not load: its box waits for the user.
-        CheckedUnderBox failed;
-        failed.look = [frame, wrongWithoutPicture] { return wrongWithoutPicture(*frame); };
-        UnderBox(failed, [&] {
-            switch (f.kind) {
-            case ModeKind::Page: static_cast<CMainFramePage*>(frame)->AddPictureFiles({broken}); break;
-            case ModeKind::Combine: static_cast<CMainFrameCombine*>(frame)->AddPictureFiles({broken}); break;
-            case ModeKind::Split: EXPECT_FALSE(static_cast<CMainFrameSplit*>(frame)->OpenPicture(broken.c_str())); break;
-            case ModeKind::Effect: EXPECT_FALSE(static_cast<CMainFrameEffect*>(frame)->OpenPicture(broken.c_str())); break;
-            case ModeKind::Cosmet: EXPECT_FALSE(static_cast<CMainFrameCosmet*>(frame)->OpenPicture(broken.c_str())); break;
-            default: break;
+        // The frame's own route of a picture file: its box waits for the user when it does not load.
+        const auto open = [&](const std::wstring& file) {
+            switch (kind) {
+            case ModeKind::Editor: return static_cast<CMainFrame*>(frame)->OpenFileInEditor(file.c_str()) && FrameHasPicture(*frame);
+            case ModeKind::Page: return static_cast<CMainFramePage*>(frame)->AddPictureFiles({file}), true;
+            case ModeKind::Combine: return static_cast<CMainFrameCombine*>(frame)->AddPictureFiles({file}), true;
+            case ModeKind::Split: return static_cast<CMainFrameSplit*>(frame)->OpenPicture(file.c_str());
+            case ModeKind::Effect: return static_cast<CMainFrameEffect*>(frame)->OpenPicture(file.c_str());
+            case ModeKind::Cosmet: return static_cast<CMainFrameCosmet*>(frame)->OpenPicture(file.c_str());
+            default: return false;
             }
+        };
+        CheckedUnderBox failed;
+        failed.look = [frame, kind = kind] { return WronglyDrawn(*frame, kind); };
+        UnderBox(failed, [&] {
+            const bool loaded = open(broken);
+            // The page maker and the combiner take what loads of several files and tell the rest.
+            if (kind != ModeKind::Page && kind != ModeKind::Combine)
+                EXPECT_FALSE(loaded);
         });
         EXPECT_TRUE(failed.checked) << "no box told of the failed load";
         EXPECT_EQ(std::vector<UINT>{}, failed.wrong) << "a failed load, its box up";
         PumpPending();
         Idle();
-        EXPECT_EQ(std::vector<UINT>{}, wrongWithoutPicture(*frame)) << "after a failed load";
+        EXPECT_EQ(std::vector<UINT>{}, WronglyDrawn(*frame, kind)) << "after a failed load";
 
         ExpectBarsPaintedUnderAnOpenDialog(*frame);
+
+        EXPECT_TRUE(open(SamplePicture()));
+        PumpPending();
+        Idle();
+        if (PictureControlsOf(kind).statusBar)
+            EXPECT_TRUE(FrameHasPicture(*frame));
+        EXPECT_EQ(std::vector<UINT>{}, WronglyDrawn(*frame, kind)) << "with a picture";
+        if (kind == ModeKind::Editor) {
+            // The editor left empty: its last picture closed.
+            auto* editor = static_cast<CMainFrame*>(frame);
+            if (auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive()))
+                child->SendMessage(WM_CLOSE);
+            PumpPending();
+            Idle();
+            EXPECT_EQ(nullptr, editor->ActiveEditView());
+            EXPECT_EQ(std::vector<UINT>{}, WronglyDrawn(*frame, kind)) << "its last picture closed";
+        }
         CloseRealFrames();
+        testsupport::CloseEditorAndStartPage(theApp);
         PumpPending();
         DrainQuit();
 
@@ -1497,19 +1588,20 @@ TEST_F(ButtonStateTest, EveryFrameOfTheProgramDrawsLiveOnlyTheButtonsThatAct)
         // while it loads and its box comes up as the frame comes up.
         theApp.m_cmdInfo.m_fileList.AddTail(broken.c_str());
         CheckedUnderBox starting;
-        starting.look = [&f, wrongWithoutPicture] {
-            CFrameWnd* shown = dynamic_cast<CFrameWnd*>(theApp.GetModeTarget(f.kind));
-            return shown ? wrongWithoutPicture(*shown) : std::vector<UINT>{};
+        starting.look = [kind = kind] {
+            CFrameWnd* shown = dynamic_cast<CFrameWnd*>(theApp.GetModeTarget(kind));
+            return shown ? WronglyDrawn(*shown, kind) : std::vector<UINT>{};
         };
-        UnderBox(starting, [&] { frame = OpenRealFrame(f.kind); });
+        UnderBox(starting, [&] { frame = OpenRealFrame(kind); });
         ASSERT_NE(nullptr, frame);
         EXPECT_TRUE(starting.checked) << "no box told of the failed load";
         EXPECT_EQ(std::vector<UINT>{}, starting.wrong) << "loading the command line's picture, its box up";
         theApp.m_cmdInfo.m_fileList.RemoveAll();
         PumpPending();
         Idle();
-        EXPECT_EQ(std::vector<UINT>{}, wrongWithoutPicture(*frame)) << "after the command line's picture failed";
+        EXPECT_EQ(std::vector<UINT>{}, WronglyDrawn(*frame, kind)) << "after the command line's picture failed";
         CloseRealFrames();
+        testsupport::CloseEditorAndStartPage(theApp);
         PumpPending();
         DrainQuit();
     }
@@ -1585,3 +1677,4 @@ TEST_F(ButtonStateTest, TheEditorsPictureButtonsFollowThePictureAlsoUnderABox)
 }
 
 } // namespace
+
