@@ -369,30 +369,24 @@ TEST_F(PanelsTest, SourceItemsFollowTheModel)
     EXPECT_TRUE(frame.calls.empty());
 }
 
-TEST_F(PanelsTest, SourceClickSelectsTheLayerOfThePicture)
+TEST_F(PanelsTest, SourceClickChoosesThePicture)
 {
     AddPictures({L"C:\\a.png", L"C:\\b.png", L"C:\\c.png"});
-    // The free layout: the picture's own layer, and the free-picture buttons come on.
+    // On pages the click chooses the picture by what it is; the page view selects its layer (or
+    // nothing, for a locked one) from that one choice. The free-picture buttons come on.
     Layout(0);
     ASSERT_TRUE(frame.list.OnItemClicked(1));
-    EXPECT_EQ(1, frame.layerKind);
-    EXPECT_EQ(frame.LayerOfPicture(1), frame.selectedLayer);
     EXPECT_EQ(1, frame.pages.GetCurrentIndex());
     EXPECT_EQ(1, frame.refreshes);
     EXPECT_TRUE(frame.Called(L"RefreshImageBar"));
     for (unsigned id : {SRCLV_CMD_SHADOW, SRCLV_CMD_OUTLINE, SRCLV_CMD_CLEAR_FRAME})
         EXPECT_NE(KQBT_DISABLED, frame.list.FindButton(id)->state) << id;
 
-    // A layout of two slots: a slot picture, or the background past the slots.
+    // A layout of two slots: a slot picture, or a picture past the slots.
     Layout(2);
-    frame.layerKind = -99;
     ASSERT_TRUE(frame.list.OnItemClicked(1));
-    EXPECT_EQ(4, frame.layerKind);
-    EXPECT_EQ(2, frame.selectedLayer);
-    frame.layerKind = -99;
+    EXPECT_EQ(1, frame.pages.GetCurrentIndex());
     ASSERT_TRUE(frame.list.OnItemClicked(2));
-    EXPECT_EQ(-99, frame.layerKind);
-    EXPECT_EQ(0, frame.selectedLayer);
     EXPECT_EQ(2, frame.pages.GetCurrentIndex());
     // A picture the model no longer has.
     EXPECT_FALSE(frame.list.OnItemClicked(3));
