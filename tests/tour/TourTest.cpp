@@ -253,7 +253,8 @@ TEST_F(Tour, BrowseSortViewAndSlideShow)
     ChildProcess shows;
     HWND frame = nullptr, list = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartBrowser(shows, frame, list));
-    EXPECT_EQ(WindowText(frame), L"Lumivo Shows 1.4.6");
+    // The title is set after the window first shows.
+    EXPECT_TRUE(WaitFor([&] { return WindowText(frame) == L"Lumivo Shows 1.4.6"; })) << "title " << WindowText(frame).size();
     ::PostMessageW(frame, WM_COMMAND, kSortSize, 0);
     ::PostMessageW(frame, WM_COMMAND, kSortDescend, 0);
     const HWND viewer = OpenViewerOnFirstPicture(shows, list);
