@@ -13,6 +13,7 @@
 #include <vector>
 #include "ClipboardPicture.h"
 #include "CommandState.h"
+#include "DlgSplitExport.h"
 #include "FrameCommandMath.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
@@ -924,7 +925,7 @@ struct ComingBack {
 };
 
 // Ways the user leaves the frame and comes back to it.
-enum class Away { OpenDialog, SkinnedBox, SystemBox, HandOverAndBack, ChildModeClosed, EditorAndBack, ModeAndBack };
+enum class Away { OpenDialog, SkinnedBox, SystemBox, HandOverAndBack, ChildModeClosed, EditorAndBack, ModeAndBack, SplitExport };
 
 const char* AwayName(Away away)
 {
@@ -936,6 +937,7 @@ const char* AwayName(Away away)
     case Away::ChildModeClosed: return "a child mode closed";
     case Away::EditorAndBack: return "the editor opened with the frame's picture and closed";
     case Away::ModeAndBack: return "another mode opened with the frame's picture and closed";
+    case Away::SplitExport: return "the splitter's export of its pieces";
     }
     return "?";
 }
@@ -1049,6 +1051,25 @@ private:
             ASSERT_EQ(nullptr, theApp.GetModeTarget(m_handsTo)) << "the other mode stayed";
             break;
         }
+        case Away::SplitExport: {
+            // The splitter's windows wait, disabled, while its pieces are written.
+            auto* split = dynamic_cast<CMainFrameSplit*>(frame);
+            ASSERT_NE(nullptr, split);
+            ASSERT_TRUE(split->OpenPicture(SamplePicture().c_str()));
+            PumpPending();
+            split->view.SetFocus();
+            TempFolder folder;
+            split->openFolder = [](const std::wstring&) {};
+            split->runExportDialog = [&folder](CDlgSplitExport& dialog) {
+                dialog.m_folder = folder.Root();
+                dialog.m_openFolder = FALSE;
+                return static_cast<INT_PTR>(IDOK);
+            };
+            split->SendMessage(WM_COMMAND, ID_SPLIT_EXPORT);
+            split->runExportDialog = nullptr;
+            EXPECT_FALSE(folder.List().empty()) << "no piece was written";
+            break;
+        }
         }
     }
 
@@ -1158,8 +1179,11 @@ TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUs
         frame->m_hAccelTable = m_accel;
         m_handsTo = f.handsTo;
         const bool capture = f.kind == ModeKind::Capture;
-        for (Away away : capture ? std::vector<Away>(std::begin(kCaptureAways), std::end(kCaptureAways))
-                                 : std::vector<Away>(std::begin(kModeAways), std::end(kModeAways))) {
+        std::vector<Away> aways = capture ? std::vector<Away>(std::begin(kCaptureAways), std::end(kCaptureAways))
+                                          : std::vector<Away>(std::begin(kModeAways), std::end(kModeAways));
+        if (f.kind == ModeKind::Split)
+            aways.push_back(Away::SplitExport);
+        for (Away away : aways) {
             ASSERT_TRUE(InFront(frame)) << AwayName(away);
             GoAwayAndBack(frame, target, away);
             if (HasFatalFailure())
