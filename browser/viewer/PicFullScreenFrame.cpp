@@ -234,6 +234,9 @@ void CPicFullScreenFrame::OnClose()
         ToggleSlideShow();
     const bool viewerOnly = app && app->ViewerOnly();
     CBCGPFrameWnd* main = m_pMain;
+    // The browser comes back in front while the viewer still shows: hidden first, the viewer
+    // would pass the activation to another program, which would keep the keys.
+    ShowMain();
     DestroyWindow();
     if (viewerOnly && main && main->GetSafeHwnd())
         main->PostMessage(WM_CLOSE);

@@ -173,7 +173,6 @@ protected:
     void OnModeClosed() override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
-    afx_msg void OnSetFocus(CWnd*) {}
     afx_msg void OnSkinButton();
     void OnRotate();
     DECLARE_MESSAGE_MAP()

@@ -560,6 +560,8 @@ bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted, bool sho
     if (cancel)
         cancel->SetVisible(TRUE);
     statusBar.RecalcLayout();
+    // Disabling the window with the keys leaves the keys nowhere: they go back where they were.
+    const HWND hadKeys = ::GetFocus();
     for (CWnd* busy : std::initializer_list<CWnd*>{&view, &splitBar, &listBar, &toolBar})
         if (busy->m_hWnd)
             busy->EnableWindow(FALSE);
@@ -567,6 +569,12 @@ bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted, bool sho
     for (CWnd* busy : std::initializer_list<CWnd*>{&view, &splitBar, &listBar, &toolBar})
         if (busy->m_hWnd)
             busy->EnableWindow(TRUE);
+    if (m_hWnd && ::GetActiveWindow() == m_hWnd && (!::GetFocus() || ::GetFocus() == m_hWnd)) {
+        if (hadKeys && ::IsWindow(hadKeys) && ::IsChild(m_hWnd, hadKeys) && ::IsWindowEnabled(hadKeys))
+            ::SetFocus(hadKeys);
+        else if (view.m_hWnd)
+            view.SetFocus();
+    }
     if (cancel)
         cancel->SetVisible(FALSE);
     exporting = false;

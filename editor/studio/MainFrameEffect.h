@@ -66,7 +66,6 @@ protected:
     void OnModeClosed() override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
-    afx_msg void OnSetFocus(CWnd*) {}
     afx_msg void OnDropFiles(HDROP drop);
     afx_msg void OnOpen();
     afx_msg void OnSave();

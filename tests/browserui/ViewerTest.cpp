@@ -1029,8 +1029,30 @@ struct Away {
     std::function<void()> leave;
 };
 
+// Each time the program's windows hear that another program has the foreground.
+int g_foregroundLost = 0;
+
+LRESULT CALLBACK CountForegroundLost(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_ACTIVATEAPP && !call->wParam)
+        ++g_foregroundLost;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 class ComeBackTest : public ViewerTest {
 protected:
+    void SetUp() override
+    {
+        ViewerTest::SetUp();
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, CountForegroundLost, nullptr, ::GetCurrentThreadId());
+    }
+    void TearDown() override
+    {
+        ::UnhookWindowsHookEx(m_hook);
+        ViewerTest::TearDown();
+    }
+    HHOOK m_hook = nullptr;
     // The frame in front with the user's attention, as after working in it.
     static bool InFront(CWnd* frame)
     {
@@ -1044,10 +1066,14 @@ protected:
     {
         testsupport::FileDialogAnswers files({L""});
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        g_foregroundLost = 0;
         away.leave();
         ::KillTimer(nullptr, timer);
         testsupport::g_answers.clear();
         PumpPending();
+        // Under an X display the keyboard follows the foreground: had the shell had it for a
+        // moment, the keys would stay with the shell while the frame is drawn active.
+        EXPECT_EQ(0, g_foregroundLost) << "another program had the foreground on the way";
     }
     // The frame is active again and the window named holds the keys.
     static void ExpectActiveWithKeys(CWnd* frame, HWND keys)
@@ -1075,6 +1101,15 @@ TEST_F(ComeBackTest, TheBrowserTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
          }},
         {"a skinned message box", [&] { BCGPMessageBox(main->m_hWnd, L"Fail to load !", L"Lumivo", MB_OK); }},
         {"the system's message box", [] { AfxMessageBox(L"Fail to load !"); }},
+        {"the viewer opened on a picture and closed with Esc",
+         [&] {
+             CPicFullScreenFrame* frame = Open(1);
+             ASSERT_NE(nullptr, frame);
+             ASSERT_TRUE(InFront(frame));
+             ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == frame->m_wndView.m_hWnd; }, 3000));
+             ASSERT_TRUE(testsupport::TypeKeyHere(VK_ESCAPE));
+             ASSERT_TRUE(PumpUntil([] { return g_pPicFullScreenFrame == nullptr; }, 3000)) << "Esc left the viewer open";
+         }},
     };
     for (const Away& away : aways) {
         SCOPED_TRACE(away.what);
@@ -1089,7 +1124,7 @@ TEST_F(ComeBackTest, TheBrowserTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
         list.DeselectItems();
         // The middle of a picture's cell, another one each time: two clicks on one would be a
         // double click, which opens the viewer. Near its corners lie the picture's menu buttons.
-        const int item = static_cast<int>(&away - aways);
+        const int item = static_cast<int>(&away - aways) % list.GetItemCount();
         CRect cell(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
         CRect client;
         list.GetClientRect(&client);

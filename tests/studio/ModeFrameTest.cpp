@@ -13,6 +13,7 @@
 #include <vector>
 #include "ClipboardPicture.h"
 #include "CommandState.h"
+#include "DlgSplitExport.h"
 #include "FrameCommandMath.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
@@ -926,7 +927,7 @@ struct ComingBack {
 };
 
 // Ways the user leaves the frame and comes back to it.
-enum class Away { OpenDialog, SkinnedBox, SystemBox, HandOverAndBack, ChildModeClosed, EditorAndBack, ModeAndBack };
+enum class Away { OpenDialog, SkinnedBox, SystemBox, HandOverAndBack, ChildModeClosed, EditorAndBack, ModeAndBack, SplitExport, Minimized };
 
 const char* AwayName(Away away)
 {
@@ -938,6 +939,8 @@ const char* AwayName(Away away)
     case Away::ChildModeClosed: return "a child mode closed";
     case Away::EditorAndBack: return "the editor opened with the frame's picture and closed";
     case Away::ModeAndBack: return "another mode opened with the frame's picture and closed";
+    case Away::SplitExport: return "the splitter's export of its pieces";
+    case Away::Minimized: return "the frame minimized and restored";
     }
     return "?";
 }
@@ -1051,6 +1054,31 @@ private:
             ASSERT_EQ(nullptr, theApp.GetModeTarget(m_handsTo)) << "the other mode stayed";
             break;
         }
+        case Away::Minimized:
+            frame->ShowWindow(SW_MINIMIZE);
+            ASSERT_TRUE(PumpUntil([frame] { return frame->IsIconic() != FALSE; })) << "the frame stayed";
+            frame->ShowWindow(SW_RESTORE);
+            ASSERT_TRUE(PumpUntil([frame] { return !frame->IsIconic(); })) << "the frame stayed minimized";
+            break;
+        case Away::SplitExport: {
+            // The splitter's windows wait, disabled, while its pieces are written.
+            auto* split = dynamic_cast<CMainFrameSplit*>(frame);
+            ASSERT_NE(nullptr, split);
+            ASSERT_TRUE(split->OpenPicture(SamplePicture().c_str()));
+            PumpPending();
+            split->view.SetFocus();
+            TempFolder folder;
+            split->openFolder = [](const std::wstring&) {};
+            split->runExportDialog = [&folder](CDlgSplitExport& dialog) {
+                dialog.m_folder = folder.Root();
+                dialog.m_openFolder = FALSE;
+                return static_cast<INT_PTR>(IDOK);
+            };
+            split->SendMessage(WM_COMMAND, ID_SPLIT_EXPORT);
+            split->runExportDialog = nullptr;
+            EXPECT_FALSE(folder.List().empty()) << "no piece was written";
+            break;
+        }
         }
     }
 
@@ -1147,7 +1175,7 @@ TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUs
 {
     const Away kCaptureAways[] = {Away::OpenDialog, Away::SkinnedBox, Away::SystemBox};
     const Away kModeAways[] = {Away::OpenDialog,      Away::SkinnedBox,      Away::SystemBox,    Away::HandOverAndBack,
-                               Away::ChildModeClosed, Away::EditorAndBack,   Away::ModeAndBack};
+                               Away::ChildModeClosed, Away::EditorAndBack,   Away::Minimized,    Away::ModeAndBack};
     for (const auto& f : kRealFrames) {
         SCOPED_TRACE(f.name);
         CFrameWnd* frame = OpenRealFrame(f.kind);
@@ -1160,8 +1188,13 @@ TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUs
         frame->m_hAccelTable = m_accel;
         m_handsTo = f.handsTo;
         const bool capture = f.kind == ModeKind::Capture;
-        for (Away away : capture ? std::vector<Away>(std::begin(kCaptureAways), std::end(kCaptureAways))
-                                 : std::vector<Away>(std::begin(kModeAways), std::end(kModeAways))) {
+        std::vector<Away> aways = capture ? std::vector<Away>(std::begin(kCaptureAways), std::end(kCaptureAways))
+                                          : std::vector<Away>(std::begin(kModeAways), std::end(kModeAways));
+        // Not yet: after the splitter's picture went to the page maker and came back, the first
+        // click of the next row goes to another window; its hand-over row stays the last.
+        if (f.kind == ModeKind::Split)
+            aways.insert(std::find(aways.begin(), aways.end(), Away::ModeAndBack), Away::SplitExport);
+        for (Away away : aways) {
             ASSERT_TRUE(InFront(frame)) << AwayName(away);
             GoAwayAndBack(frame, target, away);
             if (HasFatalFailure())
