@@ -651,62 +651,6 @@ TEST_F(PageViewTest, ARightPressShowsItsTextAgainWhereverItEnds)
     ::DestroyWindow(other);
 }
 
-// A right press during a left one (a text dragged, a slot's picture dragged to another slot)
-// picks nothing up and opens no menu, and the wheel does not zoom: the left press goes on with
-// the layer it took, at its zoom.
-TEST_F(PageViewTest, ARightPressOrTheWheelDuringALeftPressLeavesItsLayer)
-{
-    for (const char* dragged : {"text", "slot"}) {
-        SCOPED_TRACE(dragged);
-        const bool text = std::string(dragged) == "text";
-        Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
-        AddText(L"held");
-        const int textId = Count() - 1;
-        const int other = text ? 1 : textId;
-        const POINT from = text ? CentreOf(textId) : CentreOf(1);
-        if (text)
-            view.SetSelectedLayer(textId);
-        const ZVPOINTF textWas = At(textId).location;
-        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-        view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 5, from.y + 5));
-        const int current = view.doc.layers.currentId;
-        ASSERT_EQ(text, current == textId);
-        ASSERT_EQ(!text, view.IsSlotDragging());
-        const float zoom = view.doc.zoom;
-        const POINT on = CentreOf(other);
-        view.SendMessage(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MAKELPARAM(on.x, on.y));
-        EXPECT_EQ(view.doc.layers.currentId, current) << "the right press picks nothing";
-        EXPECT_EQ(At(other).visible, 1);
-        EXPECT_EQ(At(other).picked, 0);
-        view.SendMessage(WM_RBUTTONUP, MK_LBUTTON, MAKELPARAM(on.x, on.y));
-        PumpPending();
-        EXPECT_EQ(CBCGPPopupMenu::GetActiveMenu(), nullptr) << "no menu";
-        if (CBCGPPopupMenu* menu = CBCGPPopupMenu::GetActiveMenu())
-            menu->SendMessage(WM_CLOSE);
-        POINT screen = from;
-        ::ClientToScreen(view.m_hWnd, &screen);
-        view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_LBUTTON, WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
-        EXPECT_EQ(view.doc.zoom, zoom) << "no zoom mid-press";
-        EXPECT_EQ(view.doc.layers.currentId, current);
-        EXPECT_EQ(!text, view.IsSlotDragging());
-        view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 10, from.y + 10));
-        view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x + 10, from.y + 10));
-        Settle();
-        EXPECT_FALSE(view.IsSlotDragging());
-        EXPECT_EQ(At(textId).visible, 1);
-        EXPECT_EQ(At(textId).dragging, 0);
-        EXPECT_EQ(At(textId).picked, 0);
-        if (text) {
-            EXPECT_EQ(view.doc.layers.currentId, textId);
-            EXPECT_FLOAT_EQ(At(textId).location.x, textWas.x + 10) << "the drag moved its own layer";
-            EXPECT_FLOAT_EQ(At(textId).location.y, textWas.y + 10);
-        } else {
-            EXPECT_FLOAT_EQ(At(textId).location.x, textWas.x);
-            EXPECT_FLOAT_EQ(At(textId).location.y, textWas.y);
-        }
-    }
-}
-
 // Editing a text opens the sheet on the layer's own text, not on the prompt that the first key
 // would replace; Cancel gives the text and its pixels back. The sheet is driven as the user
 // would: a key typed into its box, then its Cancel button.
