@@ -353,6 +353,9 @@ void CLayeredViewWnd::OnScroll(bool horizontal, UINT code, UINT position)
 
 BOOL CLayeredViewWnd::OnMouseWheel(UINT, short zDelta, CPoint)
 {
+    // A press keeps the zoom it began with: what it holds was placed for that zoom.
+    if (LeftPressHeld() || rightHeld)
+        return TRUE;
     ZoomStep(zDelta >= 0);
     return TRUE;
 }

@@ -230,6 +230,9 @@ public:
     void EndPress();
 
 protected:
+    // A left press is running (a layer dragged by its frame here, more in the hosts): the right
+    // button and the wheel wait for its release, so that it goes on on its own layer and place.
+    virtual bool LeftPressHeld() const { return dragging != 0; }
     // A right press whose mouse another window takes ends as its release would.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()

@@ -369,6 +369,11 @@ LRESULT CLayeredViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CAPTURECHANGED && rightHeld && reinterpret_cast<HWND>(lParam) != m_hWnd)
         EndPress();
+    // A right press during a left one neither picks a layer nor opens a menu.
+    if ((message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK || message == WM_RBUTTONUP ||
+         message == WM_CONTEXTMENU) &&
+        !rightHeld && LeftPressHeld())
+        return 0;
     return CWnd::WindowProc(message, wParam, lParam);
 }
 

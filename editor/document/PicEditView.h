@@ -282,6 +282,7 @@ public:
     // Ends a held press as its release at the last point seen would: a change of tool or of
     // the layers mid-press, or another window taking the mouse.
     void EndPress();
+    bool LeftPressHeld() const override { return (pressHeld && !pressRight) || CLayeredViewWnd::LeftPressHeld(); }
 
     CZVRectTracker selectionTracker;
     POINT trackerAnchor = {0, 0};

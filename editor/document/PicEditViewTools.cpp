@@ -499,8 +499,10 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN: {
         // A right press picks the layer under it up in place, hidden until the button goes up:
         // it holds the mouse as a left press does, so that it ends wherever the button goes up.
+        // One during a left press is swallowed, with its release and menu: the stroke goes on
+        // on its own layer and ends as one step.
         if (pressHeld)
-            break;
+            return 0;
         const LRESULT result = CLayeredViewWnd::WindowProc(message, wParam, lParam);
         if (!m_hWnd)
             return result;
@@ -524,6 +526,13 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 ::ReleaseCapture();
             return result;
         }
+        if (pressHeld)
+            return 0;
+        break;
+    case WM_RBUTTONDBLCLK:
+    case WM_CONTEXTMENU:
+        if (pressHeld && !pressRight)
+            return 0;
         break;
     case WM_LBUTTONUP:
         if (pressHeld && pressRight)

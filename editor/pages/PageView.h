@@ -256,6 +256,7 @@ public:
     int m_resultsHeld = 0;             // the worker's images wait while above 0
 
 protected:
+    bool LeftPressHeld() const override { return m_dragging != 0 || CLayeredViewWnd::LeftPressHeld(); }
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnTimer(UINT_PTR nIDEvent);

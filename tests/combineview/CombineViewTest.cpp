@@ -374,6 +374,42 @@ TEST_F(CombineViewTest, ARightPressEndsWhereverItsButtonGoesUp)
     ::DestroyWindow(other);
 }
 
+// A right press during a cell's drag picks no other cell up, and the wheel
+// does not zoom: the drag goes on and drops its own cell.
+TEST_F(CombineViewTest, ARightPressOrTheWheelDuringACellDragLeavesTheDrag)
+{
+    AddPictures(9);
+    Pass();
+    Press(CellMiddle(1));
+    ASSERT_TRUE(view.IsDraggingCell());
+    const int ghost = view.GhostLayerId();
+    ASSERT_EQ(view.doc.layers.currentId, ghost);
+    const float zoom = view.doc.zoom;
+    const POINT at = CellMiddle(4);
+    view.SendMessage(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(view.doc.layers.currentId, ghost) << "the right press picks nothing";
+    EXPECT_EQ(view.doc.layers.layers[5].picked, 0);
+    view.SendMessage(WM_RBUTTONUP, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(view.doc.layers.layers[5].picked, 0);
+    POINT screen = at;
+    ::ClientToScreen(view.m_hWnd, &screen);
+    view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_LBUTTON, WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+    EXPECT_EQ(view.doc.zoom, zoom) << "no zoom mid-drag";
+    ASSERT_TRUE(view.IsDraggingCell());
+    EXPECT_EQ(view.doc.layers.layers[10].dragging, 1) << "the ghost still follows the mouse";
+    MoveTo(CellMiddle(2));
+    Release(CellMiddle(2));
+    Settle();
+    EXPECT_EQ(view.doc.layers.layers.size(), 10u);
+    EXPECT_EQ(ModelColour(1), kColours[2]);
+    EXPECT_EQ(ModelColour(2), kColours[1]);
+    for (const CLayerInfo& layer : view.doc.layers.layers) {
+        EXPECT_EQ(layer.picked, 0) << layer.id;
+        EXPECT_EQ(layer.dragging, 0) << layer.id;
+    }
+    ExpectCellsInPlace();
+}
+
 TEST_F(CombineViewTest, CellStyleOnTheComposite)
 {
     AddPictures(9);

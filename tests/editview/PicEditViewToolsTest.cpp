@@ -1111,6 +1111,111 @@ TEST_F(ToolsTest, ALayerPickedUpByARightPressOrADoubleClickIsShownAgainWhereverI
     }
 }
 
+// A right press during a left one is swallowed with its release and menu: the stroke goes on
+// on the layer it began on, whether the layer under the right press is locked or not, and ends
+// as one step of that layer.
+TEST_F(ToolsTest, ARightPressDuringAStrokeLeavesTheStrokeOnItsLayer)
+{
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "other layer locked" : "other layer unlocked");
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(120, 100, RGB(255, 255, 255)), FALSE));
+        CLayerInfo& b = Current();
+        b.location = ZVPOINTF{320, 200};
+        view.doc.UpdateLayerOrigin(&b);
+        view.doc.CalcLayerTracker(&b);
+        b.locked = locked ? 1 : 0;
+        const uint32_t bSerial = b.serial;
+        ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(120, 100, RGB(255, 255, 255)), FALSE));
+        CLayerInfo& a = Current();
+        a.location = ZVPOINTF{130, 70};
+        view.doc.UpdateLayerOrigin(&a);
+        view.doc.CalcLayerTracker(&a);
+        const int aId = a.id;
+        const uint32_t aSerial = a.serial;
+        view.SetTool(EditTool::Brush);
+        view.paintColour = RGBQUAD{0, 0, 0, 0};
+        view.SetBrushOptions(1, 10, 0, 255, TRUE, 0, 0);
+        view.doc.history.MarkSaved();
+        const int before = Steps();
+        const int menus = view.menus;
+        Down(170, 110);
+        Move(180, 115);
+        view.SendMessage(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MAKELPARAM(380, 250));
+        EXPECT_EQ(view.doc.layers.currentId, aId) << "the right press picks nothing";
+        view.SendMessage(WM_RBUTTONUP, MK_LBUTTON, MAKELPARAM(380, 250));
+        POINT screen = {380, 250};
+        ::ClientToScreen(view.m_hWnd, &screen);
+        view.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view.m_hWnd), MAKELPARAM(screen.x, screen.y));
+        EXPECT_EQ(view.menus, menus) << "no menu";
+        EXPECT_EQ(view.pressHeld, 1) << "the stroke goes on";
+        Move(200, 120);
+        Up(200, 120);
+        EXPECT_EQ(view.doc.layers.currentId, aId);
+        const CLayerInfo* other = view.doc.layers.GetLayerBySerial(bSerial);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->visible, 1);
+        EXPECT_EQ(other->dragging, 0);
+        ASSERT_EQ(Steps(), before + 1);
+        EXPECT_EQ(view.doc.history.RecordAt(Steps() - 1).GetLayerSerial(), aSerial) << "one step, for the stroked layer";
+        EXPECT_TRUE(view.IsModified());
+        const CLayerInfo* stroked = view.doc.layers.GetLayerBySerial(aSerial);
+        ASSERT_TRUE(stroked);
+        EXPECT_EQ(CxImage::RGBQUADtoRGB(stroked->displayed.GetPixelColor(
+                      50, static_cast<long>(stroked->displayed.GetHeight()) - 1 - 45, false)),
+                  RGB(0, 0, 0)) << "the dabs after the right press are on the stroked layer";
+        // Once the stroke is over, a right press picks as before.
+        view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(380, 250));
+        view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(380, 250));
+        EXPECT_EQ(view.doc.layers.GetCurrentLayer()->serial, bSerial);
+    }
+}
+
+// The wheel does not zoom while a press is held: a press that paints nothing on a turned layer
+// puts the layer back as it found it, at the zoom it found it at, and leaves no step.
+TEST_F(ToolsTest, TheWheelWaitsForAPressToEnd)
+{
+    for (const EditTool tool : {EditTool::Line, EditTool::Stamp}) {
+        SCOPED_TRACE(tool == EditTool::Line ? "line without a drag" : "stamp source picked");
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(120, 80, RGB(0, 0, 200)), FALSE));
+        CLayerInfo& layer = Current();
+        layer.location = ZVPOINTF{200, 120};
+        layer.SetAngle(0.5f);
+        view.doc.UpdateLayerOrigin(&layer);
+        view.doc.CalcLayerTracker(&layer);
+        const uint32_t serial = layer.serial;
+        // Where the layer is on the picture, whatever the zoom.
+        const auto place = [&](const CLayerInfo& l) {
+            return ZVPOINTF{(l.location.x - view.doc.canvasRect.left) / view.doc.zoom,
+                            (l.location.y - view.doc.canvasRect.top) / view.doc.zoom};
+        };
+        const ZVPOINTF was = place(layer);
+        const float zoom = view.doc.zoom;
+        view.SetTool(tool);
+        view.SetBrushOptions(tool == EditTool::Stamp ? 16 : 1, 10, 0, 255, TRUE, 0, 0);
+        view.doc.history.MarkSaved();
+        const int before = Steps();
+        POINT screen = {260, 160};
+        ::ClientToScreen(view.m_hWnd, &screen);
+        Down(260, 160);
+        view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_LBUTTON, WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+        EXPECT_EQ(view.doc.zoom, zoom) << "no zoom mid-press";
+        Up(260, 160);
+        const CLayerInfo* after = view.doc.layers.GetLayerBySerial(serial);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(view.doc.zoom, zoom);
+        EXPECT_FLOAT_EQ(after->angle, 0.5f);
+        EXPECT_NEAR(place(*after).x, was.x, 0.5f) << "where it was on the picture";
+        EXPECT_NEAR(place(*after).y, was.y, 0.5f);
+        EXPECT_EQ(Steps(), before);
+        EXPECT_FALSE(view.IsModified());
+        // Released, the wheel zooms again.
+        view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+        EXPECT_NE(view.doc.zoom, zoom);
+    }
+}
+
 // On a turned picture the press bakes the turn before its first dab: a stroke whose mouse was
 // taken keeps the stroke and the bake after a later click of another tool.
 TEST_F(ToolsTest, AStrokeOnATurnedPictureIsKeptAfterALaterClick)
