@@ -307,6 +307,9 @@ bool CKQSrcListView::ItemExchange(int a, int b)
     const int count = host->GetPictureCount();
     if (a < 0 || b < 0 || a >= count || b >= count || a == b)
         return false;
+    // A locked picture stays in its layer: refused before anything changes.
+    if (host->RefuseLockedExchange(a, b))
+        return false;
     host->SetModified();
     host->SwapPictures(a, b);
     host->RequestRefresh();

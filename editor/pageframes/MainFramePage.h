@@ -103,6 +103,7 @@ public:
     void SetSelectedLayer(int layer) override { view.SetSelectedLayer(layer); }
     int LayerOfPicture(int index) override { return view.LayerOfPicture(index); }
     bool RefuseLockedPicture(int index) override { return view.RefuseLockedPicture(index); }
+    bool RefuseLockedExchange(int a, int b) override { return view.RefuseLockedExchange(a, b); }
     void SetCurrentLayerKind(int kind) override { view.SetCurrentLayerKind(kind); }
     void RequestRefresh() override { view.RequestRefresh(); }
     void SetLoadingState(int state) override { view.SetLoadingState(state); }

@@ -445,16 +445,12 @@ void CMainFrameSplit::TakeHandedBack(const CZVImage& picture)
 
 bool CMainFrameSplit::ShowHandedPicture(const CZVImage& picture)
 {
-    const CString before = view.picturePath;
     if (!SetImage(picture))
         return false;
-    if (before.IsEmpty() || !listBar.m_wndList.m_hWnd)
-        return true;
-    // The picture on screen has no file any more: the row of the file it replaced stands for it
-    // as shown (no path), so that the export cuts what the user sees, not the file on disk.
-    for (int row = 0; row < listBar.m_wndList.GetItemCount(); ++row)
-        if (listBar.m_wndList.GetItemText(row, 1).CompareNoCase(before) == 0)
-            listBar.m_wndList.SetItemText(row, 1, L"");
+    // The picture handed in is none of the listed files: every row keeps its file and is cut
+    // from it, and no row is highlighted while this picture is on screen.
+    shownRow = 0;
+    listBar.FollowShown();
     return true;
 }
 
@@ -581,9 +577,11 @@ bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted, bool sho
     statusBar.RecalcLayout();
 
     writtenFiles = result.writtenCurrent;
-    if (!result.written.empty()) {
-        // What was changed is written now.
+    if (!result.written.empty())
         exported = 1;
+    if (!result.writtenCurrent.empty()) {
+        // What was changed is written now; the listed files alone leave the picture on screen
+        // unsaved when it is none of them.
         view.modified = 0;
         view.doc.history.MarkSaved();
     }

@@ -227,13 +227,28 @@ void CPageView::FollowSelection()
         m_host->RefreshImageBar();
 }
 
-bool CPageView::RefuseLockedPicture(int index)
+bool CPageView::PictureLayerLocked(int index)
 {
     const CLayerInfo* layer = doc.layers.GetLayer(LayerOfPicture(index));
-    if (!layer || layer->id <= 0 || !layer->locked)
+    return layer && layer->id > 0 && layer->locked;
+}
+
+bool CPageView::RefuseLockedPicture(int index)
+{
+    if (!PictureLayerLocked(index))
         return false;
     if (m_host)
         m_host->ShowNote(TranslateString(L"The layer is locked: unlock it to remove it."));
+    return true;
+}
+
+bool CPageView::RefuseLockedExchange(int a, int b)
+{
+    // A locked layer keeps the picture it shows: neither picture of the pair changes place.
+    if (!PictureLayerLocked(a) && !PictureLayerLocked(b))
+        return false;
+    if (m_host)
+        m_host->ShowNote(TranslateString(L"The layer is locked: unlock it to change its picture."));
     return true;
 }
 

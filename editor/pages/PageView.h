@@ -162,6 +162,8 @@ public:
     bool RefuseLocked();
     // Picture `index`'s layer locked: the note says so, and true.
     bool RefuseLockedPicture(int index);
+    // Picture `a` or `b` shown by a locked layer: the note says the pair is not exchanged, and true.
+    bool RefuseLockedExchange(int a, int b);
     // The selection changed: the Image bar shows the picture it now names.
     void FollowSelection();
     bool MoveCurrentLayer(bool up);
@@ -277,6 +279,8 @@ protected:
     void OnAfterPaint() override;
 
 private:
+    // Picture `index` shown by a locked layer.
+    bool PictureLayerLocked(int index);
     CPagesManage* Model();
     // The current layer's place and size in the status bar, when it differs from what shows.
     void ShowLayerRect();

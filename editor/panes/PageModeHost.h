@@ -79,6 +79,9 @@ public:
     virtual void DeletePictureWithoutLayer(int index) { (void)index; DeleteCurrentPicture(); }
     // Picture `index` shown by a locked layer: the user is told, and true (nothing is asked).
     virtual bool RefuseLockedPicture(int index) { (void)index; return false; }
+    // Picture `a` or `b` shown by a locked layer: the user is told the two stay where they are,
+    // and true.
+    virtual bool RefuseLockedExchange(int a, int b) { (void)a; (void)b; return false; }
     // The "Add Picture" dialog that replaces the current picture.
     virtual void ReplaceCurrentPicture() = 0;
     // The "Add Picture" dialog (several files at once).

@@ -1988,8 +1988,9 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
 // refused whole (a note says why). The page: the background, A, B (locked), the text, the sticker, C.
 TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
 {
-    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, BackTwice, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop, ListClick, Click };
+    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, BackTwice, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop, ListClick, Click, ListDragFromLocked, ListDragOntoLocked };
     const wchar_t* const lockedNeighbour = L"The layer next to it is locked: unlock that layer to move this one past it.";
+    const wchar_t* const lockedExchange = L"The layer is locked: unlock it to change its picture.";
     const struct {
         const char* name;
         Route route;
@@ -2048,6 +2049,10 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         // Chosen in the list, the locked picture is not taken on the page, as a click on it there
         // does not take it: nothing is selected, no frame offers to move or delete it.
         {"a list click on the locked picture", Route::ListClick, 'B', "ABC", "011261", false},
+        // Dragged in the source list, a picture does not take a locked layer's place, nor the
+        // locked picture another's.
+        {"a list drag of the locked picture onto the lowest", Route::ListDragFromLocked, 'A', "ABC", "011261", true, lockedExchange},
+        {"a list drag of the top picture onto the locked one", Route::ListDragOntoLocked, 'C', "ABC", "011261", true, lockedExchange},
     };
     const std::wstring files[] = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp"), Sample(L"Effect.webp")};
     const std::wstring sand = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
@@ -2246,6 +2251,8 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         case Route::Duplicate: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE); break;
         case Route::Drop: view.OnDropFile(files[3].c_str()); break;
         case Route::ListClick: EXPECT_TRUE(list.OnItemClicked(indexOf(c.target))); break;
+        case Route::ListDragFromLocked: EXPECT_FALSE(list.ItemExchange(indexOf('B'), indexOf(c.target))); break;
+        case Route::ListDragOntoLocked: EXPECT_FALSE(list.ItemExchange(indexOf(c.target), indexOf('B'))); break;
         case Route::HandBackAfterMove: handBack('C', 255, 255, 0, c.target); break;
         case Route::DeleteDuringPass:
         case Route::CrossUnlaidDuringPass:

@@ -1299,6 +1299,80 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     EXPECT_FALSE(reset->IsWindowEnabled());
 }
 
+// A picture handed in from the editor or the capture is none of the listed files: every row
+// keeps its file (one listed twice as well), nothing listed is highlighted, and the export of
+// all listed files cuts each from its own file. The picture on screen is cut only when asked
+// for alone; a capture stays unsaved until then.
+TEST_F(SplitFrameTest, APictureHandedInLeavesEveryListedFileItsOwnRow)
+{
+    const struct {
+        const char* what;
+        bool capture;
+    } routes[] = {{"from the editor", false}, {"from the capture", true}};
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.what);
+        TempFolder temp;
+        const std::wstring x = PutPicture(temp, L"x.png", 120, 90), y = PutPicture(temp, L"y.png", 210, 60);
+        CMainFrameSplit* frame = OpenFrame();
+        ASSERT_NE(nullptr, frame);
+        CListCtrl& list = frame->listBar.m_wndList;
+        const SplitRowKey rowX = frame->listBar.AddFile(x.c_str());
+        const SplitRowKey rowY = frame->listBar.AddFile(y.c_str());
+        frame->listBar.AddFile(x.c_str());
+        frame->ShowListedPicture(rowX);
+        ASSERT_EQ(std::vector<int>{0}, HighlightedRows(list));
+
+        CZVImage handed;
+        handed.Create(90, 30, 24);
+        ASSERT_TRUE(route.capture ? frame->TakeNewPicture(&handed) : frame->TakeHandedOver(&handed));
+        EXPECT_EQ(90, frame->view.doc.docWidth);
+        EXPECT_TRUE(frame->view.picturePath.IsEmpty());
+        EXPECT_EQ((std::vector<std::wstring>{x, y, x}), frame->listBar.Files());
+        EXPECT_TRUE(HighlightedRows(list).empty());
+        EXPECT_EQ(route.capture, frame->view.IsModified());
+
+        // All listed: x and y from their files, the handed picture not at all.
+        frame->splitBar.EnterSplitMode();
+        const int rows = frame->splitBar.m_rows, columns = frame->splitBar.m_columns;
+        wchar_t grid[32];
+        swprintf(grid, 32, L"_%d\u00D7%d", rows, columns);
+        const std::wstring out = temp.At(L"out");
+        ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
+        ExportInto(*frame, out);
+        ASSERT_TRUE(frame->SavePieces());
+        EXPECT_TRUE(frame->writtenFiles.empty()) << "nothing cut from the picture on screen";
+        for (const auto& file : {std::make_pair(std::wstring(L"x"), 120), std::make_pair(std::wstring(L"y"), 210)}) {
+            CZVImage piece;
+            ASSERT_TRUE(piece.LoadFile((out + L"\\" + file.first + grid + L"\\" + file.first + L"_1_1.png").c_str()))
+                << std::string(file.first.begin(), file.first.end());
+            EXPECT_EQ(DWORD(file.second / columns), piece.GetWidth());
+        }
+        for (const std::wstring& folder : FilesIn(out))
+            EXPECT_TRUE(folder[0] == L'x' || folder[0] == L'y') << std::string(folder.begin(), folder.end());
+        EXPECT_EQ(route.capture, frame->view.IsModified()) << "the capture is written nowhere yet";
+
+        // Alone: the picture on screen, as shown.
+        const std::wstring alone = temp.At(L"alone");
+        ASSERT_TRUE(::CreateDirectoryW(alone.c_str(), nullptr));
+        ExportInto(*frame, alone);
+        ASSERT_TRUE(frame->SavePieces(nullptr, true));
+        ASSERT_EQ(size_t(rows * columns), frame->writtenFiles.size());
+        CZVImage piece;
+        ASSERT_TRUE(piece.LoadFile(frame->writtenFiles.front().c_str()));
+        EXPECT_EQ(DWORD(90 / columns), piece.GetWidth());
+        EXPECT_FALSE(frame->view.IsModified());
+
+        // A row clicked shows its own file again.
+        ClickRow(list, 1);
+        EXPECT_EQ(210, frame->view.doc.docWidth);
+        EXPECT_EQ(std::vector<int>{1}, HighlightedRows(list));
+        EXPECT_EQ(rowY, frame->ShownRow());
+        theApp.m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        theApp.m_pSplitFrame = nullptr;
+    }
+}
+
 // Cancel in the status bar stops an export under way: what was written stays, the status bar
 // says so, and nothing counts as exported when nothing was written.
 TEST_F(SplitFrameTest, CancelDuringTheExportStopsItAndSaysSo)
