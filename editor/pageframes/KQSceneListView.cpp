@@ -232,10 +232,9 @@ void CKQSceneListView::ShowResContent(int index, bool available)
     // leaves the page, its slots and the pass laying them in as they were.
     bool shown = false;
     if (m_nShownCount == 0 || host->GetViewPageKind() != 0) {
-        if (host->LoadTemplate(path.GetString())) {
-            host->QueueAllPictures();
-            shown = true;
-        }
+        // The page is laid out anew for the layout as "Permutation" lays it out: a locked picture
+        // of a page without slots stays as it is, where it is, when the layout has none either.
+        shown = host->LayOut(path.GetString());
     } else {
         // Another free scene only changes the background: the pictures stay where they are, and
         // a pass laying them in goes on.

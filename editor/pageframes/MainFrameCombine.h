@@ -114,7 +114,7 @@ public:
     int32_t GetViewPageKind() override { return 2; }
     void SetTemplateName(const wchar_t*) override {}
     void SetPaintingFlag() override {}
-    bool LoadTemplate(const wchar_t*) override { return false; }
+    bool LayOut(const wchar_t*) override { return false; }
     void SetBackgroundImage(const CZVImage&) override {}
     void RemoveSlotLayers() override {}
     void OnAddShadow() override {}

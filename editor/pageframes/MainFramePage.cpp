@@ -338,11 +338,10 @@ void CMainFramePage::SetTemplate(const wchar_t* name, int32_t kind)
     // A layout that does not open changes nothing: the page, its layout's name, its kind and the
     // pass laying it in stay as they were (the view has told the user).
     const std::wstring path = name ? name : L"";
-    if (!view.LoadTemplate(path.c_str(), kind))
+    if (!view.LayOut(path.c_str(), kind))
         return;
     modified = 1;
     pageKind = kind;
-    pages.QueueAllPictures();
 }
 
 bool CMainFramePage::TakeHandedOver(const CZVImage* picture)
@@ -465,9 +464,9 @@ void CMainFramePage::AddFiles(const std::vector<std::wstring>& paths, bool sizeG
     modeframe::TellNotLoaded(failed);
 }
 
-bool CMainFramePage::LoadTemplate(const wchar_t* path)
+bool CMainFramePage::LayOut(const wchar_t* path)
 {
-    return view.LoadTemplate(path, pageKind);
+    return view.LayOut(path, pageKind);
 }
 
 void CMainFramePage::ReloadTemplate()

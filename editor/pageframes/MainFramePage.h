@@ -111,7 +111,7 @@ public:
     int32_t GetViewPageKind() override { return view.GetViewPageKind(); }
     void SetTemplateName(const wchar_t* path) override { view.SetTemplateName(path); }
     void SetPaintingFlag() override { view.SetPaintingFlag(); }
-    bool LoadTemplate(const wchar_t* path) override;
+    bool LayOut(const wchar_t* path) override;
     void SetBackgroundImage(const CZVImage& picture) override { view.SetBackgroundImage(picture); }
     void RemoveSlotLayers() override { view.RemoveSlotLayers(); }
     void OnAddShadow() override { view.OnAddShadow(); }

@@ -290,11 +290,15 @@ int CPageView::LayerOfPicture(int index)
     if (m_noTemplate) {
         // A stand-in only holds the place of a picture being laid out again: it shows none yet.
         const CLayerInfo* layer = doc.layers.GetLayerBySerial(model->GetPictureLayer(index));
-        const bool standIn = layer && std::find(m_standIns.begin(), m_standIns.end(), layer->serial) != m_standIns.end();
-        return layer && layer->type == LAYER_IMAGE && !standIn ? layer->id : -1;
+        return layer && layer->type == LAYER_IMAGE && !IsStandIn(*layer) ? layer->id : -1;
     }
     const CLayerInfo* slot = doc.layers.GetLayer(index + 1);
     return index < GetSlotCount() && slot && slot->type == LAYER_SLOT_PICTURE ? index + 1 : -1;
+}
+
+bool CPageView::IsStandIn(const CLayerInfo& layer) const
+{
+    return std::find(m_standIns.begin(), m_standIns.end(), layer.serial) != m_standIns.end();
 }
 
 int CPageView::SelectedPictureIndex()
@@ -640,6 +644,7 @@ bool CPageView::DeleteLayerKeepSlots()
     const int current = doc.layers.currentId;
     if (!layer || current <= 0 || layer->locked || layer->type == LAYER_SLOT_PICTURE || layer->type == LAYER_PAGE_OVERLAY)
         return false;
+    uint32_t standInPicture = 0;
     // A free picture leaves the page whole: its layer and the picture it shows go together. No
     // other picture is touched; each knows its own layer.
     if (CPagesManage* model = Model(); model && layer->type == LAYER_IMAGE)
@@ -653,12 +658,28 @@ bool CPageView::DeleteLayerKeepSlots()
         int below = current - 1;
         while (below > 0 && doc.layers.GetLayer(below) && !IsChoosableKind(doc.layers.GetLayer(below)->type))
             --below;
-        SetSelectedLayer(below);
+        // A stand-in of a layout pass is not drawn and is never selected: the picture whose place
+        // it holds is chosen instead, and its own layer is selected once it goes in, as the
+        // delete would select that layer outside a pass.
+        const CLayerInfo* under = doc.layers.GetLayer(below);
+        standInPicture =
+            under && below > 0 && IsStandIn(*under) && Model() ? Model()->GetPictureId(PictureOfLayer(*under)) : 0;
+        SetSelectedLayer(standInPicture != 0 ? 0 : below);
+        if (standInPicture != 0)
+            SelectPicture(standInPicture);
     }
     // The selection moved down onto a picture: it is the one the list, the Image bar and the
-    // commands take, as a click on it makes it.
-    if (m_host && SelectedPictureIndex() >= 0)
+    // commands take, as a click on it makes it; a picture chosen before its layer went in is
+    // theirs as a click on it in the list makes it.
+    if (m_host && SelectedPictureIndex() >= 0) {
         PictureClicked();
+    } else if (m_host && standInPicture != 0 && SelectedPictureId() == standInPicture) {
+        if (m_pageKind == PAGE_FREE_SCENE)
+            for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
+                m_host->EnableSourceButton(id, true);
+        m_host->RefreshImageBar();
+        m_host->RefreshSourceList();
+    }
     Recompose();
     if (m_host)
         m_host->SetModified();

@@ -98,9 +98,13 @@ public:
     // Building the page. The layout's kind is the kind of the layout being applied.
     bool LoadTemplate(const wchar_t* picturePath, int32_t pageKind);
     bool ReloadTemplate() { return LoadTemplate(m_templateName.c_str(), m_pageKind); }
-    // The layout shown laid out again with every picture queued anew ("Permutation"), but for
-    // the locked pictures of a page without slots: each stays in its layer as it is, where it
-    // is, and the pictures keep their order on the page. False when the layout no longer opens.
+    // The layout given shown with every picture queued anew for it, but for the locked pictures
+    // of a page without slots going to a layout without slots: each stays in its layer as it is,
+    // where it is on the page, and the pictures keep their order. Every route that opens a
+    // layout and lays the page out (a layout chosen, "Permutation", a reload) goes through here.
+    // False when the layout does not open: the page stays as it was.
+    bool LayOut(const wchar_t* picturePath, int32_t pageKind);
+    // The layout shown laid out again so ("Permutation").
     bool LayOutAgain();
     int32_t GetPageKind() const { return m_pageKind; }
     const std::wstring& GetTemplateName() const { return m_templateName; }
@@ -281,6 +285,8 @@ protected:
 private:
     // Picture `index` shown by a locked layer.
     bool PictureLayerLocked(int index);
+    // A hidden layer holding the place of a picture being laid out again (see m_standIns).
+    bool IsStandIn(const CLayerInfo& layer) const;
     CPagesManage* Model();
     // The current layer's place and size in the status bar, when it differs from what shows.
     void ShowLayerRect();

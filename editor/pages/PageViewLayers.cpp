@@ -67,6 +67,13 @@ bool CPageView::ApplyRandomPlacement(const RandomPlacement& settings)
 
 bool CPageView::LayOutAgain()
 {
+    // A copy: loading the layout sets the name.
+    const std::wstring shown = m_templateName;
+    return LayOut(shown.c_str(), m_pageKind);
+}
+
+bool CPageView::LayOut(const wchar_t* picturePath, int32_t pageKind)
+{
     CPagesManage* model = Model();
     // The free pictures' layers, from the bottom up, with the pictures they show.
     std::vector<std::pair<uint32_t, CLayerInfo>> shown;
@@ -81,7 +88,7 @@ bool CPageView::LayOutAgain()
                 shown.emplace_back(id, layer);
         }
     }
-    if (!ReloadTemplate())
+    if (!LoadTemplate(picturePath, pageKind))
         return false;
     if (!model)
         return true;

@@ -116,7 +116,10 @@ public:
     // The layout's path as the view's template name, and the painting flag its paint handler tests.
     virtual void SetTemplateName(const wchar_t* path) = 0;
     virtual void SetPaintingFlag() = 0;
-    virtual bool LoadTemplate(const wchar_t* path) = 0;
+    // The layout opened on the page and every picture laid out anew for it, as the view lays a
+    // page out (the locked pictures of a page without slots kept); false when it does not open,
+    // and the page stays as it was.
+    virtual bool LayOut(const wchar_t* path) = 0;
     // A short note over the page, gone by itself.
     virtual void ShowNote(const wchar_t* text) { (void)text; }
     virtual void SetBackgroundImage(const CZVImage& picture) = 0;

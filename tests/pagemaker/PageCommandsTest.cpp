@@ -2000,6 +2000,7 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         bool refused;         // a locked picture: nothing changes, and the user is told why
         const wchar_t* note = nullptr;   // the note the page shows, if one
         bool zoomedOut = false;          // done at a zoom below the fitted one (Ctrl+minus first)
+        Route removedBy = Route::DeleteKey;   // how the text goes while a new layout is laid in
     } cases[] = {
         {"Delete key on the text", Route::DeleteKey, 'T', "ABC", "01161", false},
         {"Delete key on the sticker", Route::DeleteKey, 'S', "ABC", "01121", false},
@@ -2038,7 +2039,11 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         {"the first free scene chosen, then another", Route::AnotherScene, 'C', "ABC", "011126", false},
         {"Duplicate of the top picture", Route::Duplicate, 'C', "ABCd", "0111261", false},
         {"Duplicate of the text", Route::Duplicate, 'T', "ABC", nullptr, false},
+        // The text lies right above C's hidden stand-in: the selection does not go to the stand-in
+        // but to C, chosen until its layer goes in, as it would go to C's layer outside a pass.
         {"the text deleted while a new layout is laid in", Route::DeleteDuringPass, 'T', "ABC", "01116", false},
+        {"the text deleted by the layer menu while a new layout is laid in", Route::DeleteDuringPass, 'T', "ABC", "01116", false, nullptr, false, Route::MenuDelete},
+        {"the text cut while a new layout is laid in", Route::DeleteDuringPass, 'T', "ABC", "01116", false, nullptr, false, Route::Cut},
         {"x on a picture not laid in yet during a new layout", Route::CrossUnlaidDuringPass, 'C', "AB", "01126", false},
         // The picture chosen in the list is the selection before its layer goes in, and selected
         // on the page once it does.
@@ -2210,15 +2215,22 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             EXPECT_TRUE(step.Done());
             m_boxTimer = ::SetTimer(nullptr, 0, 50, AnswerMessageBoxes);
         };
+        // The selected layer taken away by the Delete key, the layer menu's Delete or Cut.
+        const auto removeSelected = [&](Route how) {
+            if (how == Route::DeleteKey) {
+                MSG key = {view.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
+                EXPECT_TRUE(view.PreTranslateMessage(&key));
+            } else if (how == Route::MenuDelete) {
+                view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DELETE);
+            } else {
+                frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION);
+            }
+        };
         switch (c.route) {
-        case Route::DeleteKey: {
-            MSG key = {view.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
-            EXPECT_TRUE(view.PreTranslateMessage(&key));
-            break;
-        }
-        case Route::MenuDelete: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DELETE); break;
+        case Route::DeleteKey:
+        case Route::MenuDelete:
+        case Route::Cut: removeSelected(c.route); break;
         case Route::Cross: list.ItemCloseBTClicked(indexOf(c.target)); break;
-        case Route::Cut: frame->SendMessage(WM_COMMAND, ID_EDIT_CUT_SELECTION); break;
         case Route::Back: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_BACK); break;
         case Route::BackTwice:
             view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_BACK);
@@ -2245,6 +2257,27 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             ASSERT_GE(studio, 0);
             scenes.OnItemClicked(wooden);
             WaitForPage(*frame);
+            {
+                // The first free scene after the tab was chosen lays the page out anew, as
+                // Permutation does: B, locked, stays whole where it lay on the page (the scene is
+                // of the page's shape), in its own layer, between the pictures it lay between.
+                const int b = layerOf('B');
+                ASSERT_GE(b, 1);
+                const CLayerInfo& locked = view.doc.layers.layers[size_t(b)];
+                EXPECT_EQ(lockedBefore.serial, locked.serial) << "B keeps its layer in the first scene";
+                EXPECT_TRUE(locked.locked && locked.visible);
+                const ZVPOINTF place = pagePlace(view.doc, locked), was = lyingBefore[lockedBefore.serial].place;
+                EXPECT_NEAR(was.x, place.x, 0.5) << "B stays where it was in the first scene";
+                EXPECT_NEAR(was.y, place.y, 0.5) << "B stays where it was in the first scene";
+                EXPECT_EQ(lockedBefore.width, locked.width);
+                EXPECT_EQ(lockedBefore.height, locked.height);
+                EXPECT_EQ(lockedBefore.angle, locked.angle);
+                EXPECT_EQ(lockedBefore.borderOn, locked.borderOn) << "B keeps its border in the first scene";
+                EXPECT_LT(layerOf('A'), b) << "A stays below B";
+                EXPECT_GT(layerOf('C'), b) << "C stays above B";
+            }
+            // The next one only changes the background; it is of another shape (portrait): every
+            // layer, the locked one too, keeps its middle at the same fraction of the page.
             scenes.OnItemClicked(studio);
             break;
         }
@@ -2268,9 +2301,21 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             if (!click)
                 PumpUntil([&] { return view.LayInResults() > 0 || view.LayerOfPicture(0) >= 1; }, 30000);
             if (c.route == Route::DeleteDuringPass) {
+                ASSERT_EQ(-1, view.LayerOfPicture(indexOf('C'))) << "C is not laid in yet";
                 select('T');
-                MSG key = {view.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
-                EXPECT_TRUE(view.PreTranslateMessage(&key));
+                ASSERT_GE(layerOf('T'), 2);
+                ASSERT_FALSE(view.doc.layers.layers[size_t(layerOf('T') - 1)].visible) << "C's stand-in lies below the text";
+                removeSelected(c.removedBy);
+                PumpPending();
+                // Never the hidden stand-in: C is chosen (the list, the Image bar and a hand-over
+                // name it), with no layer selected until C's goes in.
+                const CLayerInfo* now = view.doc.layers.GetCurrentLayer();
+                EXPECT_TRUE(view.doc.layers.currentId == 0 || (now && now->visible)) << "a hidden stand-in is selected";
+                EXPECT_EQ(indexOf('C'), frame->pages.GetCurrentIndex()) << "C is chosen";
+                EXPECT_EQ(-1, view.SelectedPictureIndex()) << "no layer of C selected yet";
+                PagePicture chosen;
+                ASSERT_TRUE(frame->pages.GetPicture(indexOf('C'), chosen));
+                EXPECT_EQ(long(chosen.image->GetWidth()), long(frame->imageBar.m_wndShots.GetPicture().GetWidth())) << "the Image bar";
             } else if (c.route == Route::ClickUnlaidDuringPass) {
                 ASSERT_EQ(-1, view.LayerOfPicture(indexOf('C'))) << "C is not laid in yet";
                 ASSERT_TRUE(list.OnItemClicked(indexOf('C')));
@@ -2334,16 +2379,19 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         if (c.route == Route::HandBackAfterMove || c.route == Route::ClickUnlaidDuringPass) {
             EXPECT_EQ(indexOf(c.target), view.SelectedPictureIndex()) << "the page's selection";
         }
+        // The picture chosen in place of a stand-in is selected once its layer goes in.
+        if (c.route == Route::DeleteDuringPass)
+            EXPECT_EQ(indexOf('C'), view.SelectedPictureIndex()) << "C's layer selected";
         // Laid out again, the locked picture stays whole where it was, in its own layer, between
         // the pictures it lay between; the others are laid out anew.
-        if (c.route == Route::RandomOk || c.route == Route::DeleteDuringPass || c.route == Route::CrossUnlaidDuringPass ||
-            c.route == Route::ClickUnlaidDuringPass) {
+        if (c.route == Route::RandomOk || c.route == Route::AnotherScene || c.route == Route::DeleteDuringPass ||
+            c.route == Route::CrossUnlaidDuringPass || c.route == Route::ClickUnlaidDuringPass) {
             const int b = layerOf('B');
             ASSERT_GE(b, 1);
             const CLayerInfo& locked = view.doc.layers.layers[size_t(b)];
             EXPECT_EQ(lockedBefore.serial, locked.serial) << "B keeps its layer";
             EXPECT_TRUE(locked.locked && locked.visible);
-            if (!c.zoomedOut) {
+            if (!c.zoomedOut && c.route != Route::AnotherScene) {
                 EXPECT_EQ(lockedBefore.location.x, locked.location.x) << "B stays where it was";
                 EXPECT_EQ(lockedBefore.location.y, locked.location.y) << "B stays where it was";
             }
@@ -2380,7 +2428,7 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
                 const CLayerInfo& layer = view.doc.layers.layers[i];
                 const auto was = lyingBefore.find(layer.serial);
-                const bool kept = c.route == Route::RandomCancel || layer.locked ||
+                const bool kept = c.route == Route::RandomCancel || (layer.locked && c.route != Route::AnotherScene) ||
                                   (c.route != Route::RandomOk && c.route != Route::AnotherScene);
                 if (was == lyingBefore.end() || !kept)
                     continue;
@@ -2832,6 +2880,166 @@ TEST_F(PageCommandsTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
     EXPECT_EQ(1, frame->view.doc.layers.currentId) << "slot 0 stays chosen";
     EXPECT_EQ(0, frame->pages.GetCurrentIndex());
     EXPECT_TRUE(SamePicturePixels(*first.image, frame->imageBar.m_wndShots.GetPicture()));
+}
+
+// A picture handed to the editor and back is drawn where it lies on the page at the zoom the page
+// shows when it comes back, whatever zoom the page had when it left, took while it was away (a
+// zoom command, a window of another size shown fitted) or takes before the picture is laid in:
+// every layer keeps its place and size on the page, and is framed and drawn there at that zoom.
+TEST_F(PageCommandsTest, APictureBackFromTheEditorIsDrawnAtTheZoomShown)
+{
+    enum class When { Never, BeforeLeaving, WhileAway, ResizedAway, AwayThenFitted, BeforeLaidIn };
+    const struct {
+        const char* name;
+        When when;
+    } zooms[] = {
+        {"the zoom unchanged", When::Never},
+        {"zoomed out before it left", When::BeforeLeaving},
+        {"zoomed out while it was away", When::WhileAway},
+        {"the window resized while it was away, the page fitted", When::ResizedAway},
+        {"zoomed out while away, then fitted again", When::AwayThenFitted},
+        {"zoomed in after it came back, before it was laid in", When::BeforeLaidIn},
+    };
+    const auto pagePlace = [](const CLayerDocument& doc, const CLayerInfo& layer) {
+        return ZVPOINTF{(layer.location.x - float(doc.canvasRect.left)) / doc.zoom,
+                        (layer.location.y - float(doc.canvasRect.top)) / doc.zoom};
+    };
+    for (const bool free : {true, false})
+        for (const auto& z : zooms) {
+            SCOPED_TRACE(testing::Message() << (free ? "free scene, " : "template, ") << z.name);
+            ClosePage();
+            CMainFramePage* frame =
+                free ? OpenPage(BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp", PAGE_FREE_SCENE,
+                                {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")})
+                     : OpenFilledPage();
+            ASSERT_NE(nullptr, frame);
+            CPageView& view = frame->view;
+            const int picture = free ? 2 : 1;
+            if (free)
+                ASSERT_TRUE(frame->sourceBar.m_wndList.OnItemClicked(picture));
+            else
+                SelectSlot(*frame, picture);
+            PumpPending();
+            ASSERT_EQ(picture, frame->pages.GetCurrentIndex());
+            const int handed = view.LayerOfPicture(picture);
+            ASSERT_GE(handed, 1);
+            const uint32_t handedSerial = view.doc.layers.layers[size_t(handed)].serial;
+            if (z.when == When::BeforeLeaving) {
+                frame->SendMessage(WM_COMMAND, ID_ZOOM_OUT_STEP);
+                PumpPending();
+            }
+            // Every layer as it lies on the page, by its identity.
+            struct Lying {
+                ZVPOINTF place;
+                int32_t width, height;
+            };
+            std::map<uint32_t, Lying> before;
+            for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
+                const CLayerInfo& layer = view.doc.layers.layers[i];
+                before[layer.serial] = Lying{pagePlace(view.doc, layer), layer.width, layer.height};
+            }
+
+            frame->SendMessage(WM_COMMAND, ID_PAGE_TO_EDITOR);
+            PumpPending();
+            ASSERT_NE(nullptr, app->m_pEditorFrame);
+            auto* child = dynamic_cast<CChildFrame*>(app->m_pEditorFrame->MDIGetActive());
+            ASSERT_NE(nullptr, child);
+            EXPECT_FALSE(frame->IsWindowVisible());
+            // Painted over in the editor: one colour, of the picture's own size.
+            {
+                CDocumentLockScope hold(child->view.doc.lock);
+                CLayerInfo& base = child->view.doc.layers.layers[0];
+                const RECT whole = {0, 0, long(base.displayed.GetWidth()), long(base.displayed.GetHeight())};
+                base.displayed.SetRectColor(whole, RGBQUAD{255, 0, 255, 255});
+                base.source.Copy(base.displayed);
+                base.ClearZoomedCopy();
+            }
+            if (z.when == When::WhileAway || z.when == When::AwayThenFitted) {
+                frame->SendMessage(WM_COMMAND, ID_ZOOM_OUT_STEP);
+                PumpPending();
+            }
+            if (z.when == When::AwayThenFitted) {
+                frame->SendMessage(WM_COMMAND, ID_ZOOM_FIT);
+                PumpPending();
+            }
+            if (z.when == When::ResizedAway) {
+                ASSERT_NEAR(view.FitZoom(), view.doc.zoom, 0.001f) << "shown fitted";
+                frame->MoveWindow(0, 0, 900, 640);
+                PumpPending();
+            }
+            if (z.when == When::BeforeLaidIn)
+                view.HoldResults(true);
+            g_boxAnswer = IDNO;
+            app->m_pEditorFrame->SendMessage(WM_CLOSE);
+            PumpPending();
+            g_boxAnswer = IDYES;
+            if (app->m_pEditorFrame && app->m_pEditorFrame->m_hWnd)
+                app->m_pEditorFrame->DestroyWindow();
+            app->m_pEditorFrame = nullptr;
+            EXPECT_TRUE(frame->IsWindowVisible());
+            if (z.when == When::BeforeLaidIn) {
+                ASSERT_TRUE(PumpUntil([&] { return !frame->pages.IsRendering(); }, 30000));
+                frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
+                PumpPending();
+                view.HoldResults(false);
+            }
+            WaitForPage(*frame);
+
+            // Back in its own layer, in the editor's colour.
+            const int back = view.LayerOfPicture(picture);
+            ASSERT_GE(back, 1);
+            const CLayerInfo& shown = view.doc.layers.layers[size_t(back)];
+            if (free)
+                EXPECT_EQ(handedSerial, shown.serial) << "its own layer";
+            const RGBQUAD centre = const_cast<CZVImage&>(shown.source).GetPixelColor(long(shown.source.GetWidth() / 2), long(shown.source.GetHeight() / 2), false);
+            EXPECT_TRUE(centre.rgbRed == 255 && centre.rgbGreen == 0 && centre.rgbBlue == 255) << "the editor's picture";
+            // Where each layer lay on the page, of its size there.
+            for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
+                const CLayerInfo& layer = view.doc.layers.layers[i];
+                const auto was = before.find(layer.serial);
+                if (was == before.end())
+                    continue;
+                const ZVPOINTF place = pagePlace(view.doc, layer);
+                EXPECT_NEAR(was->second.place.x, place.x, 1.0) << "layer " << layer.id << " on the page";
+                EXPECT_NEAR(was->second.place.y, place.y, 1.0) << "layer " << layer.id << " on the page";
+                EXPECT_NEAR(was->second.width, layer.width, 1) << "layer " << layer.id;
+                EXPECT_NEAR(was->second.height, layer.height, 1) << "layer " << layer.id;
+            }
+            // Framed and drawn there at the zoom shown.
+            view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
+                const CLayerInfo& layer = view.doc.layers.layers[i];
+                if (!layer.visible)
+                    continue;
+                CLayerInfo fresh(layer);
+                view.doc.UpdateLayerOrigin(&fresh);
+                EXPECT_EQ(fresh.GetFrameTopLeft().x, layer.GetFrameTopLeft().x) << "layer " << layer.id << "'s frame";
+                EXPECT_EQ(fresh.GetFrameTopLeft().y, layer.GetFrameTopLeft().y) << "layer " << layer.id << "'s frame";
+                EXPECT_EQ(fresh.drawOrigin.x, layer.drawOrigin.x) << "layer " << layer.id << " drawn";
+                EXPECT_EQ(fresh.drawOrigin.y, layer.drawOrigin.y) << "layer " << layer.id << " drawn";
+                if (view.doc.zoom < 1.0f && layer.zoomedCopy.IsValid()) {
+                    EXPECT_EQ(std::max(1L, long(layer.displayed.GetWidth() * view.doc.zoom)), long(layer.zoomedCopy.GetWidth()))
+                        << "layer " << layer.id << " drawn at the zoom shown";
+                    EXPECT_EQ(std::max(1L, long(layer.displayed.GetHeight() * view.doc.zoom)), long(layer.zoomedCopy.GetHeight()))
+                        << "layer " << layer.id << " drawn at the zoom shown";
+                }
+            }
+            // The page drawn shows the editor's colour in the middle of the picture's layer.
+            {
+                const ZVPOINTF place = pagePlace(view.doc, shown);
+                const float zoom = view.doc.zoom;
+                const POINT middle = {LONG(float(view.doc.canvasRect.left) + (place.x + float(shown.width) / 2) * zoom) - LONG(view.doc.hPos * view.doc.hStep),
+                                      LONG(float(view.doc.canvasRect.top) + (place.y + float(shown.height) / 2) * zoom) - LONG(view.doc.vPos * view.doc.vStep)};
+                CRect client;
+                view.GetClientRect(&client);
+                if (client.PtInRect(middle)) {
+                    HDC dc = ::GetDC(view.m_hWnd);
+                    const COLORREF drawn = ::GetPixel(dc, middle.x, middle.y);
+                    ::ReleaseDC(view.m_hWnd, dc);
+                    EXPECT_EQ(RGB(255, 0, 255), drawn) << "drawn at its place on the screen";
+                }
+            }
+        }
 }
 
 // The caption button "Editor" is grey where its command cannot act (a page the splitter opened

@@ -180,11 +180,11 @@ public:
     int32_t GetViewPageKind() override { return viewPageKind; }
     void SetTemplateName(const wchar_t* path) override { templateName = path; }
     void SetPaintingFlag() override { painting = true; }
-    // As the frame's: the layout opened becomes the page's, named and of the frame's kind; the
-    // pass of the old one is stopped there.
-    bool LoadTemplate(const wchar_t* path) override
+    // As the frame's: the layout opened becomes the page's, named and of the frame's kind, and
+    // the page is laid out anew for it there (the pass of the old one stopped).
+    bool LayOut(const wchar_t* path) override
     {
-        Record(std::wstring(L"LoadTemplate ") + path);
+        Record(std::wstring(L"LayOut ") + path);
         templateName = path;
         pages.m_template.m_pageKind = framePageKind;
         return true;
@@ -716,9 +716,8 @@ TEST_F(PanelsTest, RandomPickNeverTakesAnRLayoutAndHandsOverTheCommandLine)
         list.m_clock = [tick] { return tick + 3000; };
         frame.calls.clear();
         list.SelectRandomScene();
-        ASSERT_EQ(2u, frame.calls.size());
+        ASSERT_EQ(1u, frame.calls.size());
         picked.push_back(frame.calls[0]);
-        EXPECT_EQ(L"QueueAllPictures", frame.calls[1]);
         // One layout carries the check mark: the one picked now.
         int chosen = 0;
         for (int i = 0; i < list.GetItemCount(); ++i)
@@ -738,8 +737,8 @@ TEST_F(PanelsTest, RandomPickNeverTakesAnRLayoutAndHandsOverTheCommandLine)
         theApp.m_cmdInfo.m_fileList.AddTail(L"C:\\two.jpg");
         frame.calls.clear();
         list.SelectRandomScene();
-        ASSERT_GE(frame.calls.size(), 2u);
-        EXPECT_EQ(std::wstring::npos, frame.calls[1].find(L"x1.png")) << tick;
+        ASSERT_GE(frame.calls.size(), 1u);
+        EXPECT_EQ(std::wstring::npos, frame.calls[0].find(L"x1.png")) << tick;
     }
     frame.added.clear();
 
@@ -791,9 +790,8 @@ TEST_F(PanelsTest, FreeScenesFirstLoadTheLayoutThenOnlyTheBackground)
     frame.framePageKind = 0;
     frame.pages.m_template.m_pageKind = 2;
     ASSERT_FALSE(list.OnItemClicked(0));
-    ASSERT_EQ(2u, frame.calls.size());
-    EXPECT_NE(std::wstring::npos, frame.calls[0].find(L"LoadTemplate ")) << frame.calls[0];
-    EXPECT_EQ(L"QueueAllPictures", frame.calls[1]);
+    ASSERT_EQ(1u, frame.calls.size());
+    EXPECT_NE(std::wstring::npos, frame.calls[0].find(L"LayOut ")) << frame.calls[0];
     EXPECT_NE(std::wstring::npos, frame.templateName.find(L"Sand.png"));
     EXPECT_EQ(0, frame.pages.m_template.m_pageKind);
     EXPECT_TRUE(frame.painting);
@@ -806,8 +804,8 @@ TEST_F(PanelsTest, FreeScenesFirstLoadTheLayoutThenOnlyTheBackground)
     list.m_nShownCount = 0;
     frame.calls.clear();
     list.OnItemClicked(1);
-    ASSERT_EQ(2u, frame.calls.size());
-    EXPECT_NE(std::wstring::npos, frame.calls[0].find(L"LoadTemplate "));
+    ASSERT_EQ(1u, frame.calls.size());
+    EXPECT_NE(std::wstring::npos, frame.calls[0].find(L"LayOut "));
 }
 
 TEST_F(PanelsTest, FailedLayoutDownloadStopsTheLoadingAnimation)
@@ -832,9 +830,9 @@ TEST_F(PanelsTest, FailedLayoutDownloadStopsTheLoadingAnimation)
     EXPECT_TRUE(frame.animation);
     EXPECT_TRUE(PumpUntil([&] { return !frame.animation; }, 15000));
     EXPECT_EQ(0, frame.loadingState);
-    EXPECT_FALSE(frame.Called(L"LoadTemplate"));
+    EXPECT_FALSE(frame.Called(L"LayOut"));
     for (const std::wstring& call : frame.calls)
-        EXPECT_EQ(std::wstring::npos, call.find(L"LoadTemplate")) << call;
+        EXPECT_EQ(std::wstring::npos, call.find(L"LayOut")) << call;
 }
 
 // ---- the frame list on the page ----
