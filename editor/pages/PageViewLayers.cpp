@@ -102,8 +102,10 @@ bool CPageView::LayOut(const wchar_t* picturePath, int32_t pageKind)
     std::vector<std::pair<uint32_t, uint32_t>> standIns;   // picture, layer
     {
         CDocumentLockScope hold(doc.lock);
-        // The selection the layout left (none) stays: putting the layers back selects nothing.
-        const int current = doc.layers.currentId;
+        // The selection the layout left (none) stays, on its layer however the layers put back
+        // move it: putting them back selects nothing.
+        const CLayerInfo* selected = doc.layers.currentId > 0 ? doc.layers.GetCurrentLayer() : nullptr;
+        const uint32_t currentSerial = selected ? selected->serial : 0;
         const int32_t currentType = doc.layers.currentType;
         for (auto& [picture, layer] : shown) {
             if (model->FindPictureById(picture) < 0)
@@ -122,7 +124,8 @@ bool CPageView::LayOut(const wchar_t* picturePath, int32_t pageKind)
             IntoShownFrame(layer, before);
             doc.layers.InsertLayerAt(at, std::move(layer));
         }
-        doc.layers.currentId = current;
+        const CLayerInfo* again = currentSerial != 0 ? doc.layers.GetLayerBySerial(currentSerial) : nullptr;
+        doc.layers.currentId = again ? again->id : 0;
         doc.layers.currentType = currentType;
     }
     model->QueueAllPictures(locked);

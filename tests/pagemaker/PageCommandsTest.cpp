@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -2892,6 +2893,7 @@ TEST_F(PageCommandsTest, APictureBackFromTheEditorIsDrawnAtTheZoomShown)
     const struct {
         const char* name;
         When when;
+        bool cropped = false;   // comes back of another shape (half as wide)
     } zooms[] = {
         {"the zoom unchanged", When::Never},
         {"zoomed out before it left", When::BeforeLeaving},
@@ -2899,6 +2901,8 @@ TEST_F(PageCommandsTest, APictureBackFromTheEditorIsDrawnAtTheZoomShown)
         {"the window resized while it was away, the page fitted", When::ResizedAway},
         {"zoomed out while away, then fitted again", When::AwayThenFitted},
         {"zoomed in after it came back, before it was laid in", When::BeforeLaidIn},
+        {"zoomed out before it left, cropped in the editor", When::BeforeLeaving, true},
+        {"zoomed out while it was away, cropped in the editor", When::WhileAway, true},
     };
     const auto pagePlace = [](const CLayerDocument& doc, const CLayerInfo& layer) {
         return ZVPOINTF{(layer.location.x - float(doc.canvasRect.left)) / doc.zoom,
@@ -2924,6 +2928,7 @@ TEST_F(PageCommandsTest, APictureBackFromTheEditorIsDrawnAtTheZoomShown)
             const int handed = view.LayerOfPicture(picture);
             ASSERT_GE(handed, 1);
             const uint32_t handedSerial = view.doc.layers.layers[size_t(handed)].serial;
+            const float fittedAtStart = view.doc.zoom;
             if (z.when == When::BeforeLeaving) {
                 frame->SendMessage(WM_COMMAND, ID_ZOOM_OUT_STEP);
                 PumpPending();
@@ -2949,6 +2954,11 @@ TEST_F(PageCommandsTest, APictureBackFromTheEditorIsDrawnAtTheZoomShown)
             {
                 CDocumentLockScope hold(child->view.doc.lock);
                 CLayerInfo& base = child->view.doc.layers.layers[0];
+                if (z.cropped) {
+                    CZVImage half;
+                    ASSERT_TRUE(half.Create(std::max(1UL, base.displayed.GetWidth() / 2), base.displayed.GetHeight(), 24));
+                    base.displayed.Transfer(half);
+                }
                 const RECT whole = {0, 0, long(base.displayed.GetWidth()), long(base.displayed.GetHeight())};
                 base.displayed.SetRectColor(whole, RGBQUAD{255, 0, 255, 255});
                 base.source.Copy(base.displayed);
@@ -2984,6 +2994,11 @@ TEST_F(PageCommandsTest, APictureBackFromTheEditorIsDrawnAtTheZoomShown)
                 view.HoldResults(false);
             }
             WaitForPage(*frame);
+            // The zoom the row asks for is the one shown.
+            if (z.when == When::Never || z.when == When::AwayThenFitted)
+                EXPECT_NEAR(fittedAtStart, view.doc.zoom, 0.001f) << "the fitted zoom";
+            else
+                EXPECT_GT(std::fabs(fittedAtStart - view.doc.zoom), 0.001f) << "another zoom";
 
             // Back in its own layer, in the editor's colour.
             const int back = view.LayerOfPicture(picture);
@@ -3000,6 +3015,15 @@ TEST_F(PageCommandsTest, APictureBackFromTheEditorIsDrawnAtTheZoomShown)
                 if (was == before.end())
                     continue;
                 const ZVPOINTF place = pagePlace(view.doc, layer);
+                if (z.cropped && free && layer.serial == handedSerial) {
+                    // Of its new shape, about the area it had, about the same middle.
+                    const Lying& w = was->second;
+                    EXPECT_NEAR(w.place.x + float(w.width) / 2, place.x + float(layer.width) / 2, 1.5) << "the middle";
+                    EXPECT_NEAR(w.place.y + float(w.height) / 2, place.y + float(layer.height) / 2, 1.5) << "the middle";
+                    EXPECT_NEAR(double(w.width) * w.height, double(layer.width) * layer.height, 0.03 * double(w.width) * w.height) << "the area";
+                    EXPECT_LT(layer.width, w.width) << "its new shape";
+                    continue;
+                }
                 EXPECT_NEAR(was->second.place.x, place.x, 1.0) << "layer " << layer.id << " on the page";
                 EXPECT_NEAR(was->second.place.y, place.y, 1.0) << "layer " << layer.id << " on the page";
                 EXPECT_NEAR(was->second.width, layer.width, 1) << "layer " << layer.id;
