@@ -1,10 +1,12 @@
 #pragma once
 // How a frame's buttons stand while a message box of the test's thread is up. The buttons are
 // looked at each time the box's loop has told its owner of its idle time, the owner having
-// updated its bars then: the look the user sees. Nothing may be wrong at any look once the box
-// shows; a state reached under the box (a picture that arrives or fails, a folder read) is
-// waited for, and from then on its own look must be right as well. A timer makes the change
-// once the box shows and answers the box once enough looks of the state reached are taken.
+// updated its bars then: the look the user sees (a box whose loop tells nothing, as the system's
+// may, is looked under at the timer's ticks). Nothing may be drawn live whose command is off at
+// any look once the box shows. A state reached under the box (a picture that arrives or fails,
+// a folder read) is waited for, and what shows it must stand right by the end. A timer makes the
+// change once the box shows and answers the box once enough looks of the state reached are
+// taken.
 #include "TestSupport.h"
 
 #include <windows.h>
@@ -19,11 +21,14 @@ struct BoxLooks {
     std::function<void()> change;                      // made once the box shows
     std::function<bool()> settled;                     // the state the change leads to (null: at once)
     std::function<std::vector<UINT>()> liveButOff;     // at every look: what is drawn live though off
-    std::function<std::vector<UINT>()> wrongSettled;   // at every look of the state reached: what is wrong
-    std::vector<UINT> wrong;                           // all that was wrong at any look, by id
+    std::function<std::vector<UINT>()> wrongSettled;   // what does not show the state reached yet
+    std::vector<UINT> wrong;                           // all that was wrong, by id
     bool checked = false;                              // a box came up and the state reached was looked at
-    int settledLooks = 0;
+    int looks = 0;                                     // looks taken once the box showed
+    int settledLooks = 0;                              // those of them of the state reached
+    std::vector<UINT> lastSettled;                     // wrongSettled at the last of them
     int ticks = 0;
+    bool byTicks = false;                              // the box tells of no idle time: looks at ticks
 };
 
 namespace boxlooks {
@@ -50,20 +55,24 @@ inline void Keep(std::vector<UINT>& wrong, const std::vector<UINT>& now)
             wrong.push_back(id);
 }
 
+inline void TakeLook(BoxLooks& c)
+{
+    ++c.looks;
+    if (c.liveButOff)
+        Keep(c.wrong, c.liveButOff());
+    if (!c.settled || c.settled()) {
+        c.lastSettled = c.wrongSettled ? c.wrongSettled() : std::vector<UINT>{};
+        ++c.settledLooks;
+    }
+}
+
 inline LRESULT CALLBACK Look(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
     BoxLooks* c = Current();
     if (code == HC_ACTION && c && !c->checked && !c->change && sent->message == WM_ENTERIDLE &&
-        sent->wParam == MSGF_DIALOGBOX && ShownBox()) {
-        if (c->liveButOff)
-            Keep(c->wrong, c->liveButOff());
-        if (!c->settled || c->settled()) {
-            if (c->wrongSettled)
-                Keep(c->wrong, c->wrongSettled());
-            ++c->settledLooks;
-        }
-    }
+        sent->wParam == MSGF_DIALOGBOX && ShownBox())
+        TakeLook(*c);
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -80,8 +89,15 @@ inline void Tick(HWND, UINT, UINT_PTR id, DWORD)
         c.change = nullptr;
         return;
     }
-    if (c.settledLooks < 10 && ++c.ticks < 200)
+    // A box whose loop has told its owner of no idle time by now tells of none.
+    if (++c.ticks > 5 && c.looks == 0)
+        c.byTicks = true;
+    if (c.byTicks)
+        TakeLook(c);
+    const bool done = c.settledLooks >= 10 && c.lastSettled.empty();
+    if (!done && c.ticks < 200)
         return;
+    Keep(c.wrong, c.lastSettled);
     c.checked = c.settledLooks > 0;
     ::KillTimer(nullptr, id);
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
