@@ -938,7 +938,18 @@ struct ComingBack {
 };
 
 // Ways the user leaves the frame and comes back to it.
-enum class Away { OpenDialog, SkinnedBox, SystemBox, HandOverAndBack, ChildModeClosed, EditorAndBack, ModeAndBack, SplitExport, Minimized };
+enum class Away {
+    OpenDialog,
+    SkinnedBox,
+    SystemBox,
+    HandOverAndBack,
+    ChildModeClosed,
+    EditorAndBack,
+    ModeAndBack,
+    SplitExport,
+    Minimized,
+    CaptureClosed
+};
 
 const char* AwayName(Away away)
 {
@@ -952,6 +963,7 @@ const char* AwayName(Away away)
     case Away::ModeAndBack: return "another mode opened with the frame's picture and closed";
     case Away::SplitExport: return "the splitter's export of its pieces";
     case Away::Minimized: return "the frame minimized and restored";
+    case Away::CaptureClosed: return "the screen capture started over the frame and left with Esc";
     }
     return "?";
 }
@@ -1065,6 +1077,19 @@ private:
             ASSERT_EQ(nullptr, theApp.GetModeTarget(m_handsTo)) << "the other mode stayed";
             break;
         }
+        case Away::CaptureClosed: {
+            // The capture's hot key over the frame: its frozen screen comes up in front with the
+            // keys; the user leaves it with Esc and is back where the capture began.
+            theApp.ShowScreenCapture(false);
+            CFrameWnd* capture = theApp.m_pCaptureFrame;
+            ASSERT_NE(nullptr, capture);
+            ASSERT_TRUE(InFront(capture));
+            const HWND captureView = ::GetDlgItem(capture->m_hWnd, AFX_IDW_PANE_FIRST);
+            ASSERT_TRUE(PumpUntil([captureView] { return ::GetFocus() == captureView; }));
+            ASSERT_TRUE(testsupport::TypeKeyHere(VK_ESCAPE));
+            ASSERT_TRUE(PumpUntil([] { return theApp.m_pCaptureFrame == nullptr; })) << "Esc left the capture open";
+            break;
+        }
         case Away::Minimized:
             frame->ShowWindow(SW_MINIMIZE);
             ASSERT_TRUE(PumpUntil([frame] { return frame->IsIconic() != FALSE; })) << "the frame stayed";
@@ -1161,6 +1186,7 @@ TEST_F(ComeBackTest, TheEditorTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
         aways.emplace_back(away, ModeKind::Split);
     aways.emplace_back(Away::ModeAndBack, ModeKind::Split);
     aways.emplace_back(Away::ModeAndBack, ModeKind::Page);
+    aways.emplace_back(Away::CaptureClosed, ModeKind::Split);
     for (const auto& [away, handsTo] : aways) {
         m_handsTo = handsTo;
         ASSERT_TRUE(InFront(editor)) << AwayName(away);
@@ -1186,7 +1212,8 @@ TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUs
 {
     const Away kCaptureAways[] = {Away::OpenDialog, Away::SkinnedBox, Away::SystemBox};
     const Away kModeAways[] = {Away::OpenDialog,      Away::SkinnedBox,    Away::SystemBox,   Away::HandOverAndBack,
-                               Away::ChildModeClosed, Away::EditorAndBack, Away::ModeAndBack, Away::Minimized};
+                               Away::ChildModeClosed, Away::EditorAndBack, Away::ModeAndBack, Away::Minimized,
+                               Away::CaptureClosed};
     for (const auto& f : kRealFrames) {
         SCOPED_TRACE(f.name);
         CFrameWnd* frame = OpenRealFrame(f.kind);
