@@ -1102,6 +1102,21 @@ TEST_F(ComeBackTest, TheBrowserTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
          }},
         {"a skinned message box", [&] { BCGPMessageBox(main->m_hWnd, L"Fail to load !", L"Lumivo", MB_OK); }},
         {"the system's message box", [] { AfxMessageBox(L"Fail to load !"); }},
+        {"the Delete question of the bar's button, answered No",
+         [&] {
+             // The user's click on the bar's button, which the question holds while it is up.
+             const int pictures = list.GetItemCount();
+             list.SelectAll();
+             CWnd& button = main->m_wndToolBar.Button(IDC_BAR_DELETE);
+             ASSERT_TRUE(PumpUntil([&] {
+                 app->OnIdle(0);
+                 return button.IsWindowEnabled() != FALSE;
+             }, 3000));
+             testsupport::g_answers = {IDNO};
+             ASSERT_TRUE(testsupport::ClickInto(button.m_hWnd));
+             ASSERT_TRUE(PumpUntil([] { return testsupport::g_answers.empty(); }, 3000)) << "no question came";
+             EXPECT_EQ(pictures, list.GetItemCount()) << "No deleted pictures";
+         }},
         {"the viewer opened on a picture and closed with Esc",
          [&] {
              CPicFullScreenFrame* frame = Open(1);

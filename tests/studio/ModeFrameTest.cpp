@@ -948,7 +948,8 @@ enum class Away {
     ModeAndBack,
     SplitExport,
     Minimized,
-    CaptureClosed
+    CaptureClosed,
+    BarButtonDialog
 };
 
 const char* AwayName(Away away)
@@ -964,8 +965,30 @@ const char* AwayName(Away away)
     case Away::SplitExport: return "the splitter's export of its pieces";
     case Away::Minimized: return "the frame minimized and restored";
     case Away::CaptureClosed: return "the screen capture started over the frame and left with Esc";
+    case Away::BarButtonDialog: return "a file dialog opened by a click on the tool bar's button";
     }
     return "?";
+}
+
+// A button of the frame's tool bars that opens a file dialog (Open, Add picture, Save as), by
+// its bar and place; false when the frame shows none.
+bool FileDialogButton(CFrameWnd& frame, CBCGPToolBar*& bar, int& index)
+{
+    constexpr UINT kFileButtons[] = {ID_FILE_OPEN_PICTURE, ID_SPLIT_OPEN, ID_PAGE_ADD_PICTURE, ID_FILE_SAVE_PICTURE_AS};
+    for (UINT id : kFileButtons)
+        for (HWND child : testsupport::ChildWindows(frame.m_hWnd)) {
+            auto* shown = DYNAMIC_DOWNCAST(CBCGPToolBar, CWnd::FromHandlePermanent(child));
+            if (!shown || !::IsWindowVisible(child))
+                continue;
+            for (int i = 0; i < shown->GetCount(); ++i)
+                if (CBCGPToolbarButton* button = shown->GetButton(i);
+                    button && button->m_nID == id && !button->IsHidden() && !button->IsDisabled() && !button->Rect().IsRectEmpty()) {
+                    bar = shown;
+                    index = i;
+                    return true;
+                }
+        }
+    return false;
 }
 
 class ComeBackTest : public ModeFrameTest {
@@ -1090,6 +1113,18 @@ private:
             ASSERT_TRUE(PumpUntil([] { return theApp.m_pCaptureFrame == nullptr; })) << "Esc left the capture open";
             break;
         }
+        case Away::BarButtonDialog: {
+            // The user's click on the bar's button; the dialog is cancelled.
+            CBCGPToolBar* bar = nullptr;
+            int index = -1;
+            ASSERT_TRUE(FileDialogButton(*frame, bar, index));
+            testsupport::FileDialogAnswers answers({L""});
+            ASSERT_TRUE(testsupport::ClickAt(bar->m_hWnd, bar->GetButton(index)->Rect().CenterPoint()));
+            ASSERT_TRUE(PumpUntil([&answers] {
+                return answers.Captions().size() == 1 && !testsupport::FindFileDialog(::GetCurrentProcessId());
+            })) << "no file dialog came and went";
+            break;
+        }
         case Away::Minimized:
             frame->ShowWindow(SW_MINIMIZE);
             ASSERT_TRUE(PumpUntil([frame] { return frame->IsIconic() != FALSE; })) << "the frame stayed";
@@ -1184,6 +1219,7 @@ TEST_F(ComeBackTest, TheEditorTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
     std::vector<std::pair<Away, ModeKind>> aways;
     for (Away away : kAways)
         aways.emplace_back(away, ModeKind::Split);
+    aways.emplace_back(Away::BarButtonDialog, ModeKind::Split);
     aways.emplace_back(Away::ModeAndBack, ModeKind::Split);
     aways.emplace_back(Away::ModeAndBack, ModeKind::Page);
     aways.emplace_back(Away::CaptureClosed, ModeKind::Split);
@@ -1230,6 +1266,10 @@ TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUs
                                           : std::vector<Away>(std::begin(kModeAways), std::end(kModeAways));
         if (f.kind == ModeKind::Split)
             aways.push_back(Away::SplitExport);
+        CBCGPToolBar* bar = nullptr;
+        int index = -1;
+        if (FileDialogButton(*frame, bar, index))
+            aways.insert(aways.begin() + 1, Away::BarButtonDialog);
         for (Away away : aways) {
             ASSERT_TRUE(InFront(frame)) << AwayName(away);
             GoAwayAndBack(frame, target, away);
