@@ -186,20 +186,7 @@ protected:
     // The program's mode frames a test opened, gone without a question.
     static void CloseRealFrames()
     {
-        CFrameWnd* modes[] = {theApp.m_pPageFrame,    theApp.m_pCosmetFrame, theApp.m_pEffectFrame,
-                              theApp.m_pCombineFrame, theApp.m_pSplitFrame,  theApp.m_pCaptureFrame};
-        for (CFrameWnd* mode : modes)
-            if (mode && mode->m_hWnd) {
-                if (theApp.m_pMainWnd == mode)
-                    theApp.m_pMainWnd = nullptr;
-                mode->DestroyWindow();
-            }
-        theApp.m_pPageFrame = nullptr;
-        theApp.m_pCosmetFrame = nullptr;
-        theApp.m_pEffectFrame = nullptr;
-        theApp.m_pCombineFrame = nullptr;
-        theApp.m_pSplitFrame = nullptr;
-        theApp.m_pCaptureFrame = nullptr;
+        testsupport::CloseModeFrames(theApp);
         theApp.realModes = false;
     }
     // A test that answers its boxes itself stops the fixture's answerer for the while.
