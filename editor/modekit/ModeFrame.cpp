@@ -6,6 +6,7 @@
 #include "EditorUtils.h"
 #include "EditorToolTable.h"
 #include "EffectStudioIds.h"
+#include "KQPPopupWindow.h"
 #include "KQRibbonBar.h"
 #include "FrameCommandMath.h"
 #include "CanvasViewMath.h"
@@ -386,6 +387,10 @@ void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closin
 
 void HandBackToGiver(ModeKind self, int32_t opener, int32_t back, const CZVImage* picture, CWnd* closing)
 {
+    // The notes the closing mode put up tell of its work, and would stay on top of the frame the
+    // user comes back to: one put at the pointer keeps itself open while the pointer rests on
+    // it and takes the first click there. They go with the mode.
+    CloseAllPopupWnd();
     if (back == opener) {
         HandBack(self, opener, picture, closing);
         return;

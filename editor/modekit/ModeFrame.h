@@ -105,7 +105,7 @@ EditorViewState ViewStateOf(CPicEditView* view);
 void HandBack(ModeKind self, int32_t code, const CZVImage* picture, CWnd* closing);
 // The same for a frame opened with opener whose picture goes back by back (a giver's code when
 // another frame handed it a picture while it was open): the opener acts, then the giver takes the
-// picture and comes to the front. With back the opener, as HandBack.
+// picture and comes to the front. With back the opener, as HandBack. The open notes go first.
 void HandBackToGiver(ModeKind self, int32_t opener, int32_t back, const CZVImage* picture, CWnd* closing);
 // Whether a frame of kind self opened with code gives its picture back when it closes: the
 // transition names a giver that takes the picture and that frame is still open.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "BatchCommands.h"
+#include "BoxLooks.h"
 #include "EditorAppTestSupport.h"
 #include "FileDialogDriver.h"
 #include "ListScan.h"
@@ -1101,6 +1102,21 @@ TEST_F(ComeBackTest, TheBrowserTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
          }},
         {"a skinned message box", [&] { BCGPMessageBox(main->m_hWnd, L"Fail to load !", L"Lumivo", MB_OK); }},
         {"the system's message box", [] { AfxMessageBox(L"Fail to load !"); }},
+        {"the Delete question of the bar's button, answered No",
+         [&] {
+             // The user's click on the bar's button, which the question holds while it is up.
+             const int pictures = list.GetItemCount();
+             list.SelectAll();
+             CWnd& button = main->m_wndToolBar.Button(IDC_BAR_DELETE);
+             ASSERT_TRUE(PumpUntil([&] {
+                 app->OnIdle(0);
+                 return button.IsWindowEnabled() != FALSE;
+             }, 3000));
+             testsupport::g_answers = {IDNO};
+             ASSERT_TRUE(testsupport::ClickInto(button.m_hWnd));
+             ASSERT_TRUE(PumpUntil([] { return testsupport::g_answers.empty(); }, 3000)) << "no question came";
+             EXPECT_EQ(pictures, list.GetItemCount()) << "No deleted pictures";
+         }},
         {"the viewer opened on a picture and closed with Esc",
          [&] {
              CPicFullScreenFrame* frame = Open(1);
@@ -1245,49 +1261,9 @@ std::vector<UINT> LiveButtonsOff(CPicFullScreenFrame* frame)
     return wrong;
 }
 
-// While a box is up, a check runs from a timer: it makes the change once, then waits until the
-// state settled and nothing wrong is left, and answers the box; what was wrong at the end stays.
-struct CheckedUnderBox {
-    std::function<void()> change;
-    std::function<bool()> settled;
-    std::function<std::vector<UINT>()> wrongNow;
-    std::vector<UINT> wrong;
-    bool checked = false;
-    int ticks = 0;
-};
-CheckedUnderBox* g_underBox = nullptr;
-
-void CheckUnderBox(HWND, UINT, UINT_PTR id, DWORD)
+void UnderBox(testsupport::BoxLooks& looks, HWND owner)
 {
-    CheckedUnderBox& c = *g_underBox;
-    const HWND box = testsupport::FindThreadWindow(::GetCurrentThreadId(), [](HWND w) {
-        wchar_t cls[16] = {};
-        ::GetClassNameW(w, cls, 16);
-        return ::IsWindowVisible(w) && std::wstring(cls) == L"#32770";
-    });
-    if (!box)
-        return;
-    if (c.change) {
-        c.change();
-        c.change = nullptr;
-        return;
-    }
-    const bool settled = !c.settled || c.settled();
-    c.wrong = c.wrongNow();
-    if ((!settled || !c.wrong.empty()) && ++c.ticks < 200)
-        return;
-    c.checked = settled;
-    ::KillTimer(nullptr, id);
-    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-}
-
-void UnderBox(CheckedUnderBox& check, HWND owner)
-{
-    g_underBox = &check;
-    const UINT_PTR timer = testsupport::SetThreadTimer(50, CheckUnderBox);
-    BCGPMessageBox(owner, L"box", L"Lumivo", MB_OK);
-    ::KillTimer(nullptr, timer);
-    g_underBox = nullptr;
+    testsupport::LookUnderBox(looks, [owner] { BCGPMessageBox(owner, L"box", L"Lumivo", MB_OK); });
 }
 
 // The browser: a folder without pictures, a folder that cannot be read, and the pictures going
@@ -1324,10 +1300,10 @@ TEST_F(ViewerTest, TheBrowsersButtonsFollowTheirCommandsAlsoUnderABox)
         app->OnIdle(0);
         return main->m_wndToolBar.Button(IDC_BAR_DELETE).IsWindowEnabled() != FALSE;
     }, 3000));
-    CheckedUnderBox gone;
+    testsupport::BoxLooks gone;
     gone.change = [&] { list.OpenFolder(temp.At(L"empty").c_str()); };
     gone.settled = [&] { return !list.IsScanning() && list.GetItemCount() == 0; };
-    gone.wrongNow = [&] { return LiveButtonsOff(main); };
+    gone.liveButOff = [&] { return LiveButtonsOff(main); };
     UnderBox(gone, main->m_hWnd);
     EXPECT_TRUE(gone.checked) << "the folder was not read under the box";
     EXPECT_EQ(std::vector<UINT>{}, gone.wrong) << "the pictures went under a box";
@@ -1400,10 +1376,11 @@ TEST_F(ViewerTest, TheViewersButtonsFollowTheirCommandsAlsoUnderABox)
         return !frame->m_wndNavBar.FindButton(viewer::NAV_SAVE)->IsDisabled();
     }, 3000))
         << "Save is drawn off for a turned picture";
-    CheckedUnderBox failed;
+    testsupport::BoxLooks failed;
     failed.change = [&] { frame->m_wndView.OpenFile(broken.c_str()); };
     failed.settled = [&] { return !frame->m_wndView.HasPicture(); };
-    failed.wrongNow = [&] { return offWithoutAPicture(frame); };
+    failed.liveButOff = [&] { return LiveButtonsOff(frame); };
+    failed.wrongSettled = [&] { return offWithoutAPicture(frame); };
     UnderBox(failed, frame->m_hWnd);
     EXPECT_TRUE(failed.checked);
     EXPECT_EQ(std::vector<UINT>{}, failed.wrong) << "a load that failed under a box";

@@ -30,6 +30,7 @@
 #include "MainFrameSplit.h"
 #include "MainFrameStartPage.h"
 #include "ModalStep.h"
+#include "ModeTestSupport.h"
 #include "PicEditView.h"
 #include "ShopToolbarColorPicker.h"
 #include "StartupTables.h"
@@ -93,30 +94,10 @@ protected:
     }
     void TearDown() override
     {
-        if (theApp.m_pEditorFrame) {
-            // Unsaved test pictures go without a question.
-            while (CMDIChildWnd* child = frame->MDIGetActive())
-                child->DestroyWindow();
-            theApp.m_pMainWnd = nullptr;
-            frame->DestroyWindow();
-        }
-        theApp.m_pEditorFrame = nullptr;
-        // Mode frames a test opened beside the editor go too: one left open would be the frame
-        // the next test's hand-over finds already there.
-        CFrameWnd* modes[] = {theApp.m_pPageFrame, theApp.m_pCosmetFrame, theApp.m_pEffectFrame, theApp.m_pCombineFrame,
-                              theApp.m_pSplitFrame};
-        for (CFrameWnd* mode : modes)
-            if (mode && mode->m_hWnd)
-                mode->DestroyWindow();
-        theApp.m_pPageFrame = nullptr;
-        theApp.m_pCosmetFrame = nullptr;
-        theApp.m_pEffectFrame = nullptr;
-        theApp.m_pCombineFrame = nullptr;
-        theApp.m_pSplitFrame = nullptr;
-        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd)
-            theApp.m_pStartPage->DestroyWindow();
-        theApp.m_pStartPage = nullptr;
-        theApp.m_pMainWnd = nullptr;
+        // Unsaved test pictures go without a question; so do the mode frames a test opened
+        // beside the editor.
+        testsupport::CloseEditorAndStartPage(theApp);
+        testsupport::CloseModeFrames(theApp);
         PumpPending();
         ::KillTimer(nullptr, m_timer);
         MSG msg;

@@ -23,6 +23,7 @@
 #include "MainFrameSplit.h"
 #include "MainFrameStartPage.h"
 #include "QueuedBoxAnswers.h"
+#include "ModeTestSupport.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 
@@ -117,21 +118,8 @@ protected:
     void TearDown() override
     {
         app.m_pMainWnd = nullptr;
-        if (app.m_pEditorFrame && app.m_pEditorFrame->m_hWnd) {
-            while (CMDIChildWnd* child = app.m_pEditorFrame->MDIGetActive())
-                child->DestroyWindow();
-            app.m_pEditorFrame->DestroyWindow();
-        }
-        app.m_pEditorFrame = nullptr;
-        for (CWnd* frame : {static_cast<CWnd*>(app.m_pCosmetFrame), static_cast<CWnd*>(app.m_pEffectFrame),
-                            static_cast<CWnd*>(app.m_pSplitFrame), static_cast<CWnd*>(app.m_pStartPage)})
-            if (frame && frame->m_hWnd)
-                frame->DestroyWindow();
-        app.m_pCosmetFrame = nullptr;
-        app.m_pEffectFrame = nullptr;
-        app.m_pSplitFrame = nullptr;
-        app.m_pStartPage = nullptr;
-        app.m_pMainWnd = nullptr;
+        testsupport::CloseEditorAndStartPage(app);
+        testsupport::CloseModeFrames(app);
         app.m_cmdInfo.m_fileList.RemoveAll();
         PumpPending();
         DrainQuit();

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 #include "ClipboardPicture.h"
+#include "BoxLooks.h"
 #include "CommandState.h"
 #include "DlgSplitExport.h"
 #include "FrameCommandMath.h"
@@ -185,20 +186,7 @@ protected:
     // The program's mode frames a test opened, gone without a question.
     static void CloseRealFrames()
     {
-        CFrameWnd* modes[] = {theApp.m_pPageFrame,    theApp.m_pCosmetFrame, theApp.m_pEffectFrame,
-                              theApp.m_pCombineFrame, theApp.m_pSplitFrame,  theApp.m_pCaptureFrame};
-        for (CFrameWnd* mode : modes)
-            if (mode && mode->m_hWnd) {
-                if (theApp.m_pMainWnd == mode)
-                    theApp.m_pMainWnd = nullptr;
-                mode->DestroyWindow();
-            }
-        theApp.m_pPageFrame = nullptr;
-        theApp.m_pCosmetFrame = nullptr;
-        theApp.m_pEffectFrame = nullptr;
-        theApp.m_pCombineFrame = nullptr;
-        theApp.m_pSplitFrame = nullptr;
-        theApp.m_pCaptureFrame = nullptr;
+        testsupport::CloseModeFrames(theApp);
         theApp.realModes = false;
     }
     // A test that answers its boxes itself stops the fixture's answerer for the while.
@@ -896,6 +884,15 @@ LRESULT CALLBACK CountPresses(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+std::string ClassOf(HWND wnd)
+{
+    char name[128] = {};
+    ::GetClassNameA(wnd, name, 128);
+    char parent[128] = {};
+    ::GetClassNameA(::GetParent(wnd), parent, 128);
+    return std::string(name) + " in " + parent;
+}
+
 std::string DescribePresses(HWND view)
 {
     RECT r;
@@ -907,18 +904,19 @@ std::string DescribePresses(HWND view)
                        std::to_string(reinterpret_cast<uintptr_t>(::WindowFromPoint(centre))) + ", cursor " +
                        std::to_string(cursor.x) + "," + std::to_string(cursor.y) + ", presses on";
     for (HWND w : g_pressedWindows)
-        text += " " + std::to_string(reinterpret_cast<uintptr_t>(w));
+    {
+        RECT wr = {};
+        ::GetWindowRect(w, &wr);
+        char title[80] = {};
+        ::GetWindowTextA(w, title, 80);
+        text += " " + std::to_string(reinterpret_cast<uintptr_t>(w)) + " (" + ClassOf(w) + (::IsWindowVisible(w) ? "" : ", hidden") +
+                ", \"" + title + "\" at " + std::to_string(wr.left) + "," + std::to_string(wr.top) + ")";
+    }
+    if (const HWND capture = ::GetCapture())
+        text += ", the mouse held by " + ClassOf(capture);
     return text + ")";
 }
 
-std::string ClassOf(HWND wnd)
-{
-    char name[128] = {};
-    ::GetClassNameA(wnd, name, 128);
-    char parent[128] = {};
-    ::GetClassNameA(::GetParent(wnd), parent, 128);
-    return std::string(name) + " in " + parent;
-}
 
 // A frame under test: its window, the view that must hold the keys, and its accelerators.
 struct ComingBack {
@@ -927,7 +925,19 @@ struct ComingBack {
 };
 
 // Ways the user leaves the frame and comes back to it.
-enum class Away { OpenDialog, SkinnedBox, SystemBox, HandOverAndBack, ChildModeClosed, EditorAndBack, ModeAndBack, SplitExport, Minimized };
+enum class Away {
+    OpenDialog,
+    SkinnedBox,
+    SystemBox,
+    HandOverAndBack,
+    ChildModeClosed,
+    EditorAndBack,
+    ModeAndBack,
+    SplitExport,
+    Minimized,
+    CaptureClosed,
+    BarButtonDialog
+};
 
 const char* AwayName(Away away)
 {
@@ -941,8 +951,31 @@ const char* AwayName(Away away)
     case Away::ModeAndBack: return "another mode opened with the frame's picture and closed";
     case Away::SplitExport: return "the splitter's export of its pieces";
     case Away::Minimized: return "the frame minimized and restored";
+    case Away::CaptureClosed: return "the screen capture started over the frame and left with Esc";
+    case Away::BarButtonDialog: return "a file dialog opened by a click on the tool bar's button";
     }
     return "?";
+}
+
+// A button of the frame's tool bars that opens a file dialog (Open, Add picture, Save as), by
+// its bar and place; false when the frame shows none.
+bool FileDialogButton(CFrameWnd& frame, CBCGPToolBar*& bar, int& index)
+{
+    constexpr UINT kFileButtons[] = {ID_FILE_OPEN_PICTURE, ID_SPLIT_OPEN, ID_PAGE_ADD_PICTURE, ID_FILE_SAVE_PICTURE_AS};
+    for (UINT id : kFileButtons)
+        for (HWND child : testsupport::ChildWindows(frame.m_hWnd)) {
+            auto* shown = DYNAMIC_DOWNCAST(CBCGPToolBar, CWnd::FromHandlePermanent(child));
+            if (!shown || !::IsWindowVisible(child))
+                continue;
+            for (int i = 0; i < shown->GetCount(); ++i)
+                if (CBCGPToolbarButton* button = shown->GetButton(i);
+                    button && button->m_nID == id && !button->IsHidden() && !button->IsDisabled() && !button->Rect().IsRectEmpty()) {
+                    bar = shown;
+                    index = i;
+                    return true;
+                }
+        }
+    return false;
 }
 
 class ComeBackTest : public ModeFrameTest {
@@ -1054,6 +1087,31 @@ private:
             ASSERT_EQ(nullptr, theApp.GetModeTarget(m_handsTo)) << "the other mode stayed";
             break;
         }
+        case Away::CaptureClosed: {
+            // The capture's hot key over the frame: its frozen screen comes up in front with the
+            // keys; the user leaves it with Esc and is back where the capture began.
+            theApp.ShowScreenCapture(false);
+            CFrameWnd* capture = theApp.m_pCaptureFrame;
+            ASSERT_NE(nullptr, capture);
+            ASSERT_TRUE(InFront(capture));
+            const HWND captureView = ::GetDlgItem(capture->m_hWnd, AFX_IDW_PANE_FIRST);
+            ASSERT_TRUE(PumpUntil([captureView] { return ::GetFocus() == captureView; }));
+            ASSERT_TRUE(testsupport::TypeKeyHere(VK_ESCAPE));
+            ASSERT_TRUE(PumpUntil([] { return theApp.m_pCaptureFrame == nullptr; })) << "Esc left the capture open";
+            break;
+        }
+        case Away::BarButtonDialog: {
+            // The user's click on the bar's button; the dialog is cancelled.
+            CBCGPToolBar* bar = nullptr;
+            int index = -1;
+            ASSERT_TRUE(FileDialogButton(*frame, bar, index));
+            testsupport::FileDialogAnswers answers({L""});
+            ASSERT_TRUE(testsupport::ClickAt(bar->m_hWnd, bar->GetButton(index)->Rect().CenterPoint()));
+            ASSERT_TRUE(PumpUntil([&answers] {
+                return answers.Captions().size() == 1 && !testsupport::FindFileDialog(::GetCurrentProcessId());
+            })) << "no file dialog came and went";
+            break;
+        }
         case Away::Minimized:
             frame->ShowWindow(SW_MINIMIZE);
             ASSERT_TRUE(PumpUntil([frame] { return frame->IsIconic() != FALSE; })) << "the frame stayed";
@@ -1148,8 +1206,10 @@ TEST_F(ComeBackTest, TheEditorTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
     std::vector<std::pair<Away, ModeKind>> aways;
     for (Away away : kAways)
         aways.emplace_back(away, ModeKind::Split);
+    aways.emplace_back(Away::BarButtonDialog, ModeKind::Split);
     aways.emplace_back(Away::ModeAndBack, ModeKind::Split);
     aways.emplace_back(Away::ModeAndBack, ModeKind::Page);
+    aways.emplace_back(Away::CaptureClosed, ModeKind::Split);
     for (const auto& [away, handsTo] : aways) {
         m_handsTo = handsTo;
         ASSERT_TRUE(InFront(editor)) << AwayName(away);
@@ -1174,8 +1234,9 @@ const struct {
 TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
 {
     const Away kCaptureAways[] = {Away::OpenDialog, Away::SkinnedBox, Away::SystemBox};
-    const Away kModeAways[] = {Away::OpenDialog,      Away::SkinnedBox,      Away::SystemBox,    Away::HandOverAndBack,
-                               Away::ChildModeClosed, Away::EditorAndBack,   Away::Minimized,    Away::ModeAndBack};
+    const Away kModeAways[] = {Away::OpenDialog,      Away::SkinnedBox,    Away::SystemBox,   Away::HandOverAndBack,
+                               Away::ChildModeClosed, Away::EditorAndBack, Away::ModeAndBack, Away::Minimized,
+                               Away::CaptureClosed};
     for (const auto& f : kRealFrames) {
         SCOPED_TRACE(f.name);
         CFrameWnd* frame = OpenRealFrame(f.kind);
@@ -1190,10 +1251,12 @@ TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUs
         const bool capture = f.kind == ModeKind::Capture;
         std::vector<Away> aways = capture ? std::vector<Away>(std::begin(kCaptureAways), std::end(kCaptureAways))
                                           : std::vector<Away>(std::begin(kModeAways), std::end(kModeAways));
-        // Not yet: after the splitter's picture went to the page maker and came back, the first
-        // click of the next row goes to another window; its hand-over row stays the last.
         if (f.kind == ModeKind::Split)
-            aways.insert(std::find(aways.begin(), aways.end(), Away::ModeAndBack), Away::SplitExport);
+            aways.push_back(Away::SplitExport);
+        CBCGPToolBar* bar = nullptr;
+        int index = -1;
+        if (FileDialogButton(*frame, bar, index))
+            aways.insert(aways.begin() + 1, Away::BarButtonDialog);
         for (Away away : aways) {
             ASSERT_TRUE(InFront(frame)) << AwayName(away);
             GoAwayAndBack(frame, target, away);
@@ -1226,56 +1289,13 @@ std::vector<UINT> PictureButtonsNot(const CBCGPRibbonStatusBar& bar, bool on)
     return wrong;
 }
 
-// While a box is up, a check runs from a timer until the buttons stand as expected, then the box
-// is answered; what was still wrong at the end is kept.
-struct CheckedUnderBox {
-    const CBCGPRibbonStatusBar* bar = nullptr;
-    bool on = false;
-    std::function<void()> change;   // what changes the state while the box is up
-    std::vector<UINT> wrong;
-    bool checked = false;
-    std::function<std::vector<UINT>()> look;   // what is wrong, in place of the picture buttons
-};
-CheckedUnderBox* g_underBox = nullptr;
-
-void CheckUnderBox(HWND, UINT, UINT_PTR id, DWORD)
-{
-    static int ticks = 0;
-    CheckedUnderBox& c = *g_underBox;
-    HWND box = testsupport::FindThreadWindow(::GetCurrentThreadId(), [](HWND w) {
-        wchar_t cls[16] = {};
-        ::GetClassNameW(w, cls, 16);
-        return ::IsWindowVisible(w) && std::wstring(cls) == L"#32770";
-    });
-    if (!box)
-        return;
-    // The box is this check's: the answerer of the fixture leaves it alone.
-    ::SetPropW(box, L"answered", reinterpret_cast<HANDLE>(1));
-    if (c.change) {
-        c.change();
-        c.change = nullptr;
-        ticks = 0;
-        return;
-    }
-    c.wrong = c.look ? c.look() : PictureButtonsNot(*c.bar, c.on);
-    if (!c.wrong.empty() && ++ticks < 60)
-        return;
-    c.checked = true;
-    ::KillTimer(nullptr, id);
-    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-}
-
 class ButtonStateTest : public ModeFrameTest {
 protected:
-    // Runs raise (which puts up a box) while the check watches the bar and answers the box.
-    void UnderBox(CheckedUnderBox& check, const std::function<void()>& raise)
+    // Runs raise (which puts up a box) while the looks are taken and the box answered.
+    void UnderBox(testsupport::BoxLooks& looks, const std::function<void()>& raise)
     {
         PauseBoxAnswers();
-        g_underBox = &check;
-        const UINT_PTR timer = testsupport::SetThreadTimer(50, CheckUnderBox);
-        raise();
-        ::KillTimer(nullptr, timer);
-        g_underBox = nullptr;
+        testsupport::LookUnderBox(looks, raise);
         ResumeBoxAnswers();
     }
     // An Open dialog over the frame leaves its menu and tool bars painted.
@@ -1301,12 +1321,16 @@ TEST_F(ButtonStateTest, TheModeFramesPictureButtonsFollowThePictureAlsoUnderABox
     TempFolder temp;
     const std::wstring broken = temp.At(L"broken.jpg");
     ASSERT_TRUE(TempFolder::Put(broken, "not a picture"));
-    CheckedUnderBox failed{&frame->statusBar, false};
+    testsupport::BoxLooks failed;
+    failed.liveButOff = [frame] { return PictureButtonsNot(frame->statusBar, false); };
     UnderBox(failed, [&] { EXPECT_FALSE(modeframe::OpenPictureFile(frame->view, broken.c_str())); });
     EXPECT_TRUE(failed.checked);
     EXPECT_EQ(std::vector<UINT>{}, failed.wrong) << "a failed load";
 
-    CheckedUnderBox arrived{&frame->statusBar, true, [&] { frame->view.OpenFile(SamplePicture().c_str()); }};
+    testsupport::BoxLooks arrived;
+    arrived.change = [frame] { frame->view.OpenFile(SamplePicture().c_str()); };
+    arrived.settled = [frame] { return frame->HasPicture(); };
+    arrived.wrongSettled = [frame] { return PictureButtonsNot(frame->statusBar, true); };
     UnderBox(arrived, [&] { BCGPMessageBox(frame->m_hWnd, L"box", L"Lumivo", MB_OK); });
     EXPECT_TRUE(arrived.checked);
     EXPECT_EQ(std::vector<UINT>{}, arrived.wrong) << "a picture arrived under a box";
@@ -1580,8 +1604,8 @@ TEST_F(ButtonStateTest, EveryFrameOfTheProgramDrawsLiveOnlyTheButtonsThatAct)
             default: return false;
             }
         };
-        CheckedUnderBox failed;
-        failed.look = [frame, kind = kind] { return WronglyDrawn(*frame, kind); };
+        testsupport::BoxLooks failed;
+        failed.liveButOff = [frame, kind = kind] { return WronglyDrawn(*frame, kind); };
         UnderBox(failed, [&] {
             const bool loaded = open(broken);
             // The page maker and the combiner take what loads of several files and tell the rest.
@@ -1620,8 +1644,8 @@ TEST_F(ButtonStateTest, EveryFrameOfTheProgramDrawsLiveOnlyTheButtonsThatAct)
         // Started on a picture of the command line that does not load: the frame is painted
         // while it loads and its box comes up as the frame comes up.
         theApp.m_cmdInfo.m_fileList.AddTail(broken.c_str());
-        CheckedUnderBox starting;
-        starting.look = [kind = kind] {
+        testsupport::BoxLooks starting;
+        starting.liveButOff = [kind = kind] {
             CFrameWnd* shown = dynamic_cast<CFrameWnd*>(theApp.GetModeTarget(kind));
             return shown ? WronglyDrawn(*shown, kind) : std::vector<UINT>{};
         };
@@ -1696,7 +1720,10 @@ TEST_F(ButtonStateTest, TheEditorsPictureButtonsFollowThePictureAlsoUnderABox)
 
     CZVImage handed;
     ASSERT_TRUE(handed.Load(SamplePicture().c_str()));
-    CheckedUnderBox arrived{&editor->statusBar, true, [&] { editor->TakeHandedOver(&handed); }};
+    testsupport::BoxLooks arrived;
+    arrived.change = [&] { editor->TakeHandedOver(&handed); };
+    arrived.settled = [editor] { return editor->ActiveEditView() != nullptr; };
+    arrived.wrongSettled = [editor] { return PictureButtonsNot(editor->statusBar, true); };
     UnderBox(arrived, [] { AfxMessageBox(L"box"); });
     EXPECT_TRUE(arrived.checked);
     EXPECT_EQ(std::vector<UINT>{}, arrived.wrong) << "a picture arrived under the system's box";

@@ -1,12 +1,18 @@
 #pragma once
-// What the mode frames' window tests share: another mode as a frame sees it, the editor frame and
-// the start page closed after a test, and a waiting WM_QUIT taken.
+// What the mode frames' window tests share: another mode as a frame sees it, the mode frames, the
+// editor frame and the start page closed after a test, and a waiting WM_QUIT taken.
 #include <windows.h>
 #include <vector>
 #include "EditorDialogs.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
+#include "MainFrameCombine.h"
+#include "MainFrameCosmet.h"
+#include "MainFrameEffect.h"
+#include "MainFramePage.h"
+#include "MainFrameSplit.h"
 #include "MainFrameStartPage.h"
+#include "ScreenCaptureFrame.h"
 #include "ModeTarget.h"
 #include "ZVImage.h"
 
@@ -45,6 +51,26 @@ struct RecordingTextSheet : StandardEditorDialogs {
     }
     std::vector<bool> newText;
 };
+
+// The program's mode frames a test opened, gone without a question: one left open would be the
+// frame the next test's hand-over finds already there.
+inline void CloseModeFrames(CLumivoToolsApp& app)
+{
+    CFrameWnd* modes[] = {app.m_pPageFrame,    app.m_pCosmetFrame, app.m_pEffectFrame,
+                          app.m_pCombineFrame, app.m_pSplitFrame,  app.m_pCaptureFrame};
+    for (CFrameWnd* mode : modes)
+        if (mode && mode->m_hWnd) {
+            if (app.m_pMainWnd == mode)
+                app.m_pMainWnd = nullptr;
+            mode->DestroyWindow();
+        }
+    app.m_pPageFrame = nullptr;
+    app.m_pCosmetFrame = nullptr;
+    app.m_pEffectFrame = nullptr;
+    app.m_pCombineFrame = nullptr;
+    app.m_pSplitFrame = nullptr;
+    app.m_pCaptureFrame = nullptr;
+}
 
 // The editor frame with its pictures and the start page closed; no main window is left.
 inline void CloseEditorAndStartPage(CLumivoToolsApp& app)
