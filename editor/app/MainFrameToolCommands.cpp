@@ -14,7 +14,9 @@ void CMainFrame::ShowContextBar(int options)
         if (contextBar.shape)
             contextBar.shape->EnableOptions(true);
         contextBar.ShowToolOptions(options);
-        contextBar.ShowControlBar(TRUE, TRUE, TRUE);
+        // Shown without the keys: they stay with the picture (Ctrl+Z, the arrows, a menu of the
+        // canvas), as the bar comes up for a tool or for the shape just chosen.
+        contextBar.ShowControlBar(TRUE, TRUE, FALSE);
     } else {
         contextBar.ShowControlBar(FALSE, FALSE, TRUE);
     }

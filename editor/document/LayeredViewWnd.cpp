@@ -426,6 +426,13 @@ void CLayeredViewWnd::OnDropFiles(HDROP hDropInfo)
 
 BOOL CLayeredViewWnd::PreTranslateMessage(MSG* pMsg)
 {
+    // A finger comes to the touch handler, which hands it on as the mouse. The mouse messages
+    // the system makes of the same touch (marked as such) would press a second time; a double
+    // tap, which the touch handler does not make, goes on as the double click.
+    const bool pressOrMove = pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONUP ||
+                             pMsg->message == WM_MOUSEMOVE;
+    if (pressOrMove && pMsg->hwnd == m_hWnd && IsTouchMouseMessage(::GetMessageExtraInfo()))
+        return TRUE;
     if (pMsg->message == WM_KEYDOWN) {
         const WPARAM key = pMsg->wParam;
         const int dx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
@@ -439,6 +446,12 @@ BOOL CLayeredViewWnd::PreTranslateMessage(MSG* pMsg)
     return CWnd::PreTranslateMessage(pMsg);
 }
 
+bool CLayeredViewWnd::IsTouchMouseMessage(LPARAM extraInfo)
+{
+    // The system's mark on a mouse message made from a pen or a touch, with the touch bit.
+    return (static_cast<DWORD>(extraInfo) & 0xFFFFFF80u) == 0xFF515780u;
+}
+
 BOOL CLayeredViewWnd::OnTouchInput(CPoint pt, int nInputNumber, int nInputsCount, PTOUCHINPUT pInput)
 {
     if (!pInput || nInputNumber < 0 || nInputNumber >= 10)
@@ -446,12 +459,15 @@ BOOL CLayeredViewWnd::OnTouchInput(CPoint pt, int nInputNumber, int nInputsCount
     const DWORD flags = pInput->dwFlags;
     if (!multiTouch && nInputsCount == 1) {
         std::fill(std::begin(touches), std::end(touches), TouchPoint{});
+        // One finger is the mouse, through the window as the mouse comes: a view's own handling
+        // of a press (its tools, its hold of the mouse from press to release) sees it too.
+        const LPARAM at = MAKELPARAM(pt.x, pt.y);
         if (flags & TOUCHEVENTF_DOWN)
-            OnLButtonDown(MK_LBUTTON, pt);
+            SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
         else if (flags & TOUCHEVENTF_MOVE)
-            OnMouseMove(MK_LBUTTON, pt);
+            SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at);
         else if (flags & TOUCHEVENTF_UP)
-            OnLButtonUp(MK_LBUTTON, pt);
+            SendMessage(WM_LBUTTONUP, MK_LBUTTON, at);
         return TRUE;
     }
     multiTouch = 1;

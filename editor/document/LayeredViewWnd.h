@@ -62,6 +62,8 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnTouchInput(CPoint pt, int nInputNumber, int nInputsCount, PTOUCHINPUT pInput) override;
+    // Whether a mouse message's extra information marks it as made by the system from a touch.
+    static bool IsTouchMouseMessage(LPARAM extraInfo);
     BOOL OnGestureZoom(CPoint ptCenter, long lDelta) override;
     BOOL OnGesturePan(CPoint ptFrom, CPoint ptTo) override;
     BOOL OnGestureRotate(CPoint ptCenter, double dblAngle) override;

@@ -216,7 +216,8 @@ void CMainFrameCosmet::ShowBrushBar(bool show)
 {
     if (!contextBar.m_hWnd)
         return;
-    contextBar.ShowControlBar(show ? TRUE : FALSE, show ? TRUE : FALSE, TRUE);
+    // Shown without the keys, which stay with the picture.
+    contextBar.ShowControlBar(show ? TRUE : FALSE, show ? TRUE : FALSE, FALSE);
     RecalcLayout();
 }
 

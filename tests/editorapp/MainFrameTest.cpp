@@ -2230,9 +2230,36 @@ TEST_F(MainFrameTest, TheMenuLogoStripNamesTheProgramInTheUsersLanguage)
 
 namespace {
 
+// The screen's pixels over a rectangle of the screen, as the user sees them.
+std::vector<COLORREF> ScreenPixels(const RECT& area)
+{
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    std::vector<COLORREF> pixels(static_cast<size_t>(width) * height);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dib && bits) {
+        HGDIOBJ old = ::SelectObject(memory, dib);
+        ::BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+        ::GdiFlush();
+        const DWORD* first = static_cast<const DWORD*>(bits);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = first[i] & 0xFFFFFF;
+        ::SelectObject(memory, old);
+    }
+    if (dib)
+        ::DeleteObject(dib);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 // The menu button on the frame of a layer, clicked as the user clicks it, for each kind of layer,
-// level and turned: the layer menu shows, drawn, with all its items; Escape closes it and hands
-// the keys back, so the next Ctrl+Z takes a step back.
+// level and turned: the layer menu shows, drawn on the screen over the picture, with all its
+// items; Escape closes it and hands the keys back, so the next Ctrl+Z takes a step back.
 TEST_F(MainFrameTest, TheLayerFramesMenuButtonShowsTheMenuAndGivesTheKeysBack)
 {
     const struct {
@@ -2271,6 +2298,8 @@ TEST_F(MainFrameTest, TheLayerFramesMenuButtonShowsTheMenuAndGivesTheKeysBack)
             view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((a.x + b.x) / 2, (a.y + b.y) / 2));
             view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
             view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+            // The shape options that came up with the shape left the keys with the picture.
+            EXPECT_EQ(::GetFocus(), view.m_hWnd) << "the shape bar took the keys";
             PumpPending();
             ASSERT_NE(view.doc.layers.GetCurrentLayer(), nullptr);
             ASSERT_EQ(view.doc.layers.GetCurrentLayer()->type, LAYER_SHAPE);
@@ -2310,12 +2339,33 @@ TEST_F(MainFrameTest, TheLayerFramesMenuButtonShowsTheMenuAndGivesTheKeysBack)
         at.x += (row++ % 2 ? 1 : -1) * std::max(1, button.Width() / 4);
         ASSERT_TRUE(client.PtInRect(at)) << "the button is on the window";
         ASSERT_EQ(view.HitTestTracker(at.x, at.y), HIT_MENU);
+        // The screen where the menu will open, at the pointer: the picture and the frame.
+        const CRect around(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        const std::vector<COLORREF> before = ScreenPixels(around);
         ASSERT_TRUE(testsupport::ClickAt(view.m_hWnd, at));
         ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetTopMenu() != nullptr; })) << "no menu";
         CBCGPPopupMenu* menu = CBCGPPopupMenu::GetTopMenu();
         EXPECT_TRUE(menu->IsWindowVisible());
         EXPECT_EQ(menu->GetMenuItemCount(), items);
         EXPECT_TRUE(PumpUntil([menu] { return !::GetUpdateRect(menu->m_hWnd, nullptr, FALSE); })) << "never drawn";
+        // What the user sees there is the menu: most of its place shows other pixels than the
+        // picture did before it opened.
+        CRect shown;
+        menu->GetWindowRect(&shown);
+        shown &= around;
+        const auto covered = [&] {
+            const std::vector<COLORREF> now = ScreenPixels(around);
+            size_t inside = 0, changed = 0;
+            size_t i = 0;
+            for (int y = around.top; y < around.bottom; ++y)
+                for (int x = around.left; x < around.right; ++x, ++i)
+                    if (shown.PtInRect(CPoint(x, y))) {
+                        ++inside;
+                        changed += now[i] != before[i];
+                    }
+            return inside > 0 && changed * 4 > inside * 3;
+        };
+        EXPECT_TRUE(PumpUntil(covered)) << "the menu is not on the screen";
         ASSERT_TRUE(testsupport::TypeKeyHere(VK_ESCAPE));
         ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetTopMenu() == nullptr; })) << "Escape left the menu";
         ASSERT_TRUE(testsupport::TypeControlKeyHere('Z'));

@@ -1001,6 +1001,85 @@ TEST_F(ToolsTest, APressReleasedOutsideOrWhoseMouseIsTakenEndsOnce)
     ::DestroyWindow(other);
 }
 
+// One finger on the screen is the mouse, a press of the view as a mouse press is: the window's
+// touch input (points in hundredths of a screen pixel) paints a brush stroke or draws a shape,
+// held from the touch to the lift, and each is one step that marks the picture.
+TEST_F(ToolsTest, AFingersStrokeIsAPressOfTheViewAsTheMouses)
+{
+    const auto touch = [&](DWORD flags, int x, int y) {
+        POINT screen = {x, y};
+        ::ClientToScreen(view.m_hWnd, &screen);
+        TOUCHINPUT input = {};
+        input.x = screen.x * 100;
+        input.y = screen.y * 100;
+        input.dwFlags = flags | TOUCHEVENTF_PRIMARY;
+        return view.OnTouchInputs(1, &input);
+    };
+    for (EditTool tool : {EditTool::Brush, EditTool::Shape}) {
+        const bool brush = tool == EditTool::Brush;
+        SCOPED_TRACE(brush ? "brush" : "shape");
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        view.SetTool(tool);
+        view.paintColour = RGBQUAD{0, 0, 0, 0};
+        view.SetBrushOptions(1, 20, 0, 255, TRUE, 0, 0);
+        host.shape = ShapeSettings();
+        host.shape.fillOn = 1;
+        view.doc.history.MarkSaved();
+        const int before = Steps();
+        const size_t layers = view.doc.layers.layers.size();
+        ASSERT_TRUE(touch(TOUCHEVENTF_DOWN, 150, 100));
+        EXPECT_EQ(view.pressHeld, 1) << "the touch is a press of the view";
+        EXPECT_EQ(::GetCapture(), view.m_hWnd);
+        for (int x = 160; x <= 250; x += 10)
+            touch(TOUCHEVENTF_MOVE, x, 100 + (x - 150) / 2);
+        touch(TOUCHEVENTF_UP, 250, 150);
+        EXPECT_EQ(view.pressHeld, 0);
+        EXPECT_NE(::GetCapture(), view.m_hWnd);
+        EXPECT_EQ(Steps(), before + 1);
+        EXPECT_TRUE(view.IsModified());
+        if (brush) {
+            EXPECT_EQ(At(100, 75), RGB(0, 0, 0)) << "the stroke is painted";   // window 200, 125
+        } else {
+            EXPECT_EQ(view.doc.layers.layers.size(), layers + 1) << "the drag drew a shape";
+            EXPECT_EQ(view.shapeDragStarted, 0);
+        }
+    }
+    // The mouse messages the system makes of the same touch, marked as such, press nothing a
+    // second time; a click of the mouse itself still paints. Each is a click through the system's
+    // input; the second one's step shows that the first was taken.
+    Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+    view.SetTool(EditTool::Brush);
+    view.paintColour = RGBQUAD{0, 0, 0, 0};
+    view.SetBrushOptions(1, 20, 0, 255, TRUE, 0, 0);
+    ::SetForegroundWindow(view.m_hWnd);
+    const auto click = [&](ULONG_PTR mark, int x, int y) {
+        POINT at = {x, y};
+        ::ClientToScreen(view.m_hWnd, &at);
+        const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN), height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+        const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+        INPUT input[3] = {};
+        for (INPUT& i : input) {
+            i.type = INPUT_MOUSE;
+            i.mi.dwExtraInfo = mark;
+        }
+        input[0].mi.dx = static_cast<LONG>((static_cast<LONGLONG>(at.x - left) * 65536 + width - 1) / width);
+        input[0].mi.dy = static_cast<LONG>((static_cast<LONGLONG>(at.y - top) * 65536 + height - 1) / height);
+        input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        ASSERT_EQ(::SendInput(3, input, sizeof(INPUT)), 3u);
+    };
+    const int before = Steps();
+    click(0xFF515780, 150, 100);   // the system's copy of a touch at window 150, 100
+    click(0, 250, 200);            // the mouse at window 250, 200
+    ASSERT_TRUE(PumpUntil([&] { return Steps() > before; })) << "the mouse's click never came";
+    PumpPending();
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(At(150, 150), RGB(0, 0, 0)) << "the mouse paints";
+    EXPECT_EQ(At(50, 50), RGB(255, 255, 255)) << "the touch's copy pressed a second time";
+    EXPECT_EQ(view.pressHeld, 0);
+}
+
 // A right press and a double click pick the layer under them up in place, hidden until the
 // button goes up: they hold the mouse as a left press does, so the layer is shown again however
 // the press ends (released outside, its mouse taken), and it is saved shown.

@@ -34,7 +34,15 @@ inline bool ClickAtScreen(POINT at)
         return false;
     INPUT input[3] = {};
     input[0].type = input[1].type = input[2].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_MOVE; // by nothing: the cursor is there already
+    // To the point itself, on the whole desktop's 0..65535 scale: the cursor is there already,
+    // but a system that has not placed it yet still takes the press there.
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN), height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (width <= 0 || height <= 0)
+        return false;
+    input[0].mi.dx = static_cast<LONG>((static_cast<LONGLONG>(at.x - left) * 65536 + width - 1) / width);
+    input[0].mi.dy = static_cast<LONG>((static_cast<LONGLONG>(at.y - top) * 65536 + height - 1) / height);
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     if (::SendInput(3, input, sizeof(INPUT)) != 3)
