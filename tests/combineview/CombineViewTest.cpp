@@ -538,7 +538,8 @@ TEST_F(CombineViewTest, TheCellMenuActsOnTheCellItWasOpenedOn)
         AddPictures(9);
         Pass();
         const uint32_t first = frame.model.GetPictureId(0), asked = frame.model.GetPictureId(2);
-        // The pass waits before the last picture until the menu lets it go.
+        // The pass waits before the last picture until the menu lets it go; a test that stops
+        // early lets it go too, before what the wait reads goes.
         std::mutex mutex;
         std::condition_variable wake;
         std::atomic<bool> released{false};
@@ -549,6 +550,19 @@ TEST_F(CombineViewTest, TheCellMenuActsOnTheCellItWasOpenedOn)
             while (!released && !frame.model.StopRequested())
                 wake.wait_for(lock, std::chrono::milliseconds(5));
         };
+        struct LetGo {
+            std::atomic<bool>& released;
+            std::condition_variable& wake;
+            CPagesManage& model;
+            ~LetGo()
+            {
+                released = true;
+                wake.notify_all();
+                g_whileMenuOpen = nullptr;
+                model.StopSlotThreads();
+                model.beforeRender = nullptr;
+            }
+        } letGo{released, wake, frame.model};
         ASSERT_TRUE(RunCombineLayout(settings, RGB(255, 255, 255), frame.model, view, true));
         ASSERT_TRUE(PumpUntil([&] {
             return view.doc.layers.layers.size() > 3 && view.doc.layers.layers[3].displayed.IsValid();
@@ -580,7 +594,6 @@ TEST_F(CombineViewTest, TheCellMenuActsOnTheCellItWasOpenedOn)
         wake.notify_all();
         EXPECT_TRUE(passEnded) << "the pass ended while the menu was open, choosing the first cell";
         Settle();
-        frame.model.beforeRender = nullptr;
         PagePicture picture;
         ASSERT_TRUE(frame.model.GetPicture(0, picture));
         EXPECT_TRUE(picture.hasPicture) << "the first cell keeps its picture";
