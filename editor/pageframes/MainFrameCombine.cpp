@@ -804,10 +804,19 @@ bool CMainFrameCombine::HandPictureTo(ModeKind kind)
     PagePicture current;
     if (!model.GetPicture(model.GetCurrentIndex(), current) || !current.hasPicture || !current.image)
         return false;
-    // Every mode gets the picture as the combination holds it: the whole picture, whose crop
-    // the cell keeps. The picture is kept, so that what comes back goes to it.
+    // The editor and cosmetics get the whole picture, whose crop the cell keeps; the effect
+    // studio gets it as its cell shows it (cut by its crop frame, at the cell's size), so that a
+    // frame drawn there lies around what the cell shows. The picture is kept, so that what comes
+    // back goes to it.
+    const bool asShown = kind == ModeKind::Effect;
     CZVImage picture;
-    if (!picture.Copy(*current.image) || !picture.IsValid())
+    if (asShown ? !model.RenderPicture(model.FindPictureByImage(current.image.get()), picture)
+                : !picture.Copy(*current.image))
+        return false;
+    if (!picture.IsValid())
+        return false;
+    m_handedShown.Destroy();
+    if (asShown && !m_handedShown.Copy(picture))
         return false;
     animationBar.Stop();
     m_handedTo = kind;
@@ -815,6 +824,7 @@ bool CMainFrameCombine::HandPictureTo(ModeKind kind)
     if (!HandOverTo(kind, &picture)) {
         m_handedTo = ModeKind::Count;
         m_handedImage.reset();
+        m_handedShown.Destroy();
         return false;
     }
     return true;
@@ -834,6 +844,8 @@ void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
 {
     m_handedTo = ModeKind::Count;
     const std::shared_ptr<const CKQImageFile> handed = std::move(m_handedImage);
+    CZVImage shown;
+    shown.Transfer(m_handedShown);
     if (!picture.IsValid())
         return;
     // The picture comes back to the one that went out, from any mode, and is the combiner's
@@ -846,9 +858,15 @@ void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
         return;
     }
     // A picture the mode left as it was changes nothing: the cell keeps its picture and crop.
-    if (modeframe::SameLook(*handed, picture))
+    if (shown.IsValid() ? modeframe::SameLook(shown, picture) : modeframe::SameLook(*handed, picture))
         return;
-    // It goes to its own cell; the selection, moved meanwhile or not, stays where it is.
+    // It goes to its own cell; the selection, moved meanwhile or not, stays where it is. One that
+    // went out as its cell showed it is now the picture, all of it shown.
+    if (shown.IsValid()) {
+        if (model.SetPictureAsShown(index, picture))
+            view.HandedBackChanged(index);
+        return;
+    }
     const bool sameSize = picture.GetWidth() == handed->GetWidth() && picture.GetHeight() == handed->GetHeight();
     if (!model.SetPictureImage(index, picture, false))
         return;

@@ -255,4 +255,6 @@ private:
     // The picture handed out, kept so that what comes back replaces that picture, wherever a
     // layout pass or the user moved the current one meanwhile.
     std::shared_ptr<const CKQImageFile> m_handedImage;
+    // What went out when the mode got the picture as its cell shows it (none when whole).
+    CZVImage m_handedShown;
 };

@@ -372,17 +372,28 @@ bool CMainFramePage::TakePieces(std::vector<CZVImage>& pieces, int, int, SIZE)
 
 bool CMainFramePage::HandPictureTo(ModeKind kind)
 {
-    // Every mode gets the picture as the page holds it: the whole picture, whose crop the page
-    // keeps. The picture is kept, so that what comes back goes to it.
+    // The editor gets the whole picture, whose crop the page keeps; cosmetics and the effect
+    // studio get it as its slot shows it (cut by its crop frame, at the slot's size), so that a
+    // frame they draw lies around what the slot shows. The picture is kept, so that what comes
+    // back goes to it.
     const std::shared_ptr<const CKQImageFile> image = pages.GetCurrentImage();
     if (!image || !image->IsValid() || !pages.CurrentHasPicture())
         return false;
+    const bool asShown = kind != ModeKind::Editor;
     CZVImage picture;
-    if (!picture.Copy(*image) || !picture.IsValid())
+    if (asShown ? !pages.RenderPicture(pages.FindPictureByImage(image.get()), picture) : !picture.Copy(*image))
+        return false;
+    if (!picture.IsValid())
         return false;
     m_handedImage = image;
+    m_handedShown.Destroy();
+    if (asShown && !m_handedShown.Copy(picture)) {
+        m_handedImage.reset();
+        return false;
+    }
     if (!HandOverTo(kind, &picture)) {
         m_handedImage.reset();
+        m_handedShown.Destroy();
         return false;
     }
     return true;
@@ -391,6 +402,8 @@ bool CMainFramePage::HandPictureTo(ModeKind kind)
 void CMainFramePage::TakeHandedBack(const CZVImage& picture)
 {
     const std::shared_ptr<const CKQImageFile> handed = std::move(m_handedImage);
+    CZVImage shown;
+    shown.Transfer(m_handedShown);
     if (!picture.IsValid())
         return;
     const int index = pages.FindPictureByImage(handed.get());
@@ -402,10 +415,19 @@ void CMainFramePage::TakeHandedBack(const CZVImage& picture)
         return;
     }
     // A picture the mode left as it was changes nothing: the page keeps its picture and crop.
-    if (modeframe::SameLook(*handed, picture))
+    if (shown.IsValid() ? modeframe::SameLook(shown, picture) : modeframe::SameLook(*handed, picture))
         return;
     // It goes to its own picture; the selection, moved meanwhile or not, stays where it is.
     modified = 1;
+    if (shown.IsValid()) {
+        // It went out as the slot showed it: it is now the picture, all of it shown.
+        if (!pages.SetPictureAsShown(index, picture))
+            return;
+        pages.QueuePicture(index);
+        RefreshImageBar();
+        DropSourceThumbnail(index);
+        return;
+    }
     const bool sameSize = picture.GetWidth() == handed->GetWidth() && picture.GetHeight() == handed->GetHeight();
     if (!pages.SetPictureImage(index, picture, false))
         return;

@@ -56,6 +56,9 @@ public:
     void DisableSourceButtonsWhenEmpty();
     // Takes a picture out of a layout's slots; the later pictures move up and are laid in again.
     void RemoveFromLayout(int index);
+    // The current picture when it is chosen with no layer selected on the page (beyond the
+    // layout's slots, or its layer not in yet), else -1.
+    int ChosenPictureWithoutLayer();
     void ReplaceCurrentPicture() override;
     void OnAddPicture() override;
     // The current picture (the selected layer's) from a file; false when none or unreadable.
@@ -187,7 +190,8 @@ private:
     void AddFiles(const std::vector<std::wstring>& paths, bool sizeGrid);
     // A picture joins the page (synced with its layout, queued); marks nothing.
     bool JoinPicture(const CZVImage& image);
-    // The current picture handed to another mode, whole; false when there is none.
+    // The current picture handed to another mode: whole to the editor, as its slot shows it to
+    // cosmetics and the effect studio; false when there is none.
     bool HandPictureTo(ModeKind kind);
     // The free page's grid sized to the pictures: always, or when they outnumber its cells.
     void SizeFreeGrid(bool always);
@@ -201,6 +205,8 @@ private:
 
     // The picture handed to another mode, which what comes back replaces.
     std::shared_ptr<const CKQImageFile> m_handedImage;
+    // What went out when the mode got the picture as its slot shows it (none when whole).
+    CZVImage m_handedShown;
     // The layer each picture had when the layers were copied, to go with them when they come back.
     // What the random placement dialog's Cancel puts back: each picture's layer, the layer
     // selected and the current picture.

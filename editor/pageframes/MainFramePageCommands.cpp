@@ -421,9 +421,17 @@ void CMainFramePage::FlipCurrent(bool horizontal)
         return;
     modified = 1;
     CZVImage& crop = imageBar.m_wndShots.GetPicture();
-    if (view.doc.layers.currentType == 4) {
-        // A slot's picture turns in the crop control and is cut again by its frame: only that
-        // slot is rendered anew.
+    // A picture of the page, a slot's or a free one's, turns where the page keeps it, in the crop
+    // control, and is cut again by its frame: every later render of it (a crop, Clear frame, a
+    // hand-back, a new layout) and every hand-over has it turned. Only its own layer is rendered
+    // anew; a free one keeps its place, size, turn and border.
+    const int picture = view.SelectedPictureIndex();
+    const bool freePicture = layer->type == LAYER_IMAGE && picture >= 0;
+    if (freePicture && picture != pages.GetCurrentIndex()) {
+        pages.SetCurrentIndex(picture);
+        RefreshImageBar();
+    }
+    if (view.doc.layers.currentType == 4 || freePicture) {
         if (!crop.IsValid() || !(horizontal ? crop.Mirror() : crop.Flip()))
             return;
         imageBar.m_wndShots.Invalidate(FALSE);
@@ -442,9 +450,20 @@ void CMainFramePage::FlipCurrent(bool horizontal)
 
 // ---- the clipboard ----
 
+int CMainFramePage::ChosenPictureWithoutLayer()
+{
+    // Chosen in the list with no layer selected on the page: a picture beyond the layout's slots,
+    // or one whose layer is not in yet. The page's background is never what the user chose.
+    const int index = pages.GetCurrentIndex();
+    if (view.doc.layers.currentId >= 1 || index < 0 || index >= pages.GetPictureCount() || !pages.CurrentHasPicture() ||
+        view.LayerOfPicture(index) >= 0)
+        return -1;
+    return index;
+}
+
 void CMainFramePage::CopyCurrent()
 {
-    if (view.IsSlotLayerSelected()) {
+    if (view.IsSlotLayerSelected() || ChosenPictureWithoutLayer() >= 0) {
         if (!pages.CopyCurrentToClipboard(m_hWnd))
             TellPageClipboardFailure(this);
         return;
@@ -464,6 +483,16 @@ void CMainFramePage::CutCurrent()
             modified = 1;
             CurrentPictureChanged();
         }
+        return;
+    }
+    if (const int chosen = ChosenPictureWithoutLayer(); chosen >= 0) {
+        // A picture with no layer selected leaves as the list's delete takes it, once it is on
+        // the clipboard.
+        if (!pages.CopyCurrentToClipboard(m_hWnd)) {
+            TellPageClipboardFailure(this);
+            return;
+        }
+        DeletePictureWithoutLayer(chosen);
         return;
     }
     const int kind = view.doc.layers.currentType;

@@ -632,12 +632,17 @@ void CCombineView::OnLayerMenuRequest()
             ::AppendMenuW(menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), item.id,
                           TranslateString(item.caption));
     }
+    // The command acts on the picture the menu was opened on: the menu's loop runs the timer and
+    // the render-done message, and the end of a layout pass chooses the first cell meanwhile.
+    const uint32_t asked = SelectedPictureId();
     CPoint at;
     ::GetCursorPos(&at);
     const UINT chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
     ::DestroyMenu(menu);
-    if (chosen)
-        SendMessage(WM_COMMAND, chosen);
+    if (!chosen || !asked || m_host->Model().FindPictureById(asked) < 0)
+        return;
+    Choose(asked);
+    SendMessage(WM_COMMAND, chosen);
 }
 
 // ---- dropped files ----

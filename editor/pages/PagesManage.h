@@ -169,11 +169,16 @@ public:
     bool SetPictureFrame(int index, const CRotateTracker& frame);
     bool ReplaceCurrentFromFile(const wchar_t* path);
     bool ResetCurrentToPlaceholder();
-    // The current picture cut by its whole crop frame (a turned frame cuts a turned region),
-    // scaled to its slot's box; synchronous.
+    // The current picture cut by its crop frame and scaled to its slot's box, as the slot shows
+    // it before its shape clips it (a frame reaching past the picture takes the surround there);
+    // a turned frame cuts a turned region. Synchronous.
     bool RenderCurrentPicture(CZVImage& out);
     // The same for picture i (past the slots: not scaled).
     bool RenderPicture(int index, CZVImage& out);
+    // Picture i as its slot showed it (RenderPicture's cut), changed by another mode: it becomes
+    // the picture, framed whole, so that its slot shows all of it. False for an index out of range
+    // or an invalid image.
+    bool SetPictureAsShown(int index, const CZVImage& image);
     // A picture past the slots (a duplicated cell) cut for its layer's box and surrounded as a
     // cell's is for its slot (FitPictureToBox first).
     bool RenderPictureForBox(int index, const RECT& box, CZVImage& out);

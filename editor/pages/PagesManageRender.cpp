@@ -1,6 +1,7 @@
 // The page model's rendering: crop frames fitted to slots, the worker's job (cut, turn, scale,
 // outline, clip), the results it posts and the synchronous cut of the current picture.
 #include <algorithm>
+#include <cstdlib>
 #include "ImageLimits.h"
 #include "PageGeometry.h"
 #include "PagesManage.h"
@@ -274,6 +275,26 @@ bool CPagesManage::RenderPictureForBox(int index, const RECT& box, CZVImage& out
     return CutFramed(*image, frame, cropArea, box, surround, out) && out.IsValid();
 }
 
+bool CPagesManage::SetPictureAsShown(int index, const CZVImage& image)
+{
+    if (!SetPictureImage(index, image, false))
+        return false;
+    RECT box = {0, 0, 0, 0};
+    {
+        auto slots = m_template.Lock();
+        if (index >= 0 && size_t(index) < slots.GetSlotCount())
+            box = slots[size_t(index)].box;
+    }
+    // Of its slot's proportions (as it went out) the frame fitted to the slot is the whole
+    // picture; of others the frame is the whole picture all the same, and the slot takes it all.
+    const int64_t width = int64_t(box.right) - box.left, height = int64_t(box.bottom) - box.top;
+    const int64_t w = int64_t(image.GetWidth()), h = int64_t(image.GetHeight());
+    const bool slotShaped = width > 0 && height > 0 && std::llabs(w * height - h * width) * 100 <= w * height;
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    FitLocked(index, slotShaped);
+    return true;
+}
+
 bool CPagesManage::RenderPicture(int current, CZVImage& out)
 {
     std::shared_ptr<const CKQImageFile> image;
@@ -289,6 +310,29 @@ bool CPagesManage::RenderPicture(int current, CZVImage& out)
     }
     if (!image || !image->IsValid())
         return false;
+    RECT slotBox = {0, 0, 0, 0};
+    uint32_t surround = 0xFFFFFFFF;
+    {
+        auto slots = m_template.Lock();
+        surround = slots.SurroundColour(size_t(current));
+        if (size_t(current) < slots.GetSlotCount())
+            slotBox = slots[size_t(current)].box;
+    }
+    const int64_t width = int64_t(slotBox.right) - slotBox.left, height = int64_t(slotBox.bottom) - slotBox.top;
+    const bool scaled = width > 0 && height > 0 && zvimage::SizeAllowed(uint64_t(width), uint64_t(height));
+    // A frame that is not turned cuts what the slot shows, the surround where it reaches past the
+    // picture included, so that the cut, scaled to the slot, is the slot's picture before its
+    // shape clips it.
+    const POINT* p = frame.points;
+    if (p[0].y == p[1].y && p[0].x == p[3].x && p[1].x == p[2].x && p[2].y == p[3].y) {
+        CZVImage cut;
+        if (!CutFramed(*image, frame, cropArea, scaled ? slotBox : RECT{0, 0, 0, 0}, surround, cut) || !cut.IsValid())
+            return false;
+        if (scaled && !cut.Zoom(long(width), long(height)))
+            return false;
+        out = std::move(cut);
+        return true;
+    }
     CZVImage work;
     if (!work.Copy(*image, true, false, true))
         return false;
@@ -311,14 +355,7 @@ bool CPagesManage::RenderPicture(int current, CZVImage& out)
     if (!work.Crop(topDown, &cut) || !cut.IsValid())
         return false;
     cut.SelectionDelete();
-    RECT slotBox = {0, 0, 0, 0};
-    {
-        auto slots = m_template.Lock();
-        if (size_t(current) < slots.GetSlotCount())
-            slotBox = slots[size_t(current)].box;
-    }
-    const int64_t width = int64_t(slotBox.right) - slotBox.left, height = int64_t(slotBox.bottom) - slotBox.top;
-    if (width > 0 && height > 0 && zvimage::SizeAllowed(uint64_t(width), uint64_t(height)))
+    if (scaled)
         cut.Zoom(long(width), long(height));
     out = std::move(cut);
     return true;

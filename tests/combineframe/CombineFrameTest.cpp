@@ -1910,9 +1910,10 @@ TEST_F(CombineFrameTest, HandOffRoundTrips)
     EXPECT_EQ(1, frame->modified) << "the finished picture is unsaved work";
 }
 
-// Every mode gets the cell's picture whole, in its own shape. A picture back as it went changes
-// nothing: the same picture, its crop, the combination unmarked. A change of the same size keeps
-// the crop the user gave; another size is fitted to its cell afresh.
+// The editor and the cosmetics get the cell's picture whole, in its own shape; the effects get it
+// as its cell shows it, and what they give back is then all the cell shows. A picture back as it
+// went changes nothing: the same picture, its crop, the combination unmarked. A whole picture
+// changed in the same size keeps the crop the user gave; another size is fitted to its cell afresh.
 TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
 {
     theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Lakeside.jpg").c_str());
@@ -1966,8 +1967,14 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         } else {
             given.Copy(theApp.targets[int(row.mode)]->given);
         }
-        EXPECT_TRUE(SamePicturePixels(kept, given)) << "the whole picture goes out";
-        CZVImage changed(kept);
+        const bool asShown = row.mode == ModeKind::Effect;
+        CZVImage out;
+        if (asShown)
+            ASSERT_TRUE(frame->model.RenderPicture(1, out));
+        else
+            out.Copy(kept);
+        EXPECT_TRUE(SamePicturePixels(out, given)) << (asShown ? "the picture as its cell shows it goes out" : "the whole picture goes out");
+        CZVImage changed(out);
         if (row.back == Back::Mirrored)
             ASSERT_TRUE(changed.Mirror());
         else if (row.back == Back::OtherSize)
@@ -1985,11 +1992,17 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         PagePicture back;
         ASSERT_TRUE(frame->model.GetPicture(1, back));
         ASSERT_TRUE(back.image);
-        EXPECT_TRUE(SamePicturePixels(changed, *back.image));
+        EXPECT_TRUE(SamePicturePixels(row.back == Back::Unchanged ? kept : changed, *back.image));
         EXPECT_EQ(row.back != Back::Unchanged, frame->modified == 1);
         if (row.back == Back::Unchanged)
             EXPECT_TRUE(before.image == back.image) << "the picture itself, not a copy";
-        EXPECT_EQ(row.back != Back::OtherSize, sameFrame(half, back.frame)) << "the crop kept for a picture of its size";
+        const bool cropKept = row.back == Back::Unchanged || (!asShown && row.back != Back::OtherSize);
+        EXPECT_EQ(cropKept, sameFrame(half, back.frame)) << "the crop kept for a whole picture of its size";
+        if (asShown && row.back != Back::Unchanged) {
+            CZVImage shown;
+            ASSERT_TRUE(frame->model.RenderPicture(1, shown));
+            EXPECT_TRUE(SamePicturePixels(changed, shown)) << "the cell shows all that came back";
+        }
         PagePicture first;
         ASSERT_TRUE(frame->model.GetPicture(0, first));
         EXPECT_EQ(Sample(L"Lakeside.jpg"), first.path) << "the other picture untouched";

@@ -2,6 +2,11 @@
 // each pass and command, the geometry on screen, the cell drag by messages, the render results,
 // the cell style on the composite, the delete request, the options and dropped files.
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -495,6 +500,116 @@ TEST_F(CombineViewTest, SelectionDeleteRequestAndOptions)
     view.doc.RebuildComposite();
     EXPECT_TRUE(SamePixels(view.doc.composite, composite));
     ExpectCellsInPlace();
+}
+
+// What the cell menu's timer does while the menu is open: called with the menu's window until it
+// answers true.
+std::function<bool(HWND)> g_whileMenuOpen;
+
+void DriveOpenMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND menu = ::FindWindowW(L"#32768", nullptr);
+    if (!menu || !::IsWindowVisible(menu) || !g_whileMenuOpen)
+        return;
+    if (g_whileMenuOpen(menu)) {
+        ::KillTimer(nullptr, id);
+        g_whileMenuOpen = nullptr;
+    }
+}
+
+// The cell menu opened on cell 2 while a full pass is held on its last picture; the pass is let go
+// with the menu open, and its end chooses the first cell inside the menu's loop. The command then
+// chosen acts on cell 2, the cell the menu was opened on, and leaves the first cell's picture alone.
+TEST_F(CombineViewTest, TheCellMenuActsOnTheCellItWasOpenedOn)
+{
+    struct Case {
+        const char* name;
+        int downs;        // arrow presses from the top of the menu to the command
+        bool emptied;     // cell 2 shows a placeholder
+        bool moved;       // cell 2's picture went one cell on
+    };
+    const Case cases[] = {
+        {"Delete", 2, true, false},
+        {"Front", 3, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.model.Clear();
+        AddPictures(9);
+        Pass();
+        const uint32_t first = frame.model.GetPictureId(0), asked = frame.model.GetPictureId(2);
+        // The pass waits before the last picture until the menu lets it go; a test that stops
+        // early lets it go too, before what the wait reads goes.
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::atomic<bool> released{false};
+        frame.model.beforeRender = [&](int picture) {
+            if (picture != 8)
+                return;
+            std::unique_lock<std::mutex> lock(mutex);
+            while (!released && !frame.model.StopRequested())
+                wake.wait_for(lock, std::chrono::milliseconds(5));
+        };
+        struct LetGo {
+            std::atomic<bool>& released;
+            std::condition_variable& wake;
+            CPagesManage& model;
+            ~LetGo()
+            {
+                released = true;
+                wake.notify_all();
+                g_whileMenuOpen = nullptr;
+                model.StopSlotThreads();
+                model.beforeRender = nullptr;
+            }
+        } letGo{released, wake, frame.model};
+        ASSERT_TRUE(RunCombineLayout(settings, RGB(255, 255, 255), frame.model, view, true));
+        ASSERT_TRUE(PumpUntil([&] {
+            return view.doc.layers.layers.size() > 3 && view.doc.layers.layers[3].displayed.IsValid();
+        }, 20000)) << "cell 2 laid in while the pass waits";
+        ASSERT_TRUE(frame.model.IsRendering());
+        Press(CellMiddle(2));
+        Release(CellMiddle(2));
+        ASSERT_EQ(asked, view.SelectedPictureId());
+        int ticks = 0;
+        bool passEnded = false;
+        g_whileMenuOpen = [&](HWND menu) {
+            released = true;
+            wake.notify_all();
+            // The end of the pass, or a loaded machine's long wait for it.
+            passEnded = !frame.model.IsRendering() && view.SelectedPictureId() == first;
+            if (!passEnded && ++ticks < 400)
+                return false;
+            for (int i = 0; i < c.downs; ++i)
+                ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+            ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+            return true;
+        };
+        const UINT_PTR driver = testsupport::SetThreadTimer(50, DriveOpenMenu);
+        ASSERT_NE(0u, driver);
+        view.SendMessage(WM_KEYDOWN, VK_APPS);
+        ::KillTimer(nullptr, driver);
+        g_whileMenuOpen = nullptr;
+        released = true;
+        wake.notify_all();
+        EXPECT_TRUE(passEnded) << "the pass ended while the menu was open, choosing the first cell";
+        Settle();
+        PagePicture picture;
+        ASSERT_TRUE(frame.model.GetPicture(0, picture));
+        EXPECT_TRUE(picture.hasPicture) << "the first cell keeps its picture";
+        EXPECT_EQ(ModelColour(0), kColours[0]);
+        EXPECT_EQ(first, frame.model.GetPictureId(0));
+        ASSERT_TRUE(frame.model.GetPicture(2, picture));
+        EXPECT_EQ(!c.emptied, picture.hasPicture) << "cell 2";
+        if (c.moved) {
+            EXPECT_EQ(ModelColour(3), kColours[2]);
+            EXPECT_EQ(ModelColour(2), kColours[3]);
+        } else if (!c.emptied) {
+            EXPECT_EQ(ModelColour(2), kColours[2]);
+        }
+        EXPECT_EQ(ModelColour(1), kColours[1]);
+        ExpectCellsInPlace();
+    }
 }
 
 TEST_F(CombineViewTest, DroppedFilesReplaceFillAndAppend)

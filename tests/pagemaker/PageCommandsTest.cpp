@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -1096,6 +1097,162 @@ TEST_F(PageCommandsTest, FlipTurnsTheSlotsPictureOrTheLayer)
     }
     // The slot pictures stayed as they were.
     EXPECT_EQ(after, PictureOf(*frame, 0));
+}
+
+// A free picture flipped is flipped where the page keeps it: each later render of it (a crop drag
+// in the Image bar, the list's "Clear frame", a picture handed back) shows it flipped, on the
+// page and in the saved page, in its place and at its size.
+TEST_F(PageLayerRoutesTest, AFlippedFreePictureStaysFlippedThroughEveryRender)
+{
+    // Red on its left, blue on its right.
+    const std::wstring twoColours = Path(L"twocolours.png");
+    {
+        CZVImage picture;
+        ASSERT_TRUE(picture.Create(300, 200, 24));
+        picture.SetRectColor(RECT{0, 0, 150, 200}, RGBQUAD{0, 0, 255, 0});
+        picture.SetRectColor(RECT{150, 0, 300, 200}, RGBQUAD{255, 0, 0, 0});
+        ASSERT_TRUE(picture.SaveFile(twoColours.c_str(), CXIMAGE_FORMAT_PNG));
+        m_copies.push_back(twoColours);
+    }
+    const auto blueOnTheLeft = [](const CxImage& picture) {
+        CxImage& p = const_cast<CxImage&>(picture);
+        const long w = long(p.GetWidth()), h = long(p.GetHeight());
+        const RGBQUAD left = p.GetPixelColor(w / 6, h / 2, false), right = p.GetPixelColor(5 * w / 6, h / 2, false);
+        return left.rgbBlue > 200 && left.rgbRed < 60 && right.rgbRed > 200 && right.rgbBlue < 60;
+    };
+    enum class Route { CropDrag, ClearFrame, HandBack };
+    const struct {
+        const char* name;
+        Route route;
+    } cases[] = {{"a crop drag in the Image bar", Route::CropDrag},
+                 {"the list's Clear frame", Route::ClearFrame},
+                 {"a picture handed back from the cosmetics", Route::HandBack}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosePage();
+        CMainFramePage* frame =
+            OpenPage(BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp", PAGE_FREE_SCENE, {twoColours});
+        ASSERT_NE(nullptr, frame);
+        CPageView& view = frame->view;
+        CKQSrcListView& list = frame->sourceBar.m_wndList;
+        const int layer = view.LayerOfPicture(0);
+        ASSERT_GE(layer, 1);
+        view.SetSelectedLayer(layer);
+        list.OnItemClicked(0);
+        PumpPending();
+        const auto shownLayer = [&]() -> const CLayerInfo& { return view.doc.layers.layers[size_t(view.LayerOfPicture(0))]; };
+        const uint32_t serial = shownLayer().serial;
+        const int32_t width = shownLayer().width, height = shownLayer().height, border = shownLayer().borderOn;
+        const float angle = shownLayer().angle;
+        const ZVPOINTF place = shownLayer().location;
+
+        frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+        WaitForPage(*frame);
+        EXPECT_TRUE(blueOnTheLeft(shownLayer().source)) << "flipped on the page";
+        PagePicture kept;
+        ASSERT_TRUE(frame->pages.GetPicture(0, kept));
+        EXPECT_TRUE(blueOnTheLeft(*kept.image)) << "flipped where the page keeps it";
+
+        switch (c.route) {
+        case Route::CropDrag: {
+            CZVShotsCtrl& shots = frame->imageBar.m_wndShots;
+            const POINT* p = shots.GetFrame().points;
+            const POINT from = {(p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2};
+            shots.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+            shots.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 4, from.y + 4));
+            shots.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x + 4, from.y + 4));
+            break;
+        }
+        case Route::ClearFrame: list.OnToolBarItemClicked(SRCLV_CMD_CLEAR_FRAME); break;
+        case Route::HandBack: {
+            frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
+            PumpUntil([&] { return app->GetModeTarget(ModeKind::Cosmet) != nullptr; });
+            ASSERT_NE(nullptr, app->GetModeTarget(ModeKind::Cosmet));
+            // What the cosmetics got, with a touch in a corner.
+            CZVImage changed;
+            ASSERT_TRUE(frame->pages.RenderPicture(0, changed));
+            changed.SetRectColor(RECT{0, 0, 4, 4}, RGBQUAD{0, 255, 0, 0});
+            modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &changed, nullptr);
+            if (app->m_pCosmetFrame && app->m_pCosmetFrame->m_hWnd)
+                app->m_pCosmetFrame->DestroyWindow();
+            app->m_pCosmetFrame = nullptr;
+            frame->ShowWindow(SW_SHOWNORMAL);
+            break;
+        }
+        }
+        PumpPending();
+        WaitForPage(*frame);
+        ASSERT_GE(view.LayerOfPicture(0), 1);
+        const CLayerInfo& after = shownLayer();
+        EXPECT_EQ(serial, after.serial) << "its own layer";
+        EXPECT_TRUE(blueOnTheLeft(after.source)) << "still flipped on the page";
+        EXPECT_EQ(border, after.borderOn);
+        EXPECT_FLOAT_EQ(angle, after.angle);
+        EXPECT_NEAR(float(width) * float(height), float(after.width) * float(after.height), float(width) * float(height) * 0.05f);
+        EXPECT_NEAR(place.x + float(width) * view.doc.zoom / 2, after.location.x + float(after.width) * view.doc.zoom / 2, 2.0f);
+        const std::wstring project = Path(L"flipped.kqd");
+        ASSERT_TRUE(frame->WritePage(project));
+        m_copies.push_back(project);
+        CLayerDocument read;
+        ASSERT_TRUE(read.LoadProjectArchive(project.c_str()));
+        int saved = 0;
+        for (const CLayerInfo& layer : read.layers.layers)
+            if (layer.type == LAYER_IMAGE) {
+                ++saved;
+                EXPECT_TRUE(blueOnTheLeft(layer.source)) << "still flipped in the saved page";
+                EXPECT_EQ(0, layer.flipHorizontal) << "flipped once, in its pixels";
+            }
+        EXPECT_EQ(1, saved);
+    }
+}
+
+// A picture beyond a layout's slots, chosen in the list, has no layer on the page: Copy puts that
+// picture on the clipboard (not the page's background), and Cut puts it there and takes it out of
+// the page, as the list's delete does; the slots keep their pictures.
+TEST_F(PageCommandsTest, CopyAndCutOfAPictureBeyondTheSlotsTakeThatPicture)
+{
+    CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg", PAGE_TEMPLATE,
+                                     {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")});
+    ASSERT_NE(nullptr, frame);
+    ASSERT_EQ(3, frame->pages.GetPictureCount());
+    CKQSrcListView& list = frame->sourceBar.m_wndList;
+    const CZVImage background(frame->view.doc.layers.layers[0].source);
+    const auto choose = [&] {
+        ASSERT_TRUE(list.OnItemClicked(2));
+        PumpPending();
+        ASSERT_EQ(2, frame->pages.GetCurrentIndex());
+        ASSERT_LT(frame->view.doc.layers.currentId, 1) << "no layer shows it";
+    };
+    const auto third = PictureOf(*frame, 2);
+    ASSERT_TRUE(third);
+    const SIZE thirdSize = {long(third->GetWidth()), long(third->GetHeight())};
+    for (UINT command : {UINT(ID_EDIT_COPY_SELECTION), UINT(ID_EDIT_CUT_SELECTION)}) {
+        SCOPED_TRACE(command == ID_EDIT_COPY_SELECTION ? "Copy" : "Cut");
+        choose();
+        ASSERT_TRUE(::OpenClipboard(frame->m_hWnd));
+        ::EmptyClipboard();
+        ::CloseClipboard();
+        EXPECT_TRUE(PageFrameCommandRule(command, frame->CommandState()).state.enabled);
+        frame->modified = 0;
+        frame->SendMessage(WM_COMMAND, command);
+        const SIZE copied = testsupport::ClipboardPictureSize();
+        EXPECT_EQ(thirdSize.cx, copied.cx) << "the chosen picture on the clipboard";
+        EXPECT_EQ(thirdSize.cy, copied.cy);
+        WaitForPage(*frame);
+        EXPECT_TRUE(SamePicturePixels(background, frame->view.doc.layers.layers[0].source)) << "the background untouched";
+        PagePicture first, second;
+        ASSERT_TRUE(frame->pages.GetPicture(0, first));
+        ASSERT_TRUE(frame->pages.GetPicture(1, second));
+        EXPECT_EQ(Sample(L"Lakeside.jpg"), first.path);
+        EXPECT_EQ(Sample(L"Portrait.jpg"), second.path);
+        if (command == ID_EDIT_COPY_SELECTION) {
+            EXPECT_EQ(3, frame->pages.GetPictureCount());
+            EXPECT_EQ(0, frame->modified);
+        } else {
+            EXPECT_EQ(2, frame->pages.GetPictureCount()) << "the picture cut left the page";
+            EXPECT_EQ(1, frame->modified);
+        }
+    }
 }
 
 // "Add text": what the sheet's typing added goes again on Cancel, and the page is as it was.
@@ -2565,14 +2722,15 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             }
         }
         EXPECT_EQ(borders.count(top) ? borders[top] : 1, view.doc.layers.layers[size_t(layerOf(top))].borderOn);
+        // Flipped where the page keeps it: only its own picture is another.
         select(top);
-        std::map<uint32_t, int32_t> flips;
-        for (const CLayerInfo& layer : view.doc.layers.layers)
-            flips[layer.serial] = layer.flipHorizontal;
+        std::vector<std::shared_ptr<const CKQImageFile>> kept;
+        for (int i = 0; i < frame->pages.GetPictureCount(); ++i)
+            kept.push_back(PictureOf(*frame, i));
         frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
         PumpPending();
-        for (const CLayerInfo& layer : view.doc.layers.layers)
-            EXPECT_EQ(layer.serial == topSerial, layer.flipHorizontal != flips[layer.serial]) << "layer " << layer.id;
+        for (int i = 0; i < frame->pages.GetPictureCount(); ++i)
+            EXPECT_EQ(nameOf(i) == top, PictureOf(*frame, i) != kept[size_t(i)]) << "picture " << nameOf(i);
     }
 }
 
@@ -2773,7 +2931,10 @@ TEST_F(PageCommandsTest, AddedFilesThatCannotBeReadAreLeftOut)
 // whole, as the page holds it, under its code; the crop stays the page's. Closed unchanged, the
 // mode gives nothing back: the page keeps its picture byte for byte and its crop, and stays
 // unchanged. A picture changed there comes back to the picture that went out, its crop kept.
-TEST_F(PageCommandsTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
+// The editor gets the picture whole and its crop stays the page's; cosmetics and the effect
+// studio get it as its slot shows it, at the slot's size, and what they give back is then all the
+// slot shows. A mode that changed nothing changes nothing.
+TEST_F(PageCommandsTest, HandOversGiveEachModeItsPictureAndTakeBackOnlyAChange)
 {
     // A landscape (Lakeside) and a portrait (Portrait) in the template's two tall slots.
     CMainFramePage* frame = OpenFilledPage();
@@ -2833,9 +2994,16 @@ TEST_F(PageCommandsTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
                 modeWindow = other;
                 arrived = &other->View()->doc;
             }
-            // The whole picture, in its own shape.
-            EXPECT_EQ(long(kept.GetWidth()), long(arrived->docWidth));
-            EXPECT_EQ(long(kept.GetHeight()), long(arrived->docHeight));
+            // The editor: the whole picture, in its own shape. The others: the slot's cut of it, at
+            // the slot's size.
+            if (mode.kind == ModeKind::Editor) {
+                EXPECT_EQ(long(kept.GetWidth()), long(arrived->docWidth));
+                EXPECT_EQ(long(kept.GetHeight()), long(arrived->docHeight));
+            } else {
+                const RECT box = frame->pages.m_template.Lock()[size_t(slot)].box;
+                EXPECT_EQ(box.right - box.left, long(arrived->docWidth));
+                EXPECT_EQ(box.bottom - box.top, long(arrived->docHeight));
+            }
 
             g_boxAnswer = IDNO;   // nothing saved there
             modeWindow->SendMessage(WM_CLOSE);
@@ -2853,29 +3021,33 @@ TEST_F(PageCommandsTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
             WaitForPage(*frame);
         }
 
-    // Changed in the cosmetics (here, mirrored): the picture that went out takes it, wherever the
-    // page's choice went meanwhile, with its crop; the page is changed, and the choice made
-    // meanwhile stays: the page, the current picture and the Image bar are on slot 0.
+    // Changed in the cosmetics (here, a green band down its left side): the picture that went out
+    // takes it, wherever the page's choice went meanwhile, framed whole; the page is changed, and
+    // the choice made meanwhile stays: the page, the current picture and the Image bar are on
+    // slot 0.
     SelectSlot(*frame, 1);
-    const CRotateTracker half = leftHalf(1);
-    PagePicture before;
-    ASSERT_TRUE(frame->pages.GetPicture(1, before));
-    CZVImage mirrored(*before.image);
-    ASSERT_TRUE(mirrored.Mirror());
+    leftHalf(1);
+    CZVImage changed;
+    ASSERT_TRUE(frame->pages.RenderPicture(1, changed));
+    changed.SetRectColor(RECT{0, 0, long(changed.GetWidth()) / 4, long(changed.GetHeight())}, RGBQUAD{0, 255, 0, 0});
     frame->modified = 0;
     frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
     PumpUntil([&] { return app->GetModeTarget(ModeKind::Cosmet) != nullptr; });
     ASSERT_NE(nullptr, app->GetModeTarget(ModeKind::Cosmet));
     SelectSlot(*frame, 0);
-    modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &mirrored, nullptr);
+    modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &changed, nullptr);
     PumpUntil([&] { return frame->modified == 1; });
     EXPECT_EQ(1, frame->modified);
     PagePicture back, first;
     ASSERT_TRUE(frame->pages.GetPicture(1, back));
     ASSERT_TRUE(frame->pages.GetPicture(0, first));
     ASSERT_TRUE(back.image);
-    EXPECT_TRUE(SamePicturePixels(mirrored, *back.image));
-    EXPECT_TRUE(sameFrame(half, back.frame)) << "the crop kept";
+    EXPECT_TRUE(SamePicturePixels(changed, *back.image));
+    CZVImage shown;
+    ASSERT_TRUE(frame->pages.RenderPicture(1, shown));
+    EXPECT_EQ(changed.GetWidth(), shown.GetWidth());
+    EXPECT_EQ(changed.GetHeight(), shown.GetHeight());
+    EXPECT_TRUE(SamePicturePixels(changed, shown)) << "the slot shows all of it";
     EXPECT_EQ(Sample(L"Lakeside.jpg"), first.path) << "the other picture untouched";
     WaitForPage(*frame);
     EXPECT_EQ(1, frame->view.doc.layers.currentId) << "slot 0 stays chosen";
@@ -3064,6 +3236,68 @@ TEST_F(PageCommandsTest, APictureBackFromTheEditorIsDrawnAtTheZoomShown)
                 }
             }
         }
+}
+
+// A slot showing the left half of its photo goes to the effect studio, which draws a frame on it:
+// back on the page the slot shows that frame along its edges, around what it showed before. The
+// editor's route keeps the whole picture and its crop (above).
+TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
+{
+    CMainFramePage* frame = OpenFilledPage();
+    ASSERT_NE(nullptr, frame);
+    SelectSlot(*frame, 0);
+    PagePicture picture;
+    ASSERT_TRUE(frame->pages.GetPicture(0, picture));
+    CRotateTracker half = picture.frame;
+    for (int i : {1, 2})
+        half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
+    ASSERT_TRUE(frame->pages.SetCurrentFrame(half));
+    frame->pages.QueuePicture(0);
+    WaitForPage(*frame);
+    const auto at = [](const CZVImage& image, long x, long y) {
+        return const_cast<CZVImage&>(image).GetPixelColor(x, long(image.GetHeight()) - 1 - y, false);
+    };
+    const auto alike = [](RGBQUAD a, RGBQUAD b) {
+        return std::abs(a.rgbRed - b.rgbRed) < 24 && std::abs(a.rgbGreen - b.rgbGreen) < 24 && std::abs(a.rgbBlue - b.rgbBlue) < 24;
+    };
+    const CZVImage before(frame->view.doc.layers.layers[1].source);
+    ASSERT_TRUE(before.IsValid());
+    const long w = long(before.GetWidth()), h = long(before.GetHeight());
+
+    frame->SendMessage(WM_COMMAND, ID_PAGE_TO_EFFECT);
+    PumpUntil([&] { return app->GetModeTarget(ModeKind::Effect) != nullptr; });
+    auto* studio = dynamic_cast<CModeFrame*>(app->GetModeTarget(ModeKind::Effect));
+    ASSERT_NE(nullptr, studio);
+    ASSERT_NE(nullptr, studio->View());
+    // The studio draws a 40-pixel magenta frame on the picture it got.
+    CZVImage framed;
+    ASSERT_TRUE(frame->pages.RenderPicture(0, framed));
+    ASSERT_EQ(long(framed.GetWidth()), long(studio->View()->doc.docWidth)) << "the studio has the slot's picture";
+    const long fw = long(framed.GetWidth()), fh = long(framed.GetHeight());
+    const RGBQUAD magenta = {255, 0, 255, 0};
+    for (const RECT& band : {RECT{0, 0, fw, 40}, RECT{0, fh - 40, fw, fh}, RECT{0, 0, 40, fh}, RECT{fw - 40, 0, fw, fh}})
+        framed.SetRectColor(band, magenta);
+    modeframe::HandBack(ModeKind::Effect, kPageToEffect, &framed, nullptr);
+    studio->DestroyWindow();
+    app->m_pEffectFrame = nullptr;
+    frame->ShowWindow(SW_SHOWNORMAL);
+    PumpPending();
+    WaitForPage(*frame);
+    EXPECT_EQ(1, frame->modified);
+
+    const CZVImage& after = frame->view.doc.layers.layers[1].source;
+    ASSERT_EQ(w, long(after.GetWidth()));
+    ASSERT_EQ(h, long(after.GetHeight()));
+    // Inside the slot's white outline, on each side: the frame.
+    for (const POINT p : {POINT{20, h / 2}, POINT{w - 21, h / 2}, POINT{w / 2, 20}, POINT{w / 2, h - 21}})
+        EXPECT_TRUE(alike(magenta, at(after, p.x, p.y))) << "the frame at " << p.x << ", " << p.y;
+    // Within it, what the slot showed before.
+    for (const POINT p : {POINT{w / 2, h / 2}, POINT{w / 4, h / 3}, POINT{3 * w / 4, 2 * h / 3}})
+        EXPECT_TRUE(alike(at(before, p.x, p.y), at(after, p.x, p.y))) << "the picture at " << p.x << ", " << p.y;
+    // The picture handed to the studio is the page's picture now, and the slot shows all of it.
+    PagePicture back;
+    ASSERT_TRUE(frame->pages.GetPicture(0, back));
+    EXPECT_TRUE(SamePicturePixels(framed, *back.image));
 }
 
 // The caption button "Editor" is grey where its command cannot act (a page the splitter opened
