@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "PageGeometry.h"
 #include "QueuedBoxAnswers.h"
 #include "SamePicturePixels.h"
+#include "ScreenPixels.h"
 #include "TestSupport.h"
 #include "WholeRows.h"
 #include "WindowTestApp.h"
@@ -202,6 +204,20 @@ protected:
         frame->ShowWindow(SW_SHOWNORMAL);
         frame->MoveWindow(0, 0, 1200, 800);
         frame->RecalcLayout();
+        Settle(*frame);
+        return frame;
+    }
+    // The frame opened on the command line's pictures, laid out as a grid of rows x columns.
+    CMainFrameCombine* OpenWithGrid(std::initializer_list<std::wstring> files, int rows, int columns)
+    {
+        for (const std::wstring& file : files)
+            theApp.m_cmdInfo.m_fileList.AddTail(file.c_str());
+        CMainFrameCombine* frame = OpenFrame();
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        if (!frame)
+            return nullptr;
+        frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), rows), columns));
+        frame->ApplyLayout();
         Settle(*frame);
         return frame;
     }
@@ -1212,14 +1228,8 @@ TEST_F(CombineFrameTest, ADuplicateIsSurroundedAsACellIs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        theApp.m_cmdInfo.m_fileList.AddTail(portrait.c_str());
-        theApp.m_cmdInfo.m_fileList.AddTail(landscape.c_str());
-        CMainFrameCombine* frame = OpenFrame();
-        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        CMainFrameCombine* frame = OpenWithGrid({portrait, landscape}, 1, 2);
         ASSERT_NE(nullptr, frame);
-        frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), 1), 2));
-        frame->ApplyLayout();
-        Settle(*frame);
         ASSERT_EQ(2, frame->view.GetCellCount());
         ASSERT_EQ(3u, frame->view.doc.layers.layers.size());
         const CZVImage& cell = frame->view.doc.layers.layers[1].displayed;
@@ -1522,25 +1532,13 @@ RECT DrawnPicture(CPageMainBar& pane, RGBQUAD colour)
     const int width = client.Width(), height = client.Height();
     if (width <= 0 || height <= 0)
         return RECT{0, 0, 0, 0};
-    std::vector<RGBQUAD> pixels(size_t(width) * size_t(height));
-    HDC source = ::GetDC(shots.m_hWnd);
-    HDC memory = ::CreateCompatibleDC(source);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(source, width, height);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-    ::SelectObject(memory, old);
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-    ::GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(shots.m_hWnd, source);
+    const std::vector<BYTE> pixels = testsupport::ScreenPixels(shots.m_hWnd, width, height, false);
     RECT box = {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const RGBQUAD p = pixels[size_t(y) * size_t(width) + size_t(x)];
-            if (std::abs(p.rgbRed - colour.rgbRed) > 12 || std::abs(p.rgbGreen - colour.rgbGreen) > 12 ||
-                std::abs(p.rgbBlue - colour.rgbBlue) > 12)
+            const BYTE* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            if (std::abs(p[2] - colour.rgbRed) > 12 || std::abs(p[1] - colour.rgbGreen) > 12 ||
+                std::abs(p[0] - colour.rgbBlue) > 12)
                 continue;
             box.left = std::min<LONG>(box.left, x);
             box.top = std::min<LONG>(box.top, y);
@@ -1577,14 +1575,8 @@ TEST_F(CombineFrameTest, TheImagePaneDrawsATurnedPictureWhole)
         SCOPED_TRACE(c.what);
         const std::wstring path = PutPicture(temp, c.picture.cx > c.picture.cy ? L"landscape.png" : L"portrait.png",
                                              c.picture.cx, c.picture.cy, colour);
-        theApp.m_cmdInfo.m_fileList.AddTail(path.c_str());
-        theApp.m_cmdInfo.m_fileList.AddTail(other.c_str());
-        CMainFrameCombine* frame = OpenFrame();
-        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        CMainFrameCombine* frame = OpenWithGrid({path, other}, 1, 2);
         ASSERT_NE(nullptr, frame);
-        frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), 1), 2));
-        frame->ApplyLayout();
-        Settle(*frame);
         ASSERT_EQ(2, frame->view.GetCellCount());
         CPageMainBar& pane = frame->imageBar;
         CZVShotsCtrl& shots = pane.m_wndShots;
@@ -1732,14 +1724,8 @@ TEST_F(CombineFrameTest, ACellGivenAPictureIsChosenOnTheCanvas)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        theApp.m_cmdInfo.m_fileList.AddTail(first.c_str());
-        theApp.m_cmdInfo.m_fileList.AddTail(second.c_str());
-        CMainFrameCombine* frame = OpenFrame();
-        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        CMainFrameCombine* frame = OpenWithGrid({first, second}, 2, 2);
         ASSERT_NE(nullptr, frame);
-        frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), 2), 2));
-        frame->ApplyLayout();
-        Settle(*frame);
         ASSERT_EQ(4, frame->view.GetCellCount());
         const CPoint chosen = CellCentre(*frame, 0);
         frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(chosen.x, chosen.y));
