@@ -264,6 +264,13 @@ protected:
         m_timer = ::SetTimer(nullptr, 0, 50, AnswerBoxes);
         return turn.Done();
     }
+    // A click on the canvas at the point, or in the middle of cell i.
+    static void ClickAt(CMainFrameCombine& frame, CPoint at)
+    {
+        frame.view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        frame.view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+    static void ClickCell(CMainFrameCombine& frame, int cell) { ClickAt(frame, CellCentre(frame, cell)); }
     static bool DrainQuit()
     {
         MSG msg;
@@ -1044,8 +1051,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             ASSERT_EQ("0 1 2 3 4 5 6 7 8 1 2", cells(frame->view));
             const CPoint at = CellCentre(*frame, 1);
             ASSERT_EQ(10, frame->view.HitTestCell(at.x, at.y)) << "the first duplicate lies over its cell";
-            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            ClickAt(*frame, at);
             ASSERT_EQ(9, frame->model.GetCurrentIndex());
             frame->view.SendMessage(WM_COMMAND, ID_LAYER_DELETE);
             EXPECT_EQ(9, frame->model.GetCurrentIndex()) << "the second duplicate's picture took the place";
@@ -1130,8 +1136,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             frame->SetSelectedLayer(4);   // another cell chosen meanwhile
             const CPoint at = CellCentre(*frame, 1);
             ASSERT_EQ(10, frame->view.HitTestCell(at.x, at.y)) << "the duplicate lies over its cell";
-            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            ClickAt(*frame, at);
             ASSERT_EQ(10, frame->view.doc.layers.currentId);
             EXPECT_EQ(9, frame->model.GetCurrentIndex());
             switch (c.act) {
@@ -1252,8 +1257,7 @@ TEST_F(CombineFrameTest, ADuplicateIsSurroundedAsACellIs)
         Settle(*frame);
         ASSERT_EQ(4u, frame->view.doc.layers.layers.size());
         const CPoint at = CellCentre(*frame, duplicated);
-        frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-        frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        ClickAt(*frame, at);
         ASSERT_EQ(3, frame->view.doc.layers.currentId);
         switch (c.act) {
         case kDuplicateFlip:
@@ -1435,12 +1439,7 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
             Settle(*frame);
         };
         layOut(c.route == Route::CellResized ? SIZE{375, 375} : c.cell);
-        const auto choose = [&] {
-            const CPoint at = CellCentre(*frame, 0);
-            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-        };
-        choose();
+        ClickCell(*frame, 0);
         ASSERT_TRUE(pane.GetPicture().IsValid());
         switch (c.route) {
         case Route::CellResized:
@@ -1581,12 +1580,6 @@ TEST_F(CombineFrameTest, TheImagePaneDrawsATurnedPictureWhole)
         CPageMainBar& pane = frame->imageBar;
         CZVShotsCtrl& shots = pane.m_wndShots;
         ASSERT_TRUE(pane.IsWindowVisible());
-        const auto choose = [&](int cell) {
-            const CPoint at = CellCentre(*frame, cell);
-            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-            PumpPending();
-        };
         const auto expectWhole = [&](const char* when, SIZE shape) {
             SCOPED_TRACE(when);
             const CZVImage& shown = shots.GetPicture();
@@ -1629,7 +1622,8 @@ TEST_F(CombineFrameTest, TheImagePaneDrawsATurnedPictureWhole)
                 << "the frame at " << text(framed) << ", framed afresh at " << text(fresh) << ", the picture drawn at "
                 << text(drawn);
         };
-        choose(0);
+        ClickCell(*frame, 0);
+        PumpPending();
         ASSERT_EQ(1, frame->view.doc.layers.currentId);
         expectWhole("chosen", c.picture);
         const SIZE turned = c.gridTurned ? c.picture : SIZE{c.picture.cy, c.picture.cx};
@@ -1651,9 +1645,11 @@ TEST_F(CombineFrameTest, TheImagePaneDrawsATurnedPictureWhole)
         frame->ApplyLayout();
         Settle(*frame);
         expectWhole("after a pass", turned);
-        choose(1);
+        ClickCell(*frame, 1);
+        PumpPending();
         ASSERT_EQ(2, frame->view.doc.layers.currentId);
-        choose(0);
+        ClickCell(*frame, 0);
+        PumpPending();
         ASSERT_EQ(1, frame->view.doc.layers.currentId);
         expectWhole("chosen again", turned);
         // The pane narrowed and given its place back: the frame goes with the pane.
@@ -1727,9 +1723,7 @@ TEST_F(CombineFrameTest, ACellGivenAPictureIsChosenOnTheCanvas)
         CMainFrameCombine* frame = OpenWithGrid({first, second}, 2, 2);
         ASSERT_NE(nullptr, frame);
         ASSERT_EQ(4, frame->view.GetCellCount());
-        const CPoint chosen = CellCentre(*frame, 0);
-        frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(chosen.x, chosen.y));
-        frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(chosen.x, chosen.y));
+        ClickCell(*frame, 0);
         ASSERT_EQ(1, frame->view.doc.layers.currentId);
         if (c.drop)
             frame->view.DropFiles({given}, CellCentre(*frame, c.cell));
