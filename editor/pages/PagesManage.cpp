@@ -93,10 +93,22 @@ void CPagesManage::RescaleCropFrames(const RECT& client)
     if (client.right <= client.left || client.bottom <= client.top)
         return;
     std::lock_guard<std::mutex> lock(m_pictureMutex);
-    for (auto& picture : m_pictures)
-        if (picture && picture->image && picture->image->IsValid())
+    const auto samePlace = [](const CRotateTracker& a, const CRotateTracker& b) {
+        return std::equal(a.points, a.points + 4, b.points, [](const POINT& p, const POINT& q) { return p.x == q.x && p.y == q.y; });
+    };
+    for (auto& picture : m_pictures) {
+        if (!picture || !picture->image || !picture->image->IsValid())
+            continue;
+        // A frame as it was fitted is fitted afresh in the new area: carried along with the
+        // picture, one the old area had to shrink would stay shrunk where the new one has room,
+        // and one it held whole could reach past the new one. A frame the user placed keeps its
+        // place on the picture.
+        if (samePlace(picture->frame, FittedFrame(*picture, m_cropArea)))
+            picture->frame = FittedFrame(*picture, client);
+        else
             picture->frame = RescaleCropFrame(picture->frame, SIZE{long(picture->image->GetWidth()), long(picture->image->GetHeight())},
                                               m_cropArea, client);
+    }
     m_cropArea = client;
 }
 

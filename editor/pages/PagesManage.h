@@ -252,6 +252,9 @@ private:
     CRotateTracker WholePictureFrame(SIZE picture, const RECT& cropArea) const;
     bool FitLocked(int index, bool withSlot);
     void FitToBoxLocked(PagePicture& picture, const RECT& box);
+    // The frame the picture gets in that crop area: the whole picture, or, once fitted to a cell
+    // or slot, fitted to that box.
+    CRotateTracker FittedFrame(const PagePicture& picture, const RECT& cropArea) const;
     PagePicture* FittedToBoxLocked(int index, const RECT& box);
     // A frame fitted to a box depends on the box's sides only: a box moved keeps the user's crop.
     static bool FittedToSameSides(const PagePicture& picture, const RECT& box)

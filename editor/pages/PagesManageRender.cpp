@@ -93,6 +93,16 @@ bool CPagesManage::FitLocked(int index, bool withSlot)
     return true;
 }
 
+CRotateTracker CPagesManage::FittedFrame(const PagePicture& picture, const RECT& cropArea) const
+{
+    const SIZE size = {long(picture.image->GetWidth()), long(picture.image->GetHeight())};
+    CRotateTracker frame = WholePictureFrame(size, cropArea);
+    const RECT& box = picture.fittedBox;
+    if (box.right > box.left && box.bottom > box.top)
+        SetFrameRect(frame, FitFrameToBox(FittedPictureRect(size, cropArea), box, cropArea));
+    return frame;
+}
+
 void CPagesManage::FitToBoxLocked(PagePicture& picture, const RECT& box)
 {
     const SIZE size = {long(picture.image->GetWidth()), long(picture.image->GetHeight())};

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +31,10 @@
 #include "MainFrameSplit.h"
 #include "ModalStep.h"
 #include "OpenerCodes.h"
+#include "PageGeometry.h"
 #include "QueuedBoxAnswers.h"
 #include "SamePicturePixels.h"
+#include "ScreenPixels.h"
 #include "TestSupport.h"
 #include "WholeRows.h"
 #include "WindowTestApp.h"
@@ -204,6 +207,20 @@ protected:
         Settle(*frame);
         return frame;
     }
+    // The frame opened on the command line's pictures, laid out as a grid of rows x columns.
+    CMainFrameCombine* OpenWithGrid(std::initializer_list<std::wstring> files, int rows, int columns)
+    {
+        for (const std::wstring& file : files)
+            theApp.m_cmdInfo.m_fileList.AddTail(file.c_str());
+        CMainFrameCombine* frame = OpenFrame();
+        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        if (!frame)
+            return nullptr;
+        frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), rows), columns));
+        frame->ApplyLayout();
+        Settle(*frame);
+        return frame;
+    }
     // The frame as the splitter's hand-over opens it, before it is given anything.
     CMainFrameCombine* OpenForPieces()
     {
@@ -228,6 +245,32 @@ protected:
         return CPoint(LONG(frame.view.doc.canvasRect.left + (rect.left + rect.right) / 2 * zoom),
                       LONG(frame.view.doc.canvasRect.top + (rect.top + rect.bottom) / 2 * zoom));
     }
+    // The frame's Rotate command answered with a quarter turn and OK; whileOpen runs in the
+    // dialog before the answer. True when the dialog came and was answered.
+    bool TurnCurrentAQuarter(CMainFrameCombine& frame, std::function<void()> whileOpen = {})
+    {
+        // The dialog is the step's alone: the answerer of boxes would cancel it.
+        ::KillTimer(nullptr, m_timer);
+        testsupport::ModalStep turn([&whileOpen](HWND dialog) {
+            if (!::GetDlgItem(dialog, IDC_ROTATE_ANGLE))
+                return false;
+            ::SetDlgItemInt(dialog, IDC_ROTATE_ANGLE, 90, FALSE);
+            if (whileOpen)
+                whileOpen();
+            ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            return true;
+        });
+        frame.SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+        m_timer = ::SetTimer(nullptr, 0, 50, AnswerBoxes);
+        return turn.Done();
+    }
+    // A click on the canvas at the point, or in the middle of cell i.
+    static void ClickAt(CMainFrameCombine& frame, CPoint at)
+    {
+        frame.view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        frame.view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+    static void ClickCell(CMainFrameCombine& frame, int cell) { ClickAt(frame, CellCentre(frame, cell)); }
     static bool DrainQuit()
     {
         MSG msg;
@@ -1008,8 +1051,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             ASSERT_EQ("0 1 2 3 4 5 6 7 8 1 2", cells(frame->view));
             const CPoint at = CellCentre(*frame, 1);
             ASSERT_EQ(10, frame->view.HitTestCell(at.x, at.y)) << "the first duplicate lies over its cell";
-            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            ClickAt(*frame, at);
             ASSERT_EQ(9, frame->model.GetCurrentIndex());
             frame->view.SendMessage(WM_COMMAND, ID_LAYER_DELETE);
             EXPECT_EQ(9, frame->model.GetCurrentIndex()) << "the second duplicate's picture took the place";
@@ -1094,8 +1136,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             frame->SetSelectedLayer(4);   // another cell chosen meanwhile
             const CPoint at = CellCentre(*frame, 1);
             ASSERT_EQ(10, frame->view.HitTestCell(at.x, at.y)) << "the duplicate lies over its cell";
-            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            ClickAt(*frame, at);
             ASSERT_EQ(10, frame->view.doc.layers.currentId);
             EXPECT_EQ(9, frame->model.GetCurrentIndex());
             switch (c.act) {
@@ -1192,14 +1233,8 @@ TEST_F(CombineFrameTest, ADuplicateIsSurroundedAsACellIs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        theApp.m_cmdInfo.m_fileList.AddTail(portrait.c_str());
-        theApp.m_cmdInfo.m_fileList.AddTail(landscape.c_str());
-        CMainFrameCombine* frame = OpenFrame();
-        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        CMainFrameCombine* frame = OpenWithGrid({portrait, landscape}, 1, 2);
         ASSERT_NE(nullptr, frame);
-        frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), 1), 2));
-        frame->ApplyLayout();
-        Settle(*frame);
         ASSERT_EQ(2, frame->view.GetCellCount());
         ASSERT_EQ(3u, frame->view.doc.layers.layers.size());
         const CZVImage& cell = frame->view.doc.layers.layers[1].displayed;
@@ -1222,8 +1257,7 @@ TEST_F(CombineFrameTest, ADuplicateIsSurroundedAsACellIs)
         Settle(*frame);
         ASSERT_EQ(4u, frame->view.doc.layers.layers.size());
         const CPoint at = CellCentre(*frame, duplicated);
-        frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-        frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        ClickAt(*frame, at);
         ASSERT_EQ(3, frame->view.doc.layers.currentId);
         switch (c.act) {
         case kDuplicateFlip:
@@ -1405,12 +1439,7 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
             Settle(*frame);
         };
         layOut(c.route == Route::CellResized ? SIZE{375, 375} : c.cell);
-        const auto choose = [&] {
-            const CPoint at = CellCentre(*frame, 0);
-            frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-            frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-        };
-        choose();
+        ClickCell(*frame, 0);
         ASSERT_TRUE(pane.GetPicture().IsValid());
         switch (c.route) {
         case Route::CellResized:
@@ -1449,18 +1478,7 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
                 ASSERT_EQ(placed.points[0].x + 60, pane.GetFrame().points[0].x) << "the frame moved right";
                 Settle(*frame);
             }
-            // The dialog is the step's alone: the answerer of boxes would cancel it.
-            ::KillTimer(nullptr, m_timer);
-            testsupport::ModalStep turn([](HWND dialog) {
-                if (!::GetDlgItem(dialog, IDC_ROTATE_ANGLE))
-                    return false;
-                ::SetDlgItemInt(dialog, IDC_ROTATE_ANGLE, 90, FALSE);
-                ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-                return true;
-            });
-            frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
-            m_timer = ::SetTimer(nullptr, 0, 50, AnswerBoxes);
-            ASSERT_TRUE(turn.Done());
+            ASSERT_TRUE(TurnCurrentAQuarter(*frame));
             Settle(*frame);
             ASSERT_EQ(DWORD(c.picture.cy), pane.GetPicture().GetWidth()) << "turned a quarter";
             if (c.route == Route::RotatedAfterADrag) {
@@ -1498,6 +1516,151 @@ TEST_F(CombineFrameTest, TheCropFrameIsWhatTheCellShows)
         }
         Settle(*frame);
         EXPECT_TRUE(CellShowsTheFrame(frame->view.doc.layers.layers[1].displayed, pane)) << "after the drag";
+        CloseCombineFrame();
+    }
+}
+
+// Where the image pane drew its picture, as the screen shows it: the box of the pixels in the
+// picture's colour, in the pane's client coordinates; empty when none is there.
+RECT DrawnPicture(CPageMainBar& pane, RGBQUAD colour)
+{
+    CZVShotsCtrl& shots = pane.m_wndShots;
+    pane.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    CRect client;
+    shots.GetClientRect(&client);
+    const int width = client.Width(), height = client.Height();
+    if (width <= 0 || height <= 0)
+        return RECT{0, 0, 0, 0};
+    const std::vector<BYTE> pixels = testsupport::ScreenPixels(shots.m_hWnd, width, height, false);
+    RECT box = {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const BYTE* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            if (std::abs(p[2] - colour.rgbRed) > 12 || std::abs(p[1] - colour.rgbGreen) > 12 ||
+                std::abs(p[0] - colour.rgbBlue) > 12)
+                continue;
+            box.left = std::min<LONG>(box.left, x);
+            box.top = std::min<LONG>(box.top, y);
+            box.right = std::max<LONG>(box.right, x + 1);
+            box.bottom = std::max<LONG>(box.bottom, y + 1);
+        }
+    if (box.right <= box.left)
+        return RECT{0, 0, 0, 0};
+    // The control lies in the pane's client area.
+    shots.MapWindowPoints(&pane, reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
+// A picture turned a quarter, by the Rotate command on its cell or by the Basic bar's Rotate of
+// the grid: the image pane draws it whole inside the pane, at the picture's own shape, with the
+// crop frame on it; so after the turn, after a pass and after another cell was chosen and this
+// one again.
+TEST_F(CombineFrameTest, TheImagePaneDrawsATurnedPictureWhole)
+{
+    TempFolder temp;
+    const RGBQUAD colour = {200, 30, 230, 0};
+    const std::wstring other = PutPicture(temp, L"other.png", 300, 200, RGBQUAD{20, 200, 20, 0});
+    const struct {
+        const char* what;
+        SIZE picture;
+        bool gridTurned;
+    } cases[] = {
+        {"a portrait turned by Rotate", {400, 600}, false},
+        {"a landscape turned by Rotate", {600, 400}, false},
+        {"a portrait in a grid turned by the Basic bar", {400, 600}, true},
+        {"a landscape in a grid turned by the Basic bar", {600, 400}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = PutPicture(temp, c.picture.cx > c.picture.cy ? L"landscape.png" : L"portrait.png",
+                                             c.picture.cx, c.picture.cy, colour);
+        CMainFrameCombine* frame = OpenWithGrid({path, other}, 1, 2);
+        ASSERT_NE(nullptr, frame);
+        ASSERT_EQ(2, frame->view.GetCellCount());
+        CPageMainBar& pane = frame->imageBar;
+        CZVShotsCtrl& shots = pane.m_wndShots;
+        ASSERT_TRUE(pane.IsWindowVisible());
+        const auto expectWhole = [&](const char* when, SIZE shape) {
+            SCOPED_TRACE(when);
+            const CZVImage& shown = shots.GetPicture();
+            ASSERT_TRUE(shown.IsValid());
+            ASSERT_EQ((shape.cx > shape.cy), (shown.GetWidth() > shown.GetHeight())) << "the picture the pane holds";
+            CRect client;
+            pane.GetClientRect(&client);
+            const RECT drawn = DrawnPicture(pane, colour);
+            const auto text = [](const RECT& r) {
+                return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
+                       std::to_string(r.bottom);
+            };
+            ASSERT_GT(drawn.right - drawn.left, 8) << "drawn";
+            EXPECT_TRUE(drawn.left >= client.left && drawn.top >= client.top && drawn.right <= client.right &&
+                        drawn.bottom <= client.bottom)
+                << "drawn at " << text(drawn) << " in the pane's " << text(client);
+            // Whole: at the picture's shape, so nowhere cut by the pane's sides.
+            const double drawnAspect = double(drawn.right - drawn.left) / double(drawn.bottom - drawn.top);
+            const double aspect = double(shown.GetWidth()) / double(shown.GetHeight());
+            EXPECT_NEAR(aspect, drawnAspect, 0.04) << "drawn at " << text(drawn);
+            EXPECT_TRUE(drawn.right - drawn.left >= client.Width() - 4 || drawn.bottom - drawn.top >= client.Height() - 4)
+                << "fitted to the pane: drawn at " << text(drawn) << " in " << text(client);
+            // The crop frame lies in the pane, as a picture of that shape is framed afresh in
+            // that cell: its longer side the picture's as drawn, the other of the cell's aspect,
+            // shrunk only as far as the pane asks; never carried over from another pane size or
+            // another cell shape, where it would leave the picture reaching past it.
+            const CRotateTracker& cut = shots.GetFrame();
+            CRect shotsClient;
+            shots.GetClientRect(&shotsClient);
+            const SIZE size = {long(shown.GetWidth()), long(shown.GetHeight())};
+            const RECT fresh = FitFrameToBox(FittedPictureRect(size, shotsClient), frame->view.GetCellRect(0), shotsClient);
+            const RECT framed = {cut.points[0].x, cut.points[0].y, cut.points[2].x, cut.points[2].y};
+            CRect inPane = framed;
+            shots.MapWindowPoints(&pane, &inPane);
+            EXPECT_TRUE(inPane.left >= client.left - 2 && inPane.top >= client.top - 2 && inPane.right <= client.right + 2 &&
+                        inPane.bottom <= client.bottom + 2)
+                << "the frame at " << text(inPane) << " in the pane's " << text(client);
+            EXPECT_TRUE(std::abs(framed.left - fresh.left) <= 1 && std::abs(framed.top - fresh.top) <= 1 &&
+                        std::abs(framed.right - fresh.right) <= 1 && std::abs(framed.bottom - fresh.bottom) <= 1)
+                << "the frame at " << text(framed) << ", framed afresh at " << text(fresh) << ", the picture drawn at "
+                << text(drawn);
+        };
+        ClickCell(*frame, 0);
+        PumpPending();
+        ASSERT_EQ(1, frame->view.doc.layers.currentId);
+        expectWhole("chosen", c.picture);
+        const SIZE turned = c.gridTurned ? c.picture : SIZE{c.picture.cy, c.picture.cx};
+        if (c.gridTurned) {
+            const SIZE cell = {frame->view.GetCellRect(0).right - frame->view.GetCellRect(0).left,
+                               frame->view.GetCellRect(0).bottom - frame->view.GetCellRect(0).top};
+            const HWND bar = frame->basicBar.GetSafeHwnd();
+            ::SendMessageW(bar, WM_COMMAND, MAKEWPARAM(IDC_COMBINE_ROTATE, BN_CLICKED),
+                           LPARAM(::GetDlgItem(bar, IDC_COMBINE_ROTATE)));
+            Settle(*frame);
+            const RECT now = frame->view.GetCellRect(0);
+            ASSERT_EQ(cell.cy, now.right - now.left) << "the cells turned";
+            ASSERT_EQ(cell.cx, now.bottom - now.top);
+        } else {
+            ASSERT_TRUE(TurnCurrentAQuarter(*frame));
+            Settle(*frame);
+        }
+        expectWhole("turned", turned);
+        frame->ApplyLayout();
+        Settle(*frame);
+        expectWhole("after a pass", turned);
+        ClickCell(*frame, 1);
+        PumpPending();
+        ASSERT_EQ(2, frame->view.doc.layers.currentId);
+        ClickCell(*frame, 0);
+        PumpPending();
+        ASSERT_EQ(1, frame->view.doc.layers.currentId);
+        expectWhole("chosen again", turned);
+        // The pane narrowed and given its place back: the frame goes with the pane.
+        CRect place;
+        pane.GetWindowRect(&place);
+        pane.SetWindowPos(nullptr, 0, 0, place.Width() * 2 / 3, place.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpPending();
+        expectWhole("in a narrower pane", turned);
+        frame->RecalcLayout();
+        PumpPending();
+        expectWhole("in its pane again", turned);
         CloseCombineFrame();
     }
 }
@@ -1557,18 +1720,10 @@ TEST_F(CombineFrameTest, ACellGivenAPictureIsChosenOnTheCanvas)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        theApp.m_cmdInfo.m_fileList.AddTail(first.c_str());
-        theApp.m_cmdInfo.m_fileList.AddTail(second.c_str());
-        CMainFrameCombine* frame = OpenFrame();
-        theApp.m_cmdInfo.m_fileList.RemoveAll();
+        CMainFrameCombine* frame = OpenWithGrid({first, second}, 2, 2);
         ASSERT_NE(nullptr, frame);
-        frame->basicBar.TakeSettings(WithColumns(WithRows(frame->basicBar.Settings(), 2), 2));
-        frame->ApplyLayout();
-        Settle(*frame);
         ASSERT_EQ(4, frame->view.GetCellCount());
-        const CPoint chosen = CellCentre(*frame, 0);
-        frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(chosen.x, chosen.y));
-        frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(chosen.x, chosen.y));
+        ClickCell(*frame, 0);
         ASSERT_EQ(1, frame->view.doc.layers.currentId);
         if (c.drop)
             frame->view.DropFiles({given}, CellCentre(*frame, c.cell));
@@ -1801,20 +1956,11 @@ TEST_F(CombineFrameTest, RotateSurvivesAPassEndingUnderTheDialog)
     const DWORD width = before.image->GetWidth(), height = before.image->GetHeight();
     ASSERT_NE(width, height);
 
-    ::KillTimer(nullptr, m_timer);
-    testsupport::ModalStep turn([frame](HWND dialog) {
-        if (!::GetDlgItem(dialog, IDC_ROTATE_ANGLE))
-            return false;
-        ::SetDlgItemInt(dialog, IDC_ROTATE_ANGLE, 90, FALSE);
+    ASSERT_TRUE(TurnCurrentAQuarter(*frame, [frame] {
         // The pass ends as a render would end it: the Image bar reloads from the combination.
         frame->RenderDone();
         PumpPending();
-        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-        return true;
-    });
-    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
-    m_timer = ::SetTimer(nullptr, 0, 50, AnswerBoxes);
-    ASSERT_TRUE(turn.Done());
+    }));
     Settle(*frame);
     PagePicture after, firstAfter;
     ASSERT_TRUE(frame->model.GetPicture(1, after) && after.image);

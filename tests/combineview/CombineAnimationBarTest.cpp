@@ -7,40 +7,20 @@
 #include "CombineBarsIds.h"
 #include "CombineLayout.h"
 #include "CombineView.h"
+#include "CombineViewOwner.h"
 #include "DialogBarCombineAnimation.h"
 #include "PagesManage.h"
 #include "WindowTestApp.h"
 
 namespace {
 
-class AnimationFrame : public CBCGPFrameWnd, public ICombineViewHost, public PagesOwner, public ICombineBarHost {
+class AnimationFrame : public CBCGPFrameWnd, public QuietCombineViewHost, public CombineViewOwner, public ICombineBarHost {
 public:
     CPagesManage& Model() override { return model; }
-    void SetModified() override {}
-    void RefreshSourceList() override {}
-    void DropSourceThumbnail(int) override {}
-    void EnableSourceButton(UINT) override {}
-    void ShowInImageBar(int) override {}
-    void ReplaceCurrentPicture() override {}
-    void DeleteCurrentPicture() override {}
     void LoadCellDelay(DWORD) override { bar.LoadCurrentDelay(); }
-    void ShowNote(const wchar_t*) override {}
-    void LockSourceList() override {}
-    void UnlockSourceList() override {}
     void RenderDone() override {}
-    bool IsCombiner() const override { return true; }
-    bool TakeResetRequest() override { return view.TakeLayoutStarted(); }
-    bool SelectedPicture(uint32_t& id) override
-    {
-        id = view.SelectedPictureId();
-        return true;
-    }
-    bool SelectPicture(uint32_t id) override
-    {
-        view.SelectPicture(id);
-        return true;
-    }
     CCombineView* CombineView() override { return &view; }
+    CCombineView& ChoosingView() override { return view; }
     CPagesManage& CombineModel() override { return model; }
     std::vector<SIZE> PictureSizes() override { return {}; }
     void SetFrameTitle(const wchar_t* text) override { title = text; }

@@ -7,6 +7,7 @@
 #include "BCGPFrameWnd.h"
 #include "CombineBarsIds.h"
 #include "CombineView.h"
+#include "CombineViewOwner.h"
 #include "DialogBarCombine.h"
 #include "DialogBarCombineAdvanced.h"
 #include "KQNumEdit.h"
@@ -49,37 +50,15 @@ bool SameRecord(const CombineSettings& a, const CombineSettings& b)
            a.thickness == b.thickness && a.radius == b.radius && a.opacity == b.opacity && a.sizeText == b.sizeText;
 }
 
-class BarFrame : public CBCGPFrameWnd, public ICombineViewHost, public PagesOwner, public ICombineBarHost {
+class BarFrame : public CBCGPFrameWnd, public QuietCombineViewHost, public CombineViewOwner, public ICombineBarHost {
 public:
     explicit BarFrame(CombineProfile* profile) : bar(profile), advanced(profile) {}
     CPagesManage& Model() override { return model; }
-    void SetModified() override {}
-    void RefreshSourceList() override {}
-    void DropSourceThumbnail(int) override {}
-    void EnableSourceButton(UINT) override {}
-    void ShowInImageBar(int) override {}
-    void ReplaceCurrentPicture() override {}
-    void DeleteCurrentPicture() override {}
-    void LoadCellDelay(DWORD) override {}
-    void ShowNote(const wchar_t*) override {}
-    void LockSourceList() override {}
-    void UnlockSourceList() override {}
     void RenderDone() override {}
-    bool IsCombiner() const override { return true; }
-    bool TakeResetRequest() override { return view.TakeLayoutStarted(); }
-    bool SelectedPicture(uint32_t& id) override
-    {
-        id = view.SelectedPictureId();
-        return true;
-    }
-    bool SelectPicture(uint32_t id) override
-    {
-        view.SelectPicture(id);
-        return true;
-    }
     CCombineView* CombineView() override { return &view; }
     CPagesManage& CombineModel() override { return model; }
     std::vector<SIZE> PictureSizes() override { return pictures; }
+    CCombineView& ChoosingView() override { return view; }
 
     CCombineView view;
     CPagesManage model;

@@ -215,6 +215,23 @@ public:
         EXPECT_TRUE(g_commandStepDone);
         return result;
     }
+    // The turn of the current cell with the pane's picture, its dialog answered with a quarter
+    // turn and the button; whileOpen runs in the dialog first. What the turn returned.
+    bool TurnAQuarter(CZVImage& pane, int button, const std::function<void()>& whileOpen = {})
+    {
+        return RunWithStep([&] { return combine::RotateCurrent(view, pane, nullptr, view.GetParent()); },
+                           [&](HWND wnd) {
+                               if (!::GetDlgItem(wnd, IDC_ROTATE_PRESET))
+                                   return false;
+                               if (whileOpen)
+                                   whileOpen();
+                               ::SendDlgItemMessageW(wnd, IDC_ROTATE_PRESET, CB_SETCURSEL, 4, 0);   // 90°
+                               ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_ROTATE_PRESET, CBN_SELCHANGE),
+                                              LPARAM(::GetDlgItem(wnd, IDC_ROTATE_PRESET)));
+                               ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                               return true;
+                           });
+    }
     // Picture i of the model (a copy), invalid when there is none.
     CZVImage ModelPicture(int index)
     {
@@ -541,16 +558,7 @@ TEST_F(CombineCommandsTest, FlipsRenderOnlyTheirCellAndRotateTurnsOrPutsBack)
     // The turn works on the pane's picture: Cancel leaves the model's, OK makes it the cell's.
     for (int button : {IDCANCEL, IDOK}) {
         CZVImage pane = ModelPicture(1);
-        const bool turned = RunWithStep([&] { return combine::RotateCurrent(view, pane, nullptr, view.GetParent()); },
-                                        [&](HWND wnd) {
-                                            if (!::GetDlgItem(wnd, IDC_ROTATE_PRESET))
-                                                return false;
-                                            ::SendDlgItemMessageW(wnd, IDC_ROTATE_PRESET, CB_SETCURSEL, 4, 0);   // 90°
-                                            ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_ROTATE_PRESET, CBN_SELCHANGE),
-                                                           LPARAM(::GetDlgItem(wnd, IDC_ROTATE_PRESET)));
-                                            ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-                                            return true;
-                                        });
+        const bool turned = TurnAQuarter(pane, button);
         EXPECT_EQ(button == IDOK, turned);
         EXPECT_EQ(button == IDOK ? 48 : 64, long(ModelPicture(1).GetWidth())) << button;
         EXPECT_EQ(button == IDOK ? 48 : 64, long(pane.GetWidth())) << button;
@@ -561,17 +569,7 @@ TEST_F(CombineCommandsTest, FlipsRenderOnlyTheirCellAndRotateTurnsOrPutsBack)
     SelectCell(3);
     ASSERT_EQ(3, frame.model.GetCurrentIndex());
     CZVImage pane = ModelPicture(3);
-    const bool turned = RunWithStep([&] { return combine::RotateCurrent(view, pane, nullptr, view.GetParent()); },
-                                    [&](HWND wnd) {
-                                        if (!::GetDlgItem(wnd, IDC_ROTATE_PRESET))
-                                            return false;
-                                        view.LayInCell(Solid(64, 48, kColours[5]), 1, true);
-                                        ::SendDlgItemMessageW(wnd, IDC_ROTATE_PRESET, CB_SETCURSEL, 4, 0);   // 90°
-                                        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDC_ROTATE_PRESET, CBN_SELCHANGE),
-                                                       LPARAM(::GetDlgItem(wnd, IDC_ROTATE_PRESET)));
-                                        ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                                        return true;
-                                    });
+    const bool turned = TurnAQuarter(pane, IDOK, [&] { view.LayInCell(Solid(64, 48, kColours[5]), 1, true); });
     EXPECT_TRUE(turned);
     EXPECT_EQ(48, long(ModelPicture(3).GetWidth()));
     EXPECT_EQ(48, long(ModelPicture(1).GetWidth())) << "cell 1 as turned before, not again";

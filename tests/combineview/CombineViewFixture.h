@@ -7,13 +7,14 @@
 #include "CombineComposer.h"
 #include "CombineLayout.h"
 #include "CombineView.h"
+#include "CombineViewOwner.h"
 #include "PagesManage.h"
 #include "QueuedBoxAnswers.h"
 #include "TestSupport.h"
 #include "WindowTestApp.h"
 
 // The combine frame as the view sees it, recording what it is told.
-class RecordingFrame : public ICombineViewHost, public PagesOwner {
+class RecordingFrame : public ICombineViewHost, public CombineViewOwner {
 public:
     explicit RecordingFrame(CCombineView& view) : m_view(view) {}
     CPagesManage& Model() override { return model; }
@@ -26,21 +27,7 @@ public:
     void DeleteCurrentPicture() override { ++deleteCommands; }
     void LoadCellDelay(DWORD delay) override { delays.push_back(delay); }
     void ShowNote(const wchar_t* text) override { notes.emplace_back(text); }
-    void LockSourceList() override {}
-    void UnlockSourceList() override {}
     void RenderDone() override { ::PostMessageW(m_view.m_hWnd, CCombineView::WM_COMBINE_RENDER_DONE, 0, 0); }
-    bool IsCombiner() const override { return true; }
-    bool TakeResetRequest() override { return m_view.TakeLayoutStarted(); }
-    bool SelectedPicture(uint32_t& id) override
-    {
-        id = m_view.SelectedPictureId();
-        return true;
-    }
-    bool SelectPicture(uint32_t id) override
-    {
-        m_view.SelectPicture(id);
-        return true;
-    }
 
     CPagesManage model;
     int modified = 0, listRefreshes = 0, replaceCommands = 0, deleteCommands = 0, imageBar = -1;
@@ -48,6 +35,9 @@ public:
     std::vector<UINT> enabledButtons;
     std::vector<DWORD> delays;
     std::vector<std::wstring> notes;
+
+protected:
+    CCombineView& ChoosingView() override { return m_view; }
 
 private:
     CCombineView& m_view;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "SamePicturePixels.h"
+#include "ScreenPixels.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameCosmet.h"
@@ -959,23 +960,7 @@ TEST_F(PageMakerTest, UpdateTextsTranslatesEveryCaption)
         CWnd* shown = bar.GetParentMiniFrame() ? static_cast<CWnd*>(bar.GetParentMiniFrame()) : static_cast<CWnd*>(&bar);
         CRect window;
         shown->GetWindowRect(&window);
-        const int width = window.Width(), height = std::min(20, window.Height());
-        std::vector<BYTE> pixels(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4);
-        if (pixels.empty())
-            return pixels;
-        HDC source = ::GetWindowDC(shown->m_hWnd);
-        HDC memory = ::CreateCompatibleDC(source);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(source, width, height);
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-        ::SelectObject(memory, old);
-        BITMAPINFO info = {};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-        ::GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
-        ::ReleaseDC(shown->m_hWnd, source);
-        return pixels;
+        return testsupport::ScreenPixels(shown->m_hWnd, window.Width(), std::min(20, window.Height()), true);
     };
     const auto drawnList = [](CKQPicListView& list) {
         const BYTE* bits = list.m_memDC.GetBits();

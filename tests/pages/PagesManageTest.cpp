@@ -160,15 +160,29 @@ TEST(PageGeometryTest, FramesFitAndMap)
     EXPECT_EQ(beyond.bottom, 550);
 }
 
-// Crop frames follow the crop area: each keeps its place on its own picture, growing and shrinking
-// back gives the frame it was, and an empty area changes nothing.
+// Crop frames follow the crop area: each the user placed keeps its place on its own picture,
+// growing and shrinking back gives the frame it was, and an empty area changes nothing; one still
+// as it was fitted to its cell is fitted afresh in each area, neither kept shrunk where the area
+// has room nor reaching past a narrower one.
 TEST(PagesManageTest, CropFramesFollowTheCropArea)
 {
     CPagesManage model;
-    const RECT small = {0, 0, 300, 300}, large = {0, 0, 700, 500};
+    const RECT small = {0, 0, 300, 300}, large = {0, 0, 700, 500}, narrow = {0, 0, 300, 500};
     model.SetCropArea(small);
     ASSERT_TRUE(model.AddImage(Quadrants(2000, 1000), false, L"wide.jpg"));
     ASSERT_TRUE(model.AddImage(Quadrants(1000, 2000), false, L"tall.jpg"));
+    // A tall picture in a landscape cell: its frame as high as the picture is shown, four thirds
+    // as wide; the small area shrinks it to 300 x 225.
+    ASSERT_TRUE(model.AddImage(Quadrants(1000, 2000), false, L"fitted.jpg"));
+    model.m_template.m_combineLayout = 1;
+    for (int i = 0; i < 3; ++i)
+        model.AddGridCell(400, 300, 0, 3, i);
+    ASSERT_TRUE(model.FitPictureToSlot(2, true));
+    const RECT cell = {0, 0, 400, 300};
+    const auto fresh = [&](const RECT& area) {
+        const RECT r = FitFrameToBox(FittedPictureRect(SIZE{1000, 2000}, area), cell, area);
+        return std::vector<long>{r.left, r.top, r.right, r.bottom};
+    };
     // The right half of the wide picture (shown 300 x 150 from y 75); the top half of the tall
     // one (shown 150 x 300 from x 75).
     model.SetCurrentIndex(0);
@@ -199,6 +213,20 @@ TEST(PagesManageTest, CropFramesFollowTheCropArea)
     model.RescaleCropFrames(small);
     const RECT back = frameOf(0);
     EXPECT_EQ((std::vector<long>{150, 75, 300, 225}), (std::vector<long>{back.left, back.top, back.right, back.bottom}));
+
+    // The fitted frame, shrunk in the small area, then with room for it whole, then narrower.
+    const auto fittedNow = [&] {
+        const RECT r = frameOf(2);
+        return std::vector<long>{r.left, r.top, r.right, r.bottom};
+    };
+    EXPECT_EQ((std::vector<long>{0, 37, 300, 262}), fresh(small));
+    EXPECT_EQ(fresh(small), fittedNow());
+    model.RescaleCropFrames(large);
+    EXPECT_EQ((std::vector<long>{17, 0, 683, 500}), fresh(large));
+    EXPECT_EQ(fresh(large), fittedNow()) << "room for it whole";
+    model.RescaleCropFrames(narrow);
+    EXPECT_EQ((std::vector<long>{0, 137, 300, 362}), fresh(narrow));
+    EXPECT_EQ(fresh(narrow), fittedNow()) << "shrunk into the narrower area";
 }
 
 TEST(PagesManageTest, PlaceholdersCarryTheIcon)

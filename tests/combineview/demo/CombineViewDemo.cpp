@@ -15,6 +15,7 @@
 #include "CombineComposer.h"
 #include "CombineLayout.h"
 #include "CombineView.h"
+#include "CombineViewOwner.h"
 #include "CombineBarsIds.h"
 #include "DialogBarCombine.h"
 #include "DialogBarCombineAdvanced.h"
@@ -28,7 +29,7 @@ namespace {
 
 const UINT WM_DEMO_CANVAS_DIALOG = WM_APP + 40;
 
-class CCombineDemoFrame : public CBCGPFrameWnd, public ICombineViewHost, public PagesOwner, public ICombineBarHost {
+class CCombineDemoFrame : public CBCGPFrameWnd, public QuietCombineViewHost, public CombineViewOwner, public ICombineBarHost {
 public:
     CCombineView m_view;
     CPagesManage m_model;
@@ -46,35 +47,16 @@ public:
 
     // ICombineViewHost
     CPagesManage& Model() override { return m_model; }
-    void SetModified() override {}
-    void RefreshSourceList() override {}
-    void DropSourceThumbnail(int) override {}
-    void EnableSourceButton(UINT) override {}
-    void ShowInImageBar(int) override {}
-    void ReplaceCurrentPicture() override {}
     void DeleteCurrentPicture() override { m_view.DeleteCell(); }
     void LoadCellDelay(DWORD) override { m_barAnimation.LoadCurrentDelay(); }
     void ShowNote(const wchar_t* text) override { m_note = text; }
     // PagesOwner
-    void LockSourceList() override {}
-    void UnlockSourceList() override {}
     void RenderDone() override
     {
         if (m_view.m_hWnd)
             m_view.PostMessage(CCombineView::WM_COMBINE_RENDER_DONE);
     }
-    bool IsCombiner() const override { return true; }
-    bool TakeResetRequest() override { return m_view.TakeLayoutStarted(); }
-    bool SelectedPicture(uint32_t& id) override
-    {
-        id = m_view.SelectedPictureId();
-        return true;
-    }
-    bool SelectPicture(uint32_t id) override
-    {
-        m_view.SelectPicture(id);
-        return true;
-    }
+    CCombineView& ChoosingView() override { return m_view; }
 
     // The settings bars docked at the right as one tabbed pane; tab: the one in front.
     BOOL BuildBars(const CombineSettings& settings, int tab)
