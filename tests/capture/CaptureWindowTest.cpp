@@ -18,6 +18,7 @@
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "MiniFrameWnd.h"
+#include "FileDialogDriver.h"
 #include "ProgramDriver.h"
 #include "PicEditView.h"
 #include "ScreenCaptureFrame.h"
@@ -826,6 +827,120 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
     ::PostMessageW(edit->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
     PumpUntil([&] { return Closed(); });
     EXPECT_TRUE(Closed());
+}
+
+// A text still being typed when the picture leaves goes with it, whichever way it leaves: the
+// bar's Complete (to the clipboard or saved), Save, Ctrl+S, Ctrl+C, Editor and Split.
+CZVImage ClipboardPicture()
+{
+    CZVImage picture;
+    if (!::OpenClipboard(nullptr))
+        return picture;
+    if (HANDLE dib = ::GetClipboardData(CF_DIB))
+        picture.CreateFromHANDLE(dib);
+    ::CloseClipboard();
+    return picture;
+}
+
+TEST_F(CaptureWindowTest, TextBeingTypedLeavesWithThePictureEveryWayOut)
+{
+    ::KillTimer(nullptr, m_timer);   // the save dialog is answered below
+    CRecordingTarget splitter;
+    theApp.splitter = &splitter;
+    enum class Way { Complete, CompleteSaving, Save, ControlS, ControlC, Editor, Split };
+    const struct {
+        Way way;
+        const char* name;
+    } rows[] = {{Way::Complete, "Complete"},   {Way::CompleteSaving, "Complete, saving"},
+                {Way::Save, "Save"},           {Way::ControlS, "Ctrl+S"},
+                {Way::ControlC, "Ctrl+C"},     {Way::Split, "Split"},
+                {Way::Editor, "Editor"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScreenCaptureFrame* frame = Open(row.way == Way::CompleteSaving);
+        ASSERT_NE(frame, nullptr);
+        CScreenCaptureWnd& view = frame->view;
+        Click(view, {300, 230});
+        ASSERT_EQ(view.GetRegion(), CRect(kPatternPlace));
+        Command(frame, ID_SC_TEXT);
+        Click(view, {260, 200});
+        for (wchar_t ch : std::wstring(L"Wm"))
+            view.SendMessage(WM_CHAR, ch, 0);
+        ASSERT_TRUE(view.IsTextEntryActive());
+        ::OpenClipboard(nullptr);
+        ::EmptyClipboard();
+        ::CloseClipboard();
+        const std::wstring saved = folder.At(std::wstring(L"Typed") + std::to_wstring(static_cast<int>(row.way)) + L".png");
+        const auto control = [&](UINT key) {
+            BYTE keys[256] = {};
+            ::GetKeyboardState(keys);
+            const BYTE was = keys[VK_CONTROL];
+            keys[VK_CONTROL] = 0x80;
+            ::SetKeyboardState(keys);
+            MSG press = {view.m_hWnd, WM_KEYDOWN, key, 1};
+            EXPECT_TRUE(frame->PreTranslateMessage(&press));
+            keys[VK_CONTROL] = was;
+            ::SetKeyboardState(keys);
+        };
+        CZVImage taken;
+        switch (row.way) {
+        case Way::Complete:
+        case Way::CompleteSaving: Command(frame, ID_SC_COMPLETE); break;
+        case Way::Save:
+        case Way::ControlS: {
+            testsupport::FileDialogAnswers answers({saved});
+            if (row.way == Way::Save)
+                Command(frame, ID_SC_SAVE);
+            else
+                control('S');
+            EXPECT_EQ(answers.Captions().size(), 1u);
+            break;
+        }
+        case Way::ControlC: control('C'); break;
+        case Way::Editor: Command(frame, ID_SC_EDITOR); break;
+        case Way::Split: Command(frame, ID_SC_SPLIT); break;
+        }
+        // Saving keeps the capture open; every other way closes it.
+        const bool stays = row.way == Way::Save || row.way == Way::ControlS;
+        if (!stays)
+            PumpUntil([&] { return Closed(); });
+        EXPECT_EQ(Closed(), !stays);
+        switch (row.way) {
+        case Way::Complete:
+        case Way::ControlC: taken = ClipboardPicture(); break;
+        case Way::CompleteSaving: {
+            const std::vector<std::wstring> names = folder.List(L"Shots");
+            ASSERT_EQ(names.size(), 1u);
+            const std::wstring path = folder.At(L"Shots\\" + names[0]);
+            ASSERT_TRUE(taken.LoadFile(path.c_str()));
+            ::DeleteFileW(path.c_str());
+            break;
+        }
+        case Way::Save:
+        case Way::ControlS: {
+            ASSERT_TRUE(taken.LoadFile(saved.c_str()));
+            // The text is one step of the capture's undo, no longer being typed.
+            EXPECT_FALSE(view.IsTextEntryActive());
+            EXPECT_EQ(view.history.Count(), 1);
+            frame->DestroyWindow();
+            break;
+        }
+        case Way::Editor: {
+            ASSERT_NE(theApp.m_pEditorFrame, nullptr);
+            auto* child = DYNAMIC_DOWNCAST(CChildFrame, theApp.m_pEditorFrame->MDIGetActive());
+            ASSERT_NE(child, nullptr);
+            ASSERT_TRUE(child->view.doc.RenderPreview(taken));
+            break;
+        }
+        case Way::Split: taken = splitter.taken; break;
+        }
+        ASSERT_TRUE(taken.IsValid());
+        // The pattern with the letters drawn on it: some pixels differ, and the picture is the region.
+        const int differ = PatternMismatches(taken);
+        EXPECT_GT(differ, 0) << "the typed text is not in the picture";
+        EXPECT_LT(differ, (kPatternPlace.right - kPatternPlace.left) * (kPatternPlace.bottom - kPatternPlace.top) / 4);
+    }
+    theApp.splitter = nullptr;
 }
 
 // Escape pressed in the save dialog and held: the press cancels the dialog, and the repeats the held
