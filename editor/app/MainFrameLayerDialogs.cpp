@@ -195,10 +195,7 @@ void CLayerDialogCommands::OnRenameLayer()
     record.name = static_cast<const wchar_t*>(layer->name);
     if (Dialogs().RenameLayer(AfxGetMainWnd(), record) != DialogResult::Ok)
         return;
-    if (CLayerInfo* renamed = view->doc.layers.GetLayerBySerial(serial)) {
-        renamed->name = record.name.c_str();
-        view->NotifyLayersChanged();
-    }
+    view->CommitLayerName(serial, record.name.c_str());
 }
 
 void CLayerDialogCommands::OnLayerOptions()

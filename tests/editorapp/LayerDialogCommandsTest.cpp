@@ -342,6 +342,54 @@ TEST_F(LayerDialogCommandsTest, RenameGivesTheLayerTheNewName)
     EXPECT_STREQ(Upper().name.GetString(), L"Sky");
 }
 
+// The rename dialog of this thread, when it shows: "Sky" typed into its name box, then Ok.
+void AnswerRenameWithSky(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dialog = testsupport::FindThreadWindow(::GetCurrentThreadId(),
+                                                [](HWND w) { return ::IsWindowVisible(w) && ::GetDlgItem(w, 1425); });
+    HWND box = dialog ? ::GetDlgItem(dialog, 1425) : nullptr;
+    if (!box)
+        return;
+    ::KillTimer(nullptr, id);
+    ::SetWindowTextW(box, L"Sky");
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+// The frame's Layer > Rename and the layer menu's Rename are one change: the picture is marked,
+// the rename is one step Undo takes back, and a later change's Undo keeps the new name.
+TEST_F(LayerDialogCommandsTest, RenameFromTheFrameOrTheLayerMenuIsOneUndoStep)
+{
+    for (const bool layerMenu : {false, true}) {
+        SCOPED_TRACE(layerMenu ? "layer menu" : "frame menu");
+        Upper().name = L"Layer 1";
+        view.doc.layers.currentId = 1;
+        view.doc.history.MarkSaved();
+        ASSERT_FALSE(view.IsModified());
+        const int position = view.doc.history.position;
+        dialogs.newName = L"Sky";
+        if (layerMenu) {
+            // The view's own command runs the canvas's rename dialog: answered as the user would.
+            const UINT_PTR answer = testsupport::SetThreadTimer(50, AnswerRenameWithSky);
+            view.SendMessage(WM_COMMAND, ID_LAYER_RENAME);
+            ::KillTimer(nullptr, answer);
+        } else {
+            Run(ID_LAYER_RENAME_DIALOG);
+        }
+        ASSERT_STREQ(Upper().name.GetString(), L"Sky");
+        EXPECT_TRUE(view.IsModified());
+        EXPECT_EQ(view.doc.history.position, position + 1);
+        EXPECT_EQ(view.doc.history.GetCount(), position + 2) << "the step is the last";
+        // A later change of the layer's pixels, recorded as a stroke's release records it.
+        Upper().displayed.SetPixelColor(0, 0, kBlue);
+        view.doc.CommitCurrentLayer(FALSE);
+        view.Undo();
+        EXPECT_STREQ(Upper().name.GetString(), L"Sky") << "the later change's undo";
+        view.Undo();
+        EXPECT_STREQ(Upper().name.GetString(), L"Layer 1") << "the rename's undo";
+        EXPECT_FALSE(view.IsModified());
+    }
+}
+
 TEST_F(LayerDialogCommandsTest, CommandsOfMissingDialogsAreNotHandled)
 {
     EditorDialogs none;
