@@ -183,6 +183,25 @@ TEST_F(LayerDialogCommandsTest, CancelledCanvasSizeLeavesTheBackgroundCurrentAnd
     EXPECT_EQ(view.doc.layers.currentId, 0);
 }
 
+// A canvas the picture library cannot make (too large): the picture stays as it was, with no step,
+// and the user hears which size failed.
+TEST_F(LayerDialogCommandsTest, CanvasTooLargeToMakeSaysSoNamingTheSize)
+{
+    view.doc.history.MarkSaved();
+    const int steps = view.doc.history.GetCount();
+    dialogs.canvas.newWidth = 300000;
+    dialogs.canvas.newHeight = 200000;
+    dialogs.canvas.marginMode = 1;
+    dialogs.canvas.anchor = 4;
+    Run(ID_IMAGE_CANVAS_SIZE);
+    EXPECT_EQ(Background().displayed.GetWidth(), 60u);
+    EXPECT_EQ(view.doc.docWidth, 60);
+    EXPECT_EQ(view.doc.history.GetCount(), steps);
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_EQ(view.doc.layers.currentId, 1);
+    EXPECT_NE(told.find(L"300000\u00D7200000"), std::wstring::npos) << std::string(told.begin(), told.end());
+}
+
 TEST_F(LayerDialogCommandsTest, GridTakesTheExactCellOrTheTypedOneOfAtLeastAPixel)
 {
     const struct {
