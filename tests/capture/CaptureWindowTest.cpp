@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <gdiplus.h>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -233,6 +234,21 @@ int PatternMismatches(CxImage& picture)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             // The library counts rows from the bottom.
+            const RGBQUAD c = picture.GetPixelColor(x, h - 1 - y, false);
+            if (RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) != PatternColor(x, y))
+                ++differ;
+        }
+    return differ;
+}
+
+// How many pixels of a part of the picture (its own coordinates, rows from the top) differ from
+// the pattern window's.
+int PatternMismatchesIn(CxImage& picture, const RECT& part)
+{
+    const int h = static_cast<int>(picture.GetHeight());
+    int differ = 0;
+    for (int y = std::max(0L, part.top); y < std::min(static_cast<LONG>(h), part.bottom); ++y)
+        for (int x = std::max(0L, part.left); x < std::min(static_cast<LONG>(picture.GetWidth()), part.right); ++x) {
             const RGBQUAD c = picture.GetPixelColor(x, h - 1 - y, false);
             if (RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) != PatternColor(x, y))
                 ++differ;
@@ -857,6 +873,9 @@ TEST_F(CaptureWindowTest, TextBeingTypedLeavesWithThePictureEveryWayOut)
                 {Way::Editor, "Editor"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        // The screen the capture freezes shows the pattern again, whatever the last row left.
+        ::RedrawWindow(pattern, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_TRUE(PumpUntil([&] { return PatternOnScreen(); }));
         CScreenCaptureFrame* frame = Open(row.way == Way::CompleteSaving);
         ASSERT_NE(frame, nullptr);
         CScreenCaptureWnd& view = frame->view;
@@ -935,10 +954,13 @@ TEST_F(CaptureWindowTest, TextBeingTypedLeavesWithThePictureEveryWayOut)
         case Way::Split: taken = splitter.taken; break;
         }
         ASSERT_TRUE(taken.IsValid());
-        // The pattern with the letters drawn on it: some pixels differ, and the picture is the region.
-        const int differ = PatternMismatches(taken);
-        EXPECT_GT(differ, 0) << "the typed text is not in the picture";
-        EXPECT_LT(differ, (kPatternPlace.right - kPatternPlace.left) * (kPatternPlace.bottom - kPatternPlace.top) / 4);
+        // The region, the pattern as it was, with the letters drawn where they were typed (from
+        // 60, 50 of the region) and nowhere else.
+        ASSERT_EQ(static_cast<int>(taken.GetWidth()), kPatternPlace.right - kPatternPlace.left);
+        ASSERT_EQ(static_cast<int>(taken.GetHeight()), kPatternPlace.bottom - kPatternPlace.top);
+        const int all = PatternMismatches(taken), atText = PatternMismatchesIn(taken, RECT{50, 40, 250, 150});
+        EXPECT_GT(atText, 0) << "the typed text is not in the picture";
+        EXPECT_EQ(all, atText) << "the picture differs from the region away from the text";
     }
     theApp.splitter = nullptr;
 }
