@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGPFrameWnd)
     ON_MESSAGE(WM_SHOWS_EXIT, OnExitMessage)
     ON_MESSAGE(WM_SHOWS_NEW_VERSION, OnNewVersion)
     ON_MESSAGE(WM_SHOWS_EDITOR_ENDED, OnEditorEnded)
+    ON_MESSAGE(WM_SHOWS_BATCH_PAGE, OnBatchPage)
     ON_MESSAGE(WM_SHOWS_BATCH_PROGRESS, OnBatchProgressMessage)
     ON_MESSAGE(WM_SHOWS_NOTE, OnNote)
     ON_MESSAGE(WM_SHOWS_BATCH_FILE, OnBatchFile)
@@ -536,6 +537,15 @@ bool NoOtherProgramInFront()
     return process == ::GetCurrentProcessId();
 }
 } // namespace
+
+LRESULT CMainFrame::OnBatchPage(WPARAM, LPARAM)
+{
+    // The start page's Batch while this browser runs: its Batch page, as "/batch" starts it.
+    CBCGPOutlookWnd* tabs = m_wndPane.GetUnderlinedWindow();
+    if (tabs && tabs->GetSafeHwnd() && tabs->GetActiveTab() != 0)
+        tabs->SetActiveTab(0);
+    return 0;
+}
 
 LRESULT CMainFrame::OnEditorEnded(WPARAM, LPARAM)
 {

@@ -13,6 +13,7 @@
 const UINT WM_SHOWS_EXIT = 0x500;           // ends the program as Exit does
 const UINT WM_SHOWS_NEW_VERSION = 0x501;    // the update check found a newer version
 const UINT WM_SHOWS_EDITOR_ENDED = 0x502;   // the editor ended: reload the handed-over pictures
+const UINT WM_SHOWS_BATCH_PAGE = 0x503;     // the editor's start page asks for the Batch page
 const UINT WM_SHOWS_BATCH_PROGRESS = 0x702; // wParam percent 0-100, -1 hides the bar
 const UINT WM_SHOWS_NOTE = 0x705;           // lParam a wide text shown as a pop-up note
 const UINT WM_SHOWS_BATCH_FILE = 0x704;     // lParam the wide path of the picture a batch is at
@@ -73,6 +74,7 @@ protected:
     afx_msg LRESULT OnExitMessage(WPARAM, LPARAM);
     afx_msg LRESULT OnNewVersion(WPARAM, LPARAM);
     afx_msg LRESULT OnEditorEnded(WPARAM, LPARAM);
+    afx_msg LRESULT OnBatchPage(WPARAM, LPARAM);
     afx_msg LRESULT OnBatchProgressMessage(WPARAM, LPARAM);
     afx_msg LRESULT OnNote(WPARAM, LPARAM);
     afx_msg LRESULT OnBatchFile(WPARAM, LPARAM);

@@ -103,8 +103,9 @@ void CLayerDialogCommands::OnCanvasSize()
     const RGBQUAD fill = {GetBValue(record.border), GetGValue(record.border), GetRValue(record.border),
                           static_cast<BYTE>(record.transparent ? 0 : 255)};
     // Upper layers keep their size and place on the grown canvas. The library refuses margins
-    // that would leave no picture; the canvas then stays as it was.
-    view->ChangeWholeCanvas([&](CLayerInfo& background) {
+    // that would leave no picture, and a canvas too large for a picture or for the memory left;
+    // the canvas then stays as it was, and the user hears which size failed.
+    const BOOL changed = view->ChangeWholeCanvas([&](CLayerInfo& background) {
         if (!background.displayed.ExpandFF(m.left, m.top, m.right, m.bottom, fill))
             return false;
         if (record.transparent)
@@ -114,6 +115,12 @@ void CLayerDialogCommands::OnCanvasSize()
         return true;
     });
     doc.layers.currentId = savedId;
+    if (!changed && tell) {
+        CString text;
+        text.Format(TranslateString(L"The canvas of %d\u00D7%d pixels could not be made; the picture stays as it was."),
+                    record.width + m.left + m.right, record.height + m.top + m.bottom);
+        tell(text);
+    }
 }
 
 void CLayerDialogCommands::OnGridWidth()
@@ -195,10 +202,7 @@ void CLayerDialogCommands::OnRenameLayer()
     record.name = static_cast<const wchar_t*>(layer->name);
     if (Dialogs().RenameLayer(AfxGetMainWnd(), record) != DialogResult::Ok)
         return;
-    if (CLayerInfo* renamed = view->doc.layers.GetLayerBySerial(serial)) {
-        renamed->name = record.name.c_str();
-        view->NotifyLayersChanged();
-    }
+    view->CommitLayerName(serial, record.name.c_str());
 }
 
 void CLayerDialogCommands::OnLayerOptions()

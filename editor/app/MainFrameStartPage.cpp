@@ -1,6 +1,7 @@
 #include "MainFrameStartPage.h"
 #include <shellapi.h>
 #include <algorithm>
+#include <string>
 #include "EditorUtils.h"
 #include "LumivoToolsApp.h"
 #include "LumivoToolsIds.h"
@@ -554,7 +555,10 @@ void CMainFrameStartPage::RunBrowser(bool batch)
     // One wait at a time: a second would show the page while the first browser still runs.
     // The page brought back from the tray meanwhile hands the click to the browser it waits for.
     if (m_bWaitingForBrowser) {
-        if (BringBrowserForward()) {
+        if (const HWND browser = BringBrowserForward()) {
+            // Batch asks a browser started for browsing to show its Batch page, as "/batch" starts it.
+            if (batch)
+                ::PostMessageW(browser, WM_BROWSER_SHOW_BATCH, 0, 0);
             ShowStartPage(SW_HIDE);
         } else {
             BCGPMessageBox(TranslateString(L"The picture browser is still running. Close it before starting it again."),
@@ -585,8 +589,9 @@ namespace {
 
 struct ProgramWindowSearch {
     DWORD process;
-    HWND page;   // never the browser's, though its class is the same
-    HWND found;
+    HWND page;    // never the browser's, though its class is the same
+    HWND found;   // its front window
+    HWND frame;   // its main frame, which may stand behind its viewer
 };
 
 BOOL CALLBACK FindProgramWindow(HWND window, LPARAM param)
@@ -594,28 +599,33 @@ BOOL CALLBACK FindProgramWindow(HWND window, LPARAM param)
     auto* search = reinterpret_cast<ProgramWindowSearch*>(param);
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
-    // The program's own frame: shown, or minimised to the task bar, and owned by no other window.
+    // The program's own windows: shown, or minimised to the task bar, and owned by no other window.
     if (owner != search->process || window == search->page || !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER))
         return TRUE;
-    search->found = window;
-    return FALSE;
+    if (!search->found)
+        search->found = window;
+    wchar_t name[32] = {};
+    ::GetClassNameW(window, name, 32);
+    if (std::wstring(name) == L"LumivoMainFrame")
+        search->frame = window;
+    return !search->frame;
 }
 
 } // namespace
 
-bool CMainFrameStartPage::BringBrowserForward()
+HWND CMainFrameStartPage::BringBrowserForward()
 {
     if (!m_browserProcess)
-        return false;
-    ProgramWindowSearch search = {m_browserProcess, m_hWnd, nullptr};
+        return nullptr;
+    ProgramWindowSearch search = {m_browserProcess, m_hWnd, nullptr, nullptr};
     ::EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
     if (!search.found)
-        return false;
+        return nullptr;
     if (::IsIconic(search.found))
         ::ShowWindow(search.found, SW_RESTORE);
     // A dialog the browser has open comes forward with it, as the task bar brings it.
     ::SetForegroundWindow(::GetLastActivePopup(search.found));
-    return true;
+    return search.frame ? search.frame : search.found;
 }
 
 void CMainFrameStartPage::OnTileClick(CBCGPWinUITile* pTile)

@@ -78,9 +78,11 @@ protected:
     void AddStartTile(const StartTileInfo& info);
     void OnTileClick(CBCGPWinUITile* pTile);
     // Browse or Batch: starts the browser and waits for it, or, while the one started from here
-    // runs, brings it forward; says so when neither can be done.
+    // runs, brings it forward (Batch with its Batch page up); says so when neither can be done.
     void RunBrowser(bool batch);
-    bool BringBrowserForward();
+    // The running browser's front window brought to the front; its main frame (or, without one,
+    // that window), null when there is none to bring.
+    HWND BringBrowserForward();
     void OnCaptionButtonClick(UINT nID);
     void OnNewVersion();
     void OnTrayNotify(LPARAM lParam);

@@ -80,6 +80,9 @@
 #define WM_NEW_VERSION_FOUND 0x501
 #define WM_AT_EXIT_NOTIFY 0x502
 #define WM_TRAY_CALLBACK 0x600
+// To the picture browser the start page started: bring up its Batch page (the browser's own
+// number for it is the same).
+#define WM_BROWSER_SHOW_BATCH 0x503
 
 // The editor frame's new-picture commands.
 #define ID_FILE_NEW_PICTURE 32926

@@ -231,6 +231,10 @@ public:
     // that was current before. Whether the sheet was accepted.
     bool OnNewText();
     void OnRenameLayer();
+    // The name a rename dialog gave the layer of that serial, still the current one: one step of
+    // the history, and the layer list told. False when the layer is gone, no longer current, or
+    // already so named. Every route of the rename ends here.
+    bool CommitLayerName(uint32_t serial, const CString& name);
     void OnLayerOptions();
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // FALSE without a layer, when the clipboard could not be opened, or when it refused a format

@@ -466,6 +466,19 @@ void CPicEditView::OnRenameLayer()
         run(*this);
 }
 
+bool CPicEditView::CommitLayerName(uint32_t serial, const CString& name)
+{
+    // The step records the current layer: the dialog may have let messages through, so the
+    // layer is looked up again and must still be the one it opened on.
+    CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if (!layer || layer->serial != serial || layer->name == name)
+        return false;
+    layer->name = name;
+    doc.CommitCurrentLayer(FALSE);
+    NotifyLayersChanged();
+    return true;
+}
+
 void CPicEditView::OnLayerOptions()
 {
     if (const auto run = GetCanvasDialogs().layerOptions)

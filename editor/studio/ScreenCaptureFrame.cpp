@@ -419,6 +419,10 @@ void CScreenCaptureFrame::OnReload()
 
 bool CScreenCaptureFrame::TakeRegion(CZVImage& picture, bool toClipboard, bool* copied)
 {
+    // A text still being typed is drawn only on the screen's copy: it goes into the picture (one
+    // step of the capture's undo) before the picture leaves, whichever way it leaves.
+    view.CommitText();
+    view.redrawPending = 1;
     win32::GdiObject<HBITMAP> bitmap(view.GetSelectionBitmap(toClipboard, copied));
     return bitmap.IsValid() && picture.CreateFromHBITMAP(bitmap.Get());
 }

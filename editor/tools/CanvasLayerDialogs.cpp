@@ -25,17 +25,12 @@ void RenameLayer(CPicEditView& view)
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     if (!layer || doc.layers.currentId <= 0)
         return;
+    const uint32_t serial = layer->serial;
     CDlgEditorRenLayer dialog(&view);
     dialog.m_name = layer->name;
     if (dialog.DoModal() != IDOK)
         return;
-    // The dialog may have let messages through: look the layer up again.
-    CLayerInfo* renamed = doc.layers.GetCurrentLayer();
-    if (renamed && renamed->name != dialog.m_name) {
-        renamed->name = dialog.m_name;
-        doc.CommitCurrentLayer(FALSE);
-        view.NotifyLayersChanged();
-    }
+    view.CommitLayerName(serial, dialog.m_name);
 }
 
 void LayerOptions(CPicEditView& view)

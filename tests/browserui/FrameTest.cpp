@@ -686,6 +686,20 @@ TEST_F(FrameTest, TheFolderShownReadAgainShowsTheFolderPageAndClearsTheDetails)
     EXPECT_EQ(details.details.fileName, L"");
 }
 
+// The editor's start page clicked on Batch while this browser runs (started for browsing): the
+// Batch page comes up, as "/batch" starts it; asked again, it stays.
+TEST_F(FrameTest, TheStartPagesBatchBringsUpTheBatchPage)
+{
+    CBCGPOutlookWnd* tabs = frame->m_wndPane.GetUnderlinedWindow();
+    tabs->SetActiveTab(1);
+    ASSERT_EQ(tabs->GetActiveTab(), 1);
+    for (int time = 0; time < 2; ++time) {
+        frame->PostMessage(WM_SHOWS_BATCH_PAGE);
+        PumpPending();
+        EXPECT_EQ(tabs->GetActiveTab(), 0) << time;
+    }
+}
+
 TEST_F(FrameTest, ClosingWhileMaximizedWritesShowMaxOnly)
 {
     frame->ShowWindow(SW_SHOWMAXIMIZED);

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <gdiplus.h>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -18,6 +19,7 @@
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "MiniFrameWnd.h"
+#include "FileDialogDriver.h"
 #include "ProgramDriver.h"
 #include "PicEditView.h"
 #include "ScreenCaptureFrame.h"
@@ -232,6 +234,21 @@ int PatternMismatches(CxImage& picture)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             // The library counts rows from the bottom.
+            const RGBQUAD c = picture.GetPixelColor(x, h - 1 - y, false);
+            if (RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) != PatternColor(x, y))
+                ++differ;
+        }
+    return differ;
+}
+
+// How many pixels of a part of the picture (its own coordinates, rows from the top) differ from
+// the pattern window's.
+int PatternMismatchesIn(CxImage& picture, const RECT& part)
+{
+    const int h = static_cast<int>(picture.GetHeight());
+    int differ = 0;
+    for (int y = std::max(0L, part.top); y < std::min(static_cast<LONG>(h), part.bottom); ++y)
+        for (int x = std::max(0L, part.left); x < std::min(static_cast<LONG>(picture.GetWidth()), part.right); ++x) {
             const RGBQUAD c = picture.GetPixelColor(x, h - 1 - y, false);
             if (RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) != PatternColor(x, y))
                 ++differ;
@@ -826,6 +843,126 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
     ::PostMessageW(edit->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
     PumpUntil([&] { return Closed(); });
     EXPECT_TRUE(Closed());
+}
+
+// A text still being typed when the picture leaves goes with it, whichever way it leaves: the
+// bar's Complete (to the clipboard or saved), Save, Ctrl+S, Ctrl+C, Editor and Split.
+CZVImage ClipboardPicture()
+{
+    CZVImage picture;
+    if (!::OpenClipboard(nullptr))
+        return picture;
+    if (HANDLE dib = ::GetClipboardData(CF_DIB))
+        picture.CreateFromHANDLE(dib);
+    ::CloseClipboard();
+    return picture;
+}
+
+TEST_F(CaptureWindowTest, TextBeingTypedLeavesWithThePictureEveryWayOut)
+{
+    ::KillTimer(nullptr, m_timer);   // the save dialog is answered below
+    CRecordingTarget splitter;
+    theApp.splitter = &splitter;
+    enum class Way { Complete, CompleteSaving, Save, ControlS, ControlC, Editor, Split };
+    const struct {
+        Way way;
+        const char* name;
+    } rows[] = {{Way::Complete, "Complete"},   {Way::CompleteSaving, "Complete, saving"},
+                {Way::Save, "Save"},           {Way::ControlS, "Ctrl+S"},
+                {Way::ControlC, "Ctrl+C"},     {Way::Split, "Split"},
+                {Way::Editor, "Editor"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The screen the capture freezes shows the pattern again, whatever the last row left.
+        ::RedrawWindow(pattern, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_TRUE(PumpUntil([&] { return PatternOnScreen(); }));
+        CScreenCaptureFrame* frame = Open(row.way == Way::CompleteSaving);
+        ASSERT_NE(frame, nullptr);
+        CScreenCaptureWnd& view = frame->view;
+        Click(view, {300, 230});
+        ASSERT_EQ(view.GetRegion(), CRect(kPatternPlace));
+        Command(frame, ID_SC_TEXT);
+        Click(view, {260, 200});
+        for (wchar_t ch : std::wstring(L"Wm"))
+            view.SendMessage(WM_CHAR, ch, 0);
+        ASSERT_TRUE(view.IsTextEntryActive());
+        ::OpenClipboard(nullptr);
+        ::EmptyClipboard();
+        ::CloseClipboard();
+        const std::wstring saved = folder.At(std::wstring(L"Typed") + std::to_wstring(static_cast<int>(row.way)) + L".png");
+        const auto control = [&](UINT key) {
+            BYTE keys[256] = {};
+            ::GetKeyboardState(keys);
+            const BYTE was = keys[VK_CONTROL];
+            keys[VK_CONTROL] = 0x80;
+            ::SetKeyboardState(keys);
+            MSG press = {view.m_hWnd, WM_KEYDOWN, key, 1};
+            EXPECT_TRUE(frame->PreTranslateMessage(&press));
+            keys[VK_CONTROL] = was;
+            ::SetKeyboardState(keys);
+        };
+        CZVImage taken;
+        switch (row.way) {
+        case Way::Complete:
+        case Way::CompleteSaving: Command(frame, ID_SC_COMPLETE); break;
+        case Way::Save:
+        case Way::ControlS: {
+            testsupport::FileDialogAnswers answers({saved});
+            if (row.way == Way::Save)
+                Command(frame, ID_SC_SAVE);
+            else
+                control('S');
+            EXPECT_EQ(answers.Captions().size(), 1u);
+            break;
+        }
+        case Way::ControlC: control('C'); break;
+        case Way::Editor: Command(frame, ID_SC_EDITOR); break;
+        case Way::Split: Command(frame, ID_SC_SPLIT); break;
+        }
+        // Saving keeps the capture open; every other way closes it.
+        const bool stays = row.way == Way::Save || row.way == Way::ControlS;
+        if (!stays)
+            PumpUntil([&] { return Closed(); });
+        EXPECT_EQ(Closed(), !stays);
+        switch (row.way) {
+        case Way::Complete:
+        case Way::ControlC: taken = ClipboardPicture(); break;
+        case Way::CompleteSaving: {
+            const std::vector<std::wstring> names = folder.List(L"Shots");
+            ASSERT_EQ(names.size(), 1u);
+            const std::wstring path = folder.At(L"Shots\\" + names[0]);
+            ASSERT_TRUE(taken.LoadFile(path.c_str()));
+            ::DeleteFileW(path.c_str());
+            break;
+        }
+        case Way::Save:
+        case Way::ControlS: {
+            ASSERT_TRUE(taken.LoadFile(saved.c_str()));
+            // The text is one step of the capture's undo, no longer being typed.
+            EXPECT_FALSE(view.IsTextEntryActive());
+            EXPECT_EQ(view.history.Count(), 1);
+            frame->DestroyWindow();
+            break;
+        }
+        case Way::Editor: {
+            ASSERT_NE(theApp.m_pEditorFrame, nullptr);
+            auto* child = DYNAMIC_DOWNCAST(CChildFrame, theApp.m_pEditorFrame->MDIGetActive());
+            ASSERT_NE(child, nullptr);
+            ASSERT_TRUE(child->view.doc.RenderPreview(taken));
+            break;
+        }
+        case Way::Split: taken = splitter.taken; break;
+        }
+        ASSERT_TRUE(taken.IsValid());
+        // The region, the pattern as it was, with the letters drawn where they were typed (from
+        // 60, 50 of the region) and nowhere else.
+        ASSERT_EQ(static_cast<int>(taken.GetWidth()), kPatternPlace.right - kPatternPlace.left);
+        ASSERT_EQ(static_cast<int>(taken.GetHeight()), kPatternPlace.bottom - kPatternPlace.top);
+        const int all = PatternMismatches(taken), atText = PatternMismatchesIn(taken, RECT{50, 40, 250, 150});
+        EXPECT_GT(atText, 0) << "the typed text is not in the picture";
+        EXPECT_EQ(all, atText) << "the picture differs from the region away from the text";
+    }
+    theApp.splitter = nullptr;
 }
 
 // Escape pressed in the save dialog and held: the press cancels the dialog, and the repeats the held

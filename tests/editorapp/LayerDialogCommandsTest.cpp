@@ -183,6 +183,25 @@ TEST_F(LayerDialogCommandsTest, CancelledCanvasSizeLeavesTheBackgroundCurrentAnd
     EXPECT_EQ(view.doc.layers.currentId, 0);
 }
 
+// A canvas the picture library cannot make (too large): the picture stays as it was, with no step,
+// and the user hears which size failed.
+TEST_F(LayerDialogCommandsTest, CanvasTooLargeToMakeSaysSoNamingTheSize)
+{
+    view.doc.history.MarkSaved();
+    const int steps = view.doc.history.GetCount();
+    dialogs.canvas.newWidth = 300000;
+    dialogs.canvas.newHeight = 200000;
+    dialogs.canvas.marginMode = 1;
+    dialogs.canvas.anchor = 4;
+    Run(ID_IMAGE_CANVAS_SIZE);
+    EXPECT_EQ(Background().displayed.GetWidth(), 60u);
+    EXPECT_EQ(view.doc.docWidth, 60);
+    EXPECT_EQ(view.doc.history.GetCount(), steps);
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_EQ(view.doc.layers.currentId, 1);
+    EXPECT_NE(told.find(L"300000\u00D7200000"), std::wstring::npos) << std::string(told.begin(), told.end());
+}
+
 TEST_F(LayerDialogCommandsTest, GridTakesTheExactCellOrTheTypedOneOfAtLeastAPixel)
 {
     const struct {
@@ -340,6 +359,54 @@ TEST_F(LayerDialogCommandsTest, RenameGivesTheLayerTheNewName)
     Run(ID_LAYER_RENAME_DIALOG);
     EXPECT_EQ(dialogs.seenName, L"Layer 1");
     EXPECT_STREQ(Upper().name.GetString(), L"Sky");
+}
+
+// The rename dialog of this thread, when it shows: "Sky" typed into its name box, then Ok.
+void AnswerRenameWithSky(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dialog = testsupport::FindThreadWindow(::GetCurrentThreadId(),
+                                                [](HWND w) { return ::IsWindowVisible(w) && ::GetDlgItem(w, 1425); });
+    HWND box = dialog ? ::GetDlgItem(dialog, 1425) : nullptr;
+    if (!box)
+        return;
+    ::KillTimer(nullptr, id);
+    ::SetWindowTextW(box, L"Sky");
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+// The frame's Layer > Rename and the layer menu's Rename are one change: the picture is marked,
+// the rename is one step Undo takes back, and a later change's Undo keeps the new name.
+TEST_F(LayerDialogCommandsTest, RenameFromTheFrameOrTheLayerMenuIsOneUndoStep)
+{
+    for (const bool layerMenu : {false, true}) {
+        SCOPED_TRACE(layerMenu ? "layer menu" : "frame menu");
+        Upper().name = L"Layer 1";
+        view.doc.layers.currentId = 1;
+        view.doc.history.MarkSaved();
+        ASSERT_FALSE(view.IsModified());
+        const int position = view.doc.history.position;
+        dialogs.newName = L"Sky";
+        if (layerMenu) {
+            // The view's own command runs the canvas's rename dialog: answered as the user would.
+            const UINT_PTR answer = testsupport::SetThreadTimer(50, AnswerRenameWithSky);
+            view.SendMessage(WM_COMMAND, ID_LAYER_RENAME);
+            ::KillTimer(nullptr, answer);
+        } else {
+            Run(ID_LAYER_RENAME_DIALOG);
+        }
+        ASSERT_STREQ(Upper().name.GetString(), L"Sky");
+        EXPECT_TRUE(view.IsModified());
+        EXPECT_EQ(view.doc.history.position, position + 1);
+        EXPECT_EQ(view.doc.history.GetCount(), position + 2) << "the step is the last";
+        // A later change of the layer's pixels, recorded as a stroke's release records it.
+        Upper().displayed.SetPixelColor(0, 0, kBlue);
+        view.doc.CommitCurrentLayer(FALSE);
+        view.Undo();
+        EXPECT_STREQ(Upper().name.GetString(), L"Sky") << "the later change's undo";
+        view.Undo();
+        EXPECT_STREQ(Upper().name.GetString(), L"Layer 1") << "the rename's undo";
+        EXPECT_FALSE(view.IsModified());
+    }
 }
 
 TEST_F(LayerDialogCommandsTest, CommandsOfMissingDialogsAreNotHandled)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <cwchar>
 #include <deque>
 #include <iterator>
 #include <functional>
@@ -1295,6 +1296,81 @@ TEST_F(MainFrameTest, ACommandWhileTheButtonIsHeldActsAfterThePressEnds)
         PressKey('Z', true, false);
         EXPECT_EQ(view.doc.history.position, position);
         EXPECT_TRUE(SamePicturePixels(shown(), before)) << "the next Undo takes the first stroke alone";
+    }
+}
+
+// Undo on a turned layer of a wide photo, by Ctrl+Z and by the tool bar's Undo, zoomed in and out
+// between the steps: the status bar's X:Y is the layer's place on the picture, inside it.
+TEST_F(MainFrameTest, UndoOnATurnedLayerShowsItsPlaceInsideThePicture)
+{
+    const std::wstring wide = folder.At(L"wide.png");
+    CZVImage picture;
+    ASSERT_TRUE(picture.Create(2560, 1440, 24));
+    picture.SetRectColor(RECT{0, 0, 2560, 1440}, CxImage::RGBtoRGBQUAD(RGB(40, 90, 160)));
+    ASSERT_TRUE(picture.Save(wide.c_str(), CXIMAGE_FORMAT_PNG));
+    CChildFrame* child = Open(wide);
+    ASSERT_NE(nullptr, child);
+    CPicEditView& view = child->view;
+    ASSERT_TRUE(view.doc.AddBlankLayer(RGBQUAD{0, 200, 0, 255}, 600, 300));
+    view.doc.layers.currentId = static_cast<int>(view.doc.layers.layers.size()) - 1;
+    view.NotifyLayersChanged();
+    // Turned a quarter left as the turn handle leaves it (its angle kept), then locked and
+    // unlocked, zoomed in between the steps and out again after them.
+    CLayerInfo* turned = view.doc.layers.GetCurrentLayer();
+    // Well inside the picture, at (1000, 500).
+    turned->location.x = view.doc.canvasRect.left + 1000 * view.doc.zoom;
+    turned->location.y = view.doc.canvasRect.top + 500 * view.doc.zoom;
+    turned->SetAngle(static_cast<float>(-3.14159265358979323846 / 2));
+    view.doc.UpdateLayerOrigin(turned);
+    view.doc.CommitCurrentLayer(FALSE);
+    frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
+    view.SendMessage(WM_COMMAND, ID_LAYER_LOCKED);
+    frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
+    view.SendMessage(WM_COMMAND, ID_LAYER_LOCKED);
+    frame->SendMessage(WM_COMMAND, ID_ZOOM_OUT_STEP);
+    frame->SendMessage(WM_COMMAND, ID_ZOOM_OUT_STEP);
+    ASSERT_EQ(view.doc.layers.GetCurrentLayer()->locked, 0);
+    PumpPending();
+    const auto paneText = [&] { return std::wstring(frame->statusBar.FindElement(ID_STATUS_RECT)->GetText()); };
+    // The place the pane must show: the current layer's drawn corner worked out afresh.
+    const auto expected = [&] {
+        CLayerInfo fresh(*view.doc.layers.GetCurrentLayer());
+        view.doc.UpdateLayerOrigin(&fresh);
+        const float zoom = view.doc.zoom;
+        return POINT{static_cast<int>((fresh.drawOrigin.x - view.doc.canvasRect.left) / zoom),
+                     static_cast<int>((fresh.drawOrigin.y - view.doc.canvasRect.top) / zoom)};
+    };
+    const auto shown = [&] {
+        POINT at = {-1, -1};
+        std::swscanf(paneText().c_str(), L"X:Y=%ld:%ld", &at.x, &at.y);
+        return at;
+    };
+    for (const bool keyboard : {true, false}) {
+        SCOPED_TRACE(keyboard ? "Ctrl+Z" : "the tool bar's Undo");
+        const int position = view.doc.history.position;
+        if (keyboard) {
+            ::SetFocus(view.m_hWnd);
+            PressKey('Z', true, false);
+        } else {
+            // A real click on the bar's button, enabled as the idle pass leaves it.
+            IdlePass();
+            ASSERT_TRUE(StandardButtonEnabled(ID_EDIT_UNDO_STEP));
+            const int index = frame->standardBar.CommandToIndex(ID_EDIT_UNDO_STEP);
+            ASSERT_GE(index, 0);
+            const CRect button = frame->standardBar.GetButton(index)->Rect();
+            frame->standardBar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(button.CenterPoint().x, button.CenterPoint().y));
+            frame->standardBar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.CenterPoint().x, button.CenterPoint().y));
+            frame->standardBar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(button.CenterPoint().x, button.CenterPoint().y));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return view.doc.history.position == position - 1; }));
+        PumpUntil([&] { return view.redrawPending.load() == 0; });
+        const CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(layer->angle, 0.0f) << "the layer is still turned";
+        const POINT at = shown(), want = expected();
+        EXPECT_EQ(at.x, want.x) << paneText();
+        EXPECT_EQ(at.y, want.y) << paneText();
+        EXPECT_TRUE(at.x >= 0 && at.x < 2560 && at.y >= 0 && at.y < 1440) << paneText();
     }
 }
 

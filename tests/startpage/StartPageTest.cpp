@@ -522,9 +522,20 @@ public:
     }
 };
 
+// The stand-in browser's window: what it was asked to show.
+WNDPROC g_browserProc = nullptr;
+int g_batchPageAsked = 0;
+
+LRESULT CALLBACK StandInBrowserProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_BROWSER_SHOW_BATCH)
+        ++g_batchPageAsked;
+    return ::CallWindowProcW(g_browserProc, window, message, wParam, lParam);
+}
+
 // The page brought back from the tray while the browser it started still runs: Browse and Batch
-// bring that browser forward and the page goes again; with no browser window to bring, or no
-// browser started, the click says why.
+// bring that browser forward and the page goes again, Batch with the browser's Batch page asked
+// for; with no browser window to bring, or no browser started, the click says why.
 TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
 {
     CWindowBrowserShell shell;
@@ -537,6 +548,9 @@ TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
     s_browser = ::CreateWindowExW(0, L"Static", L"StartPageTest browser", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200, nullptr,
                                   nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, s_browser);
+    g_batchPageAsked = 0;
+    g_browserProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(s_browser, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StandInBrowserProc)));
     // While the browser runs, minimised: the page comes back from the tray and a tile is clicked.
     const UINT_PTR timer = testsupport::SetThreadTimer(100, [](HWND, UINT, UINT_PTR id, DWORD) {
         if (s_seen.size() < 2) {
@@ -547,6 +561,11 @@ TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
             s_page->GetTileControl().ClickTile(s_page->GetTile(tile));
             seen += ::IsIconic(s_browser) ? L", browser minimised" : L", browser restored";
             seen += s_page->IsWindowVisible() ? L", page shown" : L", page hidden";
+            // The request is posted: the browser takes it from its queue.
+            MSG pending;
+            while (::PeekMessageW(&pending, s_browser, 0, 0, PM_REMOVE))
+                ::DispatchMessageW(&pending);
+            seen += L", batch page asked " + std::to_wstring(g_batchPageAsked);
             s_seen.push_back(seen);
             return;
         }
@@ -557,7 +576,8 @@ TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
     page->GetTileControl().ClickTile(page->GetTile(StartTile::Browse));
     MSG quit;
     EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    const std::vector<std::wstring> expected(2, L"shown, browser restored, page hidden");
+    const std::vector<std::wstring> expected = {L"shown, browser restored, page hidden, batch page asked 0",
+                                                L"shown, browser restored, page hidden, batch page asked 1"};
     EXPECT_EQ(expected, s_seen);
     ::DestroyWindow(s_browser);
 
