@@ -15,6 +15,7 @@
 #include "DlgPageLayerRotate.h"
 #include "DropFiles.h"
 #include "EditorAppState.h"
+#include "EditorHost.h"
 #include "DlgPosition.h"
 #include "PopupMenu.h"
 #include "PagesManage.h"
@@ -688,17 +689,33 @@ TEST_F(PageViewTest, ARightPressOrTheWheelDuringALeftPressLeavesItsLayer)
                 return &At(textId);
             return view.IsSlotDragging() && At(Count() - 1).type == LAYER_DRAG_GHOST ? &At(Count() - 1) : nullptr;
         };
-        const auto moveTo = [&](POINT p) {
-            if (!testsupport::MouseAt(view.m_hWnd, p, 0))
-                return false;
+        // The pointer brought to a point until the view has seen it there (its last move shows
+        // that point in the status bar) and `also` holds: a pointer report of the system that
+        // comes late can put it back where it was, and the visit is made again then.
+        const auto visit = [&](POINT p, const std::function<bool()>& also) {
+            const CStringW there = view.PointerText(p.x, p.y);
+            int tries = 0;
             return PumpUntil([&] {
+                if (host.status[ID_STATUS_POSITION] == std::wstring(there) && also())
+                    return true;
+                if (tries++ % 10 == 0)
+                    testsupport::MouseAt(view.m_hWnd, p, 0);
+                return false;
+            });
+        };
+        const auto moveTo = [&](POINT p) {
+            return visit(p, [&] {
                 const CLayerInfo* layer = held();
                 return layer && layer->location.x == heldAt.x + float(p.x - from.x) &&
                        layer->location.y == heldAt.y + float(p.y - from.y);
             });
         };
+        // A button's event where the view has seen the pointer last.
+        const auto button = [&](POINT p, DWORD flags) {
+            return visit(p, [] { return true; }) && testsupport::MouseAt(view.m_hWnd, p, flags);
+        };
 
-        ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, from, MOUSEEVENTF_LEFTDOWN));
+        ASSERT_TRUE(button(from, MOUSEEVENTF_LEFTDOWN));
         ASSERT_TRUE(PumpUntil([&] { return text ? view.dragging != 0 && At(textId).dragging != 0 : view.IsSlotDragging(); }))
             << "the left press takes its layer";
         heldAt = held()->location;
@@ -746,7 +763,7 @@ TEST_F(PageViewTest, ARightPressOrTheWheelDuringALeftPressLeavesItsLayer)
         }
 
         // Once the press is over, the same right press picks the other layer, and the wheel zooms.
-        ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, on, MOUSEEVENTF_RIGHTDOWN));
+        ASSERT_TRUE(button(on, MOUSEEVENTF_RIGHTDOWN));
         ASSERT_TRUE(PumpUntil([&] { return view.doc.layers.currentId == other; })) << "picked by the right press";
         ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, on, MOUSEEVENTF_RIGHTUP));
         ASSERT_TRUE(PumpUntil([&] { return At(other).picked == 0 && At(other).visible == 1; }));
