@@ -472,15 +472,18 @@ void CLayerDocument::RefitCanvas()
     composite.Destroy();
     scaledComposite.Destroy();
     base->ClearZoomedCopy();
-    const RECT oldCanvas = canvasRect;
+    // A pending rescale shrinks the upper layers and their places on the picture by its factors,
+    // laid out over the canvas placed again; without one the caller places them.
+    const bool rescale = pendingRescale && rescaleX > 0 && rescaleY > 0;
+    std::vector<std::pair<double, double>> places = rescale ? UpperLayerPlaces() : std::vector<std::pair<double, double>>();
     PlaceCanvas(static_cast<int>(base->displayed.GetWidth()), static_cast<int>(base->displayed.GetHeight()));
-    if (pendingRescale) {
-        if (rescaleX > 0 && rescaleY > 0) {
-            layers.ScaleUpperLayers(rescaleX, rescaleY);
-            layers.RemapLayerPositionsXY(oldCanvas, canvasRect, 1.0f / rescaleX, 1.0f / rescaleY);
-        }
-        pendingRescale = 0;
+    if (rescale) {
+        layers.ScaleUpperLayers(rescaleX, rescaleY);
+        for (auto& place : places)
+            place = {place.first / rescaleX, place.second / rescaleY};
+        PlaceUpperLayers(places, 0.0, 0.0);
     }
+    pendingRescale = 0;
     base = layers.GetLayer(0);
     base->name = TranslateString(L"Background");
     base->width = docWidth;
@@ -492,12 +495,24 @@ void CLayerDocument::RefitCanvas()
         RebuildComposite();
 }
 
-void CLayerDocument::ShiftUpperLayers(float dx, float dy)
+std::vector<std::pair<double, double>> CLayerDocument::UpperLayerPlaces() const
 {
+    std::vector<std::pair<double, double>> places;
     for (size_t i = 1; i < layers.layers.size(); ++i) {
+        double x = 0.0, y = 0.0;
+        CLayeredManage::PicturePlace(layers.layers[i], canvasRect, zoom, x, y);
+        places.emplace_back(x, y);
+    }
+    return places;
+}
+
+void CLayerDocument::PlaceUpperLayers(const std::vector<std::pair<double, double>>& places, double dx, double dy)
+{
+    for (size_t i = 1; i < layers.layers.size() && i <= places.size(); ++i) {
         CLayerInfo& layer = layers.layers[i];
-        layer.location = ZVPOINTF{layer.location.x + dx, layer.location.y + dy};
-        layer.frame.Offset(static_cast<int>(dx), static_cast<int>(dy));
+        const ZVPOINTF was = layer.location;
+        CLayeredManage::SetPicturePlace(layer, places[i - 1].first + dx, places[i - 1].second + dy, canvasRect, zoom);
+        layer.frame.Offset(static_cast<int>(layer.location.x - was.x), static_cast<int>(layer.location.y - was.y));
         UpdateLayerOrigin(&layer);
     }
 }

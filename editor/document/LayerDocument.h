@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "HistoryManage.h"
 #include "LayerGeometry.h"
@@ -94,8 +95,12 @@ public:
     BOOL InsertBackground(const CZVImage& picture, BOOL keepOldAsLayer);
     BOOL SetBackgroundImage(CZVImage& picture);
     void RefitCanvas();
-    // Every layer above the background moves by (dx, dy) window pixels.
-    void ShiftUpperLayers(float dx, float dy);
+    // The places in picture pixels of the layers above the background, in their order, taken
+    // before a change of the whole canvas; PlaceUpperLayers lays each out again from its place
+    // moved by (dx, dy) picture pixels (a cut's corner) over the canvas as it is now, so that
+    // the layers keep their places exactly, whatever the canvas was laid out again meanwhile.
+    std::vector<std::pair<double, double>> UpperLayerPlaces() const;
+    void PlaceUpperLayers(const std::vector<std::pair<double, double>>& places, double dx, double dy);
 
     // Adding layers: each goes on top, becomes current and is recorded as an add step.
     BOOL AddBlankLayer(RGBQUAD colour, int width, int height);

@@ -158,9 +158,10 @@ BOOL CPicEditView::ChangeWholeCanvas(const std::function<bool(CLayerInfo& backgr
         return FALSE;
     if (doc.historyOn)
         doc.history.BeginCanvasHistory(doc.layers);
-    // The layers move with the canvas's corner here rather than through a pending rescale, which
-    // only the first refit of a document would honour (a dialog may refit while it runs).
-    const RECT oldCanvas = doc.canvasRect;
+    // The layers are placed here rather than through a pending rescale, which only the first
+    // refit of a document would honour (a dialog may refit while it runs): each keeps its place
+    // in picture pixels, taken now, over the canvas as it is placed at the end.
+    const std::vector<std::pair<double, double>> places = doc.UpperLayerPlaces();
     doc.pendingRescale = 0;
     if (!change(*background)) {
         doc.history.CancelCanvasHistory();
@@ -170,8 +171,7 @@ BOOL CPicEditView::ChangeWholeCanvas(const std::function<bool(CLayerInfo& backgr
     background->width = static_cast<int32_t>(background->displayed.GetWidth());
     background->height = static_cast<int32_t>(background->displayed.GetHeight());
     RefitCanvas();
-    doc.ShiftUpperLayers(static_cast<float>(doc.canvasRect.left - oldCanvas.left),
-                         static_cast<float>(doc.canvasRect.top - oldCanvas.top));
+    doc.PlaceUpperLayers(places, 0.0, 0.0);
     if (CLayerInfo* base = doc.layers.GetLayer(0))
         doc.BakeTurn(*base);
     if (doc.historyOn)

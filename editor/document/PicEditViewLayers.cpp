@@ -165,8 +165,9 @@ BOOL CPicEditView::AddMaterialLayer(const wchar_t* path)
         const int h = std::max(1, static_cast<int>(layer.height * scale));
         layer.Resize(w, h, w, false);
     }
-    layer.location.x = doc.canvasRect.left + (doc.docWidth - layer.width) * doc.zoom * 0.5f;
-    layer.location.y = doc.canvasRect.top + (doc.docHeight - layer.height) * doc.zoom * 0.5f;
+    // Centred on the picture: its place in picture pixels, which the zooms keep.
+    CLayeredManage::SetPicturePlace(layer, (doc.docWidth - layer.width) * 0.5, (doc.docHeight - layer.height) * 0.5,
+                                    doc.canvasRect, doc.zoom);
     layer.drawOrigin = layer.location;
     layer.angle = 0;
     layer.visible = layer.framed = layer.movable = layer.selectable = 1;

@@ -194,16 +194,16 @@ BOOL CPicEditView::CropToTracker()
         // One step for every layer: the upper layers go with the part of the picture they were on.
         if (doc.historyOn)
             doc.history.BeginCanvasHistory(doc.layers);
-        const RECT oldCanvas = doc.canvasRect;
-        const float zoom = doc.zoom;
+        // Their places in picture pixels, taken before the new background lays the canvas out
+        // again: each moves by the cut's corner.
+        const std::vector<std::pair<double, double>> places = doc.UpperLayerPlaces();
         picture.SelectionClear();
         CZVImage cropped;
         if (!picture.Crop(crop, &cropped) || !SetBackgroundImage(cropped)) {
             doc.history.CancelCanvasHistory();
             return FALSE;
         }
-        doc.ShiftUpperLayers(doc.canvasRect.left - oldCanvas.left - crop.left * zoom,
-                             doc.canvasRect.top - oldCanvas.top - crop.top * zoom);
+        doc.PlaceUpperLayers(places, -static_cast<double>(crop.left), -static_cast<double>(crop.top));
         if (doc.historyOn)
             doc.history.EndCanvasHistory(doc.layers);
         RequestRedraw();

@@ -944,7 +944,7 @@ void CPageView::OnLayerOptions()
         if (!current || current->locked)
             return;
         if (dialog.m_x != dialog.m_openX || dialog.m_y != dialog.m_openY)
-            current->location = ZVPOINTF{origin.x + float(dialog.m_x) * zoom, origin.y + float(dialog.m_y) * zoom};
+            PlaceOnPage(*current, dialog.m_x, dialog.m_y);
         current->keepAspect = dialog.m_keepRatio ? 1 : 0;
         doc.UpdateLayerOrigin(current);
         RequestRedraw();
@@ -1097,10 +1097,7 @@ bool CPageView::AddImageLayer(const wchar_t* path)
         layer.Resize(third, std::max(1, int(int64_t(layer.height) * third / layer.width)), 0, true);
     else
         layer.RenderImage();
-    const CLayerInfo* base = doc.layers.GetLayer(0);
-    const ZVPOINTF origin = base ? base->location : ZVPOINTF{0, 0};
-    layer.location = ZVPOINTF{origin.x + float(doc.docWidth - layer.width) * 0.5f * doc.zoom,
-                              origin.y + float(doc.docHeight - layer.height) * 0.5f * doc.zoom};
+    PlaceOnPage(layer, (doc.docWidth - layer.width) * 0.5, (doc.docHeight - layer.height) * 0.5);
     {
         CDocumentLockScope hold(doc.lock);
         doc.UpdateLayerOrigin(&layer);

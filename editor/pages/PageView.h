@@ -293,6 +293,8 @@ private:
     // Layers.
     CLayerInfo MakeSlotLayer(const CZVImage& image, const RECT& box);
     CLayerInfo HiddenSlotLayer(const RECT& box);
+    // A layer laid out at its place on the page in page pixels, which the zooms keep.
+    void PlaceOnPage(CLayerInfo& layer, double x, double y);
     void PlaceAtBox(CLayerInfo& layer, const RECT& box);
     // A free picture placed at random, on the pictures' top; or in place of the stand-in layer
     // `standIn` (above the background), which keeps its place in the order for it.

@@ -317,7 +317,7 @@ bool CPageView::SetBackgroundImage(const CZVImage& given)
                                        std::max(0.0f, float(doc.docWidth - layer.width)));
             const float y = std::clamp(middle.y * float(doc.docHeight) - float(layer.height) / 2, 0.0f,
                                        std::max(0.0f, float(doc.docHeight - layer.height)));
-            layer.location = ZVPOINTF{base->location.x + x * doc.zoom, base->location.y + y * doc.zoom};
+            PlaceOnPage(layer, x, y);
             doc.UpdateLayerOrigin(&layer);
         }
     }
@@ -368,11 +368,21 @@ bool CPageView::UseBackgroundPicture(const CZVImage& picture)
     return true;
 }
 
+void CPageView::PlaceOnPage(CLayerInfo& layer, double x, double y)
+{
+    // The page's own layer lies at the canvas's corner: a place on the page is one on the canvas.
+    const CLayerInfo* base = doc.layers.GetLayer(0);
+    RECT canvas = doc.canvasRect;
+    if (base) {
+        canvas.left = static_cast<LONG>(base->location.x);
+        canvas.top = static_cast<LONG>(base->location.y);
+    }
+    CLayeredManage::SetPicturePlace(layer, x, y, canvas, doc.zoom);
+}
+
 void CPageView::PlaceAtBox(CLayerInfo& layer, const RECT& box)
 {
-    const CLayerInfo* base = doc.layers.GetLayer(0);
-    const ZVPOINTF origin = base ? base->location : ZVPOINTF{float(doc.canvasRect.left), float(doc.canvasRect.top)};
-    layer.location = ZVPOINTF{float(box.left) * doc.zoom + origin.x, float(box.top) * doc.zoom + origin.y};
+    PlaceOnPage(layer, box.left, box.top);
     doc.UpdateLayerOrigin(&layer);
 }
 
@@ -846,10 +856,8 @@ void CPageView::IntoShownFrame(CLayerInfo& layer, const ShownFrame& from)
     const ShownFrame now = GetShownFrame();
     const bool moved = from.zoom > 0 && now.zoom > 0 &&
                        (from.zoom != now.zoom || from.canvas.left != now.canvas.left || from.canvas.top != now.canvas.top);
-    if (moved) {
-        const float scale = now.zoom / from.zoom;
-        CLayeredManage::RemapLayerPosition(layer, from.canvas, now.canvas, scale, scale);
-    }
+    if (moved)
+        CLayeredManage::RelayLayerPlace(layer, from.canvas, from.zoom, now.canvas, now.zoom);
     if (from.zoom != now.zoom)
         layer.ClearZoomedCopy();
     doc.UpdateLayerOrigin(&layer);

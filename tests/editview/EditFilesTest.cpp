@@ -3,6 +3,7 @@
 // their archives, pictures added as layers through the open dialog, and the layer list.
 #include <deque>
 #include <functional>
+#include <iomanip>
 #include <string>
 #include <vector>
 #include "CanvasDialogs.h"
@@ -891,6 +892,169 @@ TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
         CZVImage flatSession;
         ASSERT_TRUE(flatSession.Load(sessionFlat.c_str()));
         EXPECT_TRUE(SamePicturePixels(flatSession, flatBefore)) << "the export made while working";
+    }
+}
+
+// The layers stay where they are on the picture through a change of the whole canvas and the
+// zooms after it: a project reopened (its places exact as read), its canvas grown or cut, its
+// picture resized or cropped, each at another zoom, then zoomed to 100 % and back to the fit,
+// keeps every layer's place in picture pixels exactly (moved by a crop's corner), is saved with
+// the places as read, and saved again from that, nothing moves.
+TEST_F(ProjectOpenTest, LayersStayOnThePictureThroughACanvasChangeAndAZoom)
+{
+    const auto layOut = [](CPicEditView& view, float zoom) {
+        view.doc.zoom = zoom > 0 ? zoom : view.doc.GetFitZoom();
+        CRect client;
+        view.GetClientRect(&client);
+        view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    };
+    const auto open = [&](const std::wstring& project) -> CChildFrame* {
+        auto* child = new CChildFrame;
+        EXPECT_TRUE(child->Create(nullptr, L"placed.kqd", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame));
+        children.emplace_back(child->m_hWnd, child);
+        child->view.UpdateClientRect();
+        EXPECT_TRUE(child->view.OpenProject(project.c_str()));
+        child->ShowWindow(SW_SHOW);
+        child->MoveWindow(0, 0, 900, 640);
+        PumpPending();
+        layOut(child->view, 0);
+        return child;
+    };
+    const auto close = [](CChildFrame* child) {
+        child->view.doc.history.MarkSaved();
+        child->DestroyWindow();
+        PumpPending();
+    };
+    const auto places = [](const CLayerDocument& doc) {
+        std::vector<std::pair<double, double>> all;
+        for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
+            double x = 0, y = 0;
+            CLayeredManage::PicturePlace(doc.layers.layers[i], doc.canvasRect, doc.zoom, x, y);
+            all.emplace_back(x, y);
+        }
+        return all;
+    };
+    // The project: layers of each kind at places that no zoom shows on whole window pixels.
+    const std::wstring made = folder.At(L"placed.kqd");
+    {
+        CChildFrame* child = NewChild(L"placed", 2560, 1440);
+        child->MoveWindow(0, 0, 900, 640);
+        CPicEditView& view = child->view;
+        CLayerDocument& doc = view.doc;
+        layOut(view, 0);
+        const auto at = [&](int x, int y) {
+            doc.insertPoint = POINT{static_cast<LONG>(doc.canvasRect.left + x * doc.zoom), static_cast<LONG>(doc.canvasRect.top + y * doc.zoom)};
+        };
+        at(700, 1300);
+        ASSERT_TRUE(view.AddTextLayer(testsupport::ArialText(L"Placed", 60)));
+        at(1201, 301);
+        ShapeSettings shape;
+        shape.shape = SHAPE_ELLIPSE;
+        shape.width = 230;
+        shape.height = 110;
+        shape.fillOn = 1;
+        ASSERT_TRUE(view.AddShapeLayer(shape));
+        doc.layers.GetCurrentLayer()->SetAngle(0.4f);
+        doc.UpdateLayerOrigin(doc.layers.GetCurrentLayer());
+        doc.CommitCurrentLayer(TRUE);
+        at(1903, 407);
+        ASSERT_TRUE(doc.AddImageLayer(FilesPicture(160, 90, RGB(230, 60, 40)), FALSE));
+        ASSERT_TRUE(doc.SaveProject(made.c_str()));
+        close(child);
+    }
+    const std::wstring read = testsupport::ProjectXml(made);
+    ASSERT_FALSE(read.empty());
+    const auto grow = [](CPicEditView& view, long l, long t, long r, long b) {
+        return view.ChangeWholeCanvas([=](CLayerInfo& background) {
+            return background.displayed.ExpandFF(l, t, r, b, RGBQUAD{255, 255, 255, 255});
+        }) != FALSE;
+    };
+    const struct {
+        const char* name;
+        float zoom;   // the change is made at; 0 the fit
+        std::function<bool(CPicEditView&, POINT&)> change;   // sets the corner cut off, in picture pixels
+    } rows[] = {
+        {"canvas grown on every side", 0.0f, [&](CPicEditView& view, POINT&) { return grow(view, 37, 21, 113, 9); }},
+        {"canvas cut at the right and bottom", 1.0f, [&](CPicEditView& view, POINT&) { return grow(view, 0, 0, -301, -97); }},
+        {"picture resized", 0.75f,
+         [](CPicEditView& view, POINT&) {
+             return view.ChangeWholeCanvas([&](CLayerInfo&) {
+                 view.doc.layers.currentId = 0;
+                 view.ResizeLayer(2200, 1300);
+                 return true;
+             }) != FALSE;
+         }},
+        {"picture cropped", 0.0f,
+         [](CPicEditView& view, POINT& cut) {
+             CLayerDocument& doc = view.doc;
+             // At the fit nothing is scrolled: the tracker's corner is 23 and 17 window pixels in.
+             view.selectionTracker.m_rect = CRect(CPoint(doc.canvasRect.left + 23, doc.canvasRect.top + 17), CSize(500, 300));
+             const float s = 1.0f / doc.fitZoom;
+             cut = POINT{static_cast<LONG>(23 * s), static_cast<LONG>(17 * s)};
+             return view.CropToTracker() != FALSE;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::wstring tag = std::to_wstring(&row - rows);
+        const std::wstring changed = folder.At(L"changed" + tag + L".kqd"), again = folder.At(L"again" + tag + L".kqd");
+        const std::wstring changedFlat = folder.At(L"changed" + tag + L".png"), againFlat = folder.At(L"again" + tag + L".png");
+        POINT cut = {0, 0};
+        {
+            CChildFrame* child = open(made);
+            CPicEditView& view = child->view;
+            layOut(view, row.zoom);
+            const std::vector<std::pair<double, double>> before = places(view.doc);
+            const int current = view.doc.layers.currentId;
+            ASSERT_TRUE(row.change(view, cut));
+            view.doc.layers.currentId = current;
+            layOut(view, 1.0f);
+            layOut(view, 0);
+            const std::vector<std::pair<double, double>> after = places(view.doc);
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < before.size(); ++i) {
+                EXPECT_EQ(after[i].first, before[i].first - cut.x)
+                    << "layer " << i + 1 << " across: " << std::setprecision(17) << after[i].first;
+                EXPECT_EQ(after[i].second, before[i].second - cut.y)
+                    << "layer " << i + 1 << " down: " << std::setprecision(17) << after[i].second;
+            }
+            ASSERT_TRUE(view.doc.SaveProject(changed.c_str()));
+            ASSERT_TRUE(view.doc.ExportImage(changedFlat.c_str()));
+            close(child);
+        }
+        {
+            CChildFrame* child = open(changed);
+            layOut(child->view, 1.0f);
+            ASSERT_TRUE(child->view.doc.SaveProject(again.c_str()));
+            ASSERT_TRUE(child->view.doc.ExportImage(againFlat.c_str()));
+            close(child);
+        }
+        const std::wstring after = testsupport::ProjectXml(changed), second = testsupport::ProjectXml(again);
+        const struct {
+            const wchar_t* name;
+            LONG cut;
+        } fields[] = {{L"LocationX", cut.x}, {L"LocationY", cut.y}, {L"AngleX", cut.x}, {L"AngleY", cut.y},
+                      {L"Angle", 0},         {L"Width", 0},          {L"Height", 0}};
+        for (const auto& field : fields) {
+            const std::vector<std::wstring> was = testsupport::AttributeValues(read, L"Layer", field.name);
+            const std::vector<std::wstring> now = testsupport::AttributeValues(after, L"Layer", field.name);
+            ASSERT_EQ(now.size(), was.size()) << field.name;
+            // The background is the change's; the layers above it keep their places on the picture.
+            for (size_t i = 1; i < was.size(); ++i) {
+                std::wstring expected = was[i];
+                if (field.cut != 0) {
+                    wchar_t text[64];
+                    std::swprintf(text, 64, L"%g", std::wcstod(was[i].c_str(), nullptr) - field.cut);
+                    expected = text;
+                }
+                EXPECT_EQ(now[i], expected) << field.name << " of layer " << i;
+            }
+            EXPECT_EQ(testsupport::AttributeValues(second, L"Layer", field.name), now) << field.name << " saved again";
+        }
+        CZVImage flatChanged, flatAgain;
+        ASSERT_TRUE(flatChanged.Load(changedFlat.c_str()));
+        ASSERT_TRUE(flatAgain.Load(againFlat.c_str()));
+        EXPECT_TRUE(SamePicturePixels(flatChanged, flatAgain));
     }
 }
 

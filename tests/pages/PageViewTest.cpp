@@ -15,6 +15,7 @@
 #include "DlgPageLayerRotate.h"
 #include "DropFiles.h"
 #include "EditorAppState.h"
+#include "EditorHost.h"
 #include "DlgPosition.h"
 #include "PopupMenu.h"
 #include "PagesManage.h"
@@ -26,7 +27,9 @@
 #include "SkinUI.h"
 #include "TestSupport.h"
 #include "TextPropSheetIds.h"
+#include "WindowOrder.h"
 #include "WindowTestApp.h"
+#include "WordArtText.h"
 
 namespace {
 
@@ -649,6 +652,133 @@ TEST_F(PageViewTest, ARightPressShowsItsTextAgainWhereverItEnds)
         EXPECT_NE(::GetCapture(), view.m_hWnd);
     }
     ::DestroyWindow(other);
+}
+
+// A right press during a left one (a text dragged, a slot's picture dragged to another slot)
+// picks nothing up and opens no menu, and the wheel does not zoom: the left press goes on with
+// the layer it took, at its zoom, and ends where the button goes up. The mouse is the user's:
+// each press, move and turn goes through the system's input, and each step is waited for as the
+// state it leaves (a move made after the right press or the turn shows that they were handled).
+TEST_F(PageViewTest, ARightPressOrTheWheelDuringALeftPressLeavesItsLayer)
+{
+    struct LetGo {
+        ~LetGo() { testsupport::LetGoOfTheMouse(); }
+    } letGo;
+    for (const char* dragged : {"text", "slot"}) {
+        SCOPED_TRACE(dragged);
+        const bool text = std::string(dragged) == "text";
+        host.model.Clear();
+        Show(Layout(L"two", 600, 400, kTwoSlots), PAGE_SCENE, {Picture(L"a.png", RGB(200, 0, 0))});
+        // Large enough that its middle is inside its frame, clear of the frame's buttons.
+        view.doc.insertPoint = POINT{400, 300};
+        ASSERT_TRUE(view.AddTextLayer(testsupport::ArialText(L"held", 60)));
+        const int textId = Count() - 1;
+        const int other = text ? 1 : textId;
+        view.SetSelectedLayer(text ? textId : 0);
+        view.SetForegroundWindow();
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == view.m_hWnd; }));
+        const POINT from = text ? CentreOf(textId) : CentreOf(1), on = CentreOf(other);
+        const ZVPOINTF textWas = At(textId).location;
+        const float zoom = view.doc.zoom;
+        const int pictureWas = host.model.GetCurrentIndex();
+        // Where the press's layer (the text, or the ghost of the slot's picture) follows the
+        // pointer to: its place at the press moved by the pointer's way from `from`.
+        ZVPOINTF heldAt = {};
+        const auto held = [&]() -> const CLayerInfo* {
+            if (text)
+                return &At(textId);
+            return view.IsSlotDragging() && At(Count() - 1).type == LAYER_DRAG_GHOST ? &At(Count() - 1) : nullptr;
+        };
+        // The pointer brought to a point until the view has seen it there (its last move shows
+        // that point in the status bar) and `also` holds: a pointer report of the system that
+        // comes late can put it back where it was, and the visit is made again then.
+        const auto visit = [&](POINT p, const std::function<bool()>& also) {
+            const CStringW there = view.PointerText(p.x, p.y);
+            int tries = 0;
+            return PumpUntil([&] {
+                if (host.status[ID_STATUS_POSITION] == std::wstring(there) && also())
+                    return true;
+                if (tries++ % 10 == 0)
+                    testsupport::MouseAt(view.m_hWnd, p, 0);
+                return false;
+            });
+        };
+        const auto moveTo = [&](POINT p) {
+            return visit(p, [&] {
+                const CLayerInfo* layer = held();
+                return layer && layer->location.x == heldAt.x + float(p.x - from.x) &&
+                       layer->location.y == heldAt.y + float(p.y - from.y);
+            });
+        };
+        // A button's event where the view has seen the pointer last.
+        const auto button = [&](POINT p, DWORD flags) {
+            return visit(p, [] { return true; }) && testsupport::MouseAt(view.m_hWnd, p, flags);
+        };
+
+        ASSERT_TRUE(button(from, MOUSEEVENTF_LEFTDOWN));
+        ASSERT_TRUE(PumpUntil([&] { return text ? view.dragging != 0 && At(textId).dragging != 0 : view.IsSlotDragging(); }))
+            << "the left press takes its layer";
+        heldAt = held()->location;
+        ASSERT_TRUE(moveTo(POINT{from.x + 5, from.y + 5}));
+        const int current = view.doc.layers.currentId;
+        EXPECT_EQ(current, text ? textId : 1);
+
+        // The right press and its release on the other layer.
+        ASSERT_TRUE(moveTo(on));
+        ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, on, MOUSEEVENTF_RIGHTDOWN));
+        ASSERT_TRUE(moveTo(POINT{on.x + 3, on.y + 3})) << "the drag goes on";
+        EXPECT_EQ(view.doc.layers.currentId, current) << "the right press picks nothing";
+        EXPECT_EQ(At(other).visible, 1);
+        EXPECT_EQ(At(other).picked, 0);
+        EXPECT_EQ(At(other).dragging, 0);
+        ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, POINT{on.x + 3, on.y + 3}, MOUSEEVENTF_RIGHTUP));
+        ASSERT_TRUE(moveTo(POINT{on.x + 6, on.y + 6}));
+        EXPECT_EQ(CBCGPPopupMenu::GetActiveMenu(), nullptr) << "no menu";
+        EXPECT_EQ(view.doc.layers.currentId, current);
+        EXPECT_EQ(host.model.GetCurrentIndex(), pictureWas) << "nor another picture chosen";
+
+        // The wheel turned mid-press.
+        ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, POINT{on.x + 6, on.y + 6}, MOUSEEVENTF_WHEEL, WHEEL_DELTA));
+        ASSERT_TRUE(moveTo(POINT{from.x + 10, from.y + 10}));
+        EXPECT_EQ(view.doc.zoom, zoom) << "no zoom mid-press";
+        EXPECT_EQ(view.doc.layers.currentId, current);
+        EXPECT_EQ(text, !view.IsSlotDragging());
+
+        // The drag ends where the button goes up.
+        ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, POINT{from.x + 10, from.y + 10}, MOUSEEVENTF_LEFTUP));
+        ASSERT_TRUE(PumpUntil([&] { return view.dragging == 0 && !view.IsSlotDragging() && At(textId).dragging == 0; }));
+        Settle();
+        EXPECT_EQ(At(textId).visible, 1);
+        EXPECT_EQ(At(textId).picked, 0);
+        EXPECT_EQ(At(other).visible, 1);
+        EXPECT_EQ(view.doc.zoom, zoom);
+        EXPECT_EQ(view.doc.layers.currentId, current);
+        if (text) {
+            EXPECT_FLOAT_EQ(At(textId).location.x, textWas.x + 10) << "the drag moved its own layer";
+            EXPECT_FLOAT_EQ(At(textId).location.y, textWas.y + 10);
+        } else {
+            EXPECT_FLOAT_EQ(At(textId).location.x, textWas.x);
+            EXPECT_FLOAT_EQ(At(textId).location.y, textWas.y);
+            EXPECT_EQ(Count(), textId + 1) << "the ghost is gone";
+        }
+
+        // Once the press is over, the same right press picks the other layer, and the wheel zooms.
+        ASSERT_TRUE(button(on, MOUSEEVENTF_RIGHTDOWN));
+        ASSERT_TRUE(PumpUntil([&] { return view.doc.layers.currentId == other; })) << "picked by the right press";
+        ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, on, MOUSEEVENTF_RIGHTUP));
+        ASSERT_TRUE(PumpUntil([&] { return At(other).picked == 0 && At(other).visible == 1; }));
+        if (other == textId) {
+            // The text's menu: closed again.
+            ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetActiveMenu() != nullptr; }));
+            CBCGPPopupMenu::GetActiveMenu()->SendMessage(WM_CLOSE);
+            ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetActiveMenu() == nullptr; }));
+        }
+        ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, on, MOUSEEVENTF_WHEEL, WHEEL_DELTA));
+        ASSERT_TRUE(PumpUntil([&] { return view.doc.zoom != zoom; })) << "the wheel zooms after the press";
+        // The next page starts without this text.
+        view.doc.layers.currentId = textId;
+        ASSERT_TRUE(view.DeleteLayerKeepSlots());
+    }
 }
 
 // Editing a text opens the sheet on the layer's own text, not on the prompt that the first key

@@ -1,7 +1,8 @@
 #pragma once
 // Message boxes (not file dialogs) of the test's thread answered from a timer (`SetTimer(nullptr, 0, 50,
 // testsupport::AnswerBoxes)`): each box that comes is clicked with the next queued button, Cancel
-// when none is left, and the texts of its controls are kept, '|' after each.
+// when none is left (No on a Yes/No question), and the texts of its controls are kept,
+// '|' after each.
 #include <windows.h>
 #include <deque>
 #include <string>
@@ -33,10 +34,14 @@ inline BOOL CALLBACK AnswerQueuedBox(HWND wnd, LPARAM)
     std::wstring text;
     ::EnumChildWindows(wnd, AppendBoxText, reinterpret_cast<LPARAM>(&text));
     g_boxTexts.push_back(text);
+    // Unasked, the box is refused with the button it has for that: a Yes/No question has no
+    // Cancel, and a press of a button it lacks would leave it open, the test waiting on it.
     int button = IDCANCEL;
     if (!g_answers.empty()) {
         button = g_answers.front();
         g_answers.pop_front();
+    } else if (!::GetDlgItem(wnd, IDCANCEL) && ::GetDlgItem(wnd, IDNO)) {
+        button = IDNO;
     }
     ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
     return FALSE;

@@ -1,7 +1,9 @@
 #pragma once
-// The order of top-level windows on the screen, and a real click through the system's input.
+// The order of top-level windows on the screen, and real clicks, presses, moves and wheel turns
+// through the system's input.
 #include <windows.h>
 #include <initializer_list>
+#include <utility>
 #include "TypedKeys.h"
 #include "WindowTestApp.h"
 
@@ -50,6 +52,67 @@ inline bool ClickAtScreen(POINT at)
     const bool up = PumpUntil([] { return !(::GetAsyncKeyState(VK_LBUTTON) & 0x8000); });
     PumpPending();
     return up;
+}
+
+// One event of the mouse at a point of the screen, as the user's, through SendInput once the
+// system has the cursor there: `flags` 0 only moves there (with a button held, a drag's step),
+// a button's down or up flag presses or lets go of it (true once the system sees it so), and
+// MOUSEEVENTF_WHEEL turns the wheel by `data`. What the window does with it is the caller's to
+// wait for, as a state of that window.
+inline bool MouseAtScreen(POINT at, DWORD flags, DWORD data = 0)
+{
+    const bool there = PumpUntil([at] {
+        POINT now;
+        if (::GetCursorPos(&now) && now.x == at.x && now.y == at.y)
+            return true;
+        ::SetCursorPos(at.x, at.y);
+        return false;
+    });
+    if (!there)
+        return false;
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE; // by nothing: the cursor is there already
+    input[1].mi.dwFlags = flags;
+    input[1].mi.mouseData = data;
+    const UINT count = flags ? 2 : 1;
+    if (::SendInput(count, input, sizeof(INPUT)) != count)
+        return false;
+    return PumpUntil([flags] {
+        const auto held = [](int key) { return (::GetAsyncKeyState(key) & 0x8000) != 0; };
+        if (flags & MOUSEEVENTF_LEFTDOWN)
+            return held(VK_LBUTTON);
+        if (flags & MOUSEEVENTF_LEFTUP)
+            return !held(VK_LBUTTON);
+        if (flags & MOUSEEVENTF_RIGHTDOWN)
+            return held(VK_RBUTTON);
+        if (flags & MOUSEEVENTF_RIGHTUP)
+            return !held(VK_RBUTTON);
+        return true;
+    });
+}
+
+// The same at a point of the window's client area.
+inline bool MouseAt(HWND wnd, POINT client, DWORD flags, DWORD data = 0)
+{
+    ::ClientToScreen(wnd, &client);
+    return MouseAtScreen(client, flags, data);
+}
+
+// Lets go of the mouse buttons that are still down (a test that stopped mid-press), so that
+// the next test starts with the mouse at rest.
+inline void LetGoOfTheMouse()
+{
+    for (const auto& b : {std::pair<int, DWORD>{VK_LBUTTON, MOUSEEVENTF_LEFTUP}, {VK_RBUTTON, MOUSEEVENTF_RIGHTUP}}) {
+        if (!(::GetAsyncKeyState(b.first) & 0x8000))
+            continue;
+        INPUT up = {};
+        up.type = INPUT_MOUSE;
+        up.mi.dwFlags = b.second;
+        ::SendInput(1, &up, sizeof up);
+        PumpUntil([key = b.first] { return !(::GetAsyncKeyState(key) & 0x8000); });
+    }
+    PumpPending();
 }
 
 // The same at a point of the window's client area.
