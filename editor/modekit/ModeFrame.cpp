@@ -25,6 +25,12 @@ IModeApp* GetModeApp()
 
 namespace {
 
+// The status bar's buttons that act on the picture.
+bool IsStatusPictureButton(UINT id)
+{
+    return id == ID_STATUS_HISTOGRAM || id == ID_STATUS_CLIPBOARD || id == ID_STATUS_EMAIL || id == ID_STATUS_PRINT;
+}
+
 // The zoom controls before a picture opens.
 const wchar_t* const kNoPictureZoomText = L"100%";
 const int kNoPictureSliderPosition = 10;
@@ -591,13 +597,17 @@ BOOL CModeFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     // The zoom pane opens the zoom menu on a picture only.
     if (nCode == CN_UPDATE_COMMAND_UI && pExtra && nID == ID_STATUS_ZOOM)
         return zoom.UpdateState(static_cast<CCmdUI*>(pExtra), canvas, HasPicture());
-    // The status bar's picture buttons: a mode's own rule wins, else they need a picture.
-    if (nCode == CN_UPDATE_COMMAND_UI && pExtra &&
-        (nID == ID_STATUS_HISTOGRAM || nID == ID_STATUS_CLIPBOARD || nID == ID_STATUS_EMAIL || nID == ID_STATUS_PRINT)) {
-        if (!CBCGPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    // The status bar's picture buttons: a mode's own rule wins, else they need a picture; while
+    // the frame is busy with its picture they are off and do nothing.
+    if (nCode == CN_UPDATE_COMMAND_UI && pExtra && IsStatusPictureButton(nID)) {
+        if (IsBusy())
+            static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+        else if (!CBCGPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             static_cast<CCmdUI*>(pExtra)->Enable(HasPicture());
         return TRUE;
     }
+    if (nCode == CN_COMMAND && !pHandlerInfo && IsStatusPictureButton(nID) && IsBusy())
+        return TRUE;
     return CBCGPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

@@ -153,6 +153,9 @@ public:
     virtual CLayeredViewWnd* CanvasView() const;
     // A canvas window with at least one layer.
     bool HasPicture() const;
+    // Work under way that holds the picture while the window stays live (the splitter's export):
+    // the status bar's picture buttons are off meanwhile, whatever the mode's own rule says.
+    virtual bool IsBusy() const { return false; }
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

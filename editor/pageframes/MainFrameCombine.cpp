@@ -353,13 +353,11 @@ void CMainFrameCombine::ApplySkin()
 
 void CMainFrameCombine::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 {
+    // The shared frame's activation gives the keys back where they were (the lists, an edit
+    // box); only when nothing of the frame had them do they go to the canvas.
     CModeFrame::OnActivate(nState, pWndOther, bMinimized);
-    if (nState == WA_INACTIVE)
-        return;
-    ActivateMode(kCombineSettingsSection);
-    // Keys go to the canvas: its arrows move the cell, Delete empties it.
-    if (!bMinimized)
-        FocusView();
+    if (nState != WA_INACTIVE)
+        ActivateMode(kCombineSettingsSection);
 }
 
 void CMainFrameCombine::FocusView()

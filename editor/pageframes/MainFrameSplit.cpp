@@ -550,11 +550,12 @@ bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted, bool sho
     // and the Cancel pane stops the export after the files under way.
     exporting = true;
     m_cancelExport = false;
-    // The Cancel pane shows only while an export runs; no idle update comes meanwhile, so it
-    // has no update handler to leave it disabled.
+    // The Cancel pane shows only while an export runs; no idle update comes meanwhile, so the
+    // status bar is brought up to date here: Cancel live, the picture's buttons off.
     CBCGPBaseRibbonElement* cancel = statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL);
     if (cancel)
         cancel->SetVisible(TRUE);
+    statusBar.OnUpdateCmdUI(this, TRUE);
     statusBar.RecalcLayout();
     // Disabling the window with the keys leaves the keys nowhere: they go back where they were.
     const HWND hadKeys = ::GetFocus();
@@ -574,6 +575,7 @@ bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted, bool sho
     if (cancel)
         cancel->SetVisible(FALSE);
     exporting = false;
+    statusBar.OnUpdateCmdUI(this, TRUE);
     statusBar.RecalcLayout();
 
     writtenFiles = result.writtenCurrent;

@@ -86,6 +86,8 @@ public:
     bool TakeNewPicture(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     bool AskSaveBeforeClose() override;
+    // An export under way holds the picture.
+    bool IsBusy() const override { return exporting; }
 
     // ISplitViewHost
     SIZE GetCropSize() override;

@@ -66,19 +66,21 @@ PageCommandRule PageFrameCommandRule(UINT id, const PageFrameState& s)
     case ID_EDIT_COPY_SELECTION: return Rule(validCurrent || s.currentLayerId > 0);
     case ID_EDIT_PASTE_LAYER: return Rule(s.clipboardHasPicture);
     case ID_EDIT_DELETE: return Rule(layers && s.layerCount > 1 && s.currentLayerId > 0);
+    // The status bar's buttons do what the menu's do: an empty page has nothing to print, mail,
+    // copy or zoom, so they are off with it.
     case ID_FILE_PRINT_PICTURE:
-    case ID_FILE_EMAIL: return Rule(layers);
+    case ID_FILE_EMAIL:
+    case ID_STATUS_PRINT:
+    case ID_STATUS_EMAIL:
+    case ID_STATUS_CLIPBOARD:
+    case ID_STATUS_ZOOM:
+    case ID_STATUS_ZOOM_SLIDER: return Rule(layers);
     case ID_EDIT_UNDO_STEP:
     case ID_EDIT_REDO_STEP: return Rule(false);
     case ID_PAGE_ADD_PICTURE:
     case ID_PAGE_NEW:
     case ID_PAGE_CAPTION_MENU:
-    case ID_APP_EXIT:
-    case ID_STATUS_PRINT:
-    case ID_STATUS_EMAIL:
-    case ID_STATUS_CLIPBOARD:
-    case ID_STATUS_ZOOM:
-    case ID_STATUS_ZOOM_SLIDER: return Rule(true);
+    case ID_APP_EXIT: return Rule(true);
     default: break;
     }
     if (const ZoomPreset* preset = FindZoomPreset(id))

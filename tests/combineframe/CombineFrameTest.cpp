@@ -37,6 +37,7 @@
 #include "ScreenPixels.h"
 #include "TestSupport.h"
 #include "WholeRows.h"
+#include "WindowOrder.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
 
@@ -472,6 +473,81 @@ TEST_F(CombineFrameTest, ActivationSkinAndChineseCaptions)
     for (size_t i = 0; i < english.size(); ++i)
         EXPECT_NE(english[i], chinese[i]) << i << ": " << std::string(english[i].begin(), english[i].end());
     EXPECT_EQ(english, captions());
+}
+
+// The user goes to another window and comes back (Alt+Tab): the keys are where they were, in the
+// source pane's tree or list, the picture list or an edit box of the settings bar, and a Delete
+// typed in the edit box takes a digit there, not the chosen cell's picture.
+TEST_F(CombineFrameTest, TheKeysStayWhereTheyWereWhenTheUserComesBack)
+{
+    TempFolder temp;
+    theApp.m_cmdInfo.m_fileList.AddTail(PutPicture(temp, L"first.png", 64, 48, RGBQUAD{200, 0, 0, 0}).c_str());
+    CMainFrameCombine* frame = OpenFrame();
+    theApp.m_cmdInfo.m_fileList.RemoveAll();
+    ASSERT_NE(nullptr, frame);
+    // The first cell's picture chosen on the canvas: Delete on the canvas would ask to remove it.
+    const CPoint chosen = CellCentre(*frame, 0);
+    frame->view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(chosen.x, chosen.y));
+    frame->view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(chosen.x, chosen.y));
+    ASSERT_EQ(1, frame->view.doc.layers.currentId);
+    const std::string kinds = Kinds(frame->model);
+
+    // Another program's window that takes the foreground.
+    const HWND other = ::CreateWindowExW(0, L"Edit", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 400, 300,
+                                         nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, other);
+    const auto inFront = [](HWND wnd) {
+        return PumpUntil([wnd] {
+            if (::GetForegroundWindow() != wnd)
+                ::SetForegroundWindow(wnd);
+            return ::GetForegroundWindow() == wnd && ::GetActiveWindow() == wnd;
+        });
+    };
+    CWnd* margin = frame->basicBar.GetDlgItem(IDC_COMBINE_MARGIN);
+    ASSERT_NE(nullptr, margin);
+    const struct {
+        const char* what;
+        CWnd* place;
+        CBCGPDockingControlBar* pane;
+    } places[] = {
+        {"the source pane's tree", &frame->sourceBar.m_wndTree, &frame->sourceBar},
+        {"the source pane's list", &frame->sourceBar.m_wndList, &frame->sourceBar},
+        {"the picture list", &frame->listBar.m_wndList, &frame->listBar},
+        {"the margin's edit box", margin, &frame->basicBar},
+        {"the canvas", &frame->view, nullptr},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.what);
+        ASSERT_TRUE(inFront(frame->m_hWnd));
+        if (p.pane && !p.pane->IsVisible()) {
+            frame->ShowControlBar(p.pane, TRUE, FALSE, TRUE);
+            frame->RecalcLayout();
+        }
+        ASSERT_TRUE(PumpUntil([&] { return p.place->IsWindowVisible() != FALSE; }));
+        p.place->SetFocus();
+        ASSERT_EQ(p.place->m_hWnd, ::GetFocus());
+        ASSERT_TRUE(inFront(other));
+        ASSERT_TRUE(inFront(frame->m_hWnd));
+        EXPECT_TRUE(PumpUntil([&] { return ::GetFocus() == p.place->m_hWnd; }, 3000))
+            << "the keys went to " << reinterpret_cast<uintptr_t>(::GetFocus()) << ", the canvas is "
+            << reinterpret_cast<uintptr_t>(frame->view.m_hWnd);
+    }
+
+    // Delete typed in the edit box after coming back edits the box.
+    ASSERT_TRUE(inFront(frame->m_hWnd));
+    margin->SetWindowText(L"12");
+    PumpPending();
+    margin->SetFocus();
+    margin->SendMessage(EM_SETSEL, 0, 0);
+    ASSERT_TRUE(inFront(other));
+    ASSERT_TRUE(inFront(frame->m_hWnd));
+    g_boxTexts.clear();
+    ASSERT_TRUE(testsupport::TypeKeyHere(VK_DELETE));
+    PumpPending();
+    EXPECT_EQ(L"2", TextOf(*margin));
+    EXPECT_TRUE(g_boxTexts.empty()) << "a box asked on the canvas's behalf";
+    EXPECT_EQ(kinds, Kinds(frame->model));
+    ::DestroyWindow(other);
 }
 
 // The command line's pictures fill the first cells of the grid; the rest stay placeholders, and

@@ -15,6 +15,7 @@
 #include "DragDataSource.h"
 #include "FakeMapi.h"
 #include "FakePrinting.h"
+#include "FileDialogDriver.h"
 #include "LumivoToolsApp.h"
 #include "MailClient.h"
 #include "MainFrame.h"
@@ -26,6 +27,7 @@
 #include "SplitBarIds.h"
 #include "SplitFrameIds.h"
 #include "TestSupport.h"
+#include "WindowOrder.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
 
@@ -431,6 +433,45 @@ TEST_F(SplitFrameTest, EnableTableByOpenerPictureAndMode)
                                 reinterpret_cast<LPARAM>(frame->splitBar.GetDlgItem(IDC_SPLIT_TO_COMBINE)->m_hWnd));
     EXPECT_EQ(9u, theApp.combine->pieces.size());
     EXPECT_EQ(kSplitToCombine, theApp.combine->code);
+}
+
+// The splitter's own Open, its dialog answered with a picture, then one real click on the
+// settings bar's "Crop" (the bar lays itself out again for the picture meanwhile): the click
+// acts, in either language.
+TEST_F(SplitFrameTest, OneClickOnCropActsAfterTheOpenDialog)
+{
+    for (const bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        if (chinese)
+            ASSERT_TRUE(LoadLanguageFile((std::wstring(CZVUILibApp::GetLanguageFolder().GetString()) + L"Simplified Chinese.txt").c_str()));
+        CMainFrameSplit* frame = OpenFrame(L"");
+        ASSERT_NE(nullptr, frame);
+        frame->UpdateTexts();
+        ASSERT_TRUE(PumpUntil([frame] {
+            if (::GetForegroundWindow() != frame->m_hWnd)
+                ::SetForegroundWindow(frame->m_hWnd);
+            return ::GetForegroundWindow() == frame->m_hWnd && ::GetActiveWindow() == frame->m_hWnd;
+        }));
+        {
+            testsupport::FileDialogAnswers answers({SamplePicture()});
+            frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
+            EXPECT_EQ(1u, answers.Captions().size()) << "no Open dialog came";
+        }
+        ASSERT_TRUE(PumpUntil([frame] { return frame->HasPicture(); }));
+        EXPECT_EQ(SamplePicture(), std::wstring(frame->view.picturePath.GetString()));
+        ASSERT_TRUE(frame->view.IsSplitMode());
+        CWnd* crop = frame->splitBar.GetDlgItem(IDC_CROP_RADIO);
+        ASSERT_NE(nullptr, crop);
+        ASSERT_TRUE(testsupport::ClickInto(crop->m_hWnd));
+        EXPECT_TRUE(PumpUntil([frame] { return !frame->view.IsSplitMode(); }, 3000)) << "the first click was lost";
+        EXPECT_EQ(BST_CHECKED, frame->splitBar.IsDlgButtonChecked(IDC_CROP_RADIO));
+        if (chinese)
+            LoadCurrentLanguage();
+        theApp.m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        theApp.m_pSplitFrame = nullptr;
+        PumpPending();
+    }
 }
 
 TEST_F(SplitFrameTest, UndoOnlyInCropModeZoomLimitsAndOpenOfSeveralFiles)
@@ -1409,6 +1450,83 @@ TEST_F(SplitFrameTest, CancelDuringTheExportStopsItAndSaysSo)
     PumpUntil([&] { return !::IsWindow(hwnd); });
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(nullptr, theApp.m_pSplitFrame);
+}
+
+// A step run where the thread's messages are next handled, the export's own pump included: a
+// message posted to a window of the step's own.
+class PostedStep {
+public:
+    explicit PostedStep(std::function<void()> step) : m_step(std::move(step))
+    {
+        WNDCLASSW cls = {};
+        cls.lpfnWndProc = Proc;
+        cls.hInstance = ::GetModuleHandleW(nullptr);
+        cls.lpszClassName = L"SplitTestPostedStep";
+        ::RegisterClassW(&cls);   // once; the next steps find it there
+        m_window = ::CreateWindowExW(0, cls.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
+        ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ::PostMessageW(m_window, WM_APP, 0, 0);
+    }
+    ~PostedStep() { ::DestroyWindow(m_window); }
+    PostedStep(const PostedStep&) = delete;
+    PostedStep& operator=(const PostedStep&) = delete;
+    bool ran = false;
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<PostedStep*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message == WM_APP && self && !self->ran) {
+            self->ran = true;
+            self->m_step();
+            return 0;
+        }
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    std::function<void()> m_step;
+    HWND m_window = nullptr;
+};
+
+// While an export runs the window stays live for its Cancel pane, and the status bar's picture
+// buttons are drawn off, as their commands do nothing then; they are live again after it.
+TEST_F(SplitFrameTest, WhileAnExportRunsThePicturesStatusButtonsAreOff)
+{
+    TempFolder temp;
+    CMainFrameSplit* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    ExportInto(*frame, temp.At(L"out"));
+    const UINT buttons[] = {ID_STATUS_HISTOGRAM, ID_STATUS_CLIPBOARD, ID_STATUS_EMAIL, ID_STATUS_PRINT};
+    const auto liveButtons = [&] {
+        std::vector<UINT> live;
+        for (UINT id : buttons)
+            if (const CBCGPBaseRibbonElement* element = frame->statusBar.FindElement(id); element && !element->IsDisabled())
+                live.push_back(id);
+        return live;
+    };
+    frame->statusBar.OnUpdateCmdUI(frame, TRUE);
+    const std::vector<UINT> liveBefore = liveButtons();
+    ASSERT_NE(std::vector<UINT>{}, liveBefore) << "with a picture, before the export";
+    std::vector<UINT> liveDuring = {0};
+    bool cancelLive = false, mailOn = true;
+    {
+        // The export is held open by its own pump: the step looks, then cancels it.
+        PostedStep during([&] {
+            EXPECT_TRUE(frame->exporting);
+            liveDuring = liveButtons();
+            const CBCGPBaseRibbonElement* cancel = frame->statusBar.FindElement(ID_SPLIT_EXPORT_CANCEL);
+            cancelLive = cancel && cancel->IsVisible() && !cancel->IsDisabled();
+            mailOn = Update(*frame, ID_STATUS_EMAIL).enabled;
+            frame->PostMessage(WM_COMMAND, ID_SPLIT_EXPORT_CANCEL);
+        });
+        frame->SavePieces();
+        EXPECT_TRUE(during.ran) << "the export let no message through";
+    }
+    EXPECT_EQ(std::vector<UINT>{}, liveDuring) << "drawn live while the export ran";
+    EXPECT_TRUE(cancelLive);
+    EXPECT_FALSE(mailOn);
+    EXPECT_FALSE(frame->exporting);
+    EXPECT_EQ(liveBefore, liveButtons()) << "after the export";
+    EXPECT_TRUE(Update(*frame, ID_STATUS_EMAIL).enabled);
 }
 
 // A quarter turn swaps the picture's sides: the bar, the pieces and the preview follow; a turn

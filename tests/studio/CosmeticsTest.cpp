@@ -19,6 +19,7 @@
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameCosmet.h"
+#include "MainFrameEffect.h"
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "ModalStep.h"
@@ -27,6 +28,7 @@
 #include "StartupTables.h"
 #include "TextPropSheetIds.h"
 #include "TestSupport.h"
+#include "WindowOrder.h"
 #include "WindowTestApp.h"
 #include "ZVUILibApp.h"
 
@@ -915,6 +917,81 @@ TEST_F(CosmeticsTest, HandOverGivesTheFlattenedPictureWithItsOrnaments)
     PumpUntil([&] { return g_boxTexts.size() == 1u; });
     EXPECT_EQ(1u, g_boxTexts.size());
     EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+}
+
+// A file dialog of the test's thread typed into as the user types: once it is the active window,
+// the name goes in key by key through the system's input, then Enter. A dialog still up a while
+// after Enter took nothing typed: it is cancelled so that the test goes on.
+struct TypedIntoDialog {
+    std::wstring name;
+    bool typed = false;
+    bool stuck = false;
+    ULONGLONG typedAt = 0;
+};
+TypedIntoDialog* g_typedIntoDialog = nullptr;
+
+void TypeIntoFileDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    TypedIntoDialog& t = *g_typedIntoDialog;
+    const HWND dialog = testsupport::FindFileDialog(::GetCurrentProcessId());
+    if (!dialog || ::GetActiveWindow() != dialog)
+        return;
+    if (!t.typed) {
+        std::vector<INPUT> keys;
+        for (wchar_t c : t.name)
+            for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+                INPUT k = {};
+                k.type = INPUT_KEYBOARD;
+                k.ki.wScan = c;
+                k.ki.dwFlags = KEYEVENTF_UNICODE | up;
+                keys.push_back(k);
+            }
+        ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+        testsupport::SendKeysInput({VK_RETURN});
+        t.typed = true;
+        t.typedAt = ::GetTickCount64();
+    } else if (::GetTickCount64() - t.typedAt > 5000 && !t.stuck) {
+        t.stuck = true;
+        testsupport::CancelFileDialog(dialog);
+    }
+}
+
+// Back from the effect studio (the picture handed there and back by the program's own route),
+// the first Save As dialog takes the name the user types and Enter, and the file is written.
+TEST_F(CosmeticsTest, AfterTheEffectRoundTripSaveAsTakesATypedName)
+{
+    CMainFrameCosmet* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    const auto inFront = [](CWnd* wnd) {
+        return PumpUntil([wnd] {
+            if (::GetForegroundWindow() != wnd->m_hWnd)
+                ::SetForegroundWindow(wnd->m_hWnd);
+            return ::GetForegroundWindow() == wnd->m_hWnd && ::GetActiveWindow() == wnd->m_hWnd;
+        });
+    };
+    ASSERT_TRUE(inFront(frame));
+    frame->SendMessage(WM_COMMAND, ID_MODE_TO_EFFECT);
+    CMainFrameEffect* effect = theApp.m_pEffectFrame;
+    ASSERT_NE(nullptr, effect);
+    ASSERT_TRUE(PumpUntil([&] { return effect->HasPicture() && ::GetActiveWindow() == effect->m_hWnd; }))
+        << "the effect studio did not come up with the picture";
+    EXPECT_FALSE(frame->IsWindowVisible());
+    effect->SendMessage(WM_CLOSE);
+    ASSERT_EQ(nullptr, theApp.m_pEffectFrame) << "the effect studio stayed";
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsWindowVisible() && ::GetActiveWindow() == frame->m_hWnd; }))
+        << "the cosmetics did not come back";
+
+    TempFolder temp;
+    TypedIntoDialog typing{temp.At(L"typed.png")};
+    g_typedIntoDialog = &typing;
+    const UINT_PTR timer = testsupport::SetThreadTimer(50, TypeIntoFileDialog);
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE_AS);
+    ::KillTimer(nullptr, timer);
+    g_typedIntoDialog = nullptr;
+    EXPECT_TRUE(typing.typed) << "no Save As dialog came up in front";
+    EXPECT_FALSE(typing.stuck) << "the dialog took neither the typed name nor Enter";
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(typing.name.c_str())) << "nothing was written";
+    EXPECT_EQ(typing.name, std::wstring(frame->view.filePath.GetString()));
 }
 
 // The editor hands its background over and takes the finished picture back under its text.

@@ -1479,11 +1479,10 @@ void ButtonStateTest::ExpectBarsPaintedUnderAnOpenDialog(CFrameWnd& frame)
     });
 }
 
-// The controls of a frame that act on its picture only: the status bar's picture buttons (not in
-// the page maker and the combiner, whose page stands without pictures and has rules of its own),
-// its tool bars' buttons and the controls of its panes.
+// The controls of a frame that act on its picture only: the status bar's picture buttons (in the
+// page maker and the combiner, on their page: live while it has layers, pictures or not), its
+// tool bars' buttons and the controls of its panes.
 struct PictureControls {
-    bool statusBar = true;
     std::vector<UINT> buttons;
     UINT pane = 0;   // the dialog bar, by its id
     std::vector<UINT> paneControls;
@@ -1494,20 +1493,16 @@ PictureControls PictureControlsOf(ModeKind kind)
 {
     switch (kind) {
     case ModeKind::Editor:
-        return {true,
-                {ID_STATUS_GRID,       ID_TOOL_POINT,        ID_TOOL_SELECT_RECT, ID_TOOL_LASSO,     ID_TOOL_MAGIC_WAND,
+        return {{ID_STATUS_GRID,       ID_TOOL_POINT,        ID_TOOL_SELECT_RECT, ID_TOOL_LASSO,     ID_TOOL_MAGIC_WAND,
                  ID_TOOL_CROP,         ID_TOOL_POLYGON,      ID_TOOL_STRAW,       ID_TOOL_PEN,       ID_TOOL_LINE,
                  ID_TOOL_BRUSH,        ID_TOOL_ERASER,       ID_TOOL_BLUR,        ID_TOOL_FLOOD_FILL, ID_TOOL_LIGHTEN,
                  ID_TOOL_RED_EYE,      ID_TOOL_MOSAIC,       ID_TOOL_TEXT,        ID_TOOL_SHAPE}};
     case ModeKind::Effect:
-        return {true,
-                {},
+        return {{},
                 ID_EFFECT_BAR,
                 {IDC_RESET_IMAGE, IDC_BRIGHTNESS_EDIT, IDC_BRIGHTNESS_SPIN, IDC_BRIGHTNESS_SLIDER, IDC_CONTRAST_EDIT,
                  IDC_CONTRAST_SPIN, IDC_CONTRAST_SLIDER, IDC_SATURATION_EDIT, IDC_SATURATION_SPIN, IDC_SATURATION_SLIDER,
                  IDC_HUE_EDIT, IDC_HUE_SPIN, IDC_HUE_SLIDER}};
-    case ModeKind::Page:
-    case ModeKind::Combine: return {false};
     default: return {};
     }
 }
@@ -1543,7 +1538,7 @@ std::vector<UINT> PictureControlsNotAsThePicture(CFrameWnd& frame, ModeKind kind
                     (button->IsDisabled() != FALSE) == picture)
                     wrong.push_back(button->m_nID);
             }
-        if (auto* status = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBar, wnd); status && controls.statusBar) {
+        if (auto* status = DYNAMIC_DOWNCAST(CBCGPRibbonStatusBar, wnd); status) {
             std::vector<UINT> ids(std::begin(kPictureButtons), std::end(kPictureButtons));
             ids.insert(ids.end(), controls.buttons.begin(), controls.buttons.end());
             for (UINT id : ids)
@@ -1623,7 +1618,8 @@ TEST_F(ButtonStateTest, EveryFrameOfTheProgramDrawsLiveOnlyTheButtonsThatAct)
         EXPECT_TRUE(open(SamplePicture()));
         PumpPending();
         Idle();
-        if (PictureControlsOf(kind).statusBar)
+        // The page maker's picture waits in its list until a layout holds it.
+        if (kind != ModeKind::Page)
             EXPECT_TRUE(FrameHasPicture(*frame));
         EXPECT_EQ(std::vector<UINT>{}, WronglyDrawn(*frame, kind)) << "with a picture";
         if (kind == ModeKind::Editor) {
