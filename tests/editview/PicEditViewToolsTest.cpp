@@ -12,6 +12,7 @@
 #include "SamePicturePixels.h"
 #include "TestSupport.h"
 #include "WordArtText.h"
+#include "WindowOrder.h"
 #include "WindowTestApp.h"
 #include "ZVGraphics.h"
 
@@ -1053,21 +1054,7 @@ TEST_F(ToolsTest, AFingersStrokeIsAPressOfTheViewAsTheMouses)
     view.SetBrushOptions(1, 20, 0, 255, TRUE, 0, 0);
     ::SetForegroundWindow(view.m_hWnd);
     const auto click = [&](ULONG_PTR mark, int x, int y) {
-        POINT at = {x, y};
-        ::ClientToScreen(view.m_hWnd, &at);
-        const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN), height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
-        const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-        INPUT input[3] = {};
-        for (INPUT& i : input) {
-            i.type = INPUT_MOUSE;
-            i.mi.dwExtraInfo = mark;
-        }
-        input[0].mi.dx = static_cast<LONG>((static_cast<LONGLONG>(at.x - left) * 65536 + width - 1) / width);
-        input[0].mi.dy = static_cast<LONG>((static_cast<LONGLONG>(at.y - top) * 65536 + height - 1) / height);
-        input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-        input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        ASSERT_EQ(::SendInput(3, input, sizeof(INPUT)), 3u);
+        ASSERT_TRUE(testsupport::ClickAt(view.m_hWnd, POINT{x, y}, mark));
     };
     const int before = Steps();
     click(0xFF515780, 150, 100);   // the system's copy of a touch at window 150, 100

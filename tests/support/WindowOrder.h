@@ -23,7 +23,7 @@ inline bool IsAbove(HWND upper, HWND lower)
 // cursor there (a pointer event reported late can put it back where it was), and the move
 // comes in the same input before the press, as a hand on the mouse makes it: a window that acts
 // on what lies under the pointer hears of the move first.
-inline bool ClickAtScreen(POINT at)
+inline bool ClickAtScreen(POINT at, ULONG_PTR mark = 0)
 {
     const bool there = PumpUntil([at] {
         POINT now;
@@ -35,7 +35,10 @@ inline bool ClickAtScreen(POINT at)
     if (!there)
         return false;
     INPUT input[3] = {};
-    input[0].type = input[1].type = input[2].type = INPUT_MOUSE;
+    for (INPUT& i : input) {
+        i.type = INPUT_MOUSE;
+        i.mi.dwExtraInfo = mark;   // what the system tells of the input's source, as a touch's copies carry
+    }
     // To the point itself, on the whole desktop's 0..65535 scale: the cursor is there already,
     // but a system that has not placed it yet still takes the press there.
     const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
@@ -116,10 +119,10 @@ inline void LetGoOfTheMouse()
 }
 
 // The same at a point of the window's client area.
-inline bool ClickAt(HWND wnd, POINT client)
+inline bool ClickAt(HWND wnd, POINT client, ULONG_PTR mark = 0)
 {
     ::ClientToScreen(wnd, &client);
-    return ClickAtScreen(client);
+    return ClickAtScreen(client, mark);
 }
 
 // The same in the middle of the window.
