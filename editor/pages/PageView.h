@@ -112,6 +112,10 @@ public:
     bool SetBackgroundImage(const CZVImage& image);
     void CreateBackgroundImage(uint32_t colour, int width, int height);
     void ApplyBackgroundImage();
+    // The selected layer's serial (0: none), and that layer selected again after the page's
+    // background changed under it.
+    uint32_t SelectedLayerSerial();
+    void SelectLayerAgain(uint32_t serial);
     // The picture becomes the page's background (zoomed to the page) and stays it through
     // reloads: of template pages, and of a scene until another layout is loaded.
     bool UseBackgroundPicture(const CZVImage& picture);

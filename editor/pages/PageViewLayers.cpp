@@ -78,6 +78,8 @@ bool CPageView::LayOut(const wchar_t* picturePath, int32_t pageKind)
     // The free pictures' layers, from the bottom up, with the pictures they show.
     std::vector<std::pair<uint32_t, CLayerInfo>> shown;
     const ShownFrame before = GetShownFrame();
+    // The picture chosen stays chosen on the page laid out anew.
+    const uint32_t chosen = model && m_noTemplate ? SelectedPictureId() : 0;
     if (model && m_noTemplate) {
         CDocumentLockScope hold(doc.lock);
         for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
@@ -102,8 +104,8 @@ bool CPageView::LayOut(const wchar_t* picturePath, int32_t pageKind)
     std::vector<std::pair<uint32_t, uint32_t>> standIns;   // picture, layer
     {
         CDocumentLockScope hold(doc.lock);
-        // The selection the layout left (none) stays, on its layer however the layers put back
-        // move it: putting them back selects nothing.
+        // The selection the layout left stays, on its layer however the layers put back move it:
+        // putting them back selects nothing (the picture chosen before is chosen again below).
         const CLayerInfo* selected = doc.layers.currentId > 0 ? doc.layers.GetCurrentLayer() : nullptr;
         const uint32_t currentSerial = selected ? selected->serial : 0;
         const int32_t currentType = doc.layers.currentType;
@@ -133,6 +135,10 @@ bool CPageView::LayOut(const wchar_t* picturePath, int32_t pageKind)
     // the images are taken on this thread).
     for (const auto& [picture, layer] : standIns)
         model->BindLayer(model->FindPictureById(picture), layer);
+    // Chosen again as a list click chooses it: its layer selected, or, while its layer waits in
+    // a hidden stand-in, the picture chosen until its layer goes in.
+    if (chosen != 0 && model->FindPictureById(chosen) >= 0)
+        SelectPicture(chosen);
     Changed();
     return true;
 }
@@ -281,6 +287,7 @@ bool CPageView::SetBackgroundImage(const CZVImage& given)
     if (!given.IsValid())
         return false;
     CZVImage image(given);
+    const uint32_t selected = SelectedLayerSerial();
     // Another scene's own picture: a background chosen on the scene shown before goes with it.
     if (m_templateName != m_shownLayout) {
         m_backgroundImage.Destroy();
@@ -323,6 +330,7 @@ bool CPageView::SetBackgroundImage(const CZVImage& given)
     }
     UpdateCanvasSizeTexts();
     OnZoomChanged();
+    SelectLayerAgain(selected);
     backgroundStale = 1;
     if (m_pageKind == PAGE_FREE_SCENE) {
         for (size_t i = 1; i < doc.layers.layers.size(); ++i)
@@ -348,6 +356,7 @@ void CPageView::ApplyBackgroundImage()
 {
     if (!m_backgroundImage.IsValid())
         return;
+    const uint32_t selected = SelectedLayerSerial();
     {
         CDocumentLockScope hold(doc.lock);
         CZVImage page;
@@ -356,8 +365,33 @@ void CPageView::ApplyBackgroundImage()
             page.Zoom(doc.docWidth, doc.docHeight);
         doc.layers.SetBaseImage(page);
     }
+    SelectLayerAgain(selected);
     backgroundStale = 1;
     RequestRedraw();
+}
+
+uint32_t CPageView::SelectedLayerSerial()
+{
+    CDocumentLockScope hold(doc.lock);
+    const CLayerInfo* layer = doc.layers.currentId > 0 ? doc.layers.GetCurrentLayer() : nullptr;
+    return layer ? layer->serial : 0;
+}
+
+void CPageView::SelectLayerAgain(uint32_t serial)
+{
+    // Another picture under the page leaves the layers above it as they are, but putting it in
+    // lets go of the selection: the layer that was selected is selected again, wherever the page
+    // put it, so that the page, the list, the Image bar and the commands keep one picture. With
+    // none selected (or a picture chosen before its layer went in) the choice stays as it is.
+    if (serial == 0)
+        return;
+    int id = 0;
+    {
+        CDocumentLockScope hold(doc.lock);
+        if (const CLayerInfo* layer = doc.layers.GetLayerBySerial(serial))
+            id = layer->id;
+    }
+    SetSelectedLayer(id);
 }
 
 bool CPageView::UseBackgroundPicture(const CZVImage& picture)

@@ -1640,7 +1640,11 @@ TEST_F(CombineFrameTest, TheImagePaneDrawsATurnedPictureWhole)
         const char* what;
         SIZE picture;
         bool gridTurned;
+        // Four pictures of the shape, in the frame as the program opens it (maximized, the
+        // grid it chooses): the cells are landscape, and the turned picture is not.
+        bool asOpened = false;
     } cases[] = {
+        {"four landscapes as opened, one turned by Rotate", {600, 400}, false, true},
         {"a portrait turned by Rotate", {400, 600}, false},
         {"a landscape turned by Rotate", {600, 400}, false},
         {"a portrait in a grid turned by the Basic bar", {400, 600}, true},
@@ -1650,9 +1654,25 @@ TEST_F(CombineFrameTest, TheImagePaneDrawsATurnedPictureWhole)
         SCOPED_TRACE(c.what);
         const std::wstring path = PutPicture(temp, c.picture.cx > c.picture.cy ? L"landscape.png" : L"portrait.png",
                                              c.picture.cx, c.picture.cy, colour);
-        CMainFrameCombine* frame = OpenWithGrid({path, other}, 1, 2);
-        ASSERT_NE(nullptr, frame);
-        ASSERT_EQ(2, frame->view.GetCellCount());
+        CMainFrameCombine* frame = nullptr;
+        if (c.asOpened) {
+            for (int i = 0; i < 3; ++i)
+                theApp.m_cmdInfo.m_fileList.AddTail(path.c_str());
+            theApp.m_cmdInfo.m_fileList.AddTail(other.c_str());
+            theApp.ShowCombineFrame();
+            theApp.m_cmdInfo.m_fileList.RemoveAll();
+            frame = theApp.m_pCombineFrame;
+            ASSERT_NE(nullptr, frame);
+            Settle(*frame);
+            ASSERT_TRUE(frame->IsZoomed()) << "opened maximized";
+            ASSERT_GE(frame->view.GetCellCount(), 4);
+            const RECT cell = frame->view.GetCellRect(0);
+            ASSERT_GT(cell.right - cell.left, cell.bottom - cell.top) << "landscape cells";
+        } else {
+            frame = OpenWithGrid({path, other}, 1, 2);
+            ASSERT_NE(nullptr, frame);
+            ASSERT_EQ(2, frame->view.GetCellCount());
+        }
         CPageMainBar& pane = frame->imageBar;
         CZVShotsCtrl& shots = pane.m_wndShots;
         ASSERT_TRUE(pane.IsWindowVisible());

@@ -2146,9 +2146,10 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
 // refused whole (a note says why). The page: the background, A, B (locked), the text, the sticker, C.
 TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
 {
-    enum class Route { DeleteKey, MenuDelete, Cross, Cut, Back, BackTwice, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop, ListClick, Click, ListDragFromLocked, ListDragOntoLocked };
+    enum class Route { DeleteKey, MenuDelete, Cross, CrossClick, Cut, Back, BackTwice, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop, ListClick, Click, ListDragFromLocked, ListDragOntoLocked };
     const wchar_t* const lockedNeighbour = L"The layer next to it is locked: unlock that layer to move this one past it.";
     const wchar_t* const lockedExchange = L"The layer is locked: unlock it to change its picture.";
+    const wchar_t* const lockedRemoval = L"The layer is locked: unlock it to remove it.";
     const struct {
         const char* name;
         Route route;
@@ -2163,18 +2164,22 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         {"Delete key on the text", Route::DeleteKey, 'T', "ABC", "01161", false},
         {"Delete key on the sticker", Route::DeleteKey, 'S', "ABC", "01121", false},
         {"Delete key on the lowest picture", Route::DeleteKey, 'A', "BC", "01261", false},
-        {"Delete key on the locked picture", Route::DeleteKey, 'B', "ABC", "011261", true},
+        {"Delete key on the locked picture", Route::DeleteKey, 'B', "ABC", "011261", true, lockedRemoval},
         {"Delete key on the top picture", Route::DeleteKey, 'C', "AB", "01126", false},
         {"layer menu Delete on the text", Route::MenuDelete, 'T', "ABC", "01161", false},
         {"layer menu Delete on the sticker", Route::MenuDelete, 'S', "ABC", "01121", false},
-        {"layer menu Delete on the locked picture", Route::MenuDelete, 'B', "ABC", "011261", true},
+        {"layer menu Delete on the locked picture", Route::MenuDelete, 'B', "ABC", "011261", true, lockedRemoval},
         {"layer menu Delete on the top picture", Route::MenuDelete, 'C', "AB", "01126", false},
         {"x on the lowest picture", Route::Cross, 'A', "BC", "01261", false},
-        {"x on the locked picture", Route::Cross, 'B', "ABC", "011261", true},
+        {"x on the locked picture", Route::Cross, 'B', "ABC", "011261", true, lockedRemoval},
+        // The list's x clicked with the mouse, as a user does: on the locked picture the same
+        // refusal, and the click goes no further (it does not choose the picture either).
+        {"the x clicked on the locked picture", Route::CrossClick, 'B', "ABC", "011261", true, lockedRemoval},
+        {"the x clicked on the top picture", Route::CrossClick, 'C', "AB", "01126", false},
         {"x on the top picture", Route::Cross, 'C', "AB", "01126", false},
         {"Cut of the text", Route::Cut, 'T', "ABC", "01161", false},
         {"Cut of the sticker", Route::Cut, 'S', "ABC", "01121", false},
-        {"Cut of the locked picture", Route::Cut, 'B', "ABC", "011261", true},
+        {"Cut of the locked picture", Route::Cut, 'B', "ABC", "011261", true, lockedRemoval},
         {"Cut of the top picture", Route::Cut, 'C', "AB", "01126", false},
         {"Back of the top picture", Route::Back, 'C', "ABC", "011216", false},
         {"Back of the sticker", Route::Back, 'S', "ABC", "011621", false},
@@ -2389,6 +2394,27 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         case Route::MenuDelete:
         case Route::Cut: removeSelected(c.route); break;
         case Route::Cross: list.ItemCloseBTClicked(indexOf(c.target)); break;
+        case Route::CrossClick: {
+            // A press and a release on the x at the top right of the picture's cell.
+            const int index = indexOf(c.target);
+            ASSERT_TRUE(list.EnsureVisible(index, true));
+            CRect cell;
+            for (const KQ_PIC_LIST_VISIBLE& v : list.m_visible)
+                if (v.index == index)
+                    cell = v.rect;
+            ASSERT_FALSE(cell.IsRectEmpty()) << "the picture's cell is shown";
+            const CSize badge = list.m_szBadge[CKQPicListView::BADGE_CLOSE];
+            const int top = list.m_nType == KQ_TOOLBAR_TOP ? list.m_nHeight : 0;
+            const CPoint cross(cell.right - badge.cx / 2, cell.top + badge.cy / 2 + top);
+            list.m_nHover = index;
+            ASSERT_TRUE(list.TestItemCloseBTClicked(cross)) << "on the x";
+            list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cross.x, cross.y));
+            list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cross.x, cross.y));
+            if (c.refused)
+                EXPECT_EQ(selectedBefore, view.doc.layers.GetCurrentLayer() ? view.doc.layers.GetCurrentLayer()->serial : 0u)
+                    << "the click chooses nothing else";
+            break;
+        }
         case Route::Back: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_BACK); break;
         case Route::BackTwice:
             view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_BACK);
@@ -2537,6 +2563,10 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         if (c.route == Route::HandBackAfterMove || c.route == Route::ClickUnlaidDuringPass) {
             EXPECT_EQ(indexOf(c.target), view.SelectedPictureIndex()) << "the page's selection";
         }
+        // Another scene under the page leaves the picture chosen: its layer selected on the new
+        // scene, as it was on the one before.
+        if (c.route == Route::AnotherScene)
+            EXPECT_EQ(indexOf(c.target), view.SelectedPictureIndex()) << "the picture stays chosen on the new scene";
         // The picture chosen in place of a stand-in is selected once its layer goes in.
         if (c.route == Route::DeleteDuringPass)
             EXPECT_EQ(indexOf('C'), view.SelectedPictureIndex()) << "C's layer selected";
@@ -2665,6 +2695,12 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             const int count = frame->pages.GetPictureCount();
             const int listed = frame->pages.GetCurrentIndex() >= 0 && frame->pages.GetCurrentIndex() < count ? frame->pages.GetCurrentIndex() : -1;
             EXPECT_EQ(selected, listed) << "the list";
+            // The list highlights that picture, and none other, as it shows itself.
+            int highlighted = -1;
+            for (int i = 0; i < list.GetItemCount(); ++i)
+                if (list.GetItemState(i) & KQLS_SELECTED)
+                    highlighted = highlighted == -1 ? i : -3;
+            EXPECT_EQ(selected, highlighted) << "the list's highlight";
             const CZVImage& shown = frame->imageBar.m_wndShots.GetPicture();
             PagePicture current;
             if (selected >= 0 && frame->pages.GetPicture(selected, current))
@@ -2684,7 +2720,7 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             EXPECT_EQ(selected, flipped) << "Flip";
         }
         // A locked picture is refused before the user is asked anything.
-        if (c.refused && c.route == Route::Cross)
+        if (c.refused && (c.route == Route::Cross || c.route == Route::CrossClick))
             for (const std::wstring& box : g_boxes)
                 EXPECT_EQ(std::wstring::npos, box.find(L"delete the layer")) << "asked before the note";
         // Saved whole.
