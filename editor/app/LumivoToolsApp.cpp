@@ -597,8 +597,14 @@ void CLumivoToolsApp::ShowScreenCapture(bool saveDirectly)
             ::Sleep(25);
         }
     }
+    // The program's window in front, the start page aside: the user comes back to it.
+    HWND beneath = ::GetForegroundWindow();
+    if (beneath && (::GetWindowThreadProcessId(beneath, nullptr) != ::GetCurrentThreadId() ||
+                    (m_pStartPage && beneath == m_pStartPage->m_hWnd)))
+        beneath = nullptr;
     // The screen is frozen as the frame is made.
     auto* frame = new CScreenCaptureFrame;
+    frame->cameFrom = beneath;
     m_pCaptureFrame = frame;
     if (!frame->CreateFrame()) {
         m_pCaptureFrame = nullptr;

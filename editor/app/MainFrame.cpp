@@ -305,6 +305,9 @@ BOOL CMainFrame::CreateDockToolbar()
     CShopToolbarColorPicker colors(ID_TOOL_COLOR);
     colors.LoadImages();
     toolPalette.ReplaceButton(ID_TOOL_COLOR, colors);
+    // The swatches are the working colours from the start: every picture paints what they show.
+    toolColours[0] = colors.GetForeColor();
+    toolColours[1] = colors.GetBackColor();
     return TRUE;
 }
 

@@ -140,8 +140,9 @@ public:
     bool SaveModifiedPictures();
 
     EditorToolSettings toolSettings;
-    // The colour button's paint and second colour once the user set them (CLR_INVALID before):
-    // every picture window takes them when it comes to the front.
+    // The colour button's paint and second colour, as its swatches show them from the tool
+    // palette's making on (CLR_INVALID without a palette): every picture window takes them when
+    // it comes to the front.
     COLORREF toolColours[2] = {CLR_INVALID, CLR_INVALID};
     CFuncMainBar mainBar;
     CFuncFilterBar filterBar;

@@ -506,8 +506,10 @@ void CMainFrameStartPage::PostNcDestroy()
 
 void CMainFrameStartPage::HideForCapture()
 {
-    // The capture shows the page again on its way out only when it was on screen.
-    m_bShown = IsWindowVisible() != FALSE;
+    // The capture shows the page again on its way out only when the user was on it. A page left
+    // on the screen behind the frame the capture was started over stays hidden: brought back in
+    // front, it would cover that frame, where the user returns.
+    m_bShown = IsWindowVisible() && (::GetForegroundWindow() == m_hWnd || ::GetActiveWindow() == m_hWnd);
     ShowStartPage(SW_HIDE);
 }
 

@@ -37,7 +37,7 @@ public:
     HMENU GetPopupMenu(UINT menuId) const;
     // The place a caption button's menu opens (screen coordinates).
     CPoint CaptionMenuPoint(UINT buttonId) const;
-    // Hides the page for the screen capture, noting in m_bShown whether it was on screen.
+    // Hides the page for the screen capture, noting in m_bShown whether the user was on it.
     void HideForCapture();
     // After a mode tile: the page hides once the mode's frame is open (null: the mode failed and
     // the page stays).

@@ -614,6 +614,14 @@ void CScreenCaptureFrame::OnClose()
     }
     if (program && program->m_pMainWnd == this)
         program->m_pMainWnd = CaptureStartPage();
+    // Closed, the capture would leave the activation to the system, which hands it to whatever
+    // lies next, another program's window or none: the frame the capture was started over takes
+    // it back first, with its keys.
+    IModeApp* app = GetModeApp();
+    const bool pageBack = CaptureStartPage() && app && app->StartPageShownBeforeCapture();
+    const HWND back = !handedToEditor && !handedToSplit && !pageBack ? cameFrom : nullptr;
+    if (back && ::IsWindow(back) && ::IsWindowVisible(back) && ::IsWindowEnabled(back) && !::IsIconic(back))
+        ::SetForegroundWindow(back);
     DestroyWindow();
 }
 

@@ -62,6 +62,9 @@ public:
     int shapePenWidth = 2;
     int mosaicSize = 20;
     int finishBySaving = 0;
+    // The program's window the capture was started over: the user is back in it once the capture
+    // closes without handing its picture on or showing the start page again.
+    HWND cameFrom = nullptr;
 
 protected:
     void PostNcDestroy() override;

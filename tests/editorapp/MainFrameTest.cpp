@@ -20,6 +20,7 @@
 #include "KQLayerListView.h"
 #include "KQPicListView.h"
 #include "LangTable.h"
+#include "LayerGeometry.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "ToolHost.h"
@@ -1137,6 +1138,37 @@ TEST_F(MainFrameTest, PickedColoursReachEveryPictureWindow)
     ASSERT_NE(nullptr, later);
     EXPECT_EQ(red, ColorOf(later->view.paintColour)) << "opened later";
     EXPECT_EQ(green, ColorOf(later->view.secondColour)) << "opened later";
+}
+
+// Before any colour is picked the button's swatches are the working colours: a picture opened
+// then fills with the colour the foreground swatch shows (and the colour dialog opens with), and
+// erases to the background swatch's.
+TEST_F(MainFrameTest, APictureOpenedBeforeAnyPickPaintsTheColourTheButtonShows)
+{
+    auto* picker = DYNAMIC_DOWNCAST(
+        CShopToolbarColorPicker, frame->toolPalette.GetButton(frame->toolPalette.CommandToIndex(ID_TOOL_COLOR)));
+    ASSERT_NE(nullptr, picker);
+    CChildFrame* child = Open(SamplePicture());
+    ASSERT_NE(nullptr, child);
+    CPicEditView& view = child->view;
+    EXPECT_EQ(picker->GetBackColor(), ColorOf(view.secondColour));
+    frame->SendMessage(WM_COMMAND, ID_TOOL_FLOOD_FILL);
+    frame->ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(frame->m_hWnd);
+    PumpPending();
+    const RECT canvas = view.doc.canvasRect;
+    const POINT at = {(canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2};
+    const int steps = view.doc.history.GetCount();
+    ASSERT_TRUE(testsupport::ClickAt(view.m_hWnd, at));
+    ASSERT_TRUE(PumpUntil([&] { return view.doc.history.GetCount() > steps; })) << "the click filled nothing";
+    CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
+    ASSERT_NE(nullptr, layer);
+    const POINT pixel = WindowPointToPixel(at.x, at.y, layer->location, float(view.doc.hPos * view.doc.hStep),
+                                           float(view.doc.vPos * view.doc.vStep), view.doc.zoom,
+                                           int(layer->displayed.GetHeight()));
+    ASSERT_TRUE(layer->displayed.IsInside(pixel.x, pixel.y));
+    EXPECT_EQ(picker->GetForeColor(), CxImage::RGBQUADtoRGB(layer->displayed.GetPixelColor(pixel.x, pixel.y, false)))
+        << "the fill's colour is not the one the swatch shows";
 }
 
 TEST_F(MainFrameTest, CopyPasteAndCutOfLayers)

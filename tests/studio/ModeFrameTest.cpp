@@ -936,6 +936,7 @@ enum class Away {
     SplitExport,
     Minimized,
     CaptureClosed,
+    CaptureCompleted,
     BarButtonDialog
 };
 
@@ -952,6 +953,9 @@ const char* AwayName(Away away)
     case Away::SplitExport: return "the splitter's export of its pieces";
     case Away::Minimized: return "the frame minimized and restored";
     case Away::CaptureClosed: return "the screen capture started over the frame and left with Esc";
+    case Away::CaptureCompleted:
+        return "the screen capture started by its hot key over the frame, the start page behind, a region picked and "
+               "completed to the clipboard";
     case Away::BarButtonDialog: return "a file dialog opened by a click on the tool bar's button";
     }
     return "?";
@@ -1100,6 +1104,30 @@ private:
             ASSERT_TRUE(PumpUntil([] { return theApp.m_pCaptureFrame == nullptr; })) << "Esc left the capture open";
             break;
         }
+        case Away::CaptureCompleted: {
+            // The start page left on the screen behind the frame (a mode opened over it keeps it
+            // there while its picture comes); the capture's hot key reaches the page, and the
+            // capture's Complete copies the region picked and closes it.
+            if (!theApp.m_pStartPage || !theApp.m_pStartPage->m_hWnd)
+                MakeStartPage();
+            CMainFrameStartPage* page = theApp.m_pStartPage;
+            page->ShowWindow(SW_SHOWNOACTIVATE);
+            page->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ASSERT_TRUE(InFront(frame)) << "the page came before the frame";
+            page->SendMessage(WM_HOTKEY, CMainFrameStartPage::kHotkeyCapture);
+            CScreenCaptureFrame* capture = theApp.m_pCaptureFrame;
+            ASSERT_NE(nullptr, capture);
+            ASSERT_TRUE(InFront(capture));
+            const HWND captureView = capture->view.m_hWnd;
+            ASSERT_TRUE(PumpUntil([captureView] { return ::GetFocus() == captureView; }));
+            RECT client;
+            ::GetClientRect(captureView, &client);
+            ASSERT_TRUE(testsupport::ClickAt(captureView, POINT{client.right / 2, client.bottom / 2}));
+            ASSERT_TRUE(PumpUntil([capture] { return !capture->view.GetRegion().IsRectEmpty(); })) << "no region picked";
+            capture->SendMessage(WM_COMMAND, ID_SC_COMPLETE);
+            ASSERT_TRUE(PumpUntil([] { return theApp.m_pCaptureFrame == nullptr; })) << "Complete left the capture open";
+            break;
+        }
         case Away::BarButtonDialog: {
             // The user's click on the bar's button; the dialog is cancelled.
             CBCGPToolBar* bar = nullptr;
@@ -1210,6 +1238,7 @@ TEST_F(ComeBackTest, TheEditorTakesTheKeysAndTheFirstClickWhenTheUserComesBack)
     aways.emplace_back(Away::ModeAndBack, ModeKind::Split);
     aways.emplace_back(Away::ModeAndBack, ModeKind::Page);
     aways.emplace_back(Away::CaptureClosed, ModeKind::Split);
+    aways.emplace_back(Away::CaptureCompleted, ModeKind::Split);
     for (const auto& [away, handsTo] : aways) {
         m_handsTo = handsTo;
         ASSERT_TRUE(InFront(editor)) << AwayName(away);
@@ -1236,7 +1265,7 @@ TEST_F(ComeBackTest, EveryFrameOfTheProgramTakesTheKeysAndTheFirstClickWhenTheUs
     const Away kCaptureAways[] = {Away::OpenDialog, Away::SkinnedBox, Away::SystemBox};
     const Away kModeAways[] = {Away::OpenDialog,      Away::SkinnedBox,    Away::SystemBox,   Away::HandOverAndBack,
                                Away::ChildModeClosed, Away::EditorAndBack, Away::ModeAndBack, Away::Minimized,
-                               Away::CaptureClosed};
+                               Away::CaptureClosed,   Away::CaptureCompleted};
     for (const auto& f : kRealFrames) {
         SCOPED_TRACE(f.name);
         CFrameWnd* frame = OpenRealFrame(f.kind);
