@@ -18,21 +18,27 @@ inline bool IsAbove(HWND upper, HWND lower)
     return false;
 }
 
-// A click of the left button at a point of the screen, as the user's: through SendInput,
-// handled once the button is seen up again. The button goes down once the system has the
-// cursor there (a pointer event reported late can put it back where it was), and the move
-// comes in the same input before the press, as a hand on the mouse makes it: a window that acts
-// on what lies under the pointer hears of the move first.
-inline bool ClickAtScreen(POINT at, ULONG_PTR mark = 0)
+// Puts the cursor at a point of the screen and waits until the system has it there (a pointer
+// event reported late can put it back where it was).
+inline bool CursorAt(POINT at)
 {
-    const bool there = PumpUntil([at] {
+    return PumpUntil([at] {
         POINT now;
         if (::GetCursorPos(&now) && now.x == at.x && now.y == at.y)
             return true;
         ::SetCursorPos(at.x, at.y);
         return false;
     });
-    if (!there)
+}
+
+// A click of the left button at a point of the screen, as the user's: through SendInput,
+// handled once the button is seen up again. The button goes down once the system has the
+// cursor there, and the move
+// comes in the same input before the press, as a hand on the mouse makes it: a window that acts
+// on what lies under the pointer hears of the move first.
+inline bool ClickAtScreen(POINT at, ULONG_PTR mark = 0)
+{
+    if (!CursorAt(at))
         return false;
     INPUT input[3] = {};
     for (INPUT& i : input) {
@@ -64,14 +70,7 @@ inline bool ClickAtScreen(POINT at, ULONG_PTR mark = 0)
 // wait for, as a state of that window.
 inline bool MouseAtScreen(POINT at, DWORD flags, DWORD data = 0)
 {
-    const bool there = PumpUntil([at] {
-        POINT now;
-        if (::GetCursorPos(&now) && now.x == at.x && now.y == at.y)
-            return true;
-        ::SetCursorPos(at.x, at.y);
-        return false;
-    });
-    if (!there)
+    if (!CursorAt(at))
         return false;
     INPUT input[2] = {};
     input[0].type = input[1].type = INPUT_MOUSE;
