@@ -259,7 +259,8 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
     const std::vector<RenderJob> dropped = pages.TakeDroppedJobs();
     const int changed = first;
     for (const RenderJob& job : dropped)
-        first = std::min(first, int(job.picture));
+        if (const int index = pages.FindPictureById(job.pictureId); index >= 0)
+            first = std::min(first, index);
     if (view.GetLayerCount() == 0) {
         // No layout shown yet: the page is built whole.
         SizeFreeGrid(false);
@@ -272,7 +273,7 @@ void CMainFramePage::QueueAdded(const std::vector<std::shared_ptr<const CKQImage
         // texts; their buttons are live.
         std::vector<RenderJob> again;
         for (const RenderJob& job : dropped)
-            if (int(job.picture) < changed)
+            if (const int index = pages.FindPictureById(job.pictureId); index >= 0 && index < changed)
                 again.push_back(job);
         pages.LeaveForNextPass(again);
         view.QueueNewFreePictures(changed);

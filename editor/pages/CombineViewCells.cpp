@@ -565,9 +565,13 @@ BOOL CCombineView::TakeRenderResults()
         bool ready = false;
     };
     std::vector<Cell> cells;
+    // A cell's image goes in only while its picture still stands in that cell: a picture moved
+    // or removed since has its own render queued where it went.
+    CPagesManage& model = m_host->Model();
     if (!m_canvasMissing)
         for (RenderResult& result : results)
-            if ((result.kind == kResultNewSlot || result.kind == kResultUpdateSlot) && result.image.IsValid())
+            if ((result.kind == kResultNewSlot || result.kind == kResultUpdateSlot) && result.image.IsValid() &&
+                model.FindPictureById(result.pictureId) == result.slot)
                 cells.push_back(Cell{&result, GetCellRect(result.slot)});
     RunOnWorkers(cells.size(), 4, [&](size_t i) {
         cells[i].ready = PrepareCell(cells[i].result->image, cells[i].rect, cells[i].unstyled, cells[i].styled);
@@ -589,7 +593,7 @@ BOOL CCombineView::TakeRenderResults()
         }
         // The first cell's picture, as it is now, becomes the one choice.
         if (first)
-            Choose(m_host->Model().GetPictureId(0));
+            Choose(model.GetPictureId(0));
     }
     if (laid)
         Recomposed(false);

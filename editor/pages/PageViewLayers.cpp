@@ -686,11 +686,22 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int picture, int stan
 
 void CPageView::LayInOne(RenderResult& result)
 {
+    // The picture rendered, where it stands now: one removed since has nothing laid in, and a
+    // slot's image goes in only while its picture still stands in that slot (a picture moved
+    // to another has its own render queued there).
+    CPagesManage* model = Model();
+    const int picture = model ? model->FindPictureById(result.pictureId) : -1;
     switch (result.kind) {
     case kResultNewSlot:
-    case kResultUpdateSlot: ReplaceSlotLayerImage(result.image, result.slot); break;
+    case kResultUpdateSlot:
+        if (picture == result.slot)
+            ReplaceSlotLayerImage(result.image, result.slot);
+        break;
     case kResultNewFree:
-    case kResultUpdateFree: ReplaceFreeLayerImage(result.image, result.picture); break;
+    case kResultUpdateFree:
+        if (picture >= 0)
+            ReplaceFreeLayerImage(result.image, picture);
+        break;
     default: break;
     }
     result.image.Destroy();

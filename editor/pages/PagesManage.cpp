@@ -380,40 +380,33 @@ void CPagesManage::RemovePictureOnLayer(uint32_t layer)
 template <class Find>
 void CPagesManage::RemoveFollowing(Find find)
 {
-    // The workers leave first, so that none is on a picture whose index moves. The renders queued
-    // or left for the later pictures, and their images not laid in yet, follow their pictures;
-    // the removed picture's own go with it; a pass this stopped goes on with the rest. No other
+    // The workers leave first, so that none is on the picture that goes. The renders queued or
+    // left for it, and its images not laid in yet, go with it; every other picture's stay its
+    // own, as they name it by identity; a pass this stopped goes on with the rest. No other
     // picture's layer changes: each is bound to its layer itself, not to a place among them.
     const bool running = IsRendering();
     CancelRendering();
-    int index = -1;
+    uint32_t gone = 0;
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
-        index = find(m_pictures);
+        const int index = find(m_pictures);
         if (index >= 0 && index < int(m_pictures.size())) {
-            const auto follow = [index](std::vector<RenderJob>& jobs) {
-                jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [index](const RenderJob& job) { return job.picture == index; }),
+            gone = m_pictures[size_t(index)]->id;
+            const auto follow = [gone](std::vector<RenderJob>& jobs) {
+                jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [gone](const RenderJob& job) { return job.pictureId == gone; }),
                            jobs.end());
-                for (RenderJob& job : jobs)
-                    if (job.picture > index)
-                        --job.picture;
             };
             follow(m_jobs);
             follow(m_dropped);
             SourceListLock list(m_owner);
             RemoveLocked(index);
-        } else {
-            index = -1;
         }
     }
-    if (index >= 0) {
+    if (gone != 0) {
         std::lock_guard<std::mutex> lock(m_resultMutex);
         m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
-                                       [&](const RenderResult& result) { return result.picture == index; }),
+                                       [gone](const RenderResult& result) { return result.pictureId == gone; }),
                         m_results.end());
-        for (RenderResult& result : m_results)
-            if (result.picture > index)
-                --result.picture;
     }
     if (running)
         ResumeRendering();
@@ -473,31 +466,14 @@ bool CPagesManage::SwapPictureContents(int a, int b)
 
 void CPagesManage::SwapListPlaces(int a, int b)
 {
-    const bool running = IsRendering();
-    CancelRendering();
-    {
-        std::lock_guard<std::mutex> lock(m_pictureMutex);
-        const int count = int(m_pictures.size());
-        if (a < 0 || b < 0 || a >= count || b >= count || a == b) {
-            a = b = -1;
-        } else {
-            SourceListLock list(m_owner);
-            std::swap(m_pictures[size_t(a)], m_pictures[size_t(b)]);
-            const auto other = [a, b](int index) { return index == a ? b : index == b ? a : index; };
-            for (RenderJob& job : m_jobs)
-                job.picture = other(job.picture);
-            for (RenderJob& job : m_dropped)
-                job.picture = other(job.picture);
-        }
-    }
-    if (a >= 0) {
-        std::lock_guard<std::mutex> lock(m_resultMutex);
-        for (RenderResult& result : m_results)
-            if (result.picture >= 0)
-                result.picture = a == result.picture ? b : b == result.picture ? a : result.picture;
-    }
-    if (running)
-        ResumeRendering();
+    // The renders queued and the images not laid in name their pictures by identity: they go
+    // with them.
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    const int count = int(m_pictures.size());
+    if (a < 0 || b < 0 || a >= count || b >= count || a == b)
+        return;
+    SourceListLock list(m_owner);
+    std::swap(m_pictures[size_t(a)], m_pictures[size_t(b)]);
 }
 
 int CPagesManage::FindByLayerLocked(uint32_t layer) const
@@ -815,10 +791,9 @@ void CPagesManage::TakeBackDroppedLocked()
     // before the jobs queued since, in the order it had them; a picture queued again meanwhile
     // is rendered once.
     std::vector<RenderJob> jobs;
-    const int count = int(m_pictures.size());
     for (const RenderJob& job : m_dropped) {
-        const auto same = [&job](const RenderJob& other) { return other.picture == job.picture; };
-        if (job.picture < 0 || job.picture >= count || std::any_of(m_jobs.begin(), m_jobs.end(), same) ||
+        const auto same = [&job](const RenderJob& other) { return other.pictureId == job.pictureId; };
+        if (FindByIdLocked(job.pictureId) < 0 || std::any_of(m_jobs.begin(), m_jobs.end(), same) ||
             std::any_of(jobs.begin(), jobs.end(), same))
             continue;
         jobs.push_back(job);
@@ -865,7 +840,7 @@ void CPagesManage::QueueAllPictures(const std::vector<uint32_t>& keptLayers)
                 picture->layer = 0;
         for (int i = 0; i < count; ++i)
             if (!kept(m_pictures[size_t(i)]->layer))
-                m_jobs.push_back(RenderJob{i, kRenderNew});
+                m_jobs.push_back(RenderJob{m_pictures[size_t(i)]->id, kRenderNew});
     }
     StartSlotThreads();
 }
@@ -874,7 +849,8 @@ void CPagesManage::QueuePicture(int index)
 {
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
-        m_jobs.push_back(RenderJob{index, kRenderUpdate});
+        if (index >= 0 && index < int(m_pictures.size()))
+            m_jobs.push_back(RenderJob{m_pictures[size_t(index)]->id, kRenderUpdate});
     }
     StartSlotThreads();
 }
@@ -891,7 +867,7 @@ void CPagesManage::QueueRange(int start, bool unlaid)
             // New free pictures have no layer yet: each is bound to its own as it goes in.
             if (unlaid)
                 m_pictures[size_t(i)]->layer = 0;
-            m_jobs.push_back(RenderJob{i, kRenderUpdate});
+            m_jobs.push_back(RenderJob{m_pictures[size_t(i)]->id, kRenderUpdate});
         }
     }
     StartSlotThreads();
@@ -915,8 +891,9 @@ void CPagesManage::SwapPictures(int a, int b)
         SwapContentsLocked(a, b);
         const int count = int(m_pictures.size());
         if (a >= 0 && b >= 0 && a < count && b < count) {
-            m_jobs.push_back(RenderJob{b, kRenderUpdate});
-            m_jobs.push_back(RenderJob{a, kRenderUpdate});
+            // Each slot is rendered with the picture it holds now.
+            m_jobs.push_back(RenderJob{m_pictures[size_t(b)]->id, kRenderUpdate});
+            m_jobs.push_back(RenderJob{m_pictures[size_t(a)]->id, kRenderUpdate});
         }
     }
     StartSlotThreads();
@@ -980,10 +957,10 @@ void CPagesManage::StopSlotThreads()
 bool CPagesManage::TakeJobLocked(RenderJob& job)
 {
     for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
-        if (std::find(m_inHand.begin(), m_inHand.end(), it->picture) == m_inHand.end()) {
+        if (std::find(m_inHand.begin(), m_inHand.end(), it->pictureId) == m_inHand.end()) {
             job = *it;
             m_jobs.erase(it);
-            m_inHand.push_back(job.picture);
+            m_inHand.push_back(job.pictureId);
             return true;
         }
     return false;
@@ -1010,10 +987,10 @@ void CPagesManage::SlotThreadProc()
             }
         }
         if (beforeRender)
-            beforeRender(job.picture);
+            beforeRender(job.pictureId);
         RenderJobNow(job);
         std::lock_guard<std::mutex> lock(m_pictureMutex);
-        m_inHand.erase(std::find(m_inHand.begin(), m_inHand.end(), job.picture));
+        m_inHand.erase(std::find(m_inHand.begin(), m_inHand.end(), job.pictureId));
     }
     NotifyDone();
 }

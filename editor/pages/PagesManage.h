@@ -67,8 +67,10 @@ struct PagePicture {
 
 enum RenderJobKind : int32_t { kRenderNew = 0, kRenderUpdate = 1 };
 
+// A render waiting for a worker names its picture by identity: a removal, move or swap of other
+// pictures while it waits leaves it on its own picture, found where it stands when it runs.
 struct RenderJob {
-    int32_t picture = -1;
+    uint32_t pictureId = 0;
     int32_t kind = kRenderNew;
 };
 
@@ -77,9 +79,12 @@ enum RenderResultKind : int32_t { kResultNewSlot = 0, kResultNewFree = 1, kResul
 
 struct RenderResult {
     int32_t kind = kResultNewSlot;
-    int32_t slot = -1;   // box index, or layer index in the free layout
+    int32_t slot = -1;   // the slot's box index where the picture stood as it was rendered
     CZVImage image;
-    int32_t picture = -1;   // the picture's index in the model
+    // The picture rendered: a free picture's image goes to that picture's layer, and a slot's is
+    // laid in only while the picture still stands in that slot (one moved since has its own
+    // render queued where it went).
+    uint32_t pictureId = 0;
 };
 
 class CPagesManage {
@@ -112,7 +117,7 @@ public:
     // in the slot it was fitted to; one new to its slot (or to the slot's box) is fitted to it.
     bool SyncWithTemplate();
     // The picture goes with the render queued for it and its image not laid in yet; the later
-    // pictures' renders and images follow their index.
+    // pictures' renders and images stay theirs.
     void RemovePicture(int index);
     // The picture shown by that layer, if one is; none goes for a text or a material.
     void RemovePictureOnLayer(uint32_t layer);
@@ -233,8 +238,8 @@ public:
     bool IsRendering() const { return m_running; }
     // Whether the pass in hand was told to stop after its job.
     bool StopRequested() const { return m_stop; }
-    // Run on the worker before each job, with the job's picture (tests hold a pass open here).
-    std::function<void(int picture)> beforeRender;
+    // Run on the worker before each job, with the job's picture's identity (tests hold a pass open here).
+    std::function<void(uint32_t pictureId)> beforeRender;
     // Workers for a pass of `jobs` jobs on a machine of `cores` processors: one for a page; for
     // the combiner's cells one less than the processors, which leaves one to the window thread,
     // at most kMaxWorkers and at most a job each.
@@ -279,8 +284,8 @@ private:
     // The first job whose picture no worker is on, taken out of the list; false for none.
     bool TakeJobLocked(RenderJob& job);
     void RenderJobNow(const RenderJob& job);
-    bool PostResult(CZVImage& image, int slot, bool update, int picture);
-    bool PostPlaceholderResult(const CZVImage& image, int slot, int picture);
+    bool PostResult(CZVImage& image, int slot, bool update, uint32_t pictureId);
+    bool PostPlaceholderResult(const CZVImage& image, int slot, uint32_t pictureId);
     void Append(RenderResult result);
     void NotifyDone();
 
@@ -290,7 +295,7 @@ private:
     std::vector<std::unique_ptr<PagePicture>> m_pictures;
     std::vector<RenderJob> m_jobs;               // not taken by a worker yet
     std::vector<RenderJob> m_dropped;            // left by a stopped pass; under the picture mutex
-    std::vector<int32_t> m_inHand;               // the pictures the workers are on; under the picture mutex
+    std::vector<uint32_t> m_inHand;              // the pictures the workers are on; under the picture mutex
     size_t m_workers = 0;                        // workers in their loop; under the picture mutex
     RECT m_cropArea = {0, 0, 256, 256};          // under the picture mutex
 

@@ -157,15 +157,17 @@ void CPagesManage::FitMovedPictures()
 
 void CPagesManage::RenderJobNow(const RenderJob& job)
 {
-    const int index = job.picture;
-    open_times::Scope timed("cell-render", index);
+    const uint32_t id = job.pictureId;
+    int index = -1;
     std::shared_ptr<const CKQImageFile> image;
     CRotateTracker frame;
     bool hasPicture = false;
     RECT cropArea;
     {
+        // The picture is found where it stands now, whatever moved since the job was queued.
         std::lock_guard<std::mutex> lock(m_pictureMutex);
-        if (index < 0 || index >= int(m_pictures.size()))
+        index = FindByIdLocked(id);
+        if (index < 0)
             return;
         const PagePicture& picture = *m_pictures[size_t(index)];
         image = picture.image;
@@ -173,6 +175,7 @@ void CPagesManage::RenderJobNow(const RenderJob& job)
         hasPicture = picture.hasPicture;
         cropArea = m_cropArea;
     }
+    open_times::Scope timed("cell-render", index);
     if (!image || !image->IsValid())
         return;
     // A slot's picture goes to its slot; a free picture to the layer it is bound to, or, without
@@ -183,9 +186,9 @@ void CPagesManage::RenderJobNow(const RenderJob& job)
         CZVImage whole;
         whole.Copy(*image);
         if (job.kind == kRenderNew) {
-            PostPlaceholderResult(whole, index, index);
+            PostPlaceholderResult(whole, index, id);
         } else {
-            PostResult(whole, updateSlot, true, index);
+            PostResult(whole, updateSlot, true, id);
         }
         return;
     }
@@ -207,18 +210,18 @@ void CPagesManage::RenderJobNow(const RenderJob& job)
         !cut.Rotate2(float(angle), nullptr, CxImage::IM_BILINEAR, CxImage::OM_TRANSPARENT, nullptr, true, false))
         return;
     if (job.kind == kRenderNew) {
-        PostResult(cut, index, false, index);
+        PostResult(cut, index, false, id);
     } else {
-        PostResult(cut, updateSlot, true, index);
+        PostResult(cut, updateSlot, true, id);
     }
 }
 
-bool CPagesManage::PostResult(CZVImage& image, int slot, bool update, int picture)
+bool CPagesManage::PostResult(CZVImage& image, int slot, bool update, uint32_t pictureId)
 {
     if (!image.IsValid())
         return false;
     if (m_template.m_noTemplate) {
-        Append(RenderResult{update ? kResultUpdateFree : kResultNewFree, slot, std::move(image), picture});
+        Append(RenderResult{update ? kResultUpdateFree : kResultNewFree, slot, std::move(image), pictureId});
         return true;
     }
     RECT box;
@@ -243,21 +246,21 @@ bool CPagesManage::PostResult(CZVImage& image, int slot, bool update, int pictur
         if (!ClipToSlot(image, figure, record, POINT{0, 0}))
             return false;
     }
-    Append(RenderResult{update ? kResultUpdateSlot : kResultNewSlot, slot, std::move(image)});
+    Append(RenderResult{update ? kResultUpdateSlot : kResultNewSlot, slot, std::move(image), pictureId});
     return true;
 }
 
-bool CPagesManage::PostPlaceholderResult(const CZVImage& image, int slot, int picture)
+bool CPagesManage::PostPlaceholderResult(const CZVImage& image, int slot, uint32_t pictureId)
 {
     if (!image.IsValid())
         return false;
     if (m_template.m_noTemplate) {
-        Append(RenderResult{kResultNewFree, slot, image, picture});
+        Append(RenderResult{kResultNewFree, slot, image, pictureId});
         return true;
     }
     if (slot < 0 || size_t(slot) >= m_template.Lock().GetSlotCount())
         return false;
-    Append(RenderResult{kResultNewSlot, slot, image});
+    Append(RenderResult{kResultNewSlot, slot, image, pictureId});
     return true;
 }
 

@@ -537,14 +537,15 @@ TEST_F(CombineViewTest, TheCellMenuActsOnTheCellItWasOpenedOn)
         frame.model.Clear();
         AddPictures(9);
         Pass();
-        const uint32_t first = frame.model.GetPictureId(0), asked = frame.model.GetPictureId(2);
+        const uint32_t first = frame.model.GetPictureId(0), asked = frame.model.GetPictureId(2),
+                       last = frame.model.GetPictureId(8);
         // The pass waits before the last picture until the menu lets it go; a test that stops
         // early lets it go too, before what the wait reads goes.
         std::mutex mutex;
         std::condition_variable wake;
         std::atomic<bool> released{false};
-        frame.model.beforeRender = [&](int picture) {
-            if (picture != 8)
+        frame.model.beforeRender = [&](uint32_t picture) {
+            if (picture != last)
                 return;
             std::unique_lock<std::mutex> lock(mutex);
             while (!released && !frame.model.StopRequested())

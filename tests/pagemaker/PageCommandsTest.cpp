@@ -1628,7 +1628,7 @@ class PassHold {
 public:
     PassHold(CPagesManage& pages, int at) : m_pages(pages), m_at(at)
     {
-        m_pages.beforeRender = [this](int) {
+        m_pages.beforeRender = [this](uint32_t) {
             if (m_seen++ != m_at)
                 return;
             m_reached = true;

@@ -363,6 +363,87 @@ TEST(PagesManageTest, CancelEndsAPassAfterTheJobInHandAndKeepsWhatItLeft)
     EXPECT_EQ(left.size(), model.TakeResults().size());
 }
 
+// A render waiting for a worker, or an image not laid in yet, names its picture by identity: a
+// picture removed takes its own with it, and every other keeps its own, wherever it moved.
+TEST(PagesManageTest, PendingRendersStayWithTheirPictureThroughARemovalAndAMove)
+{
+    const COLORREF colours[4] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255), RGB(200, 200, 0)};
+    const auto solid = [](COLORREF colour) {
+        CZVImage image;
+        image.Create(80, 80, 24);
+        image.SetRectColor(RECT{0, 0, 80, 80}, CxImage::RGBtoRGBQUAD(colour));
+        return image;
+    };
+    const auto middle = [](const RenderResult& r) { return At(r.image, long(r.image.GetWidth()) / 2, long(r.image.GetHeight()) / 2); };
+    struct Case {
+        const char* name;
+        bool slots;
+    } cases[] = {{"three slots", true}, {"a free page", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingOwner owner;
+        CPagesManage model;
+        model.SetOwner(&owner);
+        if (c.slots)
+            ASSERT_TRUE(ReadSlots(model.m_template, "<Slots>" + SquareSlot("", "") + SquareSlot("", "") + SquareSlot("", "") + "</Slots>"));
+        else
+            model.m_template.m_noTemplate = 1;
+        std::vector<uint32_t> ids;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(model.AddImage(solid(colours[i]), false, L""));
+            ids.push_back(model.GetPictureId(i));
+        }
+        const auto colourOf = [&](uint32_t id) {
+            const auto at = std::find(ids.begin(), ids.end(), id);
+            return at == ids.end() ? COLORREF(-1) : colours[at - ids.begin()];
+        };
+        // Images rendered and not laid in yet: the first picture goes, and the later ones move up.
+        model.QueueAllPictures();
+        model.StopSlotThreads();
+        model.RemovePicture(0);
+        std::vector<RenderResult> results = model.TakeResults();
+        EXPECT_EQ(results.size(), 2u);
+        for (const RenderResult& r : results) {
+            EXPECT_NE(r.pictureId, ids[0]) << "an image of the picture removed";
+            EXPECT_NE(r.pictureId, 0u);
+            EXPECT_TRUE(Near(middle(r), colourOf(r.pictureId))) << "slot " << r.slot;
+        }
+        // Renders left by a pass that a removal stopped: the pass holds before its second job,
+        // the third picture goes meanwhile, and what is left is rendered for its own pictures.
+        ASSERT_TRUE(model.AddImage(solid(colours[3]), false, L""));
+        ids.push_back(model.GetPictureId(2));
+        std::atomic<int> seen{0};
+        std::atomic<bool> held{false};
+        model.beforeRender = [&](uint32_t) {
+            if (seen++ != 1)
+                return;
+            held = true;
+            while (!model.StopRequested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        model.QueueAllPictures();
+        for (int wait = 0; wait < 60000 && !held; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(held.load()) << "the pass reached its second job";
+        const uint32_t removed = model.GetPictureId(1);
+        model.RemovePicture(1);
+        // Two pictures change places in the list, their renders and images with them.
+        model.SwapListPlaces(0, 1);
+        model.FinishRendering();
+        model.beforeRender = nullptr;
+        results = model.TakeResults();
+        std::vector<uint32_t> rendered;
+        for (const RenderResult& r : results) {
+            rendered.push_back(r.pictureId);
+            EXPECT_TRUE(Near(middle(r), colourOf(r.pictureId))) << "slot " << r.slot;
+        }
+        EXPECT_EQ(std::count(rendered.begin(), rendered.end(), model.GetPictureId(0)), 1);
+        EXPECT_EQ(std::count(rendered.begin(), rendered.end(), model.GetPictureId(1)), 1);
+        // The picture removed had its job in hand: its image, done as the pass stopped, went with it.
+        EXPECT_EQ(std::count(rendered.begin(), rendered.end(), removed), 0);
+    }
+}
+
 TEST(PagesManageTest, NoJobLostAsTheWorkerFinishes)
 {
     CountingOwner owner;
