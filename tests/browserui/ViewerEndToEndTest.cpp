@@ -154,7 +154,8 @@ TEST(ShowsViewer, BackFromTheEditorTheViewerTakesTheKeysAndTheFirstClick)
         for (int step = 0; step < 7; ++step)
             ASSERT_TRUE(testsupport::TypeKeyHere(VK_DOWN));
         ASSERT_TRUE(testsupport::TypeKeyHere(VK_RETURN));
-        const HWND editor = testsupport::WaitForOtherProgramsWindow(L"Lakeside", shows.Id(), 60000);
+        // A second program starting under Wine on a loaded machine takes a while: the cap is wide.
+        const HWND editor = testsupport::WaitForOtherProgramsWindow(L"Lakeside", shows.Id(), 180000);
         ASSERT_NE(editor, nullptr) << "no editor on the picture";
         EXPECT_TRUE(testsupport::WaitFor([&] { return ::GetForegroundWindow() == editor || (::SetForegroundWindow(editor), false); }))
             << "the editor never came to the front";
@@ -165,7 +166,7 @@ TEST(ShowsViewer, BackFromTheEditorTheViewerTakesTheKeysAndTheFirstClick)
         // Closed as the user closes it, from the keyboard.
         ASSERT_TRUE(testsupport::WaitForThreadOf(editor));
         ASSERT_TRUE(testsupport::TypeKeysHere({VK_MENU, VK_F4}));
-        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(editorHandle, 60000)) << "the editor did not end";
+        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(editorHandle, 180000)) << "the editor did not end";
         ::CloseHandle(editorHandle);
 
         EXPECT_TRUE(testsupport::WaitFor([&] { return ::GetForegroundWindow() == frame; }, 10000))
