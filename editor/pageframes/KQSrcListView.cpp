@@ -311,7 +311,7 @@ bool CKQSrcListView::ItemExchange(int a, int b)
     if (host->RefuseLockedExchange(a, b))
         return false;
     host->SetModified();
-    host->SwapPictures(a, b);
+    host->ExchangePictures(a, b);
     host->RequestRefresh();
     PostUpdateView();
     return true;

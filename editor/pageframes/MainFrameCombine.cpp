@@ -781,6 +781,11 @@ void CMainFrameCombine::DeleteCurrentPicture()
     RefreshImageBar();
 }
 
+void CMainFrameCombine::ExchangePictures(int a, int b)
+{
+    view.ExchangePictures(a, b);
+}
+
 void CMainFrameCombine::RefreshImageBar()
 {
     if (!imageBar.m_hWnd)

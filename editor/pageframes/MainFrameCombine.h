@@ -53,6 +53,7 @@ public:
     void ReplaceCurrentPicture() override;
     void DeleteCurrentPicture() override;
     void RefreshImageBar() override;
+    void ExchangePictures(int a, int b) override;
     // The current picture replaced by a file (the dialog's choice, the source pane's add button
     // on an empty cell): false, with a note, when it does not decode.
     bool ReplaceCurrentWith(const std::wstring& path);

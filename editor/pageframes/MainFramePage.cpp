@@ -512,6 +512,14 @@ void CMainFramePage::RefreshImageBar()
     RefreshSourceList();
 }
 
+void CMainFramePage::ExchangePictures(int a, int b)
+{
+    // Each slot is rendered with the picture it holds now; the selected slot's new picture is
+    // what the image bar shows and crops at once, before its render comes in.
+    pages.SwapPictures(a, b);
+    RefreshImageBar();
+}
+
 void CMainFramePage::DeleteCurrentPicture()
 {
     const int kind = view.doc.layers.currentType;

@@ -50,6 +50,7 @@ public:
     void SetModified() override { modified = 1; }
     int32_t GetFramePageKind() override { return pageKind; }
     void RefreshImageBar() override;
+    void ExchangePictures(int a, int b) override;
     void ReloadTemplate() override;
     void DeleteCurrentPicture() override;
     void DeletePictureWithoutLayer(int index) override;

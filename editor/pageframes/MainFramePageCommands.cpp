@@ -419,7 +419,6 @@ void CMainFramePage::FlipCurrent(bool horizontal)
     // Without slots nothing selected (or the background) names no picture: nothing flips.
     if (!layer || (view.HasNoTemplate() && view.doc.layers.currentId < 1))
         return;
-    modified = 1;
     CZVImage& crop = imageBar.m_wndShots.GetPicture();
     // A picture of the page, a slot's or a free one's, turns where the page keeps it, in the crop
     // control, and is cut again by its frame: every later render of it (a crop, Clear frame, a
@@ -432,8 +431,14 @@ void CMainFramePage::FlipCurrent(bool horizontal)
         RefreshImageBar();
     }
     if (view.doc.layers.currentType == 4 || freePicture) {
-        if (!crop.IsValid() || !(horizontal ? crop.Mirror() : crop.Flip()))
+        // The pixels turned are the current picture's, never what the crop control still shows
+        // of another (a swap whose render is not in yet moved the pictures under it).
+        if (!imageBar.m_wndShots.ShowsSource(pages.GetCurrentImage().get()))
+            RefreshImageBar();
+        if (!imageBar.m_wndShots.ShowsSource(pages.GetCurrentImage().get()) || !crop.IsValid() ||
+            !(horizontal ? crop.Mirror() : crop.Flip()))
             return;
+        modified = 1;
         imageBar.m_wndShots.Invalidate(FALSE);
         pages.SetCurrentImage(crop, false);
         pages.SetCurrentFrame(imageBar.m_wndShots.GetFrame());
@@ -445,6 +450,7 @@ void CMainFramePage::FlipCurrent(bool horizontal)
         layer->FlipHorizontal();
     else
         layer->FlipVertical();
+    modified = 1;
     view.RequestRefresh();
 }
 

@@ -25,6 +25,8 @@ public:
     void SetPicture(const CZVImage& picture);
     // The model's picture the control shows: its frame goes to that picture, wherever it is now.
     void SetSource(std::weak_ptr<const CKQImageFile> source) { m_source = std::move(source); }
+    // Whether the control shows that very picture of the model.
+    bool ShowsSource(const CKQImageFile* image) const { return image && !m_source.expired() && m_source.lock().get() == image; }
     CZVImage& GetPicture() { return m_image; }
     void SetFrame(const CRotateTracker& frame);
     const CRotateTracker& GetFrame() const { return m_frame; }

@@ -412,6 +412,8 @@ BOOL CCombineView::PreTranslateMessage(MSG* pMsg)
 
 bool CCombineView::ExchangeCells(int from, int to)
 {
+    if (!m_host)
+        return false;
     CPagesManage& model = m_host->Model();
     // Each photo goes with its identity: the moved one stays the choice, in its new cell.
     const uint32_t moved = model.GetPictureId(from);

@@ -118,6 +118,9 @@ public:
     void CurrentPictureChanged(int index);
     // A picture handed back to its cell: the same, the selection left where it is.
     void HandedBackChanged(int index);
+    // Pictures a and b change places, as a drag of cell a onto cell b does (from the source list
+    // too): each is shown in its new place, a picture after the cells in its duplicate's layer.
+    bool ExchangePictures(int a, int b) { return ExchangeCells(a, b); }
     // The composition without its placeholder cells.
     BOOL PrintedPicture(CZVImage& picture) override;
 

@@ -50,7 +50,6 @@ public:
     virtual int GetCurrentIndex() { return GetPages().GetCurrentIndex(); }
     // An atomic write: the model's worker reads the index.
     virtual void SetCurrentIndex(int index) { GetPages().SetCurrentIndex(index); }
-    virtual void SwapPictures(int a, int b) { GetPages().SwapPictures(a, b); }
     // The current picture's crop frame (control coordinates); false without a current picture.
     virtual bool SetCurrentFrame(const CRotateTracker& frame) { return GetPages().SetCurrentFrame(frame); }
     // Picture i's crop frame; false out of range.
@@ -72,6 +71,10 @@ public:
     virtual int32_t GetFramePageKind() = 0;
     // Shows the current picture in the image bar's crop control, or clears it, and posts 0x700.
     virtual void RefreshImageBar() = 0;
+    // Pictures a and b change places, each with its identity, as a drag between two slots or
+    // cells on the page does: the page shows each in its new place (a picture after the combiner's
+    // cells too) and the image bar the current picture.
+    virtual void ExchangePictures(int a, int b) = 0;
     virtual void ReloadTemplate() = 0;
     virtual void DeleteCurrentPicture() = 0;
     // The current picture, `index`, that has no layer yet (a new free picture whose layer has not

@@ -970,6 +970,7 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         kListPastCellsThenDeleteKey,
         kDragThenFlip,
         kFirstOfTwoDuplicatesDeletedThenFlip,
+        kDuplicateListDragOntoCell1,
     };
     const struct {
         const char* what;
@@ -1023,6 +1024,10 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
         // The duplicate after it takes its layer's place and is the choice, on the canvas too.
         {"the first of two duplicates deleted, then Flip", kFirstOfTwoDuplicatesDeletedThenFlip,
          "0 1 2 3 4 5 6 7 8 2~ 9 10 11", shown + " 2~"},
+        // The duplicate's row dragged onto cell 1's in the list: each picture shows in its new
+        // place, the duplicate's layer too, and the moved one is the choice.
+        {"a duplicate's list row dragged onto cell 1's", kDuplicateListDragOntoCell1, "1 1 2 3 4 5 6 7 8 0 9 10 11",
+         "1 1 2 3 4 5 6 7 8 0"},
     };
     // The canvas's cell, the list's highlight and the image pane name the model's current
     // picture, the one the commands take; or all name none.
@@ -1246,12 +1251,17 @@ TEST_F(CombineFrameTest, CloseAndDuplicateHitThePictureMeant)
             case kDuplicateCropDrag:
                 dragOntoTheRightHalf();
                 break;
+            case kDuplicateListDragOntoCell1:
+                ASSERT_TRUE(frame->GetSourceList()->ItemExchange(9, 0));
+                break;
             default:
                 frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
                 break;
             }
-            // Shown at once, before any pass lays the cells out again.
-            EXPECT_EQ(c.cells, cells(frame->view));
+            // Shown at once, before any pass lays the cells out again (a cell's own picture
+            // changed comes with the next pass).
+            if (c.act != kDuplicateListDragOntoCell1)
+                EXPECT_EQ(c.cells, cells(frame->view));
         }
         Settle(*frame);
         EXPECT_EQ(c.pictures, pictures(frame->model));

@@ -1099,6 +1099,30 @@ TEST_F(PageCommandsTest, FlipTurnsTheSlotsPictureOrTheLayer)
     EXPECT_EQ(after, PictureOf(*frame, 0));
 }
 
+// Two pictures swapped in the source list, the selected slot's render not in yet: the Image bar
+// shows the slot's new picture at once, and Flip turns that one, never the one the bar showed.
+TEST_F(PageCommandsTest, AfterAListSwapFlipTurnsTheSlotsNewPicture)
+{
+    CMainFramePage* frame = OpenFilledPage();
+    ASSERT_NE(nullptr, frame);
+    SelectSlot(*frame, 0);
+    frame->RefreshImageBar();
+    const auto first = PictureOf(*frame, 0), second = PictureOf(*frame, 1);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(frame->sourceBar.m_wndList.ItemExchange(0, 1));
+    ASSERT_EQ(second, PictureOf(*frame, 0)) << "the slot holds the other picture";
+    EXPECT_TRUE(SamePicturePixels(*second, frame->imageBar.m_wndShots.GetPicture())) << "the Image bar";
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+    WaitForPage(*frame);
+    CZVImage expected;
+    ASSERT_TRUE(expected.Copy(*second));
+    ASSERT_TRUE(expected.Mirror());
+    const auto flipped = PictureOf(*frame, 0);
+    ASSERT_TRUE(flipped);
+    EXPECT_TRUE(SamePicturePixels(expected, *flipped)) << "the slot's new picture, mirrored";
+    EXPECT_EQ(first, PictureOf(*frame, 1)) << "the other picture as it was";
+}
+
 // A free picture flipped is flipped where the page keeps it: each later render of it (a crop drag
 // in the Image bar, the list's "Clear frame", a picture handed back) shows it flipped, on the
 // page and in the saved page, in its place and at its size.

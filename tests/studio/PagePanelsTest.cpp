@@ -106,9 +106,9 @@ public:
 
     PageMode GetPageMode() const override { return mode; }
     CPagesManage& GetPages() override { return pages; }
-    void SwapPictures(int a, int b) override
+    void ExchangePictures(int a, int b) override
     {
-        Record(L"SwapPictures " + std::to_wstring(a) + L" " + std::to_wstring(b));
+        Record(L"ExchangePictures " + std::to_wstring(a) + L" " + std::to_wstring(b));
         pages.SwapPictureContents(a, b);
     }
     bool SetCurrentFrame(const CRotateTracker& frame) override
@@ -446,7 +446,7 @@ TEST_F(PanelsTest, SourceDeleteAsksAndDragSwaps)
 
     frame.modified = false;
     EXPECT_TRUE(frame.list.ItemExchange(0, 1));
-    EXPECT_TRUE(frame.Called(L"SwapPictures 0 1"));
+    EXPECT_TRUE(frame.Called(L"ExchangePictures 0 1"));
     EXPECT_TRUE(frame.modified);
     frame.pages.GetPicture(0, picture);
     EXPECT_EQ(L"C:\\c.png", picture.path);
