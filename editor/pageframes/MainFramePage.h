@@ -211,7 +211,7 @@ private:
     // The layer each picture had when the layers were copied, to go with them when they come back.
     // What the random placement dialog's Cancel puts back: each picture's layer, the layer
     // selected and the current picture.
-    std::vector<uint32_t> m_copiedLayers;
+    std::vector<CPagesManage::PictureLayout> m_copiedLayouts;
     uint32_t m_copiedSelection = 0;
     uint32_t m_copiedCurrent = 0;      // the current picture's identity
     float m_copiedZoom = 0.0f;         // the zoom the page was shown at

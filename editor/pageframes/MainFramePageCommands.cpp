@@ -304,7 +304,7 @@ void CMainFramePage::CopyUpperLayers(std::vector<CLayerInfo>& layers)
     // The page whole, so that the copy holds every picture's layer.
     LayInWholePage();
     view.CopyUpperLayers(layers);
-    m_copiedLayers = pages.GetPictureLayers();
+    m_copiedLayouts = pages.GetPictureLayouts();
     const CLayerInfo* selected = view.doc.layers.GetCurrentLayer();
     m_copiedSelection = selected && view.doc.layers.currentId > 0 ? selected->serial : 0;
     m_copiedCurrent = pages.GetCurrentId();
@@ -314,7 +314,7 @@ void CMainFramePage::CopyUpperLayers(std::vector<CLayerInfo>& layers)
 void CMainFramePage::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
 {
     // What laid the page out meanwhile stops and lays nothing more in: the layers copied come
-    // back, each picture bound to its own layer again.
+    // back.
     pages.CancelRendering();
     pages.TakeDroppedJobs();
     pages.ClearResults();
@@ -325,9 +325,9 @@ void CMainFramePage::RestoreUpperLayers(const std::vector<CLayerInfo>& layers)
         zoom.Sync(&view);
     }
     view.RestoreUpperLayers(layers);
-    if (m_copiedLayers.size() == size_t(pages.GetPictureCount()))
-        pages.SetPictureLayers(m_copiedLayers);
-    m_copiedLayers.clear();
+    // Each picture bound to its own layer again, with the crop frame it had (the layout reset it).
+    pages.SetPictureLayouts(m_copiedLayouts);
+    m_copiedLayouts.clear();
     // The selection as it was: the same layer on the page, the same picture in the list, the
     // Image bar and the commands.
     const CLayerInfo* selected = view.doc.layers.GetLayerBySerial(m_copiedSelection);

@@ -565,11 +565,25 @@ std::vector<uint32_t> CPagesManage::GetPictureLayers()
     return layers;
 }
 
-void CPagesManage::SetPictureLayers(const std::vector<uint32_t>& layers)
+std::vector<CPagesManage::PictureLayout> CPagesManage::GetPictureLayouts()
 {
     std::lock_guard<std::mutex> lock(m_pictureMutex);
-    for (size_t i = 0; i < layers.size() && i < m_pictures.size(); ++i)
-        m_pictures[i]->layer = layers[i];
+    std::vector<PictureLayout> layouts;
+    for (const auto& picture : m_pictures)
+        layouts.push_back(PictureLayout{picture->id, picture->layer, picture->frame, picture->fittedBox});
+    return layouts;
+}
+
+void CPagesManage::SetPictureLayouts(const std::vector<PictureLayout>& layouts)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    for (const PictureLayout& layout : layouts)
+        if (const int index = FindByIdLocked(layout.id); index >= 0) {
+            PagePicture& picture = *m_pictures[size_t(index)];
+            picture.layer = layout.layer;
+            picture.frame = layout.frame;
+            picture.fittedBox = layout.fittedBox;
+        }
 }
 
 bool CPagesManage::HasPictureOnLayer(uint32_t layer)

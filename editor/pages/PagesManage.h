@@ -138,9 +138,18 @@ public:
     uint32_t GetPictureLayer(int index);
     // The free picture's layer went in: the picture is shown by it (and no other picture is).
     void BindLayer(int index, uint32_t layer);
-    // Every picture's layer, in the pictures' order; given back, for as many pictures as there are.
+    // Every picture's layer, in the pictures' order.
     std::vector<uint32_t> GetPictureLayers();
-    void SetPictureLayers(const std::vector<uint32_t>& layers);
+    // What laying a page out anew changes of each picture, by identity: its layer, its crop frame
+    // and the box that frame was fitted to. Given back, each picture still there has its own again.
+    struct PictureLayout {
+        uint32_t id = 0;
+        uint32_t layer = 0;
+        CRotateTracker frame;
+        RECT fittedBox = {0, 0, 0, 0};
+    };
+    std::vector<PictureLayout> GetPictureLayouts();
+    void SetPictureLayouts(const std::vector<PictureLayout>& layouts);
     bool HasPictureOnLayer(uint32_t layer);
     bool HasAnyPicture();
     // A copy of the picture's record; false for an index out of range.

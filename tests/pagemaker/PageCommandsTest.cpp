@@ -2384,6 +2384,27 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         const CLayerInfo lockedBefore = view.doc.layers.layers[size_t(layerOf('B'))];
         if (c.route != Route::Click)
             select(c.route == Route::ListClick ? 'A' : c.target);
+        // The chosen picture cropped in the Image bar, as a drag leaves the frame on its right
+        // half: Cancel keeps every picture's crop.
+        std::vector<CPagesManage::PictureLayout> cropsBefore;
+        if (c.route == Route::RandomCancel) {
+            CZVShotsCtrl& shots = frame->imageBar.m_wndShots;
+            const RECT fitted = shots.GetLayout().fitted;
+            const LONG middle = (fitted.left + fitted.right) / 2;
+            CRotateTracker dragged = shots.GetFrame();
+            const POINT corners[5] = {{middle + 2, fitted.top}, {fitted.right, fitted.top}, {fitted.right, fitted.bottom},
+                                      {middle + 2, fitted.bottom}, {(middle + fitted.right) / 2, fitted.top - dragged.rotateGap}};
+            dragged.SetPoints(corners);
+            shots.SetFrame(dragged);
+            shots.ApplyFrame();
+            WaitForPage(*frame);
+            cropsBefore = frame->pages.GetPictureLayouts();
+            // Its layer took the crop's shape: the page as it is now is what Cancel keeps.
+            for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
+                const CLayerInfo& layer = view.doc.layers.layers[i];
+                lyingBefore[layer.serial] = Lying{pagePlace(view.doc, layer), layer.width, layer.height, layer.borderOn, layer.angle};
+            }
+        }
         const uint32_t selectedBefore = view.doc.layers.GetCurrentLayer()->serial;
         const int currentBefore = frame->pages.GetCurrentIndex();
         std::vector<uint32_t> serialsBefore;
@@ -2711,6 +2732,15 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             ASSERT_NE(nullptr, view.doc.layers.GetCurrentLayer());
             EXPECT_EQ(selectedBefore, view.doc.layers.GetCurrentLayer()->serial);
             EXPECT_EQ(currentBefore, frame->pages.GetCurrentIndex());
+            for (const CPagesManage::PictureLayout& before : cropsBefore) {
+                const int index = frame->pages.FindPictureById(before.id);
+                PagePicture now;
+                ASSERT_TRUE(frame->pages.GetPicture(index, now));
+                for (int corner = 0; corner < 4; ++corner)
+                    EXPECT_TRUE(before.frame.points[corner].x == now.frame.points[corner].x &&
+                                before.frame.points[corner].y == now.frame.points[corner].y)
+                        << "picture " << index << "'s crop, corner " << corner;
+            }
         }
         // The page's selection is the list's, the Image bar's and the commands' picture, or none
         // for each.
