@@ -126,8 +126,10 @@ bool CPageView::LayOut(const wchar_t* picturePath, int32_t pageKind)
             IntoShownFrame(layer, before);
             doc.layers.InsertLayerAt(at, std::move(layer));
         }
+        // A layer that became a hidden stand-in is not what stays selected: its picture is chosen
+        // again below, until its new layer goes in.
         const CLayerInfo* again = currentSerial != 0 ? doc.layers.GetLayerBySerial(currentSerial) : nullptr;
-        doc.layers.currentId = again ? again->id : 0;
+        doc.layers.currentId = again && !IsStandIn(*again) ? again->id : 0;
         doc.layers.currentType = currentType;
     }
     model->QueueAllPictures(locked);

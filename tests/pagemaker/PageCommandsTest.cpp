@@ -1683,6 +1683,37 @@ private:
     std::condition_variable m_wake;
 };
 
+// A page laid out anew with a picture chosen keeps that picture chosen while its layer waits in
+// a hidden stand-in: the hidden layer is not what is selected, the Image bar shows the picture
+// and the commands take it, and its layer is selected once it goes in.
+TEST_F(PageLayerRoutesTest, APictureChosenBeforeANewLayoutStaysChosenWhileItsLayerWaits)
+{
+    const std::wstring sand = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
+    CMainFramePage* frame = OpenPage(sand, PAGE_FREE_SCENE, {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")});
+    ASSERT_NE(nullptr, frame);
+    CPageView& view = frame->view;
+    const int chosen = 2;
+    const uint32_t id = frame->pages.GetPictureId(chosen);
+    view.SetSelectedLayer(view.LayerOfPicture(chosen));
+    ASSERT_TRUE(frame->sourceBar.m_wndList.OnItemClicked(chosen));
+    PumpPending();
+    {
+        // The first free scene after the scenes are read again lays the page out anew.
+        PassHold hold(frame->pages, 0);
+        CKQSceneListView& scenes = LoadedSceneList(*frame);
+        scenes.OnItemClicked(SceneIndex(scenes, L"WoodenTable"));
+        ASSERT_TRUE(hold.WaitReached());
+        PumpPending();
+        const CLayerInfo* selected = view.doc.layers.currentId > 0 ? view.doc.layers.GetCurrentLayer() : nullptr;
+        EXPECT_TRUE(!selected || selected->visible) << "a hidden stand-in is selected";
+        EXPECT_EQ(id, view.SelectedPictureId());
+        EXPECT_EQ(chosen, frame->pages.GetCurrentIndex());
+        EXPECT_TRUE(frame->imageBar.m_wndShots.ShowsSource(frame->pages.GetCurrentImage().get())) << "the Image bar";
+    }
+    WaitForPage(*frame);
+    EXPECT_EQ(view.LayerOfPicture(frame->pages.FindPictureById(id)), view.doc.layers.currentId) << "selected once laid in";
+}
+
 // An action that stops a render pass midway (a drop, Duplicate, Delete, Cut, ×, another free
 // scene, a picture added while the page is laid out anew, Random permutation cancelled, a layout
 // that does not open or has not arrived) leaves no picture without its layer: what the pass had
