@@ -62,10 +62,8 @@ void CCombineView::MarkModified()
 
 bool CCombineView::TakeLayoutStarted()
 {
-    if (!m_layoutStarted.exchange(0))
-        return false;
-    m_selectFirstCell = 1;
-    return true;
+    int32_t started = kLayoutStarted;
+    return m_layoutState.compare_exchange_strong(started, kSelectFirstCell);
 }
 
 void CCombineView::OnTimer(UINT_PTR nIDEvent)

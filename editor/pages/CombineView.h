@@ -144,11 +144,7 @@ public:
     bool TakeLayoutStarted();
     // A picture the user chose while a full pass runs: its end leaves the choice, choosing no
     // first cell.
-    void KeepChoice()
-    {
-        m_layoutStarted = 0;
-        m_selectFirstCell = 0;
-    }
+    void KeepChoice() { m_layoutState = kNoLayout; }
 
     // The combination's one choice, held by what the picture is: the picture whose cell (or
     // duplicate) the canvas has selected, the dragged cell's during a drag, or one chosen without
@@ -187,7 +183,7 @@ public:
 
     // CombineCanvasHost
     void StopAnimation() override { CLayeredViewWnd::StopAnimation(); }
-    void SetLayoutStarted() override { m_layoutStarted = 1; }
+    void SetLayoutStarted() override { m_layoutState = kLayoutStarted; }
     void StartResultTimer() override;
     void MarkModified() override;
 
@@ -276,8 +272,10 @@ private:
     CZVImage m_canvas;   // made by SetCanvasColor, until UpdateBackgroundLayer lays it
     RGBQUAD m_canvasColour = {255, 255, 255, 255};
     CellStyle m_style;
-    std::atomic<int32_t> m_layoutStarted{0};
-    std::atomic<int32_t> m_selectFirstCell{0};
+    // A full pass: started, then at its end asking for the first cell. One state, so that a
+    // choice the user makes at any moment (KeepChoice) is never undone by the pass's end.
+    enum : int32_t { kNoLayout = 0, kLayoutStarted = 1, kSelectFirstCell = 2 };
+    std::atomic<int32_t> m_layoutState{kNoLayout};
     bool m_canvasMissing = true;
     bool m_composedInPlace = false;   // the composite holds every layer as it is   // no canvas for the grid: results wait for the next one
 };

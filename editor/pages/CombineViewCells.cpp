@@ -585,11 +585,12 @@ BOOL CCombineView::TakeRenderResults()
             laid = PlaceCell(cell.result->slot, cell.rect, cell.unstyled, cell.styled, false) || laid;
     // The end of a full pass chooses the first cell, whichever of the timer and the render-done
     // message takes its last pictures.
-    if (m_selectFirstCell && !m_cellDrag) {
+    if (m_layoutState == kSelectFirstCell && !m_cellDrag) {
         bool first = false;
         {
             CDocumentLockScope hold(doc.lock);
-            first = doc.layers.layers.size() > 1 && m_selectFirstCell.exchange(0);
+            int32_t asked = kSelectFirstCell;
+            first = doc.layers.layers.size() > 1 && m_layoutState.compare_exchange_strong(asked, kNoLayout);
         }
         // The first cell's picture, as it is now, becomes the one choice.
         if (first)
