@@ -276,6 +276,8 @@ private:
     // layer 1 that passes the test.
     CLayerInfo* TopLayerAt(CPoint point, bool forPick);
     void StartInPlaceEdit(CLayerInfo& layer, CPoint point);
+    // The press moves nothing after all: every layer it picked is shown as it was.
+    void EndInPlaceEdit();
     void FitHandlesToDpi();
     void Refresh();
     void AnimationThread();

@@ -91,6 +91,17 @@ void CLayeredViewWnd::StartInPlaceEdit(CLayerInfo& layer, CPoint point)
         layer.picked = 1;
 }
 
+void CLayeredViewWnd::EndInPlaceEdit()
+{
+    for (CLayerInfo& layer : doc.layers.layers) {
+        if (layer.dragging) {
+            layer.visible = VisibleAfterDrag(layer);
+            layer.dragging = 0;
+        }
+        layer.picked = 0;
+    }
+}
+
 CLayerInfo* CLayeredViewWnd::TopLayerAt(CPoint point, bool forPick)
 {
     std::vector<CLayerInfo>& list = doc.layers.layers;
@@ -146,11 +157,12 @@ void CLayeredViewWnd::OnLButtonDown(UINT nFlags, CPoint point)
     const int hit = HitTestTracker(point.x, point.y);
     switch (hit) {
     case HIT_MENU:
-        menuPressed = 1;
-        CWnd::OnLButtonDown(nFlags, point);
-        return;
     case HIT_DELETE:
-        deletePressed = 1;
+        // A press on a frame button (a quarter of it lies inside the frame, where the press
+        // picked the layer to move it) moves nothing: the layer is shown as it was, through the
+        // menu or the question and after.
+        EndInPlaceEdit();
+        (hit == HIT_MENU ? menuPressed : deletePressed) = 1;
         CWnd::OnLButtonDown(nFlags, point);
         return;
     case HIT_ROTATE:

@@ -443,6 +443,39 @@ TEST_F(CanvasWindow, DeletePressedAndReleasedElsewherePostsTheRequest)
     EXPECT_EQ(canvas.menuRequests, 1);
 }
 
+// The menu and delete buttons sit on the frame's corners, a quarter of each inside the frame: a
+// press there moves nothing, and the layer stays shown through the menu or the question and
+// after the next click elsewhere (it was left hidden, and lost from the page and the file).
+TEST_F(CanvasWindow, APressOnAFrameButtonInsideTheFrameLeavesTheLayerShown)
+{
+    const struct {
+        int square, hit;
+    } buttons[] = {{0, HIT_MENU}, {1, HIT_DELETE}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.hit);
+        Open(400, 300);
+        const int id = AddLayer(100, 100, RGB(255, 0, 0), 100, 100);
+        Paint();
+        const RECT square = canvas.frame.handleRects[b.square];
+        const POINT inside = {b.square == 0 ? square.right - 2 : square.left + 1, square.bottom - 2};
+        ASSERT_TRUE(canvas.frame.PtInFrame(inside.x, inside.y));
+        ASSERT_EQ(b.hit, canvas.HitTestTracker(inside.x, inside.y));
+        const int menus = canvas.menuRequests, deletes = canvas.deleteRequests;
+        Press(inside);
+        Release(inside);
+        EXPECT_TRUE(PumpUntil([&] { return canvas.menuRequests + canvas.deleteRequests > menus + deletes; }));
+        const CLayerInfo* layer = canvas.doc.layers.GetLayer(id);
+        ASSERT_NE(nullptr, layer);
+        EXPECT_EQ(1, layer->visible) << "while the menu or the question is up";
+        EXPECT_EQ(0, layer->dragging);
+        Press(POINT{5, 5});
+        Release(POINT{5, 5});
+        layer = canvas.doc.layers.GetLayer(id);
+        ASSERT_NE(nullptr, layer);
+        EXPECT_EQ(1, layer->visible) << "after a click elsewhere";
+    }
+}
+
 // On a small layer the frame's buttons overlap: a click on the delete button, drawn over the
 // others, deletes, whatever the turn and the zoom; it never opens the layer menu below it.
 TEST_F(CanvasWindow, AClickOnTheDeleteButtonOfASmallLayerDeletes)
