@@ -38,6 +38,11 @@ BOOL CSplitToolBar::OnSendCommand(const CBCGPToolbarButton* pButton)
 
 // ---- list pane ----
 
+namespace {
+// Posted to the bar after an arrow key: the list has moved its highlight by then.
+const UINT kShowFocusedRow = WM_APP + 0x51;
+} // namespace
+
 BEGIN_MESSAGE_MAP(CSplitListBar, CKQDockingControlBar)
     ON_WM_CREATE()
     ON_WM_SIZE()
@@ -47,6 +52,7 @@ BEGIN_MESSAGE_MAP(CSplitListBar, CKQDockingControlBar)
     ON_NOTIFY(NM_CLICK, IDC_SPLIT_LIST, OnClickList)
     ON_NOTIFY(LVN_KEYDOWN, IDC_SPLIT_LIST, OnKeyDownList)
     ON_MESSAGE(WM_KQ_VALUE_SETTLED, OnRefresh)
+    ON_MESSAGE(kShowFocusedRow, OnShowFocusedRow)
 END_MESSAGE_MAP()
 
 CSplitListBar::CSplitListBar() = default;
@@ -270,11 +276,34 @@ void CSplitListBar::OnClickList(NMHDR*, LRESULT* pResult)
 void CSplitListBar::OnKeyDownList(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const auto* key = reinterpret_cast<NMLVKEYDOWN*>(pNMHDR);
-    if (key->wVKey == VK_DELETE)
+    if (key->wVKey == VK_DELETE) {
         DeleteSelected();
-    else if (key->wVKey == VK_RETURN)
+    } else if (key->wVKey == VK_RETURN) {
         ShowRow(m_wndList.GetNextItem(-1, LVNI_FOCUSED));
+    } else if (::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_SHIFT) >= 0) {
+        // A key that moves the highlight shows the row it reaches, as a click does: the
+        // highlighted row is always the picture on screen.
+        switch (key->wVKey) {
+        case VK_UP:
+        case VK_DOWN:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_HOME:
+        case VK_END:
+        case VK_PRIOR:
+        case VK_NEXT: PostMessage(kShowFocusedRow); break;
+        default: break;
+        }
+    }
     *pResult = 0;
+}
+
+LRESULT CSplitListBar::OnShowFocusedRow(WPARAM, LPARAM)
+{
+    const int row = m_wndList.GetNextItem(-1, LVNI_SELECTED);
+    if (row >= 0)
+        ShowRow(row);
+    return 0;
 }
 
 LRESULT CSplitListBar::OnRefresh(WPARAM, LPARAM)

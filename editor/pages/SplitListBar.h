@@ -75,6 +75,7 @@ protected:
     afx_msg void OnClickList(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnKeyDownList(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowFocusedRow(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -798,6 +798,20 @@ TEST_F(SplitFrameTest, TheHighlightedRowIsThePictureOnScreen)
     frame->listBar.SendMessage(WM_NOTIFY, IDC_SPLIT_LIST, reinterpret_cast<LPARAM>(&enter));
     EXPECT_EQ(200, frame->view.doc.docWidth);
     EXPECT_EQ(std::vector<int>{1}, HighlightedRows(list));
+    // The arrow keys: the row they reach is shown, as a click shows it (the highlight moved
+    // alone, and Delete took a row whose picture was not on screen).
+    const struct {
+        UINT key;
+        long width;
+        int highlighted;
+    } arrows[] = {{VK_UP, 120, 0}, {VK_DOWN, 200, 1}};
+    for (const auto& arrow : arrows) {
+        SCOPED_TRACE(arrow.key);
+        list.SendMessage(WM_KEYDOWN, arrow.key, 0);
+        list.SendMessage(WM_KEYUP, arrow.key, 0);
+        EXPECT_TRUE(PumpUntil([&] { return frame->view.doc.docWidth == arrow.width; })) << frame->view.doc.docWidth;
+        EXPECT_EQ(std::vector<int>{arrow.highlighted}, HighlightedRows(list));
+    }
 
     // Rows above it deleted: the highlight stays with b's row where it now stands.
     list.SetItemState(-1, 0, LVIS_SELECTED);
