@@ -32,9 +32,9 @@
 #include "ModalStep.h"
 #include "OpenerCodes.h"
 #include "PageGeometry.h"
+#include "ProgramDriver.h"
 #include "QueuedBoxAnswers.h"
 #include "SamePicturePixels.h"
-#include "ScreenPixels.h"
 #include "TestSupport.h"
 #include "WholeRows.h"
 #include "WindowOrder.h"
@@ -1617,7 +1617,10 @@ RECT DrawnPicture(CPageMainBar& pane, RGBQUAD colour)
     const int width = client.Width(), height = client.Height();
     if (width <= 0 || height <= 0)
         return RECT{0, 0, 0, 0};
-    const std::vector<BYTE> pixels = testsupport::ScreenPixels(shots.m_hWnd, width, height, false);
+    const testsupport::Pixels shown = testsupport::ReadClientArea(shots.m_hWnd);
+    if (shown.width != width || shown.height != height)
+        return RECT{0, 0, 0, 0};
+    const std::vector<BYTE>& pixels = shown.bgra;
     RECT box = {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {

@@ -34,6 +34,7 @@
 #include "ModalStep.h"
 #include "ModeTestSupport.h"
 #include "PicEditView.h"
+#include "ProgramDriver.h"
 #include "ShopToolbarColorPicker.h"
 #include "StartupTables.h"
 #include "TestSupport.h"
@@ -2338,33 +2339,6 @@ TEST_F(MainFrameTest, TheMenuLogoStripNamesTheProgramInTheUsersLanguage)
 
 namespace {
 
-// The screen's pixels over a rectangle of the screen, as the user sees them.
-std::vector<COLORREF> ScreenPixels(const RECT& area)
-{
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    std::vector<COLORREF> pixels(static_cast<size_t>(width) * height);
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib && bits) {
-        HGDIOBJ old = ::SelectObject(memory, dib);
-        ::BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-        ::GdiFlush();
-        const DWORD* first = static_cast<const DWORD*>(bits);
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = first[i] & 0xFFFFFF;
-        ::SelectObject(memory, old);
-    }
-    if (dib)
-        ::DeleteObject(dib);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
 // The menu button on the frame of a layer, clicked as the user clicks it, for each kind of layer,
 // level and turned: the layer menu shows, drawn on the screen over the picture, with all its
 // items; Escape closes it and hands the keys back, so the next Ctrl+Z takes a step back.
@@ -2449,7 +2423,7 @@ TEST_F(MainFrameTest, TheLayerFramesMenuButtonShowsTheMenuAndGivesTheKeysBack)
         ASSERT_EQ(view.HitTestTracker(at.x, at.y), HIT_MENU);
         // The screen where the menu will open, at the pointer: the picture and the frame.
         const CRect around(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-        const std::vector<COLORREF> before = ScreenPixels(around);
+        const testsupport::Pixels before = testsupport::ReadScreen(around);
         ASSERT_TRUE(testsupport::ClickAt(view.m_hWnd, at));
         ASSERT_TRUE(PumpUntil([] { return CBCGPPopupMenu::GetTopMenu() != nullptr; })) << "no menu";
         CBCGPPopupMenu* menu = CBCGPPopupMenu::GetTopMenu();
@@ -2462,14 +2436,13 @@ TEST_F(MainFrameTest, TheLayerFramesMenuButtonShowsTheMenuAndGivesTheKeysBack)
         menu->GetWindowRect(&shown);
         shown &= around;
         const auto covered = [&] {
-            const std::vector<COLORREF> now = ScreenPixels(around);
+            const testsupport::Pixels now = testsupport::ReadScreen(around);
             size_t inside = 0, changed = 0;
-            size_t i = 0;
             for (int y = around.top; y < around.bottom; ++y)
-                for (int x = around.left; x < around.right; ++x, ++i)
+                for (int x = around.left; x < around.right; ++x)
                     if (shown.PtInRect(CPoint(x, y))) {
                         ++inside;
-                        changed += now[i] != before[i];
+                        changed += now.Colour(x - around.left, y - around.top) != before.Colour(x - around.left, y - around.top);
                     }
             return inside > 0 && changed * 4 > inside * 3;
         };

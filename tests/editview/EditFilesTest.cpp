@@ -532,6 +532,34 @@ TEST_F(EditFilesTest, SaveChangesDialog)
 
 class ProjectOpenTest : public EditFilesTest {
 protected:
+    // The project opened in a child of its own, shown at that size; null when it did not open.
+    CChildFrame* OpenProjectChild(const std::wstring& project, const wchar_t* title, int width = 900, int height = 640)
+    {
+        auto* child = new CChildFrame;
+        if (!child->Create(nullptr, title, WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame)) {
+            ADD_FAILURE() << "the child window";
+            delete child;
+            return nullptr;
+        }
+        children.emplace_back(child->m_hWnd, child);
+        child->view.UpdateClientRect();
+        if (!child->view.OpenProject(project.c_str())) {
+            ADD_FAILURE() << "the project did not open";
+            return nullptr;
+        }
+        child->ShowWindow(SW_SHOW);
+        child->MoveWindow(0, 0, width, height);
+        PumpPending();
+        return child;
+    }
+    // The view at that zoom (0: the fit zoom), laid out again as a new window size lays it out.
+    static void LayOut(CPicEditView& view, float zoom)
+    {
+        view.doc.zoom = zoom > 0 ? zoom : view.doc.GetFitZoom();
+        CRect client;
+        view.GetClientRect(&client);
+        view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    }
     // The project file's fixture main.xml with its three pictures, packed as title.kqd in sub.
     std::wstring MakeProject(const std::wstring& sub, const std::wstring& title, bool withMainXml = true)
     {
@@ -739,14 +767,8 @@ TEST_F(ProjectOpenTest, ReopenedProjectDrawsAsTheOriginal)
         child->DestroyWindow();
         PumpPending();
     }
-    auto* child = new CChildFrame;
-    ASSERT_TRUE(child->Create(nullptr, L"kinds.kqd", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame));
-    children.emplace_back(child->m_hWnd, child);
-    child->view.UpdateClientRect();
-    ASSERT_TRUE(child->view.OpenProject(project.c_str()));
-    child->ShowWindow(SW_SHOW);
-    child->MoveWindow(0, 0, w, h);
-    PumpPending();
+    CChildFrame* child = OpenProjectChild(project, L"kinds.kqd", w, h);
+    ASSERT_NE(nullptr, child);
     ASSERT_EQ(child->view.doc.layers.layers.size(), 5u);
     CRect client;
     child->view.GetClientRect(&client);
@@ -767,12 +789,6 @@ TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
         const std::wstring first = folder.At(L"turned1-" + tag + L".kqd"), second = folder.At(L"turned2-" + tag + L".kqd");
         const std::wstring firstFlat = folder.At(L"turned1-" + tag + L".png"), secondFlat = folder.At(L"turned2-" + tag + L".png");
         const std::wstring sessionFlat = folder.At(L"session-" + tag + L".png");
-        const auto layOut = [](CPicEditView& view, float zoom) {
-            view.doc.zoom = zoom > 0 ? zoom : view.doc.GetFitZoom();
-            CRect client;
-            view.GetClientRect(&client);
-            view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
-        };
         enum class Turn { Left, Right, Handle, Dialog };
         const struct {
             const char* name;
@@ -792,7 +808,7 @@ TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
             child->MoveWindow(0, 0, 900, 640);
             CPicEditView& view = child->view;
             CLayerDocument& doc = view.doc;
-            layOut(view, sessionZoom);
+            LayOut(view, sessionZoom);
             view.SetTool(EditTool::Pointer);
             for (const auto& row : rows) {
                 SCOPED_TRACE(row.name);
@@ -848,19 +864,13 @@ TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
         // exported flat.
         const auto reopen = [&](const std::wstring& project, const std::wstring& saveAs, const std::wstring& flat,
                                 float zoom = 0.0f) {
-            auto* child = new CChildFrame;
-            ASSERT_TRUE(child->Create(nullptr, L"turned.kqd", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame));
-            children.emplace_back(child->m_hWnd, child);
-            child->view.UpdateClientRect();
-            ASSERT_TRUE(child->view.OpenProject(project.c_str()));
-            child->ShowWindow(SW_SHOW);
-            child->MoveWindow(0, 0, 900, 640);
-            PumpPending();
-            layOut(child->view, 0);
+            CChildFrame* child = OpenProjectChild(project, L"turned.kqd");
+            ASSERT_NE(nullptr, child);
+            LayOut(child->view, 0);
             child->view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             ASSERT_LT(child->view.doc.zoom, 0.5f);
             if (zoom > 0) {
-                layOut(child->view, zoom);
+                LayOut(child->view, zoom);
                 child->view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             }
             if (!saveAs.empty())
@@ -902,22 +912,10 @@ TEST_F(ProjectOpenTest, TurnedTextsAndShapesReopenAndSaveExactly)
 // the places as read, and saved again from that, nothing moves.
 TEST_F(ProjectOpenTest, LayersStayOnThePictureThroughACanvasChangeAndAZoom)
 {
-    const auto layOut = [](CPicEditView& view, float zoom) {
-        view.doc.zoom = zoom > 0 ? zoom : view.doc.GetFitZoom();
-        CRect client;
-        view.GetClientRect(&client);
-        view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
-    };
     const auto open = [&](const std::wstring& project) -> CChildFrame* {
-        auto* child = new CChildFrame;
-        EXPECT_TRUE(child->Create(nullptr, L"placed.kqd", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame));
-        children.emplace_back(child->m_hWnd, child);
-        child->view.UpdateClientRect();
-        EXPECT_TRUE(child->view.OpenProject(project.c_str()));
-        child->ShowWindow(SW_SHOW);
-        child->MoveWindow(0, 0, 900, 640);
-        PumpPending();
-        layOut(child->view, 0);
+        CChildFrame* child = OpenProjectChild(project, L"placed.kqd");
+        if (child)
+            LayOut(child->view, 0);
         return child;
     };
     const auto close = [](CChildFrame* child) {
@@ -941,7 +939,7 @@ TEST_F(ProjectOpenTest, LayersStayOnThePictureThroughACanvasChangeAndAZoom)
         child->MoveWindow(0, 0, 900, 640);
         CPicEditView& view = child->view;
         CLayerDocument& doc = view.doc;
-        layOut(view, 0);
+        LayOut(view, 0);
         const auto at = [&](int x, int y) {
             doc.insertPoint = POINT{static_cast<LONG>(doc.canvasRect.left + x * doc.zoom), static_cast<LONG>(doc.canvasRect.top + y * doc.zoom)};
         };
@@ -1002,14 +1000,15 @@ TEST_F(ProjectOpenTest, LayersStayOnThePictureThroughACanvasChangeAndAZoom)
         POINT cut = {0, 0};
         {
             CChildFrame* child = open(made);
+            ASSERT_NE(nullptr, child);
             CPicEditView& view = child->view;
-            layOut(view, row.zoom);
+            LayOut(view, row.zoom);
             const std::vector<std::pair<double, double>> before = places(view.doc);
             const int current = view.doc.layers.currentId;
             ASSERT_TRUE(row.change(view, cut));
             view.doc.layers.currentId = current;
-            layOut(view, 1.0f);
-            layOut(view, 0);
+            LayOut(view, 1.0f);
+            LayOut(view, 0);
             const std::vector<std::pair<double, double>> after = places(view.doc);
             ASSERT_EQ(after.size(), before.size());
             for (size_t i = 0; i < before.size(); ++i) {
@@ -1024,7 +1023,8 @@ TEST_F(ProjectOpenTest, LayersStayOnThePictureThroughACanvasChangeAndAZoom)
         }
         {
             CChildFrame* child = open(changed);
-            layOut(child->view, 1.0f);
+            ASSERT_NE(nullptr, child);
+            LayOut(child->view, 1.0f);
             ASSERT_TRUE(child->view.doc.SaveProject(again.c_str()));
             ASSERT_TRUE(child->view.doc.ExportImage(againFlat.c_str()));
             close(child);

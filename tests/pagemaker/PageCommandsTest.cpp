@@ -122,6 +122,30 @@ BOOL CALLBACK AnswerMessageBox(HWND wnd, LPARAM)
     return FALSE;
 }
 
+// Each shown layer of the page, drawn now, has its frame and the picture drawn for it where its
+// place and the zoom put them, and at a zoom below 1 is drawn from a copy of the zoom's size.
+void ExpectLayersDrawnWhereTheyLie(CPageView& view)
+{
+    view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
+        const CLayerInfo& layer = view.doc.layers.layers[i];
+        if (!layer.visible)
+            continue;
+        CLayerInfo fresh(layer);
+        view.doc.UpdateLayerOrigin(&fresh);
+        EXPECT_EQ(fresh.GetFrameTopLeft().x, layer.GetFrameTopLeft().x) << "layer " << layer.id << "'s frame";
+        EXPECT_EQ(fresh.GetFrameTopLeft().y, layer.GetFrameTopLeft().y) << "layer " << layer.id << "'s frame";
+        EXPECT_EQ(fresh.drawOrigin.x, layer.drawOrigin.x) << "layer " << layer.id << " drawn";
+        EXPECT_EQ(fresh.drawOrigin.y, layer.drawOrigin.y) << "layer " << layer.id << " drawn";
+        if (view.doc.zoom < 1.0f && layer.zoomedCopy.IsValid()) {
+            EXPECT_EQ(std::max(1L, long(layer.displayed.GetWidth() * view.doc.zoom)), long(layer.zoomedCopy.GetWidth()))
+                << "layer " << layer.id << " drawn at the zoom shown";
+            EXPECT_EQ(std::max(1L, long(layer.displayed.GetHeight() * view.doc.zoom)), long(layer.zoomedCopy.GetHeight()))
+                << "layer " << layer.id << " drawn at the zoom shown";
+        }
+    }
+}
+
 void CALLBACK AnswerMessageBoxes(HWND, UINT, UINT_PTR, DWORD)
 {
     ::EnumThreadWindows(::GetCurrentThreadId(), AnswerMessageBox, 0);
@@ -2706,24 +2730,7 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             }
             // Drawn where they lie, at the zoom shown: each layer's frame and the picture drawn
             // for it follow its place and the zoom.
-            view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
-                const CLayerInfo& layer = view.doc.layers.layers[i];
-                if (!layer.visible)
-                    continue;
-                CLayerInfo fresh(layer);
-                view.doc.UpdateLayerOrigin(&fresh);
-                EXPECT_EQ(fresh.GetFrameTopLeft().x, layer.GetFrameTopLeft().x) << "layer " << layer.id << "'s frame";
-                EXPECT_EQ(fresh.GetFrameTopLeft().y, layer.GetFrameTopLeft().y) << "layer " << layer.id << "'s frame";
-                EXPECT_EQ(fresh.drawOrigin.x, layer.drawOrigin.x) << "layer " << layer.id << " drawn";
-                EXPECT_EQ(fresh.drawOrigin.y, layer.drawOrigin.y) << "layer " << layer.id << " drawn";
-                if (view.doc.zoom < 1.0f && layer.zoomedCopy.IsValid()) {
-                    EXPECT_EQ(std::max(1L, long(layer.displayed.GetWidth() * view.doc.zoom)), long(layer.zoomedCopy.GetWidth()))
-                        << "layer " << layer.id << " drawn at the zoom shown";
-                    EXPECT_EQ(std::max(1L, long(layer.displayed.GetHeight() * view.doc.zoom)), long(layer.zoomedCopy.GetHeight()))
-                        << "layer " << layer.id << " drawn at the zoom shown";
-                }
-            }
+            ExpectLayersDrawnWhereTheyLie(view);
             // Saved as shown: each layer at its place on the page, and every picture in the
             // picture written.
             const std::wstring shown = Path(L"zoomed.kqd");
@@ -3323,24 +3330,7 @@ TEST_F(PageCommandsTest, APictureBackFromTheEditorIsDrawnAtTheZoomShown)
                 EXPECT_NEAR(was->second.height, layer.height, 1) << "layer " << layer.id;
             }
             // Framed and drawn there at the zoom shown.
-            view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            for (size_t i = 1; i < view.doc.layers.layers.size(); ++i) {
-                const CLayerInfo& layer = view.doc.layers.layers[i];
-                if (!layer.visible)
-                    continue;
-                CLayerInfo fresh(layer);
-                view.doc.UpdateLayerOrigin(&fresh);
-                EXPECT_EQ(fresh.GetFrameTopLeft().x, layer.GetFrameTopLeft().x) << "layer " << layer.id << "'s frame";
-                EXPECT_EQ(fresh.GetFrameTopLeft().y, layer.GetFrameTopLeft().y) << "layer " << layer.id << "'s frame";
-                EXPECT_EQ(fresh.drawOrigin.x, layer.drawOrigin.x) << "layer " << layer.id << " drawn";
-                EXPECT_EQ(fresh.drawOrigin.y, layer.drawOrigin.y) << "layer " << layer.id << " drawn";
-                if (view.doc.zoom < 1.0f && layer.zoomedCopy.IsValid()) {
-                    EXPECT_EQ(std::max(1L, long(layer.displayed.GetWidth() * view.doc.zoom)), long(layer.zoomedCopy.GetWidth()))
-                        << "layer " << layer.id << " drawn at the zoom shown";
-                    EXPECT_EQ(std::max(1L, long(layer.displayed.GetHeight() * view.doc.zoom)), long(layer.zoomedCopy.GetHeight()))
-                        << "layer " << layer.id << " drawn at the zoom shown";
-                }
-            }
+            ExpectLayersDrawnWhereTheyLie(view);
             // The page drawn shows the editor's colour in the middle of the picture's layer.
             {
                 const ZVPOINTF place = pagePlace(view.doc, shown);

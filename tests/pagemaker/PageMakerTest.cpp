@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 #include "SamePicturePixels.h"
-#include "ScreenPixels.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameCosmet.h"
@@ -29,6 +28,7 @@
 #include "OpenerCodes.h"
 #include "PageCommandRules.h"
 #include "PageMainBar.h"
+#include "ProgramDriver.h"
 #include "PageViewIds.h"
 #include "PicListLayout.h"
 #include "QueuedBoxAnswers.h"
@@ -960,7 +960,7 @@ TEST_F(PageMakerTest, UpdateTextsTranslatesEveryCaption)
         CWnd* shown = bar.GetParentMiniFrame() ? static_cast<CWnd*>(bar.GetParentMiniFrame()) : static_cast<CWnd*>(&bar);
         CRect window;
         shown->GetWindowRect(&window);
-        return testsupport::ScreenPixels(shown->m_hWnd, window.Width(), std::min(20, window.Height()), true);
+        return testsupport::ReadScreen(RECT{window.left, window.top, window.right, window.top + std::min(20, window.Height())}).bgra;
     };
     const auto drawnList = [](CKQPicListView& list) {
         const BYTE* bits = list.m_memDC.GetBits();
