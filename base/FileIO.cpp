@@ -145,13 +145,100 @@ bool CFileIO::SetTimes(const wchar_t*, const FILETIME*, const FILETIME*, const F
 bool CFileIO::GetHandleTime(HANDLE, FILETIME*) { return false; }
 bool CFileIO::GetFolderId(const wchar_t*, FILEIO_FOLDER_ID&) { return false; }
 
+bool CFileIO::GetRealPath(const wchar_t*, WString&) { return false; }
+bool CFileIO::IsLink(const wchar_t*) { return false; }
+bool CFileIO::CanRemoveLink(const wchar_t*) { return false; }
+bool CFileIO::RemoveLink(const wchar_t*) { return false; }
+
+namespace {
+
+// A folder's path as the guard compares it: a drive named alone is its root ("C:" names the
+// current folder of drive C, not the drive), no separator at the end otherwise, any case.
+std::wstring FolderKey(const wchar_t* folder)
+{
+    std::wstring key(folder ? folder : L"");
+    while (key.size() > 3 && key.back() == L'\\')
+        key.pop_back();
+    if (key.size() == 2 && key[1] == L':')
+        key += L'\\';
+    for (wchar_t& c : key)
+        c = wchar_t(towlower(c));
+    return key;
+}
+
+// The folder above, by the text: "" above a drive's root or a bare server share.
+std::wstring ParentKey(const std::wstring& key)
+{
+    const size_t slash = key.rfind(L'\\');
+    if (slash == std::wstring::npos || slash + 1 == key.size())
+        return std::wstring(); // a root
+    if (slash < 2 && key.compare(0, 2, L"\\\\") == 0)
+        return std::wstring();
+    if (slash == 2 && key[1] == L':')
+        return key.substr(0, 3);
+    const std::wstring parent = key.substr(0, slash);
+    // "\\server" alone is no folder.
+    if (parent.size() > 2 && parent.compare(0, 2, L"\\\\") == 0 && parent.find(L'\\', 2) == std::wstring::npos)
+        return std::wstring();
+    return parent;
+}
+
+} // namespace
+
+void CFolderWalkGuard::KeepOut(const wchar_t* folder)
+{
+    KeepOutFrom(folder, true);
+}
+
+void CFolderWalkGuard::KeepOutFrom(const wchar_t* folder, bool self)
+{
+    // By the path given and by the path the disk resolves it to: a folder reached through a link
+    // has the folders above its target above it too.
+    std::vector<std::wstring> starts{FolderKey(folder)};
+    WString real;
+    if (m_io.GetRealPath(starts[0].c_str(), real) && real.GetLength())
+        starts.push_back(FolderKey(real.GetBuffer()));
+    for (const std::wstring& start : starts)
+        for (std::wstring key = self ? start : ParentKey(start); !key.empty(); key = ParentKey(key)) {
+            Id id;
+            std::wstring pathKey;
+            const bool hasId = Identify(key.c_str(), id, pathKey);
+            Cover(id, pathKey, hasId, KEPT_OUT);
+        }
+}
+
+void CFolderWalkGuard::Choose(const wchar_t* folder)
+{
+    Id id;
+    std::wstring key;
+    const bool hasId = Identify(folder, id, key);
+    Cover(id, key, hasId, CHOSEN);
+}
+
+bool CFolderWalkGuard::Start(const wchar_t* folder)
+{
+    Id id;
+    std::wstring key;
+    const bool hasId = Identify(folder, id, key);
+    if (hasId ? m_keptOut.count(id) != 0 : m_keptOutPaths.count(key) != 0)
+        return false;
+    KeepOutFrom(folder, false);
+    return Enter(folder, false);
+}
+
 bool CFolderWalkGuard::Enter(const wchar_t* folder, bool link)
 {
     if (link) {
         m_links.emplace_back(folder);
         return false;
     }
-    return Mark(folder, false);
+    Id id;
+    std::wstring key;
+    const bool hasId = Identify(folder, id, key);
+    if (hasId ? m_entered.count(id) != 0 : m_enteredPaths.count(key) != 0)
+        return false;
+    Cover(id, key, hasId, ENTERED);
+    return true;
 }
 
 bool CFolderWalkGuard::NextLink(WString& folder)
@@ -159,21 +246,52 @@ bool CFolderWalkGuard::NextLink(WString& folder)
     while (!m_links.empty()) {
         WString link = m_links.front();
         m_links.pop_front();
-        if (Mark(link.GetBuffer(), true)) {
-            folder = link;
-            return true;
-        }
+        Id id;
+        std::wstring key;
+        if (!Identify(link.GetBuffer(), id, key) || Covered(id, key, true))
+            continue;
+        Cover(id, key, true, ENTERED);
+        folder = link;
+        return true;
     }
     return false;
 }
 
-bool CFolderWalkGuard::Mark(const wchar_t* folder, bool link)
+bool CFolderWalkGuard::TakeFile(const wchar_t* path)
 {
-    FILEIO_FOLDER_ID id;
-    if (!m_io.GetFolderId(folder, id))
-        return !link;
-    return m_entered.insert(std::make_tuple(id.volume, id.index, id.indexHigh)).second;
+    FILEIO_FOLDER_ID file;
+    if (!m_io.GetFolderId(path, file))
+        return true;
+    return m_files.insert(std::make_tuple(file.volume, file.index, file.indexHigh)).second;
 }
+
+bool CFolderWalkGuard::Identify(const wchar_t* folder, Id& id, std::wstring& key)
+{
+    key = FolderKey(folder);
+    FILEIO_FOLDER_ID found;
+    if (!m_io.GetFolderId(key.c_str(), found))
+        return false;
+    id = std::make_tuple(found.volume, found.index, found.indexHigh);
+    return true;
+}
+
+bool CFolderWalkGuard::Covered(const Id& id, const std::wstring& key, bool hasId) const
+{
+    if (hasId)
+        return m_entered.count(id) != 0 || m_keptOut.count(id) != 0 || m_chosen.count(id) != 0;
+    return m_enteredPaths.count(key) != 0 || m_keptOutPaths.count(key) != 0 || m_chosenPaths.count(key) != 0;
+}
+
+void CFolderWalkGuard::Cover(const Id& id, const std::wstring& key, bool hasId, Mark mark)
+{
+    std::set<Id>& ids = mark == ENTERED ? m_entered : mark == KEPT_OUT ? m_keptOut : m_chosen;
+    std::set<std::wstring>& paths = mark == ENTERED ? m_enteredPaths : mark == KEPT_OUT ? m_keptOutPaths : m_chosenPaths;
+    if (hasId)
+        ids.insert(id);
+    else
+        paths.insert(key);
+}
+
 bool CFileIO::IsDir(const wchar_t*) { return false; }
 bool CFileIO::RemoveDir(const wchar_t*) { return false; }
 uint32_t CFileIO::GetAttr(const wchar_t*) { return FILEIO_ATTR_INVALID; }
@@ -375,8 +493,17 @@ bool CFileIO::Exists(const wchar_t* path)
 }
 
 // Files that cannot be deleted do not stop the work but make the answer false (the folder is
-// not empty then). A link to a folder is removed itself: what it points to lies outside.
+// not empty then). A link inside is removed itself, never entered: what it leads to lies outside.
+// Where the store cannot remove a link by itself (it would delete what the link leads to),
+// nothing of the tree is deleted.
 bool CFileIO::DeleteTree(const wchar_t* folder, bool keepFolder)
+{
+    if (!FindUnremovableLink(folder).IsEmpty())
+        return false;
+    return DeleteTreeChecked(folder, keepFolder);
+}
+
+bool CFileIO::DeleteTreeChecked(const wchar_t* folder, bool keepFolder)
 {
     bool all = true;
     {
@@ -386,9 +513,11 @@ bool CFileIO::DeleteTree(const wchar_t* folder, bool keepFolder)
                 if (find.IsDots())
                     continue;
                 const WString entry = Join(folder, find.Data().name);
-                if (find.Data().attributes & FILEIO_ATTR_DIR) {
-                    const bool removed = find.IsLink() ? RemoveDir(entry.GetBuffer()) : DeleteTree(entry.GetBuffer(), false);
-                    if (!removed)
+                if (find.IsLink()) {
+                    if (!RemoveLink(entry.GetBuffer()))
+                        return false;
+                } else if (find.Data().attributes & FILEIO_ATTR_DIR) {
+                    if (!DeleteTreeChecked(entry.GetBuffer(), false))
                         return false;
                 } else if (!Delete(entry.GetBuffer())) {
                     all = false;
@@ -403,14 +532,59 @@ bool CFileIO::DeleteTree(const wchar_t* folder, bool keepFolder)
     return RemoveDir(folder);
 }
 
+// A link given itself is removed as a link, never followed.
 bool CFileIO::DeletePath(const wchar_t* path)
 {
+    if (IsLink(path))
+        return RemoveLink(path);
     return IsDir(path) ? DeleteTree(path, false) : Delete(path);
 }
 
-// A copy of a tree into itself would never end.
+std::vector<WString> CFileIO::FindLinks(const wchar_t* path, size_t max)
+{
+    std::vector<WString> links;
+    if (max == 0)
+        return links;
+    if (IsLink(path)) {
+        links.emplace_back(path);
+        return links;
+    }
+    if (!IsDir(path))
+        return links;
+    std::deque<WString> folders{WString(path)};
+    while (!folders.empty() && links.size() < max) {
+        const WString folder = folders.front();
+        folders.pop_front();
+        ScopedFind find(this);
+        if (!find.First(Join(folder.GetBuffer(), L"*").GetBuffer()))
+            continue;
+        do {
+            if (find.IsDots())
+                continue;
+            const WString entry = Join(folder.GetBuffer(), find.Data().name);
+            if (find.IsLink())
+                links.push_back(entry);
+            else if (find.Data().attributes & FILEIO_ATTR_DIR)
+                folders.push_back(entry);
+        } while (find.Next() && links.size() < max);
+    }
+    return links;
+}
+
+WString CFileIO::FindUnremovableLink(const wchar_t* path)
+{
+    for (const WString& link : FindLinks(path))
+        if (!CanRemoveLink(link.GetBuffer()))
+            return link;
+    return WString();
+}
+
+// A copy of a tree into itself would never end; a link inside is not copied, nor followed (the
+// copy is not whole then).
 bool CFileIO::CopyTree(const wchar_t* source, const wchar_t* target)
 {
+    if (IsLink(source))
+        return false;
     if (!IsDir(source))
         return Copy(source, target);
     if (IsInside(target, source))
@@ -435,6 +609,13 @@ bool CFileIO::CopyTree(const wchar_t* source, const wchar_t* target)
 // walked whatever their names. The answer counts the files whose callback answered 0.
 int CFileIO::XScan(const wchar_t* path, XScanCallback callback, void* context, bool recurse, int* stop, bool reportFolders)
 {
+    CFolderWalkGuard guard(*this);
+    return XScanGuarded(path, callback, context, recurse, stop, reportFolders, guard);
+}
+
+int CFileIO::XScanGuarded(const wchar_t* path, XScanCallback callback, void* context, bool recurse, int* stop,
+                          bool reportFolders, CFolderWalkGuard& guard)
+{
     if (!callback)
         callback = CallAlways0;
     int localStop = 0;
@@ -452,9 +633,8 @@ int CFileIO::XScan(const wchar_t* path, XScanCallback callback, void* context, b
         return callback(this, path, static_cast<unsigned long>(size), context) == XSCAN_CONTINUE ? 1 : 0;
     }
     const XScanWalk walk = {callback, context, recurse, stop, reportFolders, pattern};
-    CFolderWalkGuard guard(*this);
-    if (recurse && folder.GetLength())
-        guard.Enter(folder.GetBuffer(), false);
+    if (recurse && folder.GetLength() && !guard.Start(folder.GetBuffer()))
+        return 0; // the run has walked it already
     int count = ScanFolder(folder.GetBuffer(), folder.GetLength() ? folder.GetBuffer() : path, walk, guard);
     // The folders below walked, the links met on the way lead only where the walk has not been.
     WString link;

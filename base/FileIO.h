@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <deque>
 #include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 #include "TMap.h"
 #include "TString.h"
 #include "ZVUILibDef.h"
@@ -104,8 +106,28 @@ public:
     virtual bool Replace(const wchar_t* source, const wchar_t* target);
     // The last-write time of an open file: the times of a file being read without a second open.
     virtual bool GetHandleTime(HANDLE handle, FILETIME* modified);
-    // The folder path leads to, a link followed; false when the store cannot tell.
+    // The folder (or file) path leads to, a link followed; false when the store cannot tell.
     virtual bool GetFolderId(const wchar_t* folder, FILEIO_FOLDER_ID& id);
+    // The path of what path leads to, every link on the way followed; false when the store
+    // cannot tell.
+    virtual bool GetRealPath(const wchar_t* path, ALT::TString<wchar_t, 0, 8>& real);
+    // Whether path itself is a junction or a symbolic link.
+    virtual bool IsLink(const wchar_t* path);
+    // Whether the store can remove the link at path itself, leaving what it leads to alone. A
+    // store that reaches only the link's target (Wine opens the folder a link leads to, and
+    // deletes or moves that) cannot.
+    virtual bool CanRemoveLink(const wchar_t* path);
+    // Removes the link at path itself, never what it leads to; false, with nothing touched,
+    // where CanRemoveLink says no.
+    virtual bool RemoveLink(const wchar_t* path);
+    // The links at or below path, found without entering any, in walk order; stops after max.
+    std::vector<ALT::TString<wchar_t, 0, 8>> FindLinks(const wchar_t* path, size_t max = SIZE_MAX);
+    // The first link at or below path that the store cannot remove by itself; empty when none.
+    ALT::TString<wchar_t, 0, 8> FindUnremovableLink(const wchar_t* path);
+    // XScan with a guard the caller owns: several walks of one run share what they have covered,
+    // and the folders the caller kept out of it (CFolderWalkGuard::KeepOut).
+    int XScanGuarded(const wchar_t* path, XScanCallback callback, void* context, bool recurse, int* stop, bool reportFolders,
+                     CFolderWalkGuard& guard);
     // A name for a temporary file beside path (in the current folder for a bare name), new
     // for each call in this process; nothing is created. Writers put it in place with Replace.
     ALT::TString<wchar_t, 0, 8> TempNameBeside(const wchar_t* path) const;
@@ -113,6 +135,8 @@ public:
 
 protected:
     ALT::TString<wchar_t, 0, 8> Join(const wchar_t* folder, const wchar_t* name) const;
+    // DeleteTree once its links are known to be removable.
+    bool DeleteTreeChecked(const wchar_t* folder, bool keepFolder);
 
     char m_separator[2];
 
@@ -130,28 +154,52 @@ private:
     int ScanFolder(const wchar_t* folder, const wchar_t* listing, const XScanWalk& walk, CFolderWalkGuard& guard);
 };
 
-// The folders a walk with sub-folders has entered, by what they are on the disk. A junction or a
-// linked folder is not entered where the walk meets it: it is kept, and followed once the folders
-// below the start are all walked (NextLink), so that a folder the walk reaches by its own path is
-// listed under that path, whichever the walk meets first. A link is followed unless it leads to a
-// folder the walk has been in already (one below the start, back above itself, a drive's root
-// linked inside the drive), where the walk would never end. A link whose folder the store cannot
-// tell is not followed.
+// What one run of walks has covered, by what the folders and files are on the disk. A junction or
+// a linked folder is not entered where the walk meets it: it is kept, and followed once the
+// folders below the starts are all walked (NextLink), so that a folder the walk reaches by its own
+// path is listed under that path, whichever the walk meets first. A link is followed only into a
+// folder the run has not covered and was not kept out of: never to a start, to a folder above a
+// start, or to a folder the caller kept out (the folder shown and those above it); there the walk
+// would leave what the user chose, or never end. A link whose folder the store cannot tell is not
+// followed. A store that tells no folder ids is guarded by the folders' paths.
 class ZVUILIB_API CFolderWalkGuard {
 public:
     explicit CFolderWalkGuard(CFileIO& io) : m_io(io) {}
+    // No link leads the run into folder or into any folder above it, and no walk starts there:
+    // the folder shown, which holds what was chosen.
+    void KeepOut(const wchar_t* folder);
+    // A chosen folder, walked from by its own path (Start), never through a link from another.
+    void Choose(const wchar_t* folder);
+    // A folder the run walks from: the folders above it are kept out of links, and it is entered
+    // now, unless it lies at or above a folder kept out (a link chosen that leads there) or the run
+    // has covered it already: false then, and it is not walked.
+    bool Start(const wchar_t* folder);
     // Whether the walk goes into folder now; link: the enumeration marked it FILEIO_ATTR_LINK,
     // and it is kept for NextLink instead.
     bool Enter(const wchar_t* folder, bool link);
-    // The next link kept whose folder the walk has not been in, marked entered; false when none
-    // is left. Links met while walking it are kept in turn.
+    // The next link kept whose folder the walk may go into, marked entered; false when none is
+    // left. Links met while walking it are kept in turn.
     bool NextLink(ALT::TString<wchar_t, 0, 8>& folder);
+    // Whether the run takes the file at path: false for a file it has taken under another path
+    // (a link to it, a linked folder that holds it).
+    bool TakeFile(const wchar_t* path);
 
 private:
-    bool Mark(const wchar_t* folder, bool link);
+    typedef std::tuple<uint64_t, uint64_t, uint64_t> Id;
+    // The folder's id, true, or false where the store tells none; key is its path as compared
+    // (letter case ignored), by which a folder without id is guarded. A link without id is not
+    // followed: where it leads cannot be told.
+    bool Identify(const wchar_t* folder, Id& id, std::wstring& key);
+    bool Covered(const Id& id, const std::wstring& key, bool hasId) const;
+    enum Mark { ENTERED, KEPT_OUT, CHOSEN };
+    void Cover(const Id& id, const std::wstring& key, bool hasId, Mark mark);
+    // The folders above folder (by its path and by the path it resolves to), and with self the
+    // folder too, kept out.
+    void KeepOutFrom(const wchar_t* folder, bool self);
 
     CFileIO& m_io;
-    std::set<std::tuple<uint64_t, uint64_t, uint64_t>> m_entered;
+    std::set<Id> m_entered, m_keptOut, m_chosen, m_files;
+    std::set<std::wstring> m_enteredPaths, m_keptOutPaths, m_chosenPaths;
     std::deque<ALT::TString<wchar_t, 0, 8>> m_links;
 };
 

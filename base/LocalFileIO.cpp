@@ -224,6 +224,80 @@ bool CLocalFileIO::GetFolderId(const wchar_t* folder, FILEIO_FOLDER_ID& id)
     return true;
 }
 
+// The system's final path of what path leads to, without its "\\?\" prefix.
+bool CLocalFileIO::GetRealPath(const wchar_t* path, ALT::TString<wchar_t, 0, 8>& real)
+{
+    win32::FileHandle file(OpenForAttributes(path, FILE_READ_ATTRIBUTES));
+    if (!file.IsValid())
+        return false;
+    wchar_t buffer[MAX_PATH + 8] = {};
+    const DWORD length = GetFinalPathNameByHandleW(file.Get(), buffer, MAX_PATH + 8, 0);
+    if (length == 0 || length >= MAX_PATH + 8)
+        return false;
+    const wchar_t* start = buffer;
+    if (wcsncmp(start, L"\\\\?\\UNC\\", 8) == 0) {
+        start += 6;
+        buffer[6] = L'\\'; // "\\?\UNC\server" is "\\server"
+    } else if (wcsncmp(start, L"\\\\?\\", 4) == 0) {
+        start += 4;
+    }
+    real = start;
+    return true;
+}
+
+bool CLocalFileIO::IsLink(const wchar_t* path)
+{
+    if (TooLong(path))
+        return false;
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+namespace {
+
+// A handle on the link at path itself, not on what it leads to: opened without following it, and
+// told by the attributes of what was opened. Windows opens the link itself; Wine follows it
+// whatever the flags say (its handle is the target folder's, and a delete or a move through it
+// would reach the target), so there is no such handle there.
+HANDLE OpenLinkItself(const wchar_t* path)
+{
+    if (TooLong(path))
+        return INVALID_HANDLE_VALUE;
+    HANDLE handle = CreateFileW(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return handle;
+    FILE_ATTRIBUTE_TAG_INFO tag = {};
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) ||
+        !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        CloseHandle(handle);
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
+}
+
+} // namespace
+
+bool CLocalFileIO::CanRemoveLink(const wchar_t* path)
+{
+    win32::FileHandle link(OpenLinkItself(path));
+    return link.IsValid();
+}
+
+// Marked for deletion through the handle on the link itself, so that only the link goes.
+bool CLocalFileIO::RemoveLink(const wchar_t* path)
+{
+    {
+        win32::FileHandle link(OpenLinkItself(path));
+        if (!link.IsValid())
+            return false;
+        FILE_DISPOSITION_INFO disposition = {TRUE};
+        if (!SetFileInformationByHandle(link.Get(), FileDispositionInfo, &disposition, sizeof disposition))
+            return false;
+    }
+    return GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES;
+}
+
 bool CLocalFileIO::SetTimes(const wchar_t* path, const FILETIME* modified, const FILETIME* created, const FILETIME* accessed)
 {
     win32::FileHandle file(OpenForAttributes(path, FILE_WRITE_ATTRIBUTES));

@@ -33,6 +33,10 @@ public:
     bool Replace(const wchar_t* source, const wchar_t* target) override;
     bool GetHandleTime(HANDLE handle, FILETIME* modified) override;
     bool GetFolderId(const wchar_t* folder, FILEIO_FOLDER_ID& id) override;
+    bool GetRealPath(const wchar_t* path, ALT::TString<wchar_t, 0, 8>& real) override;
+    bool IsLink(const wchar_t* path) override;
+    bool CanRemoveLink(const wchar_t* path) override;
+    bool RemoveLink(const wchar_t* path) override;
     bool MakeDirTree(const wchar_t* path) override;
 };
 

@@ -1,4 +1,5 @@
 #include "RecycleBin.h"
+#include "LocalFileIO.h"
 #include "ShellService.h"
 
 std::vector<wchar_t> recyclebin::MakePathList(const KQPathSet& paths)
@@ -21,11 +22,42 @@ void InitShellFileOp(SHFILEOPSTRUCTW& op)
     op = SHFILEOPSTRUCTW{};
 }
 
+// The shell's delete walks into a link as into a folder (Wine's resolves a relative one against
+// the process's current folder, and empties that), so it is never given a link, nor a folder
+// that holds one. A link chosen itself is removed as a link; the links inside a chosen folder go
+// first, as links, and then the folder. Where the system cannot remove a link by itself (it would
+// reach what the link leads to), the link, or the folder holding it, is left whole: the caller
+// finds it still there and tells why (LinkThatKeeps).
 bool DeleteToRecycleBin(SHFILEOPSTRUCTW& op, const KQPathSet& paths)
 {
-    const std::vector<wchar_t> list = recyclebin::MakePathList(paths);
-    if (list.size() < 2)
-        return false;
+    CLocalFileIO& io = GetLocalFileIO();
+    KQPathSet forShell;
+    bool all = true, any = false;
+    for (KQPathSet::Iter it = paths.Begin(); !it.IsEnd(); it.Next()) {
+        const wchar_t* path = it.GetKey().GetString();
+        if (!*path)
+            continue;
+        any = true;
+        if (io.IsLink(path)) {
+            all = io.RemoveLink(path) && all;
+            continue;
+        }
+        if (!io.FindUnremovableLink(path).IsEmpty()) {
+            all = false;
+            continue;
+        }
+        bool linksGone = true;
+        for (const auto& link : io.FindLinks(path))
+            linksGone = io.RemoveLink(link.GetString()) && linksGone;
+        if (!linksGone) {
+            all = false;
+            continue;
+        }
+        forShell.Insert(it.GetKey());
+    }
+    if (forShell.GetCount() == 0)
+        return all && any;
+    const std::vector<wchar_t> list = recyclebin::MakePathList(forShell);
     op.wFunc = FO_DELETE;
     op.pFrom = list.data();
     op.pTo = nullptr;
@@ -34,7 +66,16 @@ bool DeleteToRecycleBin(SHFILEOPSTRUCTW& op, const KQPathSet& paths)
     const int result = zvui::Shell().FileOperation(op);
     op.pFrom = nullptr;   // the list dies here; the record outlives it
     // The shell answers 0 also when it gave up part-way.
-    return result == 0 && !op.fAnyOperationsAborted;
+    return all && result == 0 && !op.fAnyOperationsAborted;
+}
+
+std::wstring LinkThatKeeps(const wchar_t* path)
+{
+    if (!path || !*path)
+        return std::wstring();
+    CLocalFileIO& io = GetLocalFileIO();
+    const auto link = io.FindUnremovableLink(path);
+    return link.IsEmpty() ? std::wstring() : std::wstring(link.GetString());
 }
 
 bool DeleteFileToRecycleBin(SHFILEOPSTRUCTW& op, const wchar_t* path)

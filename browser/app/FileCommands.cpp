@@ -328,7 +328,7 @@ CopyMoveResult FileCommands::RunShell(const std::vector<std::wstring>& paths)
     SHFILEOPSTRUCTW op;
     InitShellFileOp(op);
     op.hwnd = Owner();
-    const bool ok = ShellFileOperation(op, lastTarget.c_str(), set, move, true, &result.renamed);
+    const bool ok = ShellFileOperation(op, lastTarget.c_str(), set, move, true, &result.renamed, &result.kept);
     result.outcome = ok ? CopyMoveResult::Done : CopyMoveResult::Failed;
     // Only the names the files really took.
     result.renamed.erase(std::remove_if(result.renamed.begin(), result.renamed.end(),
@@ -388,7 +388,7 @@ void FileCommands::AfterListOperation(const CopyMoveResult& result)
     else
         swprintf(text, sizeof text / sizeof text[0], L"%ls\r\n%ls %ls", TranslateString(L"The operation failed"),
                  OperationWord(lastOperation), lastTarget.c_str());
-    note((text + RenamedText(result)).c_str(), 2);
+    note((text + RenamedText(result) + LinkKeptText(result.kept, lastOperation == CopyOrMove::Move)).c_str(), 2);
     if (lastOperation == CopyOrMove::Move) {
         // Only the items whose files left: the shell may have kept some, or all.
         for (const std::wstring& path : result.gone) {

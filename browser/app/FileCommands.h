@@ -42,6 +42,8 @@ struct CopyMoveResult {
     // The paths that were given a name of their own in the target, their name taken there, with
     // the path each has now.
     std::vector<std::pair<std::wstring, std::wstring>> renamed;
+    // The paths left where they were for a link at or below them, with that link.
+    std::vector<std::pair<std::wstring, std::wstring>> kept;
 };
 
 class FileCommands {

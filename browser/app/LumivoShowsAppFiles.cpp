@@ -193,7 +193,7 @@ void CLumivoShowsApp::RunViewerFileCommand(UINT id)
     const std::wstring operation = TranslateString(move ? L"Move to" : L"Copy to");
     std::wstring text = result.outcome == CopyMoveResult::Done ? FileNameOf(path)
                                                                 : std::wstring(TranslateString(L"The operation failed"));
-    text += L"\r\n" + operation + L" " + m_fileCommands.lastTarget + FileCommands::RenamedText(result);
+    text += L"\r\n" + operation + L" " + m_fileCommands.lastTarget + FileCommands::RenamedText(result) + LinkKeptText(result.kept, move);
     m_fileCommands.note(text.c_str(), 1);
     // A move that left the file where it was keeps the picture; the one moved leaves, whichever
     // the viewer shows by now.

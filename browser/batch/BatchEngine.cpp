@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cwchar>
+#include <cwctype>
 #include "BaseUtil.h"
 #include "BrowserUtil.h"
 #include "LocalFileIO.h"
@@ -17,6 +18,7 @@ struct PictureWalk {
     const std::wstring* leftOut;
     const std::atomic<bool>* stop;
     std::vector<BatchListItem>* pictures;
+    CFolderWalkGuard* guard; // the run's: each file is taken once, however many paths lead to it
 };
 
 // The folder part of a path with its backslash; empty without one.
@@ -31,6 +33,28 @@ bool IsLeftOut(const std::wstring& leftOut, const wchar_t* path)
     return !leftOut.empty() && IsPathInFolder(leftOut.c_str(), path);
 }
 
+// The deepest folder that holds every item (by the paths' text, any case): the folder a list
+// showing them all shows. Empty when they share none.
+std::wstring CommonFolder(const std::vector<BatchListItem>& items)
+{
+    std::wstring common;
+    bool first = true;
+    for (const BatchListItem& item : items) {
+        std::wstring folder = FolderOfPath(item.path.c_str());
+        if (first) {
+            common = folder;
+            first = false;
+            continue;
+        }
+        size_t same = 0;
+        for (size_t i = 0; i < common.size() && i < folder.size() && towlower(common[i]) == towlower(folder[i]); ++i)
+            if (common[i] == L'\\')
+                same = i + 1;
+        common.resize(same);
+    }
+    return common;
+}
+
 // Takes the pictures of a folder walk, leaving out what lies in the folder the run leaves out.
 bool TakesPicture(const PictureWalk& walk, const wchar_t* path)
 {
@@ -42,7 +66,7 @@ XSCAN_RES CollectPicture(CFileIO*, const wchar_t* path, unsigned long, void* con
     PictureWalk& walk = *static_cast<PictureWalk*>(context);
     if (walk.stop->load())
         return XSCAN_STOP;
-    if (!TakesPicture(walk, path))
+    if (!TakesPicture(walk, path) || !walk.guard->TakeFile(path))
         return XSCAN_SKIP;
     walk.pictures->push_back(BatchListItem{-1, path});
     return XSCAN_CONTINUE;
@@ -220,7 +244,8 @@ bool CBatchEngine::StartRun(const std::wstring& leftOut)
     m_stopBatch = false;
     m_changedFiles = false;
     ResetEvent(m_stopEvent.Get());
-    m_batchThread.reset(new std::thread(&CBatchEngine::BatchTaskThread, this, std::move(selection), m_host.GetPictureFilter(),
+    m_batchThread.reset(new std::thread(&CBatchEngine::BatchTaskThread, this, std::move(selection), m_host.GetShownFolder(),
+                                        m_host.GetPictureFilter(),
                                         leftOut, std::move(tempFile)));
     return true;
 }
@@ -245,33 +270,42 @@ bool CBatchEngine::IsOperateDisabled(bool notify)
 }
 
 // Every picture is found before the first is touched: the count is exact, and files the run
-// writes are never offered to it.
-std::vector<CBatchEngine::PlannedItem> CBatchEngine::PlanRun(const std::vector<BatchListItem>& selection,
+// writes are never offered to it. The walks of the selected folders are one run: a link inside
+// never leads to the folder shown or above it, nor into another selected folder, and a picture
+// reached by two paths is taken once.
+std::vector<CBatchEngine::PlannedItem> CBatchEngine::PlanRun(const std::vector<BatchListItem>& selection, const std::wstring& shown,
                                                              const std::wstring& filter, const std::wstring& leftOut)
 {
     std::vector<PlannedItem> plan;
     CLocalFileIO& io = GetLocalFileIO();
+    CFolderWalkGuard guard(io);
+    const std::wstring holder = shown.empty() ? CommonFolder(selection) : shown;
+    if (!holder.empty())
+        guard.KeepOut(holder.c_str());
+    for (const BatchListItem& selected : selection)
+        if (io.IsDir(selected.path.c_str()))
+            guard.Choose(selected.path.c_str());
     for (const BatchListItem& selected : selection) {
         if (m_stopBatch)
             break;
         PlannedItem planned;
         planned.listItem = selected;
-        PictureWalk walk = {&filter, &leftOut, &m_stopBatch, &planned.pictures};
+        PictureWalk walk = {&filter, &leftOut, &m_stopBatch, &planned.pictures, &guard};
         if (io.IsDir(selected.path.c_str()))
-            io.XScan(selected.path.c_str(), CollectPicture, &walk, true, nullptr, false);
-        else if (!IsLeftOut(leftOut, selected.path.c_str()))
+            io.XScanGuarded(selected.path.c_str(), CollectPicture, &walk, true, nullptr, false, guard);
+        else if (!IsLeftOut(leftOut, selected.path.c_str()) && guard.TakeFile(selected.path.c_str()))
             planned.pictures.push_back(selected);
         plan.push_back(std::move(planned));
     }
     return plan;
 }
 
-void CBatchEngine::BatchTaskThread(std::vector<BatchListItem> selection, std::wstring filter, std::wstring leftOut,
+void CBatchEngine::BatchTaskThread(std::vector<BatchListItem> selection, std::wstring shown, std::wstring filter, std::wstring leftOut,
                                    std::wstring tempFile)
 {
     m_lastPercent = -1;
     m_doneFiles = 0;
-    const std::vector<PlannedItem> plan = PlanRun(selection, filter, leftOut);
+    const std::vector<PlannedItem> plan = PlanRun(selection, shown, filter, leftOut);
     int total = 0;
     for (const PlannedItem& planned : plan)
         total += int(planned.pictures.size());

@@ -69,6 +69,9 @@ public:
     virtual BatchListItem GetHoverItem() = 0;
     // The ';'-separated wildcards of the names the list shows as pictures.
     virtual std::wstring GetPictureFilter() = 0;
+    // The folder the list shows, which holds the chosen items; empty when the list shows none
+    // (the run then takes each chosen item's own folder).
+    virtual std::wstring GetShownFolder() { return std::wstring(); }
     // "Batch task is running" at the mouse.
     virtual void ShowBatchRunningNote() = 0;
 
@@ -171,9 +174,9 @@ private:
     class RunQueue;
 
     bool StartRun(const std::wstring& leftOut);
-    void BatchTaskThread(std::vector<BatchListItem> selection, std::wstring filter, std::wstring leftOut,
+    void BatchTaskThread(std::vector<BatchListItem> selection, std::wstring shown, std::wstring filter, std::wstring leftOut,
                          std::wstring tempFile);
-    std::vector<PlannedItem> PlanRun(const std::vector<BatchListItem>& selection, const std::wstring& filter,
+    std::vector<PlannedItem> PlanRun(const std::vector<BatchListItem>& selection, const std::wstring& shown, const std::wstring& filter,
                                      const std::wstring& leftOut);
     BatchItemResult RunKQBatch(const wchar_t* path);
     void EndRun(const std::wstring& tempFile);

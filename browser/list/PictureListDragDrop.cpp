@@ -106,7 +106,10 @@ bool CPictureListView::DropFiles(const std::vector<std::wstring>& paths, const C
     SHFILEOPSTRUCTW op;
     InitShellFileOp(op);
     op.hwnd = GetSafeHwnd();
-    const bool done = ShellFileOperation(op, target.c_str(), sources, move, true);
+    std::vector<std::pair<std::wstring, std::wstring>> kept;
+    const bool done = ShellFileOperation(op, target.c_str(), sources, move, true, nullptr, &kept);
     OpenFolder(listFolder.c_str(), true);
+    if (!kept.empty())
+        Note((TranslateString(L"The operation failed") + LinkKeptText(kept, move)).c_str());
     return done;
 }

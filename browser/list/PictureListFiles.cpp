@@ -6,6 +6,7 @@
 #include "DragDataSource.h"
 #include "LocalFileIO.h"
 #include "PathFunc.h"
+#include "RecycleBin.h"
 #include "ShowsApp.h"
 #include "ZVUILibApp.h"
 
@@ -192,15 +193,16 @@ void CPictureListView::Paste()
     SHFILEOPSTRUCTW op;
     InitShellFileOp(op);
     op.hwnd = GetSafeHwnd();
-    const bool done =
-        ShellFileOperation(op, folder.GetString(), sources, move, IsSameFolder(sourceFolder.GetString(), folder.GetString()));
+    std::vector<std::pair<std::wstring, std::wstring>> kept;
+    const bool done = ShellFileOperation(op, folder.GetString(), sources, move,
+                                         IsSameFolder(sourceFolder.GetString(), folder.GetString()), nullptr, &kept);
     // Moved files are gone from where the clipboard names them: a second paste would fail.
     if (move && ::OpenClipboard(GetSafeHwnd())) {
         ::EmptyClipboard();
         ::CloseClipboard();
     }
     if (!done)
-        Note(TranslateString(L"The operation failed"));
+        Note((TranslateString(L"The operation failed") + LinkKeptText(kept, move)).c_str());
     m_copyPaths.RemoveAll();
     m_cutPaths.RemoveAll();
     UpdateItemCopyCutState();
@@ -230,6 +232,35 @@ std::wstring CPictureListView::DeleteQuestion(const KQPathSet& paths)
     return question;
 }
 
+std::wstring CPictureListView::NotDeletedText(const KQPathSet& paths)
+{
+    std::wstring stayed;
+    for (KQPathSet::Iter it = paths.Begin(); !it.IsEnd(); it.Next()) {
+        const wchar_t* path = it.GetKey().GetString();
+        if (!*path || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
+            continue;
+        const std::wstring link = LinkThatKeeps(path);
+        const size_t length = wcslen(path);
+        wchar_t line[3 * MAX_PATH] = {};
+        if (link.size() > length)
+            _snwprintf(line, 3 * MAX_PATH - 1,
+                       TranslateString(L"%s: it holds a link (%s) that cannot be removed here without reaching the folder it leads to, so nothing of it was deleted."),
+                       GetFileNamePart(path), link.c_str() + length + 1);
+        else if (!link.empty())
+            _snwprintf(line, 3 * MAX_PATH - 1,
+                       TranslateString(L"%s: it is a link that cannot be removed here without reaching the folder it leads to."),
+                       GetFileNamePart(path));
+        else
+            _snwprintf(line, 3 * MAX_PATH - 1, TranslateString(L"%s: it could not be deleted (in use, protected or read-only)."),
+                       GetFileNamePart(path));
+        stayed += L"\n";
+        stayed += line;
+    }
+    if (stayed.empty())
+        return stayed;
+    return std::wstring(TranslateString(L"Not everything was deleted:")) + L"\n" + stayed;
+}
+
 void CPictureListView::DeleteFiles()
 {
     const int current = GetCurrentItem(true);
@@ -246,7 +277,8 @@ void CPictureListView::DeleteFiles()
         return;
     if (m_recycle)
         m_recycle(paths);
-    // Only what is gone leaves the list: a file the shell kept stays listed.
+    // Only what is gone leaves the list: a file the shell kept stays listed, and the user is
+    // told what stayed and why.
     Lock();
     for (int i = GetItemCount() - 1; i >= 0; --i) {
         const bool chosen = (GetItemState(i) & KQLS_SELECTED) || i == current;
@@ -256,6 +288,9 @@ void CPictureListView::DeleteFiles()
     Unlock();
     ForgetDetails();
     AfterFileChange();
+    const std::wstring stayed = NotDeletedText(paths);
+    if (!stayed.empty())
+        Ask(stayed.c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void CPictureListView::RenameItem()

@@ -48,6 +48,7 @@ public:
         return BatchListItem{index, m_list.GetItemFullFileName(index).GetString()};
     }
     std::wstring GetPictureFilter() override { return m_list.m_strFilter.GetString(); }
+    std::wstring GetShownFolder() override { return m_list.IsOnline() ? std::wstring() : std::wstring(m_list.m_strFolder.GetString()); }
     void ShowBatchRunningNote() override { m_list.Note(TranslateString(L"Batch task is running")); }
 
     void PostProgress(int percent) override { Post(WM_BATCH_POST, 0, percent); }
@@ -162,11 +163,14 @@ CPictureListView::CPictureListView()
             menus->ShowPopupMenu(menuId, at.x, at.y, this);
         }
     };
-    m_recycle = [](const KQPathSet& paths) {
-        SHFILEOPSTRUCTW op;
-        InitShellFileOp(op);
-        return DeleteToRecycleBin(op, paths);
-    };
+    m_recycle = RecycleWithShell;
+}
+
+bool CPictureListView::RecycleWithShell(const KQPathSet& paths)
+{
+    SHFILEOPSTRUCTW op;
+    InitShellFileOp(op);
+    return DeleteToRecycleBin(op, paths);
 }
 
 CPictureListView::~CPictureListView()

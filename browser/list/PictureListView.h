@@ -71,6 +71,8 @@ public:
     // The question before a delete: it names the one file or counts them, and says when no
     // recycle bin keeps them.
     static std::wstring DeleteQuestion(const KQPathSet& paths);
+    // What a delete left of the paths chosen, each with the reason; empty when all went.
+    static std::wstring NotDeletedText(const KQPathSet& paths);
     // Reads the folder once the messages waiting now are handled; keepItems keeps the listed
     // entries and their thumbnails while the folder is read again. Like every open it shows the
     // side pane's Folder page and clears the details, unless quiet: the folder shown read again
@@ -236,6 +238,8 @@ public:
     std::function<void(const KQPathSet& files)> m_dragDrop;
     // The recycle bin's delete; false when a path stayed.
     std::function<bool(const KQPathSet& paths)> m_recycle;
+    // What m_recycle does unless a test puts its own in place: the system's recycle bin.
+    static bool RecycleWithShell(const KQPathSet& paths);
 
     // Online mode (PictureListOnline.cpp): folders at or below the client's Dir cache folder
     // list the server's directory and file-list pages, with a last item "Download More" while

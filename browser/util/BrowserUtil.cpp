@@ -10,6 +10,7 @@
 #include "LocalFileIO.h"
 #include "PathFunc.h"
 #include "ShellService.h"
+#include "ZVUILibApp.h"
 
 namespace {
 
@@ -204,16 +205,89 @@ DWORD CreateUniqueDir(wchar_t* path)
     });
 }
 
+namespace {
+
+bool ShellOperationOf(SHFILEOPSTRUCTW& op, const wchar_t* destination, const PathSet& sources, bool move,
+                      bool renameOnCollision, std::vector<std::pair<std::wstring, std::wstring>>* renamed);
+
+// A source that is a link or holds one is dealt with here: true, with link naming the link that
+// kept it where it stayed; false for a source the shell may take (no link at or below it). A
+// folder holding links is moved by a rename, never copied and deleted: the shell would follow
+// the links. A link itself goes to the shell's move only where the system moves links themselves.
+bool TakeLinkedFolderApart(const wchar_t* source, const wchar_t* destination, bool move, bool renameOnCollision,
+                           std::wstring& link, std::vector<std::pair<std::wstring, std::wstring>>* renamed)
+{
+    CLocalFileIO& io = GetLocalFileIO();
+    const auto links = io.FindLinks(source, 1);
+    if (links.empty())
+        return false;
+    const bool isLink = io.IsLink(source);
+    if (isLink && move && io.CanRemoveLink(source))
+        return false;
+    if (move && !isLink) {
+        std::wstring target(destination);
+        if (!target.empty() && target.back() != L'\\')
+            target += L'\\';
+        target += GetFileNamePart(source);
+        if (target.size() < size_t(MAX_PATH)) {
+            wchar_t name[MAX_PATH] = {};
+            wcscpy(name, target.c_str());
+            const auto rename = [source](const wchar_t* to) { return LastErrorOr(MoveFileExW(source, to, 0) != 0); };
+            const DWORD answer = renameOnCollision ? ClaimUniqueName(name, true, rename) : rename(name);
+            if (answer == ERROR_SUCCESS) {
+                if (renamed && target != name)
+                    renamed->emplace_back(source, name);
+                return true;
+            }
+        }
+    }
+    link = links.front().GetString();
+    return true;
+}
+
+} // namespace
+
 bool ShellFileOperation(SHFILEOPSTRUCTW& op, const wchar_t* destination, const PathSet& sources, bool move, bool renameOnCollision,
-                        std::vector<std::pair<std::wstring, std::wstring>>* renamed)
+                        std::vector<std::pair<std::wstring, std::wstring>>* renamed,
+                        std::vector<std::pair<std::wstring, std::wstring>>* kept)
 {
     if (renamed)
         renamed->clear();
+    if (kept)
+        kept->clear();
     if (!destination || sources.GetCount() == 0)
         return false;
     const size_t destinationLength = wcslen(destination);
     if (destinationLength >= size_t(MAX_PATH))
         return false;
+    bool linksKept = false;
+    PathSet forShell;
+    for (PathSet::Iter it = sources.Begin(); !it.IsEnd(); it.Next()) {
+        const wchar_t* source = it.GetKey().GetString();
+        std::wstring link;
+        if (!TakeLinkedFolderApart(source, destination, move, renameOnCollision, link, renamed)) {
+            forShell.Insert(it.GetKey());
+            continue;
+        }
+        if (!link.empty()) {
+            linksKept = true;
+            if (kept)
+                kept->emplace_back(source, link);
+        }
+    }
+    if (forShell.GetCount() == 0)
+        return !linksKept;
+    const bool ok = ShellOperationOf(op, destination, forShell, move, renameOnCollision, renamed);
+    return ok && !linksKept;
+}
+
+namespace {
+
+// The shell's own operation over sources none of which is or holds a link.
+bool ShellOperationOf(SHFILEOPSTRUCTW& op, const wchar_t* destination, const PathSet& sources, bool move,
+                             bool renameOnCollision, std::vector<std::pair<std::wstring, std::wstring>>* renamed)
+{
+    const size_t destinationLength = wcslen(destination);
     // Both lists end in two terminators.
     std::vector<wchar_t> to(destination, destination + destinationLength);
     to.insert(to.end(), 2, L'\0');
@@ -270,6 +344,35 @@ bool ShellFileOperation(SHFILEOPSTRUCTW& op, const wchar_t* destination, const P
     op.pFrom = nullptr;
     op.pTo = nullptr;
     return ok;
+}
+
+} // namespace
+
+std::wstring LinkKeptText(const std::vector<std::pair<std::wstring, std::wstring>>& kept, bool move)
+{
+    std::wstring text;
+    for (const auto& one : kept) {
+        const std::wstring& path = one.first;
+        const std::wstring& link = one.second;
+        const wchar_t* name = GetFileNamePart(path.c_str());
+        wchar_t line[3 * MAX_PATH] = {};
+        const int capacity = 3 * MAX_PATH - 1;
+        if (link.size() <= path.size())
+            _snwprintf(line, capacity,
+                       TranslateString(move ? L"%s was not moved: it is a link, and moving it here would move the folder it leads to."
+                                            : L"%s was not copied: it is a link to another folder."),
+                       name);
+        else if (move)
+            _snwprintf(line, capacity,
+                       TranslateString(L"%s was not moved: it holds a link (%s), so it can be moved only within its drive."),
+                       name, link.c_str() + path.size() + 1);
+        else
+            _snwprintf(line, capacity, TranslateString(L"%s was not copied: it holds a link (%s), which a copy would follow."),
+                       name, link.c_str() + path.size() + 1);
+        text += L"\r\n";
+        text += line;
+    }
+    return text;
 }
 
 bool CopyMoveFile(SHFILEOPSTRUCTW& op, const wchar_t* destination, const wchar_t* source, bool move)

@@ -53,8 +53,16 @@ DWORD CreateUniqueDir(wchar_t* path);
 // SHFileOperationW through the shell service; false for a destination of MAX_PATH characters or
 // more, an empty source set, or a failed operation. renamed, when given, receives each source
 // that was given a name of its own in the destination (its name taken there), with that name.
+// The shell's copy and move walk into a link as into a folder, so a link, or a folder holding
+// one, is never handed to them: a folder holding links is moved by a rename of its own (its
+// links go with it, untouched) where the target is on its volume; a link itself is moved only
+// where the system moves links themselves. What is left for a link is in kept (the path, the
+// link that kept it), and the answer is false.
 bool ShellFileOperation(SHFILEOPSTRUCTW& op, const wchar_t* destination, const PathSet& sources, bool move, bool renameOnCollision,
-                        std::vector<std::pair<std::wstring, std::wstring>>* renamed = nullptr);
+                        std::vector<std::pair<std::wstring, std::wstring>>* renamed = nullptr,
+                        std::vector<std::pair<std::wstring, std::wstring>>* kept = nullptr);
+// The lines that tell what a copy or move left for a link, each after a line break; empty for none.
+std::wstring LinkKeptText(const std::vector<std::pair<std::wstring, std::wstring>>& kept, bool move);
 bool CopyMoveFile(SHFILEOPSTRUCTW& op, const wchar_t* destination, const wchar_t* source, bool move);
 
 // Deletes each path (a folder with its contents), in order, then empties the list. False when

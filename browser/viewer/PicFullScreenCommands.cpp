@@ -110,9 +110,16 @@ void CPicFullScreenFrame::DeleteShownPicture()
         return;
     if (list->m_recycle)
         list->m_recycle(paths);
-    // A file the shell kept stays, and so does its picture.
-    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    // A file the shell kept stays, and so does its picture; the user is told why.
+    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        const std::wstring stayed = CPictureListView::NotDeletedText(paths);
+        const UINT warning = MB_OK | MB_ICONWARNING;
+        if (m_messageBox)
+            m_messageBox(stayed.c_str(), warning);
+        else
+            BCGPMessageBox(GetSafeHwnd(), stayed.c_str(), nullptr, warning);
         return;
+    }
     DropShownPicture();
 }
 

@@ -237,6 +237,103 @@ TEST_F(FileIO, XScanFindsAFolderUnderItsOwnPathWhenALinkLeadsThereFirst)
     EXPECT_EQ((std::set<std::wstring>{At(L"a\\p.jpg"), At(L"z\\q.jpg")}), log.full);
 }
 
+// Folders with real links on the disk: "links" holds top.jpg, A (a1.jpg, toParent -> "..",
+// Blink -> "../B"), B (b1.jpg) and C (c1.jpg).
+class FileIOLinks : public FileIO {
+protected:
+    void SetUp() override
+    {
+        for (const wchar_t* folder : {L"links", L"links\\A", L"links\\B", L"links\\C"})
+            ASSERT_TRUE(CreateDirectoryW(At(folder).c_str(), nullptr));
+        for (const wchar_t* name : {L"links\\top.jpg", L"links\\A\\a1.jpg", L"links\\B\\b1.jpg", L"links\\C\\c1.jpg"})
+            Put(At(name), std::string("bytes of ") + std::string(name, name + wcslen(name)));
+        ASSERT_TRUE(testsupport::MakeFolderLink(At(L"links\\A\\toParent"), L".."));
+        ASSERT_TRUE(testsupport::MakeFolderLink(At(L"links\\A\\Blink"), L"..\\B"));
+    }
+    // Every file below links reached by its own path, with its bytes.
+    std::map<std::wstring, std::string> Files() const
+    {
+        std::map<std::wstring, std::string> files;
+        for (const wchar_t* name : {L"top.jpg", L"A\\a1.jpg", L"B\\b1.jpg", L"C\\c1.jpg"})
+            files[name] = Get(At(std::wstring(L"links\\") + name));
+        return files;
+    }
+};
+
+// A walk from a folder goes through a link to a folder beside it, whose pictures count as the
+// folder's, but never through one to the folder above it (or above that): what lies there was
+// not chosen. One run over two chosen folders takes each picture once, however it is reached.
+TEST_F(FileIOLinks, AWalkNeverClimbsThroughALinkAndTakesEachPictureOnce)
+{
+    ScanLog fromA;
+    EXPECT_EQ(2, io().XScan(At(L"links\\A\\*.jpg").c_str(), LogEntry, &fromA, true, nullptr, false));
+    EXPECT_EQ((std::set<std::wstring>{At(L"links\\A\\a1.jpg"), At(L"links\\A\\Blink\\b1.jpg")}), fromA.full);
+
+    // A and B chosen in the folder shown: B is walked by its own path only.
+    CFolderWalkGuard run(io());
+    run.KeepOut(At(L"links").c_str());
+    for (const wchar_t* chosen : {L"links\\A", L"links\\B"})
+        run.Choose(At(chosen).c_str());
+    ScanLog both;
+    for (const wchar_t* chosen : {L"links\\A", L"links\\B"})
+        io().XScanGuarded(At(chosen).c_str(), LogEntry, &both, true, nullptr, false, run);
+    EXPECT_EQ((std::set<std::wstring>{At(L"links\\A\\a1.jpg"), At(L"links\\B\\b1.jpg")}), both.full);
+    EXPECT_EQ(2u, both.paths.size());
+    // The same file by another path is not taken again.
+    EXPECT_TRUE(run.TakeFile(At(L"links\\B\\b1.jpg").c_str()));
+    EXPECT_FALSE(run.TakeFile(At(L"links\\A\\Blink\\b1.jpg").c_str()));
+    // A link chosen itself that leads to the folder shown is not walked: it would climb.
+    EXPECT_FALSE(run.Start(At(L"links\\A\\toParent").c_str()));
+}
+
+// A delete of a folder removes a link inside as a link and never enters it. Where the system
+// cannot remove a link by itself (Wine reaches the folder it leads to), the folder is left whole;
+// either way nothing outside the folder is touched, and a link given itself is never followed.
+TEST_F(FileIOLinks, ADeleteNeverReachesThroughALink)
+{
+    const auto before = Files();
+    const bool linksRemovable = io().CanRemoveLink(At(L"links\\A\\toParent").c_str());
+    EXPECT_EQ(linksRemovable, io().FindUnremovableLink(At(L"links\\A").c_str()).IsEmpty());
+    EXPECT_EQ(2u, io().FindLinks(At(L"links").c_str()).size());
+
+    EXPECT_EQ(linksRemovable, io().DeletePath(At(L"links\\A\\Blink").c_str()));
+    EXPECT_EQ(before.at(L"B\\b1.jpg"), Get(At(L"links\\B\\b1.jpg")));
+    EXPECT_EQ(linksRemovable, io().DeleteTree(At(L"links\\A").c_str(), false));
+    auto expected = before;
+    if (linksRemovable)
+        expected[L"A\\a1.jpg"] = "<missing>";
+    EXPECT_EQ(expected, Files());
+    EXPECT_EQ(!linksRemovable, io().IsDir(At(L"links\\A").c_str()));
+}
+
+// The root of a drive named without its separator ("C:") is the root, not the current folder of
+// the drive: a walk from it enters the current folder's tree like any other.
+TEST_F(FileIO, AWalkFromADriveNamedAloneStartsAtItsRoot)
+{
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(m_root.c_str()));
+    const std::wstring drive = m_root.substr(0, 2);
+    CFolderWalkGuard guard(io());
+    EXPECT_TRUE(guard.Start(drive.c_str()));
+    EXPECT_TRUE(guard.Enter(m_root.c_str(), false));
+    EXPECT_FALSE(guard.Start((drive + L"\\").c_str())); // the same root
+    SetCurrentDirectoryW(previous);
+}
+
+// A file store that tells no folder ids still walks every folder below, once.
+TEST_F(FileIO, AWalkWithoutFolderIdsEntersEveryFolderBelow)
+{
+    struct NoIds : CLocalFileIO {
+        bool GetFolderId(const wchar_t*, FILEIO_FOLDER_ID&) override { return false; }
+    } noIds;
+    ASSERT_TRUE(io().MakeDirTree(At(L"sub\\deeper").c_str()));
+    for (const wchar_t* name : {L"a.jpg", L"sub\\b.jpg", L"sub\\deeper\\c.jpg"})
+        Put(At(name), "data");
+    ScanLog log;
+    EXPECT_EQ(3, noIds.XScan(At(L"*.jpg").c_str(), LogEntry, &log, true, nullptr, false));
+}
+
 TEST_F(FileIO, XScan)
 {
     ASSERT_TRUE(io().MakeDirTree(At(L"sub\\\x7167\x7247").c_str()));

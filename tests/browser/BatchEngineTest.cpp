@@ -97,6 +97,58 @@ TEST(BrowserBatchEngine, AFolderCountsEveryPictureBelowIt)
     EXPECT_TRUE(starter.Starts().empty());
 }
 
+// Chosen folders with real links: a run goes through a link inside to a folder beside them, whose
+// pictures count as chosen, but never up through a link to the folder shown or above it, nor
+// into another chosen folder; and it hands each picture once, however many paths reach it. Every
+// batch job (rotate, organize, convert, rename...) runs over this plan.
+TEST(BrowserBatchEngine, ARunNeverLeavesTheChoiceThroughALinkAndTakesEachPictureOnce)
+{
+    TempFolder folder;
+    for (const wchar_t* name : {L"A", L"B", L"C"})
+        ASSERT_TRUE(CreateDirectoryW(folder.At(name).c_str(), nullptr));
+    for (const wchar_t* name : {L"top.jpg", L"A\\a1.jpg", L"B\\b1.jpg", L"C\\c1.jpg"})
+        ASSERT_TRUE(TempFolder::Put(folder.At(name), "x"));
+    ASSERT_TRUE(testsupport::MakeFolderLink(folder.At(L"A\\toParent"), L".."));
+    ASSERT_TRUE(testsupport::MakeFolderLink(folder.At(L"A\\Blink"), L"..\\B"));
+    const struct {
+        const wchar_t* shown; // below the folder; null: the list tells none
+        std::vector<const wchar_t*> chosen;
+        Texts handed;
+    } cases[] = {
+        {L"", {L"A"}, {L"A\\a1.jpg", L"A\\Blink\\b1.jpg"}},
+        {L"", {L"A", L"B"}, {L"A\\a1.jpg", L"B\\b1.jpg"}},
+        {L"", {L"B", L"A"}, {L"B\\b1.jpg", L"A\\a1.jpg"}},
+        {nullptr, {L"A", L"B"}, {L"A\\a1.jpg", L"B\\b1.jpg"}},
+        // The sub-folders' pictures listed: a picture chosen through the link and by its own path.
+        {L"", {L"A", L"A\\Blink\\b1.jpg", L"B\\b1.jpg"}, {L"A\\a1.jpg", L"A\\Blink\\b1.jpg"}},
+        // The link itself chosen in A leads to the folder above: nothing there was chosen.
+        {L"A", {L"A\\toParent", L"A\\a1.jpg"}, {L"A\\a1.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.size());
+        FakeBatchHost host;
+        FakeProgramStarter starter;
+        if (c.shown)
+            host.shown = *c.shown ? folder.At(c.shown) : folder.Root();
+        int item = 0;
+        for (const wchar_t* chosen : c.chosen)
+            host.selected.push_back(BatchListItem{item++, folder.At(chosen)});
+        CBatchEngine engine(host, &starter);
+        Texts handed;
+        ASSERT_TRUE(engine.StartBatchTask([&handed](int, const wchar_t* path) {
+            if (path)
+                handed.push_back(path);
+            return BatchItemResult::Done();
+        }));
+        ASSERT_TRUE(WaitForEnd(engine));
+        Finish(engine);
+        Texts expected;
+        for (const std::wstring& name : c.handed)
+            expected.push_back(folder.At(name));
+        EXPECT_EQ(expected, handed);
+    }
+}
+
 // A run that writes into a folder below the list's folder leaves the files there out, however
 // the folder is spelled; the folder belongs to that run alone, so the next run, whatever the
 // output folder of the last, takes every picture.
@@ -124,12 +176,13 @@ TEST(BrowserBatchEngine, FilesInTheOutputFolderAreNeverOffered)
     EXPECT_EQ(Texts{folder.At(L"a.jpg")}, handed);
     EXPECT_EQ(1, engine.m_totalFiles);
 
-    // Grey scale writes into no folder: the output folder of the run before leaves nothing out.
+    // Grey scale writes into no folder: the output folder of the run before leaves nothing out,
+    // and b.jpg, chosen and inside the folder chosen, is turned grey once.
     ASSERT_TRUE(engine.StartBatchCommand(L"GrayScale", nullptr));
     ASSERT_TRUE(WaitForEnd(engine));
     Finish(engine);
-    EXPECT_EQ(4u, starter.Starts().size());
-    EXPECT_EQ(4, engine.m_totalFiles);
+    EXPECT_EQ(3u, starter.Starts().size());
+    EXPECT_EQ(3, engine.m_totalFiles);
 }
 
 // Selected folders that hold no picture: the run says so rather than nothing at all.

@@ -174,11 +174,13 @@ public:
     std::vector<BatchListItem> selected;
     BatchListItem hovered;
     std::wstring filter = L"*.jpg;*.jpeg;*.png;*.bmp;*.gif";
+    std::wstring shown; // empty: the list shows no folder
     int busyNotes = 0;
 
     std::vector<BatchListItem> GetSelectedItems() override { return selected; }
     BatchListItem GetHoverItem() override { return hovered; }
     std::wstring GetPictureFilter() override { return filter; }
+    std::wstring GetShownFolder() override { return shown; }
     void ShowBatchRunningNote() override { ++busyNotes; }
 
     void PostProgress(int percent) override { Record(L"progress " + std::to_wstring(percent)); }

@@ -404,20 +404,30 @@ TEST_F(BrowserToolBarTest, FolderModeListsTheSubFoldersPicturesAndOffersTheOther
     }
 }
 
-// The local file layer whose walk of the folder shown waits until it is let go: a walk through
-// the sub-folders of a large tree, a drive's root, that has found nothing yet.
+// The local file layer whose walk through the sub-folders of the folder shown waits until it is
+// let go: a walk of a large tree, a drive's root, that has found nothing yet. Only that walk is
+// held, never a plain reading of the folder (a refresh after a file changed), and it ends too
+// when the list stops it: the list's stop waits for the walk's call to return, whatever the
+// order in which the test and the list act.
 class HeldWalkFileIO : public CLocalFileIO {
 public:
-    explicit HeldWalkFileIO(const std::wstring& folder) : root(folder), go(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    HeldWalkFileIO(const std::wstring& folder, const CFolderBrowser& walker)
+        : root(folder), go(::CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_walker(walker)
+    {
+    }
     ~HeldWalkFileIO() { ::CloseHandle(go); }
     bool FindFirst(const wchar_t* path, ST_FindData& data) override
     {
-        if (path && root == path)
-            ::WaitForSingleObject(go, INFINITE);
+        if (path && root == path && m_walker.m_bRecursive)
+            while (::WaitForSingleObject(go, 10) == WAIT_TIMEOUT && !m_walker.IsStopped()) {
+            }
         return CLocalFileIO::FindFirst(path, data);
     }
     const std::wstring root;
     HANDLE go;
+
+private:
+    const CFolderBrowser& m_walker;
 };
 
 // While the walk through the sub-folders has found nothing, the list says that it is loading
@@ -425,7 +435,7 @@ public:
 TEST_F(BrowserToolBarTest, AWalkThroughTheSubFoldersSaysSoUntilItFindsPictures)
 {
     ASSERT_TRUE(TempFolder::Put(temp.At(L"one\\inner\\b.jpg"), "x"));
-    HeldWalkFileIO held(temp.Root());
+    HeldWalkFileIO held(temp.Root(), List().m_folderBrowser);
     List().m_folderBrowser.m_pFileIO = &held;
     // Whatever happens below, the walk ends before the file layer goes.
     const std::shared_ptr<void> release(nullptr, [&](void*) {

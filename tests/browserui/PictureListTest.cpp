@@ -7,12 +7,14 @@
 #include <commctrl.h>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include "BatchCommands.h"
 #include "DragDataSource.h"
 #include "EditorHandOff.h"
 #include "ListScan.h"
+#include "LocalFileIO.h"
 #include "LumivoShowsApp.h"
 #include "LumivoShowsIds.h"
 #include "MainFrame.h"
@@ -49,6 +51,34 @@ std::string Bitmap(int width = 2, int height = 2)
     bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
     bytes.append(size_t(stride * height), '\x80');
     return bytes;
+}
+
+// Every entry below the folder by its path below it: a file with its bytes, a folder, a link
+// (listed, never entered).
+std::map<std::wstring, std::string> EntriesBelow(const std::wstring& folder, const std::wstring& below = L"")
+{
+    std::map<std::wstring, std::string> entries;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return entries;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const std::wstring path = folder + L"\\" + name, relative = below + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            entries[relative] = "<link>";
+        } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            entries[relative] = "<folder>";
+            const auto inner = EntriesBelow(path, relative + L"\\");
+            entries.insert(inner.begin(), inner.end());
+        } else {
+            entries[relative] = TempFolder::Get(path);
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return entries;
 }
 
 bool Exists(const std::wstring& path)
@@ -493,6 +523,47 @@ TEST_F(PictureListTest, CutThenPasteElsewhereMoves)
     EXPECT_TRUE(notes.empty());
 }
 
+// A folder that holds a link is never handed to the system's copy or move, which follow a link
+// as a folder: a move renames it, its link going with it untouched, and a copy is refused with
+// the link named. Nothing else changes.
+TEST_F(PictureListTest, AFolderHoldingALinkMovesWholeAndIsNeverCopiedThroughIt)
+{
+    TempFolder w;
+    for (const wchar_t* folder : {L"links8", L"links8\\A", L"dest"})
+        ASSERT_TRUE(::CreateDirectoryW(w.At(folder).c_str(), nullptr));
+    for (const wchar_t* name : {L"links8\\top.jpg", L"links8\\A\\a1.jpg"})
+        ASSERT_TRUE(TempFolder::Put(w.At(name), Bitmap(8, 8)));
+    ASSERT_TRUE(testsupport::MakeFolderLink(w.At(L"links8\\A\\toParent"), L".."));
+    const auto before = EntriesBelow(w.Root());
+
+    Reopen(w.At(L"links8"), 2);
+    List().SetItemState(List().FindItemByPath(w.At(L"links8\\A").c_str()), KQLS_SELECTED, 0);
+    Command(ID_LIST_COPY);
+    Reopen(w.At(L"dest"), 0);
+    notes.clear();
+    Command(ID_LIST_PASTE);
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return true; }));
+    EXPECT_EQ(before, EntriesBelow(w.Root())) << "nothing copied";
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find(L"A was not copied: it holds a link (toParent)"), std::wstring::npos) << notes[0];
+
+    Reopen(w.At(L"links8"), 2);
+    List().SetItemState(List().FindItemByPath(w.At(L"links8\\A").c_str()), KQLS_SELECTED, 0);
+    Command(ID_LIST_CUT);
+    Reopen(w.At(L"dest"), 0);
+    notes.clear();
+    Command(ID_LIST_PASTE);
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 1; }));
+    auto moved = before;
+    for (const wchar_t* name : {L"A", L"A\\a1.jpg", L"A\\toParent"}) {
+        moved[std::wstring(L"dest\\") + name] = moved[std::wstring(L"links8\\") + name];
+        moved.erase(std::wstring(L"links8\\") + name);
+    }
+    EXPECT_EQ(moved, EntriesBelow(w.Root()));
+    EXPECT_TRUE(notes.empty());
+    Reopen(temp.Root(), 4);
+}
+
 // A cut pasted back into the folder it was cut from moves nothing: each file, and a sub-folder,
 // keeps its own name and entry, and the note says so. The same for files another program cut
 // from this folder, named by the folder's short name, which only the disk tells is the same.
@@ -583,6 +654,63 @@ TEST_F(PictureListTest, DeleteRemovesTheItemsOrSaysWhatIsMissing)
     Command(ID_LIST_DELETE);
     EXPECT_EQ(boxes.back(), L"Are you sure to delete the file(s) ?\n\nb.bmp" + lost);
     EXPECT_FALSE(Exists(temp.At(L"b.bmp")));
+}
+
+// Deleting folders that hold links, with the program running in another folder than the one
+// shown, takes what was chosen and nothing else: a link inside is removed as a link where the
+// system can do that, and a folder whose link it cannot remove by itself (Wine reaches what a
+// link leads to) is left whole and named with its link. The system's delete, given such a
+// folder, walked the link to the parent as a folder, resolved against the current folder, and
+// emptied that.
+TEST_F(PictureListTest, DeletingFoldersThatHoldLinksTakesNothingButTheChoice)
+{
+    const struct {
+        const wchar_t* link; // in A
+        const wchar_t* target;
+        std::vector<const wchar_t*> chosen;
+    } cases[] = {
+        {L"toParent", L"..", {L"A"}},
+        {L"Blink", L"..\\B", {L"A"}},
+        {L"Blink", L"..\\B", {L"A", L"B"}},
+    };
+    List().m_recycle = CPictureListView::RecycleWithShell;
+    wchar_t current[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, current);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.link, c.link + wcslen(c.link)) + " " + std::to_string(c.chosen.size()));
+        TempFolder w;
+        for (const wchar_t* folder : {L"a-dir1", L"b-start", L"kq", L"links8", L"links8\\A", L"links8\\B", L"links8\\C", L"zz-keep"})
+            ASSERT_TRUE(::CreateDirectoryW(w.At(folder).c_str(), nullptr));
+        for (const wchar_t* name : {L"a-dir1\\x.jpg", L"b-start\\1.jpg", L"b-start\\2.jpg", L"kq\\k.png", L"links8\\top.jpg",
+                                    L"links8\\A\\a1.jpg", L"links8\\B\\b1.jpg", L"links8\\C\\c1.jpg", L"zz-keep\\z.jpg"})
+            ASSERT_TRUE(TempFolder::Put(w.At(name), Bitmap(8, 8)));
+        const std::wstring link = w.At(std::wstring(L"links8\\A\\") + c.link);
+        ASSERT_TRUE(testsupport::MakeFolderLink(link, c.target));
+        const bool linksRemovable = GetLocalFileIO().CanRemoveLink(link.c_str());
+        Reopen(w.At(L"links8"), 4);
+        auto expected = EntriesBelow(w.Root());
+        for (const wchar_t* chosen : c.chosen) {
+            List().SetItemState(List().FindItemByPath(w.At(std::wstring(L"links8\\") + chosen).c_str()), KQLS_SELECTED, 0);
+            if (linksRemovable || wcscmp(chosen, L"A") != 0) {
+                const std::wstring gone = std::wstring(L"links8\\") + chosen;
+                for (auto it = expected.begin(); it != expected.end();)
+                    it = it->first == gone || it->first.compare(0, gone.size() + 1, gone + L"\\") == 0 ? expected.erase(it) : std::next(it);
+            }
+        }
+        boxes.clear();
+        answer = IDYES;
+        ASSERT_TRUE(::SetCurrentDirectoryW(w.At(L"b-start").c_str()));
+        Command(ID_LIST_DELETE);
+        ::SetCurrentDirectoryW(current);
+        EXPECT_EQ(expected, EntriesBelow(w.Root()));
+        if (!linksRemovable) {
+            ASSERT_EQ(boxes.size(), 2u);
+            EXPECT_NE(boxes[1].find(std::wstring(L"A: it holds a link (") + c.link + L")"), std::wstring::npos) << boxes[1];
+            EXPECT_GE(List().FindItemByPath(w.At(L"links8\\A").c_str()), 0) << "A stays listed";
+        }
+        EXPECT_EQ(List().FindItemByPath(w.At(L"links8\\B").c_str()) >= 0, c.chosen.size() == 1) << "only what went leaves the list";
+        Reopen(temp.Root(), 4);
+    }
 }
 
 TEST_F(PictureListTest, RenameKeepsTheExtensionAndRefusesBadNames)

@@ -124,6 +124,26 @@ TEST(FolderScan, ASubFolderListingNamesAFolderByItsOwnPathWhenALinkLeadsThereFir
     view.m_folderBrowser.m_pFileIO = &GetLocalFileIO();
 }
 
+// With real links on the disk: the sub-folders' listing of A goes through A's link to the folder
+// beside it, and lists its pictures under the link, but never through the link to the folder
+// above, whose pictures nobody chose here.
+TEST(FolderScan, ASubFolderListingNeverClimbsThroughALink)
+{
+    TempFolder dir, cache;
+    for (const wchar_t* folder : {L"A", L"B", L"C"})
+        ASSERT_TRUE(CreateDirectoryW(dir.At(folder).c_str(), nullptr));
+    for (const wchar_t* name : {L"top.png", L"A\\a1.png", L"B\\b1.png", L"C\\c1.png"})
+        ASSERT_TRUE(pltest::WritePicture(dir.At(name), 4, 4, kGrey));
+    ASSERT_TRUE(testsupport::MakeFolderLink(dir.At(L"A\\toParent"), L".."));
+    ASSERT_TRUE(testsupport::MakeFolderLink(dir.At(L"A\\Blink"), L"..\\B"));
+    TestView view(cache.Root());
+    view.m_folderBrowser.m_bRecursive = true;
+    ASSERT_TRUE(view.Scan(dir.At(L"A")));
+    std::vector<std::wstring> names = view.FileNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Blink\\b1.png", L"a1.png"}));
+}
+
 TEST(FolderScan, NameFilterTakesAnyCaseAndSkipsTheRest)
 {
     TempFolder dir, cache;

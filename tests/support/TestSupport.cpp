@@ -22,6 +22,98 @@ std::wstring BinDir()
     return dir + L"\\bin";
 }
 
+namespace {
+
+// The Linux path of a path under Wine (its kernel32 tells it); empty elsewhere.
+std::string UnixPathOf(const std::wstring& path)
+{
+    typedef char*(__cdecl * UnixName)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return std::string();
+    char* name = unixName(path.c_str());
+    if (!name)
+        return std::string();
+    std::string result(name);
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+std::wstring Widen(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+// Starts a program of the Linux side (Wine starts those too). Its process may end before the
+// program does, so callers wait for what it does, not for the process.
+bool RunHostProgram(const std::wstring& program, const std::wstring& arguments)
+{
+    std::wstring line = L"\"" + program + L"\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return false;
+    WaitForSingleObject(info.hProcess, 60000);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return true;
+}
+
+// Until the path's attributes say so, for at most a minute.
+bool AwaitAttributes(const std::wstring& path, const std::function<bool(DWORD attributes)>& done)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000; Sleep(20))
+        if (done(GetFileAttributesW(path.c_str())))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool MakeFolderLink(const std::wstring& link, const std::wstring& target)
+{
+    const std::wstring folder = link.substr(0, link.find_last_of(L'\\'));
+    const std::string unixFolder = UnixPathOf(folder);
+    if (!unixFolder.empty()) {
+        std::string unixTarget;
+        if (target.size() > 1 && target[1] == L':')
+            unixTarget = UnixPathOf(target);
+        else
+            for (wchar_t c : target)
+                unixTarget += c == L'\\' ? '/' : char(c);
+        const std::string unixLink = unixFolder + "/" + std::string(link.begin() + folder.size() + 1, link.end());
+        if (!RunHostProgram(L"Z:\\bin\\ln", L"-s \"" + Widen(unixTarget) + L"\" \"" + Widen(unixLink) + L"\""))
+            return false;
+    } else if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+        return false;
+    }
+    return AwaitAttributes(link, [](DWORD attributes) {
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    });
+}
+
+bool RemoveFolderLink(const std::wstring& link)
+{
+    const std::string unixLink = UnixPathOf(link);
+    if (!unixLink.empty()) {
+        if (!RunHostProgram(L"Z:\\bin\\rm", L"-f \"" + Widen(unixLink) + L"\""))
+            return false;
+    } else {
+        RemoveDirectoryW(link.c_str());
+    }
+    // A link whose target is gone is listed but has no attributes: its folder's listing tells.
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000; Sleep(20)) {
+        WIN32_FIND_DATAW found;
+        const HANDLE search = FindFirstFileW(link.c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return true;
+        FindClose(search);
+    }
+    return false;
+}
+
 bool RemoveTree(const std::wstring& folder)
 {
     WIN32_FIND_DATAW found;
@@ -37,7 +129,7 @@ bool RemoveTree(const std::wstring& folder)
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 DeleteFileW(path.c_str());
             else if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-                RemoveDirectoryW(path.c_str()); // a link: what it leads to is not ours
+                RemoveFolderLink(path); // what it leads to is not ours
             else
                 RemoveTree(path);
         } while (FindNextFileW(search, &found));

@@ -11,8 +11,15 @@ namespace testsupport {
 std::wstring BinDir();
 
 // Removes the folder with everything in it, read-only files included; true when it is gone.
-// Links to other folders are removed, never followed.
+// Links to other folders are removed (RemoveFolderLink), never followed.
 bool RemoveTree(const std::wstring& folder);
+
+// A symbolic link at link to target (a folder; relative to the link's folder when relative), as a
+// user makes one on the disk: under Wine a link of the Linux side, which Wine shows as a junction.
+// False where none can be made.
+bool MakeFolderLink(const std::wstring& link, const std::wstring& target);
+// Removes the link itself, never what it leads to (Wine's own calls would reach the target).
+bool RemoveFolderLink(const std::wstring& link);
 
 // A fresh folder of its own in the temporary folder, removed with everything in it on destruction.
 class TempFolder {

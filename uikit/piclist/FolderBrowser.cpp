@@ -99,9 +99,11 @@ void CFolderBrowser::SearchThread()
     m_bMissingKnown = false;
     {
         open_times::Scope timed("list-scan");
+        // A link below never leads back to the folder shown or above it: what is listed lies
+        // below the folder shown, or where a link below leads elsewhere.
         CFolderWalkGuard guard(*m_pFileIO);
         if (m_bRecursive)
-            guard.Enter(m_strRoot.GetString(), false);
+            guard.Start(m_strRoot.GetString());
         Walk(m_strRoot, m_bRecursive ? &guard : nullptr);
         // The folders below walked, the links met on the way lead only where the walk has not
         // been: a folder below is listed under its own path, not a link's.
