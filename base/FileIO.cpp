@@ -152,22 +152,30 @@ bool CFileIO::RemoveLink(const wchar_t*) { return false; }
 
 namespace {
 
-// A folder's path as the guard compares it: a drive named alone is its root ("C:" names the
-// current folder of drive C, not the drive), no separator at the end otherwise, any case.
-std::wstring FolderKey(const wchar_t* folder)
+// A folder's path as the guard takes it: a drive named alone is its root ("C:" names the current
+// folder of drive C, not the drive), no separator at the end otherwise.
+std::wstring FolderPath(const wchar_t* folder)
 {
-    std::wstring key(folder ? folder : L"");
-    while (key.size() > 3 && key.back() == L'\\')
-        key.pop_back();
-    if (key.size() == 2 && key[1] == L':')
-        key += L'\\';
+    std::wstring path(folder ? folder : L"");
+    while (path.size() > 3 && path.back() == L'\\')
+        path.pop_back();
+    if (path.size() == 2 && path[1] == L':')
+        path += L'\\';
+    return path;
+}
+
+// The path as compared, in any case: only for comparing, never for opening (a disk may hold
+// names that differ by case alone).
+std::wstring FolderKey(const std::wstring& path)
+{
+    std::wstring key(path);
     for (wchar_t& c : key)
         c = wchar_t(towlower(c));
     return key;
 }
 
 // The folder above, by the text: "" above a drive's root or a bare server share.
-std::wstring ParentKey(const std::wstring& key)
+std::wstring ParentPath(const std::wstring& key)
 {
     const size_t slash = key.rfind(L'\\');
     if (slash == std::wstring::npos || slash + 1 == key.size())
@@ -194,12 +202,12 @@ void CFolderWalkGuard::KeepOutFrom(const wchar_t* folder, bool self)
 {
     // By the path given and by the path the disk resolves it to: a folder reached through a link
     // has the folders above its target above it too.
-    std::vector<std::wstring> starts{FolderKey(folder)};
+    std::vector<std::wstring> starts{FolderPath(folder)};
     WString real;
     if (m_io.GetRealPath(starts[0].c_str(), real) && real.GetLength())
-        starts.push_back(FolderKey(real.GetBuffer()));
+        starts.push_back(FolderPath(real.GetBuffer()));
     for (const std::wstring& start : starts)
-        for (std::wstring key = self ? start : ParentKey(start); !key.empty(); key = ParentKey(key)) {
+        for (std::wstring key = self ? start : ParentPath(start); !key.empty(); key = ParentPath(key)) {
             Id id;
             std::wstring pathKey;
             const bool hasId = Identify(key.c_str(), id, pathKey);
@@ -267,9 +275,10 @@ bool CFolderWalkGuard::TakeFile(const wchar_t* path)
 
 bool CFolderWalkGuard::Identify(const wchar_t* folder, Id& id, std::wstring& key)
 {
-    key = FolderKey(folder);
+    const std::wstring path = FolderPath(folder);
+    key = FolderKey(path);
     FILEIO_FOLDER_ID found;
-    if (!m_io.GetFolderId(key.c_str(), found))
+    if (!m_io.GetFolderId(path.c_str(), found))
         return false;
     id = std::make_tuple(found.volume, found.index, found.indexHigh);
     return true;
@@ -513,10 +522,11 @@ bool CFileIO::DeleteTreeChecked(const wchar_t* folder, bool keepFolder)
                 if (find.IsDots())
                     continue;
                 const WString entry = Join(folder, find.Data().name);
-                if (find.IsLink()) {
+                const bool folder = (find.Data().attributes & FILEIO_ATTR_DIR) != 0;
+                if (find.IsLink() || (!folder && IsLink(entry.GetBuffer()))) {
                     if (!RemoveLink(entry.GetBuffer()))
                         return false;
-                } else if (find.Data().attributes & FILEIO_ATTR_DIR) {
+                } else if (folder) {
                     if (!DeleteTreeChecked(entry.GetBuffer(), false))
                         return false;
                 } else if (!Delete(entry.GetBuffer())) {
@@ -562,9 +572,10 @@ std::vector<WString> CFileIO::FindLinks(const wchar_t* path, size_t max)
             if (find.IsDots())
                 continue;
             const WString entry = Join(folder.GetBuffer(), find.Data().name);
-            if (find.IsLink())
+            const bool isFolder = (find.Data().attributes & FILEIO_ATTR_DIR) != 0;
+            if (find.IsLink() || (!isFolder && IsLink(entry.GetBuffer())))
                 links.push_back(entry);
-            else if (find.Data().attributes & FILEIO_ATTR_DIR)
+            else if (isFolder)
                 folders.push_back(entry);
         } while (find.Next() && links.size() < max);
     }

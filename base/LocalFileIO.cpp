@@ -1,5 +1,6 @@
 #include "LocalFileIO.h"
 #include <cstring>
+#include <string>
 #include "PathFunc.h"
 #include "Win32Owners.h"
 #include "WStr.h"
@@ -181,9 +182,17 @@ bool CLocalFileIO::Delete(const wchar_t* path)
     return !TooLong(path) && DeleteFileW(path) != FALSE;
 }
 
+// A link is moved or renamed itself only where the system moves links themselves: Wine's move
+// of a link takes what the link leads to.
 bool CLocalFileIO::Move(const wchar_t* source, const wchar_t* target)
 {
-    return !TooLong(source) && !TooLong(target) && MoveFileW(source, target) != FALSE;
+    if (TooLong(source) || TooLong(target))
+        return false;
+    if (IsLink(source) && !CanRemoveLink(source)) {
+        SetLastError(ERROR_CANT_ACCESS_FILE);
+        return false;
+    }
+    return MoveFileW(source, target) != FALSE;
 }
 
 bool CLocalFileIO::GetTimes(const wchar_t* path, FILETIME* modified, FILETIME* created, FILETIME* accessed)
@@ -245,12 +254,32 @@ bool CLocalFileIO::GetRealPath(const wchar_t* path, ALT::TString<wchar_t, 0, 8>&
     return true;
 }
 
+// A junction or a linked folder carries the reparse mark. A linked file does not where the system
+// shows it as the file it leads to (Wine): there it is told by the file's real path, which lies
+// elsewhere than in its own folder.
 bool CLocalFileIO::IsLink(const wchar_t* path)
 {
     if (TooLong(path))
         return false;
     const DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return true;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return false;
+    const wchar_t* name = GetFileNamePart(path);
+    if (!name || name == path)
+        return false;
+    const ALT::TString<wchar_t, 0, 8> folder(std::wstring(path, size_t(name - path)).c_str());
+    ALT::TString<wchar_t, 0, 8> realFolder, realFile;
+    if (!GetRealPath(folder.GetString(), realFolder) || !GetRealPath(path, realFile))
+        return false;
+    std::wstring expected(realFolder.GetString());
+    if (!expected.empty() && expected.back() != L'\\')
+        expected += L'\\';
+    expected += name;
+    return _wcsicmp(expected.c_str(), realFile.GetString()) != 0;
 }
 
 namespace {

@@ -342,7 +342,9 @@ void CBatchRenameMethod::Place(size_t index, std::vector<size_t>& placing)
     };
     const DWORD error = moveTo(asked);
     if (error != ERROR_SUCCESS) {
-        const wchar_t* why = error == ERROR_FILENAME_EXCED_RANGE ? L"No free name fits the folder" : L"The file could not be renamed";
+        const wchar_t* why = error == ERROR_FILENAME_EXCED_RANGE ? L"No free name fits the folder"
+                             : error == ERROR_CANT_ACCESS_FILE  ? L"It is a link: renaming it here would rename what it leads to."
+                                                                : L"The file could not be renamed";
         // One that stepped aside goes back to its own name, or, when another file of the run took
         // that meanwhile, beside it under a tilde name; never left under the temporary name.
         if (!PathsMatch(planned.current, planned.source)) {

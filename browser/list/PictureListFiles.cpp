@@ -248,7 +248,7 @@ std::wstring CPictureListView::NotDeletedText(const KQPathSet& paths)
                        GetFileNamePart(path), link.c_str() + length + 1);
         else if (!link.empty())
             _snwprintf(line, 3 * MAX_PATH - 1,
-                       TranslateString(L"%s: it is a link that cannot be removed here without reaching the folder it leads to."),
+                       TranslateString(L"%s: it is a link that cannot be removed here without reaching what it leads to."),
                        GetFileNamePart(path));
         else
             _snwprintf(line, 3 * MAX_PATH - 1, TranslateString(L"%s: it could not be deleted (in use, protected or read-only)."),
@@ -336,9 +336,14 @@ void CPictureListView::RenameItem()
     const std::wstring target = parent + typed;
     if (target == path.GetString())
         return;
-    if (!::MoveFileW(path.GetString(), target.c_str())) {
+    ::SetLastError(ERROR_SUCCESS);
+    if (!GetLocalFileIO().Move(path.GetString(), target.c_str())) {
         CString message;
         message.Format(L"%s \r\n\"%s\"", TranslateString(L"Fail to rename"), typed.c_str());
+        if (::GetLastError() == ERROR_CANT_ACCESS_FILE) {
+            message += L"\r\n";
+            message += TranslateString(L"It is a link: renaming it here would rename what it leads to.");
+        }
         Ask(message, MB_OK | MB_ICONERROR);
         return;
     }

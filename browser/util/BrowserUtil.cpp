@@ -1,4 +1,5 @@
 #include "BrowserUtil.h"
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
@@ -218,11 +219,18 @@ bool TakeLinkedFolderApart(const wchar_t* source, const wchar_t* destination, bo
                            std::wstring& link, std::vector<std::pair<std::wstring, std::wstring>>* renamed)
 {
     CLocalFileIO& io = GetLocalFileIO();
-    const auto links = io.FindLinks(source, 1);
+    const auto links = io.FindLinks(source);
     if (links.empty())
         return false;
     const bool isLink = io.IsLink(source);
     if (isLink && move && io.CanRemoveLink(source))
+        return false;
+    // A copy takes a linked file as the file it leads to, which changes nothing but the copy; a
+    // linked folder would take it out of the folder chosen, or round and round.
+    const auto folderLink = std::find_if(links.begin(), links.end(), [&io](const ALT::TString<wchar_t, 0, 8>& link) {
+        return io.IsDir(link.GetString());
+    });
+    if (!move && folderLink == links.end())
         return false;
     if (move && !isLink) {
         std::wstring target(destination);
@@ -241,7 +249,7 @@ bool TakeLinkedFolderApart(const wchar_t* source, const wchar_t* destination, bo
             }
         }
     }
-    link = links.front().GetString();
+    link = (folderLink != links.end() ? *folderLink : links.front()).GetString();
     return true;
 }
 
@@ -359,12 +367,12 @@ std::wstring LinkKeptText(const std::vector<std::pair<std::wstring, std::wstring
         const int capacity = 3 * MAX_PATH - 1;
         if (link.size() <= path.size())
             _snwprintf(line, capacity,
-                       TranslateString(move ? L"%s was not moved: it is a link, and moving it here would move the folder it leads to."
+                       TranslateString(move ? L"%s was not moved: it is a link, and moving it here would move what it leads to."
                                             : L"%s was not copied: it is a link to another folder."),
                        name);
         else if (move)
             _snwprintf(line, capacity,
-                       TranslateString(L"%s was not moved: it holds a link (%s), so it can be moved only within its drive."),
+                       TranslateString(L"%s was not moved: it holds a link (%s), and such a folder is moved only by renaming it, which failed here (another drive, a name taken or a file in use)."),
                        name, link.c_str() + path.size() + 1);
         else
             _snwprintf(line, capacity, TranslateString(L"%s was not copied: it holds a link (%s), which a copy would follow."),

@@ -206,6 +206,11 @@ void CPicFullScreenFrame::RenameShownPicture()
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
             message += L"\r\n";
             message += TranslateString(L"A file of that name already exists. Please type another name.");
+        } else if (error == ERROR_CANT_ACCESS_FILE) {
+            message += L"\r\n";
+            message += TranslateString(L"It is a link: renaming it here would rename what it leads to.");
+            tell(message);
+            return;
         }
         tell(message);
     }

@@ -306,6 +306,24 @@ TEST_F(FileIOLinks, ADeleteNeverReachesThroughALink)
     EXPECT_EQ(!linksRemovable, io().IsDir(At(L"links\\A").c_str()));
 }
 
+// A linked file is a link too, though Wine shows it as the file it leads to: a delete of its
+// folder never deletes that file, and a move or rename of the link never moves it.
+TEST_F(FileIOLinks, ALinkedFileIsALink)
+{
+    ASSERT_TRUE(testsupport::MakeFileLink(At(L"links\\C\\up.jpg"), L"..\\top.jpg"));
+    const auto before = Files();
+    EXPECT_TRUE(io().IsLink(At(L"links\\C\\up.jpg").c_str()));
+    EXPECT_FALSE(io().IsLink(At(L"links\\C\\c1.jpg").c_str()));
+    EXPECT_FALSE(io().IsLink(At(L"links\\A\\Blink\\b1.jpg").c_str())) << "a file in a linked folder is the file";
+    const bool removable = io().CanRemoveLink(At(L"links\\C\\up.jpg").c_str());
+    EXPECT_EQ(removable, io().Move(At(L"links\\C\\up.jpg").c_str(), At(L"links\\C\\moved.jpg").c_str()));
+    EXPECT_EQ(removable, io().DeleteTree(At(L"links\\C").c_str(), false));
+    auto expected = before;
+    if (removable)
+        expected[L"C\\c1.jpg"] = "<missing>";
+    EXPECT_EQ(expected, Files());
+}
+
 // The root of a drive named without its separator ("C:") is the root, not the current folder of
 // the drive: a walk from it enters the current folder's tree like any other.
 TEST_F(FileIO, AWalkFromADriveNamedAloneStartsAtItsRoot)

@@ -72,10 +72,12 @@ bool AwaitAttributes(const std::wstring& path, const std::function<bool(DWORD at
 
 } // namespace
 
-bool MakeFolderLink(const std::wstring& link, const std::wstring& target)
+namespace {
+
+bool MakeLink(const std::wstring& link, const std::wstring& target, bool folder)
 {
-    const std::wstring folder = link.substr(0, link.find_last_of(L'\\'));
-    const std::string unixFolder = UnixPathOf(folder);
+    const std::wstring parent = link.substr(0, link.find_last_of(L'\\'));
+    const std::string unixFolder = UnixPathOf(parent);
     if (!unixFolder.empty()) {
         std::string unixTarget;
         if (target.size() > 1 && target[1] == L':')
@@ -83,15 +85,27 @@ bool MakeFolderLink(const std::wstring& link, const std::wstring& target)
         else
             for (wchar_t c : target)
                 unixTarget += c == L'\\' ? '/' : char(c);
-        const std::string unixLink = unixFolder + "/" + std::string(link.begin() + folder.size() + 1, link.end());
+        const std::string unixLink = unixFolder + "/" + std::string(link.begin() + parent.size() + 1, link.end());
         if (!RunHostProgram(L"Z:\\bin\\ln", L"-s \"" + Widen(unixTarget) + L"\" \"" + Widen(unixLink) + L"\""))
             return false;
-    } else if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+    } else if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0)) {
         return false;
     }
-    return AwaitAttributes(link, [](DWORD attributes) {
-        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    return AwaitAttributes(link, [folder](DWORD attributes) {
+        return attributes != INVALID_FILE_ATTRIBUTES && (!folder || (attributes & FILE_ATTRIBUTE_REPARSE_POINT));
     });
+}
+
+} // namespace
+
+bool MakeFolderLink(const std::wstring& link, const std::wstring& target)
+{
+    return MakeLink(link, target, true);
+}
+
+bool MakeFileLink(const std::wstring& link, const std::wstring& target)
+{
+    return MakeLink(link, target, false);
 }
 
 bool RemoveFolderLink(const std::wstring& link)
@@ -137,6 +151,11 @@ bool RemoveTree(const std::wstring& folder)
     }
     SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
     RemoveDirectoryW(folder.c_str());
+    // A linked file left dangling (Wine deletes what a linked file leads to, and then cannot
+    // delete the link) goes by the Linux side's own removal, which never follows a link.
+    const std::string unixFolder = GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES ? UnixPathOf(folder) : std::string();
+    if (!unixFolder.empty() && RunHostProgram(L"Z:\\bin\\rm", L"-rf \"" + Widen(unixFolder) + L"\""))
+        AwaitAttributes(folder, [](DWORD attributes) { return attributes == INVALID_FILE_ATTRIBUTES; });
     return GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 

@@ -18,6 +18,8 @@ bool RemoveTree(const std::wstring& folder);
 // user makes one on the disk: under Wine a link of the Linux side, which Wine shows as a junction.
 // False where none can be made.
 bool MakeFolderLink(const std::wstring& link, const std::wstring& target);
+// The same for a file: under Wine the link shows as the file it leads to.
+bool MakeFileLink(const std::wstring& link, const std::wstring& target);
 // Removes the link itself, never what it leads to (Wine's own calls would reach the target).
 bool RemoveFolderLink(const std::wstring& link);
 
