@@ -388,7 +388,12 @@ void FileCommands::AfterListOperation(const CopyMoveResult& result)
     else
         swprintf(text, sizeof text / sizeof text[0], L"%ls\r\n%ls %ls", TranslateString(L"The operation failed"),
                  OperationWord(lastOperation), lastTarget.c_str());
-    note((text + RenamedText(result) + LinkKeptText(result.kept, lastOperation == CopyOrMove::Move)).c_str(), 2);
+    // What a link kept back is asked to be read, not shown in passing.
+    if (!result.kept.empty())
+        messageBox((text + RenamedText(result) + LinkKeptText(result.kept, lastOperation == CopyOrMove::Move)).c_str(), nullptr,
+                   MB_OK | MB_ICONWARNING);
+    else
+        note((text + RenamedText(result)).c_str(), 2);
     if (lastOperation == CopyOrMove::Move) {
         // Only the items whose files left: the shell may have kept some, or all.
         for (const std::wstring& path : result.gone) {

@@ -110,6 +110,6 @@ bool CPictureListView::DropFiles(const std::vector<std::wstring>& paths, const C
     const bool done = ShellFileOperation(op, target.c_str(), sources, move, true, nullptr, &kept);
     OpenFolder(listFolder.c_str(), true);
     if (!kept.empty())
-        Note((TranslateString(L"The operation failed") + LinkKeptText(kept, move)).c_str());
+        Ask((TranslateString(L"The operation failed") + LinkKeptText(kept, move)).c_str(), MB_OK | MB_ICONWARNING);
     return done;
 }

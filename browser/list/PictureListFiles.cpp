@@ -1,6 +1,7 @@
 // Copy, cut, paste, delete, rename and new folder on the list's files.
 #include "PictureListView.h"
 #include <shlobj.h>
+#include <algorithm>
 #include "BrowserUtil.h"
 #include "FolderIdentity.h"
 #include "DragDataSource.h"
@@ -201,8 +202,11 @@ void CPictureListView::Paste()
         ::EmptyClipboard();
         ::CloseClipboard();
     }
-    if (!done)
-        Note((TranslateString(L"The operation failed") + LinkKeptText(kept, move)).c_str());
+    // What a link kept back is asked to be read, not shown in passing.
+    if (!kept.empty())
+        Ask((TranslateString(L"The operation failed") + LinkKeptText(kept, move)).c_str(), MB_OK | MB_ICONWARNING);
+    else if (!done)
+        Note(TranslateString(L"The operation failed"));
     m_copyPaths.RemoveAll();
     m_cutPaths.RemoveAll();
     UpdateItemCopyCutState();
@@ -232,14 +236,26 @@ std::wstring CPictureListView::DeleteQuestion(const KQPathSet& paths)
     return question;
 }
 
-std::wstring CPictureListView::NotDeletedText(const KQPathSet& paths)
+std::vector<std::pair<std::wstring, std::wstring>> CPictureListView::LinksThatKeep(const KQPathSet& paths)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> links;
+    for (KQPathSet::Iter it = paths.Begin(); !it.IsEnd(); it.Next()) {
+        const std::wstring link = LinkThatKeeps(it.GetKey().GetString());
+        if (!link.empty())
+            links.emplace_back(it.GetKey().GetString(), link);
+    }
+    return links;
+}
+
+std::wstring CPictureListView::NotDeletedText(const KQPathSet& paths, const std::vector<std::pair<std::wstring, std::wstring>>& links)
 {
     std::wstring stayed;
     for (KQPathSet::Iter it = paths.Begin(); !it.IsEnd(); it.Next()) {
         const wchar_t* path = it.GetKey().GetString();
         if (!*path || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
             continue;
-        const std::wstring link = LinkThatKeeps(path);
+        const auto kept = std::find_if(links.begin(), links.end(), [path](const auto& one) { return one.first == path; });
+        const std::wstring link = kept != links.end() ? kept->second : std::wstring();
         const size_t length = wcslen(path);
         wchar_t line[3 * MAX_PATH] = {};
         if (link.size() > length)
@@ -251,7 +267,7 @@ std::wstring CPictureListView::NotDeletedText(const KQPathSet& paths)
                        TranslateString(L"%s: it is a link that cannot be removed here without reaching what it leads to."),
                        GetFileNamePart(path));
         else
-            _snwprintf(line, 3 * MAX_PATH - 1, TranslateString(L"%s: it could not be deleted (in use, protected or read-only)."),
+            _snwprintf(line, 3 * MAX_PATH - 1, TranslateString(L"%s: it could not be deleted whole: something in it is in use, protected or read-only."),
                        GetFileNamePart(path));
         stayed += L"\n";
         stayed += line;
@@ -275,6 +291,7 @@ void CPictureListView::DeleteFiles()
             paths.Insert(BrowserString(GetItemFullFileName(i).GetString()));
     if (Ask(DeleteQuestion(paths).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+    const auto keepingLinks = LinksThatKeep(paths);
     if (m_recycle)
         m_recycle(paths);
     // Only what is gone leaves the list: a file the shell kept stays listed, and the user is
@@ -288,7 +305,7 @@ void CPictureListView::DeleteFiles()
     Unlock();
     ForgetDetails();
     AfterFileChange();
-    const std::wstring stayed = NotDeletedText(paths);
+    const std::wstring stayed = NotDeletedText(paths, keepingLinks);
     if (!stayed.empty())
         Ask(stayed.c_str(), MB_OK | MB_ICONWARNING);
 }

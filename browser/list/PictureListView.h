@@ -71,8 +71,11 @@ public:
     // The question before a delete: it names the one file or counts them, and says when no
     // recycle bin keeps them.
     static std::wstring DeleteQuestion(const KQPathSet& paths);
+    // The links that will keep chosen paths from being deleted (the path, its link), read before
+    // the delete: a link whose folder goes with the delete is no longer listed after it.
+    static std::vector<std::pair<std::wstring, std::wstring>> LinksThatKeep(const KQPathSet& paths);
     // What a delete left of the paths chosen, each with the reason; empty when all went.
-    static std::wstring NotDeletedText(const KQPathSet& paths);
+    static std::wstring NotDeletedText(const KQPathSet& paths, const std::vector<std::pair<std::wstring, std::wstring>>& links);
     // Reads the folder once the messages waiting now are handled; keepItems keeps the listed
     // entries and their thumbnails while the folder is read again. Like every open it shows the
     // side pane's Folder page and clears the details, unless quiet: the folder shown read again

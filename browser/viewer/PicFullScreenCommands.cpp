@@ -108,11 +108,12 @@ void CPicFullScreenFrame::DeleteShownPicture()
                                     : BCGPMessageBox(GetSafeHwnd(), question.c_str(), nullptr, type);
     if (answer != IDYES)
         return;
+    const auto keepingLinks = CPictureListView::LinksThatKeep(paths);
     if (list->m_recycle)
         list->m_recycle(paths);
     // A file the shell kept stays, and so does its picture; the user is told why.
     if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        const std::wstring stayed = CPictureListView::NotDeletedText(paths);
+        const std::wstring stayed = CPictureListView::NotDeletedText(paths, keepingLinks);
         const UINT warning = MB_OK | MB_ICONWARNING;
         if (m_messageBox)
             m_messageBox(stayed.c_str(), warning);

@@ -540,18 +540,19 @@ TEST_F(PictureListTest, AFolderHoldingALinkMovesWholeAndIsNeverCopiedThroughIt)
     List().SetItemState(List().FindItemByPath(w.At(L"links8\\A").c_str()), KQLS_SELECTED, 0);
     Command(ID_LIST_COPY);
     Reopen(w.At(L"dest"), 0);
-    notes.clear();
+    boxes.clear();
     Command(ID_LIST_PASTE);
     ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return true; }));
     EXPECT_EQ(before, EntriesBelow(w.Root())) << "nothing copied";
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find(L"A was not copied: it holds a link (toParent)"), std::wstring::npos) << notes[0];
+    ASSERT_EQ(boxes.size(), 1u) << "told in a box that waits to be read";
+    EXPECT_NE(boxes[0].find(L"A was not copied: it holds a link (toParent)"), std::wstring::npos) << boxes[0];
 
     Reopen(w.At(L"links8"), 2);
     List().SetItemState(List().FindItemByPath(w.At(L"links8\\A").c_str()), KQLS_SELECTED, 0);
     Command(ID_LIST_CUT);
     Reopen(w.At(L"dest"), 0);
     notes.clear();
+    boxes.clear();
     Command(ID_LIST_PASTE);
     ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetItemCount() == 1; }));
     auto moved = before;
@@ -561,6 +562,7 @@ TEST_F(PictureListTest, AFolderHoldingALinkMovesWholeAndIsNeverCopiedThroughIt)
     }
     EXPECT_EQ(moved, EntriesBelow(w.Root()));
     EXPECT_TRUE(notes.empty());
+    EXPECT_TRUE(boxes.empty());
     Reopen(temp.Root(), 4);
 }
 
@@ -697,6 +699,9 @@ TEST_F(PictureListTest, DeletingFoldersThatHoldLinksTakesNothingButTheChoice)
                     it = it->first == gone || it->first.compare(0, gone.size() + 1, gone + L"\\") == 0 ? expected.erase(it) : std::next(it);
             }
         }
+        // A link whose folder went with the delete leads nowhere, and Wine lists it no more.
+        if (!linksRemovable && expected.count(L"links8\\B") == 0)
+            expected.erase(std::wstring(L"links8\\A\\") + c.link);
         boxes.clear();
         answer = IDYES;
         ASSERT_TRUE(::SetCurrentDirectoryW(w.At(L"b-start").c_str()));
