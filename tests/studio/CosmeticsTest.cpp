@@ -800,10 +800,8 @@ TEST_F(CosmeticsTest, SaveAndCloseOfferOverwriteOrANewNameAndKeepTheOriginalUnti
         EXPECT_EQ(stays, ::IsWindow(hwnd) != FALSE);
         if (stays) {
             EXPECT_EQ(c.choice == Choice::Cancel, frame->view.IsModified());
-            if (c.route == Route::Save && !beside.empty())
-                EXPECT_EQ(mode + L" - " + beside.front(), title()) << "the title names the new file";
-            else
-                EXPECT_EQ(mode + (c.choice == Choice::Cancel ? L" - face.jpg *" : L" - face.jpg"), title());
+            const std::wstring file = c.choice == Choice::NewName && !beside.empty() ? beside.front() : L"face.jpg";
+            EXPECT_EQ(mode + L" - " + file + (c.choice == Choice::Cancel ? L" *" : L""), title()) << "the file saved to";
             theApp.m_pMainWnd = nullptr;
             frame->DestroyWindow();
         }
@@ -1204,6 +1202,7 @@ TEST_F(CosmeticsTest, ToolBarShowsItsButtonsWithTranslatedTexts)
     ::GetMenuStringW(menu->GetMenu(), ID_FILE_PRINT_PICTURE, print, 64, MF_BYCOMMAND);
     EXPECT_EQ(std::wstring(TranslateString(L"Print")) + L"...", print);
     EXPECT_EQ(CString(TranslateString(L"Cosmetology")) + L" - Portrait.jpg", [&] {
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);   // the title follows the picture at the idle pass
         CString title;
         frame->GetWindowText(title);
         return title;
