@@ -758,8 +758,10 @@ TEST_F(ToolsTest, ARightPressDropsAnUnfinishedPolygonAndOpensNoMenu)
             Down(p.x, p.y);
             Up(p.x, p.y);
         }
-        if (c.closed)
+        if (c.closed) {
             view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(300, 250));
+            Up(300, 250);
+        }
         ASSERT_EQ(view.polygonClosed, c.closed ? 1 : 0);
         const size_t points = view.doc.pathPoints.size();
         const int menus = view.menus;
