@@ -334,7 +334,8 @@ constexpr DWORD kModeFrameStyle = WS_OVERLAPPEDWINDOW | WS_MAXIMIZE;
 void RaiseOpenFrame(CLumivoToolsApp& app, CFrameWnd* frame)
 {
     app.m_pMainWnd = frame;
-    frame->ActivateFrame(SW_SHOW);
+    // A minimised frame is restored: the start page hides behind it.
+    frame->ActivateFrame();
 }
 } // namespace
 
@@ -744,7 +745,7 @@ bool CLumivoToolsApp::WaitsForPicture(ModeKind kind)
         if (!frame)
             continue;
         const HandBackStep step = HandBackOf(other, frame->HandBackCode());
-        if (step.action == HandBack::Target && step.target == kind && step.givesPicture)
+        if (step.action == HandBack::Target && step.target == kind && step.givesPicture && frame->HoldsPictureToGiveBack())
             return true;
     }
     return false;

@@ -112,6 +112,8 @@ public:
     // The code the handed picture goes back by: the giver's, unless the program ends with the
     // editor.
     int32_t HandBackCode() const override;
+    // The window the handed picture went into is still open.
+    bool HoldsPictureToGiveBack() const override { return HandedChild() != nullptr; }
     bool TakeHandedOver(const CZVImage* picture) override;
     bool TakeNewPicture(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;

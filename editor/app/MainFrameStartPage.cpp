@@ -506,10 +506,13 @@ void CMainFrameStartPage::PostNcDestroy()
 
 void CMainFrameStartPage::HideForCapture()
 {
-    // The capture shows the page again on its way out only when the user was on it. A page left
-    // on the screen behind the frame the capture was started over stays hidden: brought back in
-    // front, it would cover that frame, where the user returns.
-    m_bShown = IsWindowVisible() && (::GetForegroundWindow() == m_hWnd || ::GetActiveWindow() == m_hWnd);
+    // The capture shows the page again on its way out when it was on the screen. A page left
+    // behind a frame of this program that the capture was started over stays hidden: brought
+    // back in front, it would cover that frame, where the user returns. Another program in
+    // front (a hot key's capture) leaves the page as it was.
+    const HWND front = ::GetForegroundWindow();
+    const bool ownFrameInFront = front && front != m_hWnd && ::GetWindowThreadProcessId(front, nullptr) == ::GetCurrentThreadId();
+    m_bShown = IsWindowVisible() && (::GetActiveWindow() == m_hWnd || !ownFrameInFront);
     ShowStartPage(SW_HIDE);
 }
 
@@ -593,7 +596,7 @@ struct ProgramWindowSearch {
     DWORD process;
     HWND page;    // never the browser's, though its class is the same
     HWND found;   // its front window
-    HWND frame;   // its main frame, which may stand behind its viewer
+    HWND frame;   // its main frame, which may stand behind its viewer or be hidden by it
 };
 
 BOOL CALLBACK FindProgramWindow(HWND window, LPARAM param)
@@ -601,16 +604,19 @@ BOOL CALLBACK FindProgramWindow(HWND window, LPARAM param)
     auto* search = reinterpret_cast<ProgramWindowSearch*>(param);
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
-    // The program's own windows: shown, or minimised to the task bar, and owned by no other window.
-    if (owner != search->process || window == search->page || !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER))
+    if (owner != search->process || window == search->page)
         return TRUE;
-    if (!search->found)
-        search->found = window;
+    // The main frame takes the requests, shown or hidden behind its viewer.
     wchar_t name[32] = {};
     ::GetClassNameW(window, name, 32);
     if (std::wstring(name) == L"LumivoMainFrame")
         search->frame = window;
-    return !search->frame;
+    // The window to bring forward is one the task bar shows: shown or minimised, and owned by
+    // no other window unless it asks for a button of its own (the viewer over the frame).
+    const bool ownButton = !::GetWindow(window, GW_OWNER) || (::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    if (!search->found && ::IsWindowVisible(window) && ownButton)
+        search->found = window;
+    return !(search->frame && search->found);
 }
 
 } // namespace

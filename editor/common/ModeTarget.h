@@ -28,6 +28,9 @@ public:
     virtual void SetGiverCode(int32_t code) { SetOpenerCode(code); }
     // The code the frame's picture goes back by when it closes.
     virtual int32_t HandBackCode() const { return GetOpenerCode(); }
+    // Whether the frame still holds the picture that goes back by that code: a window the user
+    // closed took it along, and then nothing goes back and nobody waits for it.
+    virtual bool HoldsPictureToGiveBack() const { return true; }
     // Asked of a frame open already before another mode's picture comes; false refuses it and
     // leaves the frame as it was. A frame may ask here about the work the picture would replace.
     // A frame whose own picture is out with another mode, to come back, is not asked: the

@@ -458,19 +458,33 @@ BOOL CLayeredViewWnd::OnTouchInput(CPoint pt, int nInputNumber, int nInputsCount
         return FALSE;
     const DWORD flags = pInput->dwFlags;
     if (!multiTouch && nInputsCount == 1) {
-        std::fill(std::begin(touches), std::end(touches), TouchPoint{});
         // One finger is the mouse, through the window as the mouse comes: a view's own handling
-        // of a press (its tools, its hold of the mouse from press to release) sees it too.
+        // of a press (its tools, its hold of the mouse from press to release) sees it too. The
+        // first slot keeps where the finger is while it presses.
+        TouchPoint& finger = touches[0];
         const LPARAM at = MAKELPARAM(pt.x, pt.y);
-        if (flags & TOUCHEVENTF_DOWN)
+        if (flags & TOUCHEVENTF_DOWN) {
+            finger = TouchPoint{pt, pt, 1};
             SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-        else if (flags & TOUCHEVENTF_MOVE)
+        } else if (flags & TOUCHEVENTF_MOVE) {
+            finger.current = pt;
             SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at);
-        else if (flags & TOUCHEVENTF_UP)
+        } else if (flags & TOUCHEVENTF_UP) {
+            finger = TouchPoint{};
             SendMessage(WM_LBUTTONUP, MK_LBUTTON, at);
+        }
         return TRUE;
     }
-    multiTouch = 1;
+    if (!multiTouch) {
+        // A second finger: the first one's press ends where that finger was, as a release there,
+        // so that the stroke is one step and the mouse is let go. The fingers then pinch until
+        // the last one lifts; none of them presses again meanwhile.
+        const TouchPoint finger = touches[0];
+        std::fill(std::begin(touches), std::end(touches), TouchPoint{});
+        multiTouch = 1;
+        if (finger.down)
+            SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(finger.current.x, finger.current.y));
+    }
     TouchPoint& touch = touches[nInputNumber];
     if (flags & TOUCHEVENTF_DOWN) {
         touch.start = touch.current = pt;
@@ -488,7 +502,9 @@ BOOL CLayeredViewWnd::OnTouchInput(CPoint pt, int nInputNumber, int nInputsCount
             }
         }
     } else if (flags & TOUCHEVENTF_UP) {
-        if (touches[0].down && touches[1].down) {
+        touch.down = 0;
+        const bool anyDown = std::any_of(std::begin(touches), std::end(touches), [](const TouchPoint& t) { return t.down != 0; });
+        if (nInputsCount == 1 || !anyDown) {
             std::fill(std::begin(touches), std::end(touches), TouchPoint{});
             multiTouch = 0;
         }

@@ -344,6 +344,11 @@ void CPicEditView::OnCurrentLayerNotify()
 {
     if (m_hWnd)
         SetFocus();
+    ShowCurrentLayerOptions();
+}
+
+void CPicEditView::ShowCurrentLayerOptions()
+{
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
     IEditorHost* host = Host();
     if (!layer || !host)

@@ -97,8 +97,13 @@ public:
     virtual void NotifyLayersChanged();
     virtual void OnMouseNotify(EditTool tool, UINT flags, int x, int y);
     virtual void OnHistoryApplied() {}
-    // After an undo or redo: a current shape's settings to the host's shape options.
-    void HandShapeToHost();
+    // After an undo or redo: a current shape's settings to the host's shape options; when the
+    // step made another layer current (currentBefore: the serial current before it), the
+    // options follow that layer as a click on it makes them (ShowCurrentLayerOptions).
+    void HandShapeToHost(uint32_t currentBefore);
+    // The host's shape options for the current layer: its own for an unlocked shape, shown;
+    // greyed for another layer unless the Shape tool draws the next shape.
+    void ShowCurrentLayerOptions();
     // An undo or redo turned the layer at id once more (HistoryTurn), before OnHistoryApplied.
     virtual void OnHistoryTurn(int32_t turn, int32_t id) {}
     virtual void OnCurrentLayerNotify();
@@ -346,6 +351,7 @@ public:
     BYTE suppressContextMenu = 0;
     BYTE pressHeld = 0;   // a press is running and the view holds the mouse for it
     BYTE pressRight = 0;  // that press is the right button's (a layer picked up in place)
+    BYTE outlineCancelHeld = 0;   // a right press cancelled an unfinished outline: its release and menu go with it
     BYTE strokePainted = 0;   // the press changed pixels: its release records the step
     // The turned picture layer whose turn the press baked: a release that painted nothing
     // gives it back as it was.

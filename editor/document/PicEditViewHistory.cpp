@@ -45,6 +45,8 @@ void CPicEditView::Undo()
     const int p = history.position;
     if (p - 1 < 0 || p >= history.GetCount())
         return;
+    const CLayerInfo* wasCurrent = doc.layers.GetCurrentLayer();
+    const uint32_t currentBefore = wasCurrent ? wasCurrent->serial : 0;
     const CHistoryData& record = history.RecordAt(p);
     CLayeredManage& list = doc.layers;
     if (record.kind == HISTORY_LAYER) {
@@ -119,7 +121,7 @@ void CPicEditView::Undo()
     // the status panes read it before any paint.
     doc.RefreshDrawOrigins();
     OnHistoryApplied();
-    HandShapeToHost();
+    HandShapeToHost(currentBefore);
     RequestRedraw();
     NotifyLayersChanged();
 }
@@ -136,6 +138,8 @@ BOOL CPicEditView::Redo()
     const int p = history.position;
     if (p + 1 < 1 || p + 1 >= history.GetCount())
         return FALSE;
+    const CLayerInfo* wasCurrent = doc.layers.GetCurrentLayer();
+    const uint32_t currentBefore = wasCurrent ? wasCurrent->serial : 0;
     // A copy: applying it may change the history's records (ids shifted for a new background).
     CHistoryData record = history.RecordAt(p + 1);
     const bool layerState = record.kind == HISTORY_LAYER && record.action != HISTORY_SWAP;
@@ -179,16 +183,20 @@ BOOL CPicEditView::Redo()
         OnHistoryTurn(record.turn, record.GetLayerId());
     doc.RefreshDrawOrigins();
     OnHistoryApplied();
-    HandShapeToHost();
+    HandShapeToHost(currentBefore);
     RequestRedraw();
     NotifyLayersChanged();
     return FALSE;
 }
 
-void CPicEditView::HandShapeToHost()
+void CPicEditView::HandShapeToHost(uint32_t currentBefore)
 {
-    // The shape options show the current shape as the step left it.
     const CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if ((layer ? layer->serial : 0) != currentBefore) {
+        ShowCurrentLayerOptions();
+        return;
+    }
+    // The shape options show the current shape as the step left it.
     IEditorHost* host = Host();
     if (layer && layer->type == LAYER_SHAPE && host)
         host->SetShapeSettings(layer->shape);

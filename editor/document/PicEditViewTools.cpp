@@ -503,6 +503,15 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // on its own layer and ends as one step.
         if (pressHeld)
             return 0;
+        // A polygon still being drawn is dropped, and the click with it: no layer is picked and
+        // no menu follows. The view holds the mouse until the release, which it swallows.
+        if (tool == EditTool::Polygon && !polygonClosed && !doc.pathPoints.empty()) {
+            CancelPolygon();
+            outlineCancelHeld = 1;
+            if (m_hWnd && ::GetCapture() != m_hWnd)
+                SetCapture();
+            return 0;
+        }
         const LRESULT result = CLayeredViewWnd::WindowProc(message, wParam, lParam);
         if (!m_hWnd)
             return result;
@@ -517,6 +526,12 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_RBUTTONUP:
+        if (outlineCancelHeld) {
+            outlineCancelHeld = 0;
+            if (::GetCapture() == m_hWnd)
+                ::ReleaseCapture();
+            return 0;
+        }
         if (pressHeld && pressRight) {
             pressHeld = 0;
             pressRight = 0;
@@ -551,6 +566,8 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             wParam &= ~static_cast<WPARAM>(MK_LBUTTON);
         break;
     case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != m_hWnd)
+            outlineCancelHeld = 0;
         if (pressHeld && reinterpret_cast<HWND>(lParam) != m_hWnd) {
             if (pressStarting) {
                 pressTaken = true;

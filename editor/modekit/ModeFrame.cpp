@@ -409,6 +409,17 @@ void HandBackToGiver(ModeKind self, int32_t opener, int32_t back, const CZVImage
         HandBack(self, back, picture, closing);
 }
 
+std::wstring PictureTitle(const wchar_t* mode, const wchar_t* path, bool modified)
+{
+    std::wstring title = mode ? mode : L"";
+    const std::wstring file = path ? path : L"";
+    if (!file.empty())
+        title += L" - " + file.substr(file.find_last_of(L"\\/") + 1);
+    if (modified)
+        title += L" *";
+    return title;
+}
+
 bool PictureGoesBack(ModeKind self, int32_t code)
 {
     const HandBackStep step = HandBackOf(self, code);
@@ -664,6 +675,30 @@ void CModeFrame::SetModeCaption(const wchar_t* title)
 {
     SetTitle(title);
     SetWindowText(title);
+    if (titleNamesPicture)
+        OnUpdateFrameTitle(TRUE);
+}
+
+void CModeFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if (!titleNamesPicture || !m_view) {
+        CBCGPFrameWnd::OnUpdateFrameTitle(bAddToTitle);
+        return;
+    }
+    if (!m_hWnd || m_strTitle.IsEmpty())
+        return;
+    const bool picture = m_view->m_hWnd && !m_view->doc.layers.layers.empty();
+    const std::wstring title = modeframe::PictureTitle(m_strTitle, picture ? static_cast<const wchar_t*>(m_view->filePath) : L"",
+                                                       picture && m_view->IsModified());
+    CString shown;
+    GetWindowText(shown);
+    if (shown == title.c_str())
+        return;
+    SetWindowText(title.c_str());
+    // A caption drawn by a ribbon reads the title when it paints.
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (CWnd* bar = CWnd::FromHandlePermanent(child); bar && bar->IsKindOf(RUNTIME_CLASS(CBCGPRibbonBar)))
+            bar->RedrawWindow();
 }
 
 void CModeFrame::ActivateMode(const wchar_t* section)

@@ -135,6 +135,9 @@ const wchar_t* ToolTipText(UINT id);
 // Asks "Save changes before continuing ?" (AskToSaveChanges): Yes runs save, whose result says
 // whether to go on; No goes on; anything else stays. True: go on.
 bool AskToSave(const std::function<bool()>& save);
+// The title of a frame whose picture is its document: the mode, " - " and the file's name when
+// the picture has a file, and " *" while it holds unsaved work.
+std::wstring PictureTitle(const wchar_t* mode, const wchar_t* path, bool modified);
 } // namespace modeframe
 
 class CModeFrame : public CBCGPFrameWnd, public IEditorHost, public IModeTarget {
@@ -175,6 +178,9 @@ public:
     // The frame's title in the language in effect: kept as the title the idle refresh writes
     // back, so a mode switch or a language switch is not undone by the next idle pass.
     void SetModeCaption(const wchar_t* title);
+    // With titleNamesPicture, the mode's title followed by the picture's file and the unsaved
+    // mark (PictureTitle), written when it changes; else the mode's title.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     // With unsaved work, asks "Save changes before continuing ?": Yes saves (a failed or
     // cancelled save keeps the frame), No goes on without. False: the frame stays. Once the
     // frame is closing it asks no more; its own close asks nothing when the picture goes back
@@ -274,6 +280,9 @@ protected:
 
     // The icons made for the frame's caption buttons and status panes; destroyed with the frame.
     std::vector<HICON> m_icons;
+    // The picture view holds the document the frame opens and saves (cosmetics, the studio):
+    // the title names its file and marks unsaved work.
+    bool titleNamesPicture = false;
 
 private:
     ModeKind m_kind;

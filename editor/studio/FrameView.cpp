@@ -6,7 +6,6 @@
 
 BEGIN_MESSAGE_MAP(CFrameView, CPicEditView)
     ON_WM_LBUTTONUP()
-    ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -140,10 +139,3 @@ void CFrameView::OnLButtonUp(UINT nFlags, CPoint point)
         backgroundChanged();
 }
 
-void CFrameView::OnRButtonDown(UINT nFlags, CPoint point)
-{
-    // A polygon still being drawn is dropped; a finished selection stays.
-    if (tool == EditTool::Polygon && !polygonClosed)
-        CancelPolygon();
-    CPicEditView::OnRButtonDown(nFlags, point);
-}

@@ -41,7 +41,6 @@ protected:
     void OnHistoryTurn(int32_t turn, int32_t id) override;
     void OpenDropped(const wchar_t* path) override;
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -7,6 +7,7 @@
 #include "CosmetIds.h"
 #include "EditorDialogs.h"
 #include "EditorRules.h"
+#include "KQPPopupWindow.h"
 #include "ModeApp.h"
 #include "MainFrameIds.h"
 #include "MessageBox.h"
@@ -81,6 +82,9 @@ CMainFrameCosmet::CMainFrameCosmet() : CModeFrame(ModeKind::Cosmet, kStartPageTo
 {
     SetView(&view);
     view.pickEnabled = 1;
+    titleNamesPicture = true;
+    // Save asks before it writes over the file the portrait came from, as the editor's does.
+    view.askBeforeOverwrite = 1;
     dropMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_COSMET_MENU));
     methodBar.methods.onPicked = [this](CosmetMethod method) { ApplyMethod(method); };
     methodBar.methods.onReleased = [this](CosmetMethod) { ReleaseMethod(); };
@@ -226,11 +230,25 @@ bool CMainFrameCosmet::IsBrushBarShown() const
     return contextBar.m_hWnd && contextBar.IsWindowVisible();
 }
 
+void CMainFrameCosmet::TellNoPicture()
+{
+    // Where the user clicked, in the words the studio's bar uses for the same case.
+    CPoint place;
+    ::GetCursorPos(&place);
+    IModeApp* app = GetModeApp();
+    PopupNotifyWndQueued(TranslateString(L"Please add a picture file to be processed"), 2, app ? app->AppIcon() : nullptr,
+                         &place);
+}
+
 void CMainFrameCosmet::ApplyMethod(CosmetMethod method)
 {
     const CosmetMethodRow* row = FindCosmetMethod(method);
     if (!row || !view.m_hWnd)
         return;
+    if (!HasPicture()) {
+        TellNoPicture();
+        return;
+    }
     ShowBrushBar(row->showsBar);
     if (method == CosmetMethod::SkinSanding) {
         RunSkinSanding();
@@ -278,8 +296,12 @@ void CMainFrameCosmet::RunSkinSanding()
 
 bool CMainFrameCosmet::AddOrnament(const wchar_t* path)
 {
-    if (!HasPicture() || !path || !*path)
+    if (!path || !*path)
         return false;
+    if (!HasPicture()) {
+        TellNoPicture();
+        return false;
+    }
     ShowBrushBar(false);
     if (!view.AddMaterialLayer(path))
         return false;
@@ -294,6 +316,8 @@ bool CMainFrameCosmet::OpenPicture(const wchar_t* path)
 {
     if (!modeframe::OpenPictureFile(view, path))
         return false;
+    // Another file: the question comes back even where the last one was told not to ask.
+    view.askBeforeOverwrite = 1;
     zoom.Sync(&view);
     return true;
 }

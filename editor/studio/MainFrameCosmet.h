@@ -92,4 +92,6 @@ protected:
 private:
     bool IsMainWindow() const;
     void HandOver(ModeKind kind);
+    // A method or an ornament picked with no picture to put it on: a note says why nothing happens.
+    void TellNoPicture();
 };

@@ -132,6 +132,7 @@ END_MESSAGE_MAP()
 CMainFrameEffect::CMainFrameEffect() : CModeFrame(ModeKind::Effect, kStartPageToEffect)
 {
     SetView(&view);
+    titleNamesPicture = true;
     view.backgroundChanged = [this] { parameterBar.RetakeBaseCopy(); };
     view.openPicture = [this](const wchar_t* path) { return OpenPicture(path); };
     view.pictureTurned = [this](bool mirror) { (mirror ? mirrored : flipped) ^= 1; };

@@ -120,6 +120,13 @@ void CSCHistoryManage::AddText(const CWordArtInfo& text)
     m_records.push_back(std::move(record));
 }
 
+void CSCHistoryManage::AddReload()
+{
+    CSCHistoryData record;
+    record.type = kRecordReload;
+    m_records.push_back(std::move(record));
+}
+
 void CSCHistoryManage::RemoveLast()
 {
     if (!m_records.empty())
@@ -131,6 +138,11 @@ void CSCHistoryManage::Replay(const CaptureCanvas& canvas)
     FinishDrawing(&canvas.graphics);
     CopyCaptureBuffer(canvas.working, baseSnapshot);
     for (CSCHistoryData& record : m_records) {
+        if (record.type == kRecordReload) {
+            FinishDrawing(&canvas.graphics);
+            CopyCaptureBuffer(canvas.working, baseSnapshot);
+            continue;
+        }
         if (record.type == kToolMosaic)
             CopyCaptureBuffer(canvas.before, canvas.working);
         DrawCaptureRecord(canvas, record);

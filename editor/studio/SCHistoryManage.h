@@ -20,6 +20,9 @@ enum ScreenCaptureTool : int {
     kToolText = 5,
     kToolMosaic = 6,
 };
+// A record of no tool: the picture goes back to the frozen screen there ("Reload"), so that
+// Undo brings back what was drawn before it.
+const int kRecordReload = 100;
 
 class CSCHistoryData {
 public:
@@ -62,10 +65,13 @@ public:
 
     void AddShape(const POINT* points, int count, COLORREF color, int width, int type);
     void AddText(const CWordArtInfo& text);
+    void AddReload();
     void RemoveLast();
     void Clear() { m_records.clear(); }
     int Count() const { return static_cast<int>(m_records.size()); }
     const CSCHistoryData& At(int index) const { return m_records[static_cast<size_t>(index)]; }
+    // Whether the picture shows something drawn since the snapshot or the last reload.
+    bool HasDrawings() const { return !m_records.empty() && m_records.back().type != kRecordReload; }
 
     // Resets the working picture from the snapshot and draws every record on it, oldest first;
     // the before picture ends equal to the working one.

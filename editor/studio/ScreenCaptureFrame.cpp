@@ -88,7 +88,7 @@ BEGIN_MESSAGE_MAP(CScreenCaptureFrame, CBCGPFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_SC_TEXT, OnUpdateTool)
     ON_UPDATE_COMMAND_UI(ID_SC_MOSAIC, OnUpdateTool)
     ON_UPDATE_COMMAND_UI(ID_SC_UNDO, OnUpdateHistory)
-    ON_UPDATE_COMMAND_UI(ID_SC_RELOAD, OnUpdateHistory)
+    ON_UPDATE_COMMAND_UI(ID_SC_RELOAD, OnUpdateReload)
     ON_MESSAGE(WM_SC_PEN_COLOR, OnPenColor)
 END_MESSAGE_MAP()
 
@@ -298,6 +298,11 @@ void CScreenCaptureFrame::OnUpdateTool(CCmdUI* pCmdUI)
 void CScreenCaptureFrame::OnUpdateHistory(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(view.history.Count() != 0);
+}
+
+void CScreenCaptureFrame::OnUpdateReload(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(view.history.HasDrawings());
 }
 
 void CScreenCaptureFrame::SetPenWidthText()

@@ -85,6 +85,7 @@ protected:
     afx_msg void OnCloseCommand();
     afx_msg void OnUpdateTool(CCmdUI* pCmdUI);
     afx_msg void OnUpdateHistory(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateReload(CCmdUI* pCmdUI);
     afx_msg void OnToggleFullScreen();
     afx_msg LRESULT OnPenColor(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

@@ -439,7 +439,12 @@ void CScreenCaptureWnd::Undo()
 void CScreenCaptureWnd::Reload()
 {
     EndPress();
-    history.Clear();
+    // One step back to the frozen screen: Undo brings the drawings back.
+    if (!history.HasDrawings())
+        return;
+    history.AddReload();
+    if (m_graphics)
+        m_graphics->Flush(FlushIntentionSync);
     CopyCaptureBuffer(m_working, history.baseSnapshot);
     CopyCaptureBuffer(m_committed, m_working);
     redrawPending = 1;

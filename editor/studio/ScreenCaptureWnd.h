@@ -85,7 +85,8 @@ public:
     // Takes the last record back and draws the others again on the frozen screen; a press held
     // ends first, so its stroke is the record taken back.
     void Undo();
-    // Forgets every record: the frozen screen again, the region kept.
+    // The frozen screen again, the region kept: one record that Undo takes back, so the drawings
+    // come back with it. Nothing without a drawing since the last reload.
     void Reload();
     // The region, empty when none; setting it hides nothing by itself.
     CRect GetRegion() const { return selection.m_rect; }

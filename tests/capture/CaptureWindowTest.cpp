@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "CaptureRules.h"
+#include "CommandState.h"
 #include "ChildFrame.h"
 #include "DlgSCPenOptions.h"
 #include "EditorAppTestSupport.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using testsupport::TempFolder;
+using testsupport::UpdateOf;
 
 // A splitter that keeps what it is given, or takes nothing while refuse is set.
 class CRecordingTarget : public IModeTarget {
@@ -598,12 +600,30 @@ TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
     Command(frame, ID_SC_UNDO);   // nothing left: nothing happens
     EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == PixelsOf(view.history.baseSnapshot));
 
+    // Reload is one step: the frozen screen again, and Undo gives back every drawing it took.
+    EXPECT_FALSE(UpdateOf(*frame, ID_SC_RELOAD).enabled) << "nothing drawn";
     step(ID_SC_PEN, {{200, 200}, {260, 260}});
-    EXPECT_EQ(view.history.Count(), 1);
+    step(ID_SC_RECTANGLE, {{420, 300}, {520, 380}});
+    EXPECT_EQ(view.history.Count(), 2);
+    const std::vector<BYTE> drawn = PixelsOf(view.WorkingBuffer());
+    EXPECT_TRUE(UpdateOf(*frame, ID_SC_RELOAD).enabled);
     Command(frame, ID_SC_RELOAD);
-    EXPECT_EQ(view.history.Count(), 0);
     EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == PixelsOf(view.history.baseSnapshot));
     EXPECT_EQ(view.GetRegion(), CRect(region));
+    EXPECT_FALSE(UpdateOf(*frame, ID_SC_RELOAD).enabled) << "nothing left to take away";
+    EXPECT_TRUE(UpdateOf(*frame, ID_SC_UNDO).enabled);
+    Command(frame, ID_SC_RELOAD);   // disabled: a click that comes anyway changes nothing
+    Command(frame, ID_SC_UNDO);
+    EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == drawn) << "the drawings back";
+    EXPECT_EQ(view.history.Count(), 2);
+    // Drawn after a reload, the next undo takes that drawing only.
+    Command(frame, ID_SC_RELOAD);
+    step(ID_SC_LINE, {{560, 130}, {620, 220}});
+    EXPECT_NE(PixelsOf(view.WorkingBuffer()), PixelsOf(view.history.baseSnapshot));
+    Command(frame, ID_SC_UNDO);
+    EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == PixelsOf(view.history.baseSnapshot));
+    Command(frame, ID_SC_UNDO);
+    EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == drawn);
 }
 
 // ---- the mouse itself, for what only real input shows (activation, stacking) ----

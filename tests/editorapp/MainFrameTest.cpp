@@ -2293,6 +2293,28 @@ TEST_F(MainFrameTest, ShapeOptionsGreyForALayerTheyCannotChange)
         EXPECT_TRUE(options->OptionsEnabled());
         EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(options->m_hWnd, IDC_OPTION_SIZE)));
     }
+    // An undo or redo that makes another layer current is a choice of that layer: the options
+    // go live for a shape and grey for a text, as a click on it makes them.
+    choose(text);
+    ASSERT_TRUE(view.AddShapeLayer(filled));
+    view.OnCurrentLayerNotify();
+    EXPECT_TRUE(options->OptionsEnabled());
+    const auto liveFor = [&] {
+        const CLayerInfo* current = view.doc.layers.GetCurrentLayer();
+        return current && current->type == LAYER_SHAPE && !current->locked;
+    };
+    int changes = 0;
+    for (UINT step : {UINT(ID_EDIT_UNDO_STEP), UINT(ID_EDIT_REDO_STEP)}) {
+        SCOPED_TRACE(step == ID_EDIT_UNDO_STEP ? "undo" : "redo");
+        const bool wasLive = liveFor();
+        frame->SendMessage(WM_COMMAND, step);
+        PumpPending();
+        changes += liveFor() != wasLive;
+        EXPECT_EQ(liveFor(), options->OptionsEnabled());
+        EXPECT_EQ(liveFor(), ::IsWindowEnabled(::GetDlgItem(options->m_hWnd, IDC_OPTION_SIZE)) != FALSE);
+    }
+    EXPECT_GE(changes, 1) << "the undo made the text current again";
+
     // The Shape tool's options are the next shape's: a text chosen meanwhile leaves them live.
     frame->SendMessage(WM_COMMAND, ID_TOOL_SHAPE);
     choose(text);

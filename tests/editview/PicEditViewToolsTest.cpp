@@ -733,6 +733,59 @@ TEST_F(ToolsTest, PolygonPointsRubberBandAndDoubleClick)
     EXPECT_EQ(view.doc.pathPoints.size(), 1u);
 }
 
+// The right button over a polygon still being drawn drops it, and the click with it: no layer
+// is picked and no menu follows, wherever the button goes up. A closed outline stays, and the
+// right click is the layer menu's.
+TEST_F(ToolsTest, ARightPressDropsAnUnfinishedPolygonAndOpensNoMenu)
+{
+    const struct {
+        const char* name;
+        bool closed;
+        POINT release;
+    } cases[] = {{"unfinished, released in place", false, {380, 250}},
+                 {"unfinished, released outside", false, {700, 500}},
+                 {"closed", true, {380, 250}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(200, 150, RGB(0, 0, 255)), TRUE));
+        const int layer = view.doc.layers.currentId;
+        view.doc.layers.currentId = 0;
+        view.SetTool(EditTool::Polygon);
+        view.polygonClosed = 0;
+        view.doc.pathPoints.clear();
+        for (POINT p : {POINT{150, 100}, POINT{300, 100}, POINT{300, 250}}) {
+            Down(p.x, p.y);
+            Up(p.x, p.y);
+        }
+        if (c.closed) {
+            view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(300, 250));
+            Up(300, 250);
+        }
+        ASSERT_EQ(view.polygonClosed, c.closed ? 1 : 0);
+        const size_t points = view.doc.pathPoints.size();
+        const int menus = view.menus;
+        view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 150));
+        view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(c.release.x, c.release.y));
+        EXPECT_NE(::GetCapture(), view.m_hWnd);
+        EXPECT_EQ(view.pressHeld, 0);
+        if (c.closed) {
+            EXPECT_EQ(view.doc.pathPoints.size(), points) << "the selection stays";
+            EXPECT_EQ(view.menus, menus + 1);
+        } else {
+            EXPECT_TRUE(view.doc.pathPoints.empty()) << "the outline is dropped";
+            EXPECT_EQ(view.polygonClosed, 1);
+            EXPECT_EQ(view.menus, menus) << "no menu";
+            EXPECT_EQ(view.doc.layers.currentId, 0) << "no layer picked under the press";
+            EXPECT_NE(view.doc.layers.GetLayer(layer), nullptr);
+            // The next left press starts a new outline.
+            Down(160, 110);
+            Up(160, 110);
+            EXPECT_EQ(view.doc.pathPoints.size(), 1u);
+        }
+    }
+}
+
 TEST_F(ToolsTest, MagicWandTakesTheRegionAtThePoint)
 {
     CZVImage picture = ToolsPlain(400, 300, RGB(255, 255, 255));
@@ -1065,6 +1118,71 @@ TEST_F(ToolsTest, AFingersStrokeIsAPressOfTheViewAsTheMouses)
     EXPECT_EQ(At(150, 150), RGB(0, 0, 0)) << "the mouse paints";
     EXPECT_EQ(At(50, 50), RGB(255, 255, 255)) << "the touch's copy pressed a second time";
     EXPECT_EQ(view.pressHeld, 0);
+}
+
+// A second finger while the first one paints: the first finger's press ends where that finger
+// was, so the stroke is one step and the view lets go of the mouse; the two fingers then pinch,
+// and neither presses again, whichever lifts first. A tap afterwards is a press of its own.
+TEST_F(ToolsTest, ASecondFingerEndsTheFirstFingersPressAsOneStep)
+{
+    // The contacts of one touch message, each (flags, window x, window y).
+    struct Contact {
+        DWORD flags;
+        int x, y;
+    };
+    const auto touches = [&](std::initializer_list<Contact> contacts) {
+        std::vector<TOUCHINPUT> inputs;
+        for (const Contact& c : contacts) {
+            POINT screen = {c.x, c.y};
+            ::ClientToScreen(view.m_hWnd, &screen);
+            TOUCHINPUT input = {};
+            input.x = screen.x * 100;
+            input.y = screen.y * 100;
+            input.dwID = static_cast<DWORD>(inputs.size());
+            input.dwFlags = c.flags | (inputs.empty() ? TOUCHEVENTF_PRIMARY : 0);
+            inputs.push_back(input);
+        }
+        return view.OnTouchInputs(static_cast<UINT>(inputs.size()), inputs.data());
+    };
+    for (bool firstLiftsFirst : {true, false}) {
+        SCOPED_TRACE(firstLiftsFirst ? "the first finger lifts first" : "the second finger lifts first");
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        view.SetTool(EditTool::Brush);
+        view.paintColour = RGBQUAD{0, 0, 0, 0};
+        view.SetBrushOptions(1, 20, 0, 255, TRUE, 0, 0);
+        view.doc.history.MarkSaved();
+        const int before = Steps();
+        ASSERT_TRUE(touches({{TOUCHEVENTF_DOWN, 150, 100}}));
+        for (int x = 160; x <= 250; x += 10)
+            touches({{TOUCHEVENTF_MOVE, x, 100}});
+        ASSERT_EQ(view.pressHeld, 1);
+        // The second finger.
+        touches({{TOUCHEVENTF_MOVE, 250, 100}, {TOUCHEVENTF_DOWN, 300, 250}});
+        EXPECT_EQ(view.pressHeld, 0) << "the first finger's press ended";
+        EXPECT_NE(::GetCapture(), view.m_hWnd);
+        EXPECT_EQ(Steps(), before + 1) << "the stroke is one step";
+        EXPECT_EQ(At(140, 50), RGB(0, 0, 0)) << "the stroke stays painted";   // window 240, 100
+        touches({{TOUCHEVENTF_MOVE, 240, 100}, {TOUCHEVENTF_MOVE, 310, 260}});
+        if (firstLiftsFirst) {
+            touches({{TOUCHEVENTF_UP, 240, 100}, {TOUCHEVENTF_MOVE, 320, 260}});
+            touches({{TOUCHEVENTF_MOVE, 330, 270}});
+            touches({{TOUCHEVENTF_UP, 330, 270}});
+        } else {
+            touches({{TOUCHEVENTF_MOVE, 230, 100}, {TOUCHEVENTF_UP, 310, 260}});
+            touches({{TOUCHEVENTF_MOVE, 220, 110}});
+            touches({{TOUCHEVENTF_UP, 220, 110}});
+        }
+        EXPECT_EQ(view.pressHeld, 0) << "the finger left pressed nothing";
+        EXPECT_NE(::GetCapture(), view.m_hWnd);
+        EXPECT_EQ(Steps(), before + 1);
+        EXPECT_EQ(At(230, 220), RGB(255, 255, 255)) << "nothing painted where the fingers pinched";   // window 330, 270
+        // A tap afterwards paints as one step of its own.
+        touches({{TOUCHEVENTF_DOWN, 350, 300}});
+        EXPECT_EQ(view.pressHeld, 1);
+        touches({{TOUCHEVENTF_UP, 350, 300}});
+        EXPECT_EQ(view.pressHeld, 0);
+        EXPECT_EQ(Steps(), before + 2);
+    }
 }
 
 // A right press and a double click pick the layer under them up in place, hidden until the

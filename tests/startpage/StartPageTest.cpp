@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 #include "AboutDlg.h"
@@ -542,6 +544,7 @@ TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
     zvui::ShellService* before = zvui::SetShellService(&shell);
     static CMainFrameStartPage* s_page;
     static HWND s_browser;
+    static HWND s_viewer;
     static std::vector<std::wstring> s_seen;
     s_page = page;
     s_seen.clear();
@@ -569,16 +572,44 @@ TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
             s_seen.push_back(seen);
             return;
         }
+        if (s_seen.size() < 3) {
+            // The browser shows its viewer, a window of its own in the task bar over the frame,
+            // which it hides meanwhile; the viewer minimised. Browse brings the viewer back.
+            const StartTile tile = StartTile::Browse;
+            ::ShowWindow(s_browser, SW_HIDE);
+            if (!s_viewer)
+                s_viewer = ::CreateWindowExW(WS_EX_APPWINDOW, L"Static", L"StartPageTest viewer", WS_OVERLAPPEDWINDOW, 60, 60,
+                                             300, 200, s_browser, nullptr, nullptr, nullptr);
+            ::ShowWindow(s_viewer, SW_SHOWMINIMIZED);
+            s_page->SendMessage(WM_COMMAND, ID_TRAY_SHOW);
+            testsupport::g_boxTexts.clear();
+            s_page->GetTileControl().ClickTile(s_page->GetTile(tile));
+            std::wstring seen = ::IsIconic(s_viewer) ? L"viewer minimised" : L"viewer restored";
+            seen += s_page->IsWindowVisible() ? L", page shown" : L", page hidden";
+            seen += L", " + std::to_wstring(testsupport::g_boxTexts.size()) + L" notes";
+            MSG pending;
+            while (::PeekMessageW(&pending, s_browser, 0, 0, PM_REMOVE))
+                ::DispatchMessageW(&pending);
+            seen += L", batch page asked " + std::to_wstring(g_batchPageAsked);
+            s_seen.push_back(seen);
+            return;
+        }
         KillTimer(nullptr, id);
         ::PostQuitMessage(0);   // ends the wait, as the program's end would
     });
     ASSERT_NE(timer, 0u);
+    // A note the page would show instead is answered, and counted.
+    const UINT_PTR notes = SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
     page->GetTileControl().ClickTile(page->GetTile(StartTile::Browse));
+    ::KillTimer(nullptr, notes);
     MSG quit;
     EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     const std::vector<std::wstring> expected = {L"shown, browser restored, page hidden, batch page asked 0",
-                                                L"shown, browser restored, page hidden, batch page asked 1"};
+                                                L"shown, browser restored, page hidden, batch page asked 1",
+                                                L"viewer restored, page hidden, 0 notes, batch page asked 1"};
     EXPECT_EQ(expected, s_seen);
+    ::DestroyWindow(s_viewer);
+    s_viewer = nullptr;
     ::DestroyWindow(s_browser);
 
     // A browser whose window cannot be found (the system did not name its process), and one that
@@ -694,6 +725,62 @@ TEST_F(StartPageTest, ModeTilesHideThePageWhileTheModeWorks)
             }
         }
     theApp.standIns = false;
+}
+
+// A hot-key capture finds the page on the screen: with the page in front, or another program's
+// window over it, the capture's way out shows it again; behind a frame of this program, where
+// the user goes back to, it stays hidden.
+TEST_F(StartPageTest, AHotKeyCaptureOverAnotherProgramShowsThePageAgainAfter)
+{
+    // Another program's window, as far as the page can tell: one of another thread.
+    std::atomic<HWND> other{nullptr};
+    std::atomic<DWORD> otherThread{0};
+    std::thread program([&] {
+        otherThread = ::GetCurrentThreadId();
+        other = ::CreateWindowExW(0, L"Static", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 400, 300,
+                                  nullptr, nullptr, nullptr, nullptr);
+        MSG msg;
+        while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
+            ::DispatchMessageW(&msg);
+        ::DestroyWindow(other);
+    });
+    struct Ending {
+        std::thread& thread;
+        std::atomic<DWORD>& id;
+        ~Ending()
+        {
+            while (!id.load())
+                ::Sleep(1);
+            while (!::PostThreadMessageW(id, WM_QUIT, 0, 0))
+                ::Sleep(1);
+            thread.join();
+        }
+    } ending{program, otherThread};
+    ASSERT_TRUE(PumpUntil([&] { return other.load() != nullptr; }));
+    const HWND ownFrame = ::CreateWindowExW(0, L"Static", L"a mode frame", WS_OVERLAPPEDWINDOW, 80, 80, 420, 320, nullptr,
+                                            nullptr, nullptr, nullptr);
+    ASSERT_NE(ownFrame, nullptr);
+    const struct {
+        const char* front;
+        HWND window;
+        bool shownAfter;
+    } cases[] = {{"the page", page->m_hWnd, true}, {"another program", other.load(), true}, {"a frame of ours", ownFrame, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.front);
+        page->ShowStartPage(SW_SHOW);
+        page->SetForegroundWindow();
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == page->m_hWnd; }));
+        if (c.window == ownFrame)
+            ::ShowWindow(ownFrame, SW_SHOW);
+        ::SetForegroundWindow(c.window);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == c.window; }));
+        page->HideForCapture();
+        EXPECT_FALSE(page->IsWindowVisible());
+        EXPECT_EQ(c.shownAfter, page->m_bShown);
+        EXPECT_EQ(c.shownAfter, theApp.StartPageShownBeforeCapture());
+        ::ShowWindow(ownFrame, SW_HIDE);
+    }
+    ::DestroyWindow(ownFrame);
 }
 
 // The options pages without their sheet: what they read and write.

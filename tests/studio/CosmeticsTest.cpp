@@ -2,6 +2,7 @@
 // bar, skin sanding, the layer menu, the frame's commands, closing and the hand-overs.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "EditorDialogs.h"
 #include "FileDialogDriver.h"
 #include "KQMaterialListView.h"
+#include "KQPPopupWindow.h"
 #include "ListScan.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
@@ -25,6 +27,7 @@
 #include "ModalStep.h"
 #include "ModeTestSupport.h"
 #include "QueuedBoxAnswers.h"
+#include "SaveDialogsIds.h"
 #include "StartupTables.h"
 #include "TextPropSheetIds.h"
 #include "TestSupport.h"
@@ -199,7 +202,7 @@ TEST_F(CosmeticsTest, MethodsAndTabsFollowTheLanguageAndStillPick)
     EXPECT_EQ(CString(L"\u9970\u54c1"), frame->methodBar.GetUnderlinedWindow()->GetTabLabel(1));
     CString title;
     frame->GetWindowText(title);
-    EXPECT_EQ(CString(L"\u7f8e\u5986"), title);
+    EXPECT_EQ(CString(L"\u7f8e\u5986 - Portrait.jpg"), title) << "the mode, and the photo it shows";
     Click(*frame, CosmetMethod::LipGloss);
     EXPECT_EQ(22, ToolNumber(frame->view.CurrentTool()));
     EXPECT_TRUE(frame->IsBrushBarShown());
@@ -711,6 +714,149 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// Save, and Yes when closing, offer what the editor offers before a photo opened from a file is
+// written over: overwrite it, save under a new name beside it, or cancel. The photo stays as it
+// was until the user picks overwrite. The title names the file and marks unsaved work.
+TEST_F(CosmeticsTest, SaveAndCloseOfferOverwriteOrANewNameAndKeepTheOriginalUntilOverwrite)
+{
+    TempFolder folder;
+    const std::wstring path = folder.At(L"face.jpg");
+    enum class Route { Save, CloseYes };
+    enum class Choice { Cancel, NewName, Overwrite };
+    const struct {
+        Route route;
+        Choice choice;
+    } cases[] = {
+        {Route::Save, Choice::Cancel},     {Route::Save, Choice::NewName},     {Route::Save, Choice::Overwrite},
+        {Route::CloseYes, Choice::Cancel}, {Route::CloseYes, Choice::NewName}, {Route::CloseYes, Choice::Overwrite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.route == Route::Save ? "save" : "close, yes") << " choice "
+                                        << static_cast<int>(c.choice));
+        ::DeleteFileW(path.c_str());
+        ASSERT_TRUE(::CopyFileW(Portrait().c_str(), path.c_str(), FALSE));
+        const std::string original = TempFolder::Get(path);
+        if (!theApp.m_pStartPage || !theApp.m_pStartPage->m_hWnd) {
+            ASSERT_TRUE(theApp.CreateStartPage());
+            theApp.m_pStartPage->ShowStartPage(SW_HIDE);
+        }
+        theApp.ShowCosmetFrame();
+        CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
+        ASSERT_NE(nullptr, frame);
+        ASSERT_TRUE(frame->OpenPicture(path.c_str()));
+        const std::wstring mode = TranslateString(L"Cosmetology");
+        const auto title = [&] {
+            frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+            CString text;
+            frame->GetWindowText(text);
+            return std::wstring(text.GetString());
+        };
+        EXPECT_EQ(mode + L" - face.jpg", title());
+        frame->view.FlipLayerHorizontal();
+        ASSERT_TRUE(frame->view.IsModified());
+        EXPECT_EQ(mode + L" - face.jpg *", title());
+
+        g_boxTexts.clear();
+        g_answers.clear();
+        if (c.route == Route::CloseYes)
+            g_answers.push_back(IDYES);   // "Save changes before continuing ?"
+        switch (c.choice) {
+        case Choice::Cancel: g_answers.push_back(IDCANCEL); break;
+        case Choice::Overwrite: g_answers.push_back(IDOK); break;   // the choice given first
+        case Choice::NewName:
+            // The other choice, then the note that names the new file.
+            g_answers.insert(g_answers.end(), {IDC_SAVE_NEW_NAME, IDOK, IDOK});
+            break;
+        }
+        const size_t boxes = (c.route == Route::CloseYes ? 1u : 0u) + 1u + (c.choice == Choice::NewName ? 1u : 0u);
+        const HWND hwnd = frame->m_hWnd;
+        if (c.route == Route::Save)
+            frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE);
+        else
+            frame->SendMessage(WM_CLOSE);
+        PumpUntil([&] { return g_boxTexts.size() >= boxes; });
+        ASSERT_EQ(boxes, g_boxTexts.size());
+        // The choice, as the editor offers it.
+        const std::wstring& offered = g_boxTexts[c.route == Route::CloseYes ? 1 : 0];
+        EXPECT_NE(std::wstring::npos, offered.find(TranslateString(L"Save changes to disk. Overwrite original file."))) << offered;
+        EXPECT_NE(std::wstring::npos, offered.find(TranslateString(L"Do not ask me again."))) << offered;
+
+        EXPECT_EQ(c.choice == Choice::Overwrite, TempFolder::Get(path) != original) << "the photo written over";
+        std::vector<std::wstring> beside;
+        WIN32_FIND_DATAW found;
+        HANDLE search = ::FindFirstFileW(folder.At(L"face_*.jpg").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do
+                beside.emplace_back(found.cFileName);
+            while (::FindNextFileW(search, &found));
+            ::FindClose(search);
+        }
+        EXPECT_EQ(c.choice == Choice::NewName ? 1u : 0u, beside.size()) << "the copy under a new name";
+        for (const std::wstring& name : beside)
+            ::DeleteFileW(folder.At(name).c_str());
+
+        const bool stays = c.route == Route::Save || c.choice == Choice::Cancel;
+        PumpUntil([&] { return (::IsWindow(hwnd) != FALSE) == stays; });
+        EXPECT_EQ(stays, ::IsWindow(hwnd) != FALSE);
+        if (stays) {
+            EXPECT_EQ(c.choice == Choice::Cancel, frame->view.IsModified());
+            const std::wstring file = c.choice == Choice::NewName && !beside.empty() ? beside.front() : L"face.jpg";
+            EXPECT_EQ(mode + L" - " + file + (c.choice == Choice::Cancel ? L" *" : L""), title()) << "the file saved to";
+            theApp.m_pMainWnd = nullptr;
+            frame->DestroyWindow();
+        }
+        theApp.m_pCosmetFrame = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        DrainQuit();
+    }
+}
+
+// Without a picture (none opened yet, or the file could not be read) a method or an ornament
+// changes nothing and a note says why, as the studio's bar says it.
+TEST_F(CosmeticsTest, WithoutAPictureAMethodOrAnOrnamentSaysWhy)
+{
+    TempFolder folder;
+    const std::wstring damaged = folder.At(L"damaged.jpg");
+    ASSERT_TRUE(TempFolder::Put(damaged, "\xFF\xD8\xFF\xE0 not a picture"));
+    theApp.ShowCosmetFrame();
+    CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
+    ASSERT_NE(nullptr, frame);
+    g_answers.assign({IDOK});   // "Fail to load !"
+    EXPECT_FALSE(frame->OpenPicture(damaged.c_str()));
+    ASSERT_FALSE(frame->HasPicture());
+    CKQCosmetListView& list = frame->methodBar.methods;
+    testsupport::WaitForScan(list, [&] { return list.GetItemCount() == 9; }, 10000);
+    const std::wstring why = TranslateString(L"Please add a picture file to be processed");
+    const auto noted = [&] {
+        std::vector<std::wstring> texts;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND window, LPARAM found) {
+                if (dynamic_cast<CKQPPopupWindow*>(CWnd::FromHandlePermanent(window)) && ::IsWindowVisible(window)) {
+                    wchar_t text[256] = {};
+                    ::GetWindowTextW(window, text, 256);
+                    reinterpret_cast<std::vector<std::wstring>*>(found)->push_back(text);
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&texts));
+        return std::find(texts.begin(), texts.end(), why) != texts.end();
+    };
+    for (const char* route : {"a method", "an ornament"}) {
+        SCOPED_TRACE(route);
+        CloseAllPopupWnd();
+        if (std::string(route) == "a method")
+            Click(*frame, CosmetMethod::LipGloss);
+        else
+            EXPECT_FALSE(frame->AddOrnament((BinDir() + L"\\Data\\Sample\\Portrait.jpg").c_str()));
+        EXPECT_TRUE(PumpUntil(noted)) << "the note";
+        EXPECT_FALSE(frame->HasPicture());
+        EXPECT_FALSE(frame->IsBrushBarShown());
+        EXPECT_EQ(EditTool::Pointer, frame->view.CurrentTool());
+    }
+    CloseAllPopupWnd();
+}
+
 // The layer menu's "Text" on a text layer opens the sheet on it; Cancel keeps it.
 TEST_F(CosmeticsTest, ATextLayerOpensTheSheetAgain)
 {
@@ -1055,7 +1201,8 @@ TEST_F(CosmeticsTest, ToolBarShowsItsButtonsWithTranslatedTexts)
     wchar_t print[64] = {};
     ::GetMenuStringW(menu->GetMenu(), ID_FILE_PRINT_PICTURE, print, 64, MF_BYCOMMAND);
     EXPECT_EQ(std::wstring(TranslateString(L"Print")) + L"...", print);
-    EXPECT_EQ(CString(TranslateString(L"Cosmetology")), [&] {
+    EXPECT_EQ(CString(TranslateString(L"Cosmetology")) + L" - Portrait.jpg", [&] {
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);   // the title follows the picture at the idle pass
         CString title;
         frame->GetWindowText(title);
         return title;

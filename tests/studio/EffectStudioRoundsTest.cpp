@@ -527,6 +527,35 @@ TEST_F(EffectStudioRoundsTest, AStudioWaitingForItsPictureIsNotRaisedForOtherWor
     EXPECT_FALSE(studio->IsWindowVisible());
     EXPECT_TRUE(page->IsWindowVisible()) << "the page stays the way on";
     EXPECT_EQ(editor->GetOpenerCode(), kEffectToEditor);
+
+    // The user closes the editor's window that held the picture: nothing goes back any more, so
+    // the studio waits for nothing. Its tile raises it without a word, the page goes behind it.
+    CWnd* handed = editor->MDIGetActive();
+    ASSERT_NE(handed, nullptr);
+    const HWND handedWindow = handed->m_hWnd;
+    handed->SendMessage(WM_CLOSE);
+    PumpUntil([&] { return !::IsWindow(handedWindow); });
+    ASSERT_FALSE(::IsWindow(handedWindow));
+    EXPECT_FALSE(app.WaitsForPicture(ModeKind::Effect));
+    testsupport::g_boxTexts.clear();
+    const UINT_PTR still = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+    page->GetTileControl().ClickTile(page->GetTile(StartTile::Effect));
+    PumpPending();
+    ::KillTimer(nullptr, still);
+    EXPECT_TRUE(testsupport::g_boxTexts.empty()) << testsupport::g_boxTexts[0].c_str();
+    EXPECT_EQ(app.m_pEffectFrame, studio);
+    EXPECT_TRUE(studio->IsWindowVisible());
+    EXPECT_FALSE(page->IsWindowVisible());
+
+    // Minimised, the studio comes back restored by its tile, over the page that goes.
+    studio->ShowWindow(SW_MINIMIZE);
+    PumpUntil([&] { return studio->IsIconic() != FALSE; });
+    page->ShowStartPage(SW_SHOW);
+    page->GetTileControl().ClickTile(page->GetTile(StartTile::Effect));
+    PumpUntil([&] { return !studio->IsIconic(); });
+    EXPECT_FALSE(studio->IsIconic());
+    EXPECT_TRUE(studio->IsWindowVisible());
+    EXPECT_FALSE(page->IsWindowVisible());
 }
 
 // The editor opened from the studio a second time, after the first gave the picture back and

@@ -689,6 +689,13 @@ TEST_F(EffectStudioTest, TheFrameHasItsCaptionButtonsToolBarAndParameterBar)
     EXPECT_EQ(std::wstring(text.GetString()), L"0");
     EXPECT_FALSE(bar.GetDlgItem(IDC_PEN_EDIT)->IsWindowVisible());
     EXPECT_NE(studio->statusBar.FindElement(ID_STATUS_HISTOGRAM), nullptr);
+    // Without a picture the buttons that act on one are drawn off, the zoom's among them.
+    studio->UpdateCommandStates();
+    for (UINT id : {UINT(ID_ZOOM_IN_STEP), UINT(ID_ZOOM_OUT_STEP), UINT(ID_FILE_SAVE_PICTURE_AS), UINT(ID_EDIT_UNDO_STEP)}) {
+        const int index = studio->toolBar.CommandToIndex(id);
+        ASSERT_GE(index, 0) << id;
+        EXPECT_TRUE(studio->toolBar.GetButton(index)->IsDisabled()) << id;
+    }
 }
 
 TEST_F(EffectStudioTest, SaveAsWritesACopyAndLeavesTheWorkUnsaved)

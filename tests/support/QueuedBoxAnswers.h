@@ -2,7 +2,8 @@
 // Message boxes (not file dialogs) of the test's thread answered from a timer (`SetTimer(nullptr, 0, 50,
 // testsupport::AnswerBoxes)`): each box that comes is clicked with the next queued button, Cancel
 // when none is left (No on a Yes/No question), and the texts of its controls are kept,
-// '|' after each.
+// '|' after each. A queued id of a radio button or check box of the box is clicked in it first,
+// and the box takes the next queued button after it.
 #include <windows.h>
 #include <deque>
 #include <string>
@@ -30,6 +31,15 @@ inline BOOL CALLBACK AnswerQueuedBox(HWND wnd, LPARAM)
     // A file dialog (a name field, 0x47c or 0x480) is FileDialogAnswers' to answer.
     if (::GetDlgItem(wnd, 0x47c) || ::GetDlgItem(wnd, 0x480))
         return TRUE;
+    if (!g_answers.empty()) {
+        const HWND choice = ::GetDlgItem(wnd, g_answers.front());
+        const LONG kind = choice ? (::GetWindowLongW(choice, GWL_STYLE) & BS_TYPEMASK) : -1;
+        if (kind == BS_AUTORADIOBUTTON || kind == BS_RADIOBUTTON || kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX) {
+            g_answers.pop_front();
+            ::SendMessageW(choice, BM_CLICK, 0, 0);
+            return FALSE;
+        }
+    }
     ::SetPropW(wnd, L"answered", reinterpret_cast<HANDLE>(1));
     std::wstring text;
     ::EnumChildWindows(wnd, AppendBoxText, reinterpret_cast<LPARAM>(&text));

@@ -270,8 +270,9 @@ BOOL CZVRectTracker::TrackRubberBand(CWnd* pWnd, CPoint point, BOOL bAllowInvert
 }
 
 // The modal loop takes each message once and dispatches it once, then looks at it. It ends on
-// the button's release, on Escape or the right button (the rectangle goes back), and when the
-// window loses the capture (the rectangle stays as it is).
+// the button's release (applied even when the window let go of the mouse as it took it), on
+// Escape or the right button (the rectangle goes back), and when the window loses the capture
+// otherwise (the rectangle stays as it is).
 BOOL CZVRectTracker::TrackHandle(int nHandle, CWnd* pWnd, CPoint point, CWnd* pWndClipTo)
 {
     if (::GetCapture() != nullptr)
@@ -306,7 +307,9 @@ BOOL CZVRectTracker::TrackHandle(int nHandle, CWnd* pWnd, CPoint point, CWnd* pW
         }
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
-        if (::GetCapture() != wnd)
+        // The window's own release handling may let go of the mouse as it takes the release:
+        // the release is still where the drag ends. Any other loss ends the drag where it is.
+        if (::GetCapture() != wnd && !(msg.message == WM_LBUTTONUP && msg.hwnd == wnd))
             break;
         bool done = false;
         switch (msg.message) {

@@ -33,6 +33,11 @@ LRESULT CControlsHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         ++mouseMoves;
         break;
+    case WM_LBUTTONUP:
+        // As a view that holds the mouse for its own press lets go of it with the release.
+        if (releaseOnButtonUp && ::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
+        break;
     case kDropCapture:
         ::ReleaseCapture();
         return 0;

@@ -18,6 +18,8 @@ public:
     // Messages the window saw, counted by number (mouse moves and WM_APP + 1).
     int mouseMoves = 0;
     int appPings = 0;
+    // The window lets go of the mouse as it takes a left button's release.
+    bool releaseOnButtonUp = false;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

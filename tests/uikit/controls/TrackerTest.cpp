@@ -208,6 +208,36 @@ TEST_F(TrackerLoop, CornerMovedAndReleasedTakesTheNewRectangle)
     EXPECT_EQ(nullptr, ::GetCapture());
 }
 
+// The window's own release handling lets go of the mouse as it takes the release: the drag
+// still ends where the button went up, on every kind of drag.
+TEST_F(TrackerLoop, AReleaseThatLetsGoOfTheMouseIsStillApplied)
+{
+    host.releaseOnButtonUp = true;
+    const struct {
+        const char* name;
+        CPoint press;
+        CPoint release;
+        const char* rect;
+    } cases[] = {{"corner", {298, 248}, {350, 300}, "(100,100,352,302)"},
+                 {"middle", {200, 175}, {210, 190}, "(110,115,310,265)"},
+                 {"band", {0, 0}, {150, 120}, "(40,30,150,120)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tracker.m_rect.SetRect(100, 100, 300, 250);
+        // The last move stops short of the release, which alone carries the end.
+        Post(WM_MOUSEMOVE, (c.press.x + c.release.x) / 2, (c.press.y + c.release.y) / 2, MK_LBUTTON);
+        Post(WM_LBUTTONUP, c.release.x, c.release.y);
+        if (std::string(c.name) == "band") {
+            tracker.m_rect.SetRect(40, 30, 40, 30);
+            EXPECT_TRUE(tracker.TrackRubberBand(&host, CPoint(40, 30)));
+        } else {
+            EXPECT_TRUE(tracker.Track(&host, c.press));
+        }
+        EXPECT_EQ(c.rect, RectText(tracker.m_rect));
+        EXPECT_EQ(nullptr, ::GetCapture());
+    }
+}
+
 TEST_F(TrackerLoop, EscapeRestoresTheRectangle)
 {
     Post(WM_MOUSEMOVE, 350, 300, MK_LBUTTON);
