@@ -482,8 +482,11 @@ BOOL CLayeredViewWnd::OnTouchInput(CPoint pt, int nInputNumber, int nInputsCount
         const TouchPoint finger = touches[0];
         std::fill(std::begin(touches), std::end(touches), TouchPoint{});
         multiTouch = 1;
-        if (finger.down)
+        if (finger.down) {
             SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(finger.current.x, finger.current.y));
+            // Still touching: it pinches with the second from where it is.
+            touches[0] = TouchPoint{finger.current, finger.current, 1};
+        }
     }
     TouchPoint& touch = touches[nInputNumber];
     if (flags & TOUCHEVENTF_DOWN) {

@@ -1182,6 +1182,14 @@ TEST_F(ToolsTest, ASecondFingerEndsTheFirstFingersPressAsOneStep)
         touches({{TOUCHEVENTF_UP, 350, 300}});
         EXPECT_EQ(view.pressHeld, 0);
         EXPECT_EQ(Steps(), before + 2);
+        // Fingers that land one after the other pinch: spread apart, they zoom in.
+        const float zoomBefore = view.doc.zoom;
+        touches({{TOUCHEVENTF_DOWN, 250, 100}});
+        touches({{TOUCHEVENTF_MOVE, 250, 100}, {TOUCHEVENTF_DOWN, 300, 250}});
+        touches({{TOUCHEVENTF_MOVE, 200, 60}, {TOUCHEVENTF_MOVE, 350, 290}});
+        EXPECT_GT(view.doc.zoom, zoomBefore) << "the fingers pinch";
+        touches({{TOUCHEVENTF_UP, 200, 60}, {TOUCHEVENTF_UP, 350, 290}});
+        EXPECT_EQ(view.pressHeld, 0);
     }
 }
 
