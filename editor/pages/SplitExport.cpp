@@ -395,8 +395,12 @@ SplitExportResult SplitExporter::Export(const SplitExportSource& source, const S
         result.noFolder = true;
         return result;
     }
+    // Every listed file, and the picture on screen when it is none of them (a capture or a
+    // picture handed in has no file: it exists nowhere else).
     std::vector<std::wstring> paths = source.listed;
-    if (paths.empty())
+    const bool shownListed = !source.shownPath.empty() &&
+        std::any_of(paths.begin(), paths.end(), [&](const std::wstring& p) { return SamePath(p, source.shownPath); });
+    if (!shownListed && (paths.empty() || (source.shown && source.shown->IsValid())))
         paths.push_back(source.shownPath);
     m_claimed.clear();
     m_folders.clear();

@@ -264,6 +264,14 @@ BOOL CSplitView::ApplyCrop()
         return TRUE;
     }
     if (!IsSplitMode()) {
+        // Without a rectangle the pane shows what the export saves: the picture cut by the
+        // margins in force (all of it when none were drawn).
+        CZVImage cut;
+        const RECT kept = croppedAfterMargins ? RECT{0, 0, doc.docWidth, doc.docHeight}
+                                              : RectOfMargins(margins, doc.docWidth, doc.docHeight);
+        picture.SelectionClear();
+        if (m_host && !IsEmptyCrop(kept) && PreviewPart(picture, kept, cut))
+            m_host->SetPreview(cut);
         if (m_host)
             m_host->ShowNote(TranslateString(L"Please select the area you want to crop"));
         return FALSE;
@@ -308,6 +316,14 @@ BOOL CSplitView::UpdatePreview()
         return TRUE;
     }
     if (!IsSplitMode()) {
+        // Without a rectangle the pane shows what the export saves: the picture cut by the
+        // margins in force (all of it when none were drawn).
+        CZVImage cut;
+        const RECT kept = croppedAfterMargins ? RECT{0, 0, doc.docWidth, doc.docHeight}
+                                              : RectOfMargins(margins, doc.docWidth, doc.docHeight);
+        picture.SelectionClear();
+        if (m_host && !IsEmptyCrop(kept) && PreviewPart(picture, kept, cut))
+            m_host->SetPreview(cut);
         if (m_host)
             m_host->ShowNote(TranslateString(L"Please select the area you want to crop"));
         return FALSE;
