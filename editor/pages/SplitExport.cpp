@@ -395,12 +395,10 @@ SplitExportResult SplitExporter::Export(const SplitExportSource& source, const S
         result.noFolder = true;
         return result;
     }
-    // Every listed file, and the picture on screen when it is none of them (a capture or a
-    // picture handed in has no file: it exists nowhere else).
+    // Every listed file, and the picture on screen when it has no file (a capture, a picture
+    // handed in): it exists nowhere else. A file the user took off the list is not written.
     std::vector<std::wstring> paths = source.listed;
-    const bool shownListed = !source.shownPath.empty() &&
-        std::any_of(paths.begin(), paths.end(), [&](const std::wstring& p) { return SamePath(p, source.shownPath); });
-    if (!shownListed && (paths.empty() || (source.shown && source.shown->IsValid())))
+    if (paths.empty() || (source.shownPath.empty() && source.shown && source.shown->IsValid()))
         paths.push_back(source.shownPath);
     m_claimed.clear();
     m_folders.clear();

@@ -264,14 +264,7 @@ BOOL CSplitView::ApplyCrop()
         return TRUE;
     }
     if (!IsSplitMode()) {
-        // Without a rectangle the pane shows what the export saves: the picture cut by the
-        // margins in force (all of it when none were drawn).
-        CZVImage cut;
-        const RECT kept = croppedAfterMargins ? RECT{0, 0, doc.docWidth, doc.docHeight}
-                                              : RectOfMargins(margins, doc.docWidth, doc.docHeight);
-        picture.SelectionClear();
-        if (m_host && !IsEmptyCrop(kept) && PreviewPart(picture, kept, cut))
-            m_host->SetPreview(cut);
+        PreviewCropMargins();
         if (m_host)
             m_host->ShowNote(TranslateString(L"Please select the area you want to crop"));
         return FALSE;
@@ -296,6 +289,24 @@ bool CSplitView::PreviewGridCover(CZVImage& picture, bool pictureSize)
     return true;
 }
 
+bool CSplitView::PreviewCropMargins()
+{
+    CLayerInfo* background = doc.layers.GetLayer(0);
+    if (!m_host || !background || !background->displayed.IsValid())
+        return false;
+    CZVImage& picture = background->displayed;
+    // The picture cut by the margins in force (all of it when none were drawn), or as shown when
+    // it was cropped since they were taken.
+    const RECT kept = croppedAfterMargins ? RECT{0, 0, doc.docWidth, doc.docHeight}
+                                          : RectOfMargins(margins, doc.docWidth, doc.docHeight);
+    CZVImage cut;
+    picture.SelectionClear();
+    if (IsEmptyCrop(kept) || !PreviewPart(picture, kept, cut))
+        return false;
+    m_host->SetPreview(cut);
+    return true;
+}
+
 BOOL CSplitView::UpdatePreview()
 {
     open_times::Scope timed("split-preview");
@@ -316,14 +327,7 @@ BOOL CSplitView::UpdatePreview()
         return TRUE;
     }
     if (!IsSplitMode()) {
-        // Without a rectangle the pane shows what the export saves: the picture cut by the
-        // margins in force (all of it when none were drawn).
-        CZVImage cut;
-        const RECT kept = croppedAfterMargins ? RECT{0, 0, doc.docWidth, doc.docHeight}
-                                              : RectOfMargins(margins, doc.docWidth, doc.docHeight);
-        picture.SelectionClear();
-        if (m_host && !IsEmptyCrop(kept) && PreviewPart(picture, kept, cut))
-            m_host->SetPreview(cut);
+        PreviewCropMargins();
         if (m_host)
             m_host->ShowNote(TranslateString(L"Please select the area you want to crop"));
         return FALSE;

@@ -685,7 +685,8 @@ TEST_F(SlotRenderTest, TheShownPartLeavesTheFillOutAndGoesBackWhereItWasCut)
     ASSERT_EQ(200u, back.image->GetWidth());
     ASSERT_EQ(200u, back.image->GetHeight());
     EXPECT_TRUE(Near(At(*back.image, 175, 150), RGB(255, 0, 0))) << "the change where it was cut";
-    EXPECT_TRUE(Near(At(*back.image, 125, 150), kQuadrants[2])) << "the rest kept";
+    EXPECT_TRUE(Near(At(*back.image, 125, 150), kQuadrants[3])) << "the rest kept";
+    EXPECT_TRUE(Near(At(*back.image, 50, 150), kQuadrants[2]));
     EXPECT_TRUE(Near(At(*back.image, 50, 50), kQuadrants[0]));
     const CRotateTracker frame = FrameOf(RECT{150, 100, 250, 200});
     for (int i = 0; i < 4; ++i) {

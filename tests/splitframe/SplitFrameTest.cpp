@@ -819,9 +819,9 @@ TEST_F(SplitFrameTest, TheHighlightedRowIsThePictureOnScreen)
     const CString typedName = list.GetItemText(3, 0);
     ASSERT_FALSE(typedName.IsEmpty());
     const wchar_t typedKey = typedName[0];
-    list.SendMessage(WM_KEYDOWN, WPARAM(typedKey), 0);
-    list.SendMessage(WM_CHAR, WPARAM(typedKey), 0);
-    list.SendMessage(WM_KEYUP, WPARAM(typedKey), 0);
+    list.SendMessage(WM_KEYDOWN, WPARAM(typedKey), 1);
+    list.SendMessage(WM_CHAR, WPARAM(typedKey), 1);
+    list.SendMessage(WM_KEYUP, WPARAM(typedKey), 0xC0000001);
     EXPECT_TRUE(PumpUntil([&] { return frame->view.doc.docWidth == 120; })) << "the row typed is shown";
     {
         const std::vector<int> typed = HighlightedRows(list);
@@ -1421,7 +1421,7 @@ TEST_F(SplitFrameTest, APictureHandedInLeavesEveryListedFileItsOwnRow)
                 << std::string(file.first.begin(), file.first.end());
             EXPECT_EQ(DWORD(file.second / columns), piece.GetWidth());
         }
-        EXPECT_EQ(3u, FilesIn(out).size()) << "x, y and the picture on screen";
+        EXPECT_EQ(4u, FilesIn(out).size()) << "x twice, y and the picture on screen";
         ASSERT_EQ(size_t(rows * columns), frame->writtenFiles.size()) << "the pieces of the picture on screen";
         EXPECT_NE(std::wstring::npos, frame->writtenFiles.front().find(untitled + grid));
         EXPECT_FALSE(frame->view.IsModified()) << "the capture is written";
