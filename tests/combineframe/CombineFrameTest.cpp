@@ -2189,11 +2189,15 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         ModeKind mode;
         int32_t code;
         Back back;
+        bool half = true;   // the crop frame on the left half of what the cell showed; else as fitted
     } rows[] = {
         {"the editor, closed unchanged", ModeKind::Editor, kCombineToEditor, Back::Unchanged},
         {"the cosmetics, back unchanged", ModeKind::Cosmet, kCombineToCosmet, Back::Unchanged},
         {"the effects, back unchanged", ModeKind::Effect, kCombineToEffect, Back::Unchanged},
         {"the effects, back mirrored", ModeKind::Effect, kCombineToEffect, Back::Mirrored},
+        // The landscape as its 4:3 cell fits it, the cell's surround above and below it: the
+        // effects get the photo alone, at its own size, and it comes back so.
+        {"the effects from a cell with a surround, back mirrored", ModeKind::Effect, kCombineToEffect, Back::Mirrored, false},
         {"the cosmetics, back in another size", ModeKind::Cosmet, kCombineToCosmet, Back::OtherSize},
         {"the effects, back in another size", ModeKind::Effect, kCombineToEffect, Back::OtherSize},
     };
@@ -2207,8 +2211,15 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         ASSERT_TRUE(frame->model.GetPicture(1, before));
         ASSERT_TRUE(before.image);
         CRotateTracker half = before.frame;
-        for (int i : {1, 2})
-            half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
+        if (row.half) {
+            for (int i : {1, 2})
+                half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
+        } else {
+            ASSERT_TRUE(frame->model.FitPictureToSlot(1, true));
+            PagePicture fitted;
+            ASSERT_TRUE(frame->model.GetPicture(1, fitted));
+            half = fitted.frame;
+        }
         ASSERT_TRUE(frame->model.SetCurrentFrame(half));
         const CZVImage kept(*before.image);
         frame->modified = 0;
@@ -2232,7 +2243,14 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
             CZVImage own;
             ASSERT_TRUE(PartOf(kept, part, own));
             EXPECT_TRUE(SamePicturePixels(own, out)) << "the part is the picture's own pixels";
-            EXPECT_LT(part.right - part.left, long(kept.GetWidth())) << "the half the cell shows";
+            if (row.half) {
+                EXPECT_LT(part.right - part.left, long(kept.GetWidth())) << "the half the cell shows";
+            } else {
+                // As fitted the frame takes the photo's whole width or height, and its cell's
+                // surround beyond it stays out.
+                EXPECT_TRUE(part.right - part.left == long(kept.GetWidth()) || part.bottom - part.top == long(kept.GetHeight()))
+                    << "the photo at its own size";
+            }
         } else {
             out.Copy(kept);
         }
@@ -2264,9 +2282,11 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
             ASSERT_TRUE(PartOf(*back.image, part, there));
             EXPECT_TRUE(SamePicturePixels(changed, there)) << "the change where the cell shows it";
             const RECT rest = {part.right, 0, long(kept.GetWidth()), long(kept.GetHeight())};
-            ASSERT_TRUE(PartOf(*back.image, rest, beside));
-            ASSERT_TRUE(PartOf(kept, rest, besideBefore));
-            EXPECT_TRUE(SamePicturePixels(besideBefore, beside)) << "the rest of the picture kept";
+            if (rest.left < rest.right) {
+                ASSERT_TRUE(PartOf(*back.image, rest, beside));
+                ASSERT_TRUE(PartOf(kept, rest, besideBefore));
+                EXPECT_TRUE(SamePicturePixels(besideBefore, beside)) << "the rest of the picture kept";
+            }
         } else {
             EXPECT_TRUE(SamePicturePixels(row.back == Back::Unchanged ? kept : changed, *back.image));
         }

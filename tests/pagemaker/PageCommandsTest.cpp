@@ -3503,21 +3503,22 @@ TEST_F(PageCommandsTest, APictureBackFromTheEditorIsDrawnAtTheZoomShown)
         }
 }
 
-// A slot showing the left half of its photo goes to the effect studio, which draws a frame on it:
-// back on the page the slot shows that frame along its edges, around what it showed before. The
+// A slot showing the left half of its photo (the portrait, which its tall slot shows without
+// bands) goes to the effect studio, which draws a frame on it: back on the page the slot shows
+// that frame along its edges, around what it showed before. The
 // editor's route keeps the whole picture and its crop (above).
 TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
 {
     CMainFramePage* frame = OpenFilledPage();
     ASSERT_NE(nullptr, frame);
-    SelectSlot(*frame, 0);
+    SelectSlot(*frame, 1);
     PagePicture picture;
-    ASSERT_TRUE(frame->pages.GetPicture(0, picture));
+    ASSERT_TRUE(frame->pages.GetPicture(1, picture));
     CRotateTracker half = picture.frame;
     for (int i : {1, 2})
         half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
     ASSERT_TRUE(frame->pages.SetCurrentFrame(half));
-    frame->pages.QueuePicture(0);
+    frame->pages.QueuePicture(1);
     WaitForPage(*frame);
     const auto at = [](const CZVImage& image, long x, long y) {
         return const_cast<CZVImage&>(image).GetPixelColor(x, long(image.GetHeight()) - 1 - y, false);
@@ -3525,7 +3526,7 @@ TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
     const auto alike = [](RGBQUAD a, RGBQUAD b) {
         return std::abs(a.rgbRed - b.rgbRed) < 24 && std::abs(a.rgbGreen - b.rgbGreen) < 24 && std::abs(a.rgbBlue - b.rgbBlue) < 24;
     };
-    const CZVImage before(frame->view.doc.layers.layers[1].source);
+    const CZVImage before(frame->view.doc.layers.layers[2].source);
     ASSERT_TRUE(before.IsValid());
     const long w = long(before.GetWidth()), h = long(before.GetHeight());
 
@@ -3537,7 +3538,7 @@ TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
     // The studio draws a magenta frame, a tenth of the picture's side wide, on the part it got.
     CZVImage framed;
     RECT part = {};
-    ASSERT_TRUE(frame->pages.CutShownPart(0, framed, part));
+    ASSERT_TRUE(frame->pages.CutShownPart(1, framed, part));
     ASSERT_EQ(long(framed.GetWidth()), long(studio->View()->doc.docWidth)) << "the studio has the slot's part";
     ASSERT_EQ(long(framed.GetHeight()), long(studio->View()->doc.docHeight));
     const long fw = long(framed.GetWidth()), fh = long(framed.GetHeight());
@@ -3553,7 +3554,7 @@ TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
     WaitForPage(*frame);
     EXPECT_EQ(1, frame->modified);
 
-    const CZVImage& after = frame->view.doc.layers.layers[1].source;
+    const CZVImage& after = frame->view.doc.layers.layers[2].source;
     ASSERT_EQ(w, long(after.GetWidth()));
     ASSERT_EQ(h, long(after.GetHeight()));
     // Inside the slot's white outline, on each side: the frame.
@@ -3565,7 +3566,7 @@ TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
         EXPECT_TRUE(alike(at(before, p.x, p.y), at(after, p.x, p.y))) << "the picture at " << p.x << ", " << p.y;
     // The part handed to the studio is framed in the page's picture, which keeps its size.
     PagePicture back;
-    ASSERT_TRUE(frame->pages.GetPicture(0, back));
+    ASSERT_TRUE(frame->pages.GetPicture(1, back));
     EXPECT_EQ(picture.image->GetWidth(), back.image->GetWidth());
     EXPECT_EQ(picture.image->GetHeight(), back.image->GetHeight());
     CZVImage inPart;
@@ -3602,25 +3603,40 @@ TEST_F(PageCommandsTest, APhotoFromALetterboxedSlotGoesOutAndComesBackWithoutThe
         // The slot shows the landscape between two bands.
         const CLayerInfo* slot = frame->view.doc.layers.GetLayer(1);
         ASSERT_NE(nullptr, slot);
-        ASSERT_TRUE(bandColour(const_cast<CZVImage&>(slot->source).GetPixelColor(long(slot->source.GetWidth()) / 2, 2, false)))
-            << "the slot has bands";
+        int bandRows = 0;
+        for (long y = 0; y < long(slot->source.GetHeight()); ++y)
+            bandRows += bandColour(const_cast<CZVImage&>(slot->source).GetPixelColor(long(slot->source.GetWidth()) / 2, y, false)) ? 1 : 0;
+        ASSERT_GT(bandRows, 4) << "the slot has bands";
+        const RECT box = frame->pages.m_template.Lock()[0].box;
 
         frame->SendMessage(WM_COMMAND, mode.command);
         PumpUntil([&] { return app->GetModeTarget(mode.kind) != nullptr; });
         auto* other = dynamic_cast<CModeFrame*>(app->GetModeTarget(mode.kind));
         ASSERT_NE(nullptr, other);
         ASSERT_NE(nullptr, other->View());
-        EXPECT_EQ(pw, long(other->View()->doc.docWidth)) << "the photo's own resolution";
+        // The part of the photo the slot shows, all its height (the bands are above and below it),
+        // in the photo's own pixels: taller than the slot, no band in it.
+        CZVImage part;
+        RECT where = {};
+        ASSERT_TRUE(frame->pages.CutShownPart(0, part, where));
+        EXPECT_EQ(0, where.top);
+        EXPECT_EQ(ph, where.bottom) << "the photo's whole height: the bands are not the photo's";
+        EXPECT_GT(where.bottom - where.top, box.bottom - box.top) << "the photo's own resolution";
+        const long partWidth = where.right - where.left;
+        EXPECT_EQ(partWidth, long(other->View()->doc.docWidth));
         EXPECT_EQ(ph, long(other->View()->doc.docHeight));
         const CLayerInfo* got = other->View()->doc.layers.GetLayer(0);
         ASSERT_NE(nullptr, got);
-        EXPECT_TRUE(SamePicturePixels(photo, got->source)) << "the photo alone, no band";
+        CZVImage own;
+        ASSERT_TRUE(PartOf(photo, where, own));
+        EXPECT_TRUE(SamePicturePixels(own, got->source)) << "the photo alone, no band";
 
-        // The mode draws a magenta frame around the photo it got.
-        CZVImage changed(photo);
-        const long side = std::min(pw, ph) / 10;
+        // The mode draws a magenta frame around the part it got.
+        CZVImage changed(own);
+        const long side = std::min(partWidth, ph) / 10;
         const RGBQUAD magenta = {255, 0, 255, 0};
-        for (const RECT& band : {RECT{0, 0, pw, side}, RECT{0, ph - side, pw, ph}, RECT{0, 0, side, ph}, RECT{pw - side, 0, pw, ph}})
+        for (const RECT& band : {RECT{0, 0, partWidth, side}, RECT{0, ph - side, partWidth, ph}, RECT{0, 0, side, ph},
+                                 RECT{partWidth - side, 0, partWidth, ph}})
             changed.SetRectColor(band, magenta);
         modeframe::HandBack(mode.kind, mode.code, &changed, nullptr);
         other->DestroyWindow();
@@ -3635,10 +3651,15 @@ TEST_F(PageCommandsTest, APhotoFromALetterboxedSlotGoesOutAndComesBackWithoutThe
         PagePicture back;
         ASSERT_TRUE(frame->pages.GetPicture(0, back));
         ASSERT_TRUE(back.image);
-        EXPECT_TRUE(SamePicturePixels(changed, *back.image)) << "the photo as it came back, at its own size";
-        for (const POINT p : {POINT{0, 0}, POINT{pw / 2, 0}, POINT{pw / 2, ph / 2}})
+        ASSERT_EQ(pw, long(back.image->GetWidth())) << "the photo at its own size";
+        ASSERT_EQ(ph, long(back.image->GetHeight()));
+        CZVImage there;
+        ASSERT_TRUE(PartOf(*back.image, where, there));
+        EXPECT_TRUE(SamePicturePixels(changed, there)) << "the part as it came back";
+        for (const POINT p : {POINT{where.left, 0}, POINT{(where.left + where.right) / 2, 0}, POINT{(where.left + where.right) / 2, ph - 1}})
             EXPECT_FALSE(bandColour(const_cast<CKQImageFile&>(*back.image).GetPixelColor(p.x, ph - 1 - p.y, false)))
                 << "no band colour in the photo at " << p.x << ", " << p.y;
+        CZVImage result(*back.image);
 
         // A larger layout: the big slot of OnePlusThree draws it from the photo's own pixels.
         frame->SetTemplate((BinDir() + L"\\Data\\Page\\Template\\OnePlusThree.jpg").c_str(), PAGE_TEMPLATE);
@@ -3647,7 +3668,7 @@ TEST_F(PageCommandsTest, APhotoFromALetterboxedSlotGoesOutAndComesBackWithoutThe
         ASSERT_TRUE(back.image);
         EXPECT_EQ(pw, long(back.image->GetWidth())) << "the photo's resolution kept";
         EXPECT_EQ(ph, long(back.image->GetHeight()));
-        EXPECT_TRUE(SamePicturePixels(changed, *back.image));
+        EXPECT_TRUE(SamePicturePixels(result, *back.image));
     }
 }
 

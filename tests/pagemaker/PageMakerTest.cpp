@@ -97,6 +97,11 @@ protected:
         theApp.m_cmdInfo.m_fileList.RemoveAll();
         PumpPending();
         DrainQuit();
+        // The tab a closed frame showed last is remembered: the next test opens on the first.
+        if (HKEY key = theApp.GetSectionKey(L"Page")) {
+            ::RegDeleteValueW(key, L"LastPage");
+            ::RegCloseKey(key);
+        }
     }
     CMainFramePage* OpenFrame()
     {
@@ -714,23 +719,25 @@ TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
 
     // A picture beyond the slots of an overfull layout, chosen in the list, has no layer: Replace
     // from the Image bar and the Delete key on the page act on it all the same.
-    frame->AddPictureFiles({Sample(L"Flowers.webp")});
+    // (Adding takes the placeholder out: the portrait, then the two files added.)
+    frame->AddPictureFiles({Sample(L"Flowers.webp"), Sample(L"Effect.webp")});
     WaitForPage(frame);
     ASSERT_EQ(3, frame->pages.GetPictureCount());
     ASSERT_TRUE(frame->pages.GetPicture(2, picture));
+    EXPECT_EQ(Sample(L"Effect.webp"), picture.path);
     const uint32_t beyond = picture.id;
     frame->sourceBar.m_wndList.OnItemClicked(2);
     PumpPending();
     ASSERT_EQ(0, frame->view.doc.layers.currentId) << "no layer shows it";
     ASSERT_EQ(2, frame->pages.GetCurrentIndex());
     frame->modified = 0;
-    EXPECT_TRUE(frame->ReplaceCurrentWith(Sample(L"Effect.webp")));
+    EXPECT_TRUE(frame->ReplaceCurrentWith(Sample(L"Sample.webp")));
     ASSERT_TRUE(frame->pages.GetPicture(2, picture));
-    EXPECT_EQ(Sample(L"Effect.webp"), picture.path) << "the chosen picture replaced";
+    EXPECT_EQ(Sample(L"Sample.webp"), picture.path) << "the chosen picture replaced";
     EXPECT_EQ(beyond, picture.id);
     EXPECT_EQ(1, frame->modified);
     ASSERT_TRUE(frame->pages.GetPicture(1, picture));
-    EXPECT_EQ(Sample(L"Portrait.jpg"), picture.path) << "the slots keep theirs";
+    EXPECT_EQ(Sample(L"Flowers.webp"), picture.path) << "the slots keep theirs";
     WaitForPage(frame);
     testsupport::g_boxTexts.clear();
     testsupport::g_answers = {IDYES};
@@ -742,7 +749,7 @@ TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
     ASSERT_EQ(2, frame->pages.GetPictureCount()) << "the chosen picture deleted";
     EXPECT_EQ(-1, frame->pages.FindPictureById(beyond));
     ASSERT_TRUE(frame->pages.GetPicture(1, picture));
-    EXPECT_EQ(Sample(L"Portrait.jpg"), picture.path);
+    EXPECT_EQ(Sample(L"Flowers.webp"), picture.path);
 }
 
 // The editor's export of a shape lays out the page of its kind and shows that kind's tab, whichever
@@ -753,6 +760,8 @@ TEST_F(PageMakerTest, AShapeExportShowsTheTabOfTheKindItLaysOut)
     ASSERT_NE(nullptr, frame);
     CBCGPOutlookWnd* tabs = frame->methodBar.GetUnderlinedWindow();
     ASSERT_NE(nullptr, tabs);
+    // The tab the frame opened on is shown again at the end: the next frame opens on it.
+    const int opened = tabs->GetActiveTab();
     const struct {
         const wchar_t* layout;
         int32_t kind;
@@ -777,6 +786,7 @@ TEST_F(PageMakerTest, AShapeExportShowsTheTabOfTheKindItLaysOut)
             EXPECT_EQ(tabs->GetActiveTab(), frame->view.GetViewPageKind()) << "laid out as the tab shown";
             EXPECT_EQ(tabs->GetActiveTab(), frame->GetFramePageKind());
         }
+    tabs->SetActiveTab(opened);
     frame->modified = 0;
     frame->arrived = 0;
 }
