@@ -3535,14 +3535,14 @@ TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
     auto* studio = dynamic_cast<CModeFrame*>(app->GetModeTarget(ModeKind::Effect));
     ASSERT_NE(nullptr, studio);
     ASSERT_NE(nullptr, studio->View());
-    // The studio draws a magenta frame, a tenth of the picture's side wide, on the part it got.
+    // The studio draws a magenta frame, a fifth of the picture's side wide, on the part it got.
     CZVImage framed;
     RECT part = {};
     ASSERT_TRUE(frame->pages.CutShownPart(1, framed, part));
     ASSERT_EQ(long(framed.GetWidth()), long(studio->View()->doc.docWidth)) << "the studio has the slot's part";
     ASSERT_EQ(long(framed.GetHeight()), long(studio->View()->doc.docHeight));
     const long fw = long(framed.GetWidth()), fh = long(framed.GetHeight());
-    const long side = std::min(fw, fh) / 10;
+    const long side = std::min(fw, fh) / 5;
     const RGBQUAD magenta = {255, 0, 255, 0};
     for (const RECT& band : {RECT{0, 0, fw, side}, RECT{0, fh - side, fw, fh}, RECT{0, 0, side, fh}, RECT{fw - side, 0, fw, fh}})
         framed.SetRectColor(band, magenta);
@@ -3557,8 +3557,8 @@ TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
     const CZVImage& after = frame->view.doc.layers.layers[2].source;
     ASSERT_EQ(w, long(after.GetWidth()));
     ASSERT_EQ(h, long(after.GetHeight()));
-    // Inside the slot's white outline, on each side: the frame.
-    const long inX = w / 20, inY = h / 20;
+    // Inside the slot's white outline, on each side: the frame (half its width in).
+    const long inX = std::max(1L, side * w / fw / 2), inY = std::max(1L, side * h / fh / 2);
     for (const POINT p : {POINT{inX, h / 2}, POINT{w - 1 - inX, h / 2}, POINT{w / 2, inY}, POINT{w / 2, h - 1 - inY}})
         EXPECT_TRUE(alike(magenta, at(after, p.x, p.y))) << "the frame at " << p.x << ", " << p.y;
     // Within it, what the slot showed before.
@@ -3574,7 +3574,7 @@ TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
     EXPECT_TRUE(SamePicturePixels(framed, inPart));
 }
 
-// A photo in a slot that shows it with the slot's bands around it (a landscape in a square slot
+// A photo in a slot that shows it with the slot's bands around it (a portrait in a square slot
 // of Grid3x2) goes to the effect studio or the cosmetics as the photo alone, at its own
 // resolution; what comes back is the photo at that resolution, with no band colour in it, and a
 // larger layout draws it from all its pixels.
@@ -3592,7 +3592,7 @@ TEST_F(PageCommandsTest, APhotoFromALetterboxedSlotGoesOutAndComesBackWithoutThe
     for (const auto& mode : modes) {
         SCOPED_TRACE(testing::Message() << "code " << mode.code);
         ClosePage();
-        CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\Template\\Grid3x2.jpg", PAGE_TEMPLATE, {Sample(L"Lakeside.jpg")});
+        CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\Template\\Grid3x2.jpg", PAGE_TEMPLATE, {Sample(L"Portrait.jpg")});
         ASSERT_NE(nullptr, frame);
         SelectSlot(*frame, 0);
         PagePicture before;
@@ -3600,13 +3600,13 @@ TEST_F(PageCommandsTest, APhotoFromALetterboxedSlotGoesOutAndComesBackWithoutThe
         ASSERT_TRUE(before.image);
         const CZVImage photo(*before.image);
         const long pw = long(photo.GetWidth()), ph = long(photo.GetHeight());
-        // The slot shows the landscape between two bands.
+        // The slot shows the portrait between two bands.
         const CLayerInfo* slot = frame->view.doc.layers.GetLayer(1);
         ASSERT_NE(nullptr, slot);
-        int bandRows = 0;
-        for (long y = 0; y < long(slot->source.GetHeight()); ++y)
-            bandRows += bandColour(const_cast<CZVImage&>(slot->source).GetPixelColor(long(slot->source.GetWidth()) / 2, y, false)) ? 1 : 0;
-        ASSERT_GT(bandRows, 4) << "the slot has bands";
+        int bandColumns = 0;
+        for (long x = 0; x < long(slot->source.GetWidth()); ++x)
+            bandColumns += bandColour(const_cast<CZVImage&>(slot->source).GetPixelColor(x, long(slot->source.GetHeight()) / 2, false)) ? 1 : 0;
+        ASSERT_GT(bandColumns, 4) << "the slot has bands";
         const RECT box = frame->pages.m_template.Lock()[0].box;
 
         frame->SendMessage(WM_COMMAND, mode.command);
@@ -3614,17 +3614,18 @@ TEST_F(PageCommandsTest, APhotoFromALetterboxedSlotGoesOutAndComesBackWithoutThe
         auto* other = dynamic_cast<CModeFrame*>(app->GetModeTarget(mode.kind));
         ASSERT_NE(nullptr, other);
         ASSERT_NE(nullptr, other->View());
-        // The part of the photo the slot shows, all its height (the bands are above and below it),
-        // in the photo's own pixels: taller than the slot, no band in it.
+        // The part of the photo the slot shows, all its width (the bands are beside it), in the
+        // photo's own pixels: wider than the slot, no band in it.
         CZVImage part;
         RECT where = {};
         ASSERT_TRUE(frame->pages.CutShownPart(0, part, where));
-        EXPECT_EQ(0, where.top);
-        EXPECT_EQ(ph, where.bottom) << "the photo's whole height: the bands are not the photo's";
-        EXPECT_GT(where.bottom - where.top, box.bottom - box.top) << "the photo's own resolution";
-        const long partWidth = where.right - where.left;
+        EXPECT_EQ(0, where.left);
+        EXPECT_EQ(pw, where.right) << "the photo's whole width: the bands are not the photo's";
+        EXPECT_GT(where.right - where.left, box.right - box.left) << "the photo's own resolution";
+        const long partWidth = where.right - where.left, partHeight = where.bottom - where.top;
+        EXPECT_GT(partHeight, ph * 9 / 10);
         EXPECT_EQ(partWidth, long(other->View()->doc.docWidth));
-        EXPECT_EQ(ph, long(other->View()->doc.docHeight));
+        EXPECT_EQ(partHeight, long(other->View()->doc.docHeight));
         const CLayerInfo* got = other->View()->doc.layers.GetLayer(0);
         ASSERT_NE(nullptr, got);
         CZVImage own;
@@ -3633,10 +3634,10 @@ TEST_F(PageCommandsTest, APhotoFromALetterboxedSlotGoesOutAndComesBackWithoutThe
 
         // The mode draws a magenta frame around the part it got.
         CZVImage changed(own);
-        const long side = std::min(partWidth, ph) / 10;
+        const long side = std::min(partWidth, partHeight) / 10;
         const RGBQUAD magenta = {255, 0, 255, 0};
-        for (const RECT& band : {RECT{0, 0, partWidth, side}, RECT{0, ph - side, partWidth, ph}, RECT{0, 0, side, ph},
-                                 RECT{partWidth - side, 0, partWidth, ph}})
+        for (const RECT& band : {RECT{0, 0, partWidth, side}, RECT{0, partHeight - side, partWidth, partHeight},
+                                 RECT{0, 0, side, partHeight}, RECT{partWidth - side, 0, partWidth, partHeight}})
             changed.SetRectColor(band, magenta);
         modeframe::HandBack(mode.kind, mode.code, &changed, nullptr);
         other->DestroyWindow();
@@ -3656,7 +3657,7 @@ TEST_F(PageCommandsTest, APhotoFromALetterboxedSlotGoesOutAndComesBackWithoutThe
         CZVImage there;
         ASSERT_TRUE(PartOf(*back.image, where, there));
         EXPECT_TRUE(SamePicturePixels(changed, there)) << "the part as it came back";
-        for (const POINT p : {POINT{where.left, 0}, POINT{(where.left + where.right) / 2, 0}, POINT{(where.left + where.right) / 2, ph - 1}})
+        for (const POINT p : {POINT{0, where.top}, POINT{0, (where.top + where.bottom) / 2}, POINT{pw - 1, (where.top + where.bottom) / 2}})
             EXPECT_FALSE(bandColour(const_cast<CKQImageFile&>(*back.image).GetPixelColor(p.x, ph - 1 - p.y, false)))
                 << "no band colour in the photo at " << p.x << ", " << p.y;
         CZVImage result(*back.image);
