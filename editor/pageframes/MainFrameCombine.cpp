@@ -808,16 +808,18 @@ bool CMainFrameCombine::HandPictureTo(ModeKind kind)
     if (!model.GetPicture(model.GetCurrentIndex(), current) || !current.hasPicture || !current.image)
         return false;
     // The editor and cosmetics get the whole picture, whose crop the cell keeps; the effect
-    // studio gets it as its cell shows it (cut by its crop frame, at the cell's size), so that a
-    // frame drawn there lies around what the cell shows. The picture is kept, so that what comes
-    // back goes to it.
+    // studio gets the part its cell shows (its crop frame's, at the picture's own resolution and
+    // without the cell's surround), so that a frame drawn there lies around what the cell shows.
+    // The picture is kept, so that what comes back goes to it.
     const bool asShown = kind == ModeKind::Effect;
     CZVImage picture;
-    if (asShown ? !model.RenderPicture(model.FindPictureByImage(current.image.get()), picture)
+    RECT part = {0, 0, 0, 0};
+    if (asShown ? !model.CutShownPart(model.FindPictureByImage(current.image.get()), picture, part)
                 : !picture.Copy(*current.image))
         return false;
     if (!picture.IsValid())
         return false;
+    m_handedPart = part;
     m_handedShown.Destroy();
     if (asShown && !m_handedShown.Copy(picture))
         return false;
@@ -863,10 +865,10 @@ void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
     // A picture the mode left as it was changes nothing: the cell keeps its picture and crop.
     if (shown.IsValid() ? modeframe::SameLook(shown, picture) : modeframe::SameLook(*handed, picture))
         return;
-    // It goes to its own cell; the selection, moved meanwhile or not, stays where it is. One that
-    // went out as its cell showed it is now the picture, all of it shown.
+    // It goes to its own cell; the selection, moved meanwhile or not, stays where it is. The part
+    // a cell showed goes back there, the rest of the picture and its crop kept.
     if (shown.IsValid()) {
-        if (model.SetPictureAsShown(index, picture))
+        if (model.PutShownPart(index, picture, m_handedPart))
             view.HandedBackChanged(index);
         return;
     }

@@ -256,6 +256,8 @@ private:
     // The picture handed out, kept so that what comes back replaces that picture, wherever a
     // layout pass or the user moved the current one meanwhile.
     std::shared_ptr<const CKQImageFile> m_handedImage;
-    // What went out when the mode got the picture as its cell shows it (none when whole).
+    // What went out when the mode got the part its cell shows (none when whole), and where that
+    // part lies in the picture.
     CZVImage m_handedShown;
+    RECT m_handedPart = {0, 0, 0, 0};
 };

@@ -342,6 +342,8 @@ void CMainFramePage::SetTemplate(const wchar_t* name, int32_t kind)
     if (!view.LayOut(path.c_str(), kind))
         return;
     modified = 1;
+    // The tab shown is the kind laid out: the next layout chosen there is of the same kind.
+    methodBar.ShowTab(kind);
     pageKind = kind;
 }
 
@@ -374,19 +376,21 @@ bool CMainFramePage::TakePieces(std::vector<CZVImage>& pieces, int, int, SIZE)
 bool CMainFramePage::HandPictureTo(ModeKind kind)
 {
     // The editor gets the whole picture, whose crop the page keeps; cosmetics and the effect
-    // studio get it as its slot shows it (cut by its crop frame, at the slot's size), so that a
-    // frame they draw lies around what the slot shows. The picture is kept, so that what comes
-    // back goes to it.
+    // studio get the part its slot shows (its crop frame's, at the picture's own resolution and
+    // without the slot's bands), so that a frame they draw lies around what the slot shows. The
+    // picture is kept, so that what comes back goes to it.
     const std::shared_ptr<const CKQImageFile> image = pages.GetCurrentImage();
     if (!image || !image->IsValid() || !pages.CurrentHasPicture())
         return false;
     const bool asShown = kind != ModeKind::Editor;
     CZVImage picture;
-    if (asShown ? !pages.RenderPicture(pages.FindPictureByImage(image.get()), picture) : !picture.Copy(*image))
+    RECT part = {0, 0, 0, 0};
+    if (asShown ? !pages.CutShownPart(pages.FindPictureByImage(image.get()), picture, part) : !picture.Copy(*image))
         return false;
     if (!picture.IsValid())
         return false;
     m_handedImage = image;
+    m_handedPart = part;
     m_handedShown.Destroy();
     if (asShown && !m_handedShown.Copy(picture)) {
         m_handedImage.reset();
@@ -421,8 +425,9 @@ void CMainFramePage::TakeHandedBack(const CZVImage& picture)
     // It goes to its own picture; the selection, moved meanwhile or not, stays where it is.
     modified = 1;
     if (shown.IsValid()) {
-        // It went out as the slot showed it: it is now the picture, all of it shown.
-        if (!pages.SetPictureAsShown(index, picture))
+        // The part the slot showed went out: the change goes back there, the rest of the
+        // picture and its crop kept.
+        if (!pages.PutShownPart(index, picture, m_handedPart))
             return;
         pages.QueuePicture(index);
         RefreshImageBar();
@@ -528,9 +533,14 @@ void CMainFramePage::DeleteCurrentPicture()
     // its own layer. The page shown decides, not the tab clicked for the next layout.
     const int32_t shownKind = view.GetViewPageKind();
     const bool byLayer = shownKind == PAGE_FREE_SCENE || view.HasNoTemplate();
-    // With the background selected no picture is bound: a picture not laid out yet goes by its
-    // index (DeletePictureWithoutLayer).
-    if (selected < 1 && (byLayer || kind == 2 || kind == 6))
+    // With the background selected no layer is bound: a picture chosen in the list before its
+    // layer went in goes by its index.
+    if (selected < 1 && byLayer) {
+        if (const int chosen = ChosenPictureWithoutLayer(); chosen >= 0)
+            DeletePictureWithoutLayer(chosen);
+        return;
+    }
+    if (selected < 1 && (kind == 2 || kind == 6))
         return;
     // A locked layer stays whole, its picture with it.
     if (view.RefuseLocked())
@@ -622,13 +632,18 @@ void CMainFramePage::ReplaceCurrentPicture()
 
 bool CMainFramePage::ReplaceCurrentWith(const std::wstring& path)
 {
-    // The picture the selected layer shows: a free picture's own, or the slot's.
-    const int index = view.SelectedPictureIndex();
+    // The picture the selected layer shows (a free picture's own, or the slot's), or the one
+    // chosen in the list with no layer (beyond the slots, or not laid in yet).
+    const int shown = view.SelectedPictureIndex();
+    const int index = shown >= 0 ? shown : ChosenPictureWithoutLayer();
     if (index < 0 || index >= pages.GetPictureCount())
         return false;
     pages.SetCurrentIndex(index);
-    if (!pages.ReplaceCurrentFromFile(path.c_str()))
+    if (!pages.ReplaceCurrentFromFile(path.c_str())) {
+        // Named as Add names the files it could not read; the picture stays as it was.
+        modeframe::TellNotLoaded({path});
         return false;
+    }
     EnableSourceButton(SRCLV_CMD_CLEAR_ALL, true);
     modified = 1;
     lastFile = path;
@@ -732,7 +747,11 @@ void CMainFramePage::SetStatusText(UINT element, const wchar_t* text)
 
 void CMainFramePage::ShowNote(const wchar_t* text)
 {
-    PopupNotifyWnd(text, 2, nullptr, nullptr);
+    // A refusal is told where the user acted, and waits for a note shown just before it rather
+    // than being dropped.
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    PopupNotifyWndQueued(text, 2, nullptr, &cursor);
 }
 
 void CMainFramePage::TellNotLoaded(const std::vector<std::wstring>& paths)

@@ -206,8 +206,10 @@ private:
 
     // The picture handed to another mode, which what comes back replaces.
     std::shared_ptr<const CKQImageFile> m_handedImage;
-    // What went out when the mode got the picture as its slot shows it (none when whole).
+    // What went out when the mode got the part its slot shows (none when whole), and where that
+    // part lies in the picture.
     CZVImage m_handedShown;
+    RECT m_handedPart = {0, 0, 0, 0};
     // The layer each picture had when the layers were copied, to go with them when they come back.
     // What the random placement dialog's Cancel puts back: each picture's layer, the layer
     // selected and the current picture.

@@ -299,9 +299,11 @@ void CMainFrameSplit::PictureShown(bool splitLayout)
         splitBar.ShowCropLayout();
     }
     previewBar.Reset();
-    // A crop layout without a rectangle has nothing to preview yet: no note at opening.
+    // A crop layout without a rectangle shows what the export saves, with no note at opening.
     if (view.IsSplitMode() || view.HasCropRect())
         view.UpdatePreview();
+    else
+        view.PreviewCropMargins();
     zoom.Sync(&view);
     listBar.FollowShown();
 }

@@ -101,6 +101,18 @@ void CPageMethodBar::SelectTab(int tab)
     list.m_nShownCount = 0;
 }
 
+void CPageMethodBar::ShowTab(int tab)
+{
+    if (tab < 0 || tab >= kTabCount)
+        return;
+    // A change of the active tab selects it through OnBeforeAnimation; the tab already active is
+    // selected here.
+    CBCGPOutlookWnd* tabs = GetUnderlinedWindow();
+    if (tabs && tabs->m_hWnd && tabs->GetActiveTab() != tab && tabs->SetActiveTab(tab) && m_selectedTab == tab)
+        return;
+    SelectTab(tab);
+}
+
 void CPageMethodBar::SetRandomStart(bool random)
 {
     for (CKQSceneListView& list : m_lists)

@@ -14,6 +14,8 @@ public:
     // The tab-change routine: the frame's page kind becomes the tab's, its list loads when it
     // has not yet, and the next layout chosen from it is loaded whole.
     void SelectTab(int tab);
+    // The tab shown on screen becomes tab, and the page kind with it.
+    void ShowTab(int tab);
     int SelectedTab() const { return m_selectedTab; }
     int LastPage() const { return m_lastPage; }
     CKQSceneListView& List(int tab) { return m_lists[tab]; }

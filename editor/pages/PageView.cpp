@@ -164,6 +164,9 @@ void CPageView::Changed()
 void CPageView::SetSelectedLayer(int index)
 {
     CLayerInfo* layer = doc.layers.GetLayer(index);
+    // Another layer chosen: the text added last is placed for good.
+    if (!layer || layer->serial != m_newText)
+        m_newText = 0;
     // The overlay copy of the background and a drag's ghost are drawn, never chosen: asking for
     // one selects nothing, as a click on it does.
     if (layer && !IsChoosableKind(layer->type))
@@ -689,6 +692,14 @@ bool CPageView::DeleteLayerKeepSlots()
 void CPageView::OnDeleteLayerRequest()
 {
     CLayerInfo* layer = doc.layers.GetCurrentLayer();
+    if ((!layer || doc.layers.currentId <= 0) && m_host && SelectedPictureId() != 0) {
+        // A picture chosen in the list with no layer on the page (beyond the slots, or not laid
+        // in yet) goes as the list's delete takes it.
+        if (BCGPMessageBox(m_hWnd, TranslateString(L"Are you sure to delete the layer ?"), TranslateString(L"Delete"),
+                           MB_YESNO | MB_ICONQUESTION) == IDYES)
+            m_host->DeleteCurrentPicture();
+        return;
+    }
     if (!layer || doc.layers.currentId <= 0 || RefuseLocked())
         return;
     if (BCGPMessageBox(m_hWnd, TranslateString(L"Are you sure to delete the layer ?"), TranslateString(L"Delete"),
@@ -1016,6 +1027,7 @@ bool CPageView::AddTextLayer(const CWordArtInfo& style)
                 doc.UpdateLayerOrigin(text);
                 doc.CalcLayerTracker(text);
                 SetSelectedLayer(doc.layers.currentId);
+                m_newText = text->serial;
             }
         }
     }
@@ -1031,7 +1043,18 @@ bool CPageView::UpdateSelectedTextLayer(const CWordArtInfo& style)
         return false;
     {
         CDocumentLockScope hold(doc.lock);
+        // The text just added grows about the middle it was placed on, as the user types it.
+        const bool centred = m_newText != 0 && layer->serial == m_newText;
+        const float zoom = doc.zoom > 0.0f ? doc.zoom : 1.0f;
+        const ZVPOINTF middle = {layer->location.x + float(layer->width) * zoom / 2, layer->location.y + float(layer->height) * zoom / 2};
         doc.UpdateTextLayer(style);
+        layer = doc.layers.GetCurrentLayer();
+        if (centred && layer && layer->serial == m_newText) {
+            layer->location = ZVPOINTF{middle.x - float(layer->width) * zoom / 2, middle.y - float(layer->height) * zoom / 2};
+            doc.UpdateLayerOrigin(layer);
+            doc.CalcLayerTracker(layer);
+            SetSelectedLayer(doc.layers.currentId);
+        }
     }
     Recompose();
     return true;

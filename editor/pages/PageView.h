@@ -299,6 +299,11 @@ private:
     CLayerInfo HiddenSlotLayer(const RECT& box);
     // A layer laid out at its place on the page in page pixels, which the zooms keep.
     void PlaceOnPage(CLayerInfo& layer, double x, double y);
+    // The canvas rectangle a place on the page is measured from (the page layer's corner).
+    RECT PageCanvas() const;
+    // A layer kept through a layout of another shape lies on the page whole: moved onto it, and
+    // made smaller when it is larger than the page.
+    void KeepOnPage(CLayerInfo& layer);
     void PlaceAtBox(CLayerInfo& layer, const RECT& box);
     // A free picture placed at random, on the pictures' top; or in place of the stand-in layer
     // `standIn` (above the background), which keeps its place in the order for it.
@@ -326,6 +331,7 @@ private:
     int32_t m_pageKind = PAGE_FREE_SCENE;
     int32_t m_noTemplate = 0;
     uint32_t m_chosenPicture = 0;      // chosen without a layer yet (see SelectedPictureId)
+    uint32_t m_newText = 0;            // the text just added, kept centred on its middle as it is typed
     uint32_t m_followedPicture = 0;    // the picture the Image bar was last told of
     std::wstring m_templateName;
     std::wstring m_shownLayout;        // the layout the page shows: loaded, or a free scene's picture

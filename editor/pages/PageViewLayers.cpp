@@ -80,15 +80,26 @@ bool CPageView::LayOut(const wchar_t* picturePath, int32_t pageKind)
     const ShownFrame before = GetShownFrame();
     // The picture chosen stays chosen on the page laid out anew.
     const uint32_t chosen = model && m_noTemplate ? SelectedPictureId() : 0;
+    // A locked picture keeps its crop with its layer: the layout frames the others afresh.
+    std::vector<CPagesManage::PictureLayout> lockedCrops;
     if (model && m_noTemplate) {
-        CDocumentLockScope hold(doc.lock);
-        for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
-            const CLayerInfo& layer = doc.layers.layers[i];
-            if (layer.type != LAYER_IMAGE)
-                continue;
-            if (const uint32_t id = model->GetPictureId(model->FindPictureByLayer(layer.serial)); id != 0)
-                shown.emplace_back(id, layer);
+        std::vector<uint32_t> lockedPictures;
+        {
+            CDocumentLockScope hold(doc.lock);
+            for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
+                const CLayerInfo& layer = doc.layers.layers[i];
+                if (layer.type != LAYER_IMAGE)
+                    continue;
+                if (const uint32_t id = model->GetPictureId(model->FindPictureByLayer(layer.serial)); id != 0) {
+                    shown.emplace_back(id, layer);
+                    if (layer.locked)
+                        lockedPictures.push_back(id);
+                }
+            }
         }
+        for (const CPagesManage::PictureLayout& layout : model->GetPictureLayouts())
+            if (std::find(lockedPictures.begin(), lockedPictures.end(), layout.id) != lockedPictures.end())
+                lockedCrops.push_back(layout);
     }
     if (!LoadTemplate(picturePath, pageKind))
         return false;
@@ -98,6 +109,7 @@ bool CPageView::LayOut(const wchar_t* picturePath, int32_t pageKind)
         model->QueueAllPictures();
         return true;
     }
+    model->SetPictureLayouts(lockedCrops);
     // Each picture takes its place in the order again: a locked one in its own layer, as it was;
     // the others in a hidden stand-in that their new layer, placed anew, replaces.
     std::vector<uint32_t> locked;
@@ -122,8 +134,11 @@ bool CPageView::LayOut(const wchar_t* picturePath, int32_t pageKind)
             }
             const int at = std::max(1, FirstUpperLayer());
             layer.id = layer.order = at;
-            // The layout fits the page to the window: the layer keeps its place on the page.
+            // The layout fits the page to the window: the layer keeps its place on the page, and a
+            // locked one stays on a page of another shape.
             IntoShownFrame(layer, before);
+            if (layer.locked)
+                KeepOnPage(layer);
             doc.layers.InsertLayerAt(at, std::move(layer));
         }
         // A layer that became a hidden stand-in is not what stays selected: its picture is chosen
@@ -404,16 +419,41 @@ bool CPageView::UseBackgroundPicture(const CZVImage& picture)
     return true;
 }
 
-void CPageView::PlaceOnPage(CLayerInfo& layer, double x, double y)
+RECT CPageView::PageCanvas() const
 {
     // The page's own layer lies at the canvas's corner: a place on the page is one on the canvas.
-    const CLayerInfo* base = doc.layers.GetLayer(0);
     RECT canvas = doc.canvasRect;
-    if (base) {
-        canvas.left = static_cast<LONG>(base->location.x);
-        canvas.top = static_cast<LONG>(base->location.y);
+    if (!doc.layers.layers.empty()) {
+        canvas.left = static_cast<LONG>(doc.layers.layers[0].location.x);
+        canvas.top = static_cast<LONG>(doc.layers.layers[0].location.y);
     }
-    CLayeredManage::SetPicturePlace(layer, x, y, canvas, doc.zoom);
+    return canvas;
+}
+
+void CPageView::PlaceOnPage(CLayerInfo& layer, double x, double y)
+{
+    CLayeredManage::SetPicturePlace(layer, x, y, PageCanvas(), doc.zoom);
+}
+
+void CPageView::KeepOnPage(CLayerInfo& layer)
+{
+    const double pageWidth = double(doc.docWidth), pageHeight = double(doc.docHeight);
+    if (pageWidth < 1 || pageHeight < 1 || layer.width < 1 || layer.height < 1)
+        return;
+    double x = 0, y = 0;
+    CLayeredManage::PicturePlace(layer, PageCanvas(), doc.zoom, x, y);
+    const bool inside = x >= 0 && y >= 0 && x + layer.width <= pageWidth && y + layer.height <= pageHeight;
+    if (inside)
+        return;
+    if (layer.width > pageWidth || layer.height > pageHeight) {
+        const double scale = std::min(pageWidth / double(layer.width), pageHeight / double(layer.height));
+        layer.Resize(std::max(1, int(double(layer.width) * scale)), std::max(1, int(double(layer.height) * scale)), 0, false);
+    }
+    x = std::clamp(x, 0.0, std::max(0.0, pageWidth - double(layer.width)));
+    y = std::clamp(y, 0.0, std::max(0.0, pageHeight - double(layer.height)));
+    PlaceOnPage(layer, x, y);
+    layer.ClearZoomedCopy();
+    doc.UpdateLayerOrigin(&layer);
 }
 
 void CPageView::PlaceAtBox(CLayerInfo& layer, const RECT& box)
@@ -614,6 +654,18 @@ int CPageView::FreeCellFor(int number, const PageOnScreen& page) const
         // A stand-in holds no cell: its picture is being placed.
         if (layer.type != LAYER_IMAGE || !layer.visible || cellWidth <= 0 || cellHeight <= 0)
             continue;
+        if (layer.locked) {
+            // Nothing is laid over a locked picture: it holds every cell it covers.
+            const float left = layer.location.x - float(page.offsetX), top = layer.location.y - float(page.offsetY);
+            const int c0 = std::max(0, int(std::floor(left / cellWidth)));
+            const int c1 = std::min(s.columns - 1, int(std::floor((left + float(layer.width) * page.zoom - 1) / cellWidth)));
+            const int r0 = std::max(0, int(std::floor(top / cellHeight)));
+            const int r1 = std::min(s.rows - 1, int(std::floor((top + float(layer.height) * page.zoom - 1) / cellHeight)));
+            for (int row = r0; row <= r1; ++row)
+                for (int column = c0; column <= c1; ++column)
+                    taken[size_t(row * s.columns + column)] = true;
+            continue;
+        }
         const float x = layer.location.x + float(layer.width) * page.zoom / 2 - float(page.offsetX);
         const float y = layer.location.y + float(layer.height) * page.zoom / 2 - float(page.offsetY);
         const int column = int(std::floor(x / cellWidth)), row = int(std::floor(y / cellHeight));

@@ -189,10 +189,15 @@ public:
     bool RenderCurrentPicture(CZVImage& out);
     // The same for picture i (past the slots: not scaled).
     bool RenderPicture(int index, CZVImage& out);
-    // Picture i as its slot showed it (RenderPicture's cut), changed by another mode: it becomes
-    // the picture, framed whole, so that its slot shows all of it. False for an index out of range
-    // or an invalid image.
-    bool SetPictureAsShown(int index, const CZVImage& image);
+    // What the slot (or cell) of picture i shows of it, as the picture's own pixels: the part its
+    // crop frame cuts, at the picture's resolution, without the surround where the frame reaches
+    // past the picture. `part` is where that lies in the picture. Another mode gets this.
+    bool CutShownPart(int index, CZVImage& out, RECT& part);
+    // That part, changed by another mode, goes back where it was cut: the rest of the picture and
+    // its crop frame stay, so that its slot shows the change where it showed the part. A part of
+    // another size becomes the picture, fitted to its slot afresh. False for an index out of range or an
+    // invalid image.
+    bool PutShownPart(int index, const CZVImage& image, const RECT& part);
     // A picture past the slots (a duplicated cell) cut for its layer's box and surrounded as a
     // cell's is for its slot (FitPictureToBox first).
     bool RenderPictureForBox(int index, const RECT& box, CZVImage& out);

@@ -288,24 +288,70 @@ bool CPagesManage::RenderPictureForBox(int index, const RECT& box, CZVImage& out
     return CutFramed(*image, frame, cropArea, box, surround, out) && out.IsValid();
 }
 
-bool CPagesManage::SetPictureAsShown(int index, const CZVImage& image)
+bool CPagesManage::CutShownPart(int index, CZVImage& out, RECT& part)
 {
-    if (!SetPictureImage(index, image, false))
+    std::shared_ptr<const CKQImageFile> image;
+    CRotateTracker frame;
+    RECT cropArea;
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        if (index < 0 || index >= int(m_pictures.size()))
+            return false;
+        image = m_pictures[size_t(index)]->image;
+        frame = m_pictures[size_t(index)]->frame;
+        cropArea = m_cropArea;
+    }
+    if (!image || !image->IsValid())
         return false;
     RECT box = {0, 0, 0, 0};
     {
         auto slots = m_template.Lock();
-        if (index >= 0 && size_t(index) < slots.GetSlotCount())
+        if (size_t(index) < slots.GetSlotCount())
             box = slots[size_t(index)].box;
     }
-    // Of its slot's proportions (as it went out) the frame fitted to the slot is the whole
-    // picture; of others the frame is the whole picture all the same, and the slot takes it all.
-    const int64_t width = int64_t(box.right) - box.left, height = int64_t(box.bottom) - box.top;
-    const int64_t w = int64_t(image.GetWidth()), h = int64_t(image.GetHeight());
-    const bool slotShaped = width > 0 && height > 0 && std::llabs(w * height - h * width) * 100 <= w * height;
-    std::lock_guard<std::mutex> lock(m_pictureMutex);
-    FitLocked(index, slotShaped);
+    // The part the worker cuts for the slot, less what lies past the picture: the slot's bands
+    // are the slot's, never the picture's.
+    const SIZE size = {long(image->GetWidth()), long(image->GetHeight())};
+    RECT framed = FramedPart(size, frame, cropArea, box);
+    const RECT whole = {0, 0, size.cx, size.cy};
+    if (!IntersectRect(&part, &framed, &whole))
+        part = whole;
+    // Cut straight from the shared picture: a crop into another picture only reads this one.
+    CZVImage cut;
+    if (!const_cast<CKQImageFile&>(*image).Crop(part, &cut) || !cut.IsValid())
+        return false;
+    out = std::move(cut);
     return true;
+}
+
+bool CPagesManage::PutShownPart(int index, const CZVImage& image, const RECT& part)
+{
+    if (!image.IsValid())
+        return false;
+    std::shared_ptr<const CKQImageFile> picture;
+    {
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        if (index < 0 || index >= int(m_pictures.size()))
+            return false;
+        picture = m_pictures[size_t(index)]->image;
+    }
+    const long width = part.right - part.left, height = part.bottom - part.top;
+    const bool inPlace = picture && picture->IsValid() && long(image.GetWidth()) == width &&
+                         long(image.GetHeight()) == height && part.left >= 0 && part.top >= 0 &&
+                         part.right <= long(picture->GetWidth()) && part.bottom <= long(picture->GetHeight());
+    if (!inPlace) {
+        if (!SetPictureImage(index, image, false))
+            return false;
+        // Framed afresh: fitted to its slot as a new picture is (whole past the slots).
+        std::lock_guard<std::mutex> lock(m_pictureMutex);
+        FitLocked(index, true);
+        return true;
+    }
+    // Laid in exactly, its alpha included: the picture's other pixels and its crop frame stay.
+    CZVImage whole;
+    if (!whole.Copy(*picture) || !whole.CombineImageNoBlended(image, part.left, part.top))
+        return false;
+    return SetPictureImage(index, whole, false);
 }
 
 bool CPagesManage::RenderPicture(int current, CZVImage& out)

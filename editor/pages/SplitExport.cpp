@@ -395,8 +395,10 @@ SplitExportResult SplitExporter::Export(const SplitExportSource& source, const S
         result.noFolder = true;
         return result;
     }
+    // Every listed file, and the picture on screen when it has no file (a capture, a picture
+    // handed in): it exists nowhere else. A file the user took off the list is not written.
     std::vector<std::wstring> paths = source.listed;
-    if (paths.empty())
+    if (paths.empty() || (source.shownPath.empty() && source.shown && source.shown->IsValid()))
         paths.push_back(source.shownPath);
     m_claimed.clear();
     m_folders.clear();

@@ -46,7 +46,7 @@ struct SplitExportSource {
     CropMargins margins;
     // Crop mode: the shown picture was cropped after its margins were taken; it is saved as shown.
     bool shownCropped = false;
-    std::vector<std::wstring> listed;   // the file list; empty: the shown picture alone
+    std::vector<std::wstring> listed;   // the file list; a shown picture without a file goes too
 };
 
 // The folder an export starts in: the shown file's folder, else the user data folder; empty when

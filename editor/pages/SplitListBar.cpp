@@ -292,7 +292,12 @@ void CSplitListBar::OnKeyDownList(NMHDR* pNMHDR, LRESULT* pResult)
         case VK_END:
         case VK_PRIOR:
         case VK_NEXT: PostMessage(kShowFocusedRow); break;
-        default: break;
+        default:
+            // A typed character may move the highlight to a row whose name starts with it.
+            if ((key->wVKey >= '0' && key->wVKey <= '9') || (key->wVKey >= 'A' && key->wVKey <= 'Z') ||
+                key->wVKey == VK_SPACE || key->wVKey == VK_PROCESSKEY || key->wVKey >= VK_OEM_1)
+                PostMessage(kShowFocusedRow);
+            break;
         }
     }
     *pResult = 0;
@@ -300,8 +305,9 @@ void CSplitListBar::OnKeyDownList(NMHDR* pNMHDR, LRESULT* pResult)
 
 LRESULT CSplitListBar::OnShowFocusedRow(WPARAM, LPARAM)
 {
+    // A key that left the highlight on the picture shown has nothing new to show.
     const int row = m_wndList.GetNextItem(-1, LVNI_SELECTED);
-    if (row >= 0)
+    if (row >= 0 && !(m_host && KeyOf(row) == m_host->ShownRow()))
         ShowRow(row);
     return 0;
 }

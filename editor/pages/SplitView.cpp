@@ -264,6 +264,7 @@ BOOL CSplitView::ApplyCrop()
         return TRUE;
     }
     if (!IsSplitMode()) {
+        PreviewCropMargins();
         if (m_host)
             m_host->ShowNote(TranslateString(L"Please select the area you want to crop"));
         return FALSE;
@@ -288,6 +289,24 @@ bool CSplitView::PreviewGridCover(CZVImage& picture, bool pictureSize)
     return true;
 }
 
+bool CSplitView::PreviewCropMargins()
+{
+    CLayerInfo* background = doc.layers.GetLayer(0);
+    if (!m_host || !background || !background->displayed.IsValid())
+        return false;
+    CZVImage& picture = background->displayed;
+    // The picture cut by the margins in force (all of it when none were drawn), or as shown when
+    // it was cropped since they were taken.
+    const RECT kept = croppedAfterMargins ? RECT{0, 0, doc.docWidth, doc.docHeight}
+                                          : RectOfMargins(margins, doc.docWidth, doc.docHeight);
+    CZVImage cut;
+    picture.SelectionClear();
+    if (IsEmptyCrop(kept) || !PreviewPart(picture, kept, cut))
+        return false;
+    m_host->SetPreview(cut);
+    return true;
+}
+
 BOOL CSplitView::UpdatePreview()
 {
     open_times::Scope timed("split-preview");
@@ -308,6 +327,7 @@ BOOL CSplitView::UpdatePreview()
         return TRUE;
     }
     if (!IsSplitMode()) {
+        PreviewCropMargins();
         if (m_host)
             m_host->ShowNote(TranslateString(L"Please select the area you want to crop"));
         return FALSE;

@@ -56,6 +56,9 @@ public:
     // mode). False without a picture or, in crop mode, without a rectangle (the user is told).
     BOOL ApplyCrop();
     BOOL UpdatePreview();
+    // Crop mode without a rectangle: the pane shows what the export saves, the picture cut by the
+    // margins in force; no note.
+    bool PreviewCropMargins();
     void UpdateStatusText(UINT flags, int x, int y);
 
     // The crop rectangle cleared (and its canvas copy).

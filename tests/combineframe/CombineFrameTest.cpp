@@ -2165,9 +2165,10 @@ TEST_F(CombineFrameTest, HandOffRoundTrips)
     EXPECT_EQ(1, frame->modified) << "the finished picture is unsaved work";
 }
 
-// The editor and the cosmetics get the cell's picture whole, in its own shape; the effects get it
-// as its cell shows it, and what they give back is then all the cell shows. A picture back as it
-// went changes nothing: the same picture, its crop, the combination unmarked. A whole picture
+// The editor and the cosmetics get the cell's picture whole, in its own shape; the effects get the
+// part its cell shows, at the picture's own resolution and without the cell's surround, and what
+// they give back goes to that part, the rest of the picture and its crop kept. A picture back as
+// it went changes nothing: the same picture, its crop, the combination unmarked. A picture
 // changed in the same size keeps the crop the user gave; another size is fitted to its cell afresh.
 TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
 {
@@ -2188,12 +2189,17 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         ModeKind mode;
         int32_t code;
         Back back;
+        bool half = true;   // the crop frame on the left half of what the cell showed; else as fitted
     } rows[] = {
         {"the editor, closed unchanged", ModeKind::Editor, kCombineToEditor, Back::Unchanged},
         {"the cosmetics, back unchanged", ModeKind::Cosmet, kCombineToCosmet, Back::Unchanged},
         {"the effects, back unchanged", ModeKind::Effect, kCombineToEffect, Back::Unchanged},
         {"the effects, back mirrored", ModeKind::Effect, kCombineToEffect, Back::Mirrored},
+        // The landscape as its 4:3 cell fits it, the cell's surround above and below it: the
+        // effects get the photo alone, at its own size, and it comes back so.
+        {"the effects from a cell with a surround, back mirrored", ModeKind::Effect, kCombineToEffect, Back::Mirrored, false},
         {"the cosmetics, back in another size", ModeKind::Cosmet, kCombineToCosmet, Back::OtherSize},
+        {"the effects, back in another size", ModeKind::Effect, kCombineToEffect, Back::OtherSize},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -2205,8 +2211,15 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         ASSERT_TRUE(frame->model.GetPicture(1, before));
         ASSERT_TRUE(before.image);
         CRotateTracker half = before.frame;
-        for (int i : {1, 2})
-            half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
+        if (row.half) {
+            for (int i : {1, 2})
+                half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
+        } else {
+            ASSERT_TRUE(frame->model.FitPictureToSlot(1, true));
+            PagePicture fitted;
+            ASSERT_TRUE(frame->model.GetPicture(1, fitted));
+            half = fitted.frame;
+        }
         ASSERT_TRUE(frame->model.SetCurrentFrame(half));
         const CZVImage kept(*before.image);
         frame->modified = 0;
@@ -2224,11 +2237,24 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         }
         const bool asShown = row.mode == ModeKind::Effect;
         CZVImage out;
-        if (asShown)
-            ASSERT_TRUE(frame->model.RenderPicture(1, out));
-        else
+        RECT part = {0, 0, long(kept.GetWidth()), long(kept.GetHeight())};
+        if (asShown) {
+            ASSERT_TRUE(frame->model.CutShownPart(1, out, part));
+            CZVImage own;
+            ASSERT_TRUE(PartOf(kept, part, own));
+            EXPECT_TRUE(SamePicturePixels(own, out)) << "the part is the picture's own pixels";
+            if (row.half) {
+                EXPECT_LT(part.right - part.left, long(kept.GetWidth())) << "the half the cell shows";
+            } else {
+                // As fitted the frame takes the photo's whole width or height, and its cell's
+                // surround beyond it stays out.
+                EXPECT_TRUE(part.right - part.left == long(kept.GetWidth()) || part.bottom - part.top == long(kept.GetHeight()))
+                    << "the photo at its own size";
+            }
+        } else {
             out.Copy(kept);
-        EXPECT_TRUE(SamePicturePixels(out, given)) << (asShown ? "the picture as its cell shows it goes out" : "the whole picture goes out");
+        }
+        EXPECT_TRUE(SamePicturePixels(out, given)) << (asShown ? "the part its cell shows goes out" : "the whole picture goes out");
         CZVImage changed(out);
         if (row.back == Back::Mirrored)
             ASSERT_TRUE(changed.Mirror());
@@ -2247,17 +2273,28 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         PagePicture back;
         ASSERT_TRUE(frame->model.GetPicture(1, back));
         ASSERT_TRUE(back.image);
-        EXPECT_TRUE(SamePicturePixels(row.back == Back::Unchanged ? kept : changed, *back.image));
+        const bool inPart = asShown && row.back == Back::Mirrored;
+        if (inPart) {
+            // The change in the part the cell shows; the picture's size and the rest kept.
+            EXPECT_EQ(kept.GetWidth(), back.image->GetWidth());
+            EXPECT_EQ(kept.GetHeight(), back.image->GetHeight());
+            CZVImage there, beside, besideBefore;
+            ASSERT_TRUE(PartOf(*back.image, part, there));
+            EXPECT_TRUE(SamePicturePixels(changed, there)) << "the change where the cell shows it";
+            const RECT rest = {part.right, 0, long(kept.GetWidth()), long(kept.GetHeight())};
+            if (rest.left < rest.right) {
+                ASSERT_TRUE(PartOf(*back.image, rest, beside));
+                ASSERT_TRUE(PartOf(kept, rest, besideBefore));
+                EXPECT_TRUE(SamePicturePixels(besideBefore, beside)) << "the rest of the picture kept";
+            }
+        } else {
+            EXPECT_TRUE(SamePicturePixels(row.back == Back::Unchanged ? kept : changed, *back.image));
+        }
         EXPECT_EQ(row.back != Back::Unchanged, frame->modified == 1);
         if (row.back == Back::Unchanged)
             EXPECT_TRUE(before.image == back.image) << "the picture itself, not a copy";
-        const bool cropKept = row.back == Back::Unchanged || (!asShown && row.back != Back::OtherSize);
-        EXPECT_EQ(cropKept, sameFrame(half, back.frame)) << "the crop kept for a whole picture of its size";
-        if (asShown && row.back != Back::Unchanged) {
-            CZVImage shown;
-            ASSERT_TRUE(frame->model.RenderPicture(1, shown));
-            EXPECT_TRUE(SamePicturePixels(changed, shown)) << "the cell shows all that came back";
-        }
+        const bool cropKept = row.back != Back::OtherSize;
+        EXPECT_EQ(cropKept, sameFrame(half, back.frame)) << "the crop kept for a picture of its size";
         PagePicture first;
         ASSERT_TRUE(frame->model.GetPicture(0, first));
         EXPECT_EQ(Sample(L"Lakeside.jpg"), first.path) << "the other picture untouched";

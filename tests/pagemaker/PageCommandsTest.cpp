@@ -254,7 +254,7 @@ protected:
         frame->MoveWindow(0, 0, 1100, 760);
         frame->RecalcLayout();
         PumpPending();
-        frame->methodBar.SelectTab(kind);
+        // The layout shows its kind's tab itself, whichever tab was shown.
         frame->SetTemplate(layout.c_str(), kind);
         frame->AddPictureFiles(pictures);
         WaitForPage(*frame);
@@ -1334,6 +1334,51 @@ TEST_F(PageCommandsTest, AddTextCancelledLeavesNoLayer)
         EXPECT_NE(LAYER_TEXT, layer.type);
 }
 
+// A new text is placed in the middle of the page in view, and stays centred there as the user
+// types it: it grows about its middle, not from its corner.
+TEST_F(PageCommandsTest, ANewTextGrowsAboutTheMiddleItWasPlacedOn)
+{
+    CMainFramePage* frame = OpenFilledPage();
+    ASSERT_NE(nullptr, frame);
+    app->m_pMainWnd = frame;
+    ::KillTimer(nullptr, m_boxTimer);   // the sheet is answered here
+    const auto textMiddle = [&](float& width) {
+        for (const CLayerInfo& layer : frame->view.doc.layers.layers)
+            if (layer.type == LAYER_TEXT) {
+                width = float(layer.width);
+                const float zoom = frame->view.doc.zoom;
+                return ZVPOINTF{layer.location.x + float(layer.width) * zoom / 2, layer.location.y + float(layer.height) * zoom / 2};
+            }
+        width = 0;
+        return ZVPOINTF{-1, -1};
+    };
+    ZVPOINTF first = {}, grown = {};
+    float firstWidth = 0, grownWidth = 0;
+    bool stepped = false;
+    {
+        testsupport::ModalStep step([&](HWND sheet) {
+            const HWND edit = ::GetDlgItem(testsupport::ModalStep::CurrentPage(sheet), IDC_TEXT_EDIT);
+            if (!edit)
+                return false;
+            ::SendMessageW(edit, WM_CHAR, L'x', 1);
+            first = textMiddle(firstWidth);
+            for (int i = 0; i < 12; ++i)
+                ::SendMessageW(edit, WM_CHAR, L'W', 1);
+            grown = textMiddle(grownWidth);
+            ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return true;
+        });
+        frame->SendMessage(WM_COMMAND, ID_TOOL_TEXT_COMMAND);
+        stepped = step.Done();
+    }
+    m_boxTimer = ::SetTimer(nullptr, 0, 50, AnswerMessageBoxes);
+    ASSERT_TRUE(stepped);
+    ASSERT_GT(firstWidth, 0.0f) << "the typing added the text";
+    EXPECT_GT(grownWidth, firstWidth * 2) << "the text grew as it was typed";
+    EXPECT_NEAR(first.x, grown.x, 2.0f) << "it grew about its middle";
+    EXPECT_NEAR(first.y, grown.y, 2.0f);
+}
+
 // Cut copies first: with the clipboard held open by another window nothing leaves the page.
 // Paste marks the page only when something came.
 TEST_F(PageCommandsTest, CutCopyAndPasteLoseNothingWhenTheClipboardIsHeld)
@@ -2216,6 +2261,90 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
     }
 }
 
+// A locked picture kept through a new layout of another shape (a free scene of 1200 x 800, the
+// free scenes' tab chosen again and Studio, 800 x 1200, laid out): it stays whole on the page,
+// where the list selects it and its x refuses it; no picture laid out anew has its middle on it;
+// and it keeps its crop in the page's model, so that its next render shows it cropped.
+TEST_F(PageLayerRoutesTest, ALockedPictureStaysOnAPageOfAnotherShape)
+{
+    CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\FreeScene\\Watercolour.webp", PAGE_FREE_SCENE,
+                                     {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")});
+    ASSERT_NE(nullptr, frame);
+    CPageView& view = frame->view;
+    ASSERT_EQ(1200, view.doc.docWidth);
+    // B (the portrait) cropped to the top half of its picture, at the page's right edge, locked.
+    PagePicture b;
+    ASSERT_TRUE(frame->pages.GetPicture(1, b));
+    CRotateTracker top = b.frame;
+    for (int i : {2, 3})
+        top.points[i].y = (top.points[0].y + top.points[i].y) / 2;
+    ASSERT_TRUE(frame->pages.SetPictureFrame(1, top));
+    frame->pages.QueuePicture(1);
+    WaitForPage(*frame);
+    const int layerB = view.LayerOfPicture(1);
+    ASSERT_GE(layerB, 1);
+    {
+        CLayerInfo& layer = view.doc.layers.layers[size_t(layerB)];
+        const CLayerInfo& page = view.doc.layers.layers[0];
+        layer.location.x = page.location.x + float(view.doc.docWidth - layer.width - 10) * view.doc.zoom;
+        view.doc.UpdateLayerOrigin(&layer);
+    }
+    view.SetSelectedLayer(layerB);
+    view.ToggleCurrentLocked();
+    const uint32_t serialB = view.doc.layers.layers[size_t(layerB)].serial;
+    ASSERT_TRUE(view.doc.layers.layers[size_t(layerB)].locked);
+
+    CKQSceneListView& scenes = LoadedSceneList(*frame);
+    frame->methodBar.SelectTab(PAGE_FREE_SCENE);
+    const int studio = SceneIndex(scenes, L"Studio");
+    ASSERT_GE(studio, 0);
+    scenes.OnItemClicked(studio);
+    WaitForPage(*frame);
+    ASSERT_EQ(800, view.doc.docWidth);
+    ASSERT_EQ(1200, view.doc.docHeight);
+
+    const CLayerInfo* kept = view.doc.layers.GetLayerBySerial(serialB);
+    ASSERT_NE(nullptr, kept);
+    EXPECT_TRUE(kept->locked && kept->visible);
+    EXPECT_EQ(kept->id, view.LayerOfPicture(1)) << "B keeps its layer";
+    const CLayerInfo& page = view.doc.layers.layers[0];
+    const float left = (kept->location.x - page.location.x) / view.doc.zoom, top_ = (kept->location.y - page.location.y) / view.doc.zoom;
+    EXPECT_GE(left, -0.5f) << "B on the page";
+    EXPECT_GE(top_, -0.5f);
+    EXPECT_LE(left + float(kept->width), float(view.doc.docWidth) + 0.5f) << "B whole on the page";
+    EXPECT_LE(top_ + float(kept->height), float(view.doc.docHeight) + 0.5f);
+    // No picture laid out anew has its middle on B.
+    for (int picture : {0, 2}) {
+        const int at = view.LayerOfPicture(picture);
+        ASSERT_GE(at, 1) << picture;
+        const CLayerInfo& other = view.doc.layers.layers[size_t(at)];
+        const float mx = (other.location.x - page.location.x) / view.doc.zoom + float(other.width) / 2;
+        const float my = (other.location.y - page.location.y) / view.doc.zoom + float(other.height) / 2;
+        EXPECT_FALSE(mx >= left && mx <= left + float(kept->width) && my >= top_ && my <= top_ + float(kept->height))
+            << "picture " << picture << " laid over B";
+    }
+    // Its crop stays in the model: its next render (a flip here) shows it cropped.
+    ASSERT_TRUE(frame->pages.GetPicture(1, b));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(top.points[i].x, b.frame.points[i].x) << "corner " << i;
+        EXPECT_EQ(top.points[i].y, b.frame.points[i].y) << "corner " << i;
+    }
+    // Reachable: the list selects it (a locked layer is shown, not taken) and its x refuses it.
+    CKQSrcListView& list = frame->sourceBar.m_wndList;
+    EXPECT_TRUE(list.OnItemClicked(1));
+    PumpPending();
+    CloseAllPopupWnd();
+    EXPECT_FALSE(list.ItemCloseBTClicked(1));
+    EXPECT_EQ(3, frame->pages.GetPictureCount());
+    PumpUntil([&] {
+        const std::vector<std::wstring> notes = NoteTexts();
+        return std::find(notes.begin(), notes.end(), std::wstring(L"The layer is locked: unlock it to remove it.")) != notes.end();
+    });
+    const std::vector<std::wstring> notes = NoteTexts();
+    EXPECT_NE(notes.end(), std::find(notes.begin(), notes.end(), std::wstring(L"The layer is locked: unlock it to remove it.")));
+    CloseAllPopupWnd();
+}
+
 // Every route that removes, moves or reorders a layer, on a text, a sticker, a locked picture
 // and unlocked pictures lying below and above the others, with a picture changed through a
 // hand-over before it: afterwards every picture lies in one layer of its own, shown, saved and
@@ -2701,6 +2830,12 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         }
         // The note that says why nothing moved; none where something did.
         {
+            // A note shown just before it waits for its second rather than being dropped.
+            if (c.note)
+                PumpUntil([&] {
+                    const std::vector<std::wstring> shown = NoteTexts();
+                    return std::find(shown.begin(), shown.end(), std::wstring(c.note)) != shown.end();
+                });
             const std::vector<std::wstring> notes = NoteTexts();
             if (c.note)
                 EXPECT_NE(notes.end(), std::find(notes.begin(), notes.end(), std::wstring(c.note))) << "the note";
@@ -3060,8 +3195,9 @@ TEST_F(PageCommandsTest, AddedFilesThatCannotBeReadAreLeftOut)
 // mode gives nothing back: the page keeps its picture byte for byte and its crop, and stays
 // unchanged. A picture changed there comes back to the picture that went out, its crop kept.
 // The editor gets the picture whole and its crop stays the page's; cosmetics and the effect
-// studio get it as its slot shows it, at the slot's size, and what they give back is then all the
-// slot shows. A mode that changed nothing changes nothing.
+// studio get the part its slot shows, at the picture's own resolution, and what they give back
+// goes to that part, the rest of the picture and its crop kept. A mode that changed nothing
+// changes nothing.
 TEST_F(PageCommandsTest, HandOversGiveEachModeItsPictureAndTakeBackOnlyAChange)
 {
     // A landscape (Lakeside) and a portrait (Portrait) in the template's two tall slots.
@@ -3122,15 +3258,23 @@ TEST_F(PageCommandsTest, HandOversGiveEachModeItsPictureAndTakeBackOnlyAChange)
                 modeWindow = other;
                 arrived = &other->View()->doc;
             }
-            // The editor: the whole picture, in its own shape. The others: the slot's cut of it, at
-            // the slot's size.
+            // The editor: the whole picture, in its own shape. The others: the part the slot shows,
+            // the picture's own pixels: all its height, half the width the slot showed.
             if (mode.kind == ModeKind::Editor) {
                 EXPECT_EQ(long(kept.GetWidth()), long(arrived->docWidth));
                 EXPECT_EQ(long(kept.GetHeight()), long(arrived->docHeight));
             } else {
-                const RECT box = frame->pages.m_template.Lock()[size_t(slot)].box;
-                EXPECT_EQ(box.right - box.left, long(arrived->docWidth));
-                EXPECT_EQ(box.bottom - box.top, long(arrived->docHeight));
+                CZVImage part;
+                RECT where = {};
+                ASSERT_TRUE(frame->pages.CutShownPart(slot, part, where));
+                EXPECT_EQ(where.right - where.left, long(arrived->docWidth));
+                EXPECT_EQ(where.bottom - where.top, long(arrived->docHeight));
+                EXPECT_LT(where.right - where.left, long(kept.GetWidth()));
+                const CLayerInfo* got = arrived->layers.layers.empty() ? nullptr : &arrived->layers.layers[0];
+                ASSERT_NE(nullptr, got);
+                CZVImage own;
+                ASSERT_TRUE(PartOf(kept, where, own));
+                EXPECT_TRUE(SamePicturePixels(own, got->source)) << "the picture's own pixels";
             }
 
             g_boxAnswer = IDNO;   // nothing saved there
@@ -3149,14 +3293,18 @@ TEST_F(PageCommandsTest, HandOversGiveEachModeItsPictureAndTakeBackOnlyAChange)
             WaitForPage(*frame);
         }
 
-    // Changed in the cosmetics (here, a green band down its left side): the picture that went out
-    // takes it, wherever the page's choice went meanwhile, framed whole; the page is changed, and
-    // the choice made meanwhile stays: the page, the current picture and the Image bar are on
-    // slot 0.
+    // Changed in the cosmetics (here, a green band down its left side): the part that went out
+    // takes it, wherever the page's choice went meanwhile; the rest of the picture and its crop
+    // stay. The page is changed, and the choice made meanwhile stays: the page, the current
+    // picture and the Image bar are on slot 0.
     SelectSlot(*frame, 1);
-    leftHalf(1);
+    const CRotateTracker half = leftHalf(1);
+    PagePicture whole;
+    ASSERT_TRUE(frame->pages.GetPicture(1, whole));
+    const CZVImage wholeBefore(*whole.image);
     CZVImage changed;
-    ASSERT_TRUE(frame->pages.RenderPicture(1, changed));
+    RECT part = {};
+    ASSERT_TRUE(frame->pages.CutShownPart(1, changed, part));
     changed.SetRectColor(RECT{0, 0, long(changed.GetWidth()) / 4, long(changed.GetHeight())}, RGBQUAD{0, 255, 0, 0});
     frame->modified = 0;
     frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
@@ -3170,12 +3318,18 @@ TEST_F(PageCommandsTest, HandOversGiveEachModeItsPictureAndTakeBackOnlyAChange)
     ASSERT_TRUE(frame->pages.GetPicture(1, back));
     ASSERT_TRUE(frame->pages.GetPicture(0, first));
     ASSERT_TRUE(back.image);
-    EXPECT_TRUE(SamePicturePixels(changed, *back.image));
-    CZVImage shown;
-    ASSERT_TRUE(frame->pages.RenderPicture(1, shown));
-    EXPECT_EQ(changed.GetWidth(), shown.GetWidth());
-    EXPECT_EQ(changed.GetHeight(), shown.GetHeight());
-    EXPECT_TRUE(SamePicturePixels(changed, shown)) << "the slot shows all of it";
+    EXPECT_EQ(wholeBefore.GetWidth(), back.image->GetWidth()) << "the picture at its own size";
+    EXPECT_EQ(wholeBefore.GetHeight(), back.image->GetHeight());
+    CZVImage inPart;
+    ASSERT_TRUE(PartOf(*back.image, part, inPart));
+    EXPECT_TRUE(SamePicturePixels(changed, inPart)) << "the change where the slot shows it";
+    const RECT beside = {part.right, 0, long(wholeBefore.GetWidth()), long(wholeBefore.GetHeight())};
+    ASSERT_LT(beside.left, beside.right);
+    CZVImage besideBefore, besideAfter;
+    ASSERT_TRUE(PartOf(wholeBefore, beside, besideBefore));
+    ASSERT_TRUE(PartOf(*back.image, beside, besideAfter));
+    EXPECT_TRUE(SamePicturePixels(besideBefore, besideAfter)) << "the rest of the picture kept";
+    EXPECT_TRUE(sameFrame(half, back.frame)) << "its crop kept";
     EXPECT_EQ(Sample(L"Lakeside.jpg"), first.path) << "the other picture untouched";
     WaitForPage(*frame);
     EXPECT_EQ(1, frame->view.doc.layers.currentId) << "slot 0 stays chosen";
@@ -3349,21 +3503,22 @@ TEST_F(PageCommandsTest, APictureBackFromTheEditorIsDrawnAtTheZoomShown)
         }
 }
 
-// A slot showing the left half of its photo goes to the effect studio, which draws a frame on it:
-// back on the page the slot shows that frame along its edges, around what it showed before. The
+// A slot showing the left half of its photo (the portrait, which its tall slot shows without
+// bands) goes to the effect studio, which draws a frame on it: back on the page the slot shows
+// that frame along its edges, around what it showed before. The
 // editor's route keeps the whole picture and its crop (above).
 TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
 {
     CMainFramePage* frame = OpenFilledPage();
     ASSERT_NE(nullptr, frame);
-    SelectSlot(*frame, 0);
+    SelectSlot(*frame, 1);
     PagePicture picture;
-    ASSERT_TRUE(frame->pages.GetPicture(0, picture));
+    ASSERT_TRUE(frame->pages.GetPicture(1, picture));
     CRotateTracker half = picture.frame;
     for (int i : {1, 2})
         half.points[i].x = (half.points[0].x + half.points[i].x) / 2;
     ASSERT_TRUE(frame->pages.SetCurrentFrame(half));
-    frame->pages.QueuePicture(0);
+    frame->pages.QueuePicture(1);
     WaitForPage(*frame);
     const auto at = [](const CZVImage& image, long x, long y) {
         return const_cast<CZVImage&>(image).GetPixelColor(x, long(image.GetHeight()) - 1 - y, false);
@@ -3371,7 +3526,7 @@ TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
     const auto alike = [](RGBQUAD a, RGBQUAD b) {
         return std::abs(a.rgbRed - b.rgbRed) < 24 && std::abs(a.rgbGreen - b.rgbGreen) < 24 && std::abs(a.rgbBlue - b.rgbBlue) < 24;
     };
-    const CZVImage before(frame->view.doc.layers.layers[1].source);
+    const CZVImage before(frame->view.doc.layers.layers[2].source);
     ASSERT_TRUE(before.IsValid());
     const long w = long(before.GetWidth()), h = long(before.GetHeight());
 
@@ -3380,13 +3535,16 @@ TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
     auto* studio = dynamic_cast<CModeFrame*>(app->GetModeTarget(ModeKind::Effect));
     ASSERT_NE(nullptr, studio);
     ASSERT_NE(nullptr, studio->View());
-    // The studio draws a 40-pixel magenta frame on the picture it got.
+    // The studio draws a magenta frame, a fifth of the picture's side wide, on the part it got.
     CZVImage framed;
-    ASSERT_TRUE(frame->pages.RenderPicture(0, framed));
-    ASSERT_EQ(long(framed.GetWidth()), long(studio->View()->doc.docWidth)) << "the studio has the slot's picture";
+    RECT part = {};
+    ASSERT_TRUE(frame->pages.CutShownPart(1, framed, part));
+    ASSERT_EQ(long(framed.GetWidth()), long(studio->View()->doc.docWidth)) << "the studio has the slot's part";
+    ASSERT_EQ(long(framed.GetHeight()), long(studio->View()->doc.docHeight));
     const long fw = long(framed.GetWidth()), fh = long(framed.GetHeight());
+    const long side = std::min(fw, fh) / 5;
     const RGBQUAD magenta = {255, 0, 255, 0};
-    for (const RECT& band : {RECT{0, 0, fw, 40}, RECT{0, fh - 40, fw, fh}, RECT{0, 0, 40, fh}, RECT{fw - 40, 0, fw, fh}})
+    for (const RECT& band : {RECT{0, 0, fw, side}, RECT{0, fh - side, fw, fh}, RECT{0, 0, side, fh}, RECT{fw - side, 0, fw, fh}})
         framed.SetRectColor(band, magenta);
     modeframe::HandBack(ModeKind::Effect, kPageToEffect, &framed, nullptr);
     studio->DestroyWindow();
@@ -3396,19 +3554,123 @@ TEST_F(PageCommandsTest, AFrameDrawnInTheStudioLiesAroundWhatTheSlotShows)
     WaitForPage(*frame);
     EXPECT_EQ(1, frame->modified);
 
-    const CZVImage& after = frame->view.doc.layers.layers[1].source;
+    const CZVImage& after = frame->view.doc.layers.layers[2].source;
     ASSERT_EQ(w, long(after.GetWidth()));
     ASSERT_EQ(h, long(after.GetHeight()));
-    // Inside the slot's white outline, on each side: the frame.
-    for (const POINT p : {POINT{20, h / 2}, POINT{w - 21, h / 2}, POINT{w / 2, 20}, POINT{w / 2, h - 21}})
+    // Inside the slot's white outline, on each side: the frame (half its width in).
+    const long inX = std::max(1L, side * w / fw / 2), inY = std::max(1L, side * h / fh / 2);
+    for (const POINT p : {POINT{inX, h / 2}, POINT{w - 1 - inX, h / 2}, POINT{w / 2, inY}, POINT{w / 2, h - 1 - inY}})
         EXPECT_TRUE(alike(magenta, at(after, p.x, p.y))) << "the frame at " << p.x << ", " << p.y;
     // Within it, what the slot showed before.
     for (const POINT p : {POINT{w / 2, h / 2}, POINT{w / 4, h / 3}, POINT{3 * w / 4, 2 * h / 3}})
         EXPECT_TRUE(alike(at(before, p.x, p.y), at(after, p.x, p.y))) << "the picture at " << p.x << ", " << p.y;
-    // The picture handed to the studio is the page's picture now, and the slot shows all of it.
+    // The part handed to the studio is framed in the page's picture, which keeps its size.
     PagePicture back;
-    ASSERT_TRUE(frame->pages.GetPicture(0, back));
-    EXPECT_TRUE(SamePicturePixels(framed, *back.image));
+    ASSERT_TRUE(frame->pages.GetPicture(1, back));
+    EXPECT_EQ(picture.image->GetWidth(), back.image->GetWidth());
+    EXPECT_EQ(picture.image->GetHeight(), back.image->GetHeight());
+    CZVImage inPart;
+    ASSERT_TRUE(PartOf(*back.image, part, inPart));
+    EXPECT_TRUE(SamePicturePixels(framed, inPart));
+}
+
+// A photo in a slot that shows it with the slot's bands around it (a portrait in a square slot
+// of Grid3x2) goes to the effect studio or the cosmetics as the photo alone, at its own
+// resolution; what comes back is the photo at that resolution, with no band colour in it, and a
+// larger layout draws it from all its pixels.
+TEST_F(PageCommandsTest, APhotoFromALetterboxedSlotGoesOutAndComesBackWithoutTheBands)
+{
+    const struct {
+        UINT command;
+        ModeKind kind;
+        int32_t code;
+    } modes[] = {{ID_PAGE_TO_EFFECT, ModeKind::Effect, kPageToEffect}, {ID_PAGE_TO_COSMET, ModeKind::Cosmet, kPageToCosmet}};
+    const auto bandColour = [](RGBQUAD c) {
+        // The slots' fill, FFE488.
+        return std::abs(int(c.rgbRed) - 0xFF) < 8 && std::abs(int(c.rgbGreen) - 0xE4) < 8 && std::abs(int(c.rgbBlue) - 0x88) < 8;
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(testing::Message() << "code " << mode.code);
+        ClosePage();
+        CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\Template\\Grid3x2.jpg", PAGE_TEMPLATE, {Sample(L"Portrait.jpg")});
+        ASSERT_NE(nullptr, frame);
+        SelectSlot(*frame, 0);
+        PagePicture before;
+        ASSERT_TRUE(frame->pages.GetPicture(0, before));
+        ASSERT_TRUE(before.image);
+        const CZVImage photo(*before.image);
+        const long pw = long(photo.GetWidth()), ph = long(photo.GetHeight());
+        // The slot shows the portrait between two bands.
+        const CLayerInfo* slot = frame->view.doc.layers.GetLayer(1);
+        ASSERT_NE(nullptr, slot);
+        int bandColumns = 0;
+        for (long x = 0; x < long(slot->source.GetWidth()); ++x)
+            bandColumns += bandColour(const_cast<CZVImage&>(slot->source).GetPixelColor(x, long(slot->source.GetHeight()) / 2, false)) ? 1 : 0;
+        ASSERT_GT(bandColumns, 4) << "the slot has bands";
+        const RECT box = frame->pages.m_template.Lock()[0].box;
+
+        frame->SendMessage(WM_COMMAND, mode.command);
+        PumpUntil([&] { return app->GetModeTarget(mode.kind) != nullptr; });
+        auto* other = dynamic_cast<CModeFrame*>(app->GetModeTarget(mode.kind));
+        ASSERT_NE(nullptr, other);
+        ASSERT_NE(nullptr, other->View());
+        // The part of the photo the slot shows, all its width (the bands are beside it), in the
+        // photo's own pixels: wider than the slot, no band in it.
+        CZVImage part;
+        RECT where = {};
+        ASSERT_TRUE(frame->pages.CutShownPart(0, part, where));
+        EXPECT_EQ(0, where.left);
+        EXPECT_EQ(pw, where.right) << "the photo's whole width: the bands are not the photo's";
+        EXPECT_GT(where.right - where.left, box.right - box.left) << "the photo's own resolution";
+        const long partWidth = where.right - where.left, partHeight = where.bottom - where.top;
+        EXPECT_GT(partHeight, ph * 9 / 10);
+        EXPECT_EQ(partWidth, long(other->View()->doc.docWidth));
+        EXPECT_EQ(partHeight, long(other->View()->doc.docHeight));
+        const CLayerInfo* got = other->View()->doc.layers.GetLayer(0);
+        ASSERT_NE(nullptr, got);
+        CZVImage own;
+        ASSERT_TRUE(PartOf(photo, where, own));
+        EXPECT_TRUE(SamePicturePixels(own, got->source)) << "the photo alone, no band";
+
+        // The mode draws a magenta frame around the part it got.
+        CZVImage changed(own);
+        const long side = std::min(partWidth, partHeight) / 10;
+        const RGBQUAD magenta = {255, 0, 255, 0};
+        for (const RECT& band : {RECT{0, 0, partWidth, side}, RECT{0, partHeight - side, partWidth, partHeight},
+                                 RECT{0, 0, side, partHeight}, RECT{partWidth - side, 0, partWidth, partHeight}})
+            changed.SetRectColor(band, magenta);
+        modeframe::HandBack(mode.kind, mode.code, &changed, nullptr);
+        other->DestroyWindow();
+        if (mode.kind == ModeKind::Effect)
+            app->m_pEffectFrame = nullptr;
+        else
+            app->m_pCosmetFrame = nullptr;
+        frame->ShowWindow(SW_SHOWNORMAL);
+        PumpPending();
+        WaitForPage(*frame);
+        EXPECT_EQ(1, frame->modified);
+        PagePicture back;
+        ASSERT_TRUE(frame->pages.GetPicture(0, back));
+        ASSERT_TRUE(back.image);
+        ASSERT_EQ(pw, long(back.image->GetWidth())) << "the photo at its own size";
+        ASSERT_EQ(ph, long(back.image->GetHeight()));
+        CZVImage there;
+        ASSERT_TRUE(PartOf(*back.image, where, there));
+        EXPECT_TRUE(SamePicturePixels(changed, there)) << "the part as it came back";
+        for (const POINT p : {POINT{0, where.top}, POINT{0, (where.top + where.bottom) / 2}, POINT{pw - 1, (where.top + where.bottom) / 2}})
+            EXPECT_FALSE(bandColour(const_cast<CKQImageFile&>(*back.image).GetPixelColor(p.x, ph - 1 - p.y, false)))
+                << "no band colour in the photo at " << p.x << ", " << p.y;
+        CZVImage result(*back.image);
+
+        // A larger layout: the big slot of OnePlusThree draws it from the photo's own pixels.
+        frame->SetTemplate((BinDir() + L"\\Data\\Page\\Template\\OnePlusThree.jpg").c_str(), PAGE_TEMPLATE);
+        WaitForPage(*frame);
+        ASSERT_TRUE(frame->pages.GetPicture(0, back));
+        ASSERT_TRUE(back.image);
+        EXPECT_EQ(pw, long(back.image->GetWidth())) << "the photo's resolution kept";
+        EXPECT_EQ(ph, long(back.image->GetHeight()));
+        EXPECT_TRUE(SamePicturePixels(result, *back.image));
+    }
 }
 
 // The caption button "Editor" is grey where its command cannot act (a page the splitter opened

@@ -97,6 +97,11 @@ protected:
         theApp.m_cmdInfo.m_fileList.RemoveAll();
         PumpPending();
         DrainQuit();
+        // The tab a closed frame showed last is remembered: the next test opens on the first.
+        if (HKEY key = theApp.GetSectionKey(L"Page")) {
+            ::RegDeleteValueW(key, L"LastPage");
+            ::RegCloseKey(key);
+        }
     }
     CMainFramePage* OpenFrame()
     {
@@ -666,6 +671,7 @@ namespace {
 
 TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
 {
+    AnswerBoxes();
     CMainFramePage* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
     frame->AddPictureFiles({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")});
@@ -680,8 +686,11 @@ TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
     ASSERT_TRUE(frame->view.LoadTemplate((BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg").c_str(), PAGE_TEMPLATE));
     frame->view.doc.layers.currentId = 1;
     frame->modified = 0;
-    // An unreadable file leaves the picture as it was.
+    // An unreadable file leaves the picture as it was, and is named as Add names it.
+    testsupport::g_boxTexts.clear();
     EXPECT_FALSE(frame->ReplaceCurrentWith(Sample(L"missing.jpg")));
+    ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, testsupport::g_boxTexts[0].find(L"missing.jpg"));
     PagePicture picture;
     ASSERT_TRUE(frame->pages.GetPicture(0, picture));
     EXPECT_EQ(Sample(L"Lakeside.jpg"), picture.path);
@@ -707,6 +716,79 @@ TEST_F(PageMakerTest, ReplacingAndDeletingGoByTheSelectedLayer)
     frame->pages.QueueAllPictures();
     WaitForPage(frame);
     EXPECT_TRUE(SamePicturePixels(frame->view.doc.layers.layers[1].source, shown)) << "the slot shows its placeholder";
+
+    // A picture beyond the slots of an overfull layout, chosen in the list, has no layer: Replace
+    // from the Image bar and the Delete key on the page act on it all the same.
+    // (Adding takes the placeholder out: the portrait, then the two files added.)
+    frame->AddPictureFiles({Sample(L"Flowers.webp"), Sample(L"Effect.webp")});
+    WaitForPage(frame);
+    ASSERT_EQ(3, frame->pages.GetPictureCount());
+    ASSERT_TRUE(frame->pages.GetPicture(2, picture));
+    EXPECT_EQ(Sample(L"Effect.webp"), picture.path);
+    const uint32_t beyond = picture.id;
+    frame->sourceBar.m_wndList.OnItemClicked(2);
+    PumpPending();
+    ASSERT_EQ(0, frame->view.doc.layers.currentId) << "no layer shows it";
+    ASSERT_EQ(2, frame->pages.GetCurrentIndex());
+    frame->modified = 0;
+    EXPECT_TRUE(frame->ReplaceCurrentWith(Sample(L"Sample.webp")));
+    ASSERT_TRUE(frame->pages.GetPicture(2, picture));
+    EXPECT_EQ(Sample(L"Sample.webp"), picture.path) << "the chosen picture replaced";
+    EXPECT_EQ(beyond, picture.id);
+    EXPECT_EQ(1, frame->modified);
+    ASSERT_TRUE(frame->pages.GetPicture(1, picture));
+    EXPECT_EQ(Sample(L"Flowers.webp"), picture.path) << "the slots keep theirs";
+    WaitForPage(frame);
+    testsupport::g_boxTexts.clear();
+    testsupport::g_answers = {IDYES};
+    frame->view.SetFocus();
+    MSG key = {frame->view.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
+    EXPECT_TRUE(frame->view.PreTranslateMessage(&key));
+    PumpPending();
+    EXPECT_EQ(1u, testsupport::g_boxTexts.size()) << "asked as the list asks";
+    ASSERT_EQ(2, frame->pages.GetPictureCount()) << "the chosen picture deleted";
+    EXPECT_EQ(-1, frame->pages.FindPictureById(beyond));
+    ASSERT_TRUE(frame->pages.GetPicture(1, picture));
+    EXPECT_EQ(Sample(L"Flowers.webp"), picture.path);
+}
+
+// The editor's export of a shape lays out the page of its kind and shows that kind's tab, whichever
+// tab was shown before: a layout chosen next from the tab shown is laid out as that tab's kind.
+TEST_F(PageMakerTest, AShapeExportShowsTheTabOfTheKindItLaysOut)
+{
+    CMainFramePage* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    CBCGPOutlookWnd* tabs = frame->methodBar.GetUnderlinedWindow();
+    ASSERT_NE(nullptr, tabs);
+    // The tab the frame opened on is shown again at the end: the next frame opens on it.
+    const int opened = tabs->GetActiveTab();
+    const struct {
+        const wchar_t* layout;
+        int32_t kind;
+    } exports[] = {{L"\\Data\\Page\\Scene\\Classic.jpg", PAGE_SCENE}, {L"\\Data\\Page\\Template\\SideBySide.jpg", PAGE_TEMPLATE}};
+    for (int shown : {PAGE_FREE_SCENE, PAGE_SCENE, PAGE_TEMPLATE})
+        for (const auto& e : exports) {
+            SCOPED_TRACE(testing::Message() << "tab " << shown << ", export of kind " << e.kind);
+            tabs->SetActiveTab(shown);
+            ASSERT_EQ(shown, tabs->GetActiveTab());
+            theApp.OpenPageMakerOnLayout((BinDir() + e.layout).c_str());
+            EXPECT_EQ(e.kind, frame->view.GetViewPageKind());
+            EXPECT_EQ(e.kind, tabs->GetActiveTab()) << "the tab of the kind laid out";
+            EXPECT_EQ(e.kind, frame->GetFramePageKind());
+            // The next layout, chosen in the tab shown, is of that tab's kind.
+            CKQSceneListView& list = frame->methodBar.List(tabs->GetActiveTab());
+            list.SetResRoot((BinDir() + L"\\Data").c_str());
+            list.ReloadScenes();
+            list.WaitFolderWorker();
+            ASSERT_GT(list.GetItemCount(), 0);
+            list.OnItemClicked(0);
+            PumpPending();
+            EXPECT_EQ(tabs->GetActiveTab(), frame->view.GetViewPageKind()) << "laid out as the tab shown";
+            EXPECT_EQ(tabs->GetActiveTab(), frame->GetFramePageKind());
+        }
+    tabs->SetActiveTab(opened);
+    frame->modified = 0;
+    frame->arrived = 0;
 }
 
 } // namespace

@@ -659,6 +659,49 @@ TEST_F(SlotRenderTest, FrameBeyondThePictureShowsTheFill)
     EXPECT_TRUE(Near(At(image, 80, 50), RGB(0x33, 0x66, 0x99)));
 }
 
+// What another mode gets of a slot is the part of the picture the frame shows, at the picture's
+// own pixels, never the fill where the frame reaches past the picture; what comes back in that
+// size goes where it was cut (the rest and the frame kept); in another size it becomes the picture.
+TEST_F(SlotRenderTest, TheShownPartLeavesTheFillOutAndGoesBackWhereItWasCut)
+{
+    Load(SquareSlot("fill=\"0xFF336699\"", ""), RECT{150, 100, 250, 200});
+    CZVImage part;
+    RECT where = {};
+    ASSERT_TRUE(model.CutShownPart(0, part, where));
+    EXPECT_EQ(150, where.left);
+    EXPECT_EQ(100, where.top);
+    EXPECT_EQ(200, where.right);
+    EXPECT_EQ(200, where.bottom);
+    ASSERT_EQ(50u, part.GetWidth());
+    ASSERT_EQ(100u, part.GetHeight());
+    for (POINT p : {POINT{2, 2}, POINT{25, 50}, POINT{47, 97}})
+        EXPECT_TRUE(Near(At(part, p.x, p.y), kQuadrants[3])) << "the picture alone at " << p.x << "," << p.y;
+
+    CZVImage changed(part);
+    changed.SetRectColor(RECT{0, 0, 50, 100}, RGBQUAD{0, 0, 255, 0});
+    ASSERT_TRUE(model.PutShownPart(0, changed, where));
+    PagePicture back;
+    ASSERT_TRUE(model.GetPicture(0, back));
+    ASSERT_EQ(200u, back.image->GetWidth());
+    ASSERT_EQ(200u, back.image->GetHeight());
+    EXPECT_TRUE(Near(At(*back.image, 175, 150), RGB(255, 0, 0))) << "the change where it was cut";
+    EXPECT_TRUE(Near(At(*back.image, 125, 150), kQuadrants[3])) << "the rest kept";
+    EXPECT_TRUE(Near(At(*back.image, 50, 150), kQuadrants[2]));
+    EXPECT_TRUE(Near(At(*back.image, 50, 50), kQuadrants[0]));
+    const CRotateTracker frame = FrameOf(RECT{150, 100, 250, 200});
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(frame.points[i].x, back.frame.points[i].x) << "the frame kept, corner " << i;
+        EXPECT_EQ(frame.points[i].y, back.frame.points[i].y);
+    }
+
+    CZVImage other;
+    ASSERT_TRUE(other.Create(30, 20, 24));
+    ASSERT_TRUE(model.PutShownPart(0, other, where));
+    ASSERT_TRUE(model.GetPicture(0, back));
+    EXPECT_EQ(30u, back.image->GetWidth()) << "another size is the picture";
+    EXPECT_EQ(20u, back.image->GetHeight());
+}
+
 TEST_F(SlotRenderTest, FrameWhollyOutsideStillGivesTheSlotItsLayer)
 {
     Load(SquareSlot("fill=\"0xFF336699\"", ""), RECT{300, 300, 400, 400});

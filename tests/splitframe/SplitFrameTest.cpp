@@ -21,6 +21,7 @@
 #include "MainFrame.h"
 #include "MainFrameIds.h"
 #include "MainFrameSplit.h"
+#include "KQPPopupWindow.h"
 #include "PictureReadAhead.h"
 #include "PrintDialog.h"
 #include "QueuedBoxAnswers.h"
@@ -812,6 +813,23 @@ TEST_F(SplitFrameTest, TheHighlightedRowIsThePictureOnScreen)
         EXPECT_TRUE(PumpUntil([&] { return frame->view.doc.docWidth == arrow.width; })) << frame->view.doc.docWidth;
         EXPECT_EQ(std::vector<int>{arrow.highlighted}, HighlightedRows(list));
     }
+    // A row's first column typed: the list moves the highlight to that row (a's second), and the
+    // row is shown.
+    list.SetFocus();
+    const CString typedName = list.GetItemText(3, 0);
+    ASSERT_FALSE(typedName.IsEmpty());
+    const wchar_t typedKey = typedName[0];
+    list.SendMessage(WM_KEYDOWN, WPARAM(typedKey), 1);
+    list.SendMessage(WM_CHAR, WPARAM(typedKey), 1);
+    list.SendMessage(WM_KEYUP, WPARAM(typedKey), 0xC0000001);
+    EXPECT_TRUE(PumpUntil([&] { return frame->view.doc.docWidth == 120; })) << "the row typed is shown";
+    {
+        const std::vector<int> typed = HighlightedRows(list);
+        ASSERT_EQ(1u, typed.size());
+        EXPECT_EQ(a, frame->listBar.Files()[size_t(typed[0])]) << "the highlight on a row of a";
+    }
+    ClickRow(list, 1);
+    EXPECT_EQ(200, frame->view.doc.docWidth);
 
     // Rows above it deleted: the highlight stays with b's row where it now stands.
     list.SetItemState(-1, 0, LVIS_SELECTED);
@@ -1356,8 +1374,8 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
 
 // A picture handed in from the editor or the capture is none of the listed files: every row
 // keeps its file (one listed twice as well), nothing listed is highlighted, and the export of
-// all listed files cuts each from its own file. The picture on screen is cut only when asked
-// for alone; a capture stays unsaved until then.
+// all listed files cuts each from its own file and the picture on screen under its own title,
+// which leaves it saved. Asked for alone, only the picture on screen is cut.
 TEST_F(SplitFrameTest, APictureHandedInLeavesEveryListedFileItsOwnRow)
 {
     const struct {
@@ -1386,7 +1404,7 @@ TEST_F(SplitFrameTest, APictureHandedInLeavesEveryListedFileItsOwnRow)
         EXPECT_TRUE(HighlightedRows(list).empty());
         EXPECT_EQ(route.capture, frame->view.IsModified());
 
-        // All listed: x and y from their files, the handed picture not at all.
+        // All listed: x and y from their files, and the handed picture as it is on screen.
         frame->splitBar.EnterSplitMode();
         const int rows = frame->splitBar.m_rows, columns = frame->splitBar.m_columns;
         wchar_t grid[32];
@@ -1395,16 +1413,18 @@ TEST_F(SplitFrameTest, APictureHandedInLeavesEveryListedFileItsOwnRow)
         ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
         ExportInto(*frame, out);
         ASSERT_TRUE(frame->SavePieces());
-        EXPECT_TRUE(frame->writtenFiles.empty()) << "nothing cut from the picture on screen";
-        for (const auto& file : {std::make_pair(std::wstring(L"x"), 120), std::make_pair(std::wstring(L"y"), 210)}) {
+        const std::wstring untitled = TranslateString(L"Untitled");
+        for (const auto& file : {std::make_pair(std::wstring(L"x"), 120), std::make_pair(std::wstring(L"y"), 210),
+                                 std::make_pair(untitled, 90)}) {
             CZVImage piece;
             ASSERT_TRUE(piece.LoadFile((out + L"\\" + file.first + grid + L"\\" + file.first + L"_1_1.png").c_str()))
                 << std::string(file.first.begin(), file.first.end());
             EXPECT_EQ(DWORD(file.second / columns), piece.GetWidth());
         }
-        for (const std::wstring& folder : FilesIn(out))
-            EXPECT_TRUE(folder[0] == L'x' || folder[0] == L'y') << std::string(folder.begin(), folder.end());
-        EXPECT_EQ(route.capture, frame->view.IsModified()) << "the capture is written nowhere yet";
+        EXPECT_EQ(4u, FilesIn(out).size()) << "x twice, y and the picture on screen";
+        ASSERT_EQ(size_t(rows * columns), frame->writtenFiles.size()) << "the pieces of the picture on screen";
+        EXPECT_NE(std::wstring::npos, frame->writtenFiles.front().find(untitled + grid));
+        EXPECT_FALSE(frame->view.IsModified()) << "the capture is written";
 
         // Alone: the picture on screen, as shown.
         const std::wstring alone = temp.At(L"alone");
@@ -1426,6 +1446,104 @@ TEST_F(SplitFrameTest, APictureHandedInLeavesEveryListedFileItsOwnRow)
         frame->DestroyWindow();
         theApp.m_pSplitFrame = nullptr;
     }
+}
+
+// In crop mode the Image pane shows what the export saves before any rectangle is drawn: the
+// picture opened in that mode, whole; a drawn rectangle then shows its part.
+TEST_F(SplitFrameTest, TheCropImagePaneShowsThePictureBeforeARectangleIsDrawn)
+{
+    CMainFrameSplit* frame = OpenFrame(L"");
+    ASSERT_NE(nullptr, frame);
+    frame->splitBar.EnterCropMode();
+    ASSERT_TRUE(frame->OpenPicture(SamplePicture().c_str()));
+    PumpPending();
+    ASSERT_FALSE(frame->view.IsSplitMode());
+    const CZVImage& shown = frame->previewBar.m_wndPreview.m_image;
+    ASSERT_TRUE(shown.IsValid()) << "the pane shows a picture, not its placeholder";
+    EXPECT_NEAR(640.0 / 427.0, double(shown.GetWidth()) / double(shown.GetHeight()), 0.02) << "the whole picture";
+    CloseAllPopupWnd();
+}
+
+// A capture handed to a splitter that lists files exists nowhere else: "Export your pictures",
+// the e-mail (which exports first) and Yes to the close question each write its pieces beside
+// the listed files' pieces; the e-mail sends them, and the close goes only once they are written.
+TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports)
+{
+    HMODULE fake = ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str());
+    ASSERT_NE(nullptr, fake);
+    auto last = reinterpret_cast<FakeMapiLastCallFn>(reinterpret_cast<void*>(::GetProcAddress(fake, "FakeMapiLastCall")));
+    ASSERT_NE(nullptr, last);
+    struct Client : IMailClient {
+        HMODULE LoadMapi() override { return ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str()); }
+    } client;
+    IMailClient* previous = SetMailClient(&client);
+    enum class Route { Export, Mail, CloseYes };
+    const struct {
+        const char* name;
+        Route route;
+    } routes[] = {{"Export your pictures", Route::Export}, {"E-mail", Route::Mail}, {"Close, Yes", Route::CloseYes}};
+    const std::wstring untitled = TranslateString(L"Untitled");
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.name);
+        TempFolder temp;
+        const std::wstring kite = PutPicture(temp, L"Kite.png", 120, 90), path = PutPicture(temp, L"Path.png", 210, 60);
+        CMainFrameSplit* frame = OpenFrame(L"");
+        ASSERT_NE(nullptr, frame);
+        const HWND hwnd = frame->m_hWnd;
+        frame->listBar.AddFile(kite.c_str());
+        frame->listBar.AddFile(path.c_str());
+        frame->openerCode = kCaptureToSplit;
+        CZVImage capture;
+        capture.Create(150, 90, 24);
+        capture.SetRectColor(RECT{0, 0, 150, 90}, RGBQUAD{30, 160, 20, 0});
+        ASSERT_TRUE(frame->TakeNewPicture(&capture));
+        ASSERT_TRUE(frame->view.IsModified());
+        frame->splitBar.EnterSplitMode();
+        const int rows = frame->splitBar.m_rows, columns = frame->splitBar.m_columns;
+        wchar_t grid[32];
+        swprintf(grid, 32, L"_%d\u00D7%d", rows, columns);
+        const std::wstring out = temp.At(L"out");
+        ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
+        ExportInto(*frame, out);
+        const int calls = last()->calls;
+        g_boxTexts.clear();
+        switch (r.route) {
+        case Route::Export: frame->SendMessage(WM_COMMAND, ID_SPLIT_EXPORT); break;
+        case Route::Mail: frame->SendMessage(WM_COMMAND, ID_STATUS_EMAIL); break;
+        case Route::CloseYes:
+            g_answers = {IDYES};
+            frame->SendMessage(WM_CLOSE);
+            PumpUntil([&] { return !::IsWindow(hwnd); });
+            EXPECT_FALSE(::IsWindow(hwnd)) << "closed once the capture is written";
+            ASSERT_EQ(1u, g_boxTexts.size());
+            EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
+            break;
+        }
+        // The capture's pieces, under its own title, beside the listed files' pieces.
+        const std::wstring captured = out + L"\\" + untitled + grid;
+        EXPECT_EQ(size_t(rows * columns), FilesIn(captured).size()) << "the capture's pieces";
+        CZVImage piece;
+        ASSERT_TRUE(piece.LoadFile((captured + L"\\" + untitled + L"_1_1.png").c_str()));
+        EXPECT_EQ(DWORD(150 / columns), piece.GetWidth());
+        EXPECT_EQ(30, int(piece.GetPixelColor(0, 0).rgbBlue));
+        for (const wchar_t* listed : {L"Kite", L"Path"})
+            EXPECT_EQ(size_t(rows * columns), FilesIn(out + L"\\" + listed + grid).size()) << "the listed file's pieces";
+        if (r.route == Route::Mail) {
+            EXPECT_EQ(calls + 1, last()->calls) << "the e-mail is sent";
+            ASSERT_EQ(size_t(rows * columns), last()->files.size());
+            EXPECT_NE(std::string::npos, last()->files[0].path.find("_1_1.png"));
+        }
+        if (::IsWindow(hwnd)) {
+            EXPECT_FALSE(frame->view.IsModified()) << "the capture is written";
+            theApp.m_pMainWnd = nullptr;
+            ::DestroyWindow(hwnd);
+        }
+        theApp.m_pSplitFrame = nullptr;
+        PumpPending();
+        DrainQuit();
+    }
+    SetMailClient(previous);
+    ::FreeLibrary(fake);
 }
 
 // Cancel in the status bar stops an export under way: what was written stays, the status bar

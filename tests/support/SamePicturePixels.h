@@ -14,3 +14,11 @@ inline bool SamePicturePixels(const CZVImage& a, const CZVImage& b)
             return false;
     return true;
 }
+
+// The part of a picture inside rect (picture pixels, rows from the top), into out; the picture
+// itself is only read.
+inline bool PartOf(const CZVImage& picture, const RECT& rect, CZVImage& out)
+{
+    CZVImage copy(picture);
+    return copy.Crop(rect, &out) && out.IsValid();
+}
