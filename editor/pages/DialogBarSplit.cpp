@@ -573,7 +573,10 @@ LRESULT CDialogBarSplit::OnValueSettled(WPARAM, LPARAM)
     for (const CKQNumEdit* edit : NumberBoxes())
         if (edit->IsSettling())
             return 0;
-    UpdateData(TRUE);
+    // A box left holding no whole number ("2.", "-") is named, rather than the sizes staying as
+    // they were without a word.
+    if (!KQ_UpdateDataOrSay(this, TranslateString(m_splitMode ? L"Split" : L"Crop")))
+        return 0;
     if (!m_splitMode) {
         if (m_view && m_view->HasCropRect())
             m_view->ResizeCropRect(static_cast<int>(m_cropWidth), static_cast<int>(m_cropHeight));
