@@ -471,8 +471,9 @@ BatchItemResult OptimizeImages(CBatchEngine& engine, const std::wstring& current
                                   : KeepOriginal::Never;
     BatchItemResult result = SaveOptimizedImage(engine, path, target, keep, true);
     DeleteFileW(target.c_str());
-    result.changed = false; // only measured
-    if (keep == KeepOriginal::Beside && result.result == BATCH_ITEM_DONE)
+    // Written beside: the report names the file the run would write, not the measuring one.
+    if (keep == KeepOriginal::Beside && result.result == BATCH_ITEM_DONE && result.changed)
         result.reason = BesideText(runTarget, true);
+    result.changed = false; // only measured
     return result;
 }

@@ -794,7 +794,7 @@ TEST_F(BatchPictureTasks, AnimationsAreNotRewrittenInPlace)
                 const BatchItemResult result = OptimizeImages(m_engine, In(), 0, spinner.c_str());
                 EXPECT_EQ(BATCH_ITEM_DONE, result.result);
                 EXPECT_FALSE(result.changed);
-                EXPECT_FALSE(result.reason.empty());
+                EXPECT_EQ(L"The picture has several frames and was left as it is", result.reason);
             }
     EXPECT_EQ(0, m_engine.m_optimizedCount);
     EXPECT_EQ(0u, m_engine.m_sizeAfter);
