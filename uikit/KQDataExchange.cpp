@@ -5,8 +5,26 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include "KQNumEdit.h"
+#include "ZVUILibApp.h"
 
 namespace {
+
+// The box the last failed exchange of the thread could not read.
+struct FailedBox {
+    HWND dialog = nullptr;
+    int id = 0;
+    bool whole = false;
+};
+thread_local FailedBox t_failed;
+
+[[noreturn]] void FailOn(CDataExchange* pDX, int nIDC, bool whole)
+{
+    t_failed.dialog = pDX->m_pDlgWnd ? pDX->m_pDlgWnd->GetSafeHwnd() : nullptr;
+    t_failed.id = nIDC;
+    t_failed.whole = whole;
+    pDX->Fail();
+}
 
 // A number must be the whole text, blanks around it aside: "12abc" is no 12, and a value
 // outside the member's type (-1 for an unsigned one, 70000 for a short) is no value of it.
@@ -45,6 +63,26 @@ bool ReadReal(const wchar_t* text, double high, double& out)
     return end != begin && std::isfinite(out) && std::fabs(out) <= high && !*SkipBlanks(end);
 }
 
+// The label of a box: the text of the nearest static before it among the dialog's controls,
+// without its keyboard letter and its closing colon.
+CString LabelOf(HWND box)
+{
+    for (HWND control = ::GetWindow(box, GW_HWNDPREV); control; control = ::GetWindow(control, GW_HWNDPREV)) {
+        wchar_t kind[32] = {};
+        ::GetClassNameW(control, kind, 32);
+        if (_wcsicmp(kind, L"Static") != 0)
+            continue;
+        CString text;
+        CWnd::FromHandle(control)->GetWindowText(text);
+        text.Remove(L'&');
+        text.Trim();
+        text.TrimRight(L":\uff1a");
+        if (!text.IsEmpty())
+            return text;
+    }
+    return CString();
+}
+
 CString ControlText(HWND control)
 {
     CString text;
@@ -66,7 +104,7 @@ void ExchangeSigned(CDataExchange* pDX, int nIDC, T& value, long long low, long 
     if (pDX->m_bSaveAndValidate) {
         long long read = 0;
         if (!ReadSigned(ControlText(control), low, high, read))
-            pDX->Fail();
+            FailOn(pDX, nIDC, true);
         value = static_cast<T>(read);
     } else {
         CString text;
@@ -82,7 +120,7 @@ void ExchangeUnsigned(CDataExchange* pDX, int nIDC, T& value, unsigned long long
     if (pDX->m_bSaveAndValidate) {
         unsigned long long read = 0;
         if (!ReadUnsigned(ControlText(control), high, read))
-            pDX->Fail();
+            FailOn(pDX, nIDC, true);
         value = static_cast<T>(read);
     } else {
         CString text;
@@ -98,7 +136,7 @@ void ExchangeReal(CDataExchange* pDX, int nIDC, T& value, int digits, double hig
     if (pDX->m_bSaveAndValidate) {
         double read = 0;
         if (!ReadReal(ControlText(control), high, read))
-            pDX->Fail();
+            FailOn(pDX, nIDC, false);
         value = static_cast<T>(read);
     } else {
         CString text;
@@ -127,4 +165,49 @@ void KQ_DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
         value = ControlText(control);
     else
         PutText(control, value);
+}
+
+bool KQ_ReadsAsNumber(const wchar_t* text, bool whole)
+{
+    long long integer = 0;
+    double real = 0;
+    return whole ? ReadSigned(text ? text : L"", LLONG_MIN, LLONG_MAX, integer) : ReadReal(text ? text : L"", DBL_MAX, real);
+}
+
+void SayBoxHoldsNoNumber(CWnd* dialog, CWnd* box, const CString& label, bool whole, const wchar_t* caption)
+{
+    if (!dialog || !box)
+        return;
+    CString text, said;
+    box->GetWindowText(text);
+    said.Format(TranslateString(whole ? L"The box \"%s\" holds \"%s\", which is not a whole number."
+                                      : L"The box \"%s\" holds \"%s\", which is not a number."),
+                label.GetString(), text.GetString());
+    // A numeric edit says what it takes.
+    if (auto* edit = dynamic_cast<CKQNumEdit*>(CWnd::FromHandlePermanent(box->GetSafeHwnd()))) {
+        if (edit->GetMin() < edit->GetMax()) {
+            said += L"\n";
+            said += numedit::RangeNote(TranslateString(L"Please enter a number between %%.%df and %%.%df"),
+                                       edit->GetDecimalPlaces(), edit->GetMin(), edit->GetMax());
+        }
+    }
+    BCGPMessageBox(dialog->GetSafeHwnd(), said, caption, MB_OK | MB_ICONEXCLAMATION);
+    box->SetFocus();
+    ::SendMessageW(box->GetSafeHwnd(), EM_SETSEL, 0, -1);
+}
+
+bool KQ_UpdateDataOrSay(CWnd* dialog, const wchar_t* caption)
+{
+    if (!dialog)
+        return false;
+    t_failed = FailedBox();
+    if (dialog->UpdateData(TRUE))
+        return true;
+    const FailedBox failed = t_failed;
+    t_failed = FailedBox();
+    CWnd* box = failed.id && failed.dialog == dialog->GetSafeHwnd() ? dialog->GetDlgItem(failed.id) : nullptr;
+    // A box the user cannot see is nothing to point at.
+    if (box && box->IsWindowVisible())
+        SayBoxHoldsNoNumber(dialog, box, LabelOf(box->GetSafeHwnd()), failed.whole, caption);
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "KQDialog.h"
 #include <commctrl.h>
+#include "KQDataExchange.h"
 
 IMPLEMENT_DYNAMIC(CKQDialog, CBCGPDialog)
 
@@ -13,6 +14,14 @@ CKQDialog::CKQDialog(LPCTSTR lpszTemplateName, CWnd* pParent) : CBCGPDialog(lpsz
 CKQDialog::~CKQDialog() = default;
 
 void CKQDialog::DoDataExchange(CDataExchange*) {}
+
+void CKQDialog::OnOK()
+{
+    CString caption;
+    GetWindowText(caption);
+    if (KQ_UpdateDataOrSay(this, caption))
+        EndDialog(IDOK);
+}
 
 namespace {
 bool IsTrackBar(HWND wnd)

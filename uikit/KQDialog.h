@@ -14,6 +14,10 @@ public:
     explicit CKQDialog(LPCTSTR lpszTemplateName, CWnd* pParent = nullptr);
     ~CKQDialog() override;
 
+    // OK reads the boxes and ends the dialog; a box the exchange cannot read is named (by its
+    // label), and the dialog stays with the caret in it.
+    void OnOK() override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* pDX) override;

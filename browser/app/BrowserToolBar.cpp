@@ -112,11 +112,14 @@ BOOL CLumivoShowsShellBreadcrumb::SelectPath(const CString& strPath, TCHAR delim
 {
     if (CBrowserShellBreadcrumb::SelectPath(strPath, delimiter))
         return TRUE;
-    if (!m_bFollowing && m_pList && m_pList->m_popupNote) {
+    if (!m_bFollowing && m_pList) {
         CString path = strPath;
         path.Trim();
-        const std::wstring text = std::wstring(path.GetString()) + L"\r\n" + TranslateString(L"This folder isn't exist");
-        m_pList->m_popupNote(text.c_str());
+        // Below the bar, where the path was typed.
+        CRect bar;
+        GetWindowRect(&bar);
+        const CPoint place(bar.left, bar.bottom);
+        m_pList->SayFolderMissing(path, &place);
     }
     return FALSE;
 }

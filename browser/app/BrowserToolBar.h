@@ -27,7 +27,7 @@ public:
     std::function<bool(LPCITEMIDLIST pidl)> m_showVirtual;
 
     // A path typed into the edit: one that leads nowhere is kept in the edit, and the list's note
-    // says so.
+    // below the bar says so (CPictureListView::SayFolderMissing).
     BOOL SelectPath(const CString& strPath, TCHAR delimiter = L'\\') override;
 
 protected:

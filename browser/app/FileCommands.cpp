@@ -184,7 +184,7 @@ bool FileCommands::EnsureTarget()
     if (IsFolder(lastTarget))
         return true;
     std::wstring question = lastTarget + L"\n" + TranslateString(L"Do you want to create");
-    if (messageBox(question.c_str(), TranslateString(L"This folder isn't exist"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (messageBox(question.c_str(), TranslateString(L"This folder does not exist"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     if (GetLocalFileIO().MakeDirTree(lastTarget.c_str()) || IsFolder(lastTarget))
         return true;
@@ -275,7 +275,8 @@ bool FileCommands::OffersLast() const
 bool FileCommands::OffersMoveInto(const std::wstring& folder) const
 {
     const std::wstring shown = places.shownFolder ? places.shownFolder() : std::wstring();
-    if (shown.empty() || !IsSameFolder(folder, shown))
+    // Asked as the menu opens, for every favourite: a share is never asked (the move itself is).
+    if (shown.empty() || !IsSameFolderWithoutWaiting(folder, shown))
         return true;
     // The list with its sub-folders shows pictures that are not in the folder itself: for them
     // the move is real. The viewer's picture is in its folder.

@@ -251,8 +251,12 @@ ST_FavFolder* CBrowserMainBar::SelectedFavorite()
 void CBrowserMainBar::ShowFavoriteControls(HTREEITEM item)
 {
     ST_FavFolder* favorite = item ? m_tree.GetFavorites().GetFavFolder(item) : nullptr;
-    if (favorite)
-        SetDlgItemText(IDC_MAINBAR_NAME, m_tree.GetItemText(item));
+    if (favorite) {
+        CString label = m_tree.GetItemText(item);
+        if (m_tree.IsUnavailableFavorite(item))
+            label += CString(L" (") + TranslateString(L"Unavailable") + L")";
+        SetDlgItemText(IDC_MAINBAR_NAME, label);
+    }
     const int show = favorite ? SW_SHOW : SW_HIDE;
     GetDlgItem(IDC_MAINBAR_NAME)->ShowWindow(show);
     m_btnEdit.ShowWindow(show);
@@ -268,6 +272,10 @@ void CBrowserMainBar::OnSelChanged(HTREEITEM item)
     ShowFavoriteControls(item);
     if (!m_pList || m_bListFillsTree)
         return;
+    if (m_tree.IsUnavailableFavorite(item)) {
+        ShowUnavailableFavorite(item);
+        return;
+    }
     CString path;
     if (m_tree.GetItemPath(path, item) && !path.IsEmpty()) {
         // While the client reads the online directory, its end shows the folder (OnOnlineUpdated).
@@ -282,6 +290,32 @@ void CBrowserMainBar::OnSelChanged(HTREEITEM item)
         m_pList->MarkTreeSetsFolder();
         m_pList->ShowShellItem(m_tree, item);
     }
+}
+
+// A favourite listed without its folder opens the folder once it is there again (the drive
+// plugged back in); until then the note says the folder is missing, and the list stays.
+void CBrowserMainBar::ShowUnavailableFavorite(HTREEITEM item)
+{
+    const ST_FavFolder* favorite = m_tree.GetFavorites().GetFavFolder(item);
+    if (!favorite)
+        return;
+    const CString path = favorite->path.GetString();
+    const DWORD attributes = ::GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (path.CompareNoCase(m_pList->GetCurrentFolder()) != 0) {
+            m_pList->MarkTreeSetsFolder();
+            m_pList->OpenFolder(path);
+        }
+        return;
+    }
+    CRect rect;
+    CPoint place;
+    const bool placed = m_tree.GetItemRect(item, &rect, TRUE) != FALSE;
+    if (placed) {
+        m_tree.ClientToScreen(&rect);
+        place = CPoint(rect.left, rect.bottom);
+    }
+    m_pList->SayFolderMissing(path, placed ? &place : nullptr);
 }
 
 void CBrowserMainBar::OnOnlineUpdated()

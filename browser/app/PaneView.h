@@ -98,6 +98,7 @@ private:
     void OnSelChanged(HTREEITEM item);
     ST_FavFolder* SelectedFavorite();
     void ShowFavoriteControls(HTREEITEM item);
+    void ShowUnavailableFavorite(HTREEITEM item);
 };
 
 class CPaneView : public CBCGPOutlookBar {

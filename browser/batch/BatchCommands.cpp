@@ -101,6 +101,14 @@ bool BatchCommands::CheckHoverPictureFile()
     return false;
 }
 
+bool BatchCommands::CheckPictureToRename()
+{
+    if (m_host.HasSelection() ? m_host.HasSelectedFile() : m_host.IsHoverItemFile())
+        return true;
+    m_host.ShowNote(TranslateString(L"There is no picture to rename: the pictures inside a selected folder keep their names"));
+    return false;
+}
+
 void BatchCommands::DeselectOutputFolder()
 {
     CBatchEngine& engine = m_host.Engine();
@@ -187,7 +195,7 @@ bool BatchCommands::Run(BatchOperation operation)
             toOutputFolder);
     }
     case BatchOperation::Rename:
-        if (!m_dialogs.Rename() || !ConfirmRenameFiles())
+        if (!CheckPictureToRename() || !m_dialogs.Rename() || !ConfirmRenameFiles())
             return false;
         // A renamed picture is the same picture: its entry takes the new name, its thumbnail stays.
         // The new names are planned together: a name one selected file gives up is free for

@@ -45,6 +45,8 @@ public:
     virtual ~BatchCommandHost() = default;
     virtual CBatchEngine& Engine() = 0;
     virtual bool HasSelection() = 0;
+    // A file, not only folders, is among the selected items.
+    virtual bool HasSelectedFile() = 0;
     virtual bool IsHoverItemFile() = 0;
     virtual bool IsOnline() = 0;
     virtual std::wstring CurrentFolder() = 0;
@@ -101,6 +103,9 @@ public:
     bool ConfirmModifyFiles();
     // Something to work on: a selection or a file under the mouse; otherwise the note.
     bool CheckHoverPictureFile();
+    // Rename takes the selected files themselves (or the file under the mouse when nothing is
+    // selected), never the pictures inside a selected folder: with none, the note says so.
+    bool CheckPictureToRename();
     // Keeps the output folder out of the run when the list shows it as a selected sub-folder.
     void DeselectOutputFolder();
     std::wstring SamplePicture();

@@ -152,9 +152,12 @@ bool CBatchRenameMethod::DateAndTimeOf(const wchar_t* source, std::wstring& date
     return true;
 }
 
-bool CBatchRenameMethod::BuildNewName(const wchar_t* source, std::wstring& target)
+bool CBatchRenameMethod::BuildNewName(const wchar_t* source, std::wstring& target, NameFault* fault)
 {
     target.clear();
+    NameFault unused;
+    NameFault& why = fault ? *fault : unused;
+    why = NameFault::None;
     const std::wstring path = source ? source : L"";
     const size_t slash = path.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
@@ -197,8 +200,10 @@ bool CBatchRenameMethod::BuildNewName(const wchar_t* source, std::wstring& targe
         }
         if (digest.empty() && fileName == kRenameSampleName)
             digest = L"XXXX_MD5_STRING_XXXX";
-        if (digest.empty())
+        if (digest.empty()) {
+            why = NameFault::NoDigest;
             return false;
+        }
         ReplaceNoCase(name, m_tags[RENAME_TAG_MD5], digest);
     }
 
@@ -209,15 +214,19 @@ bool CBatchRenameMethod::BuildNewName(const wchar_t* source, std::wstring& targe
 
     // The full path stays below MAX_PATH with its terminator; a name cut to nothing fails.
     const size_t fixed = folder.size() + (folder.empty() ? 0 : 1) + (extension.empty() ? 0 : extension.size() + 1);
-    if (fixed + 1 >= MAX_PATH)
+    if (fixed + 1 >= MAX_PATH) {
+        why = NameFault::NoRoom;
         return false;
+    }
     const size_t room = MAX_PATH - 1 - fixed;
     if (name.size() > room) {
         name.resize(room);
         MakeSafeFileName(name);
     }
-    if (name.empty())
+    if (name.empty()) {
+        why = NameFault::NoRoom;
         return false;
+    }
 
     target = folder.empty() ? name : folder + L"\\" + name;
     if (!extension.empty())
@@ -253,9 +262,12 @@ size_t CBatchRenameMethod::AddPlanned(const std::wstring& source)
     PlannedName planned;
     planned.source = planned.current = source;
     // Built in the run's order, so that the numbers follow it.
-    if (!BuildNewName(source.c_str(), planned.target)) {
+    NameFault fault = NameFault::None;
+    if (!BuildNewName(source.c_str(), planned.target, &fault)) {
         planned.target.clear();
-        planned.result = BatchItemResult::Failed(L"The new name does not fit");
+        planned.result = BatchItemResult::Failed(fault == NameFault::NoDigest
+                                                     ? L"The MD5 of the file could not be computed: the file cannot be read"
+                                                     : L"The new name does not fit");
     }
     m_plan.push_back(std::move(planned));
     return m_plan.size() - 1;

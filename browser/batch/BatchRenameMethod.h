@@ -37,9 +37,11 @@ public:
 
     // The next number back to the start number and the run's date and time texts from the clock.
     void StartRenameRun();
+    // Why a new name could not be built.
+    enum class NameFault { None, NoDigest, NoRoom };
     // The full path source would get; false when it cannot be built (no digest of the file, no
-    // room for the name in MAX_PATH).
-    bool BuildNewName(const wchar_t* source, std::wstring& target);
+    // room for the name in MAX_PATH), with the fault in fault when given.
+    bool BuildNewName(const wchar_t* source, std::wstring& target, NameFault* fault = nullptr);
     // Before the first picture of a run, every picture it will hand over, in order: the selected
     // files (item 0 or more) get their new names built here, together, so that a name one of them
     // gives up is free for another.

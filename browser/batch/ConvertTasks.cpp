@@ -10,6 +10,7 @@
 #include "LocalFileIO.h"
 #include "PictureType.h"
 #include "ZVImage.h"
+#include "ZVUILibApp.h"
 
 namespace {
 
@@ -60,6 +61,24 @@ bool SaveToNewName(CZVImage& image, const std::wstring& target, DWORD type, std:
 bool WorthReplacing(uint64_t original, uint64_t optimized)
 {
     return optimized + original / 100 < original;
+}
+
+// The name part of a path, for the report.
+std::wstring NameOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// What an optimize over a picture of another type wrote beside it, in the user's language.
+std::wstring BesideText(const std::wstring& written, bool measuredOnly)
+{
+    wchar_t text[MAX_PATH + 256] = {};
+    _snwprintf(text, MAX_PATH + 255,
+               TranslateString(measuredOnly ? L"Would be written as %s beside the original, which would stay as it was"
+                                            : L"Written as %s beside the original, which stays as it was"),
+               NameOf(written).c_str());
+    return text;
 }
 
 uint16_t BigEndian16(const BYTE* p)
@@ -191,6 +210,13 @@ std::vector<BYTE> ReadBytes(const wchar_t* path)
 
 } // namespace
 
+OptimizedFile ChooseOptimizedFile(uint64_t original, uint64_t stripped, uint64_t reencoded, bool mustStrip)
+{
+    if (mustStrip && stripped > 0)
+        return WorthReplacing(stripped, reencoded) ? OptimizedFile::Reencoded : OptimizedFile::Stripped;
+    return WorthReplacing(original, reencoded) ? OptimizedFile::Reencoded : OptimizedFile::Original;
+}
+
 int AutoQuality(int chosen, int width, int height, int sourceJpegQuality)
 {
     int quality = chosen;
@@ -309,23 +335,21 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
             return BatchItemResult::Failed(L"The picture cannot be written");
         }
         sizeAfter = FileSizeOf(temp.GetString());
-        bool replace = WorthReplacing(sourceSize, sizeAfter);
-        // The original's own picture without its EXIF, where that is no larger than the
-        // re-encode, spares the photo a second lossy encoding.
-        if (mustStrip && !withoutExif.empty() && withoutExif.size() <= sizeAfter) {
+        const OptimizedFile kept = ChooseOptimizedFile(sourceSize, withoutExif.size(), sizeAfter, mustStrip);
+        // The original's own picture without its EXIF spares the photo a second lossy encoding.
+        if (kept == OptimizedFile::Stripped) {
             if (!GetLocalFileIO().WriteWholeFile(temp.GetString(), withoutExif.data(), DWORD(withoutExif.size()))) {
                 DeleteFileW(temp.GetString());
                 return BatchItemResult::Failed(L"The picture cannot be written");
             }
             sizeAfter = withoutExif.size();
         }
-        if (mustStrip)
-            replace = true;
-        if (!replace) {
+        if (kept == OptimizedFile::Original) {
             DeleteFileW(temp.GetString());
             sizeAfter = sourceSize;
             changed = false;
-            why = L"Left as it was: the optimized file would not be smaller";
+            why = mustStrip ? L"Left as it was, with its EXIF data: only a new encoding could take it away, and it would not be smaller"
+                            : L"Left as it was: the optimized file would not be smaller";
         } else if (!CxImage::PutInPlace(temp.GetString(), target.c_str())) {
             // As every save over a picture: the replacement keeps the day the photo was made.
             DeleteFileW(temp.GetString());
@@ -339,10 +363,17 @@ BatchItemResult SaveOptimizedImage(CBatchEngine& engine, const wchar_t* source, 
         sizeAfter = FileSizeOf(written);
         // A test run measures what the real one would keep.
         if (keep == KeepOriginal::UnlessSmaller) {
-            if (mustStrip && !withoutExif.empty() && withoutExif.size() <= sizeAfter)
-                sizeAfter = withoutExif.size();
-            else if (!mustStrip && !WorthReplacing(sourceSize, sizeAfter))
-                sizeAfter = sourceSize;
+            switch (ChooseOptimizedFile(sourceSize, withoutExif.size(), sizeAfter, mustStrip)) {
+            case OptimizedFile::Stripped: sizeAfter = withoutExif.size(); break;
+            case OptimizedFile::Original: sizeAfter = sourceSize; break;
+            case OptimizedFile::Reencoded: break;
+            }
+        }
+        // Beside its original, which stays: no smaller version of it, so not counted.
+        if (keep == KeepOriginal::Beside) {
+            BatchItemResult done = BatchItemResult::Done();
+            done.reason = BesideText(written, false);
+            return done;
         }
     }
     engine.m_sizeBefore += sourceSize;
@@ -378,9 +409,13 @@ bool RunTargetPath(const CBatchEngine& engine, const std::wstring& currentFolder
 
 // How a picture whose target is itself is treated; any other target is a new file. An output
 // folder that is the folder shown, or above a picture's sub-folder, lands on the picture too.
-KeepOriginal KeepFor(const wchar_t* path, const std::wstring& target, KeepOriginal keep)
+// Optimized over its original into another type, the picture goes beside the original.
+KeepOriginal KeepFor(const CBatchEngine& engine, const wchar_t* path, const std::wstring& target, KeepOriginal keep)
 {
-    return SamePath(path, target) ? keep : KeepOriginal::Never;
+    if (SamePath(path, target))
+        return keep;
+    return keep == KeepOriginal::UnlessSmaller && engine.m_overwriteOriginal == 1 ? KeepOriginal::Beside
+                                                                                   : KeepOriginal::Never;
 }
 
 BatchItemResult RunPictureTask(CBatchEngine& engine, const std::wstring& currentFolder, const wchar_t* path,
@@ -390,7 +425,7 @@ BatchItemResult RunPictureTask(CBatchEngine& engine, const std::wstring& current
     std::wstring target;
     if (!RunTargetPath(engine, currentFolder, path, extension, target))
         return BatchItemResult::Failed(L"The target path is too long");
-    return SaveOptimizedImage(engine, path, target, KeepFor(path, target, keep), keep == KeepOriginal::UnlessSmaller);
+    return SaveOptimizedImage(engine, path, target, KeepFor(engine, path, target, keep), keep == KeepOriginal::UnlessSmaller);
 }
 
 } // namespace
@@ -432,10 +467,13 @@ BatchItemResult OptimizeImages(CBatchEngine& engine, const std::wstring& current
     // Measured as the real run would keep it.
     std::wstring runTarget;
     const KeepOriginal keep = RunTargetPath(engine, currentFolder, path, extension, runTarget)
-                                  ? KeepFor(path, runTarget, KeepOriginal::UnlessSmaller)
+                                  ? KeepFor(engine, path, runTarget, KeepOriginal::UnlessSmaller)
                                   : KeepOriginal::Never;
     BatchItemResult result = SaveOptimizedImage(engine, path, target, keep, true);
     DeleteFileW(target.c_str());
+    // Written beside: the report names the file the run would write, not the measuring one.
+    if (keep == KeepOriginal::Beside && result.result == BATCH_ITEM_DONE && result.changed)
+        result.reason = BesideText(runTarget, true);
     result.changed = false; // only measured
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // How convert and optimize choose a picture's quality and where they write it.
+#include <cstdint>
 #include <string>
 #include "BatchResult.h"
 
@@ -25,13 +26,25 @@ bool MakeBatchTargetPath(const std::wstring& source, const std::wstring& current
 enum class KeepOriginal {
     Never,         // convert: the user asked for the change
     UnlessSmaller, // optimize: replaced only by a file clearly smaller; else counted at its own size
+    // Optimize over the original into another type: the new file goes beside the original, which
+    // stays. It is no smaller version of the picture: not counted, and the result says what was
+    // written for the report.
+    Beside,
 };
 
-// Writes source to target: the source itself is replaced in one step (with UnlessSmaller, only
-// when the new file is at least 1 % smaller, or when "Remove EXIF Data" must take the source's
-// EXIF away: then by the source without it, untouched otherwise, where that is the smaller (a
-// photo stored on its side keeps only its orientation tag), else by the new file); any other
-// file already there is kept and the picture takes the next free tilde name. A source left as
+// The file an optimize in place leaves: the original, the original without its EXIF (stripped;
+// 0: none to be had) or the new encoding. A new encoding replaces a file only when it saves at
+// least one part in a hundred of it, whether "Remove EXIF Data" asks for the EXIF to go or not
+// (mustStrip): with a stripped original to be had, that is the file it must beat.
+enum class OptimizedFile { Original, Stripped, Reencoded };
+OptimizedFile ChooseOptimizedFile(uint64_t original, uint64_t stripped, uint64_t reencoded, bool mustStrip);
+
+// Writes source to target: the source itself is replaced in one step (with UnlessSmaller, by
+// the file ChooseOptimizedFile picks; "Remove EXIF Data" takes the source's EXIF away without a
+// second lossy encoding where it can, a photo stored on its side keeping only its orientation
+// tag; a source whose EXIF could go only with a new encoding that is not worth it stays as it
+// was, and says so); any other file already there is kept and the picture takes the next free
+// tilde name. A source left as
 // it was is done, unchanged, with the reason for the report. With UnlessSmaller and a target
 // elsewhere (a test run's temporary file), the result counts at the size the real run would
 // leave. Optimizing, a picture of several frames is left as it is wherever it would go: a

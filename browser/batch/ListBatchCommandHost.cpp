@@ -15,6 +15,14 @@ bool CListBatchCommandHost::HasSelection()
     return m_list.GetNextSelectItem(-1) >= 0;
 }
 
+bool CListBatchCommandHost::HasSelectedFile()
+{
+    for (int i = m_list.GetNextSelectItem(-1); i >= 0; i = m_list.GetNextSelectItem(i))
+        if (!(m_list.GetItemState(i) & KQLS_FOLDER))
+            return true;
+    return false;
+}
+
 bool CListBatchCommandHost::IsHoverItemFile()
 {
     return m_list.IsHoverItemFile();

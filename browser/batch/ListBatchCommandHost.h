@@ -15,6 +15,7 @@ public:
 
     CBatchEngine& Engine() override { return m_engine; }
     bool HasSelection() override;
+    bool HasSelectedFile() override;
     bool IsHoverItemFile() override;
     bool IsOnline() override { return m_online && m_online(); }
     std::wstring CurrentFolder() override;

@@ -142,6 +142,11 @@ CPictureListView::CPictureListView()
         IShowsApp* app = GetShowsApp();
         PopupNotifyWnd(text, 1, app ? app->AppIcon() : nullptr, nullptr);
     };
+    m_missingFolderNote = [](const wchar_t* text, const CPoint* place) {
+        IShowsApp* app = GetShowsApp();
+        CPoint at = place ? *place : CPoint();
+        PopupNotifyWndQueued(text, kMissingFolderNoteSeconds, app ? app->AppIcon() : nullptr, place ? &at : nullptr);
+    };
     m_showInstallDialog = [] {
         if (IShowsApp* app = GetShowsApp())
             app->ShowInstallDialog();
@@ -364,6 +369,20 @@ LRESULT CPictureListView::OnDetailsReread(WPARAM index, LPARAM)
     return 0;
 }
 
+bool CPictureListView::DeleteItem(int index, bool deleteFile, bool redraw)
+{
+    bool detailsOfIt = false;
+    if (!m_strDetailsName.empty() && index >= 0 && index < GetItemCount() && !(GetItemState(index) & KQLS_FOLDER)) {
+        const String name = GetItemText(index);
+        detailsOfIt = name.GetString() && m_strDetailsName == name.GetString();
+    }
+    if (!CKQPicListView::DeleteItem(index, deleteFile, redraw))
+        return false;
+    if (detailsOfIt)
+        ForgetDetails();
+    return true;
+}
+
 void CPictureListView::ForgetDetails()
 {
     m_strDetailsName.clear();
@@ -584,6 +603,13 @@ void CPictureListView::OnLButtonDblClk(UINT flags, CPoint point)
 int CPictureListView::Ask(const wchar_t* text, UINT type)
 {
     return m_messageBox ? m_messageBox(text, type) : IDCANCEL;
+}
+
+void CPictureListView::SayFolderMissing(const wchar_t* path, const CPoint* place)
+{
+    const std::wstring text = std::wstring(path ? path : L"") + L"\r\n" + TranslateString(L"This folder does not exist");
+    if (m_missingFolderNote)
+        m_missingFolderNote(text.c_str(), place);
 }
 
 void CPictureListView::Note(const wchar_t* text)

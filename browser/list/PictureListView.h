@@ -54,6 +54,9 @@ public:
     std::function<void(const KQ_PIC_LIST_ITEM* item)> m_hovered;
     // The details shown go: on every open and after a Delete.
     void ForgetDetails();
+    // An item that leaves the list, however it goes (the viewer's Delete, a move, a run's
+    // organize), takes the details shown of it along.
+    bool DeleteItem(int index, bool deleteFile, bool redraw) override;
     std::wstring m_strDetailsName; // the picture whose details are shown, by its name
     std::atomic<bool> m_bDetailsShown{false};
     afx_msg LRESULT OnDetailsReread(WPARAM index, LPARAM);
@@ -237,6 +240,13 @@ public:
     // True and the text when the user confirms; text holds MAX_PATH characters.
     std::function<bool(wchar_t* text, const wchar_t* prompt, const wchar_t* caption)> m_inputText;
     std::function<void(const wchar_t* text)> m_popupNote;
+    // A folder asked for by its path (typed, a favourite's) that is not there: the path and "This
+    // folder does not exist" in a note at place (null: where notes go), shown long enough to read
+    // a path in, and waiting its turn rather than dropped when another note has just come.
+    void SayFolderMissing(const wchar_t* path, const CPoint* place);
+    static const int kMissingFolderNoteSeconds = 5;
+    // Shows the note; the tests' to replace.
+    std::function<void(const wchar_t* text, const CPoint* place)> m_missingFolderNote;
     std::function<void()> m_showInstallDialog;
     std::function<void(const KQPathSet& files)> m_dragDrop;
     // The recycle bin's delete; false when a path stayed.

@@ -1,6 +1,7 @@
 // Folders told apart by what the disk says they are, not by how their paths are written.
 #include "FolderIdentity.h"
 #include <windows.h>
+#include <cwctype>
 #include "LocalFileIO.h"
 #include "ZVUILibApp.h"
 
@@ -14,6 +15,16 @@ std::wstring FolderText(std::wstring path)
     while (!path.empty() && path.back() == L'\\')
         path.pop_back();
     return path;
+}
+
+// Whether the disk of a path answers at once: a local disk, fixed or removable, by its letter.
+bool OnLocalDisk(const std::wstring& path)
+{
+    if (path.size() < 2 || path[1] != L':' || !std::iswalpha(path[0]))
+        return false; // a share (\\server\share, \\?\UNC\...) or a relative text
+    const wchar_t root[] = {path[0], L':', L'\\', 0};
+    const UINT type = ::GetDriveTypeW(root);
+    return type == DRIVE_FIXED || type == DRIVE_REMOVABLE || type == DRIVE_RAMDISK;
 }
 
 } // namespace
@@ -34,6 +45,14 @@ bool IsSameFolder(const std::wstring& a, const std::wstring& b)
     const std::wstring openY = y.size() == 2 && y[1] == L':' ? y + L"\\" : y;
     return io.GetFolderId(openX.c_str(), idX) && io.GetFolderId(openY.c_str(), idY) && idX.volume == idY.volume &&
            idX.index == idY.index && idX.indexHigh == idY.indexHigh;
+}
+
+bool IsSameFolderWithoutWaiting(const std::wstring& a, const std::wstring& b)
+{
+    const std::wstring x = FolderText(a), y = FolderText(b);
+    if (!OnLocalDisk(x) || !OnLocalDisk(y))
+        return !x.empty() && CompareStringOrdinal(x.c_str(), int(x.size()), y.c_str(), int(y.size()), TRUE) == CSTR_EQUAL;
+    return IsSameFolder(x, y);
 }
 
 bool IsDirectlyIn(const std::wstring& folder, const std::wstring& path)

@@ -573,7 +573,15 @@ LRESULT CDialogBarSplit::OnValueSettled(WPARAM, LPARAM)
     for (const CKQNumEdit* edit : NumberBoxes())
         if (edit->IsSettling())
             return 0;
-    UpdateData(TRUE);
+    // An emptied box shows the value in force again below; a box left holding no whole number
+    // ("2.", "-") is named, rather than the sizes staying as they were without a word.
+    bool emptied = false;
+    for (const CKQNumEdit* edit : NumberBoxes())
+        emptied = emptied || (edit->IsWindowVisible() && edit->GetWindowTextLength() == 0);
+    if (emptied)
+        UpdateData(TRUE);
+    else if (!KQ_UpdateDataOrSay(this, TranslateString(m_splitMode ? L"Split" : L"Crop")))
+        return 0;
     if (!m_splitMode) {
         if (m_view && m_view->HasCropRect())
             m_view->ResizeCropRect(static_cast<int>(m_cropWidth), static_cast<int>(m_cropHeight));

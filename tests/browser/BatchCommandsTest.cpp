@@ -165,6 +165,7 @@ public:
     explicit FakeCommandHost(CBatchEngine& engine) : engine(engine) {}
     CBatchEngine& engine;
     bool selection = true;
+    bool selectedFile = true; // with a selection: a file among it, not only folders
     bool hoverFile = false;
     bool online = false;
     bool answer = true;
@@ -177,6 +178,7 @@ public:
 
     CBatchEngine& Engine() override { return engine; }
     bool HasSelection() override { return selection; }
+    bool HasSelectedFile() override { return selection && selectedFile; }
     bool IsHoverItemFile() override { return hoverFile; }
     bool IsOnline() override { return online; }
     std::wstring CurrentFolder() override { return current; }
@@ -335,6 +337,30 @@ TEST_F(BatchCommandsTest, NothingSelectedAndNoFileUnderTheMouseOpensNoDialog)
     host.hoverFile = true;
     EXPECT_TRUE(commands.Run(BatchOperation::Gray));
     EXPECT_TRUE(Ran());
+}
+
+// Rename takes the selected files themselves: with only folders selected there is nothing to
+// rename, and the note says so before the dialog or the question (a file under the mouse does not
+// count while something is selected). The other operations take the pictures inside.
+TEST_F(BatchCommandsTest, RenameWithOnlyFoldersSelectedSaysSoBeforeAsking)
+{
+    host.selectedFile = false;
+    host.hoverFile = true;
+    EXPECT_FALSE(commands.Run(BatchOperation::Rename));
+    EXPECT_FALSE(Ran());
+    EXPECT_EQ(std::vector<std::wstring>{L"There is no picture to rename: the pictures inside a selected folder keep their names"},
+              host.notes);
+    EXPECT_TRUE(dialogs.opened.empty());
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_TRUE(commands.Run(BatchOperation::Gray));
+    EXPECT_TRUE(Ran());
+
+    // Nothing selected: the file under the mouse is renamed.
+    host.notes.clear();
+    host.selection = false;
+    EXPECT_TRUE(commands.Run(BatchOperation::Rename));
+    EXPECT_TRUE(Ran());
+    EXPECT_TRUE(host.notes.empty());
 }
 
 TEST_F(BatchCommandsTest, WhoIsAskedBeforeTheRun)

@@ -411,6 +411,19 @@ TEST_F(BatchRename, DigestOfTheFileAndTheIgnoreBox)
     m_method.StartRenameRun();
     ASSERT_TRUE(m_method.BuildNewName(folder.At(L"IMG_0001.jpg").c_str(), target));
     EXPECT_EQ(folder.At(L"IMG_0001_1.jpg"), target);
+
+    // A file that another program holds without letting anyone read it has no digest: its rename
+    // fails and says so, not that the name would not fit, and the file stays as it was.
+    m_method.m_pattern = Tag(RENAME_TAG_MD5);
+    const HANDLE held = ::CreateFileW(folder.At(L"IMG_0001.jpg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const std::vector<BatchItemResult> results = RenameAll(folder, {L"IMG_0001.jpg"});
+    ::CloseHandle(held);
+    ASSERT_EQ(1u, results.size());
+    EXPECT_EQ(BATCH_ITEM_FAILED, results[0].result);
+    EXPECT_EQ(L"The MD5 of the file could not be computed: the file cannot be read", results[0].reason);
+    EXPECT_EQ(std::vector<std::wstring>{L"IMG_0001.jpg"}, folder.List());
+    EXPECT_EQ("abc", TempFolder::Get(folder.At(L"IMG_0001.jpg")));
 }
 
 TEST_F(BatchRename, DeepFoldersStayWithinThePathLimitOrFail)
@@ -443,7 +456,9 @@ TEST_F(BatchRename, DeepFoldersStayWithinThePathLimitOrFail)
 
     // A folder with no room for even one character of a name.
     std::wstring target2 = L"stale";
-    EXPECT_FALSE(m_method.BuildNewName((std::wstring(MAX_PATH - 5, L'f') + L"\\a.jpg").c_str(), target2));
+    CBatchRenameMethod::NameFault fault = CBatchRenameMethod::NameFault::None;
+    EXPECT_FALSE(m_method.BuildNewName((std::wstring(MAX_PATH - 5, L'f') + L"\\a.jpg").c_str(), target2, &fault));
+    EXPECT_EQ(CBatchRenameMethod::NameFault::NoRoom, fault);
 }
 
 TEST_F(BatchRename, RunRenamesSelectedFilesOnceAndHandsOnTheNewName)

@@ -538,6 +538,116 @@ TEST_F(BatchPictureTasks, RemovingExifFromAWebpKeepsItsOwnPicture)
     }
 }
 
+// Which file an optimize in place leaves: a new encoding must save one part in a hundred of
+// the file it would replace, with "Remove EXIF Data" or without it; the original without its
+// EXIF, where there is one to be had, is the file it must beat.
+TEST(OptimizedFileChoice, ANewEncodingReplacesOnlyWhatItClearlyBeats)
+{
+    struct Row {
+        uint64_t original, stripped, reencoded;
+        bool mustStrip;
+        OptimizedFile kept;
+    } const rows[] = {
+        {10000, 0, 9900, false, OptimizedFile::Original}, // one part in a hundred exactly
+        {10000, 0, 9899, false, OptimizedFile::Reencoded},
+        {10000, 0, 12000, false, OptimizedFile::Original},
+        {10000, 9000, 8999, true, OptimizedFile::Stripped}, // a byte smaller than the stripped original
+        {10000, 9000, 8910, true, OptimizedFile::Stripped},
+        {10000, 9000, 8909, true, OptimizedFile::Reencoded},
+        {10000, 9000, 9500, true, OptimizedFile::Stripped},
+        {10000, 0, 12000, true, OptimizedFile::Original}, // no lossless way: never a larger file
+        {10000, 0, 9999, true, OptimizedFile::Original},
+        {10000, 0, 5000, true, OptimizedFile::Reencoded},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.kept, ChooseOptimizedFile(row.original, row.stripped, row.reencoded, row.mustStrip))
+            << row.original << " " << row.stripped << " " << row.reencoded << " " << row.mustStrip;
+}
+
+// A JPEG whose segments cannot be walked (a stray byte between two of them, which decoders pass
+// over) has no lossless way to lose its EXIF: "Remove EXIF Data" re-encodes it only into a file
+// clearly smaller; otherwise it stays byte for byte, and the result says why.
+TEST_F(BatchPictureTasks, AnExifThatOnlyANewEncodingRemovesGoesOnlyWithASmallerFile)
+{
+    struct Case {
+        const char* what;
+        int quality;
+        bool limit;
+        bool replaced;
+    } const cases[] = {
+        {"a re-encode above the photo's quality", 95, false, false},
+        {"a re-encode resized into a small box", 60, true, true},
+    };
+    m_engine.m_overwriteOriginal = 1;
+    m_engine.m_outputType = 0;
+    m_engine.m_removeExif = true;
+    m_engine.m_maxWidth = m_engine.m_maxHeight = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = m_folder.At(L"in\\stray.jpg");
+        MakeTestPicture(path, 300, 200, CXIMAGE_FORMAT_JPG, 40);
+        AddExifWithPlace(path, 1);
+        std::vector<BYTE> bytes = testsupport::ReadBytes(path);
+        ASSERT_EQ(0xE1, bytes[3]);
+        bytes.insert(bytes.begin() + 4 + ((bytes[4] << 8) | bytes[5]), BYTE(0));
+        ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
+        CZVImage loaded;
+        ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+        ASSERT_TRUE(loaded.GetExifInfo()->IsExif);
+        m_engine.m_quality = c.quality;
+        m_engine.m_limitSize = c.limit;
+        m_engine.m_sizeBefore = m_engine.m_sizeAfter = 0;
+
+        const BatchItemResult result = OptimizeImages(m_engine, In(), 0, path.c_str());
+        ASSERT_EQ(BATCH_ITEM_DONE, result.result);
+        EXPECT_EQ(c.replaced, result.changed);
+        const std::vector<BYTE> after = testsupport::ReadBytes(path);
+        if (c.replaced) {
+            EXPECT_LT(after.size(), bytes.size());
+            EXPECT_FALSE(CarriesExif(after));
+        } else {
+            EXPECT_EQ(bytes, after);
+            EXPECT_EQ(L"Left as it was, with its EXIF data: only a new encoding could take it away, and it would "
+                      L"not be smaller",
+                      result.reason);
+            EXPECT_EQ(bytes.size(), m_engine.m_sizeAfter);
+        }
+        ASSERT_TRUE(DeleteFileW(path.c_str()));
+    }
+}
+
+// Optimize over the originals with JPG chosen, on a WebP: the JPG can only go beside the WebP,
+// which stays. The run says what it wrote, and counts nothing as made smaller; a test says what
+// the run would write and writes nothing.
+TEST_F(BatchPictureTasks, OptimizingOverAPictureOfAnotherTypeSaysWhatItWroteBesideIt)
+{
+    const std::wstring webp = m_folder.At(L"in\\photo.webp");
+    MakeTestPicture(webp, 300, 200, CXIMAGE_FORMAT_WEBP);
+    const std::vector<BYTE> before = testsupport::ReadBytes(webp);
+    m_engine.m_overwriteOriginal = 1;
+    m_engine.m_outputType = 0;
+    for (const bool test : {true, false}) {
+        SCOPED_TRACE(test ? "test" : "run");
+        m_engine.m_testOnly = test;
+        m_engine.m_optimizedCount = 0;
+        m_engine.m_sizeBefore = m_engine.m_sizeAfter = 0;
+        const BatchItemResult result = OptimizeImages(m_engine, In(), 0, webp.c_str());
+        ASSERT_EQ(BATCH_ITEM_DONE, result.result);
+        EXPECT_EQ(!test, result.changed);
+        EXPECT_EQ(test ? L"Would be written as photo.jpg beside the original, which would stay as it was"
+                       : L"Written as photo.jpg beside the original, which stays as it was",
+                  result.reason);
+        EXPECT_EQ(0, m_engine.m_optimizedCount);
+        EXPECT_EQ(0u, m_engine.m_sizeBefore);
+        EXPECT_EQ(0u, m_engine.m_sizeAfter);
+        EXPECT_EQ(before, testsupport::ReadBytes(webp));
+        EXPECT_EQ((test ? std::vector<std::wstring>{L"photo.webp", L"sub"}
+                        : std::vector<std::wstring>{L"photo.jpg", L"photo.webp", L"sub"}),
+                  m_folder.List(L"in"));
+    }
+    EXPECT_TRUE(LoadPicture(m_folder.At(L"in\\photo.jpg")).ok);
+}
+
 TEST_F(BatchPictureTasks, AWrittenPictureStatesItsOwnSizeInItsExif)
 {
     // A camera photo 300 x 200 says so in its EXIF, in IFD0 and in the EXIF directory, in
@@ -684,7 +794,7 @@ TEST_F(BatchPictureTasks, AnimationsAreNotRewrittenInPlace)
                 const BatchItemResult result = OptimizeImages(m_engine, In(), 0, spinner.c_str());
                 EXPECT_EQ(BATCH_ITEM_DONE, result.result);
                 EXPECT_FALSE(result.changed);
-                EXPECT_FALSE(result.reason.empty());
+                EXPECT_EQ(L"The picture has several frames and was left as it is", result.reason);
             }
     EXPECT_EQ(0, m_engine.m_optimizedCount);
     EXPECT_EQ(0u, m_engine.m_sizeAfter);

@@ -212,6 +212,7 @@ TEST_F(BatchListTest, TheOutputFolderIsDeselectedAndTheFirstSelectedFileIsTheSam
     ASSERT_EQ(2u, folders.size());
     EXPECT_TRUE(folders[0].selected && folders[1].selected);
     EXPECT_TRUE(host.HasSelection());
+    EXPECT_TRUE(host.HasSelectedFile());
     EXPECT_EQ(folder.Root(), host.CurrentFolder());
     EXPECT_EQ(folder.At(L"b.png"), host.SampleCandidate());
     EXPECT_EQ(folder.At(L"b.png"), commands.SamplePicture());
@@ -219,6 +220,12 @@ TEST_F(BatchListTest, TheOutputFolderIsDeselectedAndTheFirstSelectedFileIsTheSam
     engine.m_outputFolder = folder.At(L"LUMIVO_CONVERT\\Out");
     commands.DeselectOutputFolder();
     EXPECT_EQ((std::set<std::wstring>{L"Holiday", L"b.png", L"d.gif"}), list.Selected());
+
+    // A folder alone is a selection without a file in it.
+    for (const wchar_t* name : {L"b.png", L"d.gif"})
+        list.SetItemState(list.Find(name), 0, KQLS_SELECTED);
+    EXPECT_TRUE(host.HasSelection());
+    EXPECT_FALSE(host.HasSelectedFile());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "KQPPopupWindow.h"
 #include "ListScan.h"
 #include "LocalFileIO.h"
 #include "LumivoShowsApp.h"
@@ -153,6 +154,34 @@ TEST_F(BrowserToolBarTest, ExportWithNothingSelectedGivesTheNoteWhateverWasHover
     }
 }
 
+DWORD g_crumbNoteClock = 0;
+DWORD WINAPI CrumbNoteClock()
+{
+    return g_crumbNoteClock;
+}
+
+// The note on screen that reads text; null when none.
+HWND FindNote(const std::wstring& text)
+{
+    struct Search {
+        const std::wstring* text;
+        HWND found;
+    } search = {&text, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            wchar_t said[1024] = {};
+            ::GetWindowTextW(window, said, 1024);
+            if (!::IsWindowVisible(window) || *s->text != said)
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // The address bar's edit, opened by a click on its empty part: Enter opens a folder that
 // exists, keeps the edit for one that does not, and Escape drops it.
 TEST_F(BrowserToolBarTest, AFolderTypedInTheAddressBarOpensOnEnter)
@@ -203,16 +232,30 @@ TEST_F(BrowserToolBarTest, AFolderTypedInTheAddressBarOpensOnEnter)
     Wait(temp.At(L"one\\inner"));
     EXPECT_EQ(crumb.GetInplaceEdit(), nullptr);
 
-    // A path that leads nowhere stays in the edit, and the note says so.
-    std::vector<std::wstring> notes;
-    const auto noteBefore = List().m_popupNote;
-    List().m_popupNote = [&](const wchar_t* text) { notes.push_back(text); };
+    // A path that leads nowhere stays in the edit, and the note says so, long enough to be read:
+    // still there a second and a half on (the notes' clock stands still unless moved here).
+    g_crumbNoteClock += 100000;
+    const CBCGPPopupWindow::Clock clockBefore = SetPopupNotifyClock(CrumbNoteClock);
     const std::wstring missing = temp.At(L"missing");
+    const std::wstring said = missing + L"\r\nThis folder does not exist";
     ASSERT_NE(type(missing, VK_RETURN), nullptr);
-    PumpFor(200);
-    List().m_popupNote = noteBefore;
+    HWND note = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (note = FindNote(said)) != nullptr; })) << "no note";
+    ::SetCursorPos(0, 0); // a note under the pointer waits for it to leave
+    const struct {
+        DWORD after; // ms after the note came
+        bool shown;
+    } steps[] = {{1500, true}, {3000, true}, {CPictureListView::kMissingFolderNoteSeconds * 1000 + 100, false}};
+    const DWORD shownAt = g_crumbNoteClock;
+    for (const auto& step : steps) {
+        g_crumbNoteClock = shownAt + step.after;
+        if (::IsWindow(note))
+            ::SendMessageW(note, WM_TIMER, 1, 0); // the note's check of its time
+        EXPECT_EQ(step.shown, ::IsWindow(note) != FALSE) << step.after << " ms";
+    }
+    CloseAllPopupWnd();
+    SetPopupNotifyClock(clockBefore);
     EXPECT_EQ(Folder(), temp.At(L"one\\inner"));
-    EXPECT_EQ(notes, std::vector<std::wstring>{missing + L"\r\nThis folder isn't exist"});
     ASSERT_NE(crumb.GetInplaceEdit(), nullptr) << "the typed path was dropped";
     CString kept;
     crumb.GetInplaceEdit()->GetWindowText(kept);

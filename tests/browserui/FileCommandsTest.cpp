@@ -576,7 +576,7 @@ TEST_F(FileCommandsTest, AMissingTargetIsMadeWhenTheUserSaysYes)
     Command(ID_COPY_SELECT);
     EXPECT_FALSE(Exists(folder));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], L"This folder isn't exist|" + folder + L"\nDo you want to create");
+    EXPECT_EQ(boxes[0], L"This folder does not exist|" + folder + L"\nDo you want to create");
     answer = IDYES;
     Command(ID_EXPORT_LAST);
     EXPECT_TRUE(Exists(folder + L"\\a.bmp"));

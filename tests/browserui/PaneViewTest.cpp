@@ -194,6 +194,62 @@ TEST_F(PaneViewTest, AddFavoriteOfAFavouriteFolderSaysSo)
     EXPECT_EQ(boxes[0], L"This folder is a favorite already");
 }
 
+// A favourite whose folder is missing at the start (a drive unplugged, the folder removed) is
+// listed as unavailable and kept in the registry: chosen, it says the folder is missing and the
+// list stays; once the folder is back it opens; the user alone removes it.
+TEST_F(PaneViewTest, AFavouriteWhoseFolderIsMissingAtTheStartStaysAsUnavailable)
+{
+    const std::wstring gone = temp.At(L"gone");
+    {
+        CFavoriteFolder stored;
+        stored.SetRootRegPath(kFavoriteRoot);
+        ASSERT_NE(stored.Add(temp.At(L"one").c_str(), L"One", 0), nullptr);
+        ASSERT_NE(stored.Add(gone.c_str(), L"Gone", 0), nullptr);
+    }
+    Start();
+    Tree().EnsureFilled();
+    std::vector<std::wstring> notes;
+    List().m_missingFolderNote = [&](const wchar_t* text, const CPoint*) { notes.push_back(text); };
+    const auto storedCount = [] {
+        CFavoriteFolder stored;
+        stored.SetRootRegPath(kFavoriteRoot);
+        stored.LoadSetting();
+        return stored.GetFolders().GetCount();
+    };
+    ST_FavFolder* favorite = Tree().GetFavorites().Find(gone.c_str());
+    ASSERT_NE(favorite, nullptr) << "dropped at the start";
+    const HTREEITEM item = static_cast<HTREEITEM>(favorite->item);
+    ASSERT_NE(item, nullptr) << "not in the tree";
+    EXPECT_EQ(std::wstring(Tree().GetItemText(item).GetString()), L"Gone");
+    EXPECT_TRUE(Tree().IsUnavailableFavorite(item));
+    EXPECT_EQ(Tree().GetItemState(item, TVIS_CUT) & TVIS_CUT, UINT(TVIS_CUT)) << "not shown as unavailable";
+    EXPECT_FALSE(Tree().IsUnavailableFavorite(static_cast<HTREEITEM>(Tree().GetFavorites().Find(temp.At(L"one").c_str())->item)));
+    EXPECT_EQ(storedCount(), 2);
+
+    Tree().SelectItem(item);
+    PumpPending();
+    EXPECT_EQ(notes, std::vector<std::wstring>{gone + L"\r\nThis folder does not exist"});
+    EXPECT_EQ(std::wstring(List().GetCurrentFolder().GetString()), temp.Root());
+    CString label;
+    Bar().GetDlgItemText(IDC_MAINBAR_NAME, label);
+    EXPECT_EQ(std::wstring(label.GetString()), L"Gone (Unavailable)");
+    EXPECT_TRUE(Bar().m_btnDelete.IsWindowVisible());
+
+    // The folder back: chosen again, it opens.
+    ASSERT_TRUE(::CreateDirectoryW(gone.c_str(), nullptr));
+    Tree().SelectItem(nullptr);
+    Tree().SelectItem(item);
+    ASSERT_TRUE(testsupport::WaitForScan(List(), [&] { return List().GetCurrentFolder() == gone.c_str(); }));
+    EXPECT_EQ(notes.size(), 1u);
+
+    // Removed by the user, it goes from the tree and the registry.
+    Tree().SelectItem(item);
+    Bar().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MAINBAR_DELETE, BN_CLICKED), LPARAM(Bar().m_btnDelete.GetSafeHwnd()));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Tree().GetFavorites().Find(gone.c_str()), nullptr);
+    EXPECT_EQ(storedCount(), 1);
+}
+
 TEST_F(PaneViewTest, DeletingAFavouriteLeavesItsFolder)
 {
     Start();

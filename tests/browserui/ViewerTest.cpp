@@ -1648,6 +1648,32 @@ TEST_F(ViewerCommandTest, DeleteAsksOnceShowsTheNeighbourAndTheLastPictureCloses
     EXPECT_TRUE(PumpUntil([&] { return main->m_wndList.GetItemCount() == 0; })) << "the list read its folder again";
 }
 
+// The details pane shows the picture the pointer was last over; deleted in the viewer, the
+// picture takes its details along.
+TEST_F(ViewerCommandTest, APictureDeletedInTheViewerLeavesTheDetailsPane)
+{
+    CPictureListView& list = main->m_wndList;
+    const PicDetails& shown = main->m_wndPane.m_mainBar.m_details.details;
+    const int index = list.FindItemByPath(temp.At(L"c.jpg").c_str());
+    ASSERT_GE(index, 0);
+    // Hovered once its thumbnail is there, as the pointer hovers it.
+    ASSERT_TRUE(PumpUntil([&] {
+        list.Lock();
+        KQ_PIC_LIST_ITEM item = {};
+        if (list.GetItem(index, &item))
+            list.OnHoverItem(&item);
+        list.Unlock();
+        return shown.fileName == L"c.jpg";
+    }));
+    CPicFullScreenFrame* frame = Open(index);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(temp.At(L"c.jpg"), view().GetPath());
+    frame->SendMessage(WM_COMMAND, ID_VIEWER_DELETE);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(temp.At(L"c.jpg").c_str()));
+    EXPECT_EQ(shown.fileName, L"") << "the deleted picture's details stayed";
+}
+
 TEST_F(ViewerCommandTest, DeleteAnsweredNoKeepsThePicture)
 {
     CPicFullScreenFrame* frame = Open(1);

@@ -246,6 +246,39 @@ TEST(FolderScan, FolderPreviewsStopAtFourAndLookDeepOnlyWhenAsked)
     }
 }
 
+// A refresh shows a listed folder's previews as the folder holds its pictures now: one moved
+// away leaves them, and a folder emptied shows none.
+TEST(FolderScan, ARefreshShowsTheFolderPreviewsOfWhatTheFoldersHoldNow)
+{
+    TempFolder dir, cache, away;
+    ASSERT_TRUE(CreateDirectoryW(dir.At(L"sub").c_str(), nullptr));
+    for (const wchar_t* name : {L"a.png", L"b.png"})
+        ASSERT_TRUE(pltest::WritePicture(dir.At(std::wstring(L"sub\\") + name), 8, 8, kGrey));
+    TestView view(cache.Root());
+    const auto previews = [&view] {
+        view.Lock();
+        auto folder = view.m_folderBrowser.m_lstFolder.Begin();
+        const int count = folder == view.m_folderBrowser.m_lstFolder.End() || !folder->m_pPreviews
+                              ? -1
+                              : folder->m_pPreviews->GetCount();
+        view.Unlock();
+        return count;
+    };
+    ASSERT_TRUE(view.Scan(dir.Root()));
+    EXPECT_EQ(previews(), 2);
+    const struct {
+        const wchar_t* moved;
+        int left; // -1: none
+    } steps[] = {{L"a.png", 1}, {L"b.png", -1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(step.moved)));
+        ASSERT_TRUE(MoveFileW(dir.At(std::wstring(L"sub\\") + step.moved).c_str(), away.At(step.moved).c_str()));
+        ASSERT_TRUE(view.Scan(dir.Root(), true));
+        ASSERT_EQ(view.FolderNames(), std::vector<std::wstring>{L"sub"});
+        EXPECT_EQ(previews(), step.left);
+    }
+}
+
 TEST(FolderScan, AFolderThumbnailTakesPicturesBelowTheMinimumAndKeepsTheOption)
 {
     TempFolder dir, cache;

@@ -5,6 +5,7 @@
 #include <vector>
 #include "BCGPFrameWnd.h"
 #include "DialogBarSplit.h"
+#include "QueuedBoxAnswers.h"
 #include "SplitBarIds.h"
 #include "SplitView.h"
 #include "TestSupport.h"
@@ -88,6 +89,42 @@ TEST(DialogBarSplitTest, PieceSizesOfTheGrid)
     f.view.doc.gridCellWidth = 7.0f;
     f.bar.QuickGrid(4);
     EXPECT_FLOAT_EQ(7.0f, f.view.doc.gridCellWidth);
+}
+
+// A size or count box left holding no whole number ("2.", "3.0", a lone "-") is named by its
+// label once it settles, and the grid in force stays; the number typed after it is taken.
+TEST(DialogBarSplitTest, ABoxHoldingNoWholeNumberIsNamedWhenItSettles)
+{
+    BarFrame f;
+    f.bar.QuickGrid(3);
+    const struct {
+        int id;
+        const wchar_t* label;
+        const wchar_t* typed;
+    } cases[] = {{IDC_SPLIT_PIECE_WIDTH, L"Width", L"2."},
+                 {IDC_SPLIT_PIECE_HEIGHT, L"Height", L"3.0"},
+                 {IDC_SPLIT_COLUMNS, L"Columns", L"-"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+        testsupport::g_boxTexts.clear();
+        testsupport::g_answers = {IDOK};
+        f.bar.SetDlgItemText(c.id, c.typed);
+        const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+        f.bar.SendMessage(WM_KQ_VALUE_SETTLED);
+        ::KillTimer(nullptr, answering);
+        ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+        EXPECT_NE(testsupport::g_boxTexts[0].find(std::wstring(L"The box \"") + c.label + L"\" holds \"" + c.typed +
+                                                  L"\", which is not a whole number."),
+                  std::wstring::npos)
+            << testing::PrintToString(testsupport::g_boxTexts[0]);
+        EXPECT_FLOAT_EQ(1000.0f / 3, f.view.doc.gridCellWidth);
+        EXPECT_FLOAT_EQ(250.0f, f.view.doc.gridCellHeight);
+        f.bar.QuickGrid(4);
+        f.bar.QuickGrid(3); // the boxes show the grid again
+    }
+    f.bar.SetDlgItemInt(IDC_SPLIT_PIECE_WIDTH, 200);
+    f.bar.SendMessage(WM_KQ_VALUE_SETTLED);
+    EXPECT_FLOAT_EQ(200.0f, f.view.doc.gridCellWidth);
 }
 
 TEST(DialogBarSplitTest, CountsHeldToThePictureAndTheProfile)

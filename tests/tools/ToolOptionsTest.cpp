@@ -13,6 +13,8 @@
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
 #include "MainFrameIds.h"
+#include "ModalStep.h"
+#include "QueuedBoxAnswers.h"
 #include "ShapeLibrary.h"
 #include "StartupTables.h"
 #include "TestSupport.h"
@@ -682,6 +684,42 @@ public:
         return answer;
     }
 };
+
+// OK with a box the exchange cannot read ("2." is no whole number) names the box by its label
+// and keeps the dialog, the caret in that box; the ratio typed after it is taken.
+TEST(DlgEditorRatio, OkOnABoxWithoutAWholeNumberNamesIt)
+{
+    CDlgEditorRatio dialog;
+    testsupport::g_boxTexts.clear();
+    testsupport::g_answers = {IDOK};
+    bool stayed = false;
+    HWND focused = nullptr, width = nullptr;
+    testsupport::ModalStep step([&](HWND window) {
+        width = ::GetDlgItem(window, IDC_OPTION_SIZE);
+        if (!width)
+            return false;
+        ::SetDlgItemTextW(window, IDC_OPTION_SIZE, L"2.");
+        ::SetDlgItemTextW(window, IDC_CROP_HEIGHT, L"3");
+        ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        stayed = ::IsWindow(window) && ::IsWindowVisible(window);
+        focused = ::GetFocus();
+        ::SetDlgItemTextW(window, IDC_OPTION_SIZE, L"4");
+        ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return true;
+    });
+    const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
+    const INT_PTR result = dialog.DoModal();
+    ::KillTimer(nullptr, answering);
+    EXPECT_EQ(IDOK, result);
+    EXPECT_TRUE(stayed) << "OK closed the dialog";
+    EXPECT_EQ(focused, width);
+    ASSERT_EQ(1u, testsupport::g_boxTexts.size());
+    EXPECT_NE(testsupport::g_boxTexts[0].find(L"The box \"Width:Height\" holds \"2.\", which is not a whole number."),
+              std::wstring::npos)
+        << testing::PrintToString(testsupport::g_boxTexts[0]);
+    EXPECT_EQ(4u, dialog.m_width);
+    EXPECT_EQ(3u, dialog.m_height);
+}
 
 TEST_F(ToolOptionsTest, CropRatiosSetTheTrackerAspect)
 {

@@ -18,20 +18,6 @@ const wchar_t* UnitWord(int unit)
     return TranslateString(unit == printlayout::UNIT_INCHES ? L"inches" : L"cm");
 }
 
-// The whole text is one number, blanks around it aside (as the exchange reads it).
-bool IsWholeNumber(const CString& text)
-{
-    const wchar_t* begin = text.GetString();
-    while (std::iswspace(*begin))
-        ++begin;
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(begin, &end);
-    if (end == begin || !std::isfinite(value))
-        return false;
-    while (std::iswspace(*end))
-        ++end;
-    return *end == 0;
-}
 } // namespace
 
 IMPLEMENT_DYNAMIC(CKQPrintDialog, CKQDialog)
@@ -441,18 +427,20 @@ void CKQPrintDialog::ShowCheckedValues()
 
 bool CKQPrintDialog::SayBoxWithoutNumber()
 {
+    // The count is exchanged as a whole number: "2." or "3.0" is none.
     const struct {
         CKQNumEdit& edit;
         int label;
-    } boxes[] = {{m_editWidth, IDC_KQ_WIDTH_LABEL},  {m_editHeight, IDC_KQ_PRINT_HEIGHT_LABEL},
-                 {m_editCount, IDC_KQ_COUNT_LABEL},  {m_editLeft, IDC_KQ_LEFT_LABEL},
-                 {m_editTop, IDC_KQ_TOP_LABEL},      {m_editThickness, IDC_KQ_THICKNESS_LABEL}};
+        bool whole;
+    } boxes[] = {{m_editWidth, IDC_KQ_WIDTH_LABEL, false},  {m_editHeight, IDC_KQ_PRINT_HEIGHT_LABEL, false},
+                 {m_editCount, IDC_KQ_COUNT_LABEL, true},   {m_editLeft, IDC_KQ_LEFT_LABEL, false},
+                 {m_editTop, IDC_KQ_TOP_LABEL, false},      {m_editThickness, IDC_KQ_THICKNESS_LABEL, false}};
     for (const auto& box : boxes) {
         if (!box.edit.GetSafeHwnd())
             continue;
         CString text, label;
         box.edit.GetWindowText(text);
-        if (text.IsEmpty() || IsWholeNumber(text))
+        if (text.IsEmpty() || KQ_ReadsAsNumber(text, box.whole))
             continue;
         // A box the user cannot reach (Left and Top while centred) shows its value again.
         if (!box.edit.IsWindowEnabled()) {
@@ -460,18 +448,7 @@ bool CKQPrintDialog::SayBoxWithoutNumber()
             continue;
         }
         GetDlgItemText(box.label, label);
-        CString said;
-        said.Format(TranslateString(L"The box \"%s\" holds \"%s\", which is not a number."), label.GetString(),
-                    text.GetString());
-        if (box.edit.GetMin() < box.edit.GetMax()) {
-            said += L"\n";
-            said += numedit::RangeNote(TranslateString(L"Please enter a number between %%.%df and %%.%df"),
-                                       box.edit.GetDecimalPlaces(),
-                                       box.edit.GetMin(), box.edit.GetMax());
-        }
-        BCGPMessageBox(m_hWnd, said, TranslateString(L"Print"), MB_OK | MB_ICONEXCLAMATION);
-        box.edit.SetFocus();
-        box.edit.SetSel(0, -1);
+        SayBoxHoldsNoNumber(this, &box.edit, label, box.whole, TranslateString(L"Print"));
         return true;
     }
     return false;

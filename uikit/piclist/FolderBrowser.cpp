@@ -1,5 +1,6 @@
 #include "FolderBrowser.h"
 #include <cwchar>
+#include <memory>
 #include <vector>
 #include "KQPicListView.h"
 #include "LocalFileIO.h"
@@ -233,8 +234,11 @@ XSCAN_RES CFolderBrowser::TakeEntry(const wchar_t* path, uint64_t size, uint32_t
     }
     if (m_bRecursive)
         return XSCAN_CONTINUE;
-    if (listed)
+    if (listed) {
+        if (owner)
+            RenewFolderPreviews(name, path);
         return XSCAN_CONTINUE;
+    }
     CKQListFolder folder(name);
     if (owner) {
         std::unique_ptr<ALT::TList<CKQImageFile>> previews(new ALT::TList<CKQImageFile>);
@@ -246,6 +250,22 @@ XSCAN_RES CFolderBrowser::TakeEntry(const wchar_t* path, uint64_t size, uint32_t
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_lstFolder.AddTail(folder);
     return XSCAN_CONTINUE;
+}
+
+void CFolderBrowser::RenewFolderPreviews(const wchar_t* name, const wchar_t* path)
+{
+    std::unique_ptr<ALT::TList<CKQImageFile>> previews(new ALT::TList<CKQImageFile>);
+    const bool found = m_pOwner->GetFolderPicSubFiles(path, 4, previews.get()) != 0;
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    for (auto it = m_lstFolder.Begin(); it != m_lstFolder.End(); it.Next()) {
+        if (wcscmp(it->m_strName.GetString(), name) != 0)
+            continue;
+        delete it->m_pPreviews;
+        it->m_pPreviews = found ? previews.release() : nullptr;
+        if (found)
+            m_pOwner->m_bFolderPreviewPresent = true;
+        return;
+    }
 }
 
 void CFolderBrowser::RenewChangedEntry(const wchar_t* name, const wchar_t* path, uint64_t size, uint32_t attr,

@@ -71,6 +71,9 @@ private:
     std::unordered_map<std::wstring, KnownFacts> m_knownFacts;
     void RenewChangedEntry(const wchar_t* name, const wchar_t* path, uint64_t size, uint32_t attr,
                            const WIN32_FIND_DATAW* found);
+    // A folder listed before shows the pictures it holds now: some may have been moved away,
+    // deleted or dropped into it since.
+    void RenewFolderPreviews(const wchar_t* name, const wchar_t* path);
     bool m_bRefreshing = false;
     bool m_bWalkStopped = false;
     bool m_bMissingKnown = false;

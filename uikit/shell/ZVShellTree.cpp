@@ -65,20 +65,12 @@ UINT FillMessage()
     return message;
 }
 
-// Whether the drive or network share of a path is reachable now.
-bool RootReachable(const CString& path)
-{
-    wchar_t root[MAX_PATH] = {};
-    lstrcpynW(root, path, MAX_PATH);
-    if (!::PathStripToRootW(root) || !root[0])
-        return false;
-    return ::GetFileAttributesW(root) != INVALID_FILE_ATTRIBUTES;
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CZVShellTree, CBCGPTreeCtrl)
     ON_NOTIFY_REFLECT(TVN_ITEMEXPANDING, OnItemexpanding)
     ON_NOTIFY_REFLECT(TVN_DELETEITEM, OnDeleteitem)
+    ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
     ON_WM_CONTEXTMENU()
     ON_WM_RBUTTONDOWN()
     ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChangeMessage)
@@ -312,21 +304,49 @@ HTREEITEM CZVShellTree::AddDesktopItems()
 void CZVShellTree::AddAllFavorite()
 {
     open_times::Scope timed("tree-favorites");
+    // A favourite whose folder is not there now (a drive unplugged, a share away, the folder
+    // removed) is listed as unavailable: it stays the user's until the user removes it.
     CFavoriteFolder::FolderMap& folders = m_favorites.GetFolders();
-    for (CFavoriteFolder::FolderMap::Iter it = folders.Begin(); !it.IsEnd();) {
-        ST_FavFolder& fav = it.GetValue();
-        if (AddFavoriteItemToTree(&fav, FALSE)) {
-            it.Next();
-            continue;
-        }
-        // A folder on a disk or share that is not there now (removable, network) stays a
-        // favourite for when it comes back; one whose disk is there but folder gone is dropped.
-        if (!RootReachable(CString(fav.path.GetString()))) {
-            it.Next();
-            continue;
-        }
-        if (!m_favorites.Remove(it))
-            it.Next();
+    for (CFavoriteFolder::FolderMap::Iter it = folders.Begin(); !it.IsEnd(); it.Next())
+        AddFavoriteItemToTree(&it.GetValue(), FALSE);
+}
+
+HTREEITEM CZVShellTree::InsertUnavailableFavorite(const ST_FavFolder& fav)
+{
+    CString text = fav.name.GetString();
+    if (text.IsEmpty()) {
+        text = fav.path.GetString();
+        text.TrimRight(L'\\');
+        text = text.Mid(text.ReverseFind(L'\\') + 1);
+    }
+    TVINSERTSTRUCTW tvis = {};
+    tvis.hParent = TVI_ROOT;
+    tvis.hInsertAfter = TVI_LAST;
+    tvis.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN | TVIF_STATE;
+    tvis.item.pszText = const_cast<LPWSTR>(static_cast<LPCWSTR>(text));
+    tvis.item.iImage = tvis.item.iSelectedImage = fav.icon + m_nFirstOwnIcon;
+    tvis.item.lParam = 0; // no shell item: nothing to open or list below it
+    tvis.item.cChildren = 0;
+    tvis.item.state = tvis.item.stateMask = TVIS_CUT; // the icon ghosted
+    return InsertItem(&tvis);
+}
+
+bool CZVShellTree::IsUnavailableFavorite(HTREEITEM item)
+{
+    return item && !GetItemData(item) && m_favorites.GetFavFolder(item) != nullptr;
+}
+
+void CZVShellTree::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(pNMHDR);
+    *pResult = CDRF_DODEFAULT;
+    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+        *pResult = CDRF_NOTIFYITEMDRAW;
+    } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+               IsUnavailableFavorite(reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec)) &&
+               !(draw->nmcd.uItemState & CDIS_SELECTED)) {
+        // The name of an unavailable favourite in grey.
+        draw->clrText = ::GetSysColor(COLOR_GRAYTEXT);
     }
 }
 
@@ -366,6 +386,8 @@ BOOL CZVShellTree::AddFavoriteItemToTree(ST_FavFolder* pFav, BOOL bNotify)
         return FALSE;
     const CString name = pFav->name.GetLength() > 0 ? CString(pFav->name.GetString()) : CString();
     HTREEITEM item = InsertPathItem(pFav->path.GetString(), name, pFav->icon + m_nFirstOwnIcon, TVI_LAST);
+    if (!item)
+        item = InsertUnavailableFavorite(*pFav);
     if (!item)
         return FALSE;
     const CString text = GetItemText(item);

@@ -51,7 +51,10 @@ public:
     HTREEITEM AddRootItem(int nFolder);
     HTREEITEM AddDesktopItems();
     void AddAllFavorite();
+    // A favourite whose folder is not there now is listed all the same, as unavailable.
     BOOL AddFavoriteItemToTree(ST_FavFolder* pFav, BOOL bNotify);
+    // A favourite listed without its folder: no shell item, its icon ghosted, its name grey.
+    bool IsUnavailableFavorite(HTREEITEM item);
     BOOL GetChildItems(HTREEITEM hItem);
     virtual HRESULT EnumObjects(HTREEITEM hParent, IShellFolder* pFolder, LPITEMIDLIST pidlParent);
     static int CALLBACK CompareProc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
@@ -90,6 +93,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnItemexpanding(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDeleteitem(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     // WM_DEVICECHANGE: rebuilds Computer while it is the selected item; always TRUE.
@@ -102,6 +106,7 @@ protected:
     // A top-level item over a folder of the disk, with one child announced, inserted after
     // hInsertAfter; an empty text takes the shell's name. Null when the path does not parse.
     HTREEITEM InsertPathItem(const wchar_t* path, const CString& strText, int nImage, HTREEITEM hInsertAfter);
+    HTREEITEM InsertUnavailableFavorite(const ST_FavFolder& fav);
     // An icon of a derived tree added to the tree's images; its image index, or -1.
     int AddTreeIcon(HICON icon);
 

@@ -287,23 +287,50 @@ void AnswerPrintBox(HWND, UINT, UINT_PTR id, DWORD)
         ::KillTimer(nullptr, id);
 }
 
-// A box left holding a lone "-" (the start of a number, all that typing lets through): OK says
-// which box holds what, keeps the dialog open with the caret in that box, and prints once the
-// box holds a number.
+// Pasted over the whole text of a box, as Ctrl+V puts it there: the box lets in what typing
+// would (a point among digits too, which the count's keys refuse).
+void PasteIn(HWND dialog, int id, const wchar_t* text)
+{
+    ASSERT_TRUE(::OpenClipboard(dialog));
+    ::EmptyClipboard();
+    const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    memcpy(::GlobalLock(memory), text, bytes);
+    ::GlobalUnlock(memory);
+    ::SetClipboardData(CF_UNICODETEXT, memory);
+    ::CloseClipboard();
+    const HWND edit = ::GetDlgItem(dialog, id);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    ::SendMessageW(edit, WM_PASTE, 0, 0);
+}
+
+// A box left holding a lone "-" (the start of a number, all that typing lets through), or a
+// count pasted with a point ("2.", "3.0": the count is a whole number): OK says which box holds
+// what, keeps the dialog open with the caret in that box, and prints once the box holds a number.
 TEST_F(PrintTest, ABoxHoldingNoNumberIsNamedOnOk)
 {
     const struct {
         int id;
         const wchar_t* label;
-    } cases[] = {{IDC_KQ_LEFT, L"Left"}, {IDC_KQ_TOP, L"Top"}, {IDC_KQ_THICKNESS, L"Outline Thickness"}};
+        const wchar_t* typed;
+        bool pasted;
+        const wchar_t* which; // the end of the note
+    } cases[] = {{IDC_KQ_LEFT, L"Left", L"-", false, L"which is not a number."},
+                 {IDC_KQ_TOP, L"Top", L"-", false, L"which is not a number."},
+                 {IDC_KQ_THICKNESS, L"Outline Thickness", L"-", false, L"which is not a number."},
+                 {IDC_KQ_COUNT, L"Photos per page", L"2.", true, L"which is not a whole number."},
+                 {IDC_KQ_COUNT, L"Photos per page", L"3.0", true, L"which is not a whole number."}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.label);
+        SCOPED_TRACE(testing::Message() << c.label << " " << testing::PrintToString(std::wstring(c.typed)));
         bool stayed = false;
         HWND focused = nullptr, edit = nullptr;
         g_said.clear();
         Print(Picture(2000, 2400), [&](HWND dialog) {
             Choose(dialog, IDC_KQ_PHOTO_SIZE, 2);   // 3 x 4 cm
-            KeyIn(dialog, c.id, L"-");
+            if (c.pasted)
+                PasteIn(dialog, c.id, c.typed);
+            else
+                KeyIn(dialog, c.id, c.typed);
             g_printDialog = dialog;
             edit = ::GetDlgItem(dialog, c.id);
             const UINT_PTR timer = testsupport::SetThreadTimer(30, AnswerPrintBox);
@@ -315,7 +342,8 @@ TEST_F(PrintTest, ABoxHoldingNoNumberIsNamedOnOk)
             Type(dialog, c.id, L"1");
         });
         EXPECT_TRUE(stayed) << "OK closed the dialog";
-        EXPECT_NE(g_said.find(std::wstring(L"\"") + c.label + L"\" holds \"-\""), std::wstring::npos) << testing::PrintToString(g_said);
+        EXPECT_NE(g_said.find(std::wstring(L"\"") + c.label + L"\" holds \"" + c.typed + L"\", " + c.which), std::wstring::npos)
+            << testing::PrintToString(g_said);
         EXPECT_EQ(focused, edit);
         EXPECT_NE(m_printer.PageBits(), nullptr) << "a number typed after the note did not print";
     }

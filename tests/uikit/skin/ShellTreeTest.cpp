@@ -218,10 +218,15 @@ TEST_F(ShellTreeTest, VirtualFoldersHaveNoPath)
     EXPECT_FALSE(Tree().GetItemPath(path));
 }
 
-TEST_F(ShellTreeTest, AFavouriteFolderDeletedOnDiskGoesAndOneOnAnAbsentDriveStays)
+// A favourite whose folder is not there at the start, deleted on disk or on a drive that is
+// absent, is listed all the same as unavailable (no shell item, its icon ghosted) and stays
+// stored: it is the user's to remove.
+TEST_F(ShellTreeTest, AFavouriteWhoseFolderIsNotThereStaysListedAsUnavailable)
 {
     ASSERT_TRUE(::CreateDirectoryW(m_temp.At(L"gone").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(m_temp.At(L"here").c_str(), nullptr));
     AddFavorite(m_temp.At(L"gone"), L"Gone");
+    AddFavorite(m_temp.At(L"here"), L"Here");
     wchar_t absent[] = L"?:\\Pictures";
     for (wchar_t letter = L'Z'; letter >= L'H'; --letter) {
         const wchar_t root[] = {letter, L':', L'\\', 0};
@@ -233,12 +238,22 @@ TEST_F(ShellTreeTest, AFavouriteFolderDeletedOnDiskGoesAndOneOnAnAbsentDriveStay
     ASSERT_NE(absent[0], L'?');
     AddFavorite(absent, L"Stick");
     ASSERT_TRUE(::RemoveDirectoryW(m_temp.At(L"gone").c_str()));
-    ASSERT_EQ(StoredFavorites(), 2);
+    ASSERT_EQ(StoredFavorites(), 3);
 
     Tree();
-    EXPECT_EQ(FindRoot(L"Gone"), nullptr);
-    EXPECT_EQ(FindRoot(L"Stick"), nullptr);
-    EXPECT_EQ(StoredFavorites(), 1);   // the one on the absent drive is kept
+    for (const wchar_t* name : {L"Gone", L"Stick"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        const HTREEITEM item = FindRoot(name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(Tree().IsUnavailableFavorite(item));
+        EXPECT_EQ(Tree().GetItemState(item, TVIS_CUT) & TVIS_CUT, UINT(TVIS_CUT));
+        EXPECT_FALSE(Tree().ItemHasChildren(item));
+        CString path;
+        EXPECT_FALSE(Tree().GetItemPath(path, item));
+    }
+    ASSERT_NE(FindRoot(L"Here"), nullptr);
+    EXPECT_FALSE(Tree().IsUnavailableFavorite(FindRoot(L"Here")));
+    EXPECT_EQ(StoredFavorites(), 3);
 }
 
 TEST_F(ShellTreeTest, DeviceChangesRebuildComputerOnlyWhileItIsSelected)
