@@ -749,8 +749,10 @@ void CMainFramePage::ShowNote(const wchar_t* text)
 {
     // A refusal is told where the user acted, and waits for a note shown just before it rather
     // than being dropped.
+    // Below the pointer, not under it: the next click where the user is lands on the page.
     CPoint cursor;
     ::GetCursorPos(&cursor);
+    cursor.y += ::GetSystemMetrics(SM_CYCURSOR);
     PopupNotifyWndQueued(text, 2, nullptr, &cursor);
 }
 
