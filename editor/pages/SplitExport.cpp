@@ -396,9 +396,13 @@ SplitExportResult SplitExporter::Export(const SplitExportSource& source, const S
         return result;
     }
     // Every listed file, and the picture on screen when it has no file (a capture, a picture
-    // handed in): it exists nowhere else. A file the user took off the list is not written.
+    // handed in: it exists nowhere else) or is changed: its changes are nowhere else either, even
+    // when its row was taken off the list. An unchanged file taken off the list is not written.
     std::vector<std::wstring> paths = source.listed;
-    if (paths.empty() || (source.shownPath.empty() && source.shown && source.shown->IsValid()))
+    const bool shownListed = std::any_of(paths.begin(), paths.end(),
+                                         [&](const std::wstring& path) { return SamePath(path, source.shownPath); });
+    const bool shownUnsaved = source.shownPath.empty() || source.shownChanged;
+    if (paths.empty() || (!shownListed && shownUnsaved && source.shown && source.shown->IsValid()))
         paths.push_back(source.shownPath);
     m_claimed.clear();
     m_folders.clear();
