@@ -348,6 +348,7 @@ struct SplitExporter::Picture {
     std::wstring extension;
     DWORD type = 0;
     bool current = false;
+    bool hasFile = false;   // false: a capture or a picture handed in, titled for the export
 };
 
 bool SplitExporter::LoadPicture(const SplitExportSource& source, const SplitExportOptions& options,
@@ -364,7 +365,8 @@ bool SplitExporter::LoadPicture(const SplitExportSource& source, const SplitExpo
     } else {
         picture.image = &picture.loaded;
     }
-    if (!path.empty())
+    picture.hasFile = !path.empty();
+    if (picture.hasFile)
         picture.title = TitleOf(path);
     else
         picture.title = source.shownTitle.empty() ? std::wstring(TranslateString(L"Untitled")) : source.shownTitle;
@@ -451,9 +453,16 @@ bool SplitExporter::ExportPieces(const SplitExportSource& source, const SplitExp
     const int shownHeight = source.shown ? static_cast<int>(source.shown->GetHeight()) : height;
     const SIZE piece = ExportPieceSize(width, height, source.rows, source.columns, source.pieceWidth,
                                        source.pieceHeight, shownWidth, shownHeight);
-    // Two listed pictures of one title keep their pieces apart.
+    // Two listed pictures of one title keep their pieces apart. A picture without a file has a
+    // made-up title that an earlier capture had as well: its pieces take a free sub-folder rather
+    // than write over that capture's pieces.
     SplitPicturePlan plan = PlanPieces(result.folder, picture.title, picture.extension, width, height, piece);
-    for (int n = 2; m_folders.count(LowerKey(plan.folder)); ++n)
+    CLocalFileIO files;
+    const auto taken = [&] {
+        return m_folders.count(LowerKey(plan.folder)) != 0 ||
+               (!picture.hasFile && (files.IsDir(plan.folder.c_str()) || files.Exists(plan.folder.c_str())));
+    };
+    for (int n = 2; taken(); ++n)
         plan = PlanPieces(result.folder, picture.title + L"~" + std::to_wstring(n), picture.extension, width, height, piece);
     m_folders.insert(LowerKey(plan.folder));
     if (!CLocalFileIO().MakeDirTree(plan.folder.c_str())) {

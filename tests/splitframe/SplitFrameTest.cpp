@@ -1437,6 +1437,29 @@ TEST_F(SplitFrameTest, APictureHandedInLeavesEveryListedFileItsOwnRow)
         EXPECT_EQ(DWORD(90 / columns), piece.GetWidth());
         EXPECT_FALSE(frame->view.IsModified());
 
+        // Another picture without a file, into the same folder with the same grid: its pieces
+        // take a free name, and the first one's stay as they were written.
+        CZVImage second;
+        second.Create(90, 30, 24);
+        second.SetRectColor(RECT{0, 0, 90, 30}, RGBQUAD{200, 40, 40, 0});
+        ASSERT_TRUE(route.capture ? frame->TakeNewPicture(&second) : frame->TakeHandedOver(&second));
+        frame->splitBar.EnterSplitMode();
+        ASSERT_EQ(rows, frame->splitBar.m_rows);
+        ASSERT_EQ(columns, frame->splitBar.m_columns);
+        ExportInto(*frame, alone);
+        ASSERT_TRUE(frame->SavePieces(nullptr, true));
+        EXPECT_EQ(2u, FilesIn(alone).size()) << "a second folder of pieces";
+        const std::wstring secondFolder = alone + L"\\" + untitled + L"~2" + grid;
+        EXPECT_EQ(size_t(rows * columns), FilesIn(secondFolder).size());
+        ASSERT_EQ(size_t(rows * columns), frame->writtenFiles.size());
+        EXPECT_NE(std::wstring::npos, frame->writtenFiles.front().find(secondFolder));
+        CZVImage first;
+        ASSERT_TRUE(first.LoadFile((alone + L"\\" + untitled + grid + L"\\" + untitled + L"_1_1.png").c_str()));
+        EXPECT_EQ(0, int(first.GetPixelColor(0, 0).rgbBlue)) << "the first picture's piece is kept";
+        CZVImage next;
+        ASSERT_TRUE(next.LoadFile(frame->writtenFiles.front().c_str()));
+        EXPECT_EQ(200, int(next.GetPixelColor(0, 0).rgbBlue));
+
         // A row clicked shows its own file again.
         ClickRow(list, 1);
         EXPECT_EQ(210, frame->view.doc.docWidth);
