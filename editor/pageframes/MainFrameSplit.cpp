@@ -547,6 +547,9 @@ bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted, bool sho
     source.shownCropped = view.croppedAfterMargins;
     if (!shownOnly)
         source.listed = listBar.Files();
+    // A changed picture is written even when its row was taken off the list: the question
+    // before a close or another picture asks about it.
+    source.shownChanged = view.IsModified();
 
     // The window stays live while the files are written: Progress lets the messages through,
     // and the Cancel pane stops the export after the files under way.
@@ -606,7 +609,9 @@ bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted, bool sho
         m_closeAfterExport = false;
         PostMessage(WM_CLOSE);
     }
-    return !result.written.empty();
+    // Done only when something was written and the changed picture is among it: the listed
+    // files alone leave its changes unsaved.
+    return !result.written.empty() && (!source.shownChanged || !result.writtenCurrent.empty());
 }
 
 SplitExportHost::Answer CMainFrameSplit::AskOverwrite(const std::wstring&, bool original, bool* dontAskAgain)

@@ -348,6 +348,7 @@ struct SplitExporter::Picture {
     std::wstring extension;
     DWORD type = 0;
     bool current = false;
+    bool hasFile = false;   // false: a capture or a picture handed in, titled for the export
 };
 
 bool SplitExporter::LoadPicture(const SplitExportSource& source, const SplitExportOptions& options,
@@ -364,7 +365,8 @@ bool SplitExporter::LoadPicture(const SplitExportSource& source, const SplitExpo
     } else {
         picture.image = &picture.loaded;
     }
-    if (!path.empty())
+    picture.hasFile = !path.empty();
+    if (picture.hasFile)
         picture.title = TitleOf(path);
     else
         picture.title = source.shownTitle.empty() ? std::wstring(TranslateString(L"Untitled")) : source.shownTitle;
@@ -396,9 +398,13 @@ SplitExportResult SplitExporter::Export(const SplitExportSource& source, const S
         return result;
     }
     // Every listed file, and the picture on screen when it has no file (a capture, a picture
-    // handed in): it exists nowhere else. A file the user took off the list is not written.
+    // handed in: it exists nowhere else) or is changed: its changes are nowhere else either, even
+    // when its row was taken off the list. An unchanged file taken off the list is not written.
     std::vector<std::wstring> paths = source.listed;
-    if (paths.empty() || (source.shownPath.empty() && source.shown && source.shown->IsValid()))
+    const bool shownListed = std::any_of(paths.begin(), paths.end(),
+                                         [&](const std::wstring& path) { return SamePath(path, source.shownPath); });
+    const bool shownUnsaved = source.shownPath.empty() || source.shownChanged;
+    if (paths.empty() || (!shownListed && shownUnsaved && source.shown && source.shown->IsValid()))
         paths.push_back(source.shownPath);
     m_claimed.clear();
     m_folders.clear();
@@ -447,9 +453,16 @@ bool SplitExporter::ExportPieces(const SplitExportSource& source, const SplitExp
     const int shownHeight = source.shown ? static_cast<int>(source.shown->GetHeight()) : height;
     const SIZE piece = ExportPieceSize(width, height, source.rows, source.columns, source.pieceWidth,
                                        source.pieceHeight, shownWidth, shownHeight);
-    // Two listed pictures of one title keep their pieces apart.
+    // Two listed pictures of one title keep their pieces apart. A picture without a file has a
+    // made-up title that an earlier capture had as well: its pieces take a free sub-folder rather
+    // than write over that capture's pieces.
     SplitPicturePlan plan = PlanPieces(result.folder, picture.title, picture.extension, width, height, piece);
-    for (int n = 2; m_folders.count(LowerKey(plan.folder)); ++n)
+    CLocalFileIO files;
+    const auto taken = [&] {
+        return m_folders.count(LowerKey(plan.folder)) != 0 ||
+               (!picture.hasFile && (files.IsDir(plan.folder.c_str()) || files.Exists(plan.folder.c_str())));
+    };
+    for (int n = 2; taken(); ++n)
         plan = PlanPieces(result.folder, picture.title + L"~" + std::to_wstring(n), picture.extension, width, height, piece);
     m_folders.insert(LowerKey(plan.folder));
     if (!CLocalFileIO().MakeDirTree(plan.folder.c_str())) {

@@ -47,6 +47,8 @@ struct SplitExportSource {
     // Crop mode: the shown picture was cropped after its margins were taken; it is saved as shown.
     bool shownCropped = false;
     std::vector<std::wstring> listed;   // the file list; a shown picture without a file goes too
+    // The shown picture was changed and not yet written: it goes too when its row was taken off.
+    bool shownChanged = false;
 };
 
 // The folder an export starts in: the shown file's folder, else the user data folder; empty when

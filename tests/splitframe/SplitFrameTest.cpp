@@ -1437,6 +1437,29 @@ TEST_F(SplitFrameTest, APictureHandedInLeavesEveryListedFileItsOwnRow)
         EXPECT_EQ(DWORD(90 / columns), piece.GetWidth());
         EXPECT_FALSE(frame->view.IsModified());
 
+        // Another picture without a file, into the same folder with the same grid: its pieces
+        // take a free name, and the first one's stay as they were written.
+        CZVImage second;
+        second.Create(90, 30, 24);
+        second.SetRectColor(RECT{0, 0, 90, 30}, RGBQUAD{200, 40, 40, 0});
+        ASSERT_TRUE(route.capture ? frame->TakeNewPicture(&second) : frame->TakeHandedOver(&second));
+        frame->splitBar.EnterSplitMode();
+        ASSERT_EQ(rows, frame->splitBar.m_rows);
+        ASSERT_EQ(columns, frame->splitBar.m_columns);
+        ExportInto(*frame, alone);
+        ASSERT_TRUE(frame->SavePieces(nullptr, true));
+        EXPECT_EQ(2u, FilesIn(alone).size()) << "a second folder of pieces";
+        const std::wstring secondFolder = alone + L"\\" + untitled + L"~2" + grid;
+        EXPECT_EQ(size_t(rows * columns), FilesIn(secondFolder).size());
+        ASSERT_EQ(size_t(rows * columns), frame->writtenFiles.size());
+        EXPECT_NE(std::wstring::npos, frame->writtenFiles.front().find(secondFolder));
+        CZVImage first;
+        ASSERT_TRUE(first.LoadFile((alone + L"\\" + untitled + grid + L"\\" + untitled + L"_1_1.png").c_str()));
+        EXPECT_EQ(0, int(first.GetPixelColor(0, 0).rgbBlue)) << "the first picture's piece is kept";
+        CZVImage next;
+        ASSERT_TRUE(next.LoadFile(frame->writtenFiles.front().c_str()));
+        EXPECT_EQ(200, int(next.GetPixelColor(0, 0).rgbBlue));
+
         // A row clicked shows its own file again.
         ClickRow(list, 1);
         EXPECT_EQ(210, frame->view.doc.docWidth);
@@ -1464,9 +1487,11 @@ TEST_F(SplitFrameTest, TheCropImagePaneShowsThePictureBeforeARectangleIsDrawn)
     CloseAllPopupWnd();
 }
 
-// A capture handed to a splitter that lists files exists nowhere else: "Export your pictures",
-// the e-mail (which exports first) and Yes to the close question each write its pieces beside
-// the listed files' pieces; the e-mail sends them, and the close goes only once they are written.
+// A capture handed to a splitter that lists files exists nowhere else, and neither does a turn
+// of a listed picture whose row was deleted while it stays on screen: "Export your pictures",
+// the e-mail (which exports first) and Yes to the close question each write the picture on
+// screen as it is shown beside the listed files' pieces; the e-mail sends them, and the close
+// goes only once they are written.
 TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports)
 {
     HMODULE fake = ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str());
@@ -1478,10 +1503,20 @@ TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports
     } client;
     IMailClient* previous = SetMailClient(&client);
     enum class Route { Export, Mail, CloseYes };
+    // Shown: a capture handed in, or Path shown, turned and its row deleted.
+    enum class Shown { Capture, TurnedRowDeleted };
     const struct {
         const char* name;
+        Shown shown;
         Route route;
-    } routes[] = {{"Export your pictures", Route::Export}, {"E-mail", Route::Mail}, {"Close, Yes", Route::CloseYes}};
+    } routes[] = {
+        {"a capture, Export your pictures", Shown::Capture, Route::Export},
+        {"a capture, E-mail", Shown::Capture, Route::Mail},
+        {"a capture, Close, Yes", Shown::Capture, Route::CloseYes},
+        {"a turned picture off the list, Export your pictures", Shown::TurnedRowDeleted, Route::Export},
+        {"a turned picture off the list, E-mail", Shown::TurnedRowDeleted, Route::Mail},
+        {"a turned picture off the list, Close, Yes", Shown::TurnedRowDeleted, Route::CloseYes},
+    };
     const std::wstring untitled = TranslateString(L"Untitled");
     for (const auto& r : routes) {
         SCOPED_TRACE(r.name);
@@ -1490,13 +1525,39 @@ TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports
         CMainFrameSplit* frame = OpenFrame(L"");
         ASSERT_NE(nullptr, frame);
         const HWND hwnd = frame->m_hWnd;
-        frame->listBar.AddFile(kite.c_str());
-        frame->listBar.AddFile(path.c_str());
-        frame->openerCode = kCaptureToSplit;
-        CZVImage capture;
-        capture.Create(150, 90, 24);
-        capture.SetRectColor(RECT{0, 0, 150, 90}, RGBQUAD{30, 160, 20, 0});
-        ASSERT_TRUE(frame->TakeNewPicture(&capture));
+        theApp.m_pMainWnd = frame;   // the shared dialogs find the view through the main window
+        ASSERT_TRUE(frame->OpenGivenFiles({kite, path}, nullptr));
+        CListCtrl& list = frame->listBar.m_wndList;
+        // What the shown picture's pieces are called and how big it is.
+        std::wstring title;
+        long width = 0, height = 0;
+        if (r.shown == Shown::Capture) {
+            frame->openerCode = kCaptureToSplit;
+            CZVImage capture;
+            capture.Create(150, 90, 24);
+            capture.SetRectColor(RECT{0, 0, 150, 90}, RGBQUAD{30, 160, 20, 0});
+            ASSERT_TRUE(frame->TakeNewPicture(&capture));
+            title = untitled;
+            width = 150;
+            height = 90;
+        } else {
+            ClickRow(list, 1);
+            PumpUntil([&] { return frame->view.doc.docWidth == 210; });
+            ASSERT_EQ(210, frame->view.doc.docWidth);
+            frame->rotateAngle = 90;
+            g_answers = {IDOK};
+            frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE);
+            PumpUntil([&] { return frame->view.doc.docWidth == 60; });
+            ASSERT_EQ(60, frame->view.doc.docWidth);
+            list.SetItemState(-1, 0, LVIS_SELECTED);
+            list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+            frame->listBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_SPLIT_LIST_DELETE, BN_CLICKED), 0);
+            ASSERT_EQ(std::vector<std::wstring>{kite}, frame->listBar.Files());
+            EXPECT_EQ(210, frame->view.doc.docHeight) << "the turned picture stays on screen";
+            title = L"Path";
+            width = 60;
+            height = 210;
+        }
         ASSERT_TRUE(frame->view.IsModified());
         frame->splitBar.EnterSplitMode();
         const int rows = frame->splitBar.m_rows, columns = frame->splitBar.m_columns;
@@ -1507,6 +1568,7 @@ TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports
         ExportInto(*frame, out);
         const int calls = last()->calls;
         g_boxTexts.clear();
+        g_answers.clear();
         switch (r.route) {
         case Route::Export: frame->SendMessage(WM_COMMAND, ID_SPLIT_EXPORT); break;
         case Route::Mail: frame->SendMessage(WM_COMMAND, ID_STATUS_EMAIL); break;
@@ -1514,27 +1576,33 @@ TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports
             g_answers = {IDYES};
             frame->SendMessage(WM_CLOSE);
             PumpUntil([&] { return !::IsWindow(hwnd); });
-            EXPECT_FALSE(::IsWindow(hwnd)) << "closed once the capture is written";
+            EXPECT_FALSE(::IsWindow(hwnd)) << "closed once the picture on screen is written";
             ASSERT_EQ(1u, g_boxTexts.size());
             EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
             break;
         }
-        // The capture's pieces, under its own title, beside the listed files' pieces.
-        const std::wstring captured = out + L"\\" + untitled + grid;
-        EXPECT_EQ(size_t(rows * columns), FilesIn(captured).size()) << "the capture's pieces";
+        // The shown picture's pieces, under its own title, cut from it as shown, beside the
+        // listed files' pieces.
+        const std::wstring shown = out + L"\\" + title + grid;
+        EXPECT_EQ(size_t(rows * columns), FilesIn(shown).size()) << "the picture on screen's pieces";
         CZVImage piece;
-        ASSERT_TRUE(piece.LoadFile((captured + L"\\" + untitled + L"_1_1.png").c_str()));
-        EXPECT_EQ(DWORD(150 / columns), piece.GetWidth());
-        EXPECT_EQ(30, int(piece.GetPixelColor(0, 0).rgbBlue));
-        for (const wchar_t* listed : {L"Kite", L"Path"})
-            EXPECT_EQ(size_t(rows * columns), FilesIn(out + L"\\" + listed + grid).size()) << "the listed file's pieces";
+        ASSERT_TRUE(piece.LoadFile((shown + L"\\" + title + L"_1_1.png").c_str()));
+        EXPECT_NEAR(width / columns, long(piece.GetWidth()), 1);
+        EXPECT_NEAR(height / rows, long(piece.GetHeight()), 1);
+        if (r.shown == Shown::Capture)
+            EXPECT_EQ(30, int(piece.GetPixelColor(0, 0).rgbBlue));
+        std::vector<const wchar_t*> listed{L"Kite"};
+        if (r.shown == Shown::Capture)
+            listed.push_back(L"Path");
+        for (const wchar_t* name : listed)
+            EXPECT_EQ(size_t(rows * columns), FilesIn(out + L"\\" + name + grid).size()) << "the listed file's pieces";
         if (r.route == Route::Mail) {
             EXPECT_EQ(calls + 1, last()->calls) << "the e-mail is sent";
             ASSERT_EQ(size_t(rows * columns), last()->files.size());
             EXPECT_NE(std::string::npos, last()->files[0].path.find("_1_1.png"));
         }
         if (::IsWindow(hwnd)) {
-            EXPECT_FALSE(frame->view.IsModified()) << "the capture is written";
+            EXPECT_FALSE(frame->view.IsModified()) << "the picture on screen is written";
             theApp.m_pMainWnd = nullptr;
             ::DestroyWindow(hwnd);
         }
