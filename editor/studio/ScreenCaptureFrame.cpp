@@ -524,7 +524,7 @@ bool CScreenCaptureFrame::Complete()
         done = AutoSave();
     }
     if (done)
-        EscapeFromCapture();
+        LeaveWithPicture();
     return done;
 }
 
@@ -574,6 +574,7 @@ void CScreenCaptureFrame::HandOver(ModeKind kind)
     }
     // Back before the capture closes: its end gives the thread back its own awareness.
     programDpi.reset();
+    m_mayClose = true;
     SendMessage(WM_CLOSE);
 }
 
@@ -592,8 +593,33 @@ void CScreenCaptureFrame::OnCloseCommand()
     EscapeFromCapture();
 }
 
+bool CScreenCaptureFrame::MayClose()
+{
+    if (m_mayClose || !view.HoldsDrawings())
+        return true;
+    // A key or a click that comes while the question is open closes nothing by itself.
+    if (m_asking)
+        return false;
+    m_asking = true;
+    ProgramDpiScope programDpi;
+    const int answer = BCGPMessageBox(TranslateString(L"Discard the drawings and close the screen capture?"),
+                                      MB_YESNO | MB_ICONQUESTION);
+    m_asking = false;
+    m_mayClose = answer == IDYES;
+    return m_mayClose;
+}
+
+void CScreenCaptureFrame::LeaveWithPicture()
+{
+    m_mayClose = true;
+    EscapeFromCapture();
+}
+
 void CScreenCaptureFrame::EscapeFromCapture()
 {
+    // Asked before the start page comes back: a No leaves everything as it was.
+    if (!MayClose())
+        return;
     if (CBCGPFrameWnd* page = CaptureStartPage()) {
         CWinApp* program = AfxGetApp();
         if (!program->m_pMainWnd)
@@ -607,6 +633,9 @@ void CScreenCaptureFrame::EscapeFromCapture()
 
 void CScreenCaptureFrame::OnClose()
 {
+    // Alt+F4 and the task bar's Close ask as the bar's Close does.
+    if (!MayClose())
+        return;
     CWinApp* program = AfxGetApp();
     if (CBCGPFrameWnd* page = CaptureStartPage()) {
         IModeApp* app = GetModeApp();
@@ -666,7 +695,7 @@ BOOL CScreenCaptureFrame::PreTranslateMessage(MSG* pMsg)
             case 'S': OnSave(); return TRUE;
             case 'C':
                 if (CopyToClipboard())
-                    EscapeFromCapture();
+                    LeaveWithPicture();
                 return TRUE;
             default: break;
             }

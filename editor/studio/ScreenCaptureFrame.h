@@ -96,7 +96,16 @@ private:
     void SetPenWidthText();
     // Reads the font-size box into the text font; false when it holds no size.
     bool ReadFontSize();
+    // Closes the capture, the start page back when it was shown before; asks first while
+    // something drawn would be lost.
     void EscapeFromCapture();
+    // The picture has left (copied, saved or handed on): the capture closes without a question.
+    void LeaveWithPicture();
+    // True when the capture may close: nothing drawn would be lost, its picture has left, or the
+    // user chose to discard the drawings.
+    bool MayClose();
 
     bool m_created = false;
+    bool m_mayClose = false;
+    bool m_asking = false;
 };

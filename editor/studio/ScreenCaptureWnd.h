@@ -88,6 +88,9 @@ public:
     // The frozen screen again, the region kept: one record that Undo takes back, so the drawings
     // come back with it. Nothing without a drawing since the last reload.
     void Reload();
+    // Whether closing would lose something the user made: a record Undo can still take back
+    // (drawings hidden by a reload too), or a text still being typed.
+    bool HoldsDrawings() const { return history.Count() != 0 || !m_text.full.empty(); }
     // The region, empty when none; setting it hides nothing by itself.
     CRect GetRegion() const { return selection.m_rect; }
     // Back to no region; a press held ends first.

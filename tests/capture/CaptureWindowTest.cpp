@@ -147,6 +147,9 @@ BOOL WINAPI NoSystemFolder(HWND, LPWSTR path, int, BOOL)
 
 std::vector<std::wstring> g_boxTexts;
 std::vector<int> g_boxAwareness;
+// The buttons to press in the boxes that come, in order; unasked, a box is cancelled (a Yes/No
+// question, which has no Cancel, is answered No).
+std::deque<int> g_boxAnswers;
 
 BOOL CALLBACK GatherText(HWND wnd, LPARAM text)
 {
@@ -168,7 +171,14 @@ BOOL CALLBACK CloseBox(HWND wnd, LPARAM)
     ::EnumChildWindows(wnd, GatherText, reinterpret_cast<LPARAM>(&text));
     g_boxTexts.push_back(text);
     g_boxAwareness.push_back(WindowAwareness(wnd));
-    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    int button = IDCANCEL;
+    if (!g_boxAnswers.empty()) {
+        button = g_boxAnswers.front();
+        g_boxAnswers.pop_front();
+    } else if (!::GetDlgItem(wnd, IDCANCEL) && ::GetDlgItem(wnd, IDNO)) {
+        button = IDNO;
+    }
+    ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
     return FALSE;
 }
 
@@ -301,6 +311,7 @@ protected:
     {
         g_boxTexts.clear();
         g_boxAwareness.clear();
+        g_boxAnswers.clear();
         m_timer = ::SetTimer(nullptr, 0, 100, CloseBoxes);
         pattern = MakePatternWindow();
         ASSERT_NE(pattern, nullptr);
@@ -734,6 +745,110 @@ TEST_F(CaptureWindowTest, TheToolBarStaysAboveTheFrozenScreenThroughRealClicks)
     EXPECT_EQ(view.history.Count(), 9);
 }
 
+// Nothing drawn is lost by one click: while the picture holds drawings (hidden by Reload too,
+// or a text still being typed) the red X, Escape and Alt+F4 ask first; No keeps the capture as it
+// was, Yes closes it. With nothing drawn, or once the picture has left, it closes at once.
+TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
+{
+    enum class Drawn { Nothing, Rectangle, ReloadedRectangle, TypedText };
+    enum class Way { RedX, Escape, AltF4, Complete };
+    const struct {
+        const char* name;
+        Drawn drawn;
+        Way way;
+        int answer;   // 0: no question expected
+        bool closes;
+    } cases[] = {
+        {"drawn, red X, No", Drawn::Rectangle, Way::RedX, IDNO, false},
+        {"drawn, red X, Yes", Drawn::Rectangle, Way::RedX, IDYES, true},
+        {"nothing drawn, red X", Drawn::Nothing, Way::RedX, 0, true},
+        {"reloaded drawing, red X, No", Drawn::ReloadedRectangle, Way::RedX, IDNO, false},
+        {"text being typed, red X, No", Drawn::TypedText, Way::RedX, IDNO, false},
+        {"drawn, Escape, No", Drawn::Rectangle, Way::Escape, IDNO, false},
+        {"drawn, Escape, Yes", Drawn::Rectangle, Way::Escape, IDYES, true},
+        {"nothing drawn, Escape", Drawn::Nothing, Way::Escape, 0, true},
+        {"drawn, Alt+F4, No", Drawn::Rectangle, Way::AltF4, IDNO, false},
+        {"drawn, Complete", Drawn::Rectangle, Way::Complete, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_boxTexts.clear();
+        g_boxAnswers.clear();
+        CScreenCaptureFrame* frame = Open();
+        ASSERT_NE(frame, nullptr);
+        CScreenCaptureWnd& view = frame->view;
+        frame->SetForegroundWindow();
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == frame->m_hWnd; }));
+        Drag(view, {{150, 100}, {400, 300}, {700, 420}});
+        ASSERT_EQ(view.GetRegion(), CRect(150, 100, 700, 420));
+        if (c.drawn == Drawn::Rectangle || c.drawn == Drawn::ReloadedRectangle) {
+            Command(frame, ID_SC_RECTANGLE);
+            Drag(view, {{200, 150}, {300, 220}, {360, 260}});
+            ASSERT_EQ(view.history.Count(), 1);
+        }
+        const std::vector<BYTE> drawn = PixelsOf(view.WorkingBuffer());
+        if (c.drawn == Drawn::ReloadedRectangle) {
+            Command(frame, ID_SC_RELOAD);
+            ASSERT_TRUE(PixelsOf(view.WorkingBuffer()) == PixelsOf(view.history.baseSnapshot));
+        }
+        if (c.drawn == Drawn::TypedText) {
+            Command(frame, ID_SC_TEXT);
+            Click(view, {250, 200});
+            for (wchar_t ch : std::wstring(L"kept"))
+                view.SendMessage(WM_CHAR, ch, 0);
+            ASSERT_EQ(view.history.Count(), 0);
+        }
+        const int records = view.history.Count();
+        const std::vector<BYTE> before = PixelsOf(view.WorkingBuffer());
+        if (c.answer)
+            g_boxAnswers = {c.answer};
+        // The question's modal loop runs inside the click's or key's handling: once that has
+        // returned, the answer has been acted on.
+        switch (c.way) {
+        case Way::RedX: {
+            CRect button;
+            frame->toolBar.GetItemRect(frame->toolBar.CommandToIndex(ID_SC_CLOSE), &button);
+            frame->toolBar.ClientToScreen(&button);
+            RealClick(button.CenterPoint());
+            break;
+        }
+        case Way::Escape: {
+            MSG escape = {view.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
+            EXPECT_TRUE(frame->PreTranslateMessage(&escape));   // the region goes first
+            ASSERT_TRUE(view.GetRegion().IsRectEmpty());
+            ASSERT_FALSE(Closed());
+            EXPECT_TRUE(g_boxTexts.empty());
+            EXPECT_TRUE(frame->PreTranslateMessage(&escape));
+            break;
+        }
+        case Way::AltF4: frame->SendMessage(WM_CLOSE); break;
+        case Way::Complete: Command(frame, ID_SC_COMPLETE); break;
+        }
+        PumpUntil([&] { return Closed() || !g_boxTexts.empty(); });
+        EXPECT_EQ(Closed(), c.closes);
+        if (c.answer) {
+            ASSERT_EQ(g_boxTexts.size(), 1u);
+            EXPECT_NE(g_boxTexts[0].find(L"Discard the drawings and close the screen capture?"), std::wstring::npos);
+        } else {
+            EXPECT_TRUE(g_boxTexts.empty()) << "no question";
+        }
+        if (c.closes)
+            continue;
+        // Kept as it was: the picture, its records and a text still being typed.
+        EXPECT_EQ(view.history.Count(), records);
+        EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == before);
+        if (c.drawn == Drawn::TypedText)
+            EXPECT_EQ(view.GetTypedText().full, L"kept");
+        if (c.drawn == Drawn::ReloadedRectangle) {
+            Command(frame, ID_SC_UNDO);
+            EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == drawn) << "Undo still brings the drawing back";
+        }
+        frame->DestroyWindow();
+        PumpPending();
+        ASSERT_TRUE(Closed());
+    }
+}
+
 TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
 {
     CScreenCaptureFrame* frame = Open();
@@ -860,9 +975,13 @@ TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
     EXPECT_TRUE(view.GetRegion().IsRectEmpty());
     EXPECT_EQ(view.tool, kToolSelect);
     EXPECT_FALSE(Closed());
+    // The drawings go only after a Yes.
+    g_boxAnswers = {IDYES};
     ::PostMessageW(edit->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
     PumpUntil([&] { return Closed(); });
     EXPECT_TRUE(Closed());
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_NE(g_boxTexts[0].find(L"Discard the drawings"), std::wstring::npos);
 }
 
 // A text still being typed when the picture leaves goes with it, whichever way it leaves: the
