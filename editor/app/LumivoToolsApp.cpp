@@ -586,6 +586,9 @@ void CLumivoToolsApp::ShowScreenCapture(bool saveDirectly)
         m_pCaptureFrame->ActivateFrame(SW_SHOW);
         return;
     }
+    // A note of a mode tells of its work, not of the screen: it would be frozen into the capture
+    // and taken for the window under the pointer.
+    CloseAllPopupWnd();
     if (m_pStartPage && m_pStartPage->m_hWnd && m_pStartPage->m_bShown) {
         // The page hid just now: the windows it covered paint their part before the screen is
         // frozen. Looking at the queue lets the system deliver what uncovering them caused; this

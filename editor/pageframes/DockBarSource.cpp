@@ -2,6 +2,7 @@
 #include "DockBarSource.h"
 #include "CombineFrameIds.h"
 #include "DragDataSource.h"
+#include "KQPPopupWindow.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -35,10 +36,13 @@ BOOL CCombineShellTree::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam
             *pResult = CDRF_NOTIFYITEMDRAW;
             return TRUE;
         }
-        if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
-            (GetItemState(reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec), TVIS_SELECTED) & TVIS_SELECTED)) {
+        const auto item = reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec);
+        if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (GetItemState(item, TVIS_SELECTED) & TVIS_SELECTED)) {
             draw->clrText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
             draw->clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
+        } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && IsUnavailableFavorite(item)) {
+            // A favourite whose folder is missing is greyed, as the browser's tree shows it.
+            draw->clrText = ::GetSysColor(COLOR_GRAYTEXT);
         }
         *pResult = CDRF_DODEFAULT;
         return TRUE;
@@ -52,6 +56,8 @@ BOOL CCombineShellTree::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam
         // Virtual items (Computer, Network) have no folder on the disk: the list keeps its own.
         if (GetItemPath(path, change->itemNew.hItem) && !path.IsEmpty())
             m_pList->UpdateFolder(path.GetString(), false);
+        else if (IsUnavailableFavorite(change->itemNew.hItem))
+            PopupNotifyWnd(TranslateString(L"This folder does not exist"), 2, nullptr, nullptr);
     }
     if (pResult)
         *pResult = 0;
