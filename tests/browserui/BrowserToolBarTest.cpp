@@ -163,23 +163,13 @@ DWORD WINAPI CrumbNoteClock()
 // The note on screen that reads text; null when none.
 HWND FindNote(const std::wstring& text)
 {
-    struct Search {
-        const std::wstring* text;
-        HWND found;
-    } search = {&text, nullptr};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM context) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(context);
-            wchar_t said[1024] = {};
-            ::GetWindowTextW(window, said, 1024);
-            if (!::IsWindowVisible(window) || *s->text != said)
-                return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (HWND window : testsupport::ThreadWindows(::GetCurrentThreadId())) {
+        wchar_t said[1024] = {};
+        ::GetWindowTextW(window, said, 1024);
+        if (::IsWindowVisible(window) && text == said)
+            return window;
+    }
+    return nullptr;
 }
 
 // The address bar's edit, opened by a click on its empty part: Enter opens a folder that
