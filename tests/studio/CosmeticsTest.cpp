@@ -829,17 +829,12 @@ TEST_F(CosmeticsTest, WithoutAPictureAMethodOrAnOrnamentSaysWhy)
     const std::wstring why = TranslateString(L"Please add a picture file to be processed");
     const auto noted = [&] {
         std::vector<std::wstring> texts;
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND window, LPARAM found) {
-                if (dynamic_cast<CKQPPopupWindow*>(CWnd::FromHandlePermanent(window)) && ::IsWindowVisible(window)) {
-                    wchar_t text[256] = {};
-                    ::GetWindowTextW(window, text, 256);
-                    reinterpret_cast<std::vector<std::wstring>*>(found)->push_back(text);
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&texts));
+        for (HWND window : testsupport::ThreadWindows(::GetCurrentThreadId()))
+            if (dynamic_cast<CKQPPopupWindow*>(CWnd::FromHandlePermanent(window)) && ::IsWindowVisible(window)) {
+                wchar_t text[256] = {};
+                ::GetWindowTextW(window, text, 256);
+                texts.push_back(text);
+            }
         return std::find(texts.begin(), texts.end(), why) != texts.end();
     };
     for (const char* route : {"a method", "an ornament"}) {
