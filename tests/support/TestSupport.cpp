@@ -55,9 +55,13 @@ bool RunHostProgram(const std::wstring& program, const std::wstring& arguments)
     PROCESS_INFORMATION info = {};
     if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
         return false;
-    WaitForSingleObject(info.hProcess, 60000);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
+    // Wine answers a program of the Linux side with no process handle and a thread "handle" that
+    // is no handle of ours: closed, it could close any handle the test holds (its registry key).
+    if (info.hProcess) {
+        WaitForSingleObject(info.hProcess, 60000);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
     return true;
 }
 
