@@ -1,4 +1,6 @@
 #include "RecycleBin.h"
+#include <algorithm>
+#include <cwchar>
 #include "LocalFileIO.h"
 #include "ShellService.h"
 
@@ -38,22 +40,21 @@ bool DeleteToRecycleBin(SHFILEOPSTRUCTW& op, const KQPathSet& paths)
         if (!*path)
             continue;
         any = true;
-        if (io.IsLink(path)) {
-            all = io.RemoveLink(path) && all;
-            continue;
-        }
-        if (!io.FindUnremovableLink(path).IsEmpty()) {
-            all = false;
-            continue;
-        }
-        bool linksGone = true;
-        for (const auto& link : io.FindLinks(path))
-            linksGone = io.RemoveLink(link.GetString()) && linksGone;
+        // The links at or below the path, found once: all of them go as links, or none does.
+        const auto links = io.FindLinks(path);
+        const bool removable =
+            std::all_of(links.begin(), links.end(), [&io](const auto& link) { return io.CanRemoveLink(link.GetString()); });
+        bool linksGone = removable;
+        if (removable)
+            for (const auto& link : links)
+                linksGone = io.RemoveLink(link.GetString()) && linksGone;
         if (!linksGone) {
             all = false;
             continue;
         }
-        forShell.Insert(it.GetKey());
+        // A link chosen itself is gone with its removal; a folder goes to the shell.
+        if (!(links.size() == 1 && wcscmp(links.front().GetString(), path) == 0))
+            forShell.Insert(it.GetKey());
     }
     if (forShell.GetCount() == 0)
         return all && any;
