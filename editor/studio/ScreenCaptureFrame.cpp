@@ -624,9 +624,6 @@ void CScreenCaptureFrame::EscapeFromCapture()
         CWinApp* program = AfxGetApp();
         if (!program->m_pMainWnd)
             program->m_pMainWnd = page;
-        IModeApp* app = GetModeApp();
-        if (app->StartPageShownBeforeCapture())
-            app->BringBackStartPage();
     }
     SendMessage(WM_CLOSE);
 }
@@ -653,6 +650,10 @@ void CScreenCaptureFrame::OnClose()
     // it back first, with its keys.
     IModeApp* app = GetModeApp();
     const bool pageBack = CaptureStartPage() && app && app->StartPageShownBeforeCapture();
+    // Every way of closing brings back the start page the capture hid (the bar's Close, Escape,
+    // Alt+F4, the task bar's Close), unless the picture went on to another mode.
+    if (pageBack && !handedToEditor && !handedToSplit)
+        app->BringBackStartPage();
     const HWND back = !handedToEditor && !handedToSplit && !pageBack ? cameFrom : nullptr;
     if (back && ::IsWindow(back) && ::IsWindowVisible(back) && ::IsWindowEnabled(back) && !::IsIconic(back))
         ::SetForegroundWindow(back);

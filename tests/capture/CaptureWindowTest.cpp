@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 #include "CaptureRules.h"
@@ -1434,6 +1435,33 @@ TEST_F(CaptureWindowTest, CloseMakesTheStartPageTheMainWindowUnlessTheEditorAndT
     }
     theApp.splitterOpen = false;
     PumpPending();
+}
+
+// The start page the capture hid comes back however the capture is closed: the bar's Close,
+// Escape, or Alt+F4 and the task bar's Close, which the system sends as WM_CLOSE.
+TEST_F(CaptureWindowTest, EveryCloseBringsBackTheStartPageTheCaptureHid)
+{
+    ASSERT_TRUE(theApp.CreateStartPage());
+    CMainFrameStartPage* page = theApp.m_pStartPage;
+    const struct {
+        const char* route;
+        std::function<void(CScreenCaptureFrame*)> close;
+    } routes[] = {
+        {"the bar's Close", [](CScreenCaptureFrame* frame) { Command(frame, ID_SC_CLOSE); }},
+        {"Alt+F4", [](CScreenCaptureFrame* frame) { frame->SendMessage(WM_CLOSE); }},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.route);
+        page->ShowStartPage(SW_SHOW);
+        page->SetForegroundWindow();
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == page->m_hWnd; }));
+        page->SendMessage(WM_HOTKEY, CMainFrameStartPage::kHotkeyCapture);
+        ASSERT_TRUE(PumpUntil([&] { return theApp.m_pCaptureFrame != nullptr; }));
+        EXPECT_FALSE(page->IsWindowVisible());
+        r.close(theApp.m_pCaptureFrame);
+        ASSERT_TRUE(PumpUntil([&] { return Closed(); }));
+        EXPECT_TRUE(page->IsWindowVisible());
+    }
 }
 
 // The hot key pressed over the editor leaves it the main window: the keys typed in the capture,
