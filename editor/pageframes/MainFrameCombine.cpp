@@ -885,6 +885,10 @@ bool CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int 
 {
     if (pieces.empty())
         return false;
+    // The pieces take the place of the combination shown: unsaved work there is asked about
+    // first, as at the close; Cancel keeps it and takes no piece (the splitter comes back).
+    if (!AskSaveBeforeClose())
+        return false;
     open_times::Scope timed("combine-pieces", int(pieces.size()));
     StopWorkers();
     model.Clear();

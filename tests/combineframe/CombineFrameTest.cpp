@@ -2390,6 +2390,39 @@ TEST_F(CombineFrameTest, AHandOverWithoutPicturesGetsTheStoredGrid)
     EXPECT_EQ(2, frame->listBar.m_wndList.GetItemCount());
 }
 
+// The splitter's pieces take the place of the combination shown: with unsaved work there, the
+// combiner asks first, as its close does; Cancel keeps the combination and takes no piece.
+// A picture handed in joins the combination and asks nothing.
+TEST_F(CombineFrameTest, PiecesForACombinationWithUnsavedWorkAskFirst)
+{
+    CMainFrameCombine* frame = OpenForPieces();
+    ASSERT_NE(nullptr, frame);
+    std::vector<CZVImage> two(2);
+    for (CZVImage& piece : two)
+        piece.Create(40, 30, 24);
+    ASSERT_TRUE(frame->TakePieces(two, 1, 2, SIZE{40, 30}));
+    Settle(*frame);
+    frame->view.doc.layers.currentId = 1;
+    frame->ShowInImageBar(0);
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+    Settle(*frame);
+    ASSERT_NE(0, frame->modified);
+    for (const int answer : {IDCANCEL, IDNO}) {
+        SCOPED_TRACE(answer);
+        g_boxTexts.clear();
+        g_answers = {answer};
+        std::vector<CZVImage> three(3);
+        for (CZVImage& piece : three)
+            piece.Create(40, 30, 24);
+        ASSERT_EQ(frame, theApp.OpenForHandOver(ModeKind::Split, ModeKind::Combine, nullptr));
+        EXPECT_EQ(answer == IDNO, frame->TakePieces(three, 1, 3, SIZE{40, 30}));
+        ASSERT_EQ(1u, g_boxTexts.size());
+        EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
+        Settle(*frame);
+        EXPECT_EQ(answer == IDNO ? 3 : 2, frame->listBar.m_wndList.GetItemCount());
+    }
+}
+
 class SourcePaneTest : public CombineFrameTest {
 protected:
     void SetUp() override
