@@ -5,6 +5,7 @@
 #include <future>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include "DlgSaveChanges.h"
 #include "DlgSplitExport.h"
 #include "EditorHost.h"
@@ -289,6 +290,7 @@ BOOL CMainFrameSplit::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLER
 void CMainFrameSplit::PictureShown(bool splitLayout)
 {
     open_times::Scope timed("split-layout");
+    ++shownSerial;
     splitBar.SetPictureSize(view.doc.docWidth, view.doc.docHeight);
     if (splitLayout) {
         if (!splitBar.m_splitMode)
@@ -378,6 +380,18 @@ bool CMainFrameSplit::LetChangedPictureGo()
     // A changed picture is asked about before another takes its place, as the editor asks:
     // Yes exports it first, Cancel (or a failed export) keeps it on screen.
     return !HasPicture() || !view.IsModified() || modeframe::AskToSave([this] { return ExportShown(true); });
+}
+
+std::wstring CMainFrameSplit::ExportStamp()
+{
+    std::wstringstream stamp;
+    const CropMargins& m = view.margins;
+    stamp << shownSerial << L'|' << view.doc.history.GetChangeCount() << L'|' << view.IsModified() << L'|'
+          << view.pictureOrigin.GetString() << L'|' << view.doc.docWidth << L'x' << view.doc.docHeight << L'|'
+          << view.IsSplitMode() << L'|' << splitBar.m_rows << L'x' << splitBar.m_columns << L'|'
+          << view.doc.gridCellWidth << L'x' << view.doc.gridCellHeight << L'|' << m.left << L',' << m.top << L','
+          << m.right << L',' << m.bottom << L'|' << view.croppedAfterMargins;
+    return stamp.str();
 }
 
 bool CMainFrameSplit::ExportShown(bool shownOnly)
@@ -550,6 +564,7 @@ bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted, bool sho
     // A changed picture is written even when its row was taken off the list: the question
     // before a close or another picture asks about it.
     source.shownChanged = view.IsModified();
+    source.shownWanted = exportForMail;
 
     // The window stays live while the files are written: Progress lets the messages through,
     // and the Cancel pane stops the export after the files under way.
@@ -583,7 +598,8 @@ bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted, bool sho
     statusBar.OnUpdateCmdUI(this, TRUE);
     statusBar.RecalcLayout();
 
-    writtenFiles = result.writtenCurrent;
+    // An export stopped half way leaves part of a set: nothing of it is mailed.
+    writtenFiles = result.cancelled ? std::vector<std::wstring>() : result.writtenCurrent;
     if (!result.written.empty())
         exported = 1;
     if (!result.writtenCurrent.empty()) {
@@ -592,6 +608,7 @@ bool CMainFrameSplit::SavePieces(const std::function<void()>& accepted, bool sho
         view.modified = 0;
         view.doc.history.MarkSaved();
     }
+    writtenStamp = writtenFiles.empty() ? std::wstring() : ExportStamp();
     const int count = static_cast<int>(result.written.size());
     CString done;
     if (count == 1)

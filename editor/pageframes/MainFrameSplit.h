@@ -65,6 +65,8 @@ public:
     // accepted: the tool bar's Export, Email before any export and every Yes to "save changes"
     // (the question before another picture takes the screen saves the picture on screen alone).
     bool ExportShown(bool shownOnly = false);
+    // The picture on screen, its changes and what its export would cut, as one text.
+    std::wstring ExportStamp();
     // Whether the picture on screen may be replaced: a changed one is asked about first (Yes
     // exports it). False when the user keeps it.
     bool LetChangedPictureGo();
@@ -117,6 +119,12 @@ public:
     int exported = 0;                       // files written since the last Open
     SplitExporter exporter;                 // its overwrite question's "Do not ask me again." lasts the frame's life
     std::vector<std::wstring> writtenFiles;   // of the shown picture, by the last export
+    // What writtenFiles were cut from (the picture, its changes, the grid, the crop, the list):
+    // the mail sends them only while it is still what the frame shows.
+    std::wstring writtenStamp;
+    // Counts the pictures and layouts shown, so that two pictures without a file differ.
+    uint64_t shownSerial = 0;
+    bool exportForMail = false;
     // The file list's row whose picture is on screen (0: none of them); the list's highlight
     // follows it.
     SplitRowKey shownRow = 0;

@@ -241,11 +241,18 @@ void CMainFrameSplit::OnSplitEmail()
 {
     if (!HasPicture() || exporting)
         return;
-    if (writtenFiles.empty())
-        ExportShown();
-    // Only files an export wrote go: a cancelled export sends nothing.
-    if (writtenFiles.empty())
-        return;
+    // The pieces written last go only while they are still those of the picture on screen as it
+    // is cut now: after another picture, a change or another grid the export runs again.
+    if (writtenFiles.empty() || writtenStamp != ExportStamp()) {
+        writtenFiles.clear();
+        exportForMail = true;
+        const bool accepted = ExportShown();
+        exportForMail = false;
+        // A cancelled dialog or export sends nothing, as the user chose; an export that wrote
+        // nothing of the picture says why in its own report.
+        if (!accepted || writtenFiles.empty())
+            return;
+    }
     ALT::TList<ALT::TString<wchar_t, 0, 8>> paths;
     for (const std::wstring& file : writtenFiles)
         paths.AddTail(ALT::TString<wchar_t, 0, 8>(file.c_str()));

@@ -403,7 +403,7 @@ SplitExportResult SplitExporter::Export(const SplitExportSource& source, const S
     std::vector<std::wstring> paths = source.listed;
     const bool shownListed = std::any_of(paths.begin(), paths.end(),
                                          [&](const std::wstring& path) { return SamePath(path, source.shownPath); });
-    const bool shownUnsaved = source.shownPath.empty() || source.shownChanged;
+    const bool shownUnsaved = source.shownPath.empty() || source.shownChanged || source.shownWanted;
     if (paths.empty() || (!shownListed && shownUnsaved && source.shown && source.shown->IsValid()))
         paths.push_back(source.shownPath);
     m_claimed.clear();

@@ -49,6 +49,8 @@ struct SplitExportSource {
     std::vector<std::wstring> listed;   // the file list; a shown picture without a file goes too
     // The shown picture was changed and not yet written: it goes too when its row was taken off.
     bool shownChanged = false;
+    // The shown picture goes whatever its row: an export for the mail, which sends its pieces.
+    bool shownWanted = false;
 };
 
 // The folder an export starts in: the shown file's folder, else the user data folder; empty when

@@ -1894,6 +1894,22 @@ TEST_F(SplitFrameTest, MailSendsOnlyWrittenFilesAndCopyAndPrintTakeThePicture)
     EXPECT_EQ(calls + 1, last()->calls);
     ASSERT_EQ(9u, last()->files.size());
     EXPECT_NE(std::string::npos, last()->files[8].path.find("Lakeside_3_3.png"));
+    // The pieces go again only while they are those of the picture as it is now: after a flip
+    // the e-mail exports first, so that what it sends is what the screen shows.
+    int exports = 0;
+    const auto dialog = frame->runExportDialog;
+    frame->runExportDialog = [&exports, dialog](CDlgSplitExport& d) {
+        ++exports;
+        return dialog(d);
+    };
+    frame->SendMessage(WM_COMMAND, ID_STATUS_EMAIL);
+    EXPECT_EQ(0, exports) << "nothing changed since the export";
+    EXPECT_EQ(calls + 2, last()->calls);
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
+    frame->SendMessage(WM_COMMAND, ID_STATUS_EMAIL);
+    EXPECT_EQ(1, exports) << "the flipped picture is exported before it is sent";
+    EXPECT_EQ(calls + 3, last()->calls);
+    EXPECT_EQ(9u, last()->files.size());
     SetMailClient(previous);
     ::FreeLibrary(fake);
 
