@@ -13,7 +13,7 @@
 #include "CaptionStrip.h"
 #include "DlgSplitExport.h"
 #include "DragDataSource.h"
-#include "FakeMapi.h"
+#include "FakeMapiClient.h"
 #include "FakePrinting.h"
 #include "FileDialogDriver.h"
 #include "LumivoToolsApp.h"
@@ -1494,14 +1494,8 @@ TEST_F(SplitFrameTest, TheCropImagePaneShowsThePictureBeforeARectangleIsDrawn)
 // goes only once they are written.
 TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports)
 {
-    HMODULE fake = ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str());
-    ASSERT_NE(nullptr, fake);
-    auto last = reinterpret_cast<FakeMapiLastCallFn>(reinterpret_cast<void*>(::GetProcAddress(fake, "FakeMapiLastCall")));
-    ASSERT_NE(nullptr, last);
-    struct Client : IMailClient {
-        HMODULE LoadMapi() override { return ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str()); }
-    } client;
-    IMailClient* previous = SetMailClient(&client);
+    FakeMapiClient mail;
+    ASSERT_TRUE(mail.Loaded());
     enum class Route { Export, Mail, CloseYes };
     // Shown: a capture handed in, or Path shown, turned and its row deleted.
     enum class Shown { Capture, TurnedRowDeleted };
@@ -1566,7 +1560,7 @@ TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports
         const std::wstring out = temp.At(L"out");
         ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
         ExportInto(*frame, out);
-        const int calls = last()->calls;
+        const int calls = mail.Last()->calls;
         g_boxTexts.clear();
         g_answers.clear();
         switch (r.route) {
@@ -1597,9 +1591,9 @@ TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports
         for (const wchar_t* name : listed)
             EXPECT_EQ(size_t(rows * columns), FilesIn(out + L"\\" + name + grid).size()) << "the listed file's pieces";
         if (r.route == Route::Mail) {
-            EXPECT_EQ(calls + 1, last()->calls) << "the e-mail is sent";
-            ASSERT_EQ(size_t(rows * columns), last()->files.size());
-            EXPECT_NE(std::string::npos, last()->files[0].path.find("_1_1.png"));
+            EXPECT_EQ(calls + 1, mail.Last()->calls) << "the e-mail is sent";
+            ASSERT_EQ(size_t(rows * columns), mail.Last()->files.size());
+            EXPECT_NE(std::string::npos, mail.Last()->files[0].path.find("_1_1.png"));
         }
         if (::IsWindow(hwnd)) {
             EXPECT_FALSE(frame->view.IsModified()) << "the picture on screen is written";
@@ -1610,8 +1604,6 @@ TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports
         PumpPending();
         DrainQuit();
     }
-    SetMailClient(previous);
-    ::FreeLibrary(fake);
 }
 
 // Cancel in the status bar stops an export under way: what was written stays, the status bar
@@ -1873,29 +1865,21 @@ TEST_F(SplitFrameTest, CloseTableByOpenerExportAndAnswer)
 
 TEST_F(SplitFrameTest, MailSendsOnlyWrittenFilesAndCopyAndPrintTakeThePicture)
 {
-    HMODULE fake = ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str());
-    ASSERT_NE(nullptr, fake);
-    auto last = reinterpret_cast<FakeMapiLastCallFn>(reinterpret_cast<void*>(::GetProcAddress(fake, "FakeMapiLastCall")));
-    ASSERT_NE(nullptr, last);
-    struct Client : IMailClient {
-        HMODULE LoadMapi() override { return ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str()); }
-    } client;
-    IMailClient* previous = SetMailClient(&client);
+    FakeMapiClient mail;
+    ASSERT_TRUE(mail.Loaded());
 
     TempFolder temp;
     CMainFrameSplit* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
-    const int calls = last()->calls;
+    const int calls = mail.Last()->calls;
     ExportInto(*frame, temp.At(L"out"), CXIMAGE_FORMAT_PNG, IDCANCEL);
     frame->SendMessage(WM_COMMAND, ID_STATUS_EMAIL);
-    EXPECT_EQ(calls, last()->calls);
+    EXPECT_EQ(calls, mail.Last()->calls);
     ExportInto(*frame, temp.At(L"out"));
     frame->SendMessage(WM_COMMAND, ID_FILE_EMAIL);
-    EXPECT_EQ(calls + 1, last()->calls);
-    ASSERT_EQ(9u, last()->files.size());
-    EXPECT_NE(std::string::npos, last()->files[8].path.find("Lakeside_3_3.png"));
-    SetMailClient(previous);
-    ::FreeLibrary(fake);
+    EXPECT_EQ(calls + 1, mail.Last()->calls);
+    ASSERT_EQ(9u, mail.Last()->files.size());
+    EXPECT_NE(std::string::npos, mail.Last()->files[8].path.find("Lakeside_3_3.png"));
 
     // The picture at its own size on the clipboard, whatever the zoom.
     frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);
