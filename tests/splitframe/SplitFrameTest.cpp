@@ -218,6 +218,22 @@ protected:
             return answer;
         };
     }
+    // The suffix the pieces' folders carry for the split bar's grid ("_2×3").
+    static std::wstring GridSuffix(const CMainFrameSplit& frame)
+    {
+        wchar_t grid[32];
+        swprintf(grid, 32, L"_%d\u00D7%d", frame.splitBar.m_rows, frame.splitBar.m_columns);
+        return grid;
+    }
+    // Split mode on, the export set to go into a new folder `out` of temp (ExportInto): that folder.
+    static std::wstring SplitIntoNewFolder(CMainFrameSplit& frame, TempFolder& temp)
+    {
+        frame.splitBar.EnterSplitMode();
+        const std::wstring out = temp.At(L"out");
+        EXPECT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
+        ExportInto(frame, out);
+        return out;
+    }
     static bool DrainQuit()
     {
         MSG msg;
@@ -1215,8 +1231,7 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     ASSERT_TRUE(frame->SavePieces());
     EXPECT_EQ(b, asked);
     const int rows = frame->splitBar.m_rows, columns = frame->splitBar.m_columns;
-    wchar_t grid[32];
-    swprintf(grid, 32, L"_%d\u00D7%d", rows, columns);
+    const std::wstring grid = GridSuffix(*frame);
     ASSERT_EQ(size_t(rows * columns), frame->writtenFiles.size());
     EXPECT_EQ(temp.At(L"b") + grid + L"\\b_1_1.png", frame->writtenFiles.front());
     CZVImage piece;
@@ -1405,13 +1420,9 @@ TEST_F(SplitFrameTest, APictureHandedInLeavesEveryListedFileItsOwnRow)
         EXPECT_EQ(route.capture, frame->view.IsModified());
 
         // All listed: x and y from their files, and the handed picture as it is on screen.
-        frame->splitBar.EnterSplitMode();
+        const std::wstring out = SplitIntoNewFolder(*frame, temp);
         const int rows = frame->splitBar.m_rows, columns = frame->splitBar.m_columns;
-        wchar_t grid[32];
-        swprintf(grid, 32, L"_%d\u00D7%d", rows, columns);
-        const std::wstring out = temp.At(L"out");
-        ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
-        ExportInto(*frame, out);
+        const std::wstring grid = GridSuffix(*frame);
         ASSERT_TRUE(frame->SavePieces());
         const std::wstring untitled = TranslateString(L"Untitled");
         for (const auto& file : {std::make_pair(std::wstring(L"x"), 120), std::make_pair(std::wstring(L"y"), 210),
@@ -1553,13 +1564,9 @@ TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports
             height = 210;
         }
         ASSERT_TRUE(frame->view.IsModified());
-        frame->splitBar.EnterSplitMode();
+        const std::wstring out = SplitIntoNewFolder(*frame, temp);
         const int rows = frame->splitBar.m_rows, columns = frame->splitBar.m_columns;
-        wchar_t grid[32];
-        swprintf(grid, 32, L"_%d\u00D7%d", rows, columns);
-        const std::wstring out = temp.At(L"out");
-        ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
-        ExportInto(*frame, out);
+        const std::wstring grid = GridSuffix(*frame);
         const int calls = mail.Last()->calls;
         g_boxTexts.clear();
         g_answers.clear();
