@@ -1,5 +1,7 @@
 #include "KQPPopupWindow.h"
+#include <algorithm>
 #include <climits>
+#include <deque>
 #include <string>
 #include <vector>
 #include "TList.h"
@@ -13,7 +15,7 @@ ALT::TList<CKQPPopupWindow*> g_openNotes;
 popupnotify::Throttle g_throttle;
 CBCGPPopupWindow::Clock g_clock = &::GetTickCount;
 
-// The note that waits for the second to pass, and the thread timer that will show it.
+// The notes that wait for their second, oldest first, and the thread timer that shows the next.
 struct WaitingNote {
     std::wstring text;
     int seconds = 0;
@@ -21,7 +23,7 @@ struct WaitingNote {
     bool placed = false;
     CPoint place;
 };
-WaitingNote g_waiting;
+std::deque<WaitingNote> g_waiting;
 UINT_PTR g_waitTimer = 0;
 
 // False when the note was not listed.
@@ -71,13 +73,19 @@ void ArmWaitTimer(DWORD wait)
 void CALLBACK ShowWaitingNote(HWND, UINT, UINT_PTR, DWORD)
 {
     StopWaiting();
+    if (g_waiting.empty())
+        return;
     if (!g_throttle.Pass(g_clock())) {
         // The timer ran ahead of the notes' clock.
         ArmWaitTimer(g_throttle.Wait(g_clock()));
         return;
     }
-    CPoint place = g_waiting.place;
-    ShowNote(g_waiting.text.c_str(), g_waiting.seconds, g_waiting.icon, g_waiting.placed ? &place : nullptr);
+    const WaitingNote next = g_waiting.front();
+    g_waiting.pop_front();
+    CPoint place = next.place;
+    ShowNote(next.text.c_str(), next.seconds, next.icon, next.placed ? &place : nullptr);
+    if (!g_waiting.empty())
+        ArmWaitTimer(kMinInterval);
 }
 
 } // namespace
@@ -124,11 +132,10 @@ void PopupNotifyWndQueued(const wchar_t* text, int seconds, HICON icon, CPoint* 
         PopupNotifyWnd(text, seconds, icon, place);
         return;
     }
-    g_waiting.text = text ? text : L"";
-    g_waiting.seconds = seconds;
-    g_waiting.icon = icon;
-    g_waiting.placed = place != nullptr;
-    g_waiting.place = place ? *place : CPoint();
+    // Every note waits its turn; one that says what a waiting one says already is that one.
+    const std::wstring said = text ? text : L"";
+    if (std::none_of(g_waiting.begin(), g_waiting.end(), [&](const WaitingNote& note) { return note.text == said; }))
+        g_waiting.push_back(WaitingNote{said, seconds, icon, place != nullptr, place ? *place : CPoint()});
     if (!g_waitTimer)
         ArmWaitTimer(wait);
 }
@@ -136,6 +143,7 @@ void PopupNotifyWndQueued(const wchar_t* text, int seconds, HICON icon, CPoint* 
 void CloseAllPopupWnd()
 {
     StopWaiting();
+    g_waiting.clear();
     // Each note takes itself off the list as its window goes: walk a copy.
     std::vector<CKQPPopupWindow*> notes;
     for (auto it = g_openNotes.Begin(); it != g_openNotes.End(); it.Next())
@@ -160,7 +168,9 @@ void ClosePopupWnd(const wchar_t* text)
 {
     if (!text)
         return;
-    if (g_waitTimer && g_waiting.text == text)
+    g_waiting.erase(std::remove_if(g_waiting.begin(), g_waiting.end(), [&](const WaitingNote& note) { return note.text == text; }),
+                    g_waiting.end());
+    if (g_waiting.empty())
         StopWaiting();
     std::vector<CKQPPopupWindow*> notes;
     for (auto it = g_openNotes.Begin(); it != g_openNotes.End(); it.Next()) {

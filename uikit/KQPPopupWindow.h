@@ -1,5 +1,5 @@
 #pragma once
-// Pop-up notes: at most one a second (a second one within the second is dropped quietly), each
+// Pop-up notes: at most one a second (a plain one within the second is dropped quietly), each
 // closing itself after its time. The library keeps the open notes so that a program can close
 // them all when it ends.
 #include "SkinUI.h"
@@ -8,9 +8,10 @@
 // Shows text and icon for the seconds (0: until closed) at the screen point, or at the default
 // place when place is null. Returns the note's window, or null when none was shown.
 ZVUILIB_API HWND PopupNotifyWnd(const wchar_t* text, int seconds, HICON icon, CPoint* place);
-// As PopupNotifyWnd, for a note the user must see (the end of a run): within the second after
-// the last note it waits for the second to pass instead of being dropped. One note waits at
-// most; a later one takes its place, so a burst still shows a note a second.
+// As PopupNotifyWnd, for a note the user must see (the end of a run, a refusal): within the
+// second after the last note it waits for its turn instead of being dropped. Every such note is
+// shown, one a second in the order given, where it was to be shown; one whose text a waiting
+// note has already is shown once.
 ZVUILIB_API void PopupNotifyWndQueued(const wchar_t* text, int seconds, HICON icon, CPoint* place);
 
 // A note that, once listed among the open notes, deletes itself when its window goes.
@@ -19,7 +20,7 @@ protected:
     void PostNcDestroy() override;
 };
 
-// Destroys every open note and forgets a waiting one.
+// Destroys every open note and forgets the waiting ones.
 ZVUILIB_API void CloseAllPopupWnd();
 // Destroys the open notes that show the text, and forgets a waiting one that would: a note
 // about a state that has ended ("Batch task is running") goes with it.

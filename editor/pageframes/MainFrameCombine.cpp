@@ -868,6 +868,15 @@ void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
     // It goes to its own cell; the selection, moved meanwhile or not, stays where it is. The part
     // a cell showed goes back there, the rest of the picture and its crop kept.
     if (shown.IsValid()) {
+        // One of another shape (turned, or framed wider) does not lie there without being bent:
+        // it joins the cells as a picture of its own, and the picture it came from stays whole.
+        if (!CPagesManage::FitsShownPart(SIZE{long(picture.GetWidth()), long(picture.GetHeight())}, m_handedPart)) {
+            if (TakeHandedOver(&picture)) {
+                SetModified();
+                ShowNote(TranslateString(L"The picture came back in another shape: it was added as a picture of its own."));
+            }
+            return;
+        }
         if (model.PutShownPart(index, picture, m_handedPart))
             view.HandedBackChanged(index);
         return;

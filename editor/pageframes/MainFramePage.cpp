@@ -426,7 +426,14 @@ void CMainFramePage::TakeHandedBack(const CZVImage& picture)
     modified = 1;
     if (shown.IsValid()) {
         // The part the slot showed went out: the change goes back there, the rest of the
-        // picture and its crop kept.
+        // picture and its crop kept. One of another shape (turned, or framed wider) does not lie
+        // there without being bent: it joins the page as a picture of its own, and the picture
+        // it came from stays whole.
+        if (!CPagesManage::FitsShownPart(SIZE{long(picture.GetWidth()), long(picture.GetHeight())}, m_handedPart)) {
+            if (AddImageFromFrame(picture))
+                ShowNote(TranslateString(L"The picture came back in another shape: it was added as a picture of its own."));
+            return;
+        }
         if (!pages.PutShownPart(index, picture, m_handedPart))
             return;
         pages.QueuePicture(index);

@@ -1,6 +1,7 @@
 // The page view's arithmetic.
 #include "PageLayout.h"
 #include <algorithm>
+#include <cmath>
 #include "EditorUtils.h"
 #include "LayerGeometry.h"
 #include "LayeredManage.h"
@@ -55,7 +56,78 @@ float KeepOnPage(float position, int page, int layer, float zoom, int offset)
     return std::max(float(offset), std::min(position, last));
 }
 
+// The box a picture turned by its angle covers, about its middle.
+struct Extent {
+    double width, height;
+};
+Extent TurnedExtent(double width, double height, int degrees)
+{
+    const double radians = double(degrees) * 3.14159265358979323846 / 180.0;
+    const double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+    return Extent{width * c + height * s, width * s + height * c};
+}
+
+bool Overlaps(double x, double y, const Extent& e, const RECT& box)
+{
+    return x < double(box.right) && double(box.left) < x + e.width && y < double(box.bottom) && double(box.top) < y + e.height;
+}
+
+// A picture is made smaller down to this side, no further, to find room between kept boxes.
+const int kSmallestSide = 16;
+
 } // namespace
+
+bool PlaceOffKeptBoxes(FreePicturePlace& place, const PageOnScreen& page, const std::vector<RECT>& kept)
+{
+    const double pw = double(page.page.cx), ph = double(page.page.cy);
+    if (kept.empty() || pw < 1 || ph < 1)
+        return true;
+    const double zoom = page.zoom > 0 ? double(page.zoom) : 1.0;
+    // The middle where the picture was put, in page pixels: the free place nearest to it wins.
+    const double middleX = (double(place.x) - page.offsetX) / zoom + double(place.width) / 2;
+    const double middleY = (double(place.y) - page.offsetY) / zoom + double(place.height) / 2;
+    const int firstWidth = std::max(place.width, 1);
+    for (int width = place.width, height = place.height;;) {
+        const Extent e = TurnedExtent(width, height, place.angleDegrees);
+        if (e.width <= pw && e.height <= ph) {
+            // Where it would lie, and every place where it touches the page's edge or a kept box's
+            // (a free place slid up and left until it meets something is one of these), a pixel apart.
+            std::vector<double> xs = {std::clamp(middleX - e.width / 2, 0.0, pw - e.width), 0.0, pw - e.width};
+            std::vector<double> ys = {std::clamp(middleY - e.height / 2, 0.0, ph - e.height), 0.0, ph - e.height};
+            for (const RECT& box : kept) {
+                xs.insert(xs.end(), {double(box.right) + 1, double(box.left) - e.width - 1});
+                ys.insert(ys.end(), {double(box.bottom) + 1, double(box.top) - e.height - 1});
+            }
+            bool found = false;
+            double bestX = 0, bestY = 0, bestDistance = 0;
+            for (double x : xs)
+                for (double y : ys) {
+                    if (x < 0 || y < 0 || x + e.width > pw || y + e.height > ph)
+                        continue;
+                    if (std::any_of(kept.begin(), kept.end(), [&](const RECT& box) { return Overlaps(x, y, e, box); }))
+                        continue;
+                    const double dx = x + e.width / 2 - middleX, dy = y + e.height / 2 - middleY;
+                    if (!found || dx * dx + dy * dy < bestDistance) {
+                        found = true;
+                        bestX = x, bestY = y, bestDistance = dx * dx + dy * dy;
+                    }
+                }
+            if (found) {
+                if (width == place.width && bestDistance < 0.25)
+                    return true;   // where it was put: nothing kept lies there
+                place.outlineWidth = place.outlineWidth * width / firstWidth;
+                place.width = width, place.height = height;
+                // The unturned top left, the turned box about the same middle.
+                place.x = float((bestX + (e.width - double(width)) / 2) * zoom + page.offsetX);
+                place.y = float((bestY + (e.height - double(height)) / 2) * zoom + page.offsetY);
+                return true;
+            }
+        }
+        if (std::min(width, height) <= kSmallestSide)
+            return false;
+        width = std::max(1, width * 4 / 5), height = std::max(1, height * 4 / 5);
+    }
+}
 
 RandomPlacement LoadPlacement(PlacementProfile& profile)
 {
@@ -81,7 +153,7 @@ RandomSource DefaultRandomSource()
 }
 
 FreePicturePlace PlaceFreePicture(SIZE picture, const PageOnScreen& page, const RandomPlacement& given, int cell,
-                                  int outlinePercent, const RandomSource& random)
+                                  int outlinePercent, const RandomSource& random, const std::vector<RECT>& kept)
 {
     // The grid given is kept however many cells it has: it was sized for the pictures it holds.
     RandomPlacement s = ClampPlacement(given);
@@ -135,6 +207,8 @@ FreePicturePlace PlaceFreePicture(SIZE picture, const PageOnScreen& page, const 
     }
     place.x = KeepOnPage(place.x, int(pw), place.width, zoom, page.offsetX);
     place.y = KeepOnPage(place.y, int(ph), place.height, zoom, page.offsetY);
+    // A page covered by kept boxes leaves the picture where it was put.
+    PlaceOffKeptBoxes(place, page, kept);
     return place;
 }
 

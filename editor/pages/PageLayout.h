@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CLayeredManage;
 
@@ -63,8 +64,13 @@ struct PageOnScreen {
 // cell: the picture's position among the free pictures (the grid wraps after columns x rows);
 // unordered settings place it anywhere on the page. A picture never leaves the page's top left
 // corner, and one that fits stays within the page.
+// kept: the boxes (page pixels) of pictures nothing is laid over, the locked ones; the picture
+// goes to the free place nearest to where it would lie, smaller when no place holds it whole.
 FreePicturePlace PlaceFreePicture(SIZE picture, const PageOnScreen& page, const RandomPlacement& settings, int cell,
-                                  int outlinePercent, const RandomSource& random);
+                                  int outlinePercent, const RandomSource& random, const std::vector<RECT>& kept = {});
+// Moves a placed picture, turned by its angle, off the kept boxes as PlaceFreePicture does. False
+// when no place on the page holds it even at the smallest size (the page is covered).
+bool PlaceOffKeptBoxes(FreePicturePlace& place, const PageOnScreen& page, const std::vector<RECT>& kept);
 
 // The layer commands' state on the page: enabled and checked.
 struct PageCommandState {

@@ -171,7 +171,7 @@ void CPageView::SetSelectedLayer(int index)
     // one selects nothing, as a click on it does.
     if (layer && !IsChoosableKind(layer->type))
         layer = nullptr;
-    m_chosenPicture = 0;
+    m_chosenPicture = m_lockedChosen = 0;
     doc.layers.currentId = layer ? index : 0;
     layer = doc.layers.GetCurrentLayer();
     doc.layers.currentType = layer ? layer->type : 0;
@@ -208,6 +208,7 @@ void CPageView::SelectPicture(uint32_t id)
     const CLayerInfo* shown = doc.layers.GetLayer(layer);
     if (layer > 0 && shown && shown->locked) {
         SetSelectedLayer(0);
+        m_lockedChosen = id;
         return;
     }
     SetSelectedLayer(std::max(layer, 0));
@@ -315,6 +316,8 @@ void CPageView::PictureClicked()
     CPagesManage* model = Model();
     if (!model)
         return;
+    // A click on the page chooses what it hits, not the locked picture the list showed.
+    m_lockedChosen = 0;
     const int index = SelectedPictureIndex();
     if (index < 0) {
         if (m_pageKind == PAGE_FREE_SCENE)
@@ -700,7 +703,14 @@ void CPageView::OnDeleteLayerRequest()
             m_host->DeleteCurrentPicture();
         return;
     }
-    if (!layer || doc.layers.currentId <= 0 || RefuseLocked())
+    if (!layer || doc.layers.currentId <= 0) {
+        // A locked picture chosen in the list is shown, not taken: the key says why it stays, as
+        // the list's x does.
+        if (CPagesManage* model = Model(); model && m_lockedChosen != 0)
+            RefuseLockedPicture(model->FindPictureById(m_lockedChosen));
+        return;
+    }
+    if (RefuseLocked())
         return;
     if (BCGPMessageBox(m_hWnd, TranslateString(L"Are you sure to delete the layer ?"), TranslateString(L"Delete"),
                        MB_YESNO | MB_ICONQUESTION) != IDYES)

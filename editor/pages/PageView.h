@@ -132,9 +132,13 @@ public:
     // placeholder's; -1 when every picture is the user's.
     int EmptySlotTarget();
     // The cell of the free grid for the picture laid out as the number-th: its own, unless a
-    // picture on the page has its middle there; then the next cell on that holds none (all held:
-    // its own).
-    int FreeCellFor(int number, const PageOnScreen& page) const;
+    // picture on the page has its middle there or a locked one covers it; then the next cell on
+    // that holds none (all held: the next one no locked picture covers, else its own).
+    int FreeCellFor(int number, const PageOnScreen& page, const std::vector<RECT>& locked) const;
+    // A picture layer's drawn box on the page (page pixels), turned as it is shown.
+    RECT DrawnBoxOnPage(const CLayerInfo& layer) const;
+    // The drawn boxes of the locked pictures: nothing new is laid over them.
+    std::vector<RECT> LockedPictureBoxes() const;
     // The model's pictures from `first` on are new to a page without slots: the grid grows to
     // hold them all, so that each lands in a cell of its own, and they are queued for layers on
     // the pictures' top. Every route that adds free pictures ends here.
@@ -331,6 +335,7 @@ private:
     int32_t m_pageKind = PAGE_FREE_SCENE;
     int32_t m_noTemplate = 0;
     uint32_t m_chosenPicture = 0;      // chosen without a layer yet (see SelectedPictureId)
+    uint32_t m_lockedChosen = 0;       // a locked picture chosen in the list: shown, not taken
     uint32_t m_newText = 0;            // the text just added, kept centred on its middle as it is typed
     uint32_t m_followedPicture = 0;    // the picture the Image bar was last told of
     std::wstring m_templateName;

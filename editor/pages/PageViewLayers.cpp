@@ -256,7 +256,7 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
         RestoreSavedLayers();
         doc.layers.currentId = 0;
         doc.layers.currentType = LAYER_BACKGROUND;
-        m_chosenPicture = 0;
+        m_chosenPicture = m_lockedChosen = 0;
     }
     if (CPagesManage* model = Model(); model && !m_noTemplate && kept != 0)
         if (const int slot = LayerOfPicture(model->FindPictureById(kept)); slot > 0)
@@ -437,21 +437,32 @@ void CPageView::PlaceOnPage(CLayerInfo& layer, double x, double y)
 
 void CPageView::KeepOnPage(CLayerInfo& layer)
 {
+    // The picture as drawn stays whole on the page: a turned one by its turned box.
     const double pageWidth = double(doc.docWidth), pageHeight = double(doc.docHeight);
     if (pageWidth < 1 || pageHeight < 1 || layer.width < 1 || layer.height < 1)
         return;
-    double x = 0, y = 0;
-    CLayeredManage::PicturePlace(layer, PageCanvas(), doc.zoom, x, y);
-    const bool inside = x >= 0 && y >= 0 && x + layer.width <= pageWidth && y + layer.height <= pageHeight;
+    RECT box = DrawnBoxOnPage(layer);
+    const bool inside = box.left >= 0 && box.top >= 0 && box.right <= pageWidth && box.bottom <= pageHeight;
     if (inside)
         return;
-    if (layer.width > pageWidth || layer.height > pageHeight) {
-        const double scale = std::min(pageWidth / double(layer.width), pageHeight / double(layer.height));
+    double boxWidth = double(box.right - box.left), boxHeight = double(box.bottom - box.top);
+    if (boxWidth > pageWidth || boxHeight > pageHeight) {
+        const double middleX = (box.left + box.right) / 2.0, middleY = (box.top + box.bottom) / 2.0;
+        const double scale = std::min(pageWidth / boxWidth, pageHeight / boxHeight);
         layer.Resize(std::max(1, int(double(layer.width) * scale)), std::max(1, int(double(layer.height) * scale)), 0, false);
+        // Smaller about its middle, then moved whole onto the page.
+        const ZVPOINTF corner = layer.displayed.IsValid() ? TurnedPictureCorner(layer) : ZVPOINTF{0, 0};
+        boxWidth = layer.displayed.IsValid() ? double(layer.displayed.GetWidth()) : double(layer.width);
+        boxHeight = layer.displayed.IsValid() ? double(layer.displayed.GetHeight()) : double(layer.height);
+        const long left = std::lround(middleX - boxWidth / 2), top = std::lround(middleY - boxHeight / 2);
+        box = RECT{left, top, left + long(boxWidth), top + long(boxHeight)};
+        PlaceOnPage(layer, double(left) - corner.x, double(top) - corner.y);
     }
-    x = std::clamp(x, 0.0, std::max(0.0, pageWidth - double(layer.width)));
-    y = std::clamp(y, 0.0, std::max(0.0, pageHeight - double(layer.height)));
-    PlaceOnPage(layer, x, y);
+    double x = 0, y = 0;
+    CLayeredManage::PicturePlace(layer, PageCanvas(), doc.zoom, x, y);
+    const double left = std::clamp(double(box.left), 0.0, std::max(0.0, pageWidth - boxWidth));
+    const double top = std::clamp(double(box.top), 0.0, std::max(0.0, pageHeight - boxHeight));
+    PlaceOnPage(layer, x + left - double(box.left), y + top - double(box.top));
     layer.ClearZoomedCopy();
     doc.UpdateLayerOrigin(&layer);
 }
@@ -639,33 +650,57 @@ bool CPageView::ReplaceFreeLayerImage(const CZVImage& image, int picture)
     return true;
 }
 
-int CPageView::FreeCellFor(int number, const PageOnScreen& page) const
+RECT CPageView::DrawnBoxOnPage(const CLayerInfo& layer) const
+{
+    // The picture as drawn: a turned one is its turned picture, centred on the layer's middle.
+    double x = 0, y = 0;
+    CLayeredManage::PicturePlace(layer, PageCanvas(), doc.zoom, x, y);
+    const bool drawn = layer.displayed.IsValid();
+    const ZVPOINTF corner = drawn ? TurnedPictureCorner(layer) : ZVPOINTF{0, 0};
+    const long width = drawn ? long(layer.displayed.GetWidth()) : long(layer.width);
+    const long height = drawn ? long(layer.displayed.GetHeight()) : long(layer.height);
+    const long left = std::lround(x + double(corner.x)), top = std::lround(y + double(corner.y));
+    return RECT{left, top, left + width, top + height};
+}
+
+std::vector<RECT> CPageView::LockedPictureBoxes() const
+{
+    std::vector<RECT> boxes;
+    for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
+        const CLayerInfo& layer = doc.layers.layers[i];
+        if (layer.type == LAYER_IMAGE && layer.locked && layer.visible)
+            boxes.push_back(DrawnBoxOnPage(layer));
+    }
+    return boxes;
+}
+
+int CPageView::FreeCellFor(int number, const PageOnScreen& page, const std::vector<RECT>& locked) const
 {
     const RandomPlacement s = GetFreeGrid();
     const int cells = s.columns * s.rows;
-    if (s.unordered || cells <= 0)
+    if (s.unordered || cells <= 0 || page.page.cx < 1 || page.page.cy < 1)
         return number;
     // The cells holding the middle of a picture on the page, in the page's own place on the canvas.
     const float cellWidth = float(page.page.cx) / float(s.columns) * page.zoom;
     const float cellHeight = float(page.page.cy) / float(s.rows) * page.zoom;
     std::vector<bool> taken(size_t(cells), false);
+    // Nothing is laid over a locked picture: it holds every cell it covers.
+    std::vector<bool> covered(size_t(cells), false);
+    const double pageCellWidth = double(page.page.cx) / s.columns, pageCellHeight = double(page.page.cy) / s.rows;
+    for (const RECT& box : locked) {
+        const int c0 = std::max(0, int(std::floor(box.left / pageCellWidth)));
+        const int c1 = std::min(s.columns - 1, int(std::floor((box.right - 1) / pageCellWidth)));
+        const int r0 = std::max(0, int(std::floor(box.top / pageCellHeight)));
+        const int r1 = std::min(s.rows - 1, int(std::floor((box.bottom - 1) / pageCellHeight)));
+        for (int row = r0; row <= r1; ++row)
+            for (int column = c0; column <= c1; ++column)
+                covered[size_t(row * s.columns + column)] = taken[size_t(row * s.columns + column)] = true;
+    }
     for (size_t i = 1; i < doc.layers.layers.size(); ++i) {
         const CLayerInfo& layer = doc.layers.layers[i];
         // A stand-in holds no cell: its picture is being placed.
-        if (layer.type != LAYER_IMAGE || !layer.visible || cellWidth <= 0 || cellHeight <= 0)
+        if (layer.type != LAYER_IMAGE || !layer.visible || layer.locked || cellWidth <= 0 || cellHeight <= 0)
             continue;
-        if (layer.locked) {
-            // Nothing is laid over a locked picture: it holds every cell it covers.
-            const float left = layer.location.x - float(page.offsetX), top = layer.location.y - float(page.offsetY);
-            const int c0 = std::max(0, int(std::floor(left / cellWidth)));
-            const int c1 = std::min(s.columns - 1, int(std::floor((left + float(layer.width) * page.zoom - 1) / cellWidth)));
-            const int r0 = std::max(0, int(std::floor(top / cellHeight)));
-            const int r1 = std::min(s.rows - 1, int(std::floor((top + float(layer.height) * page.zoom - 1) / cellHeight)));
-            for (int row = r0; row <= r1; ++row)
-                for (int column = c0; column <= c1; ++column)
-                    taken[size_t(row * s.columns + column)] = true;
-            continue;
-        }
         const float x = layer.location.x + float(layer.width) * page.zoom / 2 - float(page.offsetX);
         const float y = layer.location.y + float(layer.height) * page.zoom / 2 - float(page.offsetY);
         const int column = int(std::floor(x / cellWidth)), row = int(std::floor(y / cellHeight));
@@ -673,12 +708,14 @@ int CPageView::FreeCellFor(int number, const PageOnScreen& page) const
             taken[size_t(row * s.columns + column)] = true;
     }
     // The picture's own cell, or the next one on that no picture holds: pictures kept where they
-    // were (by the user, or in a grid grown since) may hold the cell its number gives.
-    for (int step = 0; step < cells; ++step) {
-        const int cell = (std::max(number, 0) + step) % cells;
-        if (!taken[size_t(cell)])
-            return cell;
-    }
+    // were (by the user, or in a grid grown since) may hold the cell its number gives. With every
+    // cell held, the next one no locked picture covers (the placement moves it off one that does).
+    for (const std::vector<bool>* held : {&taken, &covered})
+        for (int step = 0; step < cells; ++step) {
+            const int cell = (std::max(number, 0) + step) % cells;
+            if (!(*held)[size_t(cell)])
+                return cell;
+        }
     return number;
 }
 
@@ -696,8 +733,9 @@ bool CPageView::AddFreePictureLayer(const CZVImage& image, int picture, int stan
         onScreen.offsetY = int(base->location.y);
     }
     const SIZE size = {long(image.GetWidth()), long(image.GetHeight())};
-    const FreePicturePlace place =
-        PlaceFreePicture(size, onScreen, GetFreeGrid(), FreeCellFor(upper - 1, onScreen), m_outlineValue, m_random);
+    const std::vector<RECT> locked = LockedPictureBoxes();
+    const FreePicturePlace place = PlaceFreePicture(size, onScreen, GetFreeGrid(), FreeCellFor(upper - 1, onScreen, locked),
+                                                    m_outlineValue, m_random, locked);
 
     CLayerInfo layer;
     layer.type = LAYER_IMAGE;

@@ -194,10 +194,13 @@ public:
     // past the picture. `part` is where that lies in the picture. Another mode gets this.
     bool CutShownPart(int index, CZVImage& out, RECT& part);
     // That part, changed by another mode, goes back where it was cut: the rest of the picture and
-    // its crop frame stay, so that its slot shows the change where it showed the part. A part of
-    // another size becomes the picture, fitted to its slot afresh. False for an index out of range or an
+    // its crop frame stay, so that its slot shows the change where it showed the part. Of another
+    // size but the part's shape it is scaled to the part, the picture keeping its resolution. False,
+    // the picture left as it was, for another shape (FitsShownPart), an index out of range or an
     // invalid image.
     bool PutShownPart(int index, const CZVImage& image, const RECT& part);
+    // Whether a picture of that size has the part's shape, its sides rounded at another scale.
+    static bool FitsShownPart(SIZE picture, const RECT& part);
     // A picture past the slots (a duplicated cell) cut for its layer's box and surrounded as a
     // cell's is for its slot (FitPictureToBox first).
     bool RenderPictureForBox(int index, const RECT& box, CZVImage& out);

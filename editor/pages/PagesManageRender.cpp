@@ -324,6 +324,17 @@ bool CPagesManage::CutShownPart(int index, CZVImage& out, RECT& part)
     return true;
 }
 
+bool CPagesManage::FitsShownPart(SIZE picture, const RECT& part)
+{
+    // Of the part's shape to a pixel of either side: a mode that worked at another scale gives
+    // its sides rounded, never another shape.
+    const int64_t width = int64_t(part.right) - part.left, height = int64_t(part.bottom) - part.top;
+    if (width < 1 || height < 1 || picture.cx < 1 || picture.cy < 1)
+        return false;
+    const int64_t cross = int64_t(picture.cx) * height - int64_t(picture.cy) * width;
+    return std::llabs(cross) <= width + height;
+}
+
 bool CPagesManage::PutShownPart(int index, const CZVImage& image, const RECT& part)
 {
     if (!image.IsValid())
@@ -336,20 +347,20 @@ bool CPagesManage::PutShownPart(int index, const CZVImage& image, const RECT& pa
         picture = m_pictures[size_t(index)]->image;
     }
     const long width = part.right - part.left, height = part.bottom - part.top;
-    const bool inPlace = picture && picture->IsValid() && long(image.GetWidth()) == width &&
-                         long(image.GetHeight()) == height && part.left >= 0 && part.top >= 0 &&
-                         part.right <= long(picture->GetWidth()) && part.bottom <= long(picture->GetHeight());
-    if (!inPlace) {
-        if (!SetPictureImage(index, image, false))
-            return false;
-        // Framed afresh: fitted to its slot as a new picture is (whole past the slots).
-        std::lock_guard<std::mutex> lock(m_pictureMutex);
-        FitLocked(index, true);
-        return true;
-    }
+    const bool inside = picture && picture->IsValid() && width > 0 && height > 0 && part.left >= 0 && part.top >= 0 &&
+                        part.right <= long(picture->GetWidth()) && part.bottom <= long(picture->GetHeight());
+    if (!inside || !FitsShownPart(SIZE{long(image.GetWidth()), long(image.GetHeight())}, part))
+        return false;
+    // Of another size (a mode that worked on it smaller or larger), it is scaled to the part: the
+    // picture keeps its resolution and the slot shows the change where it showed the part.
+    CZVImage laid;
+    if (!laid.Copy(image))
+        return false;
+    if ((long(laid.GetWidth()) != width || long(laid.GetHeight()) != height) && !laid.Zoom(width, height))
+        return false;
     // Laid in exactly, its alpha included: the picture's other pixels and its crop frame stay.
     CZVImage whole;
-    if (!whole.Copy(*picture) || !whole.CombineImageNoBlended(image, part.left, part.top))
+    if (!whole.Copy(*picture) || !whole.CombineImageNoBlended(laid, part.left, part.top))
         return false;
     return SetPictureImage(index, whole, false);
 }

@@ -1305,6 +1305,8 @@ TEST_F(CombineFrameTest, ADuplicateIsSurroundedAsACellIs)
         {"a duplicate, canvas double click, the portrait chosen", kCanvasReplace},
         {"a duplicate, image pane double click, the portrait chosen", kPaneReplace},
         {"a duplicate handed to the cosmetics, the portrait back", kCosmetBack},
+        // The effects get the part the duplicate shows: a portrait cannot lie where that part
+        // was; it joins the cells as a picture of its own, and the duplicate keeps its picture.
         {"a duplicate handed to the effects, the portrait back", kEffectBack},
         {"the portrait pasted on a duplicate", kPaste},
         // The frame's right half past the picture's right side.
@@ -1356,12 +1358,29 @@ TEST_F(CombineFrameTest, ADuplicateIsSurroundedAsACellIs)
             pane.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
             break;
         case kCosmetBack:
-        case kEffectBack: {
-            const ModeKind mode = c.act == kCosmetBack ? ModeKind::Cosmet : ModeKind::Effect;
-            ASSERT_TRUE(frame->HandPictureTo(mode));
-            modeframe::HandBack(mode, mode == ModeKind::Cosmet ? kCombineToCosmet : kCombineToEffect,
-                                &portraitPicture, nullptr);
+            ASSERT_TRUE(frame->HandPictureTo(ModeKind::Cosmet));
+            modeframe::HandBack(ModeKind::Cosmet, kCombineToCosmet, &portraitPicture, nullptr);
             break;
+        case kEffectBack: {
+            CZVImage landscapePicture;
+            ASSERT_TRUE(landscapePicture.LoadFile(landscape.c_str()));
+            const auto count = [&](const CZVImage& of) {
+                int n = 0;
+                for (int i = 0; i < frame->model.GetPictureCount(); ++i) {
+                    PagePicture picture;
+                    n += frame->model.GetPicture(i, picture) && picture.image && SamePicturePixels(of, *picture.image) ? 1 : 0;
+                }
+                return n;
+            };
+            const int portraits = count(portraitPicture), landscapes = count(landscapePicture);
+            ASSERT_GE(landscapes, 1);
+            ASSERT_TRUE(frame->HandPictureTo(ModeKind::Effect));
+            modeframe::HandBack(ModeKind::Effect, kCombineToEffect, &portraitPicture, nullptr);
+            Settle(*frame);
+            EXPECT_EQ(portraits + 1, count(portraitPicture)) << "the portrait, a picture of its own";
+            EXPECT_EQ(landscapes, count(landscapePicture)) << "the landscape pictures as they were";
+            CloseCombineFrame();
+            continue;
         }
         case kPaste:
             ASSERT_EQ(0, WriteClipboardPicture(frame->m_hWnd, portraitPicture, false).failedSets);
@@ -2154,22 +2173,28 @@ TEST_F(CombineFrameTest, HandOffRoundTrips)
     ASSERT_TRUE(frame->HandPictureTo(ModeKind::Effect));
     EXPECT_EQ(kCombineToEffect, effect.code);
     EXPECT_TRUE(effect.given.IsValid());
-    CZVImage effected;
-    effected.Create(48, 48, 24);
+    // Back at half its size, greyed: scaled into the part it was, the picture keeps its size.
+    PagePicture second;
+    frame->model.GetPicture(1, second);
+    const long secondWidth = long(second.image->GetWidth());
+    CZVImage effected(effect.given);
+    ASSERT_TRUE(effected.Zoom(long(effected.GetWidth()) / 2, long(effected.GetHeight()) / 2));
+    ASSERT_TRUE(effected.GrayScale());
     frame->modified = 0;
     modeframe::HandBack(ModeKind::Effect, kCombineToEffect, &effected, nullptr);
     Settle(*frame);
-    PagePicture second;
     frame->model.GetPicture(1, second);
-    EXPECT_EQ(48, long(second.image->GetWidth()));
+    EXPECT_EQ(secondWidth, long(second.image->GetWidth()));
     EXPECT_EQ(1, frame->modified) << "the finished picture is unsaved work";
 }
 
 // The editor and the cosmetics get the cell's picture whole, in its own shape; the effects get the
 // part its cell shows, at the picture's own resolution and without the cell's surround, and what
-// they give back goes to that part, the rest of the picture and its crop kept. A picture back as
-// it went changes nothing: the same picture, its crop, the combination unmarked. A picture
-// changed in the same size keeps the crop the user gave; another size is fitted to its cell afresh.
+// they give back goes to that part, the rest of the picture and its crop kept (scaled to the part
+// when it comes back at another size; one of another shape joins the cells as a picture of its
+// own, the picture kept whole). A picture back as it went changes nothing: the same picture, its
+// crop, the combination unmarked. A whole picture changed in the same size keeps the crop the
+// user gave; another size is fitted to its cell afresh.
 TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
 {
     theApp.m_cmdInfo.m_fileList.AddTail(Sample(L"Lakeside.jpg").c_str());
@@ -2183,7 +2208,7 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
                 return false;
         return true;
     };
-    enum class Back { Unchanged, Mirrored, OtherSize };
+    enum class Back { Unchanged, Mirrored, OtherSize, HalfSizeGreen, Turned };
     const struct {
         const char* what;
         ModeKind mode;
@@ -2199,7 +2224,8 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         // effects get the photo alone, at its own size, and it comes back so.
         {"the effects from a cell with a surround, back mirrored", ModeKind::Effect, kCombineToEffect, Back::Mirrored, false},
         {"the cosmetics, back in another size", ModeKind::Cosmet, kCombineToCosmet, Back::OtherSize},
-        {"the effects, back in another size", ModeKind::Effect, kCombineToEffect, Back::OtherSize},
+        {"the effects, back green at half its size", ModeKind::Effect, kCombineToEffect, Back::HalfSizeGreen},
+        {"the effects, back turned a quarter", ModeKind::Effect, kCombineToEffect, Back::Turned},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -2256,10 +2282,18 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         }
         EXPECT_TRUE(SamePicturePixels(out, given)) << (asShown ? "the part its cell shows goes out" : "the whole picture goes out");
         CZVImage changed(out);
-        if (row.back == Back::Mirrored)
+        const long partWidth = part.right - part.left, partHeight = part.bottom - part.top;
+        if (row.back == Back::Mirrored) {
             ASSERT_TRUE(changed.Mirror());
-        else if (row.back == Back::OtherSize)
+        } else if (row.back == Back::OtherSize) {
             changed.Create(64, 32, 24);
+        } else if (row.back == Back::HalfSizeGreen) {
+            ASSERT_TRUE(changed.Create(DWORD(partWidth / 2), DWORD(partHeight / 2), 24));
+            changed.SetRectColor(RECT{0, 0, partWidth / 2, partHeight / 2}, RGBQUAD{0, 255, 0, 0});
+        } else if (row.back == Back::Turned) {
+            ASSERT_GT(std::abs(partWidth - partHeight), 10) << "a part that is not square: turned, it has another shape";
+            ASSERT_TRUE(changed.RotateLeft());
+        }
         // Meanwhile another picture becomes the current one, chosen as the list chooses it.
         frame->SetCurrentIndex(0);
         if (row.mode == ModeKind::Editor) {
@@ -2273,20 +2307,33 @@ TEST_F(CombineFrameTest, HandOversGiveThePictureWholeAndTakeBackOnlyAChange)
         PagePicture back;
         ASSERT_TRUE(frame->model.GetPicture(1, back));
         ASSERT_TRUE(back.image);
-        const bool inPart = asShown && row.back == Back::Mirrored;
+        const bool inPart = asShown && (row.back == Back::Mirrored || row.back == Back::HalfSizeGreen);
         if (inPart) {
             // The change in the part the cell shows; the picture's size and the rest kept.
             EXPECT_EQ(kept.GetWidth(), back.image->GetWidth());
             EXPECT_EQ(kept.GetHeight(), back.image->GetHeight());
             CZVImage there, beside, besideBefore;
             ASSERT_TRUE(PartOf(*back.image, part, there));
-            EXPECT_TRUE(SamePicturePixels(changed, there)) << "the change where the cell shows it";
+            CZVImage expected(changed);
+            if (row.back == Back::HalfSizeGreen) {
+                ASSERT_TRUE(expected.Create(DWORD(partWidth), DWORD(partHeight), 24));
+                expected.SetRectColor(RECT{0, 0, partWidth, partHeight}, RGBQUAD{0, 255, 0, 0});
+            }
+            EXPECT_TRUE(SamePicturePixels(expected, there)) << "the change where the cell shows it, scaled to the part";
             const RECT rest = {part.right, 0, long(kept.GetWidth()), long(kept.GetHeight())};
             if (rest.left < rest.right) {
                 ASSERT_TRUE(PartOf(*back.image, rest, beside));
                 ASSERT_TRUE(PartOf(kept, rest, besideBefore));
                 EXPECT_TRUE(SamePicturePixels(besideBefore, beside)) << "the rest of the picture kept";
             }
+        } else if (row.back == Back::Turned) {
+            EXPECT_TRUE(SamePicturePixels(kept, *back.image)) << "the picture it came from kept whole";
+            bool added = false;
+            for (int i = 0; i < frame->model.GetPictureCount() && !added; ++i) {
+                PagePicture other;
+                added = frame->model.GetPicture(i, other) && other.image && SamePicturePixels(changed, *other.image);
+            }
+            EXPECT_TRUE(added) << "what came back, whole, as a picture of its own";
         } else {
             EXPECT_TRUE(SamePicturePixels(row.back == Back::Unchanged ? kept : changed, *back.image));
         }

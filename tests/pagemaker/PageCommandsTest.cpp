@@ -310,6 +310,27 @@ protected:
         PagePicture picture;
         return frame.pages.GetPicture(index, picture) ? picture.image : nullptr;
     }
+    // The Text command's sheet, with `type` run on its edit box once it shows, then closed by
+    // `button`. False when the sheet never showed.
+    bool TypeInTextSheet(CMainFramePage& frame, UINT button, const std::function<void(HWND edit)>& type)
+    {
+        ::KillTimer(nullptr, m_boxTimer);   // the sheet is answered here
+        bool stepped = false;
+        {
+            testsupport::ModalStep step([&](HWND sheet) {
+                const HWND edit = ::GetDlgItem(testsupport::ModalStep::CurrentPage(sheet), IDC_TEXT_EDIT);
+                if (!edit)
+                    return false;
+                type(edit);
+                ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                return true;
+            });
+            frame.SendMessage(WM_COMMAND, ID_TOOL_TEXT_COMMAND);
+            stepped = step.Done();
+        }
+        m_boxTimer = ::SetTimer(nullptr, 0, 50, AnswerMessageBoxes);
+        return stepped;
+    }
     std::wstring Path(const wchar_t* name) const { return folder + L"\\" + name; }
     // A scene's or template's picture copied without its slots file: a layout of that kind
     // without slots. The copy goes with the test.
@@ -1310,24 +1331,11 @@ TEST_F(PageCommandsTest, AddTextCancelledLeavesNoLayer)
     ASSERT_NE(nullptr, frame);
     app->m_pMainWnd = frame;
     const size_t layers = frame->view.doc.layers.layers.size();
-    ::KillTimer(nullptr, m_boxTimer);   // the sheet is answered here
     size_t typed = 0;
-    bool stepped = false;
-    {
-        testsupport::ModalStep step([&](HWND sheet) {
-            const HWND edit = ::GetDlgItem(testsupport::ModalStep::CurrentPage(sheet), IDC_TEXT_EDIT);
-            if (!edit)
-                return false;
-            ::SendMessageW(edit, WM_CHAR, L'x', 1);
-            typed = frame->view.doc.layers.layers.size();
-            ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            return true;
-        });
-        frame->SendMessage(WM_COMMAND, ID_TOOL_TEXT_COMMAND);
-        stepped = step.Done();
-    }
-    m_boxTimer = ::SetTimer(nullptr, 0, 50, AnswerMessageBoxes);
-    ASSERT_TRUE(stepped);
+    ASSERT_TRUE(TypeInTextSheet(*frame, IDCANCEL, [&](HWND edit) {
+        ::SendMessageW(edit, WM_CHAR, L'x', 1);
+        typed = frame->view.doc.layers.layers.size();
+    }));
     EXPECT_EQ(layers + 1, typed);   // the typing added the text while the sheet was open
     EXPECT_EQ(layers, frame->view.doc.layers.layers.size());
     for (const CLayerInfo& layer : frame->view.doc.layers.layers)
@@ -1341,7 +1349,6 @@ TEST_F(PageCommandsTest, ANewTextGrowsAboutTheMiddleItWasPlacedOn)
     CMainFramePage* frame = OpenFilledPage();
     ASSERT_NE(nullptr, frame);
     app->m_pMainWnd = frame;
-    ::KillTimer(nullptr, m_boxTimer);   // the sheet is answered here
     const auto textMiddle = [&](float& width) {
         for (const CLayerInfo& layer : frame->view.doc.layers.layers)
             if (layer.type == LAYER_TEXT) {
@@ -1354,25 +1361,13 @@ TEST_F(PageCommandsTest, ANewTextGrowsAboutTheMiddleItWasPlacedOn)
     };
     ZVPOINTF first = {}, grown = {};
     float firstWidth = 0, grownWidth = 0;
-    bool stepped = false;
-    {
-        testsupport::ModalStep step([&](HWND sheet) {
-            const HWND edit = ::GetDlgItem(testsupport::ModalStep::CurrentPage(sheet), IDC_TEXT_EDIT);
-            if (!edit)
-                return false;
-            ::SendMessageW(edit, WM_CHAR, L'x', 1);
-            first = textMiddle(firstWidth);
-            for (int i = 0; i < 12; ++i)
-                ::SendMessageW(edit, WM_CHAR, L'W', 1);
-            grown = textMiddle(grownWidth);
-            ::PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            return true;
-        });
-        frame->SendMessage(WM_COMMAND, ID_TOOL_TEXT_COMMAND);
-        stepped = step.Done();
-    }
-    m_boxTimer = ::SetTimer(nullptr, 0, 50, AnswerMessageBoxes);
-    ASSERT_TRUE(stepped);
+    ASSERT_TRUE(TypeInTextSheet(*frame, IDOK, [&](HWND edit) {
+        ::SendMessageW(edit, WM_CHAR, L'x', 1);
+        first = textMiddle(firstWidth);
+        for (int i = 0; i < 12; ++i)
+            ::SendMessageW(edit, WM_CHAR, L'W', 1);
+        grown = textMiddle(grownWidth);
+    }));
     ASSERT_GT(firstWidth, 0.0f) << "the typing added the text";
     EXPECT_GT(grownWidth, firstWidth * 2) << "the text grew as it was typed";
     EXPECT_NEAR(first.x, grown.x, 2.0f) << "it grew about its middle";
@@ -2261,88 +2256,162 @@ TEST_F(PageCommandsTest, SourceListDeleteTakesThePictureWhereverItsLayerWent)
     }
 }
 
-// A locked picture kept through a new layout of another shape (a free scene of 1200 x 800, the
-// free scenes' tab chosen again and Studio, 800 x 1200, laid out): it stays whole on the page,
-// where the list selects it and its x refuses it; no picture laid out anew has its middle on it;
-// and it keeps its crop in the page's model, so that its next render shows it cropped.
-TEST_F(PageLayerRoutesTest, ALockedPictureStaysOnAPageOfAnotherShape)
+// A picture layer's box on the page as drawn (page pixels): turned about its middle.
+RECT DrawnBox(const CPageView& view, const CLayerInfo& layer)
 {
-    CMainFramePage* frame = OpenPage(BinDir() + L"\\Data\\Page\\FreeScene\\Watercolour.webp", PAGE_FREE_SCENE,
-                                     {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")});
-    ASSERT_NE(nullptr, frame);
-    CPageView& view = frame->view;
-    ASSERT_EQ(1200, view.doc.docWidth);
-    // B (the portrait) cropped to the top half of its picture, at the page's right edge, locked.
-    PagePicture b;
-    ASSERT_TRUE(frame->pages.GetPicture(1, b));
-    CRotateTracker top = b.frame;
-    for (int i : {2, 3})
-        top.points[i].y = (top.points[0].y + top.points[i].y) / 2;
-    ASSERT_TRUE(frame->pages.SetPictureFrame(1, top));
-    frame->pages.QueuePicture(1);
-    WaitForPage(*frame);
-    const int layerB = view.LayerOfPicture(1);
-    ASSERT_GE(layerB, 1);
-    {
-        CLayerInfo& layer = view.doc.layers.layers[size_t(layerB)];
-        const CLayerInfo& page = view.doc.layers.layers[0];
-        layer.location.x = page.location.x + float(view.doc.docWidth - layer.width - 10) * view.doc.zoom;
-        view.doc.UpdateLayerOrigin(&layer);
-    }
-    view.SetSelectedLayer(layerB);
-    view.ToggleCurrentLocked();
-    const uint32_t serialB = view.doc.layers.layers[size_t(layerB)].serial;
-    ASSERT_TRUE(view.doc.layers.layers[size_t(layerB)].locked);
-
-    CKQSceneListView& scenes = LoadedSceneList(*frame);
-    frame->methodBar.SelectTab(PAGE_FREE_SCENE);
-    const int studio = SceneIndex(scenes, L"Studio");
-    ASSERT_GE(studio, 0);
-    scenes.OnItemClicked(studio);
-    WaitForPage(*frame);
-    ASSERT_EQ(800, view.doc.docWidth);
-    ASSERT_EQ(1200, view.doc.docHeight);
-
-    const CLayerInfo* kept = view.doc.layers.GetLayerBySerial(serialB);
-    ASSERT_NE(nullptr, kept);
-    EXPECT_TRUE(kept->locked && kept->visible);
-    EXPECT_EQ(kept->id, view.LayerOfPicture(1)) << "B keeps its layer";
     const CLayerInfo& page = view.doc.layers.layers[0];
-    const float left = (kept->location.x - page.location.x) / view.doc.zoom, top_ = (kept->location.y - page.location.y) / view.doc.zoom;
-    EXPECT_GE(left, -0.5f) << "B on the page";
-    EXPECT_GE(top_, -0.5f);
-    EXPECT_LE(left + float(kept->width), float(view.doc.docWidth) + 0.5f) << "B whole on the page";
-    EXPECT_LE(top_ + float(kept->height), float(view.doc.docHeight) + 0.5f);
-    // No picture laid out anew has its middle on B.
-    for (int picture : {0, 2}) {
-        const int at = view.LayerOfPicture(picture);
-        ASSERT_GE(at, 1) << picture;
-        const CLayerInfo& other = view.doc.layers.layers[size_t(at)];
-        const float mx = (other.location.x - page.location.x) / view.doc.zoom + float(other.width) / 2;
-        const float my = (other.location.y - page.location.y) / view.doc.zoom + float(other.height) / 2;
-        EXPECT_FALSE(mx >= left && mx <= left + float(kept->width) && my >= top_ && my <= top_ + float(kept->height))
-            << "picture " << picture << " laid over B";
-    }
-    // Its crop stays in the model: its next render (a flip here) shows it cropped.
-    ASSERT_TRUE(frame->pages.GetPicture(1, b));
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(top.points[i].x, b.frame.points[i].x) << "corner " << i;
-        EXPECT_EQ(top.points[i].y, b.frame.points[i].y) << "corner " << i;
-    }
-    // Reachable: the list selects it (a locked layer is shown, not taken) and its x refuses it.
-    CKQSrcListView& list = frame->sourceBar.m_wndList;
-    EXPECT_TRUE(list.OnItemClicked(1));
-    PumpPending();
-    CloseAllPopupWnd();
-    EXPECT_FALSE(list.ItemCloseBTClicked(1));
-    EXPECT_EQ(3, frame->pages.GetPictureCount());
-    PumpUntil([&] {
-        const std::vector<std::wstring> notes = NoteTexts();
-        return std::find(notes.begin(), notes.end(), std::wstring(L"The layer is locked: unlock it to remove it.")) != notes.end();
-    });
-    const std::vector<std::wstring> notes = NoteTexts();
-    EXPECT_NE(notes.end(), std::find(notes.begin(), notes.end(), std::wstring(L"The layer is locked: unlock it to remove it.")));
-    CloseAllPopupWnd();
+    const double zoom = view.doc.zoom;
+    const double middleX = (layer.location.x - page.location.x) / zoom + layer.width / 2.0;
+    const double middleY = (layer.location.y - page.location.y) / zoom + layer.height / 2.0;
+    const double c = std::fabs(std::cos(double(layer.angle))), s = std::fabs(std::sin(double(layer.angle)));
+    const double width = layer.width * c + layer.height * s, height = layer.width * s + layer.height * c;
+    return RECT{std::lround(middleX - width / 2), std::lround(middleY - height / 2), std::lround(middleX + width / 2),
+                std::lround(middleY + height / 2)};
+}
+
+// A locked picture kept through every route that lays pictures out (a new layout of another
+// shape, Permutation, pictures added) on every page that takes free pictures (a free scene, a
+// scene and a template without slots), in the grid and unordered, as it lies and turned a
+// quarter: it stays whole on the page as drawn, where the list selects it and its x refuses it;
+// no picture laid out has any part over it; and it keeps its crop in the page's model, so that
+// its next render shows it cropped. The random source puts an unordered picture in the page's
+// middle, where the locked one lies.
+TEST_F(PageLayerRoutesTest, ALockedPictureStaysOnThePageAndNothingIsLaidOverIt)
+{
+    enum class Route { AnotherShape, Permutation, AddPictures };
+    struct Case {
+        const char* name;
+        const wchar_t* layout;   // nullptr: a layout of the kind without slots
+        int32_t kind;
+        Route route;
+        bool unordered;
+    };
+    const std::wstring watercolour = BinDir() + L"\\Data\\Page\\FreeScene\\Watercolour.webp";
+    const Case cases[] = {
+        // Watercolour is 1200 x 800, Studio 800 x 1200.
+        {"Studio after Watercolour, in the grid", watercolour.c_str(), PAGE_FREE_SCENE, Route::AnotherShape, false},
+        {"Studio after Watercolour, unordered", watercolour.c_str(), PAGE_FREE_SCENE, Route::AnotherShape, true},
+        {"Permutation on a free scene, unordered", watercolour.c_str(), PAGE_FREE_SCENE, Route::Permutation, true},
+        {"Permutation on a template without slots, in the grid", nullptr, PAGE_TEMPLATE, Route::Permutation, false},
+        {"Permutation on a scene without slots, unordered", nullptr, PAGE_SCENE, Route::Permutation, true},
+        {"pictures added on a free scene, unordered", watercolour.c_str(), PAGE_FREE_SCENE, Route::AddPictures, true},
+        {"pictures added on a template without slots, in the grid", nullptr, PAGE_TEMPLATE, Route::AddPictures, false},
+    };
+    for (const Case& c : cases)
+        for (const bool turned : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (turned ? ", turned a quarter" : ""));
+            ClosePage();
+            CMainFramePage* frame = OpenPage(c.layout ? std::wstring(c.layout) : LayoutWithoutSlots(c.kind), c.kind,
+                                             {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg"), Sample(L"Flowers.webp")});
+            ASSERT_NE(nullptr, frame);
+            CPageView& view = frame->view;
+            ASSERT_TRUE(view.HasNoTemplate());
+            RandomPlacement placement = view.GetRandomPlacement();
+            placement.unordered = c.unordered;
+            view.SetRandomPlacement(placement);
+            view.SetRandomSource([](int low, int high) { return high <= low ? low : low + (high - low) / 2; });
+            const long pageWidth = view.doc.docWidth, pageHeight = view.doc.docHeight;
+            // B (the portrait) cropped to the top half of its picture, drawn over the page's middle
+            // and towards its right edge: 58% of the page wide from 37.5% on, half of it high.
+            PagePicture b;
+            ASSERT_TRUE(frame->pages.GetPicture(1, b));
+            CRotateTracker top = b.frame;
+            for (int i : {2, 3})
+                top.points[i].y = (top.points[0].y + top.points[i].y) / 2;
+            ASSERT_TRUE(frame->pages.SetPictureFrame(1, top));
+            frame->pages.QueuePicture(1);
+            WaitForPage(*frame);
+            const int layerB = view.LayerOfPicture(1);
+            ASSERT_GE(layerB, 1);
+            const int drawnWidth = int(pageWidth * 58 / 100), drawnHeight = int(pageHeight / 2);
+            {
+                CLayerInfo& layer = view.doc.layers.layers[size_t(layerB)];
+                const CLayerInfo& page = view.doc.layers.layers[0];
+                if (turned) {
+                    layer.Resize(drawnHeight, drawnWidth, 0, false);
+                    layer.SetAngle(1.5707963f);
+                } else {
+                    layer.Resize(drawnWidth, drawnHeight, 0, false);
+                }
+                const float middleX = float(pageWidth) * 0.375f + float(drawnWidth) / 2, middleY = float(pageHeight) * 0.25f + float(drawnHeight) / 2;
+                layer.location.x = page.location.x + (middleX - float(layer.width) / 2) * view.doc.zoom;
+                layer.location.y = page.location.y + (middleY - float(layer.height) / 2) * view.doc.zoom;
+                layer.ClearZoomedCopy();
+                view.doc.UpdateLayerOrigin(&layer);
+            }
+            view.SetSelectedLayer(layerB);
+            view.ToggleCurrentLocked();
+            const uint32_t serialB = view.doc.layers.layers[size_t(layerB)].serial;
+            ASSERT_TRUE(view.doc.layers.layers[size_t(layerB)].locked);
+
+            switch (c.route) {
+            case Route::AnotherShape: {
+                CKQSceneListView& scenes = LoadedSceneList(*frame);
+                frame->methodBar.SelectTab(PAGE_FREE_SCENE);
+                const int studio = SceneIndex(scenes, L"Studio");
+                ASSERT_GE(studio, 0);
+                scenes.OnItemClicked(studio);
+                WaitForPage(*frame);
+                ASSERT_EQ(800, view.doc.docWidth);
+                ASSERT_EQ(1200, view.doc.docHeight);
+                break;
+            }
+            case Route::Permutation:
+                ASSERT_TRUE(view.ApplyRandomPlacement(view.GetRandomPlacement()));
+                WaitForPage(*frame);
+                break;
+            case Route::AddPictures:
+                frame->AddPictureFiles({Sample(L"Effect.webp"), Sample(L"Lakeside.jpg"), Sample(L"Flowers.webp")});
+                WaitForPage(*frame);
+                break;
+            }
+
+            const CLayerInfo* kept = view.doc.layers.GetLayerBySerial(serialB);
+            ASSERT_NE(nullptr, kept);
+            EXPECT_TRUE(kept->locked && kept->visible);
+            EXPECT_EQ(kept->id, view.LayerOfPicture(1)) << "B keeps its layer";
+            const RECT box = DrawnBox(view, *kept);
+            EXPECT_GE(box.left, -1) << "B whole on the page as drawn";
+            EXPECT_GE(box.top, -1);
+            EXPECT_LE(box.right, view.doc.docWidth + 1);
+            EXPECT_LE(box.bottom, view.doc.docHeight + 1);
+            // No picture laid out has any part over B (pictures added lay out only themselves; the
+            // test put B over those there before).
+            const int pictures = frame->pages.GetPictureCount();
+            for (int picture = c.route == Route::AddPictures ? 3 : 0; picture < pictures; ++picture) {
+                if (picture == 1)
+                    continue;
+                const int at = view.LayerOfPicture(picture);
+                ASSERT_GE(at, 1) << picture;
+                const RECT other = DrawnBox(view, view.doc.layers.layers[size_t(at)]);
+                const bool over = other.left < box.right - 1 && box.left < other.right - 1 && other.top < box.bottom - 1 &&
+                                  box.top < other.bottom - 1;
+                EXPECT_FALSE(over) << "picture " << picture << " laid over B: (" << other.left << ", " << other.top << ") - ("
+                                   << other.right << ", " << other.bottom << ") over (" << box.left << ", " << box.top
+                                   << ") - (" << box.right << ", " << box.bottom << ")";
+            }
+            // Its crop stays in the model: its next render (a flip here) shows it cropped.
+            ASSERT_TRUE(frame->pages.GetPicture(1, b));
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(top.points[i].x, b.frame.points[i].x) << "corner " << i;
+                EXPECT_EQ(top.points[i].y, b.frame.points[i].y) << "corner " << i;
+            }
+            // Reachable: the list selects it (a locked layer is shown, not taken) and its x refuses it.
+            CKQSrcListView& list = frame->sourceBar.m_wndList;
+            EXPECT_TRUE(list.OnItemClicked(1));
+            PumpPending();
+            CloseAllPopupWnd();
+            EXPECT_FALSE(list.ItemCloseBTClicked(1));
+            EXPECT_EQ(pictures, frame->pages.GetPictureCount());
+            const std::wstring refusal = L"The layer is locked: unlock it to remove it.";
+            PumpUntil([&] {
+                const std::vector<std::wstring> notes = NoteTexts();
+                return std::find(notes.begin(), notes.end(), refusal) != notes.end();
+            });
+            const std::vector<std::wstring> notes = NoteTexts();
+            EXPECT_NE(notes.end(), std::find(notes.begin(), notes.end(), refusal));
+            CloseAllPopupWnd();
+        }
 }
 
 // Every route that removes, moves or reorders a layer, on a text, a sticker, a locked picture
@@ -2354,7 +2423,7 @@ TEST_F(PageLayerRoutesTest, ALockedPictureStaysOnAPageOfAnotherShape)
 // refused whole (a note says why). The page: the background, A, B (locked), the text, the sticker, C.
 TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
 {
-    enum class Route { DeleteKey, MenuDelete, Cross, CrossClick, Cut, Back, BackTwice, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop, ListClick, Click, ListDragFromLocked, ListDragOntoLocked };
+    enum class Route { DeleteKey, MenuDelete, Cross, CrossClick, Cut, Back, BackTwice, Front, RandomOk, RandomCancel, AnotherScene, Duplicate, DeleteDuringPass, CrossUnlaidDuringPass, ClickUnlaidDuringPass, HandBackAfterMove, Drop, ListClick, ListClickDelete, Click, ListDragFromLocked, ListDragOntoLocked };
     const wchar_t* const lockedNeighbour = L"The layer next to it is locked: unlock that layer to move this one past it.";
     const wchar_t* const lockedExchange = L"The layer is locked: unlock it to change its picture.";
     const wchar_t* const lockedRemoval = L"The layer is locked: unlock it to remove it.";
@@ -2425,6 +2494,8 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         // Chosen in the list, the locked picture is not taken on the page, as a click on it there
         // does not take it: nothing is selected, no frame offers to move or delete it.
         {"a list click on the locked picture", Route::ListClick, 'B', "ABC", "011261", false},
+        // Chosen there, then the Delete key: refused as every other way of removing it is.
+        {"the Delete key on the locked picture chosen in the list", Route::ListClickDelete, 'B', "ABC", "011261", true, lockedRemoval},
         // Dragged in the source list, a picture does not take a locked layer's place, nor the
         // locked picture another's.
         {"a list drag of the locked picture onto the lowest", Route::ListDragFromLocked, 'A', "ABC", "011261", true, lockedExchange},
@@ -2481,17 +2552,19 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         const auto centre = [](const CZVImage& picture) {
             return const_cast<CZVImage&>(picture).GetPixelColor(long(picture.GetWidth() / 2), long(picture.GetHeight() / 2), false);
         };
-        // A picture changed in the cosmetics comes back, in one colour, with an alpha channel that
-        // hides nothing (as the other modes give their pictures).
+        // A picture changed in the cosmetics comes back, in one colour, at the size of the part
+        // that went out, with an alpha channel that hides nothing (as the other modes give their
+        // pictures).
         const auto handBack = [&](char name, BYTE red, BYTE green, BYTE blue, char chosenMeanwhile = 0) {
             const int index = indexOf(name);
             ASSERT_GE(index, 0);
             ASSERT_TRUE(list.OnItemClicked(index));
             PumpPending();
-            PagePicture picture;
-            ASSERT_TRUE(frame->pages.GetPicture(index, picture));
+            CZVImage given;
+            RECT part = {};
+            ASSERT_TRUE(frame->pages.CutShownPart(index, given, part));
             CZVImage changed;
-            ASSERT_TRUE(changed.Create(picture.image->GetWidth(), picture.image->GetHeight(), 24));
+            ASSERT_TRUE(changed.Create(given.GetWidth(), given.GetHeight(), 24));
             changed.SetRectColor(RECT{0, 0, long(changed.GetWidth()), long(changed.GetHeight())}, RGBQUAD{blue, green, red, 255});
             ASSERT_TRUE(changed.AlphaCreate());
             changed.AlphaSet(255);
@@ -2567,7 +2640,7 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         // B, locked, as it lies: its layer, its place, its turn and its border.
         const CLayerInfo lockedBefore = view.doc.layers.layers[size_t(layerOf('B'))];
         if (c.route != Route::Click)
-            select(c.route == Route::ListClick ? 'A' : c.target);
+            select(c.route == Route::ListClick || c.route == Route::ListClickDelete ? 'A' : c.target);
         // The chosen picture cropped in the Image bar, as a drag leaves the frame on its right
         // half: Cancel keeps every picture's crop.
         std::vector<CPagesManage::PictureLayout> cropsBefore;
@@ -2697,6 +2770,13 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         case Route::Duplicate: view.SendMessage(WM_COMMAND, ID_PAGE_LAYER_DUPLICATE); break;
         case Route::Drop: view.OnDropFile(files[3].c_str()); break;
         case Route::ListClick: EXPECT_TRUE(list.OnItemClicked(indexOf(c.target))); break;
+        case Route::ListClickDelete: {
+            EXPECT_TRUE(list.OnItemClicked(indexOf(c.target)));
+            PumpPending();
+            ASSERT_EQ(0, view.doc.layers.currentId) << "the locked picture is shown, not taken";
+            removeSelected(Route::DeleteKey);
+            break;
+        }
         case Route::ListDragFromLocked: EXPECT_FALSE(list.ItemExchange(indexOf('B'), indexOf(c.target))); break;
         case Route::ListDragOntoLocked: EXPECT_FALSE(list.ItemExchange(indexOf(c.target), indexOf('B'))); break;
         case Route::HandBackAfterMove: handBack('C', 255, 255, 0, c.target); break;
@@ -2822,7 +2902,7 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             if (indexOf('C') >= 0)
                 EXPECT_GT(layerOf('C'), b) << "C stays above B";
         }
-        if (c.route == Route::ListClick) {
+        if (c.route == Route::ListClick || c.route == Route::ListClickDelete) {
             EXPECT_EQ(0, view.doc.layers.currentId) << "no layer selected, no frame shown";
             EXPECT_EQ(-1, frame->pages.GetCurrentIndex());
             for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
@@ -3293,48 +3373,86 @@ TEST_F(PageCommandsTest, HandOversGiveEachModeItsPictureAndTakeBackOnlyAChange)
             WaitForPage(*frame);
         }
 
-    // Changed in the cosmetics (here, a green band down its left side): the part that went out
-    // takes it, wherever the page's choice went meanwhile; the rest of the picture and its crop
-    // stay. The page is changed, and the choice made meanwhile stays: the page, the current
-    // picture and the Image bar are on slot 0.
-    SelectSlot(*frame, 1);
-    const CRotateTracker half = leftHalf(1);
-    PagePicture whole;
-    ASSERT_TRUE(frame->pages.GetPicture(1, whole));
-    const CZVImage wholeBefore(*whole.image);
-    CZVImage changed;
-    RECT part = {};
-    ASSERT_TRUE(frame->pages.CutShownPart(1, changed, part));
-    changed.SetRectColor(RECT{0, 0, long(changed.GetWidth()) / 4, long(changed.GetHeight())}, RGBQUAD{0, 255, 0, 0});
-    frame->modified = 0;
-    frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
-    PumpUntil([&] { return app->GetModeTarget(ModeKind::Cosmet) != nullptr; });
-    ASSERT_NE(nullptr, app->GetModeTarget(ModeKind::Cosmet));
-    SelectSlot(*frame, 0);
-    modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &changed, nullptr);
-    PumpUntil([&] { return frame->modified == 1; });
-    EXPECT_EQ(1, frame->modified);
-    PagePicture back, first;
-    ASSERT_TRUE(frame->pages.GetPicture(1, back));
-    ASSERT_TRUE(frame->pages.GetPicture(0, first));
-    ASSERT_TRUE(back.image);
-    EXPECT_EQ(wholeBefore.GetWidth(), back.image->GetWidth()) << "the picture at its own size";
-    EXPECT_EQ(wholeBefore.GetHeight(), back.image->GetHeight());
-    CZVImage inPart;
-    ASSERT_TRUE(PartOf(*back.image, part, inPart));
-    EXPECT_TRUE(SamePicturePixels(changed, inPart)) << "the change where the slot shows it";
-    const RECT beside = {part.right, 0, long(wholeBefore.GetWidth()), long(wholeBefore.GetHeight())};
-    ASSERT_LT(beside.left, beside.right);
-    CZVImage besideBefore, besideAfter;
-    ASSERT_TRUE(PartOf(wholeBefore, beside, besideBefore));
-    ASSERT_TRUE(PartOf(*back.image, beside, besideAfter));
-    EXPECT_TRUE(SamePicturePixels(besideBefore, besideAfter)) << "the rest of the picture kept";
-    EXPECT_TRUE(sameFrame(half, back.frame)) << "its crop kept";
-    EXPECT_EQ(Sample(L"Lakeside.jpg"), first.path) << "the other picture untouched";
-    WaitForPage(*frame);
-    EXPECT_EQ(1, frame->view.doc.layers.currentId) << "slot 0 stays chosen";
-    EXPECT_EQ(0, frame->pages.GetCurrentIndex());
-    EXPECT_TRUE(SamePicturePixels(*first.image, frame->imageBar.m_wndShots.GetPicture()));
+    // Changed in the cosmetics: the part that went out takes it, wherever the page's choice went
+    // meanwhile; the rest of the picture and its crop stay. Back at half its size (the mode
+    // worked on it smaller), it is scaled to the part: the picture keeps its resolution. Back in
+    // another shape (turned a quarter), it cannot lie there unbent: it joins the page as a
+    // picture of its own, the picture it came from kept whole, and a note says so. The page is
+    // changed, and the choice made meanwhile stays: the page, the current picture and the Image
+    // bar are on slot 0.
+    enum class Back { GreenBand, HalfSizeGreen, Turned };
+    for (const Back how : {Back::GreenBand, Back::HalfSizeGreen, Back::Turned}) {
+        SCOPED_TRACE(how == Back::GreenBand ? "a green band down its left side" : how == Back::HalfSizeGreen ? "green, at half its size" : "turned a quarter");
+        SelectSlot(*frame, 1);
+        const CRotateTracker half = leftHalf(1);
+        PagePicture whole;
+        ASSERT_TRUE(frame->pages.GetPicture(1, whole));
+        const CZVImage wholeBefore(*whole.image);
+        CZVImage changed;
+        RECT part = {};
+        ASSERT_TRUE(frame->pages.CutShownPart(1, changed, part));
+        const long partWidth = part.right - part.left, partHeight = part.bottom - part.top;
+        ASSERT_GT(std::abs(partWidth - partHeight), 10) << "a part that is not square: turned, it has another shape";
+        if (how == Back::GreenBand) {
+            changed.SetRectColor(RECT{0, 0, long(changed.GetWidth()) / 4, long(changed.GetHeight())}, RGBQUAD{0, 255, 0, 0});
+        } else if (how == Back::HalfSizeGreen) {
+            ASSERT_TRUE(changed.Create(DWORD(partWidth / 2), DWORD(partHeight / 2), 24));
+            changed.SetRectColor(RECT{0, 0, partWidth / 2, partHeight / 2}, RGBQUAD{0, 255, 0, 0});
+        } else {
+            ASSERT_TRUE(changed.RotateLeft());
+        }
+        frame->modified = 0;
+        CloseAllPopupWnd();
+        frame->SendMessage(WM_COMMAND, ID_PAGE_TO_COSMET);
+        PumpUntil([&] { return app->GetModeTarget(ModeKind::Cosmet) != nullptr; });
+        ASSERT_NE(nullptr, app->GetModeTarget(ModeKind::Cosmet));
+        SelectSlot(*frame, 0);
+        modeframe::HandBack(ModeKind::Cosmet, kPageToCosmet, &changed, nullptr);
+        PumpUntil([&] { return frame->modified == 1; });
+        EXPECT_EQ(1, frame->modified);
+        WaitForPage(*frame);
+        PagePicture back, first;
+        ASSERT_TRUE(frame->pages.GetPicture(1, back));
+        ASSERT_TRUE(frame->pages.GetPicture(0, first));
+        ASSERT_TRUE(back.image);
+        EXPECT_EQ(wholeBefore.GetWidth(), back.image->GetWidth()) << "the picture at its own size";
+        EXPECT_EQ(wholeBefore.GetHeight(), back.image->GetHeight());
+        CZVImage inPart;
+        ASSERT_TRUE(PartOf(*back.image, part, inPart));
+        if (how == Back::GreenBand) {
+            EXPECT_TRUE(SamePicturePixels(changed, inPart)) << "the change where the slot shows it";
+        } else if (how == Back::HalfSizeGreen) {
+            CZVImage green;
+            ASSERT_TRUE(green.Create(DWORD(partWidth), DWORD(partHeight), 24));
+            green.SetRectColor(RECT{0, 0, partWidth, partHeight}, RGBQUAD{0, 255, 0, 0});
+            EXPECT_TRUE(SamePicturePixels(green, inPart)) << "the change scaled to the part the slot shows";
+        } else {
+            EXPECT_TRUE(SamePicturePixels(wholeBefore, *back.image)) << "the picture it came from kept whole";
+            bool added = false;
+            for (int i = 0; i < frame->pages.GetPictureCount() && !added; ++i) {
+                PagePicture other;
+                added = frame->pages.GetPicture(i, other) && other.image && SamePicturePixels(changed, *other.image);
+            }
+            EXPECT_TRUE(added) << "what came back, whole, as a picture of its own";
+            const std::wstring note = L"The picture came back in another shape: it was added as a picture of its own.";
+            EXPECT_TRUE(PumpUntil([&] {
+                const std::vector<std::wstring> notes = NoteTexts();
+                return std::find(notes.begin(), notes.end(), note) != notes.end();
+            })) << "the note";
+            CloseAllPopupWnd();
+        }
+        const RECT beside = {part.right, 0, long(wholeBefore.GetWidth()), long(wholeBefore.GetHeight())};
+        ASSERT_LT(beside.left, beside.right);
+        CZVImage besideBefore, besideAfter;
+        ASSERT_TRUE(PartOf(wholeBefore, beside, besideBefore));
+        ASSERT_TRUE(PartOf(*back.image, beside, besideAfter));
+        EXPECT_TRUE(SamePicturePixels(besideBefore, besideAfter)) << "the rest of the picture kept";
+        EXPECT_TRUE(sameFrame(half, back.frame)) << "its crop kept";
+        EXPECT_EQ(Sample(L"Lakeside.jpg"), first.path) << "the other picture untouched";
+        EXPECT_EQ(1, frame->view.doc.layers.currentId) << "slot 0 stays chosen";
+        EXPECT_EQ(0, frame->pages.GetCurrentIndex());
+        EXPECT_TRUE(SamePicturePixels(*first.image, frame->imageBar.m_wndShots.GetPicture()));
+    }
 }
 
 // A picture handed to the editor and back is drawn where it lies on the page at the zoom the page

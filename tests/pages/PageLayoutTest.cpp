@@ -160,6 +160,58 @@ TEST(PageLayoutTest, PicturesLargerThanThePageSitAtItsCorner)
     }
 }
 
+// A picture put over kept boxes (the locked pictures') goes to the free place nearest to where it
+// was put, as drawn (turned about its middle); made smaller when no place holds it whole; left
+// where it was put only when the page is covered.
+TEST(PageLayoutTest, APicturePutOverAKeptBoxGoesToTheNearestFreePlace)
+{
+    const PageOnScreen page = {SIZE{1200, 800}, 0.5f, 40, 30};
+    const struct {
+        const char* name;
+        std::vector<RECT> kept;      // page pixels
+        int angle;                   // the picture's turn, degrees
+        bool placed;
+        int width;                   // after it (the picture is 300 x 200 put with its middle at 600, 400)
+        float middleX, middleY;      // page pixels, after it
+    } cases[] = {
+        {"nothing kept", {}, 0, true, 300, 600, 400},
+        {"a kept box elsewhere", {{0, 0, 100, 100}}, 0, true, 300, 600, 400},
+        // The box 400..900 x 200..700: the nearest free place is the band above it, 200 high.
+        {"a kept box over the middle", {{400, 200, 900, 700}}, 0, true, 300, 600, 100},
+        // Turned a quarter it is 300 high as drawn: not above the box but left of it, a pixel apart.
+        {"turned a quarter", {{400, 200, 900, 700}}, 90, true, 300, 400 - 1 - 100, 400},
+        // Bands of 150 left and right, 100 above and 80 below: made smaller until it fits one,
+        // the band above, nearest to where it was put.
+        {"room for a smaller one only", {{150, 100, 1050, 720}}, 0, true, 122, 600, 58.5f},
+        {"the page covered", {{0, 0, 1200, 800}}, 0, false, 300, 600, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreePicturePlace place;
+        place.width = 300, place.height = 200, place.angleDegrees = c.angle, place.outlineWidth = 20;
+        place.x = (600 - 150) * 0.5f + 40, place.y = (400 - 100) * 0.5f + 30;
+        EXPECT_EQ(c.placed, PlaceOffKeptBoxes(place, page, c.kept));
+        EXPECT_EQ(c.width, place.width);
+        EXPECT_NEAR(double(c.width) / 1.5, double(place.height), 1.0) << "its shape kept";
+        const double middleX = (place.x - 40) / 0.5 + place.width / 2.0, middleY = (place.y - 30) / 0.5 + place.height / 2.0;
+        EXPECT_NEAR(c.middleX, middleX, 0.5);
+        EXPECT_NEAR(c.middleY, middleY, 0.5);
+        if (!c.placed)
+            continue;
+        // As drawn it lies on the page and off every kept box.
+        const double turned = c.angle == 90 ? 1 : 0;
+        const double w = turned ? place.height : place.width, h = turned ? place.width : place.height;
+        const double left = middleX - w / 2, top = middleY - h / 2;
+        EXPECT_GE(left, -0.5);
+        EXPECT_GE(top, -0.5);
+        EXPECT_LE(left + w, 1200.5);
+        EXPECT_LE(top + h, 800.5);
+        for (const RECT& box : c.kept)
+            EXPECT_FALSE(left < box.right && box.left < left + w && top < box.bottom && box.top < top + h) << "over a kept box";
+        EXPECT_EQ(20 * place.width / 300, place.outlineWidth) << "the outline in proportion";
+    }
+}
+
 CLayerInfo Layer(int32_t type, bool locked = false)
 {
     CLayerInfo layer;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include "PicListTestSupport.h"
 #include "UIKitIds.h"
+#include "WindowOrder.h"
 #include "WindowTestApp.h"
 
 namespace {
@@ -409,6 +411,79 @@ TEST_F(PicListScroll, AnotherFolderStartsAtTheTopARefreshKeepsThePlace)
         EXPECT_EQ(c.atTop ? 0 : scrolled, view.m_nScrollPos);
         EXPECT_EQ(view.m_nScrollPos, view.m_wndScrollBar.GetScrollPos());
     }
+}
+
+// A view of 10,000 entries, each named by its number.
+class NamedView : public ManyView {
+public:
+    using ManyView::ManyView;
+    bool GetItem(int index, KQ_PIC_LIST_ITEM* item) override
+    {
+        if (!ManyView::GetItem(index, item))
+            return false;
+        item->strText = Name(index).c_str();
+        return true;
+    }
+    static std::wstring Name(int index) { return L"entry " + std::to_wstring(index); }
+    // The text the view's tip shows for it.
+    std::wstring TipText()
+    {
+        wchar_t tip[64] = {};
+        TOOLINFOW info = {};
+        info.cbSize = TTTOOLINFOW_V2_SIZE;
+        info.uFlags = TTF_IDISHWND;   // the view itself is the tool
+        info.hwnd = GetSafeHwnd();
+        info.uId = reinterpret_cast<UINT_PTR>(GetSafeHwnd());
+        info.lpszText = tip;
+        m_pToolTipCtrl->SendMessage(TTM_GETTEXTW, 64, LPARAM(&info));
+        return tip;
+    }
+};
+
+// With the pointer at rest over an entry, a scroll by the wheel or the scroll bar brings another
+// entry under it: that one is hovered, and the tip names it.
+TEST_F(PicListScroll, AfterAScrollTheTipNamesTheEntryUnderThePointer)
+{
+    NamedView view(m_dir.At(L"cache"));
+    ASSERT_TRUE(view.Open(400, 300));
+    view.SendMessage(KQLV_MSG_UPDATE_VIEW, 0, 0);
+    ASSERT_NE(nullptr, view.m_pToolTipCtrl);
+    ASSERT_FALSE(view.m_visible.empty());
+    POINT before = {};
+    ::GetCursorPos(&before);
+    const CRect cell = view.m_visible.front().rect;
+    const CPoint at = cell.CenterPoint();
+    CPoint screen = at;
+    view.ClientToScreen(&screen);
+    const HWND bar = view.m_wndScrollBar.GetSafeHwnd();
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    } scrolls[] = {
+        {"a wheel notch down", WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120))},
+        {"a page down on the scroll bar", WM_VSCROLL, SB_PAGEDOWN},
+        {"a wheel notch up", WM_MOUSEWHEEL, MAKEWPARAM(0, 120)},
+        {"a line up on the scroll bar", WM_VSCROLL, SB_LINEUP},
+    };
+    ASSERT_TRUE(testsupport::CursorAt(screen));
+    view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    for (const auto& scroll : scrolls) {
+        SCOPED_TRACE(scroll.name);
+        const int hovered = view.m_nHover;
+        ASSERT_GE(hovered, 0);
+        ASSERT_EQ(NamedView::Name(hovered), view.TipText());
+        const int scrolledFrom = view.m_nScrollPos;
+        ASSERT_TRUE(testsupport::CursorAt(screen));
+        view.SendMessage(scroll.message, scroll.wParam, scroll.message == WM_VSCROLL ? LPARAM(bar) : MAKELPARAM(screen.x, screen.y));
+        ASSERT_NE(scrolledFrom, view.m_nScrollPos) << "scrolled";
+        const int under = view.GetItemOnPoint(at, nullptr);
+        ASSERT_GE(under, 0);
+        ASSERT_NE(hovered, under);
+        EXPECT_EQ(under, view.m_nHover) << "the entry under the pointer is hovered";
+        EXPECT_EQ(NamedView::Name(under), view.TipText()) << "the tip names it";
+    }
+    ::SetCursorPos(before.x, before.y);
 }
 
 TEST_F(PicListScroll, TheBottomStripRoutesClicksAndShowsItsTip)

@@ -13,7 +13,7 @@
 #include "CaptionStrip.h"
 #include "DlgSplitExport.h"
 #include "DragDataSource.h"
-#include "FakeMapi.h"
+#include "FakeMapiClient.h"
 #include "FakePrinting.h"
 #include "FileDialogDriver.h"
 #include "LumivoToolsApp.h"
@@ -217,6 +217,22 @@ protected:
             dialog.m_openFolder = FALSE;
             return answer;
         };
+    }
+    // The suffix the pieces' folders carry for the split bar's grid ("_2×3").
+    static std::wstring GridSuffix(const CMainFrameSplit& frame)
+    {
+        wchar_t grid[32];
+        swprintf(grid, 32, L"_%d\u00D7%d", frame.splitBar.m_rows, frame.splitBar.m_columns);
+        return grid;
+    }
+    // Split mode on, the export set to go into a new folder `out` of temp (ExportInto): that folder.
+    static std::wstring SplitIntoNewFolder(CMainFrameSplit& frame, TempFolder& temp)
+    {
+        frame.splitBar.EnterSplitMode();
+        const std::wstring out = temp.At(L"out");
+        EXPECT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
+        ExportInto(frame, out);
+        return out;
     }
     static bool DrainQuit()
     {
@@ -1215,8 +1231,7 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     ASSERT_TRUE(frame->SavePieces());
     EXPECT_EQ(b, asked);
     const int rows = frame->splitBar.m_rows, columns = frame->splitBar.m_columns;
-    wchar_t grid[32];
-    swprintf(grid, 32, L"_%d\u00D7%d", rows, columns);
+    const std::wstring grid = GridSuffix(*frame);
     ASSERT_EQ(size_t(rows * columns), frame->writtenFiles.size());
     EXPECT_EQ(temp.At(L"b") + grid + L"\\b_1_1.png", frame->writtenFiles.front());
     CZVImage piece;
@@ -1405,13 +1420,9 @@ TEST_F(SplitFrameTest, APictureHandedInLeavesEveryListedFileItsOwnRow)
         EXPECT_EQ(route.capture, frame->view.IsModified());
 
         // All listed: x and y from their files, and the handed picture as it is on screen.
-        frame->splitBar.EnterSplitMode();
+        const std::wstring out = SplitIntoNewFolder(*frame, temp);
         const int rows = frame->splitBar.m_rows, columns = frame->splitBar.m_columns;
-        wchar_t grid[32];
-        swprintf(grid, 32, L"_%d\u00D7%d", rows, columns);
-        const std::wstring out = temp.At(L"out");
-        ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
-        ExportInto(*frame, out);
+        const std::wstring grid = GridSuffix(*frame);
         ASSERT_TRUE(frame->SavePieces());
         const std::wstring untitled = TranslateString(L"Untitled");
         for (const auto& file : {std::make_pair(std::wstring(L"x"), 120), std::make_pair(std::wstring(L"y"), 210),
@@ -1494,14 +1505,8 @@ TEST_F(SplitFrameTest, TheCropImagePaneShowsThePictureBeforeARectangleIsDrawn)
 // goes only once they are written.
 TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports)
 {
-    HMODULE fake = ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str());
-    ASSERT_NE(nullptr, fake);
-    auto last = reinterpret_cast<FakeMapiLastCallFn>(reinterpret_cast<void*>(::GetProcAddress(fake, "FakeMapiLastCall")));
-    ASSERT_NE(nullptr, last);
-    struct Client : IMailClient {
-        HMODULE LoadMapi() override { return ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str()); }
-    } client;
-    IMailClient* previous = SetMailClient(&client);
+    FakeMapiClient mail;
+    ASSERT_TRUE(mail.Loaded());
     enum class Route { Export, Mail, CloseYes };
     // Shown: a capture handed in, or Path shown, turned and its row deleted.
     enum class Shown { Capture, TurnedRowDeleted };
@@ -1559,14 +1564,10 @@ TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports
             height = 210;
         }
         ASSERT_TRUE(frame->view.IsModified());
-        frame->splitBar.EnterSplitMode();
+        const std::wstring out = SplitIntoNewFolder(*frame, temp);
         const int rows = frame->splitBar.m_rows, columns = frame->splitBar.m_columns;
-        wchar_t grid[32];
-        swprintf(grid, 32, L"_%d\u00D7%d", rows, columns);
-        const std::wstring out = temp.At(L"out");
-        ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
-        ExportInto(*frame, out);
-        const int calls = last()->calls;
+        const std::wstring grid = GridSuffix(*frame);
+        const int calls = mail.Last()->calls;
         g_boxTexts.clear();
         g_answers.clear();
         switch (r.route) {
@@ -1597,9 +1598,9 @@ TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports
         for (const wchar_t* name : listed)
             EXPECT_EQ(size_t(rows * columns), FilesIn(out + L"\\" + name + grid).size()) << "the listed file's pieces";
         if (r.route == Route::Mail) {
-            EXPECT_EQ(calls + 1, last()->calls) << "the e-mail is sent";
-            ASSERT_EQ(size_t(rows * columns), last()->files.size());
-            EXPECT_NE(std::string::npos, last()->files[0].path.find("_1_1.png"));
+            EXPECT_EQ(calls + 1, mail.Last()->calls) << "the e-mail is sent";
+            ASSERT_EQ(size_t(rows * columns), mail.Last()->files.size());
+            EXPECT_NE(std::string::npos, mail.Last()->files[0].path.find("_1_1.png"));
         }
         if (::IsWindow(hwnd)) {
             EXPECT_FALSE(frame->view.IsModified()) << "the picture on screen is written";
@@ -1610,8 +1611,6 @@ TEST_F(SplitFrameTest, ACaptureBesideListedFilesIsWrittenByEveryRouteThatExports
         PumpPending();
         DrainQuit();
     }
-    SetMailClient(previous);
-    ::FreeLibrary(fake);
 }
 
 // Cancel in the status bar stops an export under way: what was written stays, the status bar
@@ -1873,27 +1872,21 @@ TEST_F(SplitFrameTest, CloseTableByOpenerExportAndAnswer)
 
 TEST_F(SplitFrameTest, MailSendsOnlyWrittenFilesAndCopyAndPrintTakeThePicture)
 {
-    HMODULE fake = ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str());
-    ASSERT_NE(nullptr, fake);
-    auto last = reinterpret_cast<FakeMapiLastCallFn>(reinterpret_cast<void*>(::GetProcAddress(fake, "FakeMapiLastCall")));
-    ASSERT_NE(nullptr, last);
-    struct Client : IMailClient {
-        HMODULE LoadMapi() override { return ::LoadLibraryW((BinDir() + L"\\..\\tests\\FakeMapi.dll").c_str()); }
-    } client;
-    IMailClient* previous = SetMailClient(&client);
+    FakeMapiClient mail;
+    ASSERT_TRUE(mail.Loaded());
 
     TempFolder temp;
     CMainFrameSplit* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
-    const int calls = last()->calls;
+    const int calls = mail.Last()->calls;
     ExportInto(*frame, temp.At(L"out"), CXIMAGE_FORMAT_PNG, IDCANCEL);
     frame->SendMessage(WM_COMMAND, ID_STATUS_EMAIL);
-    EXPECT_EQ(calls, last()->calls);
+    EXPECT_EQ(calls, mail.Last()->calls);
     ExportInto(*frame, temp.At(L"out"));
     frame->SendMessage(WM_COMMAND, ID_FILE_EMAIL);
-    EXPECT_EQ(calls + 1, last()->calls);
-    ASSERT_EQ(9u, last()->files.size());
-    EXPECT_NE(std::string::npos, last()->files[8].path.find("Lakeside_3_3.png"));
+    EXPECT_EQ(calls + 1, mail.Last()->calls);
+    ASSERT_EQ(9u, mail.Last()->files.size());
+    EXPECT_NE(std::string::npos, mail.Last()->files[8].path.find("Lakeside_3_3.png"));
     // The pieces go again only while they are those of the picture as it is now: after a flip
     // the e-mail exports first, so that what it sends is what the screen shows.
     int exports = 0;
@@ -1904,14 +1897,12 @@ TEST_F(SplitFrameTest, MailSendsOnlyWrittenFilesAndCopyAndPrintTakeThePicture)
     };
     frame->SendMessage(WM_COMMAND, ID_STATUS_EMAIL);
     EXPECT_EQ(0, exports) << "nothing changed since the export";
-    EXPECT_EQ(calls + 2, last()->calls);
+    EXPECT_EQ(calls + 2, mail.Last()->calls);
     frame->SendMessage(WM_COMMAND, ID_IMAGE_FLIP_HORIZONTAL);
     frame->SendMessage(WM_COMMAND, ID_STATUS_EMAIL);
     EXPECT_EQ(1, exports) << "the flipped picture is exported before it is sent";
-    EXPECT_EQ(calls + 3, last()->calls);
-    EXPECT_EQ(9u, last()->files.size());
-    SetMailClient(previous);
-    ::FreeLibrary(fake);
+    EXPECT_EQ(calls + 3, mail.Last()->calls);
+    EXPECT_EQ(9u, mail.Last()->files.size());
 
     // The picture at its own size on the clipboard, whatever the zoom.
     frame->SendMessage(WM_COMMAND, ID_ZOOM_IN_STEP);

@@ -373,6 +373,10 @@ public:
     bool IsHoverItemFile();
     void EnableExchange(bool enable);
     void TestHoverItem(const CPoint& point);
+    // The item under the pointer where it rests now is the one hovered (none off the window).
+    void HoverUnderPointer();
+    // The item hovered, its tip told when it changes (or the entries changed under it).
+    void HoverItem(int index);
     void TestSelectedIcon(const CPoint& point);
     bool TestItemCloseBTClicked(const CPoint& point);
     bool TestItemAddBTClicked(const CPoint& point);

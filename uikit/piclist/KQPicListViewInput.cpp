@@ -194,7 +194,29 @@ CPoint ListPoint(const CKQPicListView& view, const CPoint& point)
 
 void CKQPicListView::TestHoverItem(const CPoint& point)
 {
-    const int index = GetItemOnPoint(point, nullptr);
+    HoverItem(GetItemOnPoint(point, nullptr));
+    if (m_nSmoothStep) {
+        m_nSmoothStep = 0;
+        KillTimer(kSmoothScrollTimer);
+    }
+}
+
+void CKQPicListView::HoverUnderPointer()
+{
+    if (!m_hWnd)
+        return;
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    ScreenToClient(&cursor);
+    CRect client;
+    GetClientRect(&client);
+    // A scroll does not stop a drag's smooth scroll: only the item hovered follows.
+    m_bHoverStale = true;
+    HoverItem(client.PtInRect(cursor) ? GetItemOnPoint(cursor, nullptr) : -1);
+}
+
+void CKQPicListView::HoverItem(int index)
+{
     if (index != m_nHover || (m_bHoverStale && index >= 0)) {
         m_nHover = index;
         m_bHoverStale = false;
@@ -203,10 +225,6 @@ void CKQPicListView::TestHoverItem(const CPoint& point)
             OnHoverItem(&item);
         else if (index < 0)
             OnHoverItem(nullptr);
-    }
-    if (m_nSmoothStep) {
-        m_nSmoothStep = 0;
-        KillTimer(kSmoothScrollTimer);
     }
 }
 

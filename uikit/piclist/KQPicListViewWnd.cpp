@@ -446,6 +446,10 @@ void CKQPicListView::ScrollTo(int pos)
 {
     m_nScrollPos = m_layout.scrollBar ? RestListScroll(pos, m_layout.contentHeight, m_nClientHeight, m_layout.pitch) : 0;
     Recalclayout();
+    // The items moved under a pointer at rest over one: the item hovered, and the tip, is the
+    // one under it now (a keyboard page, which hovers none, leaves it so).
+    if (m_nHover >= 0)
+        HoverUnderPointer();
     RequestPreviewUpdate();
     DrawListView();
 }
@@ -985,14 +989,8 @@ LRESULT CKQPicListView::OnUpdateView(WPARAM /*wParam*/, LPARAM /*lParam*/)
         if (it->state == KQBT_HOVER)
             return 0;
     // A tip on screen names what is under the pointer now, or goes with the item it named.
-    if (m_pToolTipCtrl && m_pToolTipCtrl->GetSafeHwnd() && m_pToolTipCtrl->IsWindowVisible()) {
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        ScreenToClient(&cursor);
-        CRect client;
-        GetClientRect(&client);
-        TestHoverItem(client.PtInRect(cursor) ? cursor : CPoint(-1, -1));
-    }
+    if (m_pToolTipCtrl && m_pToolTipCtrl->GetSafeHwnd() && m_pToolTipCtrl->IsWindowVisible())
+        HoverUnderPointer();
     // Emptied (another folder, a re-read, a run that moved the pictures away), the list has no
     // hovered item: the tip does not keep the text of one that was there, to show over nothing.
     if (m_nHover < 0)

@@ -1,6 +1,7 @@
-// Pop-up notes: one a second at most (a queued one waits for its turn), each closing itself on
+// Pop-up notes: one a second at most (queued ones wait for their turns), each closing itself on
 // the clock the test moves, and all closed at once on request.
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 #include "KQPPopupWindow.h"
@@ -85,41 +86,73 @@ TEST_F(PopupNotifyTest, ANoteWithinASecondOfTheLastIsDropped)
     EXPECT_EQ(OpenNotes().size(), 2u);
 }
 
-std::vector<std::wstring> OpenNoteTexts()
+HWND OpenNote(const std::wstring& text)
 {
-    std::vector<std::wstring> texts;
     for (HWND note : OpenNotes()) {
-        wchar_t text[128] = {};
-        ::GetWindowTextW(note, text, 128);
-        texts.push_back(text);
+        wchar_t shown[128] = {};
+        ::GetWindowTextW(note, shown, 128);
+        if (text == shown)
+            return note;
     }
-    return texts;
+    return nullptr;
 }
 
-// The end of a short run follows its start's note within the second: it shows once the second
-// has passed, and of several that wait only the last shows.
-TEST_F(PopupNotifyTest, AQueuedNoteWithinASecondOfTheLastWaitsForIt)
+// The end of a short run, or refusals in a burst, follow another note within the second: each
+// waits for its turn, a second after the one before, in the order given and at the place given;
+// none is dropped, and one that says what a waiting one says is shown once.
+TEST_F(PopupNotifyTest, QueuedNotesWithinASecondOfTheLastEachWaitForTheirTurn)
 {
+    const std::wstring locked = L"The layer is locked: unlock it to remove it.";
     PopupNotifyWnd(L"Batch task is running", 0, nullptr, nullptr);
     g_now += 300;
-    PopupNotifyWndQueued(L"replaced", 0, nullptr, nullptr);
+    CPoint place(900, 60);
+    PopupNotifyWndQueued(locked.c_str(), 0, nullptr, &place);
+    PopupNotifyWndQueued(L"Cannot open the layout.", 0, nullptr, nullptr);
+    PopupNotifyWndQueued(locked.c_str(), 0, nullptr, &place);
     PopupNotifyWndQueued(L"Batch task finished", 0, nullptr, nullptr);
     EXPECT_EQ(OpenNotes().size(), 1u) << "not within the second";
     PumpFor(200);
     EXPECT_EQ(OpenNotes().size(), 1u) << "the notes' clock has not moved";
+    const struct {
+        const wchar_t* text;
+        size_t open;
+    } turns[] = {{L"The layer is locked: unlock it to remove it.", 2}, {L"Cannot open the layout.", 3}, {L"Batch task finished", 4}};
     g_now += 700;
-    ASSERT_TRUE(PumpUntil([] { return OpenNotes().size() == 2; }, 3000));
-    PumpFor(300);
-    std::vector<std::wstring> texts = OpenNoteTexts();
-    std::sort(texts.begin(), texts.end());
-    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Batch task finished", L"Batch task is running"}));
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(std::string(turn.text, turn.text + wcslen(turn.text)));
+        ASSERT_TRUE(PumpUntil([&] { return OpenNotes().size() == turn.open; }, 3000));
+        EXPECT_NE(nullptr, OpenNote(turn.text));
+        PumpFor(300);
+        EXPECT_EQ(OpenNotes().size(), turn.open) << "the next waits for its second";
+        g_now += 1000;
+    }
+    CRect rect;
+    ::GetWindowRect(OpenNote(locked), &rect);
+    EXPECT_EQ(rect.TopLeft(), place) << "where it was to be shown";
+    PumpFor(1300);
+    EXPECT_EQ(OpenNotes().size(), 4u) << "the same refusal is shown once";
 
-    // Once the second has passed a queued note shows at once; a plain note in its second is
-    // still dropped.
+    // Once the second has passed and none waits a queued note shows at once; a plain note in
+    // its second is still dropped.
     g_now += 1000;
     PopupNotifyWndQueued(L"at once", 0, nullptr, nullptr);
     PopupNotifyWnd(L"dropped", 0, nullptr, nullptr);
-    EXPECT_EQ(OpenNotes().size(), 3u);
+    EXPECT_EQ(OpenNotes().size(), 5u);
+}
+
+// A note about a state that has ended is forgotten while it waits; the others still show.
+TEST_F(PopupNotifyTest, ClosingATextForgetsOnlyTheWaitingNotesThatSayIt)
+{
+    PopupNotifyWnd(L"first", 0, nullptr, nullptr);
+    PopupNotifyWndQueued(L"Batch task is running", 0, nullptr, nullptr);
+    PopupNotifyWndQueued(L"Batch task finished", 0, nullptr, nullptr);
+    ClosePopupWnd(L"Batch task is running");
+    g_now += 1000;
+    ASSERT_TRUE(PumpUntil([] { return OpenNotes().size() == 2; }, 3000));
+    EXPECT_NE(nullptr, OpenNote(L"Batch task finished"));
+    g_now += 1000;
+    PumpFor(1300);
+    EXPECT_EQ(OpenNotes().size(), 2u);
 }
 
 TEST_F(PopupNotifyTest, CloseAllForgetsAWaitingNote)
