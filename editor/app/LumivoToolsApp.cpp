@@ -542,7 +542,11 @@ void CLumivoToolsApp::ShowCropFrame()
 
 void CLumivoToolsApp::ShowEditorFrame()
 {
+    // A picture handed in has its window in front, waiting for it, from the frame's first paint.
+    const bool awaitsPicture = m_handOverOpening == ModeKind::Editor && m_handOverPicture;
     if (m_pEditorFrame && m_pEditorFrame->m_hWnd) {
+        if (awaitsPicture)
+            m_pEditorFrame->AwaitHandedPicture();
         RaiseOpenFrame(*this, m_pEditorFrame);
         return;
     }
@@ -555,6 +559,8 @@ void CLumivoToolsApp::ShowEditorFrame()
         return;
     }
     m_pMainWnd = frame;
+    if (awaitsPicture)
+        frame->AwaitHandedPicture();
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     // The first paint shows the commands' states, not the bars' resources (everything enabled)
     // while a picture of the command line is read.
@@ -725,7 +731,9 @@ IModeTarget* CLumivoToolsApp::OpenForHandOver(ModeKind from, ModeKind to, CWnd* 
 bool CLumivoToolsApp::HandOver(ModeKind from, ModeKind to, CWnd* giver, const CZVImage* picture)
 {
     const bool showing = giver && giver->m_hWnd && giver->IsWindowVisible();
+    m_handOverPicture = picture && picture->IsValid();
     IModeTarget* target = OpenForHandOver(from, to, giver);
+    m_handOverPicture = false;
     if (!target)
         return false;
     const bool goesBack = HandBackOf(to, HandOverCode(from, to)).action == HandBack::Target;

@@ -203,6 +203,8 @@ private:
     std::unique_ptr<CPictureReadAhead> m_earlyRead;
     // The mode whose frame a hand-over is opening (Count: none).
     ModeKind m_handOverOpening = ModeKind::Count;
+    // While HandOver opens its target: a picture follows, which the target's window may await.
+    bool m_handOverPicture = false;
 };
 
 CLumivoToolsApp* GetLumivoToolsApp();

@@ -512,6 +512,9 @@ CChildFrame* CMainFrame::NewPictureChild(const wchar_t* title)
     child->m_hAccelTable = app ? app->m_hAccel : nullptr;
     CCreateContext context;
     context.m_pCurrentFrame = this;
+    // Made before its picture is in: it shows the loading state from its making on, never an
+    // empty canvas, until the picture is shown (ShowPictureWindow, OpenInNewChild).
+    child->view.ShowWaitingForPicture(true);
     // A frame that fails to load has deleted itself.
     if (!child->LoadFrame(IDR_EDITOR_CHILD, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, this, &context))
         return nullptr;
@@ -589,11 +592,12 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
     // No idle pass runs until the picture is read: the title and the bars show the new picture,
     // still empty (nothing to undo, cut or delete), rather than the one before.
     UpdateBarsNow(*this);
-    child->ShowWindow(SW_HIDE);
-    // Painted before the read, which takes a while for a large picture, not after it: the bars
-    // as they now stand, and no trace of the window just made and hidden.
-    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     CPicEditView& view = child->view;
+    // Shown again once the bars follow it, in front in the loading state, and painted before
+    // the read, which takes a while for a large picture: never the picture before.
+    child->ShowWindow(SW_HIDE);
+    child->ShowWindow(SW_SHOW);
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     view.UpdateClientRect();
     timed.reset();
     const bool opened = IsProjectPath(path) ? view.OpenProject(path) != FALSE
@@ -615,6 +619,7 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
         return false;
     }
     // The view laid the picture out and listed its layers while it loaded.
+    view.ShowWaitingForPicture(false);
     view.askBeforeOverwrite = 1;
     open_times::Scope timedShow("show");
     child->ShowWindow(SW_SHOW);
@@ -675,6 +680,7 @@ CPicEditView* CMainFrame::CreatePictureWindow()
 
 void CMainFrame::ShowPictureWindow(CPicEditView& view)
 {
+    view.ShowWaitingForPicture(false);
     // A new picture counts as unsaved until it is saved.
     view.modified = 1;
     view.SendMessage(WM_SIZE);
@@ -904,16 +910,45 @@ bool CMainFrame::TakeNewPicture(const CZVImage* picture)
     return OpenHandedPicture(picture, false);
 }
 
+void CMainFrame::AwaitHandedPicture()
+{
+    if (awaitedWindow && ::IsWindow(awaitedWindow))
+        return;
+    awaitedHold.emplace(*this);
+    CPicEditView* view = CreatePictureWindow();
+    if (!view) {
+        awaitedHold.reset();
+        return;
+    }
+    awaitedWindow = view->GetParent()->m_hWnd;
+}
+
+CPicEditView* CMainFrame::TakeAwaitedWindow()
+{
+    const HWND window = awaitedWindow;
+    awaitedWindow = nullptr;
+    auto* child = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(window));
+    return child && ::IsWindow(child->view.m_hWnd) ? &child->view : nullptr;
+}
+
 bool CMainFrame::OpenHandedPicture(const CZVImage* picture, bool giversWork)
 {
-    if (!picture)
-        return true;
-    if (!picture->IsValid())
-        return false;
+    // The window made when the frame showed for this picture, or one made now; either shows
+    // the loading state, painted at once, while the picture goes in.
+    CPicEditView* view = TakeAwaitedWindow();
+    if (!picture || !picture->IsValid()) {
+        if (view)
+            DiscardPictureWindow(*view);
+        awaitedHold.reset();
+        return !picture;
+    }
     PresetPreviewHold hold(*this);
-    CPicEditView* view = CreatePictureWindow();
+    awaitedHold.reset();
+    if (!view)
+        view = CreatePictureWindow();
     if (!view)
         return false;
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (!view->OpenImage(*picture)) {
         DiscardPictureWindow(*view);
         return false;

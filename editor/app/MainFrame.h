@@ -4,6 +4,7 @@
 // bars, the status bar with its zoom slider, the layer pane, the four function panes and the tool
 // context bar, keeps the tool settings, and is the picture views' host while it exists.
 #include <memory>
+#include <optional>
 #include <vector>
 #include "ChildFrame.h"
 #include "DlgEditorContextBar.h"
@@ -116,6 +117,10 @@ public:
     bool HoldsPictureToGiveBack() const override { return HandedChild() != nullptr; }
     bool TakeHandedOver(const CZVImage* picture) override;
     bool TakeNewPicture(const CZVImage* picture) override;
+    // Called before the frame shows or comes to the front for a picture that another mode hands
+    // in: its window is made now, in front, showing the loading state until the picture is in
+    // (OpenHandedPicture fills it), so that neither an empty frame nor the picture before shows.
+    void AwaitHandedPicture();
     void TakeHandedBack(const CZVImage& picture) override;
     void ComeToFront() override;
     // Pop-up menus look like the start page's, as in every mode.
@@ -192,6 +197,11 @@ public:
     // A picture handed over, in a new untitled window: the giver's work, unmarked and the window
     // that goes back on close, or new work of the editor's, unsaved.
     bool OpenHandedPicture(const CZVImage* picture, bool giversWork);
+    // The window AwaitHandedPicture made, taken once; null when there is none.
+    CPicEditView* TakeAwaitedWindow();
+    HWND awaitedWindow = nullptr;
+    // Holds the previews back from the window that waits: they start once its picture is in.
+    std::optional<PresetPreviewHold> awaitedHold;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

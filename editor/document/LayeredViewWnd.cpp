@@ -112,6 +112,9 @@ int CLayeredViewWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     checkerPattern.Reset(::LoadBitmapW(CanvasResources(), MAKEINTRESOURCEW(IDB_CANVAS_CHECKER)));
     LoadBackgroundImage();
     loadingAnimation.OnCreate();
+    // Made waiting for its picture: the animation steps from the start.
+    if (displayMode == 2 && loadingAnimation.IsVisabled())
+        loadingAnimation.ShowLoading(true);
     SetTimer(kRedrawTimer, 50);
     return 0;
 }
@@ -758,11 +761,37 @@ void CLayeredViewWnd::OnPaint()
     OnDrawOverlay(CDC::FromHandle(mem.Get()));
     ::BitBlt(paint.m_hDC, area.left, area.top, areaWidth, areaHeight, mem.Get(), area.left, area.top, SRCCOPY);
     OnAfterPaint();
+    if (paintWatch)
+        paintWatch(*this, WhatPaintShows());
     if (scrollBarsEnabled && vBar.m_hWnd && hBar.m_hWnd && vBar.IsWindowVisible() && hBar.IsWindowVisible()) {
         const RECT corner = {client.right - vBarWidth, client.bottom - hBarHeight, client.right, client.bottom};
         win32::GdiObject<HBRUSH> face(::CreateSolidBrush(globalData.clrBarFace));
         ::FillRect(paint.m_hDC, &corner, face.Get());
     }
+}
+
+void CLayeredViewWnd::ShowLoadingAnimation(bool show, int percent, const wchar_t* text)
+{
+    loadingAnimation.SetProgress(percent);
+    loadingAnimation.SetLoadingText(text ? text : L"");
+    loadingAnimation.ShowLoading(show);
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CLayeredViewWnd::ShowWaitingForPicture(bool waiting)
+{
+    // The back buffer is drawn again for the mode: the tiled surround alone while waiting.
+    displayMode = waiting ? 2 : 0;
+    backgroundStale = 1;
+    ShowLoadingAnimation(waiting, -1, waiting ? TranslateString(L"Loading....Please wait") : nullptr);
+}
+
+CLayeredViewWnd::Shown CLayeredViewWnd::WhatPaintShows() const
+{
+    if (displayMode == 2)
+        return loadingAnimation.IsVisabled() ? Shown::Loading : Shown::Empty;
+    return doc.layers.layers.empty() ? Shown::Empty : Shown::Picture;
 }
 
 BOOL CLayeredViewWnd::SetSelectedLayerAngle(int degrees)

@@ -122,6 +122,18 @@ public:
     // size. TRUE when there was an unlocked layer.
     BOOL SetSelectedLayerAngle(int degrees);
     BOOL SetSelectedLayerAlpha(int alpha, int width, int height);
+    // The loading animation with a line of text (percent -1: none) shown, or taken away; it is
+    // drawn in display mode 2, which the page view's frame sets itself.
+    void ShowLoadingAnimation(bool show, int percent, const wchar_t* text);
+    // A picture window made before its picture is in shows the loading state, never an empty
+    // canvas; false goes back to editing and draws the picture.
+    void ShowWaitingForPicture(bool waiting);
+    // What a paint puts on the screen: the layers, the loading or splash state, or an empty
+    // canvas (no layer yet).
+    enum class Shown { Empty, Picture, Loading };
+    Shown WhatPaintShows() const;
+    // Told of every paint with what it showed; the windows' tests watch a picture arrive with it.
+    static inline void (*paintWatch)(CLayeredViewWnd& view, Shown shown) = nullptr;
     // The animation and the mail hand-over, run by the combine and editor frames.
     void StartAnimation();
     void StopAnimation();

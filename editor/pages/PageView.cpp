@@ -256,14 +256,6 @@ bool CPageView::RefuseLockedExchange(int a, int b)
     return true;
 }
 
-void CPageView::ShowLoadingAnimation(bool show, int percent, const wchar_t* text)
-{
-    loadingAnimation.SetProgress(percent);
-    loadingAnimation.SetLoadingText(text ? text : L"");
-    loadingAnimation.ShowLoading(show);
-    Invalidate(FALSE);
-}
-
 void CPageView::SetPaintingFlag()
 {
     backgroundStale = 1;

@@ -192,7 +192,6 @@ public:
     void SetCurrentLayerKind(int kind) { doc.layers.currentType = kind; }
     void RequestRefresh() { RequestRedraw(); }
     void SetLoadingState(int state) { displayMode = state; }
-    void ShowLoadingAnimation(bool show, int percent, const wchar_t* text);
     int32_t GetViewPageKind() const { return m_pageKind; }
     void SetTemplateName(const wchar_t* path) { m_templateName = path ? path : L""; }
     void SetPaintingFlag();

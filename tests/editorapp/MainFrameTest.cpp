@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 #include "CanvasDialogsIds.h"
+#include "CanvasPaints.h"
 #include "ClipboardPicture.h"
 #include "DlgFrameMain.h"
 #include "DlgEditorShape.h"
@@ -369,6 +370,31 @@ struct OpenWatch {
     static inline bool undoOn = true, deleteOn = true;
     static inline int shows = 0;   // of the new picture's window; the last one counts
 };
+
+// A picture or project opened beside another shows its own window in front from the first paint,
+// in the loading state while it is read: never the picture before, nor an empty canvas.
+TEST_F(MainFrameTest, AFileOpenedBesideAnotherShowsItsLoadingStateUntilItIsIn)
+{
+    CChildFrame* first = Open(SamplePicture());
+    ASSERT_NE(nullptr, first);
+    const std::wstring project = folder.At(L"beside.kqd");
+    ASSERT_TRUE(first->view.doc.SaveProject(project.c_str()));
+    for (const std::wstring& path : {SamplePicture(), project}) {
+        SCOPED_TRACE(testing::PrintToString(path));
+        PumpPending();
+        CMDIChildWnd* before = frame->MDIGetActive();
+        testsupport::CanvasPaints paints;
+        ASSERT_TRUE(frame->OpenFileInEditor(path.c_str()));
+        auto* opened = DYNAMIC_DOWNCAST(CChildFrame, frame->MDIGetActive());
+        ASSERT_NE(nullptr, opened);
+        ASSERT_NE(before, opened);
+        const HWND view = opened->view.m_hWnd;
+        PumpUntil([&] { return paints.FaultBeforePicture(view).empty(); });
+        const std::string fault = paints.FaultBeforePicture(view);
+        EXPECT_TRUE(fault.empty()) << fault;
+        EXPECT_EQ(CLayeredViewWnd::Shown::Picture, opened->view.WhatPaintShows());
+    }
+}
 
 // A picture handed over that cannot be read (the browser's Edit on a damaged file) leaves the
 // editor empty, and its title names no file: the one that failed is not open.

@@ -12,6 +12,7 @@
 #include "ChildFrame.h"
 #include "CosmetIds.h"
 #include "EditorToolTable.h"
+#include "CanvasPaints.h"
 #include "CommandState.h"
 #include "EffectStudioIds.h"
 #include "FileDialogDriver.h"
@@ -104,6 +105,29 @@ std::function<void(HWND)> SaveChangesAnswer(bool copy, bool dontAsk)
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     };
 }
+
+// What the editor frame shows in front as it appears or comes to the front: the active picture
+// window as the next paint draws it, or no picture window.
+struct EditorAppears {
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        const bool appears = (call->message == WM_SHOWWINDOW && call->wParam) ||
+                             (call->message == WM_ACTIVATE && LOWORD(call->wParam) != WA_INACTIVE);
+        auto* editor = code == HC_ACTION && paints && appears ? DYNAMIC_DOWNCAST(CMainFrame, CWnd::FromHandlePermanent(call->hwnd))
+                                                              : nullptr;
+        if (editor) {
+            // Shown with its frame: the frame itself is not visible yet while it is told it shows.
+            auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+            if (child && (child->GetStyle() & WS_VISIBLE))
+                paints->Add(child->view.m_hWnd, child->view.WhatPaintShows());
+            else
+                paints->Add(nullptr, CLayeredViewWnd::Shown::Empty);
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline testsupport::CanvasPaints* paints = nullptr;
+};
 
 class EffectStudioRoundsTest : public testing::Test {
 protected:
@@ -491,6 +515,46 @@ TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHand
     PumpUntil([&] { return app.m_pSplitFrame != nullptr; });
     ASSERT_NE(app.m_pSplitFrame, nullptr);
     EXPECT_TRUE(app.m_pSplitFrame->listBar.Files().empty());
+}
+
+// The editor the studio hands its picture to shows the picture's window in front from its first
+// paint, in the loading state until the picture is in: never an empty editor, nor the picture
+// that was in front there before.
+TEST_F(EffectStudioRoundsTest, TheEditorShowsTheHandedPictureOrItsLoadingStateFromItsFirstPaint)
+{
+    for (bool editorOpen : {false, true}) {
+        SCOPED_TRACE(editorOpen ? "an editor showing another picture" : "no editor yet");
+        CWnd* earlier = nullptr;
+        if (editorOpen) {
+            app.ShowEditorFrame();
+            PumpPending();
+            ASSERT_NE(app.m_pEditorFrame, nullptr);
+            ASSERT_TRUE(app.m_pEditorFrame->OpenFileInEditor(Sample().c_str()));
+            earlier = app.m_pEditorFrame->MDIGetActive();
+        }
+        CMainFrameEffect* studio = OpenStudio(Sample());
+        ASSERT_NE(studio, nullptr);
+        studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
+        app.m_pMainWnd = studio;
+        PumpPending();
+        testsupport::CanvasPaints paints;
+        EditorAppears::paints = &paints;
+        HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, EditorAppears::Hook, nullptr, ::GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
+        studio->SendMessage(WM_COMMAND, ID_SEND_TO_EDITOR);
+        CMainFrame* editor = app.m_pEditorFrame;
+        auto* handed = editor ? DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive()) : nullptr;
+        const HWND view = handed ? handed->view.m_hWnd : nullptr;
+        PumpUntil([&] { return paints.FaultBeforePicture(view).empty(); });
+        ::UnhookWindowsHookEx(hook);
+        EditorAppears::paints = nullptr;
+        ASSERT_NE(handed, nullptr);
+        EXPECT_NE(static_cast<CWnd*>(handed), earlier);
+        const std::string fault = paints.FaultBeforePicture(view);
+        EXPECT_TRUE(fault.empty()) << fault;
+        EXPECT_EQ(handed->view.WhatPaintShows(), CLayeredViewWnd::Shown::Picture);
+        TearDown();
+    }
 }
 
 // The studio whose picture is out with the editor, which gives it back on close, is not raised
