@@ -535,6 +535,16 @@ LRESULT CALLBACK StandInBrowserProc(HWND window, UINT message, WPARAM wParam, LP
     return ::CallWindowProcW(g_browserProc, window, message, wParam, lParam);
 }
 
+// The stand-in browser takes what the page posted it from its queue; the count of its Batch page
+// requests so far, as a line's end.
+std::wstring BrowserTakesRequests(HWND browser)
+{
+    MSG pending;
+    while (::PeekMessageW(&pending, browser, 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&pending);
+    return L", batch page asked " + std::to_wstring(g_batchPageAsked);
+}
+
 // The page brought back from the tray while the browser it started still runs: Browse and Batch
 // bring that browser forward and the page goes again, Batch with the browser's Batch page asked
 // for; with no browser window to bring, or no browser started, the click says why.
@@ -565,11 +575,7 @@ TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
             seen += ::IsIconic(s_browser) ? L", browser minimised" : L", browser restored";
             seen += s_page->IsWindowVisible() ? L", page shown" : L", page hidden";
             // The request is posted: the browser takes it from its queue.
-            MSG pending;
-            while (::PeekMessageW(&pending, s_browser, 0, 0, PM_REMOVE))
-                ::DispatchMessageW(&pending);
-            seen += L", batch page asked " + std::to_wstring(g_batchPageAsked);
-            s_seen.push_back(seen);
+            s_seen.push_back(seen + BrowserTakesRequests(s_browser));
             return;
         }
         if (s_seen.size() < 3) {
@@ -587,11 +593,7 @@ TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
             std::wstring seen = ::IsIconic(s_viewer) ? L"viewer minimised" : L"viewer restored";
             seen += s_page->IsWindowVisible() ? L", page shown" : L", page hidden";
             seen += L", " + std::to_wstring(testsupport::g_boxTexts.size()) + L" notes";
-            MSG pending;
-            while (::PeekMessageW(&pending, s_browser, 0, 0, PM_REMOVE))
-                ::DispatchMessageW(&pending);
-            seen += L", batch page asked " + std::to_wstring(g_batchPageAsked);
-            s_seen.push_back(seen);
+            s_seen.push_back(seen + BrowserTakesRequests(s_browser));
             return;
         }
         KillTimer(nullptr, id);
