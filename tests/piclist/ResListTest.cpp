@@ -552,6 +552,55 @@ TEST_F(ResListTest, AToolBarButtonsTipStaysTheButtonsWhenTheListRepaints)
     ::SetCursorPos(before.x, before.y);
 }
 
+// A note opening at the pointer over an item (a preset or frame clicked without a picture): the
+// item's tip goes and keeps quiet while the pointer stays on that item, so that it never covers
+// the note; over the next item the tips speak again.
+TEST_F(ResListTest, AnItemsTipKeepsQuietOverANoteUntilThePointerMovesOn)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i)
+        names.push_back("N" + std::to_string(i) + ".png");
+    for (const std::string& name : names)
+        m_site.AddMaterial(name.c_str());
+    m_site.ServeList(FileList(names));
+    ResView view(m_temp, m_site.Base());
+    ASSERT_TRUE(view.Open());
+    view.Update(L"Stickers");
+    view.SendMessage(KQLV_MSG_UPDATE_VIEW);
+    ASSERT_NE(view.m_pToolTipCtrl, nullptr);
+    ASSERT_GE(view.m_visible.size(), 2u);
+    view.m_pToolTipCtrl->SetDelayTime(TTDT_INITIAL, 1);
+    POINT before = {};
+    ::GetCursorPos(&before);
+    const auto visitor = [&](CPoint on) {
+        return [&view, on] {
+            MSG move = {view.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(on.x, on.y)};
+            view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(on.x, on.y));
+            view.m_pToolTipCtrl->RelayEvent(&move);
+        };
+    };
+    const auto shown = [&] { return view.m_pToolTipCtrl->IsWindowVisible() != FALSE; };
+    const auto restOn = [&](CPoint on) {
+        CPoint screen = on;
+        view.ClientToScreen(&screen);
+        return RestUntilTipShows(view.GetSafeHwnd(), screen, visitor(on), shown);
+    };
+    const CPoint first = view.m_visible[0].rect.CenterPoint(), second = view.m_visible[1].rect.CenterPoint();
+    ASSERT_EQ(view.GetItemOnPoint(first, nullptr), view.m_visible[0].index);
+    ASSERT_EQ(view.GetItemOnPoint(second, nullptr), view.m_visible[1].index);
+    ASSERT_TRUE(restOn(first)) << "the tip did not come up";
+    view.QuietTipForNote();
+    EXPECT_FALSE(shown()) << "the tip stays over the note";
+    for (int i = 0; i < 4; ++i) {
+        visitor(first)();
+        ASSERT_TRUE(PumpPastTimer(200));
+        EXPECT_FALSE(shown()) << "the tip came back over the note";
+    }
+    EXPECT_TRUE(restOn(second)) << "the next item's tip stays quiet";
+    view.m_pToolTipCtrl->Pop();
+    ::SetCursorPos(before.x, before.y);
+}
+
 BOOL WINAPI NoSystemFolder(HWND, LPWSTR path, int, BOOL)
 {
     path[0] = 0;
