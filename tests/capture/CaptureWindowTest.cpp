@@ -349,6 +349,15 @@ protected:
         PumpPending();
         return theApp.m_pCaptureFrame;
     }
+    // The capture opened and the region dragged out on its frozen screen; null when either fails.
+    CScreenCaptureFrame* OpenOnRegion(const RECT& region)
+    {
+        CScreenCaptureFrame* frame = Open();
+        if (!frame)
+            return nullptr;
+        Drag(frame->view, {{region.left, region.top}, {400, 300}, {region.right, region.bottom}});
+        return frame->view.GetRegion() == CRect(region) ? frame : nullptr;
+    }
     // Pointer messages at screen points to the view.
     static LPARAM At(CScreenCaptureWnd& view, POINT screen)
     {
@@ -524,12 +533,10 @@ TEST_F(CaptureWindowTest, EveryPressEndsOnceWhateverEndsIt)
 
 TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
 {
-    CScreenCaptureFrame* frame = Open();
+    const RECT region = {150, 100, 700, 520};
+    CScreenCaptureFrame* frame = OpenOnRegion(region);
     ASSERT_NE(frame, nullptr);
     CScreenCaptureWnd& view = frame->view;
-    const RECT region = {150, 100, 700, 520};
-    Drag(view, {{region.left, region.top}, {400, 300}, {region.right, region.bottom}});
-    ASSERT_EQ(view.GetRegion(), CRect(region));
 
     std::vector<std::vector<BYTE>> before;   // the working picture before each step
     auto step = [&](UINT tool, const std::vector<POINT>& path) {
@@ -717,12 +724,10 @@ std::string BarOnScreen(CScreenCaptureFrame& frame)
 // every pixel the text puts on the picture lies inside the box, clear of its dashes.
 TEST_F(CaptureWindowTest, TheTextBoxHoldsItsTextClearOfItsDashes)
 {
-    CScreenCaptureFrame* frame = Open();
+    const RECT region = {150, 100, 700, 520};
+    CScreenCaptureFrame* frame = OpenOnRegion(region);
     ASSERT_NE(frame, nullptr);
     CScreenCaptureWnd& view = frame->view;
-    const RECT region = {150, 100, 700, 520};
-    Drag(view, {{region.left, region.top}, {400, 300}, {region.right, region.bottom}});
-    ASSERT_EQ(view.GetRegion(), CRect(region));
     const struct {
         const char* name;
         const wchar_t* text;

@@ -220,6 +220,15 @@ protected:
     }
     void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kFavoriteKey); }
 
+    // The server lists `count` materials it holds, each with its file.
+    void ServeMaterials(int count)
+    {
+        const std::vector<std::string> names = Numbered(count);
+        for (const std::string& name : names)
+            m_site.AddMaterial(name.c_str());
+        m_site.ServeList(FileList(names));
+    }
+
     TempFolder m_temp;
     MaterialSite m_site{m_temp};
 };
@@ -513,12 +522,7 @@ TEST_F(ResListTest, OwnMaterialsKeepTheirNamesInEveryLanguage)
 // behind the strip, whether the tip is on screen or waits for the pointer to rest.
 TEST_F(ResListTest, AToolBarButtonsTipStaysTheButtonsWhenTheListRepaints)
 {
-    std::vector<std::string> names;
-    for (int i = 0; i < 40; ++i)
-        names.push_back("M" + std::to_string(i) + ".png");
-    for (const std::string& name : names)
-        m_site.AddMaterial(name.c_str());
-    m_site.ServeList(FileList(names));
+    ServeMaterials(40);
     ResView view(m_temp, m_site.Base());
     ASSERT_TRUE(view.Open());
     view.Update(L"Stickers");
@@ -557,12 +561,7 @@ TEST_F(ResListTest, AToolBarButtonsTipStaysTheButtonsWhenTheListRepaints)
 // the note; over the next item the tips speak again.
 TEST_F(ResListTest, AnItemsTipKeepsQuietOverANoteUntilThePointerMovesOn)
 {
-    std::vector<std::string> names;
-    for (int i = 0; i < 12; ++i)
-        names.push_back("N" + std::to_string(i) + ".png");
-    for (const std::string& name : names)
-        m_site.AddMaterial(name.c_str());
-    m_site.ServeList(FileList(names));
+    ServeMaterials(12);
     ResView view(m_temp, m_site.Base());
     ASSERT_TRUE(view.Open());
     view.Update(L"Stickers");

@@ -189,6 +189,9 @@ protected:
 
 protected:
     UINT_PTR m_timer = 0;
+    // The place of the photo a test opens, written there by the test.
+    TempFolder photos;
+    const std::wstring photo = photos.At(L"face.jpg");
 };
 
 TEST_F(CosmeticsTest, TheFolderGivesNineTranslatedMethodsByTheirFileNames)
@@ -665,8 +668,7 @@ TEST_F(CosmeticsTest, CommandsAreEnabledByOpenerPictureAndUnsavedWork)
 // Closing: the opener code, unsaved work, the answer and whether the save could write.
 TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
 {
-    TempFolder folder;
-    const std::wstring path = folder.At(L"face.jpg");
+    const std::wstring& path = photo;
     const struct {
         int32_t code;
         bool modified;
@@ -737,8 +739,7 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
 // was until the user picks overwrite. The title names the file and marks unsaved work.
 TEST_F(CosmeticsTest, SaveAndCloseOfferOverwriteOrANewNameAndKeepTheOriginalUntilOverwrite)
 {
-    TempFolder folder;
-    const std::wstring path = folder.At(L"face.jpg");
+    const std::wstring& path = photo;
     enum class Route { Save, CloseYes };
     enum class Choice { Cancel, NewName, Overwrite };
     const struct {
@@ -796,7 +797,7 @@ TEST_F(CosmeticsTest, SaveAndCloseOfferOverwriteOrANewNameAndKeepTheOriginalUnti
         EXPECT_EQ(c.choice == Choice::Overwrite, TempFolder::Get(path) != original) << "the photo written over";
         std::vector<std::wstring> beside;
         WIN32_FIND_DATAW found;
-        HANDLE search = ::FindFirstFileW(folder.At(L"face_*.jpg").c_str(), &found);
+        HANDLE search = ::FindFirstFileW(photos.At(L"face_*.jpg").c_str(), &found);
         if (search != INVALID_HANDLE_VALUE) {
             do
                 beside.emplace_back(found.cFileName);
@@ -805,7 +806,7 @@ TEST_F(CosmeticsTest, SaveAndCloseOfferOverwriteOrANewNameAndKeepTheOriginalUnti
         }
         EXPECT_EQ(c.choice == Choice::NewName ? 1u : 0u, beside.size()) << "the copy under a new name";
         for (const std::wstring& name : beside)
-            ::DeleteFileW(folder.At(name).c_str());
+            ::DeleteFileW(photos.At(name).c_str());
 
         const bool stays = c.route == Route::Save || c.choice == Choice::Cancel;
         PumpUntil([&] { return (::IsWindow(hwnd) != FALSE) == stays; });
@@ -881,8 +882,7 @@ TEST_F(CosmeticsTest, EveryOpenedPhotoIsAskedAboutAgainAndSavedAsBesideItself)
 // brings it again, Ctrl+S saves (asking first how to write over the photo).
 TEST_F(CosmeticsTest, TheEditorsKeysUndoRedoAndSave)
 {
-    TempFolder folder;
-    const std::wstring path = folder.At(L"face.jpg");
+    const std::wstring& path = photo;
     ASSERT_TRUE(::CopyFileW(Portrait().c_str(), path.c_str(), FALSE));
     CMainFrameCosmet* frame = OpenPhoto(path);
     ASSERT_NE(nullptr, frame);
@@ -1033,8 +1033,7 @@ TEST_F(CosmeticsTest, TheSideListsTakeTheLooksTint)
 // Open over unsaved work asks first: Cancel, or a save that fails, keeps the work; No opens.
 TEST_F(CosmeticsTest, OpenOverUnsavedWorkAsksAndCancelOrAFailedSaveKeepsIt)
 {
-    TempFolder folder;
-    const std::wstring path = folder.At(L"face.jpg");
+    const std::wstring& path = photo;
     const std::wstring other = BinDir() + L"\\Data\\Sample\\Lakeside.jpg";
     const struct {
         int answer;
