@@ -643,13 +643,14 @@ void CMainFrame::SelectPointerTool()
     PointerTool(true);
 }
 
-void CMainFrame::PointerTool(bool asCommand)
+void CMainFrame::PointerTool(bool asCommand, bool keepShapeOptions)
 {
     toolSettings.toolCommand = ID_TOOL_POINT;
     toolSettings.toolKind = kPointerTool;
     if (toolPalette.m_hWnd)
         toolPalette.SetCheckedCommand(ID_TOOL_POINT);
-    if (contextBar.m_hWnd && contextBar.IsWindowVisible())
+    const bool keep = keepShapeOptions && contextBar.ShownDialog() == ToolOptionDialog::Shape;
+    if (contextBar.m_hWnd && contextBar.IsWindowVisible() && !keep)
         contextBar.ShowControlBar(FALSE, FALSE, FALSE);
     if (CPicEditView* view = ActiveEditView()) {
         view->SetTool(EditTool::Pointer);

@@ -297,7 +297,8 @@ private:
     bool CloseAllChildren(HWND spared);
     // The pointer tool marked and set in the active view; asCommand: as its command, the selection
     // cleared and the frames shown.
-    void PointerTool(bool asCommand);
+    // keepShapeOptions: shape options on show stay, as a text chosen leaves them (greyed).
+    void PointerTool(bool asCommand, bool keepShapeOptions = false);
     // The frame becomes the program's main window and its zoom pane shows the active picture's.
     void MakeMainWindow();
     // A tool command of the table (all but the text tool) on the active view.

@@ -504,15 +504,30 @@ void CMainFrameStartPage::PostNcDestroy()
     CBCGPFrameWnd::PostNcDestroy();
 }
 
+namespace {
+// A window of this program with a title bar (a mode frame, not a tip or a note) stands on the
+// screen above the page, whatever other program is in front of both.
+bool OwnFrameAbove(HWND page)
+{
+    for (HWND above = ::GetWindow(page, GW_HWNDPREV); above; above = ::GetWindow(above, GW_HWNDPREV)) {
+        const bool ours = ::GetWindowThreadProcessId(above, nullptr) == ::GetCurrentThreadId();
+        const bool titled = (::GetWindowLongW(above, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+        if (ours && titled && ::IsWindowVisible(above) && !::IsIconic(above) && !::GetWindow(above, GW_OWNER))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void CMainFrameStartPage::HideForCapture()
 {
     // The capture shows the page again on its way out when it was on the screen. A page left
-    // behind a frame of this program that the capture was started over stays hidden: brought
-    // back in front, it would cover that frame, where the user returns. Another program in
-    // front (a hot key's capture) leaves the page as it was.
+    // behind a frame of this program stays hidden, whether that frame or another program (a hot
+    // key's capture) was in front: brought back in front, it would cover the frame, where the
+    // user returns.
     const HWND front = ::GetForegroundWindow();
     const bool ownFrameInFront = front && front != m_hWnd && ::GetWindowThreadProcessId(front, nullptr) == ::GetCurrentThreadId();
-    m_bShown = IsWindowVisible() && (::GetActiveWindow() == m_hWnd || !ownFrameInFront);
+    m_bShown = IsWindowVisible() && (::GetActiveWindow() == m_hWnd || (!ownFrameInFront && !OwnFrameAbove(m_hWnd)));
     ShowStartPage(SW_HIDE);
 }
 

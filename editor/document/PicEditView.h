@@ -168,8 +168,11 @@ public:
     BOOL SaveCopyAs(const wchar_t* title);
     void ExportShapeToPage();
     BOOL NewDocumentFromClipboard();
-    // Set by the editor frame once a picture or project is open: Save asks how to save.
+    // Set whenever a picture or project is opened from a file (TakeOpenedPath): Save asks how
+    // to save over it until the user says not to ask.
     int32_t askBeforeOverwrite = 0;
+    // The document came from the file at path: Save writes there and asks first.
+    void TakeOpenedPath(const wchar_t* path);
 
     // ---- Layer commands, the clipboard, undo and redo ----
     // Before a raster operation: an editable text or shape layer becomes an image layer once the
@@ -351,7 +354,7 @@ public:
     BYTE suppressContextMenu = 0;
     BYTE pressHeld = 0;   // a press is running and the view holds the mouse for it
     BYTE pressRight = 0;  // that press is the right button's (a layer picked up in place)
-    BYTE outlineCancelHeld = 0;   // a right press cancelled an unfinished outline: its release and menu go with it
+    BYTE rightSwallowed = 0;   // a right press dropped an outline or came during a left one: its release and menu go with it
     BYTE strokePainted = 0;   // the press changed pixels: its release records the step
     // The turned picture layer whose turn the press baked: a release that painted nothing
     // gives it back as it was.
@@ -371,6 +374,10 @@ protected:
     bool pressTaken = false;
     // Ends a press whose release a loop or box of its own took: what the press did stays.
     void DropPress();
+    // An outline still being drawn: a polygon not yet closed, or a selection's drag under way.
+    bool DrawingOutline() const;
+    // The right press's release and menu go with it; the view holds the mouse for that release.
+    void SwallowRightClick();
 
     int SX() const { return static_cast<int>(doc.hPos * doc.hStep); }
     int SY() const { return static_cast<int>(doc.vPos * doc.vStep); }

@@ -94,7 +94,7 @@ BOOL CPicEditView::OpenProject(const wchar_t* path)
     // open picture as it was.
     if (!doc.LoadProjectArchive(path))
         return FALSE;
-    filePath = path;
+    TakeOpenedPath(path);
     doc.suggestedSaveName.Empty();
     // The project was laid out at the zoom of the moment; the layout that follows fits it to the
     // window and moves the layers with it.
@@ -270,7 +270,10 @@ bool CPicEditView::AskSavePath(const wchar_t* title, std::wstring& path)
         dialog.m_ofn.nFilterIndex = static_cast<DWORD>(type);
     const CStringW caption = TranslateString(title ? title : L"Save As");
     dialog.m_ofn.lpstrTitle = caption;
-    const CStringW folder = state.currentFolder;
+    // Beside the file the document came from, whichever folder another picture was opened from
+    // since; a document without a file starts where the user went last.
+    const std::wstring file = static_cast<const wchar_t*>(filePath);
+    const CStringW folder = NameStart(file) > 0 ? CStringW(file.substr(0, NameStart(file)).c_str()) : state.currentFolder;
     dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
     if (dialog.DoModal() != IDOK)
         return false;

@@ -46,8 +46,16 @@ BOOL CPicEditView::OpenFile(const wchar_t* path)
     // point the next Save at a file the user never saw here.
     if (!OpenImageFile(path))
         return FALSE;
-    filePath = path;
+    TakeOpenedPath(path);
     return TRUE;
+}
+
+void CPicEditView::TakeOpenedPath(const wchar_t* path)
+{
+    filePath = path;
+    // Another file, however it came (a dialog, a drop, the command line): Save asks again how to
+    // write over it, even where the last file was told not to ask.
+    askBeforeOverwrite = 1;
 }
 
 BOOL CPicEditView::OpenImage(const CZVImage& picture)
@@ -63,7 +71,7 @@ BOOL CPicEditView::OpenReadFile(const wchar_t* path, std::unique_ptr<ReadPicture
 {
     if (!picture || !path || !*path || !OpenReadLayer(picture->layer, std::move(picture->undoStart)))
         return FALSE;
-    filePath = path;
+    TakeOpenedPath(path);
     return TRUE;
 }
 

@@ -497,21 +497,28 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_RBUTTONDOWN: {
-        // A right press picks the layer under it up in place, hidden until the button goes up:
-        // it holds the mouse as a left press does, so that it ends wherever the button goes up.
-        // One during a left press is swallowed, with its release and menu: the stroke goes on
-        // on its own layer and ends as one step.
-        if (pressHeld)
+        rightSwallowed = 0;
+        if (pressHeld && pressRight)
             return 0;
-        // A polygon still being drawn is dropped, and the click with it: no layer is picked and
-        // no menu follows. The view holds the mouse until the release, which it swallows.
-        if (tool == EditTool::Polygon && !polygonClosed && !doc.pathPoints.empty()) {
+        // An outline still being drawn (a polygon not yet closed, a dragged rectangle, lasso or
+        // shaped selection) is dropped, and the click with it: no layer is picked and no menu
+        // follows.
+        if (DrawingOutline()) {
+            if (pressHeld)
+                DropPress();
             CancelPolygon();
-            outlineCancelHeld = 1;
-            if (m_hWnd && ::GetCapture() != m_hWnd)
-                SetCapture();
+            SwallowRightClick();
             return 0;
         }
+        // A right press while the left button is down (a press of this view, or a tracker's drag
+        // in it) is swallowed with its release and menu, whichever button goes up first: the
+        // stroke goes on on its own layer and ends as one step.
+        if (pressHeld || (wParam & MK_LBUTTON)) {
+            SwallowRightClick();
+            return 0;
+        }
+        // A right press picks the layer under it up in place, hidden until the button goes up:
+        // it holds the mouse as a left press does, so that it ends wherever the button goes up.
         const LRESULT result = CLayeredViewWnd::WindowProc(message, wParam, lParam);
         if (!m_hWnd)
             return result;
@@ -526,9 +533,9 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_RBUTTONUP:
-        if (outlineCancelHeld) {
-            outlineCancelHeld = 0;
-            if (::GetCapture() == m_hWnd)
+        if (rightSwallowed) {
+            rightSwallowed = 0;
+            if (!pressHeld && ::GetCapture() == m_hWnd)
                 ::ReleaseCapture();
             return 0;
         }
@@ -545,8 +552,13 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     case WM_RBUTTONDBLCLK:
+        if ((pressHeld && !pressRight) || (wParam & MK_LBUTTON)) {
+            SwallowRightClick();
+            return 0;
+        }
+        break;
     case WM_CONTEXTMENU:
-        if (pressHeld && !pressRight)
+        if ((pressHeld && !pressRight) || rightSwallowed)
             return 0;
         break;
     case WM_LBUTTONUP:
@@ -554,7 +566,8 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             EndPress();
         if (pressHeld) {
             pressHeld = 0;
-            if (::GetCapture() == m_hWnd)
+            // A right press swallowed during this one keeps the mouse for its own release.
+            if (::GetCapture() == m_hWnd && !rightSwallowed)
                 ::ReleaseCapture();
         }
         break;
@@ -566,8 +579,6 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             wParam &= ~static_cast<WPARAM>(MK_LBUTTON);
         break;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != m_hWnd)
-            outlineCancelHeld = 0;
         if (pressHeld && reinterpret_cast<HWND>(lParam) != m_hWnd) {
             if (pressStarting) {
                 pressTaken = true;
@@ -581,6 +592,21 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return CLayeredViewWnd::WindowProc(message, wParam, lParam);
+}
+
+bool CPicEditView::DrawingOutline() const
+{
+    if (tool == EditTool::Polygon)
+        return !polygonClosed && !doc.pathPoints.empty();
+    return pressHeld && !pressRight && newSelection && ToolDrawsOutline(tool) && selectionTracker.m_rect.IsRectEmpty();
+}
+
+void CPicEditView::SwallowRightClick()
+{
+    // Held until the release, which goes with it wherever the button goes up.
+    rightSwallowed = 1;
+    if (m_hWnd && ::GetCapture() != m_hWnd)
+        SetCapture();
 }
 
 void CPicEditView::EndPress()

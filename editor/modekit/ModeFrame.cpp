@@ -476,11 +476,10 @@ bool OpenPictureFile(CPicEditView& view, const wchar_t* path)
         return false;
     // The view keeps its document when the file cannot be read; the user hears which file, as
     // the editor tells it.
-    if (!view.OpenImageFile(path)) {
+    if (!view.OpenFile(path)) {
         TellNotLoaded({path});
         return false;
     }
-    view.filePath = path;
     return true;
 }
 

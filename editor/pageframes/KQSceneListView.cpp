@@ -302,6 +302,7 @@ void CKQSceneListView::SelectRandomScene()
         if (GetSafeHwnd())
             EnsureVisible(index, true);
     } else {
+        QuietTipForNote();
         NotifyAtCursor(TranslateString(L"No page layout found."));
     }
     // The pictures the program was started with join the page whether or not a layout was found;

@@ -150,6 +150,7 @@ bool CKQEffectListView::OnItemSingleSelected(int index)
     IOnePictureFrame* studio = OnePictureFrameOf(this);
     CPicEditView* view = studio ? (studio->OnePicture().m_hWnd ? &studio->OnePicture() : nullptr) : MainWindowEditView();
     if (!view || view->doc.layers.layers.empty()) {
+        QuietTipForNote();
         if (IModeApp* app = GetModeApp())
             app->ShowNotifyAtCursor(TranslateString(L"Please add a picture file to be processed"));
         return false;

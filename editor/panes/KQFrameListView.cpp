@@ -241,6 +241,7 @@ void CKQFrameListView::ApplyFrameToStudio(IOnePictureFrame& studio, int index)
 {
     CPicEditView& view = studio.OnePicture();
     if (view.doc.layers.layers.empty()) {
+        QuietTipForNote();
         NotifyAtCursor(TranslateString(L"Please add a picture file to be processed"));
         return;
     }
@@ -283,11 +284,13 @@ bool CKQFrameListView::ApplyFrameToPage(int index)
         return false;
     const int count = host->GetPictureCount();
     if (count == 0) {
+        QuietTipForNote();
         NotifyAtCursor(TranslateString(L"Please add a picture file to be processed"));
         return true;
     }
     const int current = host->GetCurrentIndex();
     if (current < 0 || current >= count || host->LayerOfPicture(current) < 0) {
+        QuietTipForNote();
         NotifyAtCursor(TranslateString(L"Please select a picture file"));
         return true;
     }

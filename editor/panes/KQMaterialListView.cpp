@@ -89,6 +89,7 @@ bool CKQMaterialListView::AddMaterial(int index)
     if (path.IsEmpty())
         return false;
     if (!frame->AddMaterial(path.GetString())) {
+        QuietTipForNote();
         if (IModeApp* app = GetModeApp())
             app->ShowNotifyAtCursor(TranslateString(L"The material could not be loaded."));
         return false;
@@ -107,6 +108,7 @@ bool CKQMaterialListView::AddMaterialToPage(IPageModeHost& host, int index)
     if (host.MaterialGatesSourceButtons())
         host.DisableSourceShadowAndOutline();
     if (!host.AddImageLayer(path.GetString())) {
+        QuietTipForNote();
         NotifyAtCursor(TranslateString(L"The material could not be loaded."));
         return false;
     }

@@ -134,6 +134,7 @@ int CMainFrameCosmet::OnCreate(LPCREATESTRUCT lpCreateStruct)
     DockControlBar(&toolBar);
     DockControlBar(&contextBar, AFX_IDW_DOCKBAR_TOP);
     ShowBrushBar(false);
+    m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_COSMET_FRAME));
     UpdateTexts();
     RecalcLayout();
     SelectDefaultTool();
@@ -316,8 +317,6 @@ bool CMainFrameCosmet::OpenPicture(const wchar_t* path)
 {
     if (!modeframe::OpenPictureFile(view, path))
         return false;
-    // Another file: the question comes back even where the last one was told not to ask.
-    view.askBeforeOverwrite = 1;
     zoom.Sync(&view);
     return true;
 }

@@ -171,6 +171,7 @@ int CMainFrameEffect::OnCreate(LPCREATESTRUCT lpCreateStruct)
     DockControlBar(&parameterBar, AFX_IDW_DOCKBAR_RIGHT);
     DockControlBar(&methodBar, AFX_IDW_DOCKBAR_LEFT);
     parameterBar.ShowControlBar(TRUE, FALSE, TRUE);
+    m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_EFFECT_TOOLBAR));
     ApplySkin();
     UpdateTexts();
     RecalcLayout();
@@ -432,7 +433,6 @@ void CMainFrameEffect::OnOpen()
     const CString path = modeframe::AskPictureToOpen(this);
     if (path.IsEmpty() || !AskSaveChanges())
         return;
-    view.askBeforeOverwrite = 1;
     OpenPicture(path);
 }
 

@@ -1,5 +1,6 @@
 #include "ScreenCaptureWnd.h"
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <vector>
 #include "ClipboardPicture.h"
@@ -257,7 +258,8 @@ void CScreenCaptureWnd::OnLButtonDown(UINT, CPoint point)
     const CPoint p = ToScreen(point);
     // A press can only begin once the last has ended.
     EndPress();
-    const bool inTextBox = tool == kToolText && m_textBox.Width() > 0 && m_textBox.PtInRect(p);
+    const CRect box = GetTextBox();
+    const bool inTextBox = tool == kToolText && box.Width() > 0 && box.PtInRect(p);
     m_stroke.clear();
     m_stroke.push_back(p);
     m_press = m_current = p;
@@ -501,10 +503,10 @@ void CScreenCaptureWnd::Compose()
     {
         Graphics graphics(m_display.m_hDC);
         graphics.SetSmoothingMode(SmoothingModeAntiAlias);
-        if (m_textBox.Width() > 0) {
+        if (const CRect box = GetTextBox(); box.Width() > 0) {
             Pen dash(Color(0xC8000000), 2.0f);
             dash.SetDashStyle(DashStyleDash);
-            graphics.DrawRectangle(&dash, m_textBox.left, m_textBox.top, m_textBox.Width(), m_textBox.Height());
+            graphics.DrawRectangle(&dash, box.left, box.top, box.Width(), box.Height());
         }
         if (selection.m_rect.IsRectEmpty())
             DrawHighlight(graphics);
@@ -544,8 +546,20 @@ void CScreenCaptureWnd::DrawPendingText(CDC& dc)
     }
     textStyle.m_fWidth = width;
     textStyle.m_fHeight = height;
-    m_textBox.SetRect(m_textOrigin.x, m_textOrigin.y, m_textOrigin.x + static_cast<int>(width),
-                      m_textOrigin.y + static_cast<int>(height));
+    // Whole pixels round the measured extent: a part of a pixel left out is a cut letter.
+    m_textBox.SetRect(m_textOrigin.x, m_textOrigin.y, m_textOrigin.x + static_cast<int>(std::ceil(width)),
+                      m_textOrigin.y + static_cast<int>(std::ceil(height)));
+}
+
+CRect CScreenCaptureWnd::GetTextBox() const
+{
+    // The dashes, two pixels wide, keep clear of the letters, which the drawing's smoothing and
+    // the Chinese faces take a pixel or two past the measured extent.
+    const int room = 4;
+    CRect box = m_textBox;
+    if (box.Width() > 0)
+        box.InflateRect(room, room);
+    return box;
 }
 
 void CScreenCaptureWnd::DrawLoupe(CDC& dc)

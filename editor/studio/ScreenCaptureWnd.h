@@ -103,7 +103,8 @@ public:
     const CKQMemDC& DisplayBuffer() const { return m_display; }
     // The highlighted window's rectangle, empty when none.
     CRect GetHoverRect() const { return m_hoverRect; }
-    CRect GetTextBox() const { return m_textBox; }
+    // The dashed box round the text being typed, as drawn: the text's extent with room round it.
+    CRect GetTextBox() const;
     // The text's face: the family its letters are drawn with for the face asked for (what the
     // system gives for a face it lacks, or for one the text forms cannot draw the generic sans
     // serif they take), which it returns.
@@ -167,7 +168,7 @@ private:
     CPoint m_textOrigin;
     capture::TypedText m_text;
     int m_lineWidth = 0, m_lineHeight = 0, m_spaceWidth = 0;
-    CRect m_textBox;
+    CRect m_textBox;   // the text's extent (empty before the first letter)
 
     CursorHandle m_mosaicCursor;
 };

@@ -8,7 +8,8 @@ CDlgEditorEffectProcessing::CDlgEditorEffectProcessing() : CEffectOptionDialog(I
 
 void CDlgEditorEffectProcessing::InitOptions()
 {
-    SetTexts(nullptr, {});
+    // Named after its effect, as the dialogs with options are: the preset list opens it too.
+    SetTexts(ProcessingEffectName(m_options.effectIndex), {});
     if (m_options.autoClose) {
         GetDlgItem(IDOK)->ShowWindow(SW_HIDE);
         m_bCloseWhenDone = 1;

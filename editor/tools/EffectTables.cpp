@@ -1,5 +1,6 @@
 #include "EffectTables.h"
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -97,6 +98,17 @@ std::unique_ptr<CProcessBase> BuildTwoOptionEffect(int index, int first, int sec
 {
     const TwoOptionEffect* row = FindTwoOptionEffect(index);
     return row ? row->build(first, second) : nullptr;
+}
+
+const wchar_t* ProcessingEffectName(int index)
+{
+    // By effect index, in the order of BuildProcessingEffect.
+    static const wchar_t* const kNames[] = {
+        L"Gray Scale", L"Negative",  L"Shift RGB", L"Threshold",             L"Posterize",        L"Halftone",
+        L"Solarize",   L"Color Tone", L"Soften",   L"Sharpen",               L"Noise",            L"Brightness / Contrast",
+        L"Hue / Saturation", L"Find Edges", L"Emboss", L"Skin Smoothing",
+    };
+    return index >= 0 && index < static_cast<int>(std::size(kNames)) ? kNames[index] : nullptr;
 }
 
 std::unique_ptr<CProcessBase> BuildProcessingEffect(int index, const ProcessingValues& v)

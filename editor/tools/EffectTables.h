@@ -70,6 +70,8 @@ struct ProcessingValues {
 // tone, 8 soften, 9 sharpen, 10 noise, 11 brightness and contrast, 12 hue and saturation,
 // 13 edges, 14 emboss, 15 skin smoothing. Null for another index.
 std::unique_ptr<CProcessBase> BuildProcessingEffect(int index, const ProcessingValues& values);
+// The option-less effect's name (untranslated), the caption of its dialog; null outside the table.
+const wchar_t* ProcessingEffectName(int index);
 
 // Selective focus: mode 0 blurs the background, mode 1 smears it.
 struct SelectiveFocusMode {

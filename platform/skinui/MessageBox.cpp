@@ -79,18 +79,24 @@ CString skinui::MessageBoxButtonText(int id)
     return translated && plain != translated ? CString(translated) : caption;
 }
 
+CString skinui::MessageBoxCaption(LPCTSTR caption)
+{
+    if (caption && *caption)
+        return caption;
+    CWinApp* app = AfxGetApp();
+    const CString name = app && app->m_pszAppName ? app->m_pszAppName : L"Message";
+    const wchar_t* translated = g_translator ? g_translator(name) : nullptr;
+    return translated && *translated ? CString(translated) : name;
+}
+
 IMPLEMENT_DYNAMIC(CBCGPMessageBox, CBCGPDialog)
 
 CBCGPMessageBox::CBCGPMessageBox(CWnd* pParent, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType, LPCTSTR lpszCheckText, BOOL* pbChecked)
-    : m_strText(lpszText ? lpszText : L""), m_strCaption(lpszCaption ? lpszCaption : L""),
+    : m_strText(lpszText ? lpszText : L""), m_strCaption(skinui::MessageBoxCaption(lpszCaption)),
       m_strCheck(lpszCheckText ? lpszCheckText : L""), m_nType(nType), m_pbChecked(pbChecked),
       m_buttons(skinui::MessageBoxButtons(nType))
 {
     m_pParentWnd = pParent;
-    if (m_strCaption.IsEmpty()) {
-        CWinApp* app = AfxGetApp();
-        m_strCaption = app && app->m_pszAppName ? app->m_pszAppName : L"Message";
-    }
     EnableVisualManagerStyle(TRUE, TRUE);
 }
 

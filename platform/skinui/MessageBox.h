@@ -15,6 +15,8 @@ using TextTranslator = const wchar_t* (*)(const wchar_t* text);
 SKINUI_API void SetMessageBoxTranslator(TextTranslator translator);
 // A button's caption as the box shows it.
 SKINUI_API CString MessageBoxButtonText(int id);
+// The box's title: the caller's, or without one the program's name in the user's language.
+SKINUI_API CString MessageBoxCaption(LPCTSTR caption);
 } // namespace skinui
 
 class SKINUI_API CBCGPMessageBox : public CBCGPDialog {

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 #include <gdiplus.h>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -349,6 +350,15 @@ protected:
         PumpPending();
         return theApp.m_pCaptureFrame;
     }
+    // The capture opened and the region dragged out on its frozen screen; null when either fails.
+    CScreenCaptureFrame* OpenOnRegion(const RECT& region)
+    {
+        CScreenCaptureFrame* frame = Open();
+        if (!frame)
+            return nullptr;
+        Drag(frame->view, {{region.left, region.top}, {400, 300}, {region.right, region.bottom}});
+        return frame->view.GetRegion() == CRect(region) ? frame : nullptr;
+    }
     // Pointer messages at screen points to the view.
     static LPARAM At(CScreenCaptureWnd& view, POINT screen)
     {
@@ -524,12 +534,10 @@ TEST_F(CaptureWindowTest, EveryPressEndsOnceWhateverEndsIt)
 
 TEST_F(CaptureWindowTest, EveryUndoGivesThePictureOfTheStepBefore)
 {
-    CScreenCaptureFrame* frame = Open();
+    const RECT region = {150, 100, 700, 520};
+    CScreenCaptureFrame* frame = OpenOnRegion(region);
     ASSERT_NE(frame, nullptr);
     CScreenCaptureWnd& view = frame->view;
-    const RECT region = {150, 100, 700, 520};
-    Drag(view, {{region.left, region.top}, {400, 300}, {region.right, region.bottom}});
-    ASSERT_EQ(view.GetRegion(), CRect(region));
 
     std::vector<std::vector<BYTE>> before;   // the working picture before each step
     auto step = [&](UINT tool, const std::vector<POINT>& path) {
@@ -711,6 +719,52 @@ std::string BarOnScreen(CScreenCaptureFrame& frame)
     ::ReleaseDC(nullptr, screen);
     const int all = ((bar.Height() + 1) / 2) * ((bar.Width() + 1) / 2);
     return same * 2 < all ? "" : "the frozen screen shows where the bar is (" + std::to_string(same) + " of " + std::to_string(all) + ")";
+}
+
+// The dashed box round a text being typed holds the text with room to spare, Latin or Chinese:
+// every pixel the text puts on the picture lies inside the box, clear of its dashes.
+TEST_F(CaptureWindowTest, TheTextBoxHoldsItsTextClearOfItsDashes)
+{
+    const RECT region = {150, 100, 700, 520};
+    CScreenCaptureFrame* frame = OpenOnRegion(region);
+    ASSERT_NE(frame, nullptr);
+    CScreenCaptureWnd& view = frame->view;
+    const struct {
+        const char* name;
+        const wchar_t* text;
+        POINT at;
+    } rows[] = {{"latin", L"Wj Capture!", {200, 140}}, {"chinese", L"\x622A\x56FE\x6587\x5B57\xFF01", {200, 300}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Command(frame, ID_SC_TEXT);
+        Click(view, row.at);
+        ASSERT_TRUE(view.IsTextEntryActive());
+        const std::vector<BYTE> before = PixelsOf(view.WorkingBuffer());
+        for (const wchar_t* c = row.text; *c; ++c)
+            view.SendMessage(WM_CHAR, *c, 0);
+        view.Compose();
+        const CRect box = view.GetTextBox();
+        ASSERT_FALSE(box.IsRectEmpty());
+        Command(frame, ID_SC_CROP);   // commits the text to the picture, without the box
+        const std::vector<BYTE> after = PixelsOf(view.WorkingBuffer());
+        const int stride = view.WorkingBuffer().GetStride();
+        CRect ink(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        for (int y = region.top; y < region.bottom; ++y)
+            for (int x = region.left; x < region.right; ++x)
+                if (std::memcmp(&after[size_t(y) * stride + x * 3], &before[size_t(y) * stride + x * 3], 3) != 0) {
+                    ink.left = std::min<LONG>(ink.left, x);
+                    ink.top = std::min<LONG>(ink.top, y);
+                    ink.right = std::max<LONG>(ink.right, x + 1);
+                    ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+                }
+        ASSERT_LT(ink.left, ink.right) << "nothing drawn";
+        // The dashes are two pixels wide on the box's edge.
+        const CRect clear(box.left + 2, box.top + 2, box.right - 2, box.bottom - 2);
+        EXPECT_GE(ink.left, clear.left) << "box " << box.left << " ink " << ink.left;
+        EXPECT_GE(ink.top, clear.top) << "box " << box.top << " ink " << ink.top;
+        EXPECT_LE(ink.right, clear.right) << "box " << box.right << " ink " << ink.right;
+        EXPECT_LE(ink.bottom, clear.bottom) << "box " << box.bottom << " ink " << ink.bottom;
+    }
 }
 
 TEST_F(CaptureWindowTest, TheToolBarStaysAboveTheFrozenScreenThroughRealClicks)

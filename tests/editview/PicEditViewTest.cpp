@@ -783,7 +783,6 @@ TEST(PicEditViewDrop, ProjectsOpenWholeAndFailuresChangeNothing)
         KQPathSet set;
         set.Insert(ALT::TString<wchar_t, 0, 8>(c.dropped.c_str()));
         view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(dragdrop::MakeDropFilesBlock(set)));
-        ::KillTimer(nullptr, timer);
         EXPECT_EQ(boxSeen, !c.opens) << c.name << ": the failure is said, a success is not";
         if (!c.opens)
             EXPECT_NE(boxText.find(L"Damaged.jpg"), std::wstring::npos)
@@ -799,8 +798,13 @@ TEST(PicEditViewDrop, ProjectsOpenWholeAndFailuresChangeNothing)
         EXPECT_EQ(::GetPixel(dc, canvas.left + int(50 * view.doc.zoom), canvas.top + int(32 * view.doc.zoom)), c.shown)
             << c.name;
         ::ReleaseDC(view.m_hWnd, dc);
-        // The next Save writes where the document came from, never over a file it did not read.
-        ASSERT_TRUE(view.Save()) << c.name;
+        // The next Save writes where the document came from, never over a file it did not read;
+        // over a file dropped in it asks first (answered: overwrite), as over one opened.
+        boxSeen = false;
+        const bool saved = view.Save() != FALSE;
+        ::KillTimer(nullptr, timer);
+        ASSERT_TRUE(saved) << c.name;
+        EXPECT_EQ(boxSeen, c.opens) << c.name << ": the dropped file is asked about before it is written over";
         EXPECT_EQ(testsupport::TempFolder::Get(damaged), damagedBytes) << c.name;
         if (!c.opens)
             EXPECT_NE(testsupport::TempFolder::Get(old), "<missing>") << c.name;

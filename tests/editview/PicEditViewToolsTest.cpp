@@ -733,40 +733,68 @@ TEST_F(ToolsTest, PolygonPointsRubberBandAndDoubleClick)
     EXPECT_EQ(view.doc.pathPoints.size(), 1u);
 }
 
-// The right button over a polygon still being drawn drops it, and the click with it: no layer
-// is picked and no menu follows, wherever the button goes up. A closed outline stays, and the
-// right click is the layer menu's.
-TEST_F(ToolsTest, ARightPressDropsAnUnfinishedPolygonAndOpensNoMenu)
+// The right button over an outline still being drawn (a polygon not yet closed, or the drag of a
+// rectangle, a lasso or a shaped selection) drops it, and the click with it: no layer is picked
+// and no menu follows, wherever the button goes up and whichever button goes up first. A closed
+// outline stays, and the right click is the layer menu's.
+TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
 {
     const struct {
         const char* name;
+        EditTool tool;
         bool closed;
         POINT release;
-    } cases[] = {{"unfinished, released in place", false, {380, 250}},
-                 {"unfinished, released outside", false, {700, 500}},
-                 {"closed", true, {380, 250}}};
+        bool leftUpFirst;
+    } cases[] = {{"polygon unfinished, released in place", EditTool::Polygon, false, {380, 250}, false},
+                 {"polygon unfinished, released outside", EditTool::Polygon, false, {700, 500}, false},
+                 {"polygon closed", EditTool::Polygon, true, {380, 250}, false},
+                 {"rectangle dragged, right button up first", EditTool::RectSelect, false, {380, 250}, false},
+                 {"rectangle dragged, left button up first", EditTool::RectSelect, false, {380, 250}, true},
+                 {"lasso dragged, released outside", EditTool::Lasso, false, {700, 500}, false},
+                 {"lasso dragged, left button up first", EditTool::Lasso, false, {380, 250}, true},
+                 {"ellipse dragged", EditTool::CircleSelect, false, {380, 250}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
         ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(200, 150, RGB(0, 0, 255)), TRUE));
         const int layer = view.doc.layers.currentId;
         view.doc.layers.currentId = 0;
-        view.SetTool(EditTool::Polygon);
+        view.SetTool(c.tool);
         view.polygonClosed = 0;
         view.doc.pathPoints.clear();
-        for (POINT p : {POINT{150, 100}, POINT{300, 100}, POINT{300, 250}}) {
-            Down(p.x, p.y);
-            Up(p.x, p.y);
+        view.selectionTracker.m_rect.SetRectEmpty();   // a closed outline's tracker would take the press
+        const bool dragged = c.tool != EditTool::Polygon;
+        UINT rightFlags = MK_RBUTTON;
+        if (dragged) {
+            Down(150, 100);
+            Move(250, 150);
+            Move(300, 250);
+            ASSERT_FALSE(view.doc.pathPoints.empty());
+            rightFlags |= MK_LBUTTON;
+        } else {
+            for (POINT p : {POINT{150, 100}, POINT{300, 100}, POINT{300, 250}}) {
+                Down(p.x, p.y);
+                Up(p.x, p.y);
+            }
+            if (c.closed) {
+                view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(300, 250));
+                Up(300, 250);
+            }
+            ASSERT_EQ(view.polygonClosed, c.closed ? 1 : 0);
         }
-        if (c.closed) {
-            view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(300, 250));
-            Up(300, 250);
-        }
-        ASSERT_EQ(view.polygonClosed, c.closed ? 1 : 0);
         const size_t points = view.doc.pathPoints.size();
         const int menus = view.menus;
-        view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 150));
-        view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(c.release.x, c.release.y));
+        view.SendMessage(WM_RBUTTONDOWN, rightFlags, MAKELPARAM(200, 150));
+        if (dragged) {
+            Move(320, 260);
+            if (c.leftUpFirst)
+                Up(320, 260);
+            view.SendMessage(WM_RBUTTONUP, c.leftUpFirst ? 0 : MK_LBUTTON, MAKELPARAM(c.release.x, c.release.y));
+            if (!c.leftUpFirst)
+                Up(320, 260);
+        } else {
+            view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(c.release.x, c.release.y));
+        }
         EXPECT_NE(::GetCapture(), view.m_hWnd);
         EXPECT_EQ(view.pressHeld, 0);
         if (c.closed) {
@@ -774,14 +802,18 @@ TEST_F(ToolsTest, ARightPressDropsAnUnfinishedPolygonAndOpensNoMenu)
             EXPECT_EQ(view.menus, menus + 1);
         } else {
             EXPECT_TRUE(view.doc.pathPoints.empty()) << "the outline is dropped";
-            EXPECT_EQ(view.polygonClosed, 1);
+            EXPECT_FALSE(Current().displayed.SelectionIsValid()) << "nothing selected";
             EXPECT_EQ(view.menus, menus) << "no menu";
             EXPECT_EQ(view.doc.layers.currentId, 0) << "no layer picked under the press";
             EXPECT_NE(view.doc.layers.GetLayer(layer), nullptr);
             // The next left press starts a new outline.
             Down(160, 110);
-            Up(160, 110);
-            EXPECT_EQ(view.doc.pathPoints.size(), 1u);
+            if (dragged)
+                Move(260, 200);
+            Up(260, 200);
+            EXPECT_FALSE(view.doc.pathPoints.empty());
+            if (!dragged)
+                EXPECT_EQ(view.doc.pathPoints.size(), 1u);
         }
     }
 }
@@ -1303,13 +1335,21 @@ TEST_F(ToolsTest, ALayerPickedUpByARightPressOrADoubleClickIsShownAgainWhereverI
     }
 }
 
-// A right press during a left one is swallowed with its release and menu: the stroke goes on
-// on the layer it began on, whether the layer under the right press is locked or not, and ends
-// as one step of that layer.
+// A right press during a left one is swallowed with its release and menu, whichever button goes
+// up first: the stroke goes on on the layer it began on, whether the layer under the right press
+// is locked or not, and ends as one step of that layer.
 TEST_F(ToolsTest, ARightPressDuringAStrokeLeavesTheStrokeOnItsLayer)
 {
-    for (const bool locked : {false, true}) {
-        SCOPED_TRACE(locked ? "other layer locked" : "other layer unlocked");
+    const struct {
+        const char* name;
+        bool locked;
+        bool leftUpFirst;
+    } cases[] = {{"other layer unlocked", false, false},
+                 {"other layer locked", true, false},
+                 {"left button up first", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool locked = c.locked;
         Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
         ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(120, 100, RGB(255, 255, 255)), FALSE));
         CLayerInfo& b = Current();
@@ -1335,14 +1375,22 @@ TEST_F(ToolsTest, ARightPressDuringAStrokeLeavesTheStrokeOnItsLayer)
         Move(180, 115);
         view.SendMessage(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MAKELPARAM(380, 250));
         EXPECT_EQ(view.doc.layers.currentId, aId) << "the right press picks nothing";
-        view.SendMessage(WM_RBUTTONUP, MK_LBUTTON, MAKELPARAM(380, 250));
-        POINT screen = {380, 250};
-        ::ClientToScreen(view.m_hWnd, &screen);
-        view.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view.m_hWnd), MAKELPARAM(screen.x, screen.y));
+        if (c.leftUpFirst) {
+            Move(200, 120, MK_LBUTTON | MK_RBUTTON);
+            Up(200, 120);
+            EXPECT_EQ(::GetCapture(), view.m_hWnd) << "held for the right button's release";
+            view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(380, 250));
+            EXPECT_NE(::GetCapture(), view.m_hWnd);
+        } else {
+            view.SendMessage(WM_RBUTTONUP, MK_LBUTTON, MAKELPARAM(380, 250));
+            POINT screen = {380, 250};
+            ::ClientToScreen(view.m_hWnd, &screen);
+            view.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view.m_hWnd), MAKELPARAM(screen.x, screen.y));
+            EXPECT_EQ(view.pressHeld, 1) << "the stroke goes on";
+            Move(200, 120);
+            Up(200, 120);
+        }
         EXPECT_EQ(view.menus, menus) << "no menu";
-        EXPECT_EQ(view.pressHeld, 1) << "the stroke goes on";
-        Move(200, 120);
-        Up(200, 120);
         EXPECT_EQ(view.doc.layers.currentId, aId);
         const CLayerInfo* other = view.doc.layers.GetLayerBySerial(bSerial);
         ASSERT_TRUE(other);
@@ -1360,6 +1408,37 @@ TEST_F(ToolsTest, ARightPressDuringAStrokeLeavesTheStrokeOnItsLayer)
         view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(380, 250));
         view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(380, 250));
         EXPECT_EQ(view.doc.layers.GetCurrentLayer()->serial, bSerial);
+    }
+}
+
+// A right press during a crop band's drag cancels the band in the tracker's own loop; with the
+// left button down it opens no menu when it goes up, after the left button or before it.
+TEST_F(ToolsTest, ARightPressDuringACropBandOpensNoMenu)
+{
+    for (const bool leftUpFirst : {true, false}) {
+        SCOPED_TRACE(leftUpFirst ? "left button up first" : "right button up first");
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(200, 150, RGB(0, 0, 255)), TRUE));
+        view.SetTool(EditTool::Crop);
+        view.selectionTracker.m_rect.SetRectEmpty();
+        const int menus = view.menus;
+        // Read by the band's loop once the press below starts it.
+        view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 250));
+        view.PostMessage(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MAKELPARAM(300, 250));
+        Down(150, 100);
+        EXPECT_TRUE(view.selectionTracker.m_rect.IsRectEmpty()) << "the band is cancelled";
+        if (leftUpFirst)
+            Up(300, 250);
+        view.SendMessage(WM_RBUTTONUP, leftUpFirst ? 0 : MK_LBUTTON, MAKELPARAM(300, 250));
+        if (!leftUpFirst)
+            Up(300, 250);
+        EXPECT_EQ(view.menus, menus) << "no menu";
+        EXPECT_EQ(view.pressHeld, 0);
+        EXPECT_NE(::GetCapture(), view.m_hWnd);
+        // The next right click is the layer menu's.
+        view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(400, 300));
+        view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(400, 300));
+        EXPECT_EQ(view.menus, menus + 1);
     }
 }
 

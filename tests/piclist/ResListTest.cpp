@@ -220,6 +220,15 @@ protected:
     }
     void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kFavoriteKey); }
 
+    // The server lists `count` materials it holds, each with its file.
+    void ServeMaterials(int count)
+    {
+        const std::vector<std::string> names = Numbered(count);
+        for (const std::string& name : names)
+            m_site.AddMaterial(name.c_str());
+        m_site.ServeList(FileList(names));
+    }
+
     TempFolder m_temp;
     MaterialSite m_site{m_temp};
 };
@@ -513,12 +522,7 @@ TEST_F(ResListTest, OwnMaterialsKeepTheirNamesInEveryLanguage)
 // behind the strip, whether the tip is on screen or waits for the pointer to rest.
 TEST_F(ResListTest, AToolBarButtonsTipStaysTheButtonsWhenTheListRepaints)
 {
-    std::vector<std::string> names;
-    for (int i = 0; i < 40; ++i)
-        names.push_back("M" + std::to_string(i) + ".png");
-    for (const std::string& name : names)
-        m_site.AddMaterial(name.c_str());
-    m_site.ServeList(FileList(names));
+    ServeMaterials(40);
     ResView view(m_temp, m_site.Base());
     ASSERT_TRUE(view.Open());
     view.Update(L"Stickers");
@@ -548,6 +552,50 @@ TEST_F(ResListTest, AToolBarButtonsTipStaysTheButtonsWhenTheListRepaints)
         << "the tip did not come up";
     view.SendMessage(KQLV_MSG_UPDATE_VIEW);
     EXPECT_EQ(view.ToolText(), refresh) << "the tip on screen changed with a repaint";
+    view.m_pToolTipCtrl->Pop();
+    ::SetCursorPos(before.x, before.y);
+}
+
+// A note opening at the pointer over an item (a preset or frame clicked without a picture): the
+// item's tip goes and keeps quiet while the pointer stays on that item, so that it never covers
+// the note; over the next item the tips speak again.
+TEST_F(ResListTest, AnItemsTipKeepsQuietOverANoteUntilThePointerMovesOn)
+{
+    ServeMaterials(12);
+    ResView view(m_temp, m_site.Base());
+    ASSERT_TRUE(view.Open());
+    view.Update(L"Stickers");
+    view.SendMessage(KQLV_MSG_UPDATE_VIEW);
+    ASSERT_NE(view.m_pToolTipCtrl, nullptr);
+    ASSERT_GE(view.m_visible.size(), 2u);
+    view.m_pToolTipCtrl->SetDelayTime(TTDT_INITIAL, 1);
+    POINT before = {};
+    ::GetCursorPos(&before);
+    const auto visitor = [&](CPoint on) {
+        return [&view, on] {
+            MSG move = {view.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(on.x, on.y)};
+            view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(on.x, on.y));
+            view.m_pToolTipCtrl->RelayEvent(&move);
+        };
+    };
+    const auto shown = [&] { return view.m_pToolTipCtrl->IsWindowVisible() != FALSE; };
+    const auto restOn = [&](CPoint on) {
+        CPoint screen = on;
+        view.ClientToScreen(&screen);
+        return RestUntilTipShows(view.GetSafeHwnd(), screen, visitor(on), shown);
+    };
+    const CPoint first = view.m_visible[0].rect.CenterPoint(), second = view.m_visible[1].rect.CenterPoint();
+    ASSERT_EQ(view.GetItemOnPoint(first, nullptr), view.m_visible[0].index);
+    ASSERT_EQ(view.GetItemOnPoint(second, nullptr), view.m_visible[1].index);
+    ASSERT_TRUE(restOn(first)) << "the tip did not come up";
+    view.QuietTipForNote();
+    EXPECT_FALSE(shown()) << "the tip stays over the note";
+    for (int i = 0; i < 4; ++i) {
+        visitor(first)();
+        ASSERT_TRUE(PumpPastTimer(200));
+        EXPECT_FALSE(shown()) << "the tip came back over the note";
+    }
+    EXPECT_TRUE(restOn(second)) << "the next item's tip stays quiet";
     view.m_pToolTipCtrl->Pop();
     ::SetCursorPos(before.x, before.y);
 }

@@ -153,6 +153,9 @@ TEST(MessageBoxRun, ALongCheckTextBesideTheIconFitsTheBox)
 
 const wchar_t* ToChinese(const wchar_t* text)
 {
+    const CWinApp* app = AfxGetApp();
+    if (app && app->m_pszAppName && wcscmp(text, app->m_pszAppName) == 0)
+        return L"\x7A0B\x5E8F";
     return wcscmp(text, L"Yes") == 0 ? L"\x662F" : wcscmp(text, L"Cancel") == 0 ? L"\x53D6\x6D88" : text;
 }
 
@@ -163,6 +166,20 @@ TEST(MessageBoxButtons, CaptionsInTheUsersLanguage)
     EXPECT_EQ(skinui::MessageBoxButtonText(IDYES), CString(L"\x662F"));
     EXPECT_EQ(skinui::MessageBoxButtonText(IDCANCEL), CString(L"\x53D6\x6D88"));
     EXPECT_EQ(skinui::MessageBoxButtonText(IDNO), CString(L"&No")) << "an untranslated caption keeps its mnemonic";
+    skinui::SetMessageBoxTranslator(nullptr);
+}
+
+// A box without a title of its own is titled with the program's name, in the user's language as
+// its buttons are; a caller's title is kept.
+TEST(MessageBoxButtons, TheProgramsNameTitlesABoxInTheUsersLanguage)
+{
+    const CWinApp* app = AfxGetApp();
+    ASSERT_TRUE(app && app->m_pszAppName);
+    EXPECT_EQ(skinui::MessageBoxCaption(nullptr), CString(app->m_pszAppName));
+    skinui::SetMessageBoxTranslator(ToChinese);
+    EXPECT_EQ(skinui::MessageBoxCaption(nullptr), CString(L"\x7A0B\x5E8F"));
+    EXPECT_EQ(skinui::MessageBoxCaption(L""), CString(L"\x7A0B\x5E8F"));
+    EXPECT_EQ(skinui::MessageBoxCaption(kCaption), CString(kCaption));
     skinui::SetMessageBoxTranslator(nullptr);
 }
 

@@ -535,6 +535,32 @@ LRESULT CALLBACK StandInBrowserProc(HWND window, UINT message, WPARAM wParam, LP
     return ::CallWindowProcW(g_browserProc, window, message, wParam, lParam);
 }
 
+// With a window of the browser's minimised, the page brought back from the tray and a tile
+// clicked: whether the page was back before the click, and the notes the click gave.
+struct TrayClick {
+    bool pageBack;
+    size_t notes;
+};
+TrayClick ClickTileFromTray(CMainFrameStartPage& page, HWND minimised, StartTile tile)
+{
+    ::ShowWindow(minimised, SW_SHOWMINIMIZED);
+    page.SendMessage(WM_COMMAND, ID_TRAY_SHOW);
+    const bool back = page.IsWindowVisible() != FALSE;
+    testsupport::g_boxTexts.clear();
+    page.GetTileControl().ClickTile(page.GetTile(tile));
+    return {back, testsupport::g_boxTexts.size()};
+}
+
+// The stand-in browser takes what the page posted it from its queue; the count of its Batch page
+// requests so far, as a line's end.
+std::wstring BrowserTakesRequests(HWND browser)
+{
+    MSG pending;
+    while (::PeekMessageW(&pending, browser, 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&pending);
+    return L", batch page asked " + std::to_wstring(g_batchPageAsked);
+}
+
 // The page brought back from the tray while the browser it started still runs: Browse and Batch
 // bring that browser forward and the page goes again, Batch with the browser's Batch page asked
 // for; with no browser window to bring, or no browser started, the click says why.
@@ -558,18 +584,12 @@ TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
     const UINT_PTR timer = testsupport::SetThreadTimer(100, [](HWND, UINT, UINT_PTR id, DWORD) {
         if (s_seen.size() < 2) {
             const StartTile tile = s_seen.empty() ? StartTile::Browse : StartTile::Batch;
-            ::ShowWindow(s_browser, SW_SHOWMINIMIZED);
-            s_page->SendMessage(WM_COMMAND, ID_TRAY_SHOW);
-            std::wstring seen = s_page->IsWindowVisible() ? L"shown" : L"hidden";
-            s_page->GetTileControl().ClickTile(s_page->GetTile(tile));
+            const TrayClick click = ClickTileFromTray(*s_page, s_browser, tile);
+            std::wstring seen = click.pageBack ? L"shown" : L"hidden";
             seen += ::IsIconic(s_browser) ? L", browser minimised" : L", browser restored";
             seen += s_page->IsWindowVisible() ? L", page shown" : L", page hidden";
             // The request is posted: the browser takes it from its queue.
-            MSG pending;
-            while (::PeekMessageW(&pending, s_browser, 0, 0, PM_REMOVE))
-                ::DispatchMessageW(&pending);
-            seen += L", batch page asked " + std::to_wstring(g_batchPageAsked);
-            s_seen.push_back(seen);
+            s_seen.push_back(seen + BrowserTakesRequests(s_browser));
             return;
         }
         if (s_seen.size() < 3) {
@@ -580,18 +600,11 @@ TEST_F(StartPageTest, BrowseTilesWhileTheBrowserRunsBringItForwardOrSayWhyNot)
             if (!s_viewer)
                 s_viewer = ::CreateWindowExW(WS_EX_APPWINDOW, L"Static", L"StartPageTest viewer", WS_OVERLAPPEDWINDOW, 60, 60,
                                              300, 200, s_browser, nullptr, nullptr, nullptr);
-            ::ShowWindow(s_viewer, SW_SHOWMINIMIZED);
-            s_page->SendMessage(WM_COMMAND, ID_TRAY_SHOW);
-            testsupport::g_boxTexts.clear();
-            s_page->GetTileControl().ClickTile(s_page->GetTile(tile));
+            const TrayClick click = ClickTileFromTray(*s_page, s_viewer, tile);
             std::wstring seen = ::IsIconic(s_viewer) ? L"viewer minimised" : L"viewer restored";
             seen += s_page->IsWindowVisible() ? L", page shown" : L", page hidden";
-            seen += L", " + std::to_wstring(testsupport::g_boxTexts.size()) + L" notes";
-            MSG pending;
-            while (::PeekMessageW(&pending, s_browser, 0, 0, PM_REMOVE))
-                ::DispatchMessageW(&pending);
-            seen += L", batch page asked " + std::to_wstring(g_batchPageAsked);
-            s_seen.push_back(seen);
+            seen += L", " + std::to_wstring(click.notes) + L" notes";
+            s_seen.push_back(seen + BrowserTakesRequests(s_browser));
             return;
         }
         KillTimer(nullptr, id);
@@ -729,7 +742,7 @@ TEST_F(StartPageTest, ModeTilesHideThePageWhileTheModeWorks)
 
 // A hot-key capture finds the page on the screen: with the page in front, or another program's
 // window over it, the capture's way out shows it again; behind a frame of this program, where
-// the user goes back to, it stays hidden.
+// the user goes back to, it stays hidden, with that frame in front or another program over both.
 TEST_F(StartPageTest, AHotKeyCaptureOverAnotherProgramShowsThePageAgainAfter)
 {
     // Another program's window, as far as the page can tell: one of another thread.
@@ -763,15 +776,22 @@ TEST_F(StartPageTest, AHotKeyCaptureOverAnotherProgramShowsThePageAgainAfter)
     const struct {
         const char* front;
         HWND window;
+        bool frameOverPage;
         bool shownAfter;
-    } cases[] = {{"the page", page->m_hWnd, true}, {"another program", other.load(), true}, {"a frame of ours", ownFrame, false}};
+    } cases[] = {{"the page", page->m_hWnd, false, true},
+                 {"another program", other.load(), false, true},
+                 {"a frame of ours", ownFrame, true, false},
+                 {"another program over a frame of ours", other.load(), true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.front);
         page->ShowStartPage(SW_SHOW);
         page->SetForegroundWindow();
         ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == page->m_hWnd; }));
-        if (c.window == ownFrame)
+        if (c.frameOverPage) {
             ::ShowWindow(ownFrame, SW_SHOW);
+            ::SetForegroundWindow(ownFrame);
+            ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == ownFrame; }));
+        }
         ::SetForegroundWindow(c.window);
         ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == c.window; }));
         page->HideForCapture();

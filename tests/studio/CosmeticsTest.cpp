@@ -13,6 +13,8 @@
 #include "ChildFrame.h"
 #include "CommandState.h"
 #include "CosmetIds.h"
+#include "DropFiles.h"
+#include "EditorAppState.h"
 #include "EditorDialogs.h"
 #include "FileDialogDriver.h"
 #include "KQMaterialListView.h"
@@ -160,8 +162,36 @@ protected:
         return CxImage::RGBQUADtoRGB(picture->GetPixelColor(x, static_cast<long>(picture->GetHeight()) - 1 - y, false));
     }
 
+    // A cosmetics frame on the photo at path, opened as its Open command opens one, with the
+    // program's start page made (hidden while a mode is up) for a close to go back to.
+    static CMainFrameCosmet* OpenPhoto(const std::wstring& path)
+    {
+        if (!theApp.m_pStartPage || !theApp.m_pStartPage->m_hWnd) {
+            if (!theApp.CreateStartPage())
+                return nullptr;
+            theApp.m_pStartPage->ShowStartPage(SW_HIDE);
+        }
+        theApp.ShowCosmetFrame();
+        CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
+        return frame && frame->OpenPicture(path.c_str()) ? frame : nullptr;
+    }
+    // The frame, when still up, gone without its close (nothing asked), and a quit that a close
+    // before may have posted taken; whether there was one.
+    static bool Discard(CMainFrameCosmet* frame)
+    {
+        theApp.m_pMainWnd = nullptr;
+        if (frame && theApp.m_pCosmetFrame == frame)
+            frame->DestroyWindow();
+        theApp.m_pCosmetFrame = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        return DrainQuit();
+    }
+
 protected:
     UINT_PTR m_timer = 0;
+    // The place of the photo a test opens, written there by the test.
+    TempFolder photos;
+    const std::wstring photo = photos.At(L"face.jpg");
 };
 
 TEST_F(CosmeticsTest, TheFolderGivesNineTranslatedMethodsByTheirFileNames)
@@ -638,8 +668,7 @@ TEST_F(CosmeticsTest, CommandsAreEnabledByOpenerPictureAndUnsavedWork)
 // Closing: the opener code, unsaved work, the answer and whether the save could write.
 TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
 {
-    TempFolder folder;
-    const std::wstring path = folder.At(L"face.jpg");
+    const std::wstring& path = photo;
     const struct {
         int32_t code;
         bool modified;
@@ -669,14 +698,8 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
         ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         ASSERT_TRUE(::CopyFileW(Portrait().c_str(), path.c_str(), FALSE));
         // The program always has its start page, hidden while a mode is up; a quitting close ends it.
-        if (!theApp.m_pStartPage || !theApp.m_pStartPage->m_hWnd) {
-            ASSERT_TRUE(theApp.CreateStartPage());
-            theApp.m_pStartPage->ShowStartPage(SW_HIDE);
-        }
-        theApp.ShowCosmetFrame();
-        CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
+        CMainFrameCosmet* frame = OpenPhoto(path);
         ASSERT_NE(nullptr, frame);
-        ASSERT_TRUE(frame->OpenPicture(path.c_str()));
         frame->openerCode = c.code;
         frame->view.askBeforeOverwrite = 0;
         if (c.modified)
@@ -693,7 +716,8 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
         PumpUntil([&] { return (::IsWindow(hwnd) != FALSE) == c.stays; });
         EXPECT_EQ(c.stays, ::IsWindow(hwnd) != FALSE);
         EXPECT_EQ(c.stays, theApp.m_pCosmetFrame == frame);
-        EXPECT_EQ(c.quits, DrainQuit());
+        const bool quits = DrainQuit();
+        EXPECT_EQ(c.quits, quits);
         // The question, and the failed write's own box after a Yes.
         EXPECT_EQ(c.answer ? (c.answer == IDYES && c.readOnly ? 2u : 1u) : 0u, g_boxTexts.size());
         for (ModeKind kind : {ModeKind::Effect, ModeKind::Page}) {
@@ -703,13 +727,9 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
                 EXPECT_EQ(600u, target.received.GetHeight());
             }
         }
-        if (c.stays) {
+        if (c.stays)
             EXPECT_TRUE(frame->view.IsModified());
-            theApp.m_pMainWnd = nullptr;
-            frame->DestroyWindow();
-        }
-        theApp.m_pCosmetFrame = nullptr;
-        theApp.m_pMainWnd = nullptr;
+        Discard(frame);
     }
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -719,8 +739,7 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
 // was until the user picks overwrite. The title names the file and marks unsaved work.
 TEST_F(CosmeticsTest, SaveAndCloseOfferOverwriteOrANewNameAndKeepTheOriginalUntilOverwrite)
 {
-    TempFolder folder;
-    const std::wstring path = folder.At(L"face.jpg");
+    const std::wstring& path = photo;
     enum class Route { Save, CloseYes };
     enum class Choice { Cancel, NewName, Overwrite };
     const struct {
@@ -736,14 +755,8 @@ TEST_F(CosmeticsTest, SaveAndCloseOfferOverwriteOrANewNameAndKeepTheOriginalUnti
         ::DeleteFileW(path.c_str());
         ASSERT_TRUE(::CopyFileW(Portrait().c_str(), path.c_str(), FALSE));
         const std::string original = TempFolder::Get(path);
-        if (!theApp.m_pStartPage || !theApp.m_pStartPage->m_hWnd) {
-            ASSERT_TRUE(theApp.CreateStartPage());
-            theApp.m_pStartPage->ShowStartPage(SW_HIDE);
-        }
-        theApp.ShowCosmetFrame();
-        CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
+        CMainFrameCosmet* frame = OpenPhoto(path);
         ASSERT_NE(nullptr, frame);
-        ASSERT_TRUE(frame->OpenPicture(path.c_str()));
         const std::wstring mode = TranslateString(L"Cosmetology");
         const auto title = [&] {
             frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
@@ -784,7 +797,7 @@ TEST_F(CosmeticsTest, SaveAndCloseOfferOverwriteOrANewNameAndKeepTheOriginalUnti
         EXPECT_EQ(c.choice == Choice::Overwrite, TempFolder::Get(path) != original) << "the photo written over";
         std::vector<std::wstring> beside;
         WIN32_FIND_DATAW found;
-        HANDLE search = ::FindFirstFileW(folder.At(L"face_*.jpg").c_str(), &found);
+        HANDLE search = ::FindFirstFileW(photos.At(L"face_*.jpg").c_str(), &found);
         if (search != INVALID_HANDLE_VALUE) {
             do
                 beside.emplace_back(found.cFileName);
@@ -793,7 +806,7 @@ TEST_F(CosmeticsTest, SaveAndCloseOfferOverwriteOrANewNameAndKeepTheOriginalUnti
         }
         EXPECT_EQ(c.choice == Choice::NewName ? 1u : 0u, beside.size()) << "the copy under a new name";
         for (const std::wstring& name : beside)
-            ::DeleteFileW(folder.At(name).c_str());
+            ::DeleteFileW(photos.At(name).c_str());
 
         const bool stays = c.route == Route::Save || c.choice == Choice::Cancel;
         PumpUntil([&] { return (::IsWindow(hwnd) != FALSE) == stays; });
@@ -802,13 +815,99 @@ TEST_F(CosmeticsTest, SaveAndCloseOfferOverwriteOrANewNameAndKeepTheOriginalUnti
             EXPECT_EQ(c.choice == Choice::Cancel, frame->view.IsModified());
             const std::wstring file = c.choice == Choice::NewName && !beside.empty() ? beside.front() : L"face.jpg";
             EXPECT_EQ(mode + L" - " + file + (c.choice == Choice::Cancel ? L" *" : L""), title()) << "the file saved to";
-            theApp.m_pMainWnd = nullptr;
-            frame->DestroyWindow();
         }
-        theApp.m_pCosmetFrame = nullptr;
-        theApp.m_pMainWnd = nullptr;
-        DrainQuit();
+        Discard(frame);
     }
+}
+
+// However a photo comes into cosmetics (the Open command's route or a drop on the picture), Save
+// asks again how to write over it, even when the photo before was told not to ask; Save As starts
+// beside the photo with its name, wherever the user opened the photo before from.
+TEST_F(CosmeticsTest, EveryOpenedPhotoIsAskedAboutAgainAndSavedAsBesideItself)
+{
+    TempFolder before, here;
+    const std::wstring first = before.At(L"first.jpg");
+    const std::wstring path = here.At(L"face.jpg");
+    enum class Route { Open, Drop };
+    for (const Route route : {Route::Open, Route::Drop}) {
+        SCOPED_TRACE(route == Route::Open ? "opened" : "dropped");
+        for (const std::wstring& file : {first, path}) {
+            ::DeleteFileW(file.c_str());
+            ASSERT_TRUE(::CopyFileW(Portrait().c_str(), file.c_str(), FALSE));
+        }
+        CMainFrameCosmet* frame = OpenPhoto(first);
+        ASSERT_NE(nullptr, frame);
+        GetEditorAppState().currentFolder = before.Root().c_str();
+        theApp.PictureFolder() = before.Root().c_str();
+        // The first photo is written over, and not asked about any more.
+        frame->view.FlipLayerHorizontal();
+        g_boxTexts.clear();
+        g_answers.assign({IDC_SAVE_DONT_ASK, IDOK});
+        frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE);
+        ASSERT_EQ(1u, g_boxTexts.size());
+        ASSERT_FALSE(frame->view.IsModified());
+        frame->view.FlipLayerHorizontal();
+        frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE);
+        ASSERT_EQ(1u, g_boxTexts.size()) << "asked again after Do not ask me again.";
+        ASSERT_FALSE(frame->view.IsModified());
+
+        if (route == Route::Open)
+            ASSERT_TRUE(frame->OpenPicture(path.c_str()));
+        else
+            frame->view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(testsupport::MakeDrop({path})));
+        ASSERT_EQ(path, std::wstring(frame->view.filePath.GetString()));
+        const std::string original = TempFolder::Get(path);
+        frame->view.FlipLayerHorizontal();
+        g_answers.assign({IDCANCEL});
+        frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE);
+        ASSERT_EQ(2u, g_boxTexts.size()) << "the new photo is written over without the choice";
+        EXPECT_NE(std::wstring::npos, g_boxTexts.back().find(TranslateString(L"Save changes to disk. Overwrite original file.")));
+        EXPECT_EQ(original, TempFolder::Get(path));
+        EXPECT_TRUE(frame->view.IsModified());
+
+        {
+            testsupport::FileDialogAnswers dialogs({L""});
+            frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE_AS);
+            ASSERT_EQ(1u, dialogs.Names().size());
+            EXPECT_EQ(L"face", dialogs.Names()[0]) << "the photo's name";
+            EXPECT_EQ(0, _wcsicmp(here.Root().c_str(), dialogs.Folders()[0].c_str()))
+                << "the photo's folder, not " << testing::PrintToString(dialogs.Folders()[0]);
+        }
+        EXPECT_EQ(original, TempFolder::Get(path));
+        Discard(frame);
+    }
+}
+
+// The editor's keys work here on the same commands: Ctrl+Z takes the last step back, Ctrl+R
+// brings it again, Ctrl+S saves (asking first how to write over the photo).
+TEST_F(CosmeticsTest, TheEditorsKeysUndoRedoAndSave)
+{
+    const std::wstring& path = photo;
+    ASSERT_TRUE(::CopyFileW(Portrait().c_str(), path.c_str(), FALSE));
+    CMainFrameCosmet* frame = OpenPhoto(path);
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(PumpUntil([frame] {
+        if (::GetForegroundWindow() != frame->m_hWnd)
+            ::SetForegroundWindow(frame->m_hWnd);
+        if (::GetFocus() != frame->view.m_hWnd)
+            frame->view.SetFocus();
+        return ::GetForegroundWindow() == frame->m_hWnd && ::GetFocus() == frame->view.m_hWnd;
+    }));
+    frame->view.FlipLayerHorizontal();
+    const int position = frame->view.doc.history.position;
+    ASSERT_TRUE(testsupport::TypeControlKeyHere('Z'));
+    EXPECT_TRUE(PumpUntil([&] { return frame->view.doc.history.position == position - 1; })) << "Ctrl+Z";
+    ASSERT_TRUE(testsupport::TypeControlKeyHere('R'));
+    EXPECT_TRUE(PumpUntil([&] { return frame->view.doc.history.position == position; })) << "Ctrl+R";
+    ASSERT_TRUE(frame->view.IsModified());
+    g_boxTexts.clear();
+    g_answers.assign({IDCANCEL});
+    ASSERT_TRUE(testsupport::TypeControlKeyHere('S'));
+    EXPECT_TRUE(PumpUntil([&] { return g_boxTexts.size() == 1; })) << "Ctrl+S";
+    ASSERT_EQ(1u, g_boxTexts.size());
+    EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes to disk. Overwrite original file.")));
+    EXPECT_TRUE(frame->view.IsModified()) << "cancelled: nothing written";
+    Discard(frame);
 }
 
 // Without a picture (none opened yet, or the file could not be read) a method or an ornament
@@ -934,8 +1033,7 @@ TEST_F(CosmeticsTest, TheSideListsTakeTheLooksTint)
 // Open over unsaved work asks first: Cancel, or a save that fails, keeps the work; No opens.
 TEST_F(CosmeticsTest, OpenOverUnsavedWorkAsksAndCancelOrAFailedSaveKeepsIt)
 {
-    TempFolder folder;
-    const std::wstring path = folder.At(L"face.jpg");
+    const std::wstring& path = photo;
     const std::wstring other = BinDir() + L"\\Data\\Sample\\Lakeside.jpg";
     const struct {
         int answer;

@@ -1,4 +1,5 @@
 #include "FileDialogDriver.h"
+#include <commdlg.h>
 
 namespace testsupport {
 
@@ -94,6 +95,28 @@ std::wstring FileDialogCaption(HWND dialog)
     return text;
 }
 
+std::wstring FileDialogName(HWND dialog)
+{
+    HWND field = NameField(dialog);
+    wchar_t text[MAX_PATH] = {};
+    DWORD_PTR length = 0;
+    if (field)
+        ::SendMessageTimeoutW(field, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &length);
+    return text;
+}
+
+std::wstring FileDialogFolder(HWND dialog)
+{
+    wchar_t folder[MAX_PATH] = {};
+    DWORD_PTR length = 0;
+    ::SendMessageTimeoutW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder), SMTO_ABORTIFHUNG, 5000,
+                          &length);
+    std::wstring path = folder;
+    while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/'))
+        path.pop_back();
+    return path;
+}
+
 FileDialogAnswers::FileDialogAnswers(std::vector<std::wstring> answers) : m_answers(std::move(answers))
 {
     g_answers = this;
@@ -115,6 +138,8 @@ void FileDialogAnswers::Answer(HWND dialog)
         return;
     m_answered.push_back(dialog);
     m_captions.push_back(FileDialogCaption(dialog));
+    m_names.push_back(FileDialogName(dialog));
+    m_folders.push_back(FileDialogFolder(dialog));
     const std::wstring answer = m_next < m_answers.size() ? m_answers[m_next] : std::wstring();
     ++m_next;
     if (answer.empty())

@@ -20,6 +20,9 @@ bool ChooseFileInDialog(HWND dialog, const std::wstring& path);
 void CancelFileDialog(HWND dialog);
 // The dialog's title.
 std::wstring FileDialogCaption(HWND dialog);
+// The name in the dialog's name field, and the folder it shows (no backslash at the end).
+std::wstring FileDialogName(HWND dialog);
+std::wstring FileDialogFolder(HWND dialog);
 
 // Answers the file dialogs this process opens, in turn, from a timer of the creating thread: a
 // path is chosen, an empty answer cancels, and a dialog past the last answer is cancelled. One at
@@ -31,14 +34,19 @@ public:
     FileDialogAnswers(const FileDialogAnswers&) = delete;
     FileDialogAnswers& operator=(const FileDialogAnswers&) = delete;
 
-    // The titles of the dialogs answered so far, in order.
+    // The titles of the dialogs answered so far, in order, and the name and folder each offered
+    // before it was answered.
     const std::vector<std::wstring>& Captions() const { return m_captions; }
+    const std::vector<std::wstring>& Names() const { return m_names; }
+    const std::vector<std::wstring>& Folders() const { return m_folders; }
     void Answer(HWND dialog);
 
 private:
     std::vector<std::wstring> m_answers;
     size_t m_next = 0;
     std::vector<std::wstring> m_captions;
+    std::vector<std::wstring> m_names;
+    std::vector<std::wstring> m_folders;
     std::vector<HWND> m_answered;
     UINT_PTR m_timer = 0;
 };

@@ -457,6 +457,9 @@ TEST_F(EffectOptionDialogTest, ProcessingStopAndCancelRestoreThePicture)
         EXPECT_EQ(ItemText(w, IDOK), TranslateString(L"Ok"));
         EXPECT_EQ(ItemText(w, IDCANCEL), L"Cancel");
         EXPECT_EQ(ItemText(w, IDC_FX_STATUS), L"Press OK to save your changes");
+        wchar_t caption[64] = {};
+        ::GetWindowTextW(w, caption, 64);
+        EXPECT_EQ(std::wstring(caption), TranslateString(L"Negative")) << "the box is named after its effect";
         EXPECT_FALSE(SamePicturePixels(Layer()->displayed, original));
         Click(w, IDCANCEL);
     }), IDCANCEL);

@@ -333,6 +333,9 @@ public:
     // The items were laid out again since the hovered item was last told: the same index may
     // now be another file, or the same file with other details.
     bool m_bHoverStale = false;
+    // The item whose tip keeps quiet over a note (QuietTipForNote); kNoQuietTip when none.
+    static constexpr int kNoQuietTip = -2;
+    int m_nQuietTipItem = kNoQuietTip;
     PathFlags m_copyPaths;
     PathFlags m_cutPaths;
 
@@ -369,6 +372,9 @@ public:
     virtual void SelectAll();
     virtual bool ToggleSelectItem(int index, bool redraw);
     virtual void OnHoverItem(KQ_PIC_LIST_ITEM* item);
+    // A note about to open at the pointer: the item's tip goes and keeps quiet until the pointer
+    // is over another item or has left the list, so that it never opens over the note.
+    void QuietTipForNote();
     virtual bool TestItemBTClicked(int index, const CPoint& point);
     bool IsHoverItemFile();
     void EnableExchange(bool enable);

@@ -169,6 +169,15 @@ bool CKQPicListView::BeginDrag()
     return true;
 }
 
+void CKQPicListView::QuietTipForNote()
+{
+    if (!m_pToolTipCtrl || !m_pToolTipCtrl->GetSafeHwnd())
+        return;
+    m_pToolTipCtrl->Pop();
+    m_pToolTipCtrl->Activate(FALSE);
+    m_nQuietTipItem = m_nHover;
+}
+
 void CKQPicListView::OnHoverItem(KQ_PIC_LIST_ITEM* item)
 {
     if (!m_pToolTipCtrl || !m_pToolTipCtrl->GetSafeHwnd())
@@ -218,6 +227,11 @@ void CKQPicListView::HoverUnderPointer()
 void CKQPicListView::HoverItem(int index)
 {
     if (index != m_nHover || (m_bHoverStale && index >= 0)) {
+        if (m_nQuietTipItem != kNoQuietTip && index != m_nQuietTipItem) {
+            m_nQuietTipItem = kNoQuietTip;
+            if (m_pToolTipCtrl && m_pToolTipCtrl->GetSafeHwnd())
+                m_pToolTipCtrl->Activate(TRUE);
+        }
         m_nHover = index;
         m_bHoverStale = false;
         KQ_PIC_LIST_ITEM item;
