@@ -643,14 +643,13 @@ void CMainFrame::SelectPointerTool()
     PointerTool(true);
 }
 
-void CMainFrame::PointerTool(bool asCommand, bool keepShapeOptions)
+void CMainFrame::PointerTool(bool asCommand)
 {
     toolSettings.toolCommand = ID_TOOL_POINT;
     toolSettings.toolKind = kPointerTool;
     if (toolPalette.m_hWnd)
         toolPalette.SetCheckedCommand(ID_TOOL_POINT);
-    const bool keep = keepShapeOptions && contextBar.ShownDialog() == ToolOptionDialog::Shape;
-    if (contextBar.m_hWnd && contextBar.IsWindowVisible() && !keep)
+    if (contextBar.m_hWnd && contextBar.IsWindowVisible())
         contextBar.ShowControlBar(FALSE, FALSE, FALSE);
     if (CPicEditView* view = ActiveEditView()) {
         view->SetTool(EditTool::Pointer);

@@ -297,8 +297,7 @@ private:
     bool CloseAllChildren(HWND spared);
     // The pointer tool marked and set in the active view; asCommand: as its command, the selection
     // cleared and the frames shown.
-    // keepShapeOptions: shape options on show stay, as a text chosen leaves them (greyed).
-    void PointerTool(bool asCommand, bool keepShapeOptions = false);
+    void PointerTool(bool asCommand);
     // The frame becomes the program's main window and its zoom pane shows the active picture's.
     void MakeMainWindow();
     // A tool command of the table (all but the text tool) on the active view.

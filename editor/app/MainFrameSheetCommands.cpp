@@ -8,12 +8,7 @@
 
 void CMainFrame::OnToolText()
 {
-    // Shape options on show stay where they are, greyed as for a text chosen, through the sheet
-    // and after it: the bar going would move the panes beside the sheet. Other options go.
-    if (contextBar.m_hWnd && contextBar.IsVisible() && contextBar.ShownDialog() == ToolOptionDialog::Shape)
-        ShapeOptionsDoNotApply();
-    else
-        ShowContextBar(-1);
+    ShowContextBar(-1);
     CPicEditView* view = ActiveEditView();
     if (!view)
         return;
@@ -36,7 +31,7 @@ bool CMainFrame::RunTextSheet(bool newText)
     const bool accepted = Dialogs().TextSheet(*view, record) == DialogResult::Ok;
     view->RequestRedraw();
     RefreshLayerList();
-    PointerTool(true, true);
+    SelectPointerTool();
     return accepted;
 }
 

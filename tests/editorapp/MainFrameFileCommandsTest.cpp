@@ -902,45 +902,6 @@ TEST_F(FrameCommandsTest, ThePanelHighlightsTheCurrentLayerAfterEveryTool)
     }
 }
 
-// The text tool after the shape tool: the shape options stay where they are, greyed as for a
-// text chosen, so that the panes beside the sheet do not move as it opens, nor once it ends.
-TEST_F(FrameCommandsTest, TheTextToolAfterTheShapeToolLeavesThePanesWhereTheyAre)
-{
-    for (const UINT button : {UINT(IDCANCEL), UINT(IDOK)}) {
-        SCOPED_TRACE(button == IDOK ? "accepted" : "cancelled");
-        CPicEditView* view = OpenSample();
-        ASSERT_NE(nullptr, view);
-        Command(ID_TOOL_SHAPE);
-        PumpPending();
-        ASSERT_TRUE(frame->contextBar.IsVisible());
-        // The pictures' area and the panes beside and below it.
-        const auto places = [&] {
-            std::vector<CRect> rects(3);
-            ::GetWindowRect(frame->m_hWndMDIClient, &rects[0]);
-            frame->mainBar.GetWindowRect(&rects[1]);
-            frame->layerBar.GetWindowRect(&rects[2]);
-            return rects;
-        };
-        const std::vector<CRect> before = places();
-        std::vector<CRect> during;
-        g_actions = {[&](HWND sheet) {
-            during = places();
-            TypeIntoTextSheet(sheet, L"B", button);
-        }};
-        Command(ID_TOOL_TEXT_COMMAND);
-        EXPECT_TRUE(g_actions.empty()) << "no sheet";
-        g_actions.clear();
-        PumpPending();
-        EXPECT_TRUE(before == during) << "the panes moved as the sheet opened";
-        EXPECT_TRUE(before == places()) << "the panes moved as the sheet closed";
-        EXPECT_TRUE(frame->contextBar.IsVisible());
-        ASSERT_NE(nullptr, frame->contextBar.shape.get());
-        EXPECT_FALSE(frame->contextBar.shape->OptionsEnabled()) << "the options grey for the text";
-        view->doc.history.MarkSaved();
-        view->modified = 0;
-    }
-}
-
 // A project whose background has no name (the page maker saves its page so): the panel calls
 // the background what the editor calls its own, and the project keeps its layers as they were.
 TEST_F(FrameCommandsTest, AnUnnamedBackgroundIsCalledBackgroundInThePanel)
