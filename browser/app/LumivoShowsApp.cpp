@@ -160,6 +160,7 @@ BOOL CLumivoShowsApp::InitInstance()
     INITCOMMONCONTROLSEX icc = {sizeof icc, 0xFF};
     ::InitCommonControlsEx(&icc);
     CBCGPWinApp::InitInstance();
+    skinui::SetMessageBoxTitle(L"Lumivo Shows");
     if (!AfxOleInit()) {
         AfxMessageBox(IDS_OLE_INIT_FAILED);
         return FALSE;

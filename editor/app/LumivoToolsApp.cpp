@@ -153,6 +153,7 @@ BOOL CLumivoToolsApp::InitInstance()
     INITCOMMONCONTROLSEX icc = {sizeof icc, 0xFF};
     ::InitCommonControlsEx(&icc);
     CBCGPWinApp::InitInstance();
+    skinui::SetMessageBoxTitle(L"Lumivo Tools");
     if (!AfxOleInit()) {
         AfxMessageBox(IDS_OLE_INIT_FAILED);
         return FALSE;

@@ -20,6 +20,8 @@ const ButtonText kButtonTexts[] = {
 };
 
 skinui::TextTranslator g_translator = nullptr;
+// The program's name as its language files spell it, for the title of a box without one.
+CString g_titleKey;
 
 LPCWSTR TextOf(int id)
 {
@@ -79,14 +81,21 @@ CString skinui::MessageBoxButtonText(int id)
     return translated && plain != translated ? CString(translated) : caption;
 }
 
+void skinui::SetMessageBoxTitle(LPCTSTR key)
+{
+    g_titleKey = key ? key : L"";
+}
+
 CString skinui::MessageBoxCaption(LPCTSTR caption)
 {
     if (caption && *caption)
         return caption;
     CWinApp* app = AfxGetApp();
     const CString name = app && app->m_pszAppName ? app->m_pszAppName : L"Message";
-    const wchar_t* translated = g_translator ? g_translator(name) : nullptr;
-    return translated && *translated ? CString(translated) : name;
+    const CString key = g_titleKey.IsEmpty() ? name : g_titleKey;
+    const wchar_t* translated = g_translator ? g_translator(key) : nullptr;
+    // A language without its own name for the program keeps the program's.
+    return translated && *translated && key != translated ? CString(translated) : name;
 }
 
 IMPLEMENT_DYNAMIC(CBCGPMessageBox, CBCGPDialog)

@@ -15,6 +15,10 @@ using TextTranslator = const wchar_t* (*)(const wchar_t* text);
 SKINUI_API void SetMessageBoxTranslator(TextTranslator translator);
 // A button's caption as the box shows it.
 SKINUI_API CString MessageBoxButtonText(int id);
+// The entry of the language files that names the program ("Lumivo Tools"): a box without a
+// title of its own takes its translation; without one, or in a language that keeps the entry as
+// it is, the program's name.
+SKINUI_API void SetMessageBoxTitle(LPCTSTR key);
 // The box's title: the caller's, or without one the program's name in the user's language.
 SKINUI_API CString MessageBoxCaption(LPCTSTR caption);
 } // namespace skinui

@@ -1,5 +1,6 @@
 // The message box: its buttons, its results, Escape, and the check box, driven by posted
 // commands while the box runs its modal loop.
+#include <string>
 #include <vector>
 #include "TestApp.h"
 
@@ -180,6 +181,16 @@ TEST(MessageBoxButtons, TheProgramsNameTitlesABoxInTheUsersLanguage)
     EXPECT_EQ(skinui::MessageBoxCaption(nullptr), CString(L"\x7A0B\x5E8F"));
     EXPECT_EQ(skinui::MessageBoxCaption(L""), CString(L"\x7A0B\x5E8F"));
     EXPECT_EQ(skinui::MessageBoxCaption(kCaption), CString(kCaption));
+    // The program's name as the language files spell it: translated where the language has a
+    // name of its own for it, else the program's name as it stands.
+    skinui::SetMessageBoxTitle(L"Lumivo Tools");
+    skinui::SetMessageBoxTranslator([](const wchar_t* text) -> const wchar_t* {
+        return std::wstring(text) == L"Lumivo Tools" ? L"Lumivo \x56FE\x7247\x5DE5\x5177" : text;
+    });
+    EXPECT_EQ(skinui::MessageBoxCaption(nullptr), CString(L"Lumivo \x56FE\x7247\x5DE5\x5177"));
+    skinui::SetMessageBoxTranslator([](const wchar_t* text) -> const wchar_t* { return text; });
+    EXPECT_EQ(skinui::MessageBoxCaption(nullptr), CString(app->m_pszAppName)) << "English keeps the program's name";
+    skinui::SetMessageBoxTitle(nullptr);
     skinui::SetMessageBoxTranslator(nullptr);
 }
 
