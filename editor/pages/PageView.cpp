@@ -1104,7 +1104,8 @@ bool CPageView::AddImageLayer(const wchar_t* path)
         return false;
     picture.RotateExif(0);
     picture.IncreaseBpp(24);
-    picture.ClearTransColor();
+    // A sticker transparent by a colour keeps its shape, and casts the shadow of it.
+    picture.TransColorToAlpha();
     CLayerInfo layer;
     layer.type = LAYER_PAGE_MATERIAL;
     layer.ownAlpha = picture.AlphaIsValid() ? 1 : 0;
