@@ -202,14 +202,9 @@ void CPageView::SelectPicture(uint32_t id)
     CPagesManage* model = Model();
     if (!model || id == SelectedPictureId())
         return;
+    // A locked picture's layer is selected too: it is how the user reaches it to unlock it (its
+    // layer refuses moves, edits and removal all the same).
     const int layer = LayerOfPicture(model->FindPictureById(id));
-    // A locked layer is not taken, as a click on it on the page does not take it: nothing is
-    // selected, and no frame offers to move or delete it.
-    const CLayerInfo* shown = doc.layers.GetLayer(layer);
-    if (layer > 0 && shown && shown->locked) {
-        SetSelectedLayer(0);
-        return;
-    }
     SetSelectedLayer(std::max(layer, 0));
     if (layer <= 0 && model->FindPictureById(id) >= 0) {
         m_chosenPicture = id;

@@ -2500,7 +2500,7 @@ TEST_F(PageLayerRoutesTest, ALockedPictureStaysOnAPageOfAnotherShape)
         EXPECT_EQ(top.points[i].x, b.frame.points[i].x) << "corner " << i;
         EXPECT_EQ(top.points[i].y, b.frame.points[i].y) << "corner " << i;
     }
-    // Reachable: the list selects it (a locked layer is shown, not taken) and its x refuses it.
+    // Reachable: the list selects it (its layer too, to be unlocked) and its x refuses it.
     CKQSrcListView& list = frame->sourceBar.m_wndList;
     EXPECT_TRUE(list.OnItemClicked(1));
     PumpPending();
@@ -2593,8 +2593,8 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         // C handed out, A chosen meanwhile: C comes back to C, and A stays chosen.
         {"a hand-back after the selection moved", Route::HandBackAfterMove, 'A', "ABC", "011261", false},
         {"a file (D) dropped on the page", Route::Drop, 'A', "ABCD", nullptr, false},
-        // Chosen in the list, the locked picture is not taken on the page, as a click on it there
-        // does not take it: nothing is selected, no frame offers to move or delete it.
+        // Chosen in the list, the locked picture's layer is selected, so that its menu can
+        // unlock it; it stays where it is, locked.
         {"a list click on the locked picture", Route::ListClick, 'B', "ABC", "011261", false},
         // Dragged in the source list, a picture does not take a locked layer's place, nor the
         // locked picture another's.
@@ -2994,10 +2994,9 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
                 EXPECT_GT(layerOf('C'), b) << "C stays above B";
         }
         if (c.route == Route::ListClick) {
-            EXPECT_EQ(0, view.doc.layers.currentId) << "no layer selected, no frame shown";
-            EXPECT_EQ(-1, frame->pages.GetCurrentIndex());
-            for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
-                EXPECT_EQ(KQBT_DISABLED, list.FindButton(id)->state) << id;
+            EXPECT_EQ(layerOf('B'), view.doc.layers.currentId) << "the locked picture's layer selected";
+            EXPECT_EQ(1, view.doc.layers.currentLocked) << "its menu shows it locked, to be unlocked";
+            EXPECT_EQ(indexOf('B'), frame->pages.GetCurrentIndex());
         }
         // The note that says why nothing moved; none where something did.
         {
