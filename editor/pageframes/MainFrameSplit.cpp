@@ -359,13 +359,15 @@ bool CMainFrameSplit::ListAndOpen(const std::vector<std::wstring>& paths, size_t
     const bool opened = OpenFile(paths[shown].c_str(), std::move(read), shownKey);
     m_heldNotLoaded = nullptr;
     // The other files are read now, once the one shown is on screen, not when their rows are
-    // clicked or exported: the user hears at once of every one that does not read.
+    // clicked or exported: the user hears at once of every one that does not read. A small decode
+    // reads a whole file (a photo's entropy data to its end) in a fraction of the time.
     const auto sameFile = [](const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) == 0; };
     std::vector<char> readable(paths.size(), 1);
     RunOnWorkers(paths.size(), 4, [&](size_t i) {
         if (sameFile(paths[i], paths[shown]))
             return;
         CZVImage picture;
+        picture.SetShrinkOnLoad(64, 64);
         readable[i] = picture.LoadFile(paths[i].c_str()) && picture.IsValid();
     });
     std::vector<std::wstring> unread;
