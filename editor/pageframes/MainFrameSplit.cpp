@@ -322,15 +322,62 @@ bool CMainFrameSplit::OpenReadPicture(const wchar_t* path, std::unique_ptr<ReadP
 
 bool CMainFrameSplit::OpenGivenFiles(const std::vector<std::wstring>& files, std::unique_ptr<ReadPicture> read)
 {
-    if (files.empty())
-        return false;
-    SplitRowKey first = 0;
-    for (const std::wstring& path : files) {
-        const SplitRowKey row = listBar.AddFile(path.c_str());
-        if (!first)
-            first = row;
+    return !files.empty() && ListAndOpen(files, 0, std::move(read));
+}
+
+void CMainFrameSplit::OpenChosenFiles(const std::vector<std::wstring>& paths)
+{
+    if (paths.empty())
+        return;
+    if (exporting) {
+        // The picture on screen is being exported: the files wait in the list.
+        for (const std::wstring& path : paths)
+            listBar.AddFile(path.c_str());
+        return;
     }
-    return OpenFile(files.front().c_str(), std::move(read), first);
+    if (!LetChangedPictureGo())
+        return;
+    exported = 0;
+    if (IModeApp* app = GetModeApp()) {
+        const size_t slash = paths.back().find_last_of(L'\\');
+        if (slash != std::wstring::npos && slash > 0)
+            app->PictureFolder() = paths.back().substr(0, slash).c_str();
+    }
+    ListAndOpen(paths, paths.size() - 1, nullptr);
+}
+
+bool CMainFrameSplit::ListAndOpen(const std::vector<std::wstring>& paths, size_t shown, std::unique_ptr<ReadPicture> read)
+{
+    if (shown >= paths.size())
+        return false;
+    SplitRowKey shownKey = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const SplitRowKey row = listBar.AddFile(paths[i].c_str());
+        if (i == shown)
+            shownKey = row;
+    }
+    std::vector<std::wstring> held;
+    m_heldNotLoaded = &held;
+    const bool opened = OpenFile(paths[shown].c_str(), std::move(read), shownKey);
+    m_heldNotLoaded = nullptr;
+    // The other files are read now, once the one shown is on screen, not when their rows are
+    // clicked or exported: the user hears at once of every one that does not read. A small decode
+    // reads a whole file (a photo's entropy data to its end) in a fraction of the time.
+    const auto sameFile = [](const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) == 0; };
+    std::vector<char> readable(paths.size(), 1);
+    RunOnWorkers(paths.size(), 4, [&](size_t i) {
+        if (sameFile(paths[i], paths[shown]))
+            return;
+        CZVImage picture;
+        picture.SetShrinkOnLoad(64, 64);
+        readable[i] = picture.LoadFile(paths[i].c_str()) && picture.IsValid();
+    });
+    std::vector<std::wstring> unread;
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (sameFile(paths[i], paths[shown]) ? !held.empty() : !readable[i])
+            unread.push_back(paths[i]);
+    TellNotLoaded(unread);
+    return opened;
 }
 
 bool CMainFrameSplit::OpenFile(const wchar_t* path, std::unique_ptr<ReadPicture> read, SplitRowKey row)
@@ -509,12 +556,23 @@ void CMainFrameSplit::ShowNote(const wchar_t* text)
 
 void CMainFrameSplit::TellNotLoaded(const wchar_t* path)
 {
+    if (m_heldNotLoaded) {
+        m_heldNotLoaded->push_back(path ? path : L"");
+        return;
+    }
+    TellNotLoaded(std::vector<std::wstring>{path ? path : L""});
+}
+
+void CMainFrameSplit::TellNotLoaded(const std::vector<std::wstring>& paths)
+{
+    if (paths.empty())
+        return;
     // The commands show what they can do while the box waits: no idle pass runs under it.
     if (m_hWnd) {
         SendMessage(WM_IDLEUPDATECMDUI, TRUE);
         SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     }
-    modeframe::TellNotLoaded({path ? path : L""});
+    modeframe::TellNotLoaded(paths);
 }
 
 bool CMainFrameSplit::IsActiveFrame()

@@ -56,6 +56,10 @@ public:
     // kept, a file that does not read), the picture on screen stays, and so does its row.
     void ShowListedPicture(SplitRowKey row) override;
     SplitRowKey ShownRow() const override { return shownRow; }
+    // Files chosen with Open or the file list's Add: a changed picture on screen asked about
+    // first, then every file listed and the last one shown. Every file that does not read is named
+    // at once, all in one box.
+    void OpenChosenFiles(const std::vector<std::wstring>& paths) override;
     // The export of every listed picture (the shown one when the list is empty). True when files
     // were written.
     // The export with its dialog; accepted runs once the user chose OK, before the pieces are cut.
@@ -101,6 +105,7 @@ public:
     void ShowNote(const wchar_t* text) override;
     // As the editor tells it, in a box: at the start the window may not be there to see a note.
     void TellNotLoaded(const wchar_t* path) override;
+    void TellNotLoaded(const std::vector<std::wstring>& paths);
     bool IsActiveFrame() override;
     // ISplitBarHost
     void ExportToCombine() override;
@@ -179,7 +184,12 @@ private:
     // A file into the view; opened, the row it was listed in (0: none) becomes the shown one,
     // unless it is the picture on screen opened again.
     bool OpenFile(const wchar_t* path, std::unique_ptr<ReadPicture> read, SplitRowKey row);
+    // Every file listed and the one at `shown` opened from its row; the files that do not read,
+    // that one among them, named together.
+    bool ListAndOpen(const std::vector<std::wstring>& paths, size_t shown, std::unique_ptr<ReadPicture> read);
     CBCGPDockingControlBar* PaneOfCommand(UINT id) override;
+    // While set, a file the view cannot read is kept here to be named with others.
+    std::vector<std::wstring>* m_heldNotLoaded = nullptr;
     bool m_cancelExport = false;
     bool m_closeAfterExport = false;   // a close came while the export ran
 };

@@ -132,18 +132,8 @@ void CMainFrameSplit::OnOpen()
         return;
     std::vector<std::wstring> paths;
     const bool chosen = choosePictures ? choosePictures(paths) : ChoosePictureFiles(this, L"Open", paths);
-    if (!chosen || paths.empty() || !LetChangedPictureGo())
-        return;
-    exported = 0;
-    SplitRowKey last = 0;
-    for (const std::wstring& path : paths)
-        last = listBar.AddFile(path.c_str());
-    if (IModeApp* app = GetModeApp()) {
-        const size_t slash = paths.back().find_last_of(L'\\');
-        if (slash != std::wstring::npos && slash > 0)
-            app->PictureFolder() = paths.back().substr(0, slash).c_str();
-    }
-    OpenFile(paths.back().c_str(), nullptr, last);
+    if (chosen)
+        OpenChosenFiles(paths);
 }
 
 void CMainFrameSplit::OnExport()

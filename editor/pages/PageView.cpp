@@ -171,7 +171,7 @@ void CPageView::SetSelectedLayer(int index)
     // one selects nothing, as a click on it does.
     if (layer && !IsChoosableKind(layer->type))
         layer = nullptr;
-    m_chosenPicture = m_lockedChosen = 0;
+    m_chosenPicture = 0;
     doc.layers.currentId = layer ? index : 0;
     layer = doc.layers.GetCurrentLayer();
     doc.layers.currentType = layer ? layer->type : 0;
@@ -202,15 +202,9 @@ void CPageView::SelectPicture(uint32_t id)
     CPagesManage* model = Model();
     if (!model || id == SelectedPictureId())
         return;
+    // A locked picture's layer is selected too: it is how the user reaches it to unlock it (its
+    // layer refuses moves, edits and removal all the same).
     const int layer = LayerOfPicture(model->FindPictureById(id));
-    // A locked layer is not taken, as a click on it on the page does not take it: nothing is
-    // selected, and no frame offers to move or delete it.
-    const CLayerInfo* shown = doc.layers.GetLayer(layer);
-    if (layer > 0 && shown && shown->locked) {
-        SetSelectedLayer(0);
-        m_lockedChosen = id;
-        return;
-    }
     SetSelectedLayer(std::max(layer, 0));
     if (layer <= 0 && model->FindPictureById(id) >= 0) {
         m_chosenPicture = id;
@@ -308,8 +302,6 @@ void CPageView::PictureClicked()
     CPagesManage* model = Model();
     if (!model)
         return;
-    // A click on the page chooses what it hits, not the locked picture the list showed.
-    m_lockedChosen = 0;
     const int index = SelectedPictureIndex();
     if (index < 0) {
         if (m_pageKind == PAGE_FREE_SCENE)
@@ -695,13 +687,8 @@ void CPageView::OnDeleteLayerRequest()
             m_host->DeleteCurrentPicture();
         return;
     }
-    if (!layer || doc.layers.currentId <= 0) {
-        // A locked picture chosen in the list is shown, not taken: the key says why it stays, as
-        // the list's x does.
-        if (CPagesManage* model = Model(); model && m_lockedChosen != 0)
-            RefuseLockedPicture(model->FindPictureById(m_lockedChosen));
+    if (!layer || doc.layers.currentId <= 0)
         return;
-    }
     if (RefuseLocked())
         return;
     if (BCGPMessageBox(m_hWnd, TranslateString(L"Are you sure to delete the layer ?"), TranslateString(L"Delete"),
@@ -1106,7 +1093,8 @@ bool CPageView::AddImageLayer(const wchar_t* path)
         return false;
     picture.RotateExif(0);
     picture.IncreaseBpp(24);
-    picture.ClearTransColor();
+    // A sticker transparent by a colour keeps its shape, and casts the shadow of it.
+    picture.TransColorToAlpha();
     CLayerInfo layer;
     layer.type = LAYER_PAGE_MATERIAL;
     layer.ownAlpha = picture.AlphaIsValid() ? 1 : 0;

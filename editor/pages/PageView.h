@@ -334,7 +334,6 @@ private:
     int32_t m_pageKind = PAGE_FREE_SCENE;
     int32_t m_noTemplate = 0;
     uint32_t m_chosenPicture = 0;      // chosen without a layer yet (see SelectedPictureId)
-    uint32_t m_lockedChosen = 0;       // a locked picture chosen in the list: shown, not taken
     uint32_t m_newText = 0;            // the text just added, kept centred on its middle as it is typed
     uint32_t m_followedPicture = 0;    // the picture the Image bar was last told of
     std::wstring m_templateName;

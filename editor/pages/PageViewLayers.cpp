@@ -256,7 +256,7 @@ bool CPageView::LoadTemplate(const wchar_t* picturePath, int32_t pageKind)
         RestoreSavedLayers();
         doc.layers.currentId = 0;
         doc.layers.currentType = LAYER_BACKGROUND;
-        m_chosenPicture = m_lockedChosen = 0;
+        m_chosenPicture = 0;
     }
     if (CPagesManage* model = Model(); model && !m_noTemplate && kept != 0)
         if (const int slot = LayerOfPicture(model->FindPictureById(kept)); slot > 0)

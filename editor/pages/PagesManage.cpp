@@ -60,6 +60,24 @@ bool LimitWidth(CZVImage& image, SIZE full)
     return image.Zoom(kMaxPictureWidth, height);
 }
 
+// The model's own copy of a picture. One that shows through by a transparent colour keeps that
+// shape as alpha: the cuts, zooms, layers and shadows made of it later read the alpha plane.
+std::shared_ptr<CKQImageFile> OwnCopy(const CZVImage& image)
+{
+    auto copy = std::make_shared<CKQImageFile>();
+    if (!copy->Copy(image) || !copy->TransColorToAlpha())
+        return nullptr;
+    return copy;
+}
+
+std::shared_ptr<CKQImageFile> OwnCopy(CZVImage&& image)
+{
+    auto taken = std::make_shared<CKQImageFile>();
+    if (!taken->Transfer(image) || !taken->TransColorToAlpha())
+        return nullptr;
+    return taken;
+}
+
 } // namespace
 
 CPagesManage::CPagesManage()
@@ -135,7 +153,9 @@ bool CPagesManage::LoadForPage(const wchar_t* path, bool limitWidth, CZVImage& i
                                  : SIZE{long(image.GetOriginalWidth()), long(image.GetOriginalHeight())};
         if (!image.RotateExif(0) || (image.GetBpp() <= 8 && !image.IncreaseBpp(24)))
             return false;
-        image.ClearTransColor();
+        // A transparent colour (a GIF's, a PNG's) is kept as the shape it gives.
+        if (!image.TransColorToAlpha())
+            return false;
         if (limitWidth && !LimitWidth(image, full))
             return false;
     }
@@ -254,28 +274,24 @@ bool CPagesManage::AddImage(const CZVImage& image, bool placeholder, const wchar
 {
     if (!image.IsValid())
         return false;
-    auto copy = std::make_shared<CKQImageFile>();
-    if (!copy->Copy(image))
-        return false;
-    return AddPicture(std::move(copy), placeholder, path);
+    auto copy = OwnCopy(image);
+    return copy && AddPicture(std::move(copy), placeholder, path);
 }
 
 bool CPagesManage::AddImage(CZVImage&& image, bool placeholder, const wchar_t* path)
 {
     if (!image.IsValid())
         return false;
-    auto taken = std::make_shared<CKQImageFile>();
-    if (!taken->Transfer(image))
-        return false;
-    return AddPicture(std::move(taken), placeholder, path);
+    auto taken = OwnCopy(std::move(image));
+    return taken && AddPicture(std::move(taken), placeholder, path);
 }
 
 bool CPagesManage::InsertImage(int index, const CZVImage& image)
 {
     if (!image.IsValid())
         return false;
-    auto copy = std::make_shared<CKQImageFile>();
-    if (!copy->Copy(image))
+    auto copy = OwnCopy(image);
+    if (!copy)
         return false;
     auto picture = std::make_unique<PagePicture>();
     picture->hasPicture = true;
@@ -688,8 +704,8 @@ bool CPagesManage::SetPictureImage(int index, const CZVImage& image, bool placeh
 {
     if (!image.IsValid())
         return false;
-    auto copy = std::make_shared<CKQImageFile>();
-    if (!copy->Copy(image))
+    auto copy = OwnCopy(image);
+    if (!copy)
         return false;
     std::lock_guard<std::mutex> lock(m_pictureMutex);
     if (index < 0 || index >= int(m_pictures.size()))

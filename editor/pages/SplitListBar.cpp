@@ -241,6 +241,10 @@ void CSplitListBar::OnAdd()
     std::vector<std::wstring> paths;
     if (!ChoosePictures(paths))
         return;
+    if (m_host) {
+        m_host->OpenChosenFiles(paths);
+        return;
+    }
     for (const std::wstring& path : paths)
         AddFile(path.c_str());
 }

@@ -57,6 +57,11 @@ public:
     // 4 top left to bottom right, 8 top right to bottom left, 16 centre outward.
     bool MakeAlpha(long start, long end, long mode);
     void ClearTransColor();
+    // A picture that shows through by its transparent colour (or palette index) shows through by
+    // its alpha plane instead: those pixels get alpha 0, and the transparent colour is cleared.
+    // Every later copy, cut, zoom and shadow of it keeps that shape. Nothing for a picture
+    // without one.
+    bool TransColorToAlpha();
     // Pixels within tolerance (0 to 100) of the colour get at most the opacity.
     bool SetTransparentColor(RGBQUAD colour, long tolerance, BYTE opacity);
     // Composes the picture over a background colour given as 0xAARRGGBB.

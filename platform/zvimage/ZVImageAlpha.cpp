@@ -85,6 +85,29 @@ void CZVImage::ClearTransColor()
     SetTransIndex(-1);
 }
 
+bool CZVImage::TransColorToAlpha()
+{
+    if (!IsValid() || !IsTransparent())
+        return IsValid();
+    if (!AlphaCreate())
+        return false;
+    const bool paletted = m_bpp == 8;
+    const long index = GetTransIndex();
+    const RGBQUAD key = GetTransColor();
+    for (DWORD y = 0; y < m_height; ++y) {
+        const BYTE* p = Row(y);
+        BYTE* a = AlphaGetPointer(0, y);
+        for (DWORD x = 0; x < m_width; ++x) {
+            const bool clear = paletted ? p[x] == index
+                                        : p[x * 3] == key.rgbBlue && p[x * 3 + 1] == key.rgbGreen && p[x * 3 + 2] == key.rgbRed;
+            if (clear)
+                a[x] = 0;
+        }
+    }
+    ClearTransColor();
+    return true;
+}
+
 bool CZVImage::SetTransparentColor(RGBQUAD colour, long tolerance, BYTE opacity)
 {
     if (!IsValid() || !AlphaCreate())

@@ -32,6 +32,7 @@
 #include "MainFrameIds.h"
 #include "MainFramePage.h"
 #include "KQPPopupWindow.h"
+#include "LayerGeometry.h"
 #include "ModalStep.h"
 #include "OpenerCodes.h"
 #include "PageViewIds.h"
@@ -1411,6 +1412,176 @@ TEST_F(PageCommandsTest, CutCopyAndPasteLoseNothingWhenTheClipboardIsHeld)
     WaitForPage(*frame);
 }
 
+// Whether the picture shows through at (x, y), by its alpha or its transparent colour; outside it
+// everything does.
+bool ClearAt(const CZVImage& picture, long x, long y)
+{
+    if (x < 0 || y < 0 || x >= long(picture.GetWidth()) || y >= long(picture.GetHeight()))
+        return true;
+    const long row = long(picture.GetHeight()) - 1 - y;
+    if (picture.AlphaIsValid())
+        return picture.AlphaGet(x, row) == 0;
+    if (!picture.IsTransparent())
+        return false;
+    const RGBQUAD c = picture.GetPixelColor(x, row, false), t = picture.GetTransColor();
+    return c.rgbRed == t.rgbRed && c.rgbGreen == t.rgbGreen && c.rgbBlue == t.rgbBlue;
+}
+
+// A square picture file, clear but for an opaque disc in its upper left quarter: a PNG with an
+// alpha channel, or a GIF with a transparent colour.
+std::wstring PutDisc(const std::wstring& path, bool gif)
+{
+    CZVImage picture;
+    const long side = 240;
+    if (!picture.Create(side, side, gif ? 8 : 24))
+        return L"";
+    if (gif) {
+        picture.SetPaletteColor(0, RGBQUAD{255, 0, 255, 0});
+        picture.SetPaletteColor(1, RGBQUAD{40, 120, 220, 0});
+        picture.SetTransIndex(0);
+    } else {
+        picture.AlphaCreate();
+    }
+    for (long y = 0; y < side; ++y)
+        for (long x = 0; x < side; ++x) {
+            const bool inside = (x - 70) * (x - 70) + (y - 70) * (y - 70) <= 55 * 55;
+            const long row = side - 1 - y;
+            if (gif) {
+                picture.SetPixelIndex(x, row, inside ? 1 : 0);
+            } else {
+                picture.SetPixelColor(x, row, RGBQUAD{220, 120, 40, 0});
+                picture.AlphaSet(x, row, inside ? 255 : 0);
+            }
+        }
+    return picture.SaveFile(path.c_str(), gif ? CXIMAGE_FORMAT_GIF : CXIMAGE_FORMAT_PNG) ? path : L"";
+}
+
+// A picture that shows the page through it keeps its shape on a free scene, whichever way it came:
+// a text copied or cut and pasted back (it comes back as a picture), a PNG with an alpha channel
+// and a GIF with a transparent colour added from their files. The page model keeps it with its
+// alpha, its layer shows through where it does, and its shadow follows its shape: just below and
+// right of its box, where the shadow would fall from clear pixels only, the page shows the scene,
+// not the dark of a shadow cast by the whole box.
+TEST_F(PageCommandsTest, APictureWithTransparencyCastsTheShadowOfItsShape)
+{
+    enum class Way { CopyText, CutText, AddPng, AddGif };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {
+        {"a text copied and pasted", Way::CopyText},
+        {"a text cut and pasted", Way::CutText},
+        {"a PNG with alpha added", Way::AddPng},
+        {"a GIF with a transparent colour added", Way::AddGif},
+    };
+    const std::wstring sand = BinDir() + L"\\Data\\Page\\FreeScene\\Sand.webp";
+    const std::wstring png = PutDisc(Path(L"disc.png"), false), gif = PutDisc(Path(L"disc.gif"), true);
+    ASSERT_FALSE(png.empty());
+    ASSERT_FALSE(gif.empty());
+    m_copies.push_back(png);
+    m_copies.push_back(gif);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosePage();
+        CMainFramePage* frame = OpenPage(sand, PAGE_FREE_SCENE, {Sample(L"Lakeside.jpg")});
+        ASSERT_NE(nullptr, frame);
+        app->m_pMainWnd = frame;
+        CPageView& view = frame->view;
+        CZVImage original;   // the picture as it went in
+        if (c.way == Way::CopyText || c.way == Way::CutText) {
+            // Two lines, the second short: the box's lower right corner is clear.
+            CWordArtInfo style;
+            style.m_strText = L"WWWWWW\r\ni";
+            ASSERT_TRUE(view.AddTextLayer(style));
+            const CLayerInfo* text = view.doc.layers.GetCurrentLayer();
+            ASSERT_TRUE(text && text->type == LAYER_TEXT);
+            original = text->source;
+            frame->SendMessage(WM_COMMAND, c.way == Way::CopyText ? ID_EDIT_COPY_SELECTION : ID_EDIT_CUT_SELECTION);
+            frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE_LAYER);
+        } else {
+            const std::wstring& file = c.way == Way::AddPng ? png : gif;
+            ASSERT_TRUE(original.LoadFile(file.c_str()));
+            frame->AddPictureFiles({file});
+        }
+        WaitForPage(*frame);
+        ASSERT_EQ(2, frame->pages.GetPictureCount());
+        const auto kept = PictureOf(*frame, 1);
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->AlphaIsValid()) << "the page model keeps the picture's shape";
+        const int at = view.LayerOfPicture(1);
+        ASSERT_GE(at, 1);
+        CLayerInfo& layer = view.doc.layers.layers[size_t(at)];
+        ASSERT_TRUE(layer.displayed.IsValid());
+        ASSERT_TRUE(layer.shadowOn) << "a free picture casts a shadow";
+        EXPECT_EQ(0, layer.borderOn) << "a picture with a shape gets no frame round its box";
+        const long width = long(layer.displayed.GetWidth()), height = long(layer.displayed.GetHeight());
+        EXPECT_TRUE(ClearAt(layer.displayed, width - 1, height - 1)) << "the layer shows through where its picture does";
+
+        // The page with the picture and without it, at its own size and as the screen shows it.
+        struct Pages {
+            CZVImage with, without;
+            POINT origin;
+            float scale;
+        };
+        std::vector<Pages> pages;
+        const bool reduced = view.doc.zoom < 1.0f;
+        for (const bool screen : {false, true}) {
+            if (screen && !reduced)
+                continue;
+            Pages drawn;
+            const auto compose = [&](CZVImage& into) {
+                if (screen) {
+                    view.doc.RebuildScaledComposite();
+                    into.Copy(view.doc.scaledComposite);
+                } else {
+                    view.doc.RebuildComposite();
+                    into.Copy(view.doc.composite);
+                }
+            };
+            compose(drawn.with);
+            layer.visible = 0;
+            compose(drawn.without);
+            layer.visible = 1;
+            compose(drawn.with);
+            ASSERT_TRUE(drawn.with.IsValid() && drawn.without.IsValid());
+            const ZVPOINTF base = view.doc.layers.layers[0].location;
+            drawn.origin = screen ? ScaledCompositeOffset(layer.drawOrigin, base)
+                                  : CompositeOffset(layer.drawOrigin, base, view.doc.canvasRect, view.doc.zoom);
+            drawn.scale = screen ? view.doc.zoom : 1.0f;
+            pages.push_back(std::move(drawn));
+        }
+        // Page points past the box's lower right corner, inside the box's shadow, whose shadow
+        // comes from picture pixels with nothing but clear ones for a good way round.
+        const double scale = double(original.GetWidth()) / width;
+        const long reach = 26;
+        int checked = 0;
+        for (long d = 1; d < layer.shadowOffsetX && d < layer.shadowOffsetY; ++d) {
+            const long x = width - 1 + d, y = height - 1 + d;
+            const long fromX = x - layer.shadowOffsetX, fromY = y - layer.shadowOffsetY;
+            bool clear = true;
+            for (long v = -reach; v <= reach && clear; v += 2)
+                for (long u = -reach; u <= reach && clear; u += 2)
+                    clear = ClearAt(original, long((fromX + u) * scale), long((fromY + v) * scale));
+            if (!clear)
+                continue;
+            for (Pages& drawn : pages) {
+                const long px = drawn.origin.x + long(float(x) * drawn.scale);
+                const long py = long(drawn.with.GetHeight()) - 1 - (drawn.origin.y + long(float(y) * drawn.scale));
+                if (px < 0 || py < 0 || px >= long(drawn.with.GetWidth()) || py >= long(drawn.with.GetHeight()))
+                    continue;
+                ++checked;
+                const RGBQUAD shown = drawn.with.GetPixelColor(px, py, false), bare = drawn.without.GetPixelColor(px, py, false);
+                EXPECT_LE(std::abs(int(shown.rgbRed) - bare.rgbRed) + std::abs(int(shown.rgbGreen) - bare.rgbGreen) +
+                              std::abs(int(shown.rgbBlue) - bare.rgbBlue),
+                          12)
+                    << "the scene below-right of the picture's box, " << d << " pixels out"
+                    << (drawn.scale < 1.0f ? ", as the screen shows it" : "");
+            }
+        }
+        EXPECT_GT(checked, 3) << "points below-right of the box were looked at";
+    }
+}
+
 // On a page of empty slots none of which was clicked, Paste fills the first slot, as a drop
 // does, and marks the page.
 TEST_F(PageCommandsTest, PasteWithNoSlotClickedFillsTheFirstEmptySlot)
@@ -2396,7 +2567,7 @@ TEST_F(PageLayerRoutesTest, ALockedPictureStaysOnThePageAndNothingIsLaidOverIt)
                 EXPECT_EQ(top.points[i].x, b.frame.points[i].x) << "corner " << i;
                 EXPECT_EQ(top.points[i].y, b.frame.points[i].y) << "corner " << i;
             }
-            // Reachable: the list selects it (a locked layer is shown, not taken) and its x refuses it.
+            // Reachable: the list selects it (its layer too, to be unlocked) and its x refuses it.
             CKQSrcListView& list = frame->sourceBar.m_wndList;
             EXPECT_TRUE(list.OnItemClicked(1));
             PumpPending();
@@ -2491,8 +2662,8 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         // C handed out, A chosen meanwhile: C comes back to C, and A stays chosen.
         {"a hand-back after the selection moved", Route::HandBackAfterMove, 'A', "ABC", "011261", false},
         {"a file (D) dropped on the page", Route::Drop, 'A', "ABCD", nullptr, false},
-        // Chosen in the list, the locked picture is not taken on the page, as a click on it there
-        // does not take it: nothing is selected, no frame offers to move or delete it.
+        // Chosen in the list, the locked picture's layer is selected, so that its menu can
+        // unlock it; it stays where it is, locked.
         {"a list click on the locked picture", Route::ListClick, 'B', "ABC", "011261", false},
         // Chosen there, then the Delete key: refused as every other way of removing it is.
         {"the Delete key on the locked picture chosen in the list", Route::ListClickDelete, 'B', "ABC", "011261", true, lockedRemoval},
@@ -2903,10 +3074,9 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
                 EXPECT_GT(layerOf('C'), b) << "C stays above B";
         }
         if (c.route == Route::ListClick || c.route == Route::ListClickDelete) {
-            EXPECT_EQ(0, view.doc.layers.currentId) << "no layer selected, no frame shown";
-            EXPECT_EQ(-1, frame->pages.GetCurrentIndex());
-            for (UINT id = ID_SOURCE_FREE_FIRST; id <= ID_SOURCE_FREE_LAST; ++id)
-                EXPECT_EQ(KQBT_DISABLED, list.FindButton(id)->state) << id;
+            EXPECT_EQ(layerOf('B'), view.doc.layers.currentId) << "the locked picture's layer selected";
+            EXPECT_EQ(1, view.doc.layers.currentLocked) << "its menu shows it locked, to be unlocked";
+            EXPECT_EQ(indexOf('B'), frame->pages.GetCurrentIndex());
         }
         // The note that says why nothing moved; none where something did.
         {

@@ -629,34 +629,58 @@ void CALLBACK RecordWhileBox(HWND, UINT, UINT_PTR, DWORD)
     testsupport::AnswerBoxes(nullptr, 0, 0, 0);
 }
 
-// A picture file that does not read, cut short or no picture at all, is told in one box that names
-// it, whether the command line gave it to the splitter or the cropper or Open chose it; the frame
-// stays, with no picture or with the one it showed. While the box is up the commands that need a
-// picture are grey.
+// A picture file that does not read, cut short, empty or no picture at all, is told in one box
+// that names it, whether the command line gave it to the splitter or the cropper or Open chose it;
+// the frame stays, with no picture or with the one it showed. Of several such files every one is
+// named at once, in the same one box, whichever of them is shown (the files stay listed, as every
+// file chosen is). While the box is up the commands that need a picture are grey when none is
+// shown.
 TEST_F(SplitFrameTest, APictureThatDoesNotReadIsTold)
 {
     TempFolder temp;
     const std::vector<BYTE> photo = testsupport::ReadBytes(SamplePicture());
     ASSERT_GT(photo.size(), 3000u);
-    const std::wstring cut = temp.At(L"cut.jpg"), text = temp.At(L"text.jpg");
+    const std::wstring cut = temp.At(L"cut.jpg"), text = temp.At(L"text.jpg"), empty = temp.At(L"empty.jpg");
+    const std::wstring named = temp.At(L"named.png"), good = PutPicture(temp, L"good.png", 150, 100);
     ASSERT_TRUE(TempFolder::Put(cut, std::string(photo.begin(), photo.begin() + 3000)));
     ASSERT_TRUE(TempFolder::Put(text, "not a picture"));
-    const auto toldAbout = [](const wchar_t* name) {
-        return g_boxTexts.size() == 1 && g_boxTexts[0].find(TranslateString(L"Fail to load !")) != std::wstring::npos &&
-               g_boxTexts[0].find(name) != std::wstring::npos;
+    ASSERT_TRUE(TempFolder::Put(empty, ""));
+    ASSERT_TRUE(TempFolder::Put(named, "a text file named as a picture"));
+    // One box, naming each of the files and no other.
+    const auto toldAbout = [&](const std::vector<const wchar_t*>& names) {
+        if (g_boxTexts.size() != 1 || g_boxTexts[0].find(TranslateString(L"Fail to load !")) == std::wstring::npos)
+            return false;
+        for (const wchar_t* name : {L"cut.jpg", L"text.jpg", L"empty.jpg", L"named.png", L"good.png"}) {
+            const bool wanted = std::any_of(names.begin(), names.end(), [&](const wchar_t* n) { return wcscmp(n, name) == 0; });
+            if ((g_boxTexts[0].find(name) != std::wstring::npos) != wanted)
+                return false;
+        }
+        return true;
     };
+    const auto boxText = [] { return g_boxTexts.empty() ? std::string("no box") : std::string(g_boxTexts[0].begin(), g_boxTexts[0].end()); };
     const struct {
         bool crop;
-        const wchar_t* name;
-    } cases[] = {{false, L"cut.jpg"}, {true, L"cut.jpg"}, {false, L"text.jpg"}, {true, L"text.jpg"}};
+        std::vector<const wchar_t*> given;
+        std::vector<const wchar_t*> told;
+        long shownWidth;   // 0: no picture
+    } cases[] = {
+        {false, {L"cut.jpg"}, {L"cut.jpg"}, 0},
+        {true, {L"cut.jpg"}, {L"cut.jpg"}, 0},
+        {false, {L"text.jpg"}, {L"text.jpg"}, 0},
+        {true, {L"text.jpg"}, {L"text.jpg"}, 0},
+        {false, {L"cut.jpg", L"empty.jpg", L"named.png"}, {L"cut.jpg", L"empty.jpg", L"named.png"}, 0},
+        {true, {L"good.png", L"cut.jpg", L"empty.jpg", L"named.png"}, {L"cut.jpg", L"empty.jpg", L"named.png"}, 150},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.crop ? "crop " : "split ") << std::string(c.name, c.name + wcslen(c.name)));
+        SCOPED_TRACE(testing::Message() << (c.crop ? "crop " : "split ") << c.given.size() << " files, the first "
+                                        << std::string(c.given[0], c.given[0] + wcslen(c.given[0])));
         g_boxTexts.clear();
         g_answers = {IDOK};
         g_whileBox.clear();
         ::KillTimer(nullptr, m_timer);
         const UINT_PTR recorder = ::SetTimer(nullptr, 0, 20, RecordWhileBox);
-        theApp.m_cmdInfo.m_fileList.AddTail(temp.At(c.name).c_str());
+        for (const wchar_t* name : c.given)
+            theApp.m_cmdInfo.m_fileList.AddTail(temp.At(name).c_str());
         if (c.crop)
             theApp.ShowCropFrame();
         else
@@ -668,12 +692,16 @@ TEST_F(SplitFrameTest, APictureThatDoesNotReadIsTold)
         ASSERT_NE(nullptr, frame);
         EXPECT_FALSE(g_whileBox.empty()) << "the box was seen";
         for (const auto& [flip, undo] : g_whileBox) {
-            EXPECT_FALSE(flip) << "Flip enabled while the box is up";
+            EXPECT_EQ(c.shownWidth > 0, flip) << "Flip while the box is up";
             EXPECT_FALSE(undo) << "Undo enabled while the box is up";
         }
-        EXPECT_TRUE(toldAbout(c.name)) << (g_boxTexts.empty() ? std::string("no box") : std::string(g_boxTexts[0].begin(), g_boxTexts[0].end()));
+        EXPECT_TRUE(toldAbout(c.told)) << boxText();
         EXPECT_TRUE(frame->IsWindowVisible());
-        EXPECT_EQ(nullptr, frame->view.doc.GetBackgroundImage());
+        EXPECT_EQ(c.given.size(), frame->listBar.Files().size()) << "every file given is listed";
+        if (c.shownWidth)
+            EXPECT_EQ(c.shownWidth, frame->view.doc.docWidth);
+        else
+            EXPECT_EQ(nullptr, frame->view.doc.GetBackgroundImage());
         theApp.m_pMainWnd = nullptr;
         frame->DestroyWindow();
         theApp.m_pSplitFrame = nullptr;
@@ -681,18 +709,34 @@ TEST_F(SplitFrameTest, APictureThatDoesNotReadIsTold)
         DrainQuit();
     }
 
+    // Open: the file shown (the last chosen) kept when it does not read; every chosen one that
+    // does not read named in one box, whether the last one reads or not.
     CMainFrameSplit* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
-    frame->choosePictures = [&](std::vector<std::wstring>& paths) {
-        paths = {cut};
-        return true;
+    const struct {
+        std::vector<std::wstring> chosen;
+        std::vector<const wchar_t*> told;
+        long shownWidth;
+    } opens[] = {
+        {{cut}, {L"cut.jpg"}, 640},
+        {{cut, empty, named}, {L"cut.jpg", L"empty.jpg", L"named.png"}, 640},
+        {{text, empty, good}, {L"text.jpg", L"empty.jpg"}, 150},
     };
-    g_boxTexts.clear();
-    g_answers = {IDOK};
-    frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
-    EXPECT_TRUE(toldAbout(L"cut.jpg"));
-    EXPECT_EQ(SamplePicture(), std::wstring(frame->view.picturePath.GetString()));
-    EXPECT_EQ(640, frame->view.doc.docWidth);
+    for (const auto& open : opens) {
+        SCOPED_TRACE(testing::Message() << open.chosen.size() << " files opened");
+        frame->choosePictures = [&](std::vector<std::wstring>& paths) {
+            paths = open.chosen;
+            return true;
+        };
+        const size_t listed = frame->listBar.Files().size();
+        g_boxTexts.clear();
+        g_answers = {IDOK};
+        frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
+        EXPECT_TRUE(toldAbout(open.told)) << boxText();
+        EXPECT_EQ(listed + open.chosen.size(), frame->listBar.Files().size());
+        EXPECT_EQ(open.shownWidth, frame->view.doc.docWidth);
+    }
+    EXPECT_EQ(good, std::wstring(frame->view.picturePath.GetString()));
 }
 
 // The rows of the file list that show highlighted.
@@ -702,6 +746,46 @@ std::vector<int> HighlightedRows(const CListCtrl& list)
     for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
         rows.push_back(i);
     return rows;
+}
+
+// A file added with the file list's Add is shown as Open shows the file it lists: on screen with
+// its row highlighted and Export live, with no click on its row; on an empty splitter and beside a
+// picture already shown. One that does not read is named at once, and the picture shown stays.
+TEST_F(SplitFrameTest, AFileAddedToTheListIsShownAsOpenShowsIt)
+{
+    TempFolder temp;
+    const std::wstring a = PutPicture(temp, L"a.png", 120, 90), b = PutPicture(temp, L"b.png", 200, 100);
+    const std::wstring bad = temp.At(L"bad.png");
+    ASSERT_TRUE(TempFolder::Put(bad, "not a picture"));
+    CMainFrameSplit* frame = OpenFrame(L"");
+    ASSERT_NE(nullptr, frame);
+    EXPECT_FALSE(Update(*frame, ID_SPLIT_EXPORT).enabled) << "nothing to export yet";
+    const struct {
+        std::wstring added;
+        long width;        // of the picture shown afterwards
+        int highlighted;   // its row
+        bool told;
+    } adds[] = {{a, 120, 0, false}, {b, 200, 1, false}, {bad, 200, 1, true}};
+    for (const auto& add : adds) {
+        SCOPED_TRACE(std::string(add.added.begin(), add.added.end()));
+        g_boxTexts.clear();
+        g_answers = {IDOK};
+        {
+            testsupport::FileDialogAnswers answers({add.added});
+            frame->listBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_SPLIT_LIST_ADD, BN_CLICKED), 0);
+            ASSERT_EQ(1u, answers.Captions().size());
+            EXPECT_EQ(std::wstring(TranslateString(L"Add Picture")), answers.Captions()[0]);
+        }
+        PumpPending();
+        EXPECT_EQ(add.added, frame->listBar.Files().back()) << "listed";
+        EXPECT_EQ(add.width, frame->view.doc.docWidth) << "shown";
+        EXPECT_EQ(std::vector<int>{add.highlighted}, HighlightedRows(frame->listBar.m_wndList));
+        EXPECT_TRUE(Update(*frame, ID_SPLIT_EXPORT).enabled) << "Export is live";
+        ASSERT_EQ(add.told ? 1u : 0u, g_boxTexts.size());
+        if (add.told) {
+            EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(L"bad.png"));
+        }
+    }
 }
 
 // Started with several pictures, the splitter and the cropper list every one, in the order given,

@@ -20,6 +20,11 @@ public:
             shownRow = row;
     }
     SplitRowKey ShownRow() const override { return shownRow; }
+    void OpenChosenFiles(const std::vector<std::wstring>& paths) override
+    {
+        for (const std::wstring& path : paths)
+            list->AddFile(path.c_str());
+    }
     CSplitListBar* list = nullptr;
     std::vector<std::wstring> shown;
     bool takes = true;   // false: the user keeps the picture on screen, or the file does not read

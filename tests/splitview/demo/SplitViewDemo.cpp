@@ -55,6 +55,13 @@ public:
         m_list.FollowShown();
     }
     SplitRowKey ShownRow() const override { return m_shownRow; }
+    void OpenChosenFiles(const std::vector<std::wstring>& paths) override
+    {
+        SplitRowKey last = 0;
+        for (const std::wstring& path : paths)
+            last = m_list.AddFile(path.c_str());
+        ShowListedPicture(last);
+    }
     // ISplitBarHost
     bool OpenPicture(const wchar_t* path) override { return m_view.OpenPicture(path) != FALSE; }
     void SetModeTitle(const wchar_t* title) override { SetWindowText(title); }
