@@ -500,10 +500,10 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         rightSwallowed = 0;
         if (pressHeld && pressRight)
             return 0;
-        // An outline still being drawn (a polygon not yet closed, a dragged rectangle, lasso or
-        // shaped selection) is dropped, and the click with it: no layer is picked and no menu
-        // follows.
-        if (DrawingOutline()) {
+        // An outline, finished or still being drawn (a polygon not yet closed, a dragged
+        // rectangle, lasso or shaped selection), is dropped as Escape drops it, and the click
+        // with it: no layer is picked and no menu follows; the next right click is the menu's.
+        if (DrawingOutline() || !doc.pathPoints.empty()) {
             if (pressHeld)
                 DropPress();
             CancelPolygon();

@@ -733,10 +733,11 @@ TEST_F(ToolsTest, PolygonPointsRubberBandAndDoubleClick)
     EXPECT_EQ(view.doc.pathPoints.size(), 1u);
 }
 
-// The right button over an outline still being drawn (a polygon not yet closed, or the drag of a
-// rectangle, a lasso or a shaped selection) drops it, and the click with it: no layer is picked
-// and no menu follows, wherever the button goes up and whichever button goes up first. A closed
-// outline stays, and the right click is the layer menu's.
+// The right button over an outline, as Escape, drops it, and the click with it: no layer is
+// picked and no menu follows, wherever the button goes up and whichever button goes up first.
+// That holds for an outline still being drawn (a polygon not yet closed, or the drag of a
+// rectangle, a lasso or a shaped selection) and for a finished one; the next right click is the
+// layer menu's.
 TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
 {
     const struct {
@@ -752,7 +753,8 @@ TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
                  {"rectangle dragged, left button up first", EditTool::RectSelect, false, {380, 250}, true},
                  {"lasso dragged, released outside", EditTool::Lasso, false, {700, 500}, false},
                  {"lasso dragged, left button up first", EditTool::Lasso, false, {380, 250}, true},
-                 {"ellipse dragged", EditTool::CircleSelect, false, {380, 250}, false}};
+                 {"ellipse dragged", EditTool::CircleSelect, false, {380, 250}, false},
+                 {"rectangle finished", EditTool::RectSelect, true, {380, 250}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
@@ -764,13 +766,17 @@ TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
         view.doc.pathPoints.clear();
         view.selectionTracker.m_rect.SetRectEmpty();   // a closed outline's tracker would take the press
         const bool dragged = c.tool != EditTool::Polygon;
+        const bool dragging = dragged && !c.closed;
         UINT rightFlags = MK_RBUTTON;
         if (dragged) {
             Down(150, 100);
             Move(250, 150);
             Move(300, 250);
+            if (c.closed)
+                Up(300, 250);
             ASSERT_FALSE(view.doc.pathPoints.empty());
-            rightFlags |= MK_LBUTTON;
+            if (dragging)
+                rightFlags |= MK_LBUTTON;
         } else {
             for (POINT p : {POINT{150, 100}, POINT{300, 100}, POINT{300, 250}}) {
                 Down(p.x, p.y);
@@ -782,10 +788,9 @@ TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
             }
             ASSERT_EQ(view.polygonClosed, c.closed ? 1 : 0);
         }
-        const size_t points = view.doc.pathPoints.size();
         const int menus = view.menus;
         view.SendMessage(WM_RBUTTONDOWN, rightFlags, MAKELPARAM(200, 150));
-        if (dragged) {
+        if (dragging) {
             Move(320, 260);
             if (c.leftUpFirst)
                 Up(320, 260);
@@ -798,8 +803,11 @@ TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
         EXPECT_NE(::GetCapture(), view.m_hWnd);
         EXPECT_EQ(view.pressHeld, 0);
         if (c.closed) {
-            EXPECT_EQ(view.doc.pathPoints.size(), points) << "the selection stays";
-            EXPECT_EQ(view.menus, menus + 1);
+            EXPECT_TRUE(view.doc.pathPoints.empty()) << "the outline is dropped, as Escape drops it";
+            EXPECT_EQ(view.menus, menus) << "no menu";
+            view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 150));
+            view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(200, 150));
+            EXPECT_EQ(view.menus, menus + 1) << "the next right click is the layer menu's";
         } else {
             EXPECT_TRUE(view.doc.pathPoints.empty()) << "the outline is dropped";
             EXPECT_FALSE(Current().displayed.SelectionIsValid()) << "nothing selected";
