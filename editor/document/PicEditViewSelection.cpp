@@ -109,6 +109,12 @@ void CPicEditView::CancelPolygon()
         return;
     polygonClosed = 1;
     doc.pathPoints.clear();
+    // The outline gone, nothing stays selected out of sight: effects, adjustments and Copy take
+    // the whole layer again.
+    if (CLayerInfo* layer = doc.layers.GetCurrentLayer()) {
+        layer->source.SelectionDelete();
+        layer->displayed.SelectionDelete();
+    }
     ResetTrackerToOutline();
     if (m_hWnd)
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

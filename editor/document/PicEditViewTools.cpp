@@ -500,10 +500,10 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         rightSwallowed = 0;
         if (pressHeld && pressRight)
             return 0;
-        // An outline, finished or still being drawn (a polygon not yet closed, a dragged
-        // rectangle, lasso or shaped selection), is dropped as Escape drops it, and the click
-        // with it: no layer is picked and no menu follows; the next right click is the menu's.
-        if (DrawingOutline() || !doc.pathPoints.empty()) {
+        // An outline still being drawn (a polygon not yet closed, a dragged rectangle, lasso or
+        // shaped selection) is dropped as Escape drops it, and the click with it: no layer is
+        // picked and no menu follows.
+        if (DrawingOutline()) {
             if (pressHeld)
                 DropPress();
             CancelPolygon();
@@ -514,6 +514,13 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // in it) is swallowed with its release and menu, whichever button goes up first: the
         // stroke goes on on its own layer and ends as one step.
         if (pressHeld || (wParam & MK_LBUTTON)) {
+            SwallowRightClick();
+            return 0;
+        }
+        // A finished outline goes the same way, and its selection with it; the next right click
+        // is the layer menu's.
+        if (!doc.pathPoints.empty()) {
+            CancelPolygon();
             SwallowRightClick();
             return 0;
         }

@@ -804,6 +804,7 @@ TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
         EXPECT_EQ(view.pressHeld, 0);
         if (c.closed) {
             EXPECT_TRUE(view.doc.pathPoints.empty()) << "the outline is dropped, as Escape drops it";
+            EXPECT_FALSE(view.doc.layers.GetLayer(0)->displayed.SelectionIsValid()) << "nothing stays selected out of sight";
             EXPECT_EQ(view.menus, menus) << "no menu";
             view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 150));
             view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(200, 150));
