@@ -272,7 +272,6 @@ public:
     CRotateTracker tracker;
     PathPoints pathPoints;
     POINT insertPoint = {0, 0};   // window coordinates of new text and shape layers
-    CStringW suggestedSaveName;
     float canvasSpareFloat = 75.0f;
     int32_t frameMargin = 10;
 

@@ -95,7 +95,6 @@ BOOL CPicEditView::OpenProject(const wchar_t* path)
     if (!doc.LoadProjectArchive(path))
         return FALSE;
     TakeOpenedPath(path);
-    doc.suggestedSaveName.Empty();
     // The project was laid out at the zoom of the moment; the layout that follows fits it to the
     // window and moves the layers with it.
     doc.zoom = doc.GetFitZoom();
@@ -258,14 +257,16 @@ BOOL CPicEditView::Save()
 bool CPicEditView::AskSavePath(const wchar_t* title, std::wstring& path)
 {
     EditorAppState& state = GetEditorAppState();
+    // The name and type proposed are the document's own file's, read now: never those of a file
+    // the view showed before (a picture handed in, which has none, proposes none).
     int type = 0;
-    if (doc.suggestedSaveName.IsEmpty() && !filePath.IsEmpty()) {
-        doc.suggestedSaveName = FileTitleOf(static_cast<const wchar_t*>(filePath)).c_str();
+    CStringW name;
+    if (!filePath.IsEmpty()) {
+        name = FileTitleOf(static_cast<const wchar_t*>(filePath)).c_str();
         type = GetSaveTypeFromFileName(filePath);
     }
     const std::wstring filter = GetSaveFileFilter().GetString();
-    CFileDialog dialog(FALSE, nullptr, doc.suggestedSaveName, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter.c_str(),
-                       this);
+    CFileDialog dialog(FALSE, nullptr, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter.c_str(), this);
     if (type > 0)
         dialog.m_ofn.nFilterIndex = static_cast<DWORD>(type);
     const CStringW caption = TranslateString(title ? title : L"Save As");
@@ -289,8 +290,6 @@ BOOL CPicEditView::SaveAs(const wchar_t* title)
     if (!AskSavePath(title, path) || !WriteDocument(path.c_str()))
         return FALSE;
     filePath = path.c_str();
-    // The next Save As starts from the file just written, its name and its type.
-    doc.suggestedSaveName.Empty();
     CWnd* parent = m_hWnd ? GetParent() : nullptr;
     if (parent && parent->IsKindOf(RUNTIME_CLASS(CChildFrame)))
         static_cast<CChildFrame*>(parent)->SetDocumentTitle(path.substr(path.find_last_of(L'\\') + 1).c_str());

@@ -822,7 +822,8 @@ TEST_F(CosmeticsTest, SaveAndCloseOfferOverwriteOrANewNameAndKeepTheOriginalUnti
 
 // However a photo comes into cosmetics (the Open command's route or a drop on the picture), Save
 // asks again how to write over it, even when the photo before was told not to ask; Save As starts
-// beside the photo with its name, wherever the user opened the photo before from.
+// beside the photo with its name, wherever the user opened the photo before from and whatever
+// name a Save As proposed for it.
 TEST_F(CosmeticsTest, EveryOpenedPhotoIsAskedAboutAgainAndSavedAsBesideItself)
 {
     TempFolder before, here;
@@ -850,6 +851,13 @@ TEST_F(CosmeticsTest, EveryOpenedPhotoIsAskedAboutAgainAndSavedAsBesideItself)
         frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE);
         ASSERT_EQ(1u, g_boxTexts.size()) << "asked again after Do not ask me again.";
         ASSERT_FALSE(frame->view.IsModified());
+        {
+            // A Save As given up on the first photo proposes its name; the next photo's is its own.
+            testsupport::FileDialogAnswers dialogs({L""});
+            frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE_AS);
+            ASSERT_EQ(1u, dialogs.Names().size());
+            EXPECT_EQ(L"first", dialogs.Names()[0]);
+        }
 
         if (route == Route::Open)
             ASSERT_TRUE(frame->OpenPicture(path.c_str()));
