@@ -631,6 +631,9 @@ void CMainFramePage::DisableSourceButtonsWhenEmpty()
 
 void CMainFramePage::ReplaceCurrentPicture()
 {
+    // A locked layer keeps its picture: the user is told before any file is asked for.
+    if (view.SelectedPictureIndex() >= 0 && view.RefuseLocked())
+        return;
     std::vector<std::wstring> paths;
     if (!ChoosePictureFiles(this, L"Add Picture", paths))
         return;

@@ -151,6 +151,7 @@ PageFrameState CMainFramePage::CommandState()
     s.pictureCount = pages.GetPictureCount();
     s.currentIndex = pages.GetCurrentIndex();
     s.currentHasImage = pages.CurrentHasPicture();
+    s.currentLocked = view.doc.layers.currentId > 0 && view.doc.layers.currentLocked != 0;
     s.zoom = view.doc.zoom;
     s.fitZoom = view.m_hWnd ? view.FitZoom() : view.doc.zoom;
     s.modified = modified != 0 || arrived != 0;

@@ -36,8 +36,9 @@ PageCommandRule PageFrameCommandRule(UINT id, const PageFrameState& s)
     // Flip and Rotate act on the selected layer: a slot's picture flips in the crop control, so a
     // placeholder has nothing to flip; the other layers flip themselves. With none selected (a
     // free picture chosen in the list before its layer went in included) nothing flips.
+    // A locked layer keeps its picture: it neither flips, turns nor goes out to come back changed.
     const bool flippable = s.hasView && s.layerCount > 1 && s.currentLayerKind != 0 &&
-                           (s.currentLayerKind != 4 || s.currentHasImage);
+                           (s.currentLayerKind != 4 || s.currentHasImage) && !s.currentLocked;
     switch (id) {
     case ID_PAGE_TO_EDITOR:
     case ID_PAGE_TO_COSMET:
@@ -45,7 +46,7 @@ PageCommandRule PageFrameCommandRule(UINT id, const PageFrameState& s)
         // Only a page the start page (or the command line) opened hands pictures on; a text or a
         // material has no picture of the page behind it.
         return Rule((s.opener == 3 || s.opener == 28) && validCurrent && s.currentHasImage &&
-                    s.currentLayerKind != 2 && s.currentLayerKind != 6);
+                    s.currentLayerKind != 2 && s.currentLayerKind != 6 && !s.currentLocked);
     case ID_IMAGE_FLIP_HORIZONTAL:
     case ID_IMAGE_FLIP_VERTICAL: return Rule(flippable);
     case ID_IMAGE_ROTATE: return Rule(flippable && s.currentLayerKind != 0);

@@ -40,6 +40,7 @@ struct PageFrameState {
     int pictureCount = 0;
     int currentIndex = -1;
     bool currentHasImage = false; // the current picture is one of the user's, not a placeholder
+    bool currentLocked = false;   // the selected layer is locked: nothing changes its picture
     float zoom = 1.0f;
     float fitZoom = 1.0f;
     bool modified = false;

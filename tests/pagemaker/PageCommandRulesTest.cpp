@@ -53,6 +53,10 @@ TEST(PageCommandRulesTest, EnablesAndChecksEachCommandByThePagesState)
         {"flip a lone background", ID_IMAGE_FLIP_HORIZONTAL, [](auto& s) { s.layerCount = 1; }, false, false},
         {"rotate a slot picture", ID_IMAGE_ROTATE, nullptr, true, false},
         {"rotate the background", ID_IMAGE_ROTATE, [](auto& s) { s.currentLayerKind = 0; }, false, false},
+        // A locked layer keeps its picture: no flip, no turn, no hand-over to come back changed.
+        {"flip a locked picture", ID_IMAGE_FLIP_HORIZONTAL, [](auto& s) { s.currentLayerKind = 1; s.currentLocked = true; }, false, false},
+        {"rotate a locked picture", ID_IMAGE_ROTATE, [](auto& s) { s.currentLayerKind = 1; s.currentLocked = true; }, false, false},
+        {"studio on a locked picture", ID_PAGE_TO_EFFECT, [](auto& s) { s.currentLayerKind = 1; s.currentLocked = true; }, false, false},
         // Zoom: its ends compared to two decimals; the presets and Automatic checked by the zoom.
         {"zoom in at 15", ID_ZOOM_IN_STEP, [](auto& s) { s.zoom = 15.0f; }, true, false},
         {"zoom in at 16", ID_ZOOM_IN_STEP, [](auto& s) { s.zoom = 15.999f; }, false, false},

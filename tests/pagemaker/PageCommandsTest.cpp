@@ -2944,7 +2944,7 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
         case Route::ListClickDelete: {
             EXPECT_TRUE(list.OnItemClicked(indexOf(c.target)));
             PumpPending();
-            ASSERT_EQ(0, view.doc.layers.currentId) << "the locked picture is shown, not taken";
+            ASSERT_EQ(layerOf(c.target), view.doc.layers.currentId) << "the locked picture's layer chosen";
             removeSelected(Route::DeleteKey);
             break;
         }

@@ -694,12 +694,22 @@ TEST_F(SlotRenderTest, TheShownPartLeavesTheFillOutAndGoesBackWhereItWasCut)
         EXPECT_EQ(frame.points[i].y, back.frame.points[i].y);
     }
 
+    // Of another shape it is not laid into the part (the caller adds it as a picture of its
+    // own): the photo stays whole. Of the part's shape at another size it is scaled into it.
     CZVImage other;
     ASSERT_TRUE(other.Create(30, 20, 24));
-    ASSERT_TRUE(model.PutShownPart(0, other, where));
+    EXPECT_FALSE(model.PutShownPart(0, other, where));
     ASSERT_TRUE(model.GetPicture(0, back));
-    EXPECT_EQ(30u, back.image->GetWidth()) << "another size is the picture";
-    EXPECT_EQ(20u, back.image->GetHeight());
+    EXPECT_EQ(200u, back.image->GetWidth()) << "the photo kept whole";
+    EXPECT_EQ(200u, back.image->GetHeight());
+    CZVImage half;
+    ASSERT_TRUE(half.Create(25, 50, 24));
+    half.SetRectColor(RECT{0, 0, 25, 50}, RGBQUAD{0, 255, 0, 0});
+    ASSERT_TRUE(model.PutShownPart(0, half, where));
+    ASSERT_TRUE(model.GetPicture(0, back));
+    EXPECT_EQ(200u, back.image->GetWidth());
+    EXPECT_TRUE(Near(At(*back.image, 175, 150), RGB(0, 255, 0))) << "scaled into the part";
+    EXPECT_TRUE(Near(At(*back.image, 50, 50), kQuadrants[0])) << "the rest kept";
 }
 
 TEST_F(SlotRenderTest, FrameWhollyOutsideStillGivesTheSlotItsLayer)
