@@ -99,6 +99,7 @@ public:
     // written takes it back (a capture writes none: its picture is new work wherever it goes);
     // when the target takes nothing, the giver that hid for it is the frame in front again.
     bool HandOver(ModeKind from, ModeKind to, CWnd* giver, const CZVImage* picture) override;
+    bool HandOverBringsPicture() const override { return m_handOverPicture; }
     // Whether the frame of kind has handed its picture to an open frame that gives it back.
     bool WaitsForPicture(ModeKind kind) override;
 

@@ -27,6 +27,9 @@ public:
     // code written goes back to it, else as new work; a giver whose picture nothing took comes
     // back in front. True when the target took it.
     virtual bool HandOver(ModeKind from, ModeKind to, CWnd* giver, const CZVImage* picture) = 0;
+    // While a hand-over asks its target to agree (AcceptHandOver): whether a picture comes, by
+    // HandOver, rather than pieces, by OpenForHandOver alone.
+    virtual bool HandOverBringsPicture() const = 0;
     // Whether the frame of kind has handed its picture to an open frame that gives it back.
     virtual bool WaitsForPicture(ModeKind kind) = 0;
     // Asks about the unsaved work of every open frame but except; false when the user kept

@@ -890,13 +890,15 @@ void CMainFrameCombine::TakeHandedBack(const CZVImage& picture)
     view.HandedBackChanged(index);
 }
 
+bool CMainFrameCombine::AcceptHandOver()
+{
+    IModeApp* app = GetModeApp();
+    return (app && app->HandOverBringsPicture()) || AskSaveBeforeClose();
+}
+
 bool CMainFrameCombine::TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell)
 {
     if (pieces.empty())
-        return false;
-    // The pieces take the place of the combination shown: unsaved work there is asked about
-    // first, as at the close; Cancel keeps it and takes no piece (the splitter comes back).
-    if (!AskSaveBeforeClose())
         return false;
     open_times::Scope timed("combine-pieces", int(pieces.size()));
     StopWorkers();

@@ -79,6 +79,9 @@ public:
     bool TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     bool AskSaveBeforeClose() override;
+    // Pieces take the place of the combination: its unsaved work is asked about before the
+    // frames change places (Cancel leaves the giver in front); a picture joins it, unasked.
+    bool AcceptHandOver() override;
     // IPiecesTarget: the splitter's pieces become the combination, in a grid of their own.
     bool TakePieces(std::vector<CZVImage>& pieces, int rows, int columns, SIZE cell) override;
     // ISourcePaneHost

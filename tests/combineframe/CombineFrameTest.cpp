@@ -2461,13 +2461,26 @@ TEST_F(CombineFrameTest, PiecesForACombinationWithUnsavedWorkAskFirst)
         std::vector<CZVImage> three(3);
         for (CZVImage& piece : three)
             piece.Create(40, 30, 24);
-        ASSERT_EQ(frame, theApp.OpenForHandOver(ModeKind::Split, ModeKind::Combine, nullptr));
-        EXPECT_EQ(answer == IDNO, frame->TakePieces(three, 1, 3, SIZE{40, 30}));
+        // Asked while the splitter still shows: Cancel leaves it in front, the combiner as it was.
+        theApp.ShowSplitFrame();
+        CMainFrameSplit* splitter = theApp.m_pSplitFrame;
+        ASSERT_NE(nullptr, splitter);
+        IModeTarget* target = theApp.OpenForHandOver(ModeKind::Split, ModeKind::Combine, splitter);
         ASSERT_EQ(1u, g_boxTexts.size());
+        EXPECT_EQ(answer == IDNO, target == frame);
+        EXPECT_EQ(answer != IDNO, splitter->IsWindowVisible() != FALSE) << "the splitter stays in front";
+        if (target)
+            EXPECT_TRUE(frame->TakePieces(three, 1, 3, SIZE{40, 30}));
         EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
         Settle(*frame);
         EXPECT_EQ(answer == IDNO ? 3 : 2, frame->listBar.m_wndList.GetItemCount());
     }
+    if (theApp.m_pSplitFrame && theApp.m_pSplitFrame->m_hWnd) {
+        theApp.m_pMainWnd = nullptr;
+        theApp.m_pSplitFrame->DestroyWindow();
+    }
+    theApp.m_pSplitFrame = nullptr;
+    PumpPending();
 }
 
 class SourcePaneTest : public CombineFrameTest {
