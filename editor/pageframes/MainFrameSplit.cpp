@@ -346,6 +346,39 @@ void CMainFrameSplit::OpenChosenFiles(const std::vector<std::wstring>& paths)
     ListAndOpen(paths, paths.size() - 1, nullptr);
 }
 
+void CMainFrameSplit::AddChosenFiles(const std::vector<std::wstring>& paths)
+{
+    // Beside a picture on screen the files are listed, the picture stays; one that does not
+    // read is named at once.
+    if (!HasPicture() || exporting) {
+        OpenChosenFiles(paths);
+        return;
+    }
+    for (const std::wstring& path : paths)
+        listBar.AddFile(path.c_str());
+    TellUnreadable(paths, std::wstring(), true);
+}
+
+void CMainFrameSplit::TellUnreadable(const std::vector<std::wstring>& paths, const std::wstring& shown, bool shownRead)
+{
+    // A small decode reads a whole file (a photo's entropy data to its end) in a fraction of
+    // the time; the one shown was read already.
+    const auto sameFile = [](const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) == 0; };
+    std::vector<char> readable(paths.size(), 1);
+    RunOnWorkers(paths.size(), 4, [&](size_t i) {
+        if (!shown.empty() && sameFile(paths[i], shown))
+            return;
+        CZVImage picture;
+        picture.SetShrinkOnLoad(64, 64);
+        readable[i] = picture.LoadFile(paths[i].c_str()) && picture.IsValid();
+    });
+    std::vector<std::wstring> unread;
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!shown.empty() && sameFile(paths[i], shown) ? !shownRead : !readable[i])
+            unread.push_back(paths[i]);
+    TellNotLoaded(unread);
+}
+
 bool CMainFrameSplit::ListAndOpen(const std::vector<std::wstring>& paths, size_t shown, std::unique_ptr<ReadPicture> read)
 {
     if (shown >= paths.size())
@@ -361,22 +394,8 @@ bool CMainFrameSplit::ListAndOpen(const std::vector<std::wstring>& paths, size_t
     const bool opened = OpenFile(paths[shown].c_str(), std::move(read), shownKey);
     m_heldNotLoaded = nullptr;
     // The other files are read now, once the one shown is on screen, not when their rows are
-    // clicked or exported: the user hears at once of every one that does not read. A small decode
-    // reads a whole file (a photo's entropy data to its end) in a fraction of the time.
-    const auto sameFile = [](const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) == 0; };
-    std::vector<char> readable(paths.size(), 1);
-    RunOnWorkers(paths.size(), 4, [&](size_t i) {
-        if (sameFile(paths[i], paths[shown]))
-            return;
-        CZVImage picture;
-        picture.SetShrinkOnLoad(64, 64);
-        readable[i] = picture.LoadFile(paths[i].c_str()) && picture.IsValid();
-    });
-    std::vector<std::wstring> unread;
-    for (size_t i = 0; i < paths.size(); ++i)
-        if (sameFile(paths[i], paths[shown]) ? !held.empty() : !readable[i])
-            unread.push_back(paths[i]);
-    TellNotLoaded(unread);
+    // clicked or exported: the user hears at once of every one that does not read.
+    TellUnreadable(paths, paths[shown], held.empty());
     return opened;
 }
 

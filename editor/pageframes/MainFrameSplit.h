@@ -59,7 +59,11 @@ public:
     // Files chosen with Open or the file list's Add: a changed picture on screen asked about
     // first, then every file listed and the last one shown. Every file that does not read is named
     // at once, all in one box.
-    void OpenChosenFiles(const std::vector<std::wstring>& paths) override;
+    void OpenChosenFiles(const std::vector<std::wstring>& paths);
+    void AddChosenFiles(const std::vector<std::wstring>& paths) override;
+    // Names at once every file of paths that does not read (shown: the file just opened, read or
+    // not as shownRead says).
+    void TellUnreadable(const std::vector<std::wstring>& paths, const std::wstring& shown, bool shownRead);
     // The export of every listed picture (the shown one when the list is empty). True when files
     // were written.
     // The export with its dialog; accepted runs once the user chose OK, before the pieces are cut.

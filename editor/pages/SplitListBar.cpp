@@ -242,7 +242,7 @@ void CSplitListBar::OnAdd()
     if (!ChoosePictures(paths))
         return;
     if (m_host) {
-        m_host->OpenChosenFiles(paths);
+        m_host->AddChosenFiles(paths);
         return;
     }
     for (const std::wstring& path : paths)

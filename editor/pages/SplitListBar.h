@@ -27,8 +27,9 @@ public:
     virtual void ShowListedPicture(SplitRowKey row) = 0;
     // The row whose picture is on screen; 0 when it is not one of the list's.
     virtual SplitRowKey ShownRow() const = 0;
-    // Files the user chose to add: listed, and shown as Open shows the files it lists.
-    virtual void OpenChosenFiles(const std::vector<std::wstring>& paths) = 0;
+    // Files the user chose to add: listed; shown as Open shows the files it lists when no
+    // picture is on screen yet.
+    virtual void AddChosenFiles(const std::vector<std::wstring>& paths) = 0;
 };
 
 // The list's tool bar: its commands go to the list pane, not through the frame; "Delete" is

@@ -748,9 +748,10 @@ std::vector<int> HighlightedRows(const CListCtrl& list)
     return rows;
 }
 
-// A file added with the file list's Add is shown as Open shows the file it lists: on screen with
-// its row highlighted and Export live, with no click on its row; on an empty splitter and beside a
-// picture already shown. One that does not read is named at once, and the picture shown stays.
+// A file added with the file list's Add to an empty splitter is shown as Open shows the file it
+// lists: on screen with its row highlighted and Export live, with no click on its row. Beside a
+// picture already shown it is listed and that picture stays. One that does not read is named at
+// once.
 TEST_F(SplitFrameTest, AFileAddedToTheListIsShownAsOpenShowsIt)
 {
     TempFolder temp;
@@ -765,7 +766,7 @@ TEST_F(SplitFrameTest, AFileAddedToTheListIsShownAsOpenShowsIt)
         long width;        // of the picture shown afterwards
         int highlighted;   // its row
         bool told;
-    } adds[] = {{a, 120, 0, false}, {b, 200, 1, false}, {bad, 200, 1, true}};
+    } adds[] = {{a, 120, 0, false}, {b, 120, 0, false}, {bad, 120, 0, true}};
     for (const auto& add : adds) {
         SCOPED_TRACE(std::string(add.added.begin(), add.added.end()));
         g_boxTexts.clear();

@@ -20,7 +20,7 @@ public:
             shownRow = row;
     }
     SplitRowKey ShownRow() const override { return shownRow; }
-    void OpenChosenFiles(const std::vector<std::wstring>& paths) override
+    void AddChosenFiles(const std::vector<std::wstring>& paths) override
     {
         for (const std::wstring& path : paths)
             list->AddFile(path.c_str());

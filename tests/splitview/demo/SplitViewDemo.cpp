@@ -55,7 +55,7 @@ public:
         m_list.FollowShown();
     }
     SplitRowKey ShownRow() const override { return m_shownRow; }
-    void OpenChosenFiles(const std::vector<std::wstring>& paths) override
+    void AddChosenFiles(const std::vector<std::wstring>& paths) override
     {
         SplitRowKey last = 0;
         for (const std::wstring& path : paths)
