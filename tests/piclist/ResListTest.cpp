@@ -552,6 +552,11 @@ TEST_F(ResListTest, AToolBarButtonsTipStaysTheButtonsWhenTheListRepaints)
         << "the tip did not come up";
     view.SendMessage(KQLV_MSG_UPDATE_VIEW);
     EXPECT_EQ(view.ToolText(), refresh) << "the tip on screen changed with a repaint";
+    // The wheel scrolls the entries under a pointer resting on the button: the tip stays its.
+    const int scrolled = view.m_nScrollPos;
+    view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+    ASSERT_NE(scrolled, view.m_nScrollPos) << "the list did not scroll";
+    EXPECT_EQ(view.ToolText(), refresh) << "the tip changed with a wheel scroll";
     view.m_pToolTipCtrl->Pop();
     ::SetCursorPos(before.x, before.y);
 }

@@ -381,6 +381,8 @@ public:
     void TestHoverItem(const CPoint& point);
     // The item under the pointer where it rests now is the one hovered (none off the window).
     void HoverUnderPointer();
+    // The pointer is on a button of the strip: the tip is the button's.
+    bool ButtonHovered();
     // The item hovered, its tip told when it changes (or the entries changed under it).
     void HoverItem(int index);
     void TestSelectedIcon(const CPoint& point);

@@ -210,6 +210,14 @@ void CKQPicListView::TestHoverItem(const CPoint& point)
     }
 }
 
+bool CKQPicListView::ButtonHovered()
+{
+    for (auto it = m_listButton.Begin(); it != m_listButton.End(); it.Next())
+        if (it->state == KQBT_HOVER)
+            return true;
+    return false;
+}
+
 void CKQPicListView::HoverUnderPointer()
 {
     if (!m_hWnd)
@@ -425,6 +433,12 @@ void CKQPicListView::OnMouseMove(UINT flags, CPoint point)
 void CKQPicListView::OnMouseLeave()
 {
     m_bTrackingLeave = false;
+    // Off the list the quiet tip's note is behind: the item's tip speaks again when it is back.
+    if (m_nQuietTipItem != kNoQuietTip) {
+        m_nQuietTipItem = kNoQuietTip;
+        if (m_pToolTipCtrl && m_pToolTipCtrl->GetSafeHwnd())
+            m_pToolTipCtrl->Activate(TRUE);
+    }
     // A captured drag still hears its release.
     if (m_bDragging && GetCapture() != this) {
         m_bDragging = false;

@@ -447,8 +447,9 @@ void CKQPicListView::ScrollTo(int pos)
     m_nScrollPos = m_layout.scrollBar ? RestListScroll(pos, m_layout.contentHeight, m_nClientHeight, m_layout.pitch) : 0;
     Recalclayout();
     // The items moved under a pointer at rest over one: the item hovered, and the tip, is the
-    // one under it now (a keyboard page, which hovers none, leaves it so).
-    if (m_nHover >= 0)
+    // one under it now (a keyboard page, which hovers none, leaves it so). A pointer on a button
+    // of the strip keeps the button's tip.
+    if (m_nHover >= 0 && !ButtonHovered())
         HoverUnderPointer();
     RequestPreviewUpdate();
     DrawListView();
@@ -985,9 +986,8 @@ LRESULT CKQPicListView::OnUpdateView(WPARAM /*wParam*/, LPARAM /*lParam*/)
     DrawListView();
     // With the pointer on a tool-bar button the tip is the button's: what the entries do
     // leaves it alone.
-    for (auto it = m_listButton.Begin(); it != m_listButton.End(); it.Next())
-        if (it->state == KQBT_HOVER)
-            return 0;
+    if (ButtonHovered())
+        return 0;
     // A tip on screen names what is under the pointer now, or goes with the item it named.
     if (m_pToolTipCtrl && m_pToolTipCtrl->GetSafeHwnd() && m_pToolTipCtrl->IsWindowVisible())
         HoverUnderPointer();
