@@ -3185,8 +3185,10 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
             else
                 EXPECT_FALSE(shown.IsValid()) << "the Image bar shows none";
             const PageFrameState state = frame->CommandState();
+            // A locked picture keeps its picture: it is neither handed out nor flipped.
+            const int changeable = state.currentLocked ? -1 : selected;
             const int handedOver = PageFrameCommandRule(ID_PAGE_TO_COSMET, state).state.enabled ? listed : -1;
-            EXPECT_EQ(selected, handedOver) << "a hand-over";
+            EXPECT_EQ(changeable, handedOver) << "a hand-over";
             // Flip mirrors the selected layer: the picture it shows, none for a text or a
             // sticker; with nothing selected there is nothing to mirror (-2: the background).
             int flipped = -1;
@@ -3194,7 +3196,7 @@ TEST_F(PageLayerRoutesTest, EveryPictureKeepsItsOwnLayerThroughEveryRoute)
                 const CLayerInfo* layer = view.doc.layers.GetCurrentLayer();
                 flipped = !layer || view.doc.layers.currentId < 1 ? -2 : view.PictureOfLayer(*layer);
             }
-            EXPECT_EQ(selected, flipped) << "Flip";
+            EXPECT_EQ(changeable, flipped) << "Flip";
         }
         // A locked picture is refused before the user is asked anything.
         if (c.refused && (c.route == Route::Cross || c.route == Route::CrossClick))
