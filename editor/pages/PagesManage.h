@@ -269,6 +269,9 @@ public:
     PageTemplate m_template;
 
 private:
+    // Picture index's shared picture, crop frame and the crop area, read together under the
+    // pictures' lock: false without a valid picture there.
+    bool PictureToCut(int index, std::shared_ptr<const CKQImageFile>& image, CRotateTracker& frame, RECT& cropArea);
     bool AddPicture(std::shared_ptr<const CKQImageFile> image, bool placeholder, const wchar_t* path);
     bool MakePlaceholder(uint32_t fillColour, long width, long height, CZVImage& placeholder) const;
     CRotateTracker WholePictureFrame(SIZE picture, const RECT& cropArea) const;

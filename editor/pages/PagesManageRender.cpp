@@ -288,11 +288,9 @@ bool CPagesManage::RenderPictureForBox(int index, const RECT& box, CZVImage& out
     return CutFramed(*image, frame, cropArea, box, surround, out) && out.IsValid();
 }
 
-bool CPagesManage::CutShownPart(int index, CZVImage& out, RECT& part)
+bool CPagesManage::PictureToCut(int index, std::shared_ptr<const CKQImageFile>& image, CRotateTracker& frame,
+                                RECT& cropArea)
 {
-    std::shared_ptr<const CKQImageFile> image;
-    CRotateTracker frame;
-    RECT cropArea;
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
         if (index < 0 || index >= int(m_pictures.size()))
@@ -301,7 +299,15 @@ bool CPagesManage::CutShownPart(int index, CZVImage& out, RECT& part)
         frame = m_pictures[size_t(index)]->frame;
         cropArea = m_cropArea;
     }
-    if (!image || !image->IsValid())
+    return image && image->IsValid();
+}
+
+bool CPagesManage::CutShownPart(int index, CZVImage& out, RECT& part)
+{
+    std::shared_ptr<const CKQImageFile> image;
+    CRotateTracker frame;
+    RECT cropArea;
+    if (!PictureToCut(index, image, frame, cropArea))
         return false;
     RECT box = {0, 0, 0, 0};
     {
@@ -370,15 +376,7 @@ bool CPagesManage::RenderPicture(int current, CZVImage& out)
     std::shared_ptr<const CKQImageFile> image;
     CRotateTracker frame;
     RECT cropArea;
-    {
-        std::lock_guard<std::mutex> lock(m_pictureMutex);
-        if (current < 0 || current >= int(m_pictures.size()))
-            return false;
-        image = m_pictures[size_t(current)]->image;
-        frame = m_pictures[size_t(current)]->frame;
-        cropArea = m_cropArea;
-    }
-    if (!image || !image->IsValid())
+    if (!PictureToCut(current, image, frame, cropArea))
         return false;
     RECT slotBox = {0, 0, 0, 0};
     uint32_t surround = 0xFFFFFFFF;
