@@ -477,6 +477,10 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK: {
         // A press can only begin once the last has ended; the mouse is free for the trackers.
         // A double click is a press too: it may pick a layer up and hide it until its release.
+        // A right click swallowed earlier whose release went to another window (one that took
+        // the mouse) is over once the right button is up: it holds nothing past this press.
+        if (!(wParam & MK_RBUTTON))
+            rightSwallowed = 0;
         if (pressHeld && pressRight)
             EndPress();
         else if (pressHeld)

@@ -231,9 +231,20 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
         PostNcDestroy();
         return FALSE;
     }
-    // A new child comes maximized when the active one is.
+    // A new child comes where its frame lays it out, else maximized when the active one is.
     BOOL maximized = FALSE;
-    pParentWnd->MDIGetActive(&maximized);
+    RECT place = {};
+    DWORD placedStyle = cs.style;
+    const bool placed = pParentWnd->PlaceNewChild(place, placedStyle);
+    if (placed) {
+        cs.style = placedStyle & ~WS_MAXIMIZE;
+        cs.x = place.left;
+        cs.y = place.top;
+        cs.cx = place.right - place.left;
+        cs.cy = place.bottom - place.top;
+    } else {
+        pParentWnd->MDIGetActive(&maximized);
+    }
     MDICREATESTRUCTW mcs = {};
     mcs.szClass = cs.lpszClass;
     mcs.szTitle = cs.lpszName;
@@ -242,7 +253,9 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     mcs.y = cs.y;
     mcs.cx = cs.cx;
     mcs.cy = cs.cy;
-    mcs.style = (cs.style & ~(WS_MAXIMIZE | WS_VISIBLE)) | (maximized ? WS_MAXIMIZE : 0);
+    // A client that keeps its children's styles makes a hidden child hidden and inactive; one
+    // placed by its frame comes shown and active at its place, as every other child does.
+    mcs.style = (cs.style & ~(WS_MAXIMIZE | WS_VISIBLE)) | (maximized ? WS_MAXIMIZE : 0) | (placed ? WS_VISIBLE : 0);
     mcs.lParam = reinterpret_cast<LPARAM>(cs.lpCreateParams);
     // The creation hook binds the object as the MDI client makes the window.
     appframe::BeginCreation(this, cs.lpszClass);

@@ -19,6 +19,16 @@ public:
     // Makes a child frame of the class from resource nResource, with its own menu and
     // accelerators (null: the frame's), and shows it. Null when that fails.
     virtual CMDIChildWnd* CreateNewChild(CRuntimeClass* pClass, UINT nResource, HMENU hMenu = nullptr, HACCEL hAccel = nullptr);
+    // Where a new child comes and with which style, for a frame that lays its children out
+    // itself: the child is made there, so that it is never shown elsewhere first (the client
+    // must keep the styles its children are made with: MDIS_ALLCHILDSTYLES). False: where the
+    // MDI client puts it (maximized when the active child is).
+    virtual bool PlaceNewChild(RECT& rect, DWORD& style) const
+    {
+        (void)rect;
+        (void)style;
+        return false;
+    }
     CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
     void MDIActivate(CWnd* pWndActivate);
     void MDINext();

@@ -161,8 +161,9 @@ BOOL CBCGPMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindo
 {
     if (!CMDIFrameWnd::CreateClient(lpCreateStruct, pWindowMenu))
         return FALSE;
-    // Slid-out panes lie over the client: it must not paint over them.
-    ::SetWindowLongPtrW(m_hWndMDIClient, GWL_STYLE, ::GetWindowLongPtrW(m_hWndMDIClient, GWL_STYLE) | WS_CLIPSIBLINGS);
+    // Slid-out panes lie over the client: it must not paint over them. The children keep the
+    // styles they are made with (PlaceNewChild: none of a frame's while the tabs lay them out).
+    ::SetWindowLongPtrW(m_hWndMDIClient, GWL_STYLE, ::GetWindowLongPtrW(m_hWndMDIClient, GWL_STYLE) | WS_CLIPSIBLINGS | MDIS_ALLCHILDSTYLES);
     return TRUE;
 }
 
@@ -244,20 +245,51 @@ void CBCGPMDIFrameWnd::SyncGroups()
     }
 }
 
+CRect CBCGPMDIFrameWnd::GroupArea(int nGroup, int count) const
+{
+    // The tabs lay every child out inside the client: it has nothing to scroll, and scroll bars
+    // left from a child that stood out of it (before the tabs took it) would take its room.
+    if (::GetWindowLongPtrW(m_hWndMDIClient, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL))
+        ::ShowScrollBar(m_hWndMDIClient, SB_BOTH, FALSE);
+    RECT client = {};
+    ::GetClientRect(m_hWndMDIClient, &client);
+    std::vector<RECT> rects(static_cast<size_t>(std::max(count, 1)));
+    skinui::LayoutTabGroups(client, static_cast<int>(rects.size()), m_bVertGroups, rects.data());
+    return CRect(rects[static_cast<size_t>(std::clamp(nGroup, 0, static_cast<int>(rects.size()) - 1))]);
+}
+
+CRect CBCGPMDIFrameWnd::GroupBody(int nGroup, int count) const
+{
+    const CRect r = GroupArea(nGroup, count);
+    // A thin gap parts groups that stand side by side.
+    const int gap = nGroup + 1 < count ? 3 : 0;
+    return CRect(r.left, r.top + CBCGPMDITabGroupWnd::GetHeight(), r.right - (m_bVertGroups ? gap : 0),
+                 r.bottom - (m_bVertGroups ? 0 : gap));
+}
+
+bool CBCGPMDIFrameWnd::PlaceNewChild(RECT& rect, DWORD& style) const
+{
+    if (!m_bTabbedGroups || !m_hWndMDIClient)
+        return false;
+    // New children join the group of the active child (SyncGroups).
+    const int count = std::max(1, GetMDITabGroupCount());
+    rect = GroupBody(std::max(0, FindMDITabGroup(MDIGetActive())), count);
+    style &= ~(kFrameBits | WS_MAXIMIZE);
+    return true;
+}
+
 void CBCGPMDIFrameWnd::UpdateMDITabbedGroups()
 {
     if (!m_bTabbedGroups || !m_hWndMDIClient || m_inTabLayout)
         return;
     m_inTabLayout = true;
     SyncGroups();
-    RECT client;
-    ::GetClientRect(m_hWndMDIClient, &client);
-    std::vector<RECT> rects(m_groups.size());
-    skinui::LayoutTabGroups(client, static_cast<int>(m_groups.size()), m_bVertGroups, rects.data());
+    const int count = static_cast<int>(m_groups.size());
     const int stripHeight = CBCGPMDITabGroupWnd::GetHeight();
     for (size_t i = 0; i < m_groups.size(); ++i) {
         Group& g = m_groups[i];
-        const CRect r(rects[i]);
+        const CRect r = GroupArea(static_cast<int>(i), count);
+        const CRect body = GroupBody(static_cast<int>(i), count);
         if (!g.strip) {
             g.strip = std::make_unique<CBCGPMDITabGroupWnd>(this, static_cast<int>(i));
             if (!g.strip->Create(m_hWndMDIClient)) {
@@ -266,9 +298,6 @@ void CBCGPMDIFrameWnd::UpdateMDITabbedGroups()
             }
         }
         g.strip->SetGroup(static_cast<int>(i));
-        // A thin gap parts groups that stand side by side.
-        const int gap = i + 1 < m_groups.size() ? 3 : 0;
-        const CRect body(r.left, r.top + stripHeight, r.right - (m_bVertGroups ? gap : 0), r.bottom - (m_bVertGroups ? 0 : gap));
         // The MDI client activates the child it finds under a button press by position, hidden
         // or not: the shown child goes above its hidden tabs, and the strip above all children,
         // so that a press on either never finds a hidden one.

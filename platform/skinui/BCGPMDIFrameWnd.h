@@ -56,6 +56,9 @@ public:
     // Lists the children: the user activates one or closes those chosen.
     void ShowWindowsDialog();
 
+    // A new child is made in the place of the front child of the group the user works in,
+    // without a frame, as the tabs lay it out.
+    bool PlaceNewChild(RECT& rect, DWORD& style) const override;
     BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
@@ -73,6 +76,9 @@ private:
     void SyncGroups();
     void TakeOutOfGroup(int nGroup, HWND child);
     void SetChildFramed(HWND child, bool framed);
+    // The rectangle group nGroup takes in the client, and the part of it below its strip.
+    CRect GroupArea(int nGroup, int count) const;
+    CRect GroupBody(int nGroup, int count) const;
 
     BOOL m_bTabbedGroups = FALSE;
     BOOL m_bVertGroups = TRUE;

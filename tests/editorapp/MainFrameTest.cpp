@@ -389,7 +389,8 @@ TEST_F(MainFrameTest, AFileOpenedBesideAnotherShowsItsLoadingStateUntilItIsIn)
         ASSERT_NE(nullptr, opened);
         ASSERT_NE(before, opened);
         const HWND view = opened->view.m_hWnd;
-        PumpUntil([&] { return paints.FaultBeforePicture(view).empty(); });
+        PumpUntil([&] { return paints.PicturePainted(view); });
+        PumpPending();
         const std::string fault = paints.FaultBeforePicture(view);
         EXPECT_TRUE(fault.empty()) << fault;
         EXPECT_EQ(CLayeredViewWnd::Shown::Picture, opened->view.WhatPaintShows());

@@ -1421,11 +1421,16 @@ TEST_F(ToolsTest, ARightPressDuringAStrokeLeavesTheStrokeOnItsLayer)
 }
 
 // A right press during a crop band's drag cancels the band in the tracker's own loop; with the
-// left button down it opens no menu when it goes up, after the left button or before it.
+// left button down it opens no menu when it goes up, after the left button or before it. A right
+// release that never comes (another window took the mouse) holds nothing past the next click.
 TEST_F(ToolsTest, ARightPressDuringACropBandOpensNoMenu)
 {
-    for (const bool leftUpFirst : {true, false}) {
-        SCOPED_TRACE(leftUpFirst ? "left button up first" : "right button up first");
+    enum class Release { LeftFirst, RightFirst, RightLost };
+    for (const Release release : {Release::LeftFirst, Release::RightFirst, Release::RightLost}) {
+        SCOPED_TRACE(release == Release::LeftFirst    ? "left button up first"
+                     : release == Release::RightFirst ? "right button up first"
+                                                      : "the right release taken by another window");
+        const bool leftUpFirst = release != Release::RightFirst;
         Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
         ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(200, 150, RGB(0, 0, 255)), TRUE));
         view.SetTool(EditTool::Crop);
@@ -1438,7 +1443,15 @@ TEST_F(ToolsTest, ARightPressDuringACropBandOpensNoMenu)
         EXPECT_TRUE(view.selectionTracker.m_rect.IsRectEmpty()) << "the band is cancelled";
         if (leftUpFirst)
             Up(300, 250);
-        view.SendMessage(WM_RBUTTONUP, leftUpFirst ? 0 : MK_LBUTTON, MAKELPARAM(300, 250));
+        if (release == Release::RightLost) {
+            ::ReleaseCapture();
+            // The next click, well after the right button went up elsewhere.
+            view.SetTool(EditTool::ColourPicker);
+            Down(120, 90);
+            Up(120, 90);
+        } else {
+            view.SendMessage(WM_RBUTTONUP, leftUpFirst ? 0 : MK_LBUTTON, MAKELPARAM(300, 250));
+        }
         if (!leftUpFirst)
             Up(300, 250);
         EXPECT_EQ(view.menus, menus) << "no menu";

@@ -545,7 +545,7 @@ TEST_F(EffectStudioRoundsTest, TheEditorShowsTheHandedPictureOrItsLoadingStateFr
         CMainFrame* editor = app.m_pEditorFrame;
         auto* handed = editor ? DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive()) : nullptr;
         const HWND view = handed ? handed->view.m_hWnd : nullptr;
-        PumpUntil([&] { return paints.FaultBeforePicture(view).empty(); });
+        PumpUntil([&] { return paints.PicturePainted(view); });
         ::UnhookWindowsHookEx(hook);
         EditorAppears::paints = nullptr;
         ASSERT_NE(handed, nullptr);
