@@ -694,10 +694,14 @@ TEST(DlgEditorRatio, OkOnABoxWithoutAWholeNumberNamesIt)
     testsupport::g_answers = {IDOK};
     bool stayed = false;
     HWND focused = nullptr, width = nullptr;
+    UINT_PTR answering = 0;
     testsupport::ModalStep step([&](HWND window) {
         width = ::GetDlgItem(window, IDC_OPTION_SIZE);
         if (!width)
             return false;
+        // The boxes are answered from here on, and only the boxes: not this dialog.
+        ::SetPropW(window, L"answered", reinterpret_cast<HANDLE>(1));
+        answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
         ::SetDlgItemTextW(window, IDC_OPTION_SIZE, L"2.");
         ::SetDlgItemTextW(window, IDC_CROP_HEIGHT, L"3");
         ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -707,7 +711,6 @@ TEST(DlgEditorRatio, OkOnABoxWithoutAWholeNumberNamesIt)
         ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return true;
     });
-    const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, testsupport::AnswerBoxes);
     const INT_PTR result = dialog.DoModal();
     ::KillTimer(nullptr, answering);
     EXPECT_EQ(IDOK, result);
