@@ -566,17 +566,19 @@ void CMainFrame::OpenFilesInEditor(const std::vector<CString>& paths)
             OpenFileInEditor(path);
             continue;
         }
-        std::unique_ptr<ReadPicture> picture;
-        {
-            open_times::Scope timed("wait", index);
-            picture = ahead.Take();
-        }
-        open_times::Scope timed("child", index++);
-        OpenInNewChild(path, &picture);
+        // Taken once the picture's window shows its loading state: never the picture before
+        // while the first file is still being read.
+        const int picture = index++;
+        const std::function<std::unique_ptr<ReadPicture>()> take = [&ahead, picture] {
+            open_times::Scope timed("wait", picture);
+            return ahead.Take();
+        };
+        open_times::Scope timed("child", picture);
+        OpenInNewChild(path, &take);
     }
 }
 
-bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture>* read)
+bool CMainFrame::OpenInNewChild(const wchar_t* path, const std::function<std::unique_ptr<ReadPicture>()>* take)
 {
     if (!m_hWnd)
         return false;
@@ -601,7 +603,7 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture
     view.UpdateClientRect();
     timed.reset();
     const bool opened = IsProjectPath(path) ? view.OpenProject(path) != FALSE
-                        : read            ? view.OpenReadFile(path, std::move(*read)) != FALSE
+                        : take            ? view.OpenReadFile(path, (*take)()) != FALSE
                                           : view.OpenFile(path) != FALSE;
     if (!opened) {
         child->SendMessage(WM_CLOSE);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // CMainFrame: the photo editor's window. An MDI frame whose children are the open pictures
 // (CChildFrame); it owns the menu bar, the standard tool bar, the tool palette with its drop-down
 // bars, the status bar with its zoom slider, the layer pane, the four function panes and the tool
@@ -288,7 +289,9 @@ protected:
 
 private:
     // OpenFileInEditor with the picture's layer read before when read is not null.
-    bool OpenInNewChild(const wchar_t* path, std::unique_ptr<ReadPicture>* read);
+    // take: the picture read ahead, asked for once the window shows its loading state (null:
+    // the file is read here).
+    bool OpenInNewChild(const wchar_t* path, const std::function<std::unique_ptr<ReadPicture>()>* take);
     BOOL CreateDockToolbar();
     BOOL CreateStatusBar();
     BOOL CreatePanes();

@@ -569,7 +569,8 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_CONTEXTMENU:
-        if ((pressHeld && !pressRight) || rightSwallowed)
+        // The menu key's menu (no point) belongs to no right click.
+        if ((pressHeld && !pressRight) || (rightSwallowed && lParam != static_cast<LPARAM>(-1)))
             return 0;
         break;
     case WM_LBUTTONUP:

@@ -57,6 +57,8 @@ CPictureReadAhead::~CPictureReadAhead()
 
 std::unique_ptr<ReadPicture> CPictureReadAhead::Take()
 {
+    if (takeWatch)
+        takeWatch();
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_taken >= m_slots.size())
         return nullptr;

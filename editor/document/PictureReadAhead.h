@@ -39,6 +39,8 @@ public:
     // The layer of the next file of the list, in the list's order, once it is read; null for a
     // file that did not read and past the end of the list.
     std::unique_ptr<ReadPicture> Take();
+    // Told as a picture is asked for, before the wait for it (for the tests).
+    static inline void (*takeWatch)() = nullptr;
     // Pictures read or being read and not taken yet.
     size_t Pending() const;
     // Threads reading.

@@ -212,6 +212,8 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
         PostNcDestroy();
         return FALSE;
     }
+    static unsigned s_made = 0;
+    m_nCreationSerial = ++s_made;
     m_dwFrameStyle = dwStyle & FWS_FRAME_STYLES;
     if (lpszWindowName)
         m_strTitle = lpszWindowName;
@@ -219,7 +221,8 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     CREATESTRUCTW cs = {};
     cs.lpszClass = lpszClassName;
     cs.lpszName = lpszWindowName;
-    cs.style = (dwStyle & ~FWS_FRAME_STYLES) | WS_CHILD;
+    // Children overlap (cascaded, or a tab shown over its hidden ones): each clips the others.
+    cs.style = (dwStyle & ~FWS_FRAME_STYLES) | WS_CHILD | WS_CLIPSIBLINGS;
     cs.x = rect.left;
     cs.y = rect.top;
     cs.cx = rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.right - rect.left;

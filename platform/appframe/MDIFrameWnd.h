@@ -62,6 +62,9 @@ public:
     CMDIChildWnd() = default;
 
     HMENU m_hMenuShared = nullptr;   // the menu bar while this child is active (not owned)
+    // Counts up with each child made: which of two children came first, whatever their places
+    // in the z-order (which activation changes, and a child made hidden does not take the top).
+    unsigned m_nCreationSerial = 0;
 
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                         const RECT& rect = rectDefault, CMDIFrameWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);

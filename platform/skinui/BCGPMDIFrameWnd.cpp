@@ -161,10 +161,20 @@ BOOL CBCGPMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindo
 {
     if (!CMDIFrameWnd::CreateClient(lpCreateStruct, pWindowMenu))
         return FALSE;
-    // Slid-out panes lie over the client: it must not paint over them. The children keep the
-    // styles they are made with (PlaceNewChild: none of a frame's while the tabs lay them out).
-    ::SetWindowLongPtrW(m_hWndMDIClient, GWL_STYLE, ::GetWindowLongPtrW(m_hWndMDIClient, GWL_STYLE) | WS_CLIPSIBLINGS | MDIS_ALLCHILDSTYLES);
+    // Slid-out panes lie over the client: it must not paint over them.
+    ::SetWindowLongPtrW(m_hWndMDIClient, GWL_STYLE, ::GetWindowLongPtrW(m_hWndMDIClient, GWL_STYLE) | WS_CLIPSIBLINGS);
+    KeepChildStyles(m_bTabbedGroups != FALSE);
     return TRUE;
+}
+
+void CBCGPMDIFrameWnd::KeepChildStyles(bool keep)
+{
+    // While the tabs lay the children out, a child keeps the styles it is made with (none of a
+    // frame's: PlaceNewChild); plain MDI gives each child its caption and frame.
+    if (!m_hWndMDIClient)
+        return;
+    const LONG_PTR style = ::GetWindowLongPtrW(m_hWndMDIClient, GWL_STYLE);
+    ::SetWindowLongPtrW(m_hWndMDIClient, GWL_STYLE, keep ? (style | MDIS_ALLCHILDSTYLES) : (style & ~static_cast<LONG_PTR>(MDIS_ALLCHILDSTYLES)));
 }
 
 void CBCGPMDIFrameWnd::EnableMDITabbedGroups(BOOL bEnable, const CBCGPMDITabParams& params)
@@ -173,6 +183,7 @@ void CBCGPMDIFrameWnd::EnableMDITabbedGroups(BOOL bEnable, const CBCGPMDITabPara
     if (bEnable == m_bTabbedGroups)
         return;
     m_bTabbedGroups = bEnable;
+    KeepChildStyles(bEnable != FALSE);
     if (!bEnable) {
         // Back to plain MDI: every child framed and shown again.
         for (Group& g : m_groups) {
@@ -219,15 +230,27 @@ void CBCGPMDIFrameWnd::SyncGroups()
     CMDIChildWnd* activeChild = MDIGetActive();
     const HWND active = activeChild ? activeChild->m_hWnd : nullptr;
     int target = std::max(0, FindMDITabGroup(activeChild));
-    // Children new to the tabs join the group the user works in; the z-order lists the newest
-    // first, so they are added from the back.
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (FindMDITabGroup(CWnd::FromHandle(*it)) < 0) {
-            if (m_groups.empty())
-                m_groups.emplace_back();
-            target = std::min(target, static_cast<int>(m_groups.size()) - 1);
-            m_groups[static_cast<size_t>(target)].children.push_back(*it);
-        }
+    // Children new to the tabs join the group they were made in (PlaceNewChild put them in its
+    // place), else the one the user works in, in the order they were made.
+    std::vector<CMDIChildWnd*> fresh;
+    for (HWND child : children)
+        if (FindMDITabGroup(CWnd::FromHandle(child)) < 0)
+            fresh.push_back(static_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(child)));
+    std::sort(fresh.begin(), fresh.end(),
+              [](const CMDIChildWnd* a, const CMDIChildWnd* b) { return a->m_nCreationSerial < b->m_nCreationSerial; });
+    for (CMDIChildWnd* child : fresh) {
+        if (m_groups.empty())
+            m_groups.emplace_back();
+        const int count = static_cast<int>(m_groups.size());
+        int group = std::min(target, count - 1);
+        CRect place;
+        child->GetWindowRect(&place);
+        ::MapWindowPoints(nullptr, m_hWndMDIClient, reinterpret_cast<POINT*>(&place), 2);
+        for (int i = 0; i < count; ++i)
+            if (GroupBody(i, count) == place)
+                group = i;
+        m_groups[static_cast<size_t>(group)].children.push_back(child->m_hWnd);
+    }
     for (auto it = m_groups.begin(); it != m_groups.end();) {
         if (it->children.empty() && m_groups.size() > 1) {
             if (it->strip && it->strip->m_hWnd)

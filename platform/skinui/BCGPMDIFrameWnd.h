@@ -76,6 +76,7 @@ private:
     void SyncGroups();
     void TakeOutOfGroup(int nGroup, HWND child);
     void SetChildFramed(HWND child, bool framed);
+    void KeepChildStyles(bool keep);
     // The rectangle group nGroup takes in the client, and the part of it below its strip.
     CRect GroupArea(int nGroup, int count) const;
     CRect GroupBody(int nGroup, int count) const;

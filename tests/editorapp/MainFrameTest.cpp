@@ -24,6 +24,7 @@
 #include "LayerGeometry.h"
 #include "LumivoToolsApp.h"
 #include "MainFrame.h"
+#include "PictureReadAhead.h"
 #include "ToolHost.h"
 #include "MainFrameIds.h"
 #include "MainFrameCombine.h"
@@ -395,6 +396,36 @@ TEST_F(MainFrameTest, AFileOpenedBesideAnotherShowsItsLoadingStateUntilItIsIn)
         EXPECT_TRUE(fault.empty()) << fault;
         EXPECT_EQ(CLayeredViewWnd::Shown::Picture, opened->view.WhatPaintShows());
     }
+
+    // Several files: the first file's window shows its loading state before the wait for the
+    // first picture read ahead, not the picture before until that one is in.
+    PumpPending();
+    CMDIChildWnd* before = frame->MDIGetActive();
+    std::vector<HWND> views;
+    for (HWND at = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); at; at = ::GetWindow(at, GW_HWNDNEXT))
+        if (auto* child = DYNAMIC_DOWNCAST(CChildFrame, CWnd::FromHandlePermanent(at)))
+            views.push_back(child->view.m_hWnd);
+    testsupport::CanvasPaints paints;
+    static testsupport::CanvasPaints* s_paints;
+    static std::vector<testsupport::CanvasPaints::Paint> s_atFirstTake;
+    static bool s_taken;
+    s_paints = &paints;
+    s_atFirstTake.clear();
+    s_taken = false;
+    CPictureReadAhead::takeWatch = [] {
+        if (!s_taken)
+            s_atFirstTake = s_paints->paints;
+        s_taken = true;
+    };
+    frame->OpenFilesInEditor({CString(SamplePicture().c_str()), CString(SamplePicture().c_str())});
+    CPictureReadAhead::takeWatch = nullptr;
+    auto* opened = DYNAMIC_DOWNCAST(CChildFrame, frame->MDIGetActive());
+    ASSERT_NE(nullptr, opened);
+    ASSERT_NE(before, opened);
+    const bool loadingShown = std::any_of(s_atFirstTake.begin(), s_atFirstTake.end(), [&](const testsupport::CanvasPaints::Paint& p) {
+        return p.shown == CLayeredViewWnd::Shown::Loading && std::find(views.begin(), views.end(), p.view) == views.end();
+    });
+    EXPECT_TRUE(loadingShown) << s_atFirstTake.size() << " paints before the first picture was awaited, none of a new window loading";
 }
 
 // A picture handed over that cannot be read (the browser's Edit on a damaged file) leaves the

@@ -1435,7 +1435,7 @@ TEST_F(ToolsTest, ARightPressDuringACropBandOpensNoMenu)
         ASSERT_TRUE(view.doc.AddImageLayer(ToolsPlain(200, 150, RGB(0, 0, 255)), TRUE));
         view.SetTool(EditTool::Crop);
         view.selectionTracker.m_rect.SetRectEmpty();
-        const int menus = view.menus;
+        int menus = view.menus;
         // Read by the band's loop once the press below starts it.
         view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 250));
         view.PostMessage(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MAKELPARAM(300, 250));
@@ -1445,6 +1445,9 @@ TEST_F(ToolsTest, ARightPressDuringACropBandOpensNoMenu)
             Up(300, 250);
         if (release == Release::RightLost) {
             ::ReleaseCapture();
+            // The menu key opens the layer menu: it belongs to no right click.
+            view.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view.m_hWnd), static_cast<LPARAM>(-1));
+            EXPECT_EQ(view.menus, ++menus) << "the menu key's menu";
             // The next click, well after the right button went up elsewhere.
             view.SetTool(EditTool::ColourPicker);
             Down(120, 90);

@@ -77,12 +77,17 @@ public:
 
 // An MDI frame on the screen with a child for each title, the children grouped as tabs; null when
 // a window could not be made.
-CBCGPMDIFrameWnd* TabbedFrame(std::initializer_list<const wchar_t*> titles, std::vector<CBCGPMDIChildWnd*>& children)
+// The tabs are turned on once the children are there, or first, as a program's frame does
+// (its children are then made in their tab's place).
+CBCGPMDIFrameWnd* TabbedFrame(std::initializer_list<const wchar_t*> titles, std::vector<CBCGPMDIChildWnd*>& children,
+                              bool tabsFirst = false)
 {
     auto* frame = new CBCGPMDIFrameWnd;
     if (!frame->Create(nullptr, L"MDI", WS_OVERLAPPEDWINDOW, CRect(30, 30, 930, 630)))
         return nullptr;
     frame->ShowWindow(SW_SHOW);
+    if (tabsFirst)
+        frame->EnableMDITabbedGroups(TRUE, CBCGPMDITabParams());
     for (const wchar_t* title : titles) {
         auto* child = new CBCGPMDIChildWnd;
         if (!child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame)) {
@@ -91,7 +96,8 @@ CBCGPMDIFrameWnd* TabbedFrame(std::initializer_list<const wchar_t*> titles, std:
         }
         children.push_back(child);
     }
-    frame->EnableMDITabbedGroups(TRUE, CBCGPMDITabParams());
+    if (!tabsFirst)
+        frame->EnableMDITabbedGroups(TRUE, CBCGPMDITabParams());
     return frame;
 }
 
@@ -183,6 +189,20 @@ TEST(MDITabs, ChildrenBecomeTabsInGroups)
     EXPECT_TRUE(children[1]->IsWindowVisible());
     EXPECT_TRUE(children[2]->IsWindowVisible());
 
+    // A child made while the second group's tab is in front is made in that group's place,
+    // without a frame, and stays there once the tabs take it.
+    ASSERT_EQ(frame->MDIGetActive(), children[2]);
+    auto* fourth = new CBCGPMDIChildWnd;
+    ASSERT_TRUE(fourth->Create(nullptr, L"Four", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame));
+    const CRect made = RectInParent(fourth);
+    EXPECT_FALSE(fourth->GetStyle() & WS_CAPTION);
+    EXPECT_TRUE(fourth->GetStyle() & WS_CLIPSIBLINGS);
+    ASSERT_TRUE(PumpUntil([&] { return frame->FindMDITabGroup(fourth) >= 0; }));
+    EXPECT_EQ(frame->FindMDITabGroup(fourth), 1);
+    EXPECT_EQ(RectInParent(fourth), made);
+    fourth->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetMDITabGroupChildren(1).size() == 1u; }));
+
     // Closing the only child of a group ends the group.
     children[2]->SendMessage(WM_CLOSE);
     PumpUntil([&] { return frame->GetMDITabGroupCount() == 1; });
@@ -198,29 +218,37 @@ TEST(MDITabs, ChildrenBecomeTabsInGroups)
 
 TEST(MDITabs, TabClickActivatesTheChild)
 {
-    std::vector<CBCGPMDIChildWnd*> children;
-    CBCGPMDIFrameWnd* frame = TabbedFrame({L"First", L"Second"}, children);
-    ASSERT_NE(frame, nullptr);
-    CBCGPMDIChildWnd* first = children[0];
-    CBCGPMDIChildWnd* second = children[1];
-    ASSERT_EQ(frame->MDIGetActive(), second);
-    HWND strip = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD);
-    while (strip && CWnd::FromHandlePermanent(strip) && DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(strip)))
-        strip = ::GetWindow(strip, GW_HWNDNEXT);
-    ASSERT_NE(strip, nullptr);
-    auto* tabs = static_cast<CBCGPMDITabGroupWnd*>(CWnd::FromHandlePermanent(strip));
-    const CRect tab = tabs->GetTabRect(0);
-    ::SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tab.left + 5, tab.CenterPoint().y));
-    // The tabs follow the activation once its messages are through.
-    EXPECT_TRUE(PumpUntil([&] { return first->IsWindowVisible() && !second->IsWindowVisible(); }));
-    EXPECT_EQ(frame->MDIGetActive(), first);
-    EXPECT_TRUE(first->IsWindowVisible());
-    EXPECT_FALSE(second->IsWindowVisible());
-    // Closing the active tab makes the hidden one in front the active child, not only a shown one.
-    first->SendMessage(WM_CLOSE);
-    EXPECT_TRUE(PumpUntil([&] { return second->IsWindowVisible(); }));
-    EXPECT_TRUE(PumpUntil([&] { return frame->MDIGetActive() == second; }));
-    frame->DestroyWindow();
+    for (const bool tabsFirst : {false, true}) {
+        SCOPED_TRACE(tabsFirst ? "children made in their tabs" : "tabs turned on over the children");
+        std::vector<CBCGPMDIChildWnd*> children;
+        CBCGPMDIFrameWnd* frame = TabbedFrame({L"First", L"Second"}, children, tabsFirst);
+        ASSERT_NE(frame, nullptr);
+        CBCGPMDIChildWnd* first = children[0];
+        CBCGPMDIChildWnd* second = children[1];
+        ASSERT_EQ(frame->MDIGetActive(), second);
+        const auto findStrip = [&] {
+            HWND strip = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD);
+            while (strip && CWnd::FromHandlePermanent(strip) && DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(strip)))
+                strip = ::GetWindow(strip, GW_HWNDNEXT);
+            return strip;
+        };
+        // The tabs are laid out once the children's messages are through.
+        ASSERT_TRUE(PumpUntil([&] { return findStrip() != nullptr; }));
+        const HWND strip = findStrip();
+        auto* tabs = static_cast<CBCGPMDITabGroupWnd*>(CWnd::FromHandlePermanent(strip));
+        const CRect tab = tabs->GetTabRect(0);
+        ::SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tab.left + 5, tab.CenterPoint().y));
+        // The tabs follow the activation once its messages are through.
+        EXPECT_TRUE(PumpUntil([&] { return first->IsWindowVisible() && !second->IsWindowVisible(); }));
+        EXPECT_EQ(frame->MDIGetActive(), first);
+        EXPECT_TRUE(first->IsWindowVisible());
+        EXPECT_FALSE(second->IsWindowVisible());
+        // Closing the active tab makes the hidden one in front the active child, not only a shown one.
+        first->SendMessage(WM_CLOSE);
+        EXPECT_TRUE(PumpUntil([&] { return second->IsWindowVisible(); }));
+        EXPECT_TRUE(PumpUntil([&] { return frame->MDIGetActive() == second; }));
+        frame->DestroyWindow();
+    }
 }
 
 // The MDI client activates the child under a button press (its parent notification) by position,
