@@ -853,12 +853,14 @@ void CModeFrame::TakeHandedBack(const CZVImage& picture)
     if (!m_view || !m_view->m_hWnd)
         return;
     // The history that counted the work goes with the picture it was done on; the picture that
-    // comes back stays unsaved when it left so or comes back changed.
+    // comes back stays unsaved when it left so or comes back changed. It is this frame's own
+    // picture, back from its trip: it keeps the file it was opened from (the title names it, Save
+    // offers to write over it or under a new name beside it). One that came in from elsewhere
+    // had no file here, and still has none.
     CZVImage before;
     const bool had = modeframe::FlattenedPicture(*m_view, before);
     const bool unsaved = m_view->IsModified() || !had || !modeframe::SamePicture(before, picture);
     m_view->OpenImage(picture);
-    m_view->filePath.Empty();
     if (unsaved)
         m_view->modified = 1;
     zoom.Sync(m_view);

@@ -207,8 +207,9 @@ public:
     // The code the picture goes back by: the giver's, unless the program ends with the frame.
     int32_t HandBackCode() const override;
 
-    // IModeTarget: a picture handed over or back has no file here (Save asks for one); one handed
-    // back counts as unsaved when it left so or comes back changed.
+    // IModeTarget: a picture handed over has no file here (Save asks for one); one handed back
+    // keeps the file this frame had for it, and counts as unsaved when it left so or comes back
+    // changed.
     void SetOpenerCode(int32_t code) override { openerCode = code; }
     int32_t GetOpenerCode() const override { return openerCode; }
     void SetGiverCode(int32_t code) override { m_giverCode = code; }

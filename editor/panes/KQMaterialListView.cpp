@@ -1,5 +1,6 @@
 #include "KQMaterialListView.h"
 #include <algorithm>
+#include "KQPPopupWindow.h"
 #include "ModeApp.h"
 #include "PageModeHost.h"
 #include "PaneFrames.h"
@@ -82,9 +83,14 @@ bool CKQMaterialListView::AddMaterial(int index)
     // The cosmetics frame puts ornaments on its portrait, the effect studio its sticker onto its one
     // picture, the editor onto its picture in front.
     auto* frame = dynamic_cast<IMaterialFrame*>(AfxGetMainWnd());
-    CPicEditView* view = frame ? frame->MaterialPicture() : nullptr;
-    if (!view || !view->m_hWnd || view->doc.layers.layers.empty())
+    if (!frame)
         return false;
+    CPicEditView* view = frame->MaterialPicture();
+    if (!view || !view->m_hWnd || view->doc.layers.layers.empty()) {
+        // Nothing to put it on: said where the user clicked, as the other side lists say it.
+        TellNoPicture();
+        return false;
+    }
     const String path = CachedMaterialFile(index);
     if (path.IsEmpty())
         return false;
@@ -96,6 +102,17 @@ bool CKQMaterialListView::AddMaterial(int index)
     }
     view->SetFocus();
     return true;
+}
+
+void CKQMaterialListView::TellNoPicture()
+{
+    QuietTipForNote();
+    CPoint place;
+    ::GetCursorPos(&place);
+    IModeApp* app = GetModeApp();
+    // A refusal the user must see: a note still up from a moment ago does not swallow it.
+    PopupNotifyWndQueued(TranslateString(L"Please add a picture file to be processed"), 2, app ? app->AppIcon() : nullptr,
+                         &place);
 }
 
 bool CKQMaterialListView::AddMaterialToPage(IPageModeHost& host, int index)

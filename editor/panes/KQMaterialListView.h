@@ -24,7 +24,8 @@ public:
     ~CKQMaterialListView() override;
 
     // Adds the item's picture to the main window's picture: true when a layer was added. A
-    // material that cannot be read is told to the user in a translated note.
+    // material that cannot be read, or a frame with no picture to put it on, is told to the user
+    // in a translated note.
     bool AddMaterial(int index);
 
     bool OnItemDBClicked(int index) override;
@@ -43,6 +44,8 @@ protected:
 private:
     // The page maker's branch: a free layer on the page.
     bool AddMaterialToPage(IPageModeHost& host, int index);
+    // "Please add a picture file to be processed", at the pointer.
+    void TellNoPicture();
     // The material's file once it is on this machine; empty while it is fetched (started here).
     String CachedMaterialFile(int index);
 

@@ -99,15 +99,27 @@ void CKQCosmetListView::OnEndFolderSearch()
 bool CKQCosmetListView::OnItemSingleSelected(int index)
 {
     const CosmetMethod method = MethodOf(index);
-    if (method != CosmetMethod::None && onPicked)
-        onPicked(method);
+    if (method != CosmetMethod::None && onPicked && !onPicked(method))
+        m_pickRefused = true;
     return true;
 }
 
 void CKQCosmetListView::OnItemSelStateChanged(int index, bool selected)
 {
+    m_pickRefused = false;
     CKQPicListView::OnItemSelStateChanged(index, selected);
+    if (selected && m_pickRefused) {
+        // The frame took nothing (it said why): the method does not stay highlighted, or the
+        // first click on it once a picture is open would let it go instead of applying it.
+        m_pickRefused = false;
+        m_lettingGo = true;
+        SetItemState(index, 0, KQLS_SELECTED);
+        m_lettingGo = false;
+        if (m_hWnd)
+            PostUpdateView();
+        return;
+    }
     // A second click on the picked method takes it back: the view returns to the pointer.
-    if (!selected && onReleased)
+    if (!selected && !m_lettingGo && onReleased)
         onReleased(MethodOf(index));
 }

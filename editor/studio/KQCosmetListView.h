@@ -19,8 +19,10 @@ public:
     // Each method item shows its name in the user's language again.
     void UpdateTexts();
 
-    // Told when a method was picked and when the picked one was released.
-    std::function<void(CosmetMethod)> onPicked;
+    // Told when a method was picked and when the picked one was released. A pick the frame could
+    // not take (false: no picture to put it on) is let go at once, so that the next click on the
+    // method picks it again.
+    std::function<bool(CosmetMethod)> onPicked;
     std::function<void(CosmetMethod)> onReleased;
 
     void OnEndFolderSearch() override;
@@ -36,4 +38,7 @@ private:
     void OrderByMethod();
     // The method items' texts, translated; on the scan thread too.
     void TranslateItems();
+
+    bool m_pickRefused = false;   // the pick under way was not taken
+    bool m_lettingGo = false;     // a refused pick is being let go: nothing to release
 };

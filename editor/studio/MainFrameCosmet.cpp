@@ -86,7 +86,7 @@ CMainFrameCosmet::CMainFrameCosmet() : CModeFrame(ModeKind::Cosmet, kStartPageTo
     // Save asks before it writes over the file the portrait came from, as the editor's does.
     view.askBeforeOverwrite = 1;
     dropMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_COSMET_MENU));
-    methodBar.methods.onPicked = [this](CosmetMethod method) { ApplyMethod(method); };
+    methodBar.methods.onPicked = [this](CosmetMethod method) { return ApplyMethod(method); };
     methodBar.methods.onReleased = [this](CosmetMethod) { ReleaseMethod(); };
 }
 
@@ -241,19 +241,19 @@ void CMainFrameCosmet::TellNoPicture()
                          &place);
 }
 
-void CMainFrameCosmet::ApplyMethod(CosmetMethod method)
+bool CMainFrameCosmet::ApplyMethod(CosmetMethod method)
 {
     const CosmetMethodRow* row = FindCosmetMethod(method);
     if (!row || !view.m_hWnd)
-        return;
+        return false;
     if (!HasPicture()) {
         TellNoPicture();
-        return;
+        return false;
     }
     ShowBrushBar(row->showsBar);
     if (method == CosmetMethod::SkinSanding) {
         RunSkinSanding();
-        return;
+        return true;
     }
     CDlgEditorBrush* brush = Brush();
     const int penSize = brush ? brush->penSize : view.brushSize;
@@ -271,6 +271,7 @@ void CMainFrameCosmet::ApplyMethod(CosmetMethod method)
     view.SetBrushOptions(set.kind, set.size, 0, 255, TRUE, 0, 0);
     view.SetToolCursor();
     view.SetFocus();
+    return true;
 }
 
 void CMainFrameCosmet::ReleaseMethod()

@@ -33,8 +33,9 @@ public:
     void ApplySkin();
 
     // A method picked in the list: the view's tool and brush, the brush bar's mode, shown or
-    // hidden; Skin Sanding runs at once over the picture.
-    void ApplyMethod(CosmetMethod method);
+    // hidden; Skin Sanding runs at once over the picture. False when it was not taken: without a
+    // picture (a note says why) or a view.
+    bool ApplyMethod(CosmetMethod method);
     // The picked method let go: the pointer tool, no brush cursor, the brush bar hidden.
     void ReleaseMethod();
     // Skin Sanding over the picture; one undo step when the dialog ends with Ok.

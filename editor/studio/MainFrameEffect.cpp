@@ -407,14 +407,12 @@ void CMainFrameEffect::EffectApplied()
 
 void CMainFrameEffect::TakeHandedBack(const CZVImage& picture)
 {
-    // The picture comes back to the file it was opened from: Reset opens that file again and
-    // Save offers to write it. A picture handed in had none, and still has none.
+    // The picture comes back to the file it was opened from (the frame keeps it for Save): Reset
+    // opens that file again. A picture handed in had none, and still has none.
     const CStringW source = view.sourcePath;
-    const CStringW file = view.filePath;
     CModeFrame::TakeHandedBack(picture);
     TakeAsOriginal();
     view.sourcePath = source;
-    view.filePath = file;
 }
 
 void CMainFrameEffect::OnDropFiles(HDROP drop)

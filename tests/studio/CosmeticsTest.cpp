@@ -919,7 +919,9 @@ TEST_F(CosmeticsTest, TheEditorsKeysUndoRedoAndSave)
 }
 
 // Without a picture (none opened yet, or the file could not be read) a method or an ornament
-// changes nothing and a note says why, as the studio's bar says it.
+// changes nothing and a note says why, as the studio's bar says it: a click on the method, a
+// double click on the ornament and its add button, in the real lists. The method clicked then is
+// not left picked: once a photo is open, the first click on it applies it.
 TEST_F(CosmeticsTest, WithoutAPictureAMethodOrAnOrnamentSaysWhy)
 {
     TempFolder folder;
@@ -928,11 +930,22 @@ TEST_F(CosmeticsTest, WithoutAPictureAMethodOrAnOrnamentSaysWhy)
     theApp.ShowCosmetFrame();
     CMainFrameCosmet* frame = theApp.m_pCosmetFrame;
     ASSERT_NE(nullptr, frame);
+    theApp.m_pMainWnd = frame;
     g_answers.assign({IDOK});   // "Fail to load !"
     EXPECT_FALSE(frame->OpenPicture(damaged.c_str()));
     ASSERT_FALSE(frame->HasPicture());
     CKQCosmetListView& list = frame->methodBar.methods;
     testsupport::WaitForScan(list, [&] { return list.GetItemCount() == 9; }, 10000);
+    CKQMaterialListView& ornaments = frame->methodBar.ornaments;
+    ornaments.WaitFolderWorker();
+    ASSERT_TRUE(PumpUntil([&] { return ornaments.GetItemCount() > 0; }, 15000)) << "the makeup ornaments are not listed";
+    const int lips = list.IndexOf(CosmetMethod::LipGloss);
+    ASSERT_GE(lips, 0);
+    const auto shown = [&](CWnd& wnd, int tab) {
+        frame->methodBar.GetUnderlinedWindow()->SetActiveTab(tab);
+        frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return PumpUntil([&] { return wnd.IsWindowVisible() != FALSE; });
+    };
     const std::wstring why = TranslateString(L"Please add a picture file to be processed");
     const auto noted = [&] {
         std::vector<std::wstring> texts;
@@ -944,19 +957,38 @@ TEST_F(CosmeticsTest, WithoutAPictureAMethodOrAnOrnamentSaysWhy)
             }
         return std::find(texts.begin(), texts.end(), why) != texts.end();
     };
-    for (const char* route : {"a method", "an ornament"}) {
-        SCOPED_TRACE(route);
+    enum class Route { Method, OrnamentTwice, OrnamentAdd };
+    for (const Route route : {Route::Method, Route::OrnamentTwice, Route::OrnamentAdd}) {
+        SCOPED_TRACE(static_cast<int>(route));
         CloseAllPopupWnd();
-        if (std::string(route) == "a method")
-            Click(*frame, CosmetMethod::LipGloss);
-        else
-            EXPECT_FALSE(frame->AddOrnament((BinDir() + L"\\Data\\Sample\\Portrait.jpg").c_str()));
+        if (route == Route::Method) {
+            ASSERT_TRUE(shown(list, 0));
+            const POINT at = testsupport::PointOnItem(list, lips);
+            ASSERT_GE(at.x, 0) << "Lip Gloss is not on screen";
+            testsupport::ClickListAt(list, at);
+            EXPECT_EQ(0u, list.GetItemState(lips) & KQLS_SELECTED) << "the method stays picked";
+        } else {
+            ASSERT_TRUE(shown(ornaments, 1));
+            const POINT at = testsupport::PointOnItem(ornaments, 0, route == Route::OrnamentAdd);
+            ASSERT_GE(at.x, 0) << "the first ornament is not on screen";
+            testsupport::ClickListAt(ornaments, at, route == Route::OrnamentTwice);
+        }
         EXPECT_TRUE(PumpUntil(noted)) << "the note";
         EXPECT_FALSE(frame->HasPicture());
         EXPECT_FALSE(frame->IsBrushBarShown());
         EXPECT_EQ(EditTool::Pointer, frame->view.CurrentTool());
     }
     CloseAllPopupWnd();
+
+    // A photo now: the first click on the method applies it.
+    ASSERT_TRUE(frame->OpenPicture(Portrait().c_str()));
+    ASSERT_TRUE(shown(list, 0));
+    const POINT at = testsupport::PointOnItem(list, lips);
+    ASSERT_GE(at.x, 0);
+    testsupport::ClickListAt(list, at);
+    EXPECT_NE(0u, list.GetItemState(lips) & KQLS_SELECTED);
+    EXPECT_EQ(22, ToolNumber(frame->view.CurrentTool())) << "the first click let the method go";
+    EXPECT_TRUE(frame->IsBrushBarShown());
 }
 
 // The layer menu's "Text" on a text layer opens the sheet on it; Cancel keeps it.
@@ -1239,6 +1271,86 @@ TEST_F(CosmeticsTest, AfterTheEffectRoundTripSaveAsTakesATypedName)
     EXPECT_FALSE(typing.stuck) << "the dialog took neither the typed name nor Enter";
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(typing.name.c_str())) << "nothing was written";
     EXPECT_EQ(typing.name, std::wstring(frame->view.filePath.GetString()));
+}
+
+// Handed to the studio or the editor by the program's own route, changed there and given back
+// on close, the photo still has its file here: the title names it with the unsaved mark, Save
+// offers overwrite or a new name and leaves the photo as it was until overwrite is picked, and
+// Save As starts beside the photo with its name.
+TEST_F(CosmeticsTest, AfterARoundTripThePhotoKeepsItsFileForTheTitleAndSave)
+{
+    const struct {
+        const char* name;
+        UINT command;
+    } trips[] = {{"studio", ID_MODE_TO_EFFECT}, {"editor", ID_MODE_TO_EDITOR}};
+    const std::wstring mode = TranslateString(L"Cosmetology");
+    for (const auto& trip : trips) {
+        SCOPED_TRACE(trip.name);
+        ::DeleteFileW(photo.c_str());
+        ASSERT_TRUE(::CopyFileW(Portrait().c_str(), photo.c_str(), FALSE));
+        const std::string original = TempFolder::Get(photo);
+        CMainFrameCosmet* frame = OpenPhoto(photo);
+        ASSERT_NE(nullptr, frame);
+        const auto title = [&] {
+            frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+            CString text;
+            frame->GetWindowText(text);
+            return std::wstring(text.GetString());
+        };
+        theApp.m_pMainWnd = frame;
+        ASSERT_TRUE(UpdateOf(*frame, trip.command).enabled);
+        frame->SendMessage(WM_COMMAND, trip.command);
+        CPicEditView* there = nullptr;
+        CWnd* target = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            if (trip.command == ID_MODE_TO_EFFECT) {
+                target = theApp.m_pEffectFrame;
+                there = target ? &theApp.m_pEffectFrame->view : nullptr;
+            } else if (theApp.m_pEditorFrame) {
+                target = theApp.m_pEditorFrame;
+                auto* child = DYNAMIC_DOWNCAST(CChildFrame, theApp.m_pEditorFrame->MDIGetActive());
+                there = child ? &child->view : nullptr;
+            }
+            return there && there->m_hWnd && !there->doc.layers.layers.empty();
+        })) << "the picture did not arrive";
+        EXPECT_FALSE(frame->IsWindowVisible());
+        there->FlipLayerHorizontal();
+        g_answers.clear();
+        target->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(PumpUntil([&] { return frame->IsWindowVisible() != FALSE; })) << "cosmetics did not come back";
+        ASSERT_TRUE(frame->view.IsModified());
+        EXPECT_EQ(photo, std::wstring(frame->view.filePath.GetString()));
+        EXPECT_EQ(mode + L" - face.jpg *", title());
+
+        g_boxTexts.clear();
+        g_answers.assign({IDCANCEL});
+        {
+            testsupport::FileDialogAnswers dialogs({L""});
+            frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE);
+            EXPECT_TRUE(dialogs.Captions().empty()) << "Save asked for a name";
+        }
+        PumpUntil([&] { return !g_boxTexts.empty(); });
+        ASSERT_EQ(1u, g_boxTexts.size()) << "Save offered no choice";
+        EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes to disk. Overwrite original file.")));
+        EXPECT_EQ(original, TempFolder::Get(photo)) << "the photo written over without the choice";
+        EXPECT_TRUE(frame->view.IsModified());
+        {
+            testsupport::FileDialogAnswers dialogs({L""});
+            frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE_AS);
+            ASSERT_EQ(1u, dialogs.Names().size());
+            EXPECT_EQ(L"face", dialogs.Names()[0]) << "the photo's name";
+            EXPECT_EQ(0, _wcsicmp(photos.Root().c_str(), dialogs.Folders()[0].c_str()))
+                << "the photo's folder, not " << testing::PrintToString(dialogs.Folders()[0]);
+        }
+        g_answers.assign({IDOK});   // overwrite, the choice given first
+        frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE);
+        PumpUntil([&] { return g_boxTexts.size() >= 2u; });
+        EXPECT_NE(original, TempFolder::Get(photo)) << "overwrite picked: the photo is written";
+        EXPECT_FALSE(frame->view.IsModified());
+        EXPECT_EQ(mode + L" - face.jpg", title());
+        Discard(frame);
+        testsupport::CloseEditorAndStartPage(theApp);
+    }
 }
 
 // The editor hands its background over and takes the finished picture back under its text.

@@ -23,6 +23,8 @@
 #include "ModeTestSupport.h"
 #include "QueuedBoxAnswers.h"
 #include "KQNumEdit.h"
+#include "KQPPopupWindow.h"
+#include "ListScan.h"
 #include "LumivoToolsApp.h"
 #include "MainFrameEffect.h"
 #include "MainFrameIds.h"
@@ -1265,6 +1267,7 @@ TEST_F(EffectStudioTest, APresetsQuestionFromTheFloatedBarIsOwnedByTheStudio)
 
 TEST_F(EffectStudioTest, AStickerGoesOntoTheStudiosPictureWithThePointer)
 {
+    SeedShippedData((BinDir() + L"\\Data").c_str());
     CMainFrameEffect* studio = OpenStudio();
     ASSERT_NE(studio, nullptr);
     theApp.m_pMainWnd = studio;
@@ -1273,8 +1276,32 @@ TEST_F(EffectStudioTest, AStickerGoesOntoTheStudiosPictureWithThePointer)
     stickers.WaitFolderWorker();
     ASSERT_GT(stickers.GetItemCount(), 0);
     ASSERT_TRUE(stickers.IsFilesCached(0));
-    // No picture: nothing is added.
+    // No picture: a double click on a sticker, or its add button, adds nothing and says why, as
+    // the other tabs say it.
+    studio->methodBar.GetUnderlinedWindow()->SetActiveTab(2);
+    studio->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_TRUE(PumpUntil([&] { return stickers.IsWindowVisible() != FALSE; }));
+    const std::wstring why = TranslateString(L"Please add a picture file to be processed");
+    const auto noted = [&] {
+        for (HWND window : testsupport::ThreadWindows(::GetCurrentThreadId())) {
+            wchar_t text[256] = {};
+            ::GetWindowTextW(window, text, 256);
+            if (dynamic_cast<CKQPPopupWindow*>(CWnd::FromHandlePermanent(window)) && ::IsWindowVisible(window) && why == text)
+                return true;
+        }
+        return false;
+    };
+    for (const bool addButton : {false, true}) {
+        SCOPED_TRACE(addButton ? "the add button" : "a double click");
+        CloseAllPopupWnd();
+        const POINT at = testsupport::PointOnItem(stickers, 0, addButton);
+        ASSERT_GE(at.x, 0) << "the first sticker is not on screen";
+        testsupport::ClickListAt(stickers, at, !addButton);
+        EXPECT_TRUE(PumpUntil(noted)) << "the note";
+        EXPECT_FALSE(studio->HasPicture());
+    }
     EXPECT_FALSE(stickers.AddMaterial(0));
+    CloseAllPopupWnd();
 
     ASSERT_TRUE(studio->OpenPicture(SamplePicture().c_str()));
     theApp.m_pMainWnd = studio;

@@ -626,9 +626,10 @@ TEST_F(ModeFrameTest, AGiverWhosePictureNothingTookComesBack)
     EXPECT_EQ(static_cast<CWnd*>(frame), theApp.m_pMainWnd);
 }
 
-// A picture handed over or back has no file in the frame that takes it, so that Save asks for
-// one; one handed back is unsaved work when it left unsaved or comes back changed.
-TEST_F(ModeFrameTest, PicturesTakenOverOrBackHaveNoPathAndCountAsUnsaved)
+// A picture handed over has no file in the frame that takes it, so that Save asks for one; the
+// frame's own picture handed back keeps the file it had there (none for one that came from
+// elsewhere). One handed back is unsaved work when it left unsaved or comes back changed.
+TEST_F(ModeFrameTest, PicturesTakenOverHaveNoPathThoseBackKeepTheirsAndCountAsUnsaved)
 {
     TempFolder folder;
     const std::wstring path = folder.At(L"photo.jpg");
@@ -642,13 +643,18 @@ TEST_F(ModeFrameTest, PicturesTakenOverOrBackHaveNoPathAndCountAsUnsaved)
     EXPECT_TRUE(frame->view.filePath.IsEmpty());
 
     const struct {
+        bool hasFile;
         bool leftUnsaved;
         bool changed;
-    } cases[] = {{false, false}, {false, true}, {true, false}};
+    } cases[] = {{true, false, false}, {true, false, true}, {true, true, false}, {false, false, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "left unsaved " << c.leftUnsaved << " changed " << c.changed);
-        ASSERT_TRUE(frame->view.OpenFile(path.c_str()));
-        frame->view.filePath = path.c_str();
+        SCOPED_TRACE(testing::Message() << "file " << c.hasFile << " left unsaved " << c.leftUnsaved << " changed "
+                                        << c.changed);
+        if (c.hasFile) {
+            ASSERT_TRUE(frame->view.OpenFile(path.c_str()));
+        } else {
+            ASSERT_TRUE(frame->TakeHandedOver(&other));
+        }
         frame->view.modified = c.leftUnsaved ? 1 : 0;
         frame->view.doc.history.savedPosition = frame->view.doc.history.position;
         CZVImage back;
@@ -657,7 +663,7 @@ TEST_F(ModeFrameTest, PicturesTakenOverOrBackHaveNoPathAndCountAsUnsaved)
             back.Flip();
         frame->TakeHandedBack(back);
         EXPECT_EQ(c.leftUnsaved || c.changed, frame->view.IsModified());
-        EXPECT_TRUE(frame->view.filePath.IsEmpty());
+        EXPECT_EQ(c.hasFile ? path : std::wstring(), std::wstring(frame->view.filePath.GetString()));
     }
 }
 

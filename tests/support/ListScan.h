@@ -19,4 +19,34 @@ bool WaitForScan(List& list, const std::function<bool()>& listed = {}, DWORD mil
     return !listed || PumpUntil(listed, milliseconds);
 }
 
+// A point of the list's window over the item: on its add button (addButton), or on the item off
+// its buttons. (-1, -1) when the item is not laid out on screen.
+template <class List>
+POINT PointOnItem(List& list, int index, bool addButton = false)
+{
+    RECT client;
+    list.GetClientRect(&client);
+    for (long y = client.top + 1; y < client.bottom; y += 3)
+        for (long x = client.left + 1; x < client.right; x += 3) {
+            const POINT at{x, y};
+            if (list.GetItemOnPoint(at, nullptr) == index && list.TestItemAddBTHover(at) == addButton)
+                return POINT{x, y};
+        }
+    return POINT{-1, -1};
+}
+
+// The mouse as the user moves it there, presses and lets go: a click, or a double click.
+template <class List>
+void ClickListAt(List& list, POINT at, bool twice = false)
+{
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    list.SendMessage(WM_MOUSEMOVE, 0, where);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, where);
+    list.SendMessage(WM_LBUTTONUP, 0, where);
+    if (twice) {
+        list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, where);
+        list.SendMessage(WM_LBUTTONUP, 0, where);
+    }
+}
+
 } // namespace testsupport
