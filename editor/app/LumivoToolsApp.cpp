@@ -566,10 +566,12 @@ void CLumivoToolsApp::ShowEditorFrame()
     // The first paint shows the commands' states, not the bars' resources (everything enabled)
     // while a picture of the command line is read.
     frame->UpdateCommandStatesNow();
-    frame->UpdateWindow();
     frame->UpdateMenuCaptions();
     // The side lists take the current skin's colour from the start.
     frame->ApplySkin();
+    // Drawn whole now, its bars, panes and the picture's waiting window with it: a picture read
+    // or handed in next keeps the thread a while, and a window shown undrawn shows nothing.
+    frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     timed.reset();
     const std::vector<std::wstring> files = TakeCommandLineFiles();
     if (files.empty())

@@ -527,6 +527,15 @@ TEST_F(EffectStudioRoundsTest, TheEditorShowsTheHandedPictureOrItsLoadingStateFr
         CWnd* earlier = nullptr;
         if (editorOpen) {
             app.ShowEditorFrame();
+            // The frame is drawn whole as it appears, its bars and panes with it: nothing of it
+            // waits for the work that follows (a picture handed in) to be painted.
+            ASSERT_NE(app.m_pEditorFrame, nullptr);
+            for (HWND part : testsupport::ChildWindows(app.m_pEditorFrame->m_hWnd))
+                if (::IsWindowVisible(part)) {
+                    char name[64] = {};
+                    ::GetClassNameA(part, name, sizeof name);
+                    EXPECT_FALSE(::GetUpdateRect(part, nullptr, FALSE)) << "a window of class " << name << " not painted";
+                }
             PumpPending();
             ASSERT_NE(app.m_pEditorFrame, nullptr);
             ASSERT_TRUE(app.m_pEditorFrame->OpenFileInEditor(Sample().c_str()));
@@ -552,6 +561,7 @@ TEST_F(EffectStudioRoundsTest, TheEditorShowsTheHandedPictureOrItsLoadingStateFr
         EXPECT_NE(static_cast<CWnd*>(handed), earlier);
         const std::string fault = paints.FaultBeforePicture(view);
         EXPECT_TRUE(fault.empty()) << fault;
+        EXPECT_TRUE(paints.LoadingPaintedFirst(view)) << "the window was not painted while the picture was made ready";
         EXPECT_EQ(handed->view.WhatPaintShows(), CLayeredViewWnd::Shown::Picture);
         TearDown();
     }

@@ -61,6 +61,21 @@ public:
         return "the picture never painted (" + std::to_string(paints.size()) + " records)";
     }
 
+    // Whether `view` painted its loading state (a paint, not only a frame appearing) before its
+    // picture: a window shown unpainted while the picture is made ready shows nothing at all.
+    bool LoadingPaintedFirst(HWND view) const
+    {
+        for (const Paint& p : paints) {
+            if (p.view != view || ::IsRectEmpty(&p.where))
+                continue;
+            if (p.shown == Shown::Loading)
+                return true;
+            if (p.shown == Shown::Picture)
+                return false;
+        }
+        return false;
+    }
+
     bool PicturePainted(HWND view) const
     {
         for (const Paint& p : paints)
