@@ -234,6 +234,10 @@ bool CLumivoToolsApp::AskAboutUnsavedWork(const CWnd* except)
     for (CFrameWnd* frame : GetModeFrames())
         if (auto* mode = DYNAMIC_DOWNCAST(CModeFrame, frame); mode && mode != except && !mode->AskSaveBeforeClose())
             return false;
+    // The capture's drawings last (they cannot be saved from its question, only discarded or
+    // kept): a Yes there lets them go with the program, which nothing else holds back by then.
+    if (m_pCaptureFrame && m_pCaptureFrame->m_hWnd && m_pCaptureFrame != except && !m_pCaptureFrame->MayClose())
+        return false;
     return true;
 }
 
@@ -928,6 +932,9 @@ CWnd* CLumivoToolsApp::SessionAsker() const
     for (CFrameWnd* frame : GetModeFrames())
         if (DYNAMIC_DOWNCAST(CModeFrame, frame))
             return frame;
+    // The capture alone (over the start page or another program) asks about its drawings.
+    if (m_pCaptureFrame && m_pCaptureFrame->m_hWnd)
+        return m_pCaptureFrame;
     return nullptr;
 }
 

@@ -110,6 +110,7 @@ void CSCHistoryManage::AddShape(const POINT* points, int count, COLORREF color, 
     record.width = width;
     record.type = type;
     m_records.push_back(std::move(record));
+    ++m_changes;
 }
 
 void CSCHistoryManage::AddText(const CWordArtInfo& text)
@@ -118,6 +119,7 @@ void CSCHistoryManage::AddText(const CWordArtInfo& text)
     record.wordArt = text;
     record.type = kToolText;
     m_records.push_back(std::move(record));
+    ++m_changes;
 }
 
 void CSCHistoryManage::AddReload()
@@ -125,12 +127,15 @@ void CSCHistoryManage::AddReload()
     CSCHistoryData record;
     record.type = kRecordReload;
     m_records.push_back(std::move(record));
+    ++m_changes;
 }
 
 void CSCHistoryManage::RemoveLast()
 {
-    if (!m_records.empty())
-        m_records.pop_back();
+    if (m_records.empty())
+        return;
+    m_records.pop_back();
+    ++m_changes;
 }
 
 void CSCHistoryManage::Replay(const CaptureCanvas& canvas)

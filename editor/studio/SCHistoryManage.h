@@ -67,11 +67,17 @@ public:
     void AddText(const CWordArtInfo& text);
     void AddReload();
     void RemoveLast();
-    void Clear() { m_records.clear(); }
+    void Clear()
+    {
+        m_records.clear();
+        ++m_changes;
+    }
     int Count() const { return static_cast<int>(m_records.size()); }
     const CSCHistoryData& At(int index) const { return m_records[static_cast<size_t>(index)]; }
     // Whether the picture shows something drawn since the snapshot or the last reload.
     bool HasDrawings() const { return !m_records.empty() && m_records.back().type != kRecordReload; }
+    // Counts every change of the records (added, taken back, cleared): the same count, the same records.
+    unsigned long long Changes() const { return m_changes; }
 
     // Resets the working picture from the snapshot and draws every record on it, oldest first;
     // the before picture ends equal to the working one.
@@ -81,4 +87,5 @@ public:
 
 private:
     std::deque<CSCHistoryData> m_records;
+    unsigned long long m_changes = 0;
 };

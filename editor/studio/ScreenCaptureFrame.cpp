@@ -65,6 +65,8 @@ BEGIN_MESSAGE_MAP(CScreenCaptureFrame, CBCGPFrameWnd)
     ON_WM_ACTIVATE()
     ON_MESSAGE(kRaiseToolbar, OnRaiseToolbar)
     ON_WM_CLOSE()
+    ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+    ON_MESSAGE(WM_ENDSESSION, OnEndSession)
     ON_COMMAND(116, OnToggleFullScreen)
     ON_COMMAND_RANGE(ID_SC_CROP, ID_SC_PEN, OnToolCommand)
     ON_COMMAND_RANGE(ID_SC_TEXT, ID_SC_TEXT, OnToolCommand)
@@ -367,6 +369,11 @@ void CScreenCaptureFrame::OnFontSize()
 
 BOOL CScreenCaptureFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // While the close question is up nothing of the capture acts: a command that comes all the
+    // same (a click the bar took before it was held) is dropped, so that no way out closes the
+    // capture under its own question.
+    if (m_asking)
+        return TRUE;
     // A command (a bar button, a menu or an accelerator, not a box's notification) acts on what
     // the press drew: the press ends first, as its release, and records its step.
     if (lParam == 0)
@@ -477,6 +484,7 @@ bool CScreenCaptureFrame::SaveWithDialog()
         TellSaveFailed(path);
         return false;
     }
+    MarkSaved();
     return true;
 }
 
@@ -506,6 +514,7 @@ bool CScreenCaptureFrame::AutoSave()
         TellSaveFailed(path);
         return false;
     }
+    MarkSaved();
     const CString note = CString(TranslateString(L"Save to")) + L" " + path.c_str();
     ProgramDpiScope programDpi;
     PopupNotifyWnd(note, 2, app ? app->AppIcon() : nullptr, nullptr);
@@ -593,17 +602,39 @@ void CScreenCaptureFrame::OnCloseCommand()
     EscapeFromCapture();
 }
 
+void CScreenCaptureFrame::MarkSaved()
+{
+    // The file holds the picture with every drawing made so far (a text being typed went in).
+    m_saved = true;
+    m_savedChanges = view.history.Changes();
+}
+
+bool CScreenCaptureFrame::SavedAsShown() const
+{
+    return m_saved && m_savedChanges == view.history.Changes() && view.GetTypedText().full.empty();
+}
+
 bool CScreenCaptureFrame::MayClose()
 {
-    if (m_mayClose || !view.HoldsDrawings())
+    if (m_mayClose || !view.HoldsDrawings() || SavedAsShown())
         return true;
     // A key or a click that comes while the question is open closes nothing by itself.
     if (m_asking)
         return false;
     m_asking = true;
-    ProgramDpiScope programDpi;
-    const int answer = BCGPMessageBox(TranslateString(L"Discard the drawings and close the screen capture?"),
-                                      MB_YESNO | MB_ICONQUESTION);
+    // The box is the capture's own: it holds the frozen screen and the floating bar with it
+    // until the answer. Left to the program's main window (the start page, the editor, or
+    // nobody) it would leave the bar's ways out live under the question.
+    const HWND window = m_hWnd;
+    int answer = IDNO;
+    {
+        ProgramDpiScope programDpi;
+        answer = BCGPMessageBox(window, TranslateString(L"Discard the drawings and close the screen capture?"), nullptr,
+                                MB_YESNO | MB_ICONQUESTION);
+    }
+    // Gone under the question (the editor that owns it closed): nothing of it is left to touch.
+    if (!::IsWindow(window))
+        return false;
     m_asking = false;
     m_mayClose = answer == IDYES;
     return m_mayClose;
@@ -660,12 +691,32 @@ void CScreenCaptureFrame::OnClose()
     DestroyWindow();
 }
 
+LRESULT CScreenCaptureFrame::OnQueryEndSession(WPARAM, LPARAM)
+{
+    // The program's end-of-session routine asks about every unsaved work once, these drawings
+    // among it, run by one window for all: this one while no other frame is open.
+    IModeApp* app = GetModeApp();
+    if (!app || app->SessionAsker() != this)
+        return TRUE;
+    return AfxGetApp()->SaveAllModified();
+}
+
+LRESULT CScreenCaptureFrame::OnEndSession(WPARAM ending, LPARAM)
+{
+    // The end was called off after the user let the drawings go: they are the user's again, and
+    // the next close asks about them.
+    if (!ending)
+        m_mayClose = false;
+    return 0;
+}
+
 // A key message's bit for the key having been down already: a repeat of a held key.
 static const LPARAM kKeyWasDown = LPARAM(1) << 30;
 
 BOOL CScreenCaptureFrame::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN) {
+    // The keys of the capture (Escape, Ctrl+Z, Ctrl+S, Ctrl+C) wait while its question is up.
+    if (pMsg->message == WM_KEYDOWN && !m_asking) {
         const bool control = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
         // Keys typed into the bar's boxes stay theirs.
         const bool inView = pMsg->hwnd == view.m_hWnd || pMsg->hwnd == m_hWnd;

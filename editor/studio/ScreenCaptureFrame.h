@@ -47,6 +47,12 @@ public:
     // Writes the picture as the path's kind (a project of one layer for ".kqd").
     static bool WriteCapture(CZVImage& picture, const std::wstring& path);
 
+    // True when the capture may close: nothing drawn would be lost (nothing drawn, or nothing
+    // since the picture was saved), its picture has left, or the user chose to discard the
+    // drawings, which the capture then closes without asking again. While the question is up the
+    // capture does nothing else, and a second caller is told No.
+    bool MayClose();
+
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL GetToolbarButtonToolTipText(CBCGPToolbarButton* pButton, CString& strTTText) override;
@@ -73,6 +79,8 @@ protected:
     afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
     afx_msg LRESULT OnRaiseToolbar(WPARAM, LPARAM);
     afx_msg void OnClose();
+    afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
+    afx_msg LRESULT OnEndSession(WPARAM ending, LPARAM);
     afx_msg void OnToolCommand(UINT id);
     afx_msg void OnFontName();
     afx_msg void OnFontSize();
@@ -101,11 +109,14 @@ private:
     void EscapeFromCapture();
     // The picture has left (copied, saved or handed on): the capture closes without a question.
     void LeaveWithPicture();
-    // True when the capture may close: nothing drawn would be lost, its picture has left, or the
-    // user chose to discard the drawings.
-    bool MayClose();
+    // The picture just went to a file; whether what shows is still what the file holds, nothing
+    // drawn, taken back or typed since.
+    void MarkSaved();
+    bool SavedAsShown() const;
 
     bool m_created = false;
+    bool m_saved = false;
+    unsigned long long m_savedChanges = 0;   // the history's changes at the last save
     bool m_mayClose = false;
     bool m_asking = false;
 };

@@ -152,6 +152,9 @@ std::vector<int> g_boxAwareness;
 // The buttons to press in the boxes that come, in order; unasked, a box is cancelled (a Yes/No
 // question, which has no Cancel, is answered No).
 std::deque<int> g_boxAnswers;
+// Done once while the next box is up, before it is answered (the box is g_askingBox meanwhile).
+std::function<void()> g_whileAsked;
+HWND g_askingBox = nullptr;
 
 BOOL CALLBACK GatherText(HWND wnd, LPARAM text)
 {
@@ -169,6 +172,13 @@ BOOL CALLBACK CloseBox(HWND wnd, LPARAM)
         ::GetWindowLongW(wnd, GWL_ID) == 634)
         return TRUE;
     ::SetPropW(wnd, L"closed", reinterpret_cast<HANDLE>(1));
+    if (g_whileAsked) {
+        const std::function<void()> act = std::move(g_whileAsked);
+        g_whileAsked = nullptr;
+        g_askingBox = wnd;
+        act();
+        g_askingBox = nullptr;
+    }
     std::wstring text;
     ::EnumChildWindows(wnd, GatherText, reinterpret_cast<LPARAM>(&text));
     g_boxTexts.push_back(text);
@@ -801,18 +811,27 @@ TEST_F(CaptureWindowTest, TheToolBarStaysAboveTheFrozenScreenThroughRealClicks)
 }
 
 // Nothing drawn is lost by one click: while the picture holds drawings (hidden by Reload too,
-// or a text still being typed) the red X, Escape and Alt+F4 ask first; No keeps the capture as it
-// was, Yes closes it. With nothing drawn, or once the picture has left, it closes at once.
+// or a text still being typed) the red X, Escape, Alt+F4 (the task bar's Close too), closing the
+// program and the end of the session ask first; No keeps the capture as it was, Yes lets it go.
+// With nothing drawn, once the picture has left, or with every drawing in the file last saved, it
+// closes at once. While the question is up the bar, a window of its own, stays on the screen: a
+// click on any of its buttons then does nothing, whatever the answer.
 TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
 {
+    CRecordingTarget splitter;
+    theApp.splitter = &splitter;
     enum class Drawn { Nothing, Rectangle, ReloadedRectangle, TypedText };
-    enum class Way { RedX, Escape, AltF4, Complete };
+    enum class Way { RedX, Escape, AltF4, Complete, Quit, EndSession };
+    enum class Saved { No, Bar, ControlS };
     const struct {
         const char* name;
         Drawn drawn;
         Way way;
         int answer;   // 0: no question expected
         bool closes;
+        UINT clicked = 0;                // the bar's button clicked while the question is up
+        Saved saved = Saved::No;         // the picture saved after the drawing
+        Drawn after = Drawn::Nothing;    // and drawn on after the save
     } cases[] = {
         {"drawn, red X, No", Drawn::Rectangle, Way::RedX, IDNO, false},
         {"drawn, red X, Yes", Drawn::Rectangle, Way::RedX, IDYES, true},
@@ -824,9 +843,24 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
         {"nothing drawn, Escape", Drawn::Nothing, Way::Escape, 0, true},
         {"drawn, Alt+F4, No", Drawn::Rectangle, Way::AltF4, IDNO, false},
         {"drawn, Complete", Drawn::Rectangle, Way::Complete, 0, true},
+        {"drawn, program closed, No", Drawn::Rectangle, Way::Quit, IDNO, false},
+        {"drawn, program closed, Yes", Drawn::Rectangle, Way::Quit, IDYES, true},
+        {"drawn, session ends, No", Drawn::Rectangle, Way::EndSession, IDNO, false},
+        {"drawn, session ends, Yes, the end called off", Drawn::Rectangle, Way::EndSession, IDYES, false},
+        {"red X, Complete clicked while asked, No", Drawn::Rectangle, Way::RedX, IDNO, false, ID_SC_COMPLETE},
+        {"red X, Editor clicked while asked, No", Drawn::Rectangle, Way::RedX, IDNO, false, ID_SC_EDITOR},
+        {"Alt+F4, Split clicked while asked, Yes", Drawn::Rectangle, Way::AltF4, IDYES, true, ID_SC_SPLIT},
+        {"program closed, Save clicked while asked, No", Drawn::Rectangle, Way::Quit, IDNO, false, ID_SC_SAVE},
+        {"session ends, Undo clicked while asked, No", Drawn::Rectangle, Way::EndSession, IDNO, false, ID_SC_UNDO},
+        {"saved by the bar, red X", Drawn::Rectangle, Way::RedX, 0, true, 0, Saved::Bar},
+        {"typed text saved by Ctrl+S, Escape", Drawn::TypedText, Way::Escape, 0, true, 0, Saved::ControlS},
+        {"saved, drawn again, red X, No", Drawn::Rectangle, Way::RedX, IDNO, false, 0, Saved::Bar, Drawn::Rectangle},
+        {"saved, text typed, red X, No", Drawn::Rectangle, Way::RedX, IDNO, false, 0, Saved::ControlS, Drawn::TypedText},
     };
+    int row = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ++row;
         g_boxTexts.clear();
         g_boxAnswers.clear();
         CScreenCaptureFrame* frame = Open();
@@ -836,27 +870,88 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
         ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == frame->m_hWnd; }));
         Drag(view, {{150, 100}, {400, 300}, {700, 420}});
         ASSERT_EQ(view.GetRegion(), CRect(150, 100, 700, 420));
+        const auto draw = [&](Drawn what) {
+            if (what == Drawn::Rectangle || what == Drawn::ReloadedRectangle) {
+                Command(frame, ID_SC_RECTANGLE);
+                Drag(view, {{200, 150}, {300, 220}, {360, 260 + 10 * view.history.Count()}});
+            }
+            if (what == Drawn::TypedText) {
+                Command(frame, ID_SC_TEXT);
+                Click(view, {250, 200});
+                for (wchar_t ch : std::wstring(L"kept"))
+                    view.SendMessage(WM_CHAR, ch, 0);
+            }
+        };
+        draw(c.drawn);
         if (c.drawn == Drawn::Rectangle || c.drawn == Drawn::ReloadedRectangle) {
-            Command(frame, ID_SC_RECTANGLE);
-            Drag(view, {{200, 150}, {300, 220}, {360, 260}});
             ASSERT_EQ(view.history.Count(), 1);
+        }
+        if (c.drawn == Drawn::TypedText) {
+            ASSERT_EQ(view.history.Count(), 0);
         }
         const std::vector<BYTE> drawn = PixelsOf(view.WorkingBuffer());
         if (c.drawn == Drawn::ReloadedRectangle) {
             Command(frame, ID_SC_RELOAD);
             ASSERT_TRUE(PixelsOf(view.WorkingBuffer()) == PixelsOf(view.history.baseSnapshot));
         }
-        if (c.drawn == Drawn::TypedText) {
-            Command(frame, ID_SC_TEXT);
-            Click(view, {250, 200});
-            for (wchar_t ch : std::wstring(L"kept"))
-                view.SendMessage(WM_CHAR, ch, 0);
-            ASSERT_EQ(view.history.Count(), 0);
+        if (c.saved != Saved::No) {
+            // The save dialog is answered here, not by the boxes' closer.
+            ::KillTimer(nullptr, m_timer);
+            const std::wstring saved = folder.At(L"Saved" + std::to_wstring(row) + L".png");
+            {
+                testsupport::FileDialogAnswers answers({saved});
+                if (c.saved == Saved::Bar) {
+                    Command(frame, ID_SC_SAVE);
+                } else {
+                    BYTE keys[256] = {};
+                    ::GetKeyboardState(keys);
+                    const BYTE was = keys[VK_CONTROL];
+                    keys[VK_CONTROL] = 0x80;
+                    ::SetKeyboardState(keys);
+                    MSG press = {view.m_hWnd, WM_KEYDOWN, 'S', 1};
+                    EXPECT_TRUE(frame->PreTranslateMessage(&press));
+                    keys[VK_CONTROL] = was;
+                    ::SetKeyboardState(keys);
+                }
+                ASSERT_EQ(answers.Captions().size(), 1u);
+            }
+            m_timer = ::SetTimer(nullptr, 0, 100, CloseBoxes);
+            ASSERT_EQ(::GetFileAttributesW(saved.c_str()) == INVALID_FILE_ATTRIBUTES, false) << "saved";
+            ASSERT_FALSE(Closed());
+            draw(c.after);
         }
         const int records = view.history.Count();
         const std::vector<BYTE> before = PixelsOf(view.WorkingBuffer());
         if (c.answer)
             g_boxAnswers = {c.answer};
+        // A real click on the bar's button while the box is up, where the bar shows beside it.
+        std::string clickedOnBar = "no box came";
+        if (c.clicked) {
+            g_whileAsked = [&] {
+                CWnd* mini = frame->toolBar.GetParentMiniFrame();
+                clickedOnBar = "the bar is hidden";
+                if (!mini || !mini->IsWindowVisible())
+                    return;
+                CRect button;
+                frame->toolBar.GetItemRect(frame->toolBar.CommandToIndex(c.clicked), &button);
+                frame->toolBar.ClientToScreen(&button);
+                CRect bar, box;
+                mini->GetWindowRect(&bar);
+                ::GetWindowRect(g_askingBox, &box);
+                const CPoint at = button.CenterPoint();
+                bool barAbove = false;
+                for (HWND w = ::GetWindow(g_askingBox, GW_HWNDPREV); w && !barAbove; w = ::GetWindow(w, GW_HWNDPREV))
+                    barAbove = w == mini->m_hWnd;
+                clickedOnBar = !bar.PtInRect(at)                  ? "the button is off the bar"
+                               : box.PtInRect(at) && !barAbove ? "the box covers the button"
+                                                                : "";
+                RealClick(button.CenterPoint());
+                PumpPending();
+            };
+        }
+        const int editorsBefore = theApp.m_pEditorFrame ? 1 : 0;
+        LRESULT sessionGoesOn = -1;
+        bool programEnded = false;
         // The question's modal loop runs inside the click's or key's handling: once that has
         // returned, the answer has been acted on.
         switch (c.way) {
@@ -878,30 +973,63 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
         }
         case Way::AltF4: frame->SendMessage(WM_CLOSE); break;
         case Way::Complete: Command(frame, ID_SC_COMPLETE); break;
+        case Way::Quit: programEnded = theApp.QuitProgram(); break;
+        case Way::EndSession: sessionGoesOn = frame->SendMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF); break;
         }
         PumpUntil([&] { return Closed() || !g_boxTexts.empty(); });
+        g_whileAsked = nullptr;
         EXPECT_EQ(Closed(), c.closes);
         if (c.answer) {
-            ASSERT_EQ(g_boxTexts.size(), 1u);
-            EXPECT_NE(g_boxTexts[0].find(L"Discard the drawings and close the screen capture?"), std::wstring::npos);
+            EXPECT_EQ(g_boxTexts.size(), 1u) << "one question, and nothing else opened";
+            if (!g_boxTexts.empty()) {
+                EXPECT_NE(g_boxTexts[0].find(L"Discard the drawings and close the screen capture?"), std::wstring::npos);
+            }
         } else {
             EXPECT_TRUE(g_boxTexts.empty()) << "no question";
         }
+        if (c.clicked) {
+            EXPECT_EQ(clickedOnBar, "") << "the click went to the bar";
+            EXPECT_EQ(theApp.m_pEditorFrame ? 1 : 0, editorsBefore) << "nothing handed to the editor";
+            EXPECT_EQ(splitter.handed, 0) << "nothing handed to the splitter";
+        }
+        if (c.way == Way::Quit) {
+            EXPECT_EQ(programEnded, c.answer == IDYES);
+            MSG quit;
+            while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+            }
+        }
+        if (c.way == Way::EndSession) {
+            EXPECT_EQ(sessionGoesOn != 0, c.answer == IDYES);
+        }
         if (c.closes)
             continue;
-        // Kept as it was: the picture, its records and a text still being typed.
+        // Kept as it was: the picture, its records, a text still being typed, and the bar at work.
         EXPECT_EQ(view.history.Count(), records);
         EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == before);
-        if (c.drawn == Drawn::TypedText)
+        if (c.drawn == Drawn::TypedText || c.after == Drawn::TypedText) {
             EXPECT_EQ(view.GetTypedText().full, L"kept");
+        }
+        if (CWnd* mini = frame->toolBar.GetParentMiniFrame()) {
+            EXPECT_TRUE(mini->IsWindowEnabled());
+        }
         if (c.drawn == Drawn::ReloadedRectangle) {
             Command(frame, ID_SC_UNDO);
             EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == drawn) << "Undo still brings the drawing back";
+        }
+        if (c.way == Way::EndSession && c.answer == IDYES) {
+            // The drawings were let go for an end that did not come: the next close asks again.
+            frame->SendMessage(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+            g_boxTexts.clear();
+            g_boxAnswers = {IDNO};
+            frame->SendMessage(WM_CLOSE);
+            EXPECT_FALSE(Closed());
+            EXPECT_EQ(g_boxTexts.size(), 1u) << "asked again";
         }
         frame->DestroyWindow();
         PumpPending();
         ASSERT_TRUE(Closed());
     }
+    theApp.splitter = nullptr;
 }
 
 TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
