@@ -453,11 +453,15 @@ void CLumivoToolsApp::ShowCombineFrame()
 
 namespace {
 // Opens (or raises) a single-picture mode frame, maximised, as the main window; with pictures on
-// the command line it opens the first, fitted, under the command line's opener code.
+// the command line it opens the first, fitted, under the command line's opener code. For a
+// picture handed in, its view shows the loading state from the frame's first paint, in place of
+// an empty frame or the picture it showed before.
 template <class Frame>
 void ShowPictureFrame(CLumivoToolsApp& app, Frame*& slot, const wchar_t* caption, int32_t commandLineCode)
 {
     if (slot && slot->m_hWnd) {
+        if (app.OpensForHandedPicture(slot->Kind()))
+            slot->AwaitHandedPicture();
         RaiseOpenFrame(app, slot);
         return;
     }
@@ -469,6 +473,8 @@ void ShowPictureFrame(CLumivoToolsApp& app, Frame*& slot, const wchar_t* caption
         return;
     }
     app.m_pMainWnd = frame;
+    if (app.OpensForHandedPicture(frame->Kind()))
+        frame->AwaitHandedPicture();
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
     frame->UpdateTexts();
@@ -495,7 +501,11 @@ void CLumivoToolsApp::ShowEffectFrame()
 // split or crop layout.
 static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
 {
+    // A picture handed in: the view shows the loading state from the frame's first paint.
+    const bool awaitsPicture = app.OpensForHandedPicture(ModeKind::Split);
     if (app.m_pSplitFrame && app.m_pSplitFrame->m_hWnd) {
+        if (awaitsPicture)
+            app.m_pSplitFrame->AwaitHandedPicture();
         RaiseOpenFrame(app, app.m_pSplitFrame);
         if (crop)
             app.m_pSplitFrame->EnterCropMode();
@@ -518,6 +528,8 @@ static void OpenSplitFrame(CLumivoToolsApp& app, bool crop)
     }
     timed.emplace("split-show");
     app.m_pMainWnd = frame;
+    if (awaitsPicture)
+        frame->AwaitHandedPicture();
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
     timed.reset();
@@ -548,7 +560,7 @@ void CLumivoToolsApp::ShowCropFrame()
 void CLumivoToolsApp::ShowEditorFrame()
 {
     // A picture handed in has its window in front, waiting for it, from the frame's first paint.
-    const bool awaitsPicture = m_handOverOpening == ModeKind::Editor && m_handOverPicture;
+    const bool awaitsPicture = OpensForHandedPicture(ModeKind::Editor);
     if (m_pEditorFrame && m_pEditorFrame->m_hWnd) {
         if (awaitsPicture)
             m_pEditorFrame->AwaitHandedPicture();
@@ -744,7 +756,11 @@ bool CLumivoToolsApp::HandOver(ModeKind from, ModeKind to, CWnd* giver, const CZ
     if (!target)
         return false;
     const bool goesBack = HandBackOf(to, HandOverCode(from, to)).action == HandBack::Target;
-    if (goesBack ? target->TakeHandedOver(picture) : target->TakeNewPicture(picture))
+    const bool took = goesBack ? target->TakeHandedOver(picture) : target->TakeNewPicture(picture);
+    // Taken or refused, the target waits no longer (when its frame is still there).
+    if (GetModeTarget(to) == target)
+        target->HandedPictureIn();
+    if (took)
         return true;
     if (showing && giver->m_hWnd) {
         if (auto* frame = dynamic_cast<IModeTarget*>(giver))

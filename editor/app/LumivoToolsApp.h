@@ -100,6 +100,9 @@ public:
     // when the target takes nothing, the giver that hid for it is the frame in front again.
     bool HandOver(ModeKind from, ModeKind to, CWnd* giver, const CZVImage* picture) override;
     bool HandOverBringsPicture() const override { return m_handOverPicture; }
+    // Whether the frame of kind is being opened or raised by HandOver for a picture that follows:
+    // it then awaits it (IModeTarget::AwaitHandedPicture) before it shows.
+    bool OpensForHandedPicture(ModeKind kind) const { return m_handOverOpening == kind && m_handOverPicture; }
     // Whether the frame of kind has handed its picture to an open frame that gives it back.
     bool WaitsForPicture(ModeKind kind) override;
 

@@ -121,7 +121,7 @@ public:
     // Called before the frame shows or comes to the front for a picture that another mode hands
     // in: its window is made now, in front, showing the loading state until the picture is in
     // (OpenHandedPicture fills it), so that neither an empty frame nor the picture before shows.
-    void AwaitHandedPicture();
+    void AwaitHandedPicture() override;
     void TakeHandedBack(const CZVImage& picture) override;
     void ComeToFront() override;
     // Pop-up menus look like the start page's, as in every mode.

@@ -7,7 +7,8 @@
 //   app->HandOver(mine, kind, giver, picture): an open target agrees first; the giver hides, the
 //   target opens and gets the transition's code; the target takes the picture (TakeHandedOver
 //   when it goes back by the code this hand-over wrote, TakeNewPicture when it wrote none), and
-//   the giver comes back in front when the target took nothing. Pieces go by
+//   the giver comes back in front when the target took nothing. A target shows the loading state
+//   from its first paint until the picture is in (AwaitHandedPicture, HandedPictureIn). Pieces go by
 //   app->OpenForHandOver(mine, kind, giver), then IPiecesTarget::TakePieces.
 // A hand-back, when that target closes: the opener's TakeHandedBack(picture), then ComeToFront().
 #include <windows.h>
@@ -46,6 +47,12 @@ public:
     virtual void TakeHandedBack(const CZVImage& picture) = 0;
     // Shown, redrawn and brought to the top.
     virtual void ComeToFront() = 0;
+    // A picture another mode hands in is on its way: called before the frame shows or comes to
+    // the front for it. From its next paint the frame shows the loading state where the picture
+    // will be, never an empty frame nor the picture it showed before, until HandedPictureIn.
+    virtual void AwaitHandedPicture() {}
+    // The hand-over is over, the picture taken or refused: the frame shows what it holds.
+    virtual void HandedPictureIn() {}
 };
 
 // A mode that takes a picture's pieces: the page maker and the combiner. The pieces come rows

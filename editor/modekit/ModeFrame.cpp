@@ -878,6 +878,23 @@ void CModeFrame::ComeToFront()
     ActivateFrame();
 }
 
+void CModeFrame::AwaitHandedPicture()
+{
+    if (!m_view)
+        return;
+    m_awaitingPicture = true;
+    m_view->ShowWaitingForPicture(true);
+}
+
+void CModeFrame::HandedPictureIn()
+{
+    if (!m_awaitingPicture)
+        return;
+    m_awaitingPicture = false;
+    if (m_view)
+        m_view->ShowWaitingForPicture(false);
+}
+
 void CModeFrame::SetStatusText(UINT element, const wchar_t* text)
 {
     modeframe::SetStatusText(statusBar, element, text);

@@ -219,6 +219,10 @@ public:
     bool TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
     void ComeToFront() override;
+    // The picture view shows the loading state until the picture handed in is in; nothing in a
+    // frame without a picture view.
+    void AwaitHandedPicture() override;
+    void HandedPictureIn() override;
 
     // IEditorHost: the view's pointer and selection texts go to this frame's status bar; its
     // shapes and lines keep settings of their own; no fixed crop size and no brush file.
@@ -290,6 +294,7 @@ private:
     CPicEditView* m_view = nullptr;
     bool m_closing = false;
     bool m_asking = false;   // the close's question is up
+    bool m_awaitingPicture = false;   // the view shows the loading state for a picture handed in
     int32_t m_giverCode = -1;   // the transition of a picture handed over while open; -1: none
     ShapeSettings m_shape;
     ShapeSettings m_line = DefaultLineSettings();

@@ -20,8 +20,13 @@
 #include "MainFrame.h"
 #include "MainFrameCosmet.h"
 #include "MainFrameEffect.h"
+#include "MainFrameCombine.h"
 #include "MainFrameIds.h"
+#include "MainFramePage.h"
+#include "CombineFrameIds.h"
+#include "PageCommandRules.h"
 #include "MainFrameSplit.h"
+#include "SplitFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "QueuedBoxAnswers.h"
 #include "ModeTestSupport.h"
@@ -106,27 +111,34 @@ std::function<void(HWND)> SaveChangesAnswer(bool copy, bool dontAsk)
     };
 }
 
-// What the editor frame shows in front as it appears or comes to the front: the active picture
-// window as the next paint draws it, or no picture window.
-struct EditorAppears {
+// What the frame of the mode a picture is handed to shows in front as it appears or comes to the
+// front: the editor's active picture window as the next paint draws it, or no picture window; a
+// mode frame's picture view as the next paint draws it.
+struct FrameAppears {
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
     {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        // A frame activated while hidden (as it is made) shows nothing.
         const bool appears = (call->message == WM_SHOWWINDOW && call->wParam) ||
-                             (call->message == WM_ACTIVATE && LOWORD(call->wParam) != WA_INACTIVE);
-        auto* editor = code == HC_ACTION && paints && appears ? DYNAMIC_DOWNCAST(CMainFrame, CWnd::FromHandlePermanent(call->hwnd))
-                                                              : nullptr;
+                             (call->message == WM_ACTIVATE && LOWORD(call->wParam) != WA_INACTIVE && ::IsWindowVisible(call->hwnd));
+        CWnd* frame = code == HC_ACTION && paints && appears ? CWnd::FromHandlePermanent(call->hwnd) : nullptr;
+        auto* editor = kind == ModeKind::Editor ? DYNAMIC_DOWNCAST(CMainFrame, frame) : nullptr;
+        auto* mode = kind != ModeKind::Editor ? DYNAMIC_DOWNCAST(CModeFrame, frame) : nullptr;
         if (editor) {
             // Shown with its frame: the frame itself is not visible yet while it is told it shows.
             auto* child = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
             if (child && (child->GetStyle() & WS_VISIBLE))
-                paints->Add(child->view.m_hWnd, child->view.WhatPaintShows());
+                paints->Add(child->view.m_hWnd, child->view.WhatPaintShows(), testsupport::CanvasPaints::PictureOf(child->view));
             else
                 paints->Add(nullptr, CLayeredViewWnd::Shown::Empty);
+        } else if (mode && mode->Kind() == kind && mode->View()) {
+            const CPicEditView& view = *mode->View();
+            paints->Add(view.m_hWnd, view.WhatPaintShows(), testsupport::CanvasPaints::PictureOf(view));
         }
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
     static inline testsupport::CanvasPaints* paints = nullptr;
+    static inline ModeKind kind = ModeKind::Editor;   // the mode handed to
 };
 
 class EffectStudioRoundsTest : public testing::Test {
@@ -158,6 +170,83 @@ protected:
             return nullptr;
         return studio;
     }
+    // The frame of the mode with the sample picture, in front and the main window, as the user
+    // has it before handing the picture on: the page maker's and the combiner's picture laid out
+    // and chosen.
+    CFrameWnd* OpenGiver(ModeKind kind)
+    {
+        CFrameWnd* giver = nullptr;
+        switch (kind) {
+        case ModeKind::Editor:
+            app.ShowEditorFrame();
+            PumpPending();
+            if (!app.m_pEditorFrame || !app.m_pEditorFrame->OpenFileInEditor(Sample().c_str()))
+                return nullptr;
+            giver = app.m_pEditorFrame;
+            break;
+        case ModeKind::Effect:
+            giver = OpenStudio(Sample());
+            break;
+        case ModeKind::Cosmet:
+            app.ShowCosmetFrame();
+            PumpPending();
+            if (!app.m_pCosmetFrame || !app.m_pCosmetFrame->OpenPicture(Sample().c_str()))
+                return nullptr;
+            giver = app.m_pCosmetFrame;
+            break;
+        case ModeKind::Split:
+            app.ShowSplitFrame();
+            PumpPending();
+            if (!app.m_pSplitFrame || !app.m_pSplitFrame->OpenPicture(Sample().c_str()))
+                return nullptr;
+            giver = app.m_pSplitFrame;
+            break;
+        case ModeKind::Page: {
+            app.ShowPagesFrame();
+            CMainFramePage* page = app.m_pPageFrame;
+            if (!page)
+                return nullptr;
+            PumpPending();
+            page->SetTemplate((BinDir() + L"\\Data\\Page\\Template\\SideBySide.jpg").c_str(), PAGE_TEMPLATE);
+            page->AddPictureFiles({Sample()});
+            // The worker's pictures laid into the page.
+            if (!PumpUntil([page] { return !page->pages.IsRendering() && page->view.LayInResults() == 0; }, 30000))
+                return nullptr;
+            // The picture's slot chosen, as a click on it chooses it.
+            page->view.SetSelectedLayer(1);
+            page->view.SetCurrentLayerKind(4);
+            page->pages.SetCurrentIndex(0);
+            giver = page;
+            break;
+        }
+        case ModeKind::Combine: {
+            app.ShowCombineFrame();
+            CMainFrameCombine* combine = app.m_pCombineFrame;
+            if (!combine)
+                return nullptr;
+            PumpPending();
+            combine->AddPictureFiles({Sample()});
+            if (!PumpUntil([combine] { return !combine->model.IsRendering(); }, 30000))
+                return nullptr;
+            combine->view.TakeRenderResults();
+            combine->SetSelectedLayer(1);
+            combine->model.SetCurrentIndex(0);
+            giver = combine;
+            break;
+        }
+        default:
+            return nullptr;
+        }
+        if (giver) {
+            giver->ActivateFrame();
+            app.m_pMainWnd = giver;
+            PumpPending();
+        }
+        return giver;
+    }
+    // The picture handed from the frame of one mode to the frame of another by the command,
+    // watched from the target's first paint until its picture paints.
+    void HandOverAndWatch(ModeKind from, ModeKind to, UINT command, bool targetOpen);
     // Whether a WM_QUIT is waiting; it is taken.
     static bool DrainQuit()
     {
@@ -517,54 +606,105 @@ TEST_F(EffectStudioRoundsTest, HandOversPassThePictureAsShownAndTheCosmeticsHand
     EXPECT_TRUE(app.m_pSplitFrame->listBar.Files().empty());
 }
 
-// The editor the studio hands its picture to shows the picture's window in front from its first
-// paint, in the loading state until the picture is in: never an empty editor, nor the picture
-// that was in front there before.
-TEST_F(EffectStudioRoundsTest, TheEditorShowsTheHandedPictureOrItsLoadingStateFromItsFirstPaint)
+// The mode a picture is handed to shows it from the frame's first paint, or its loading state
+// where the picture will be until it is in: never the mode empty, nor the picture it showed
+// before. The routes into cosmetics and the effect studio from every mode that hands them a
+// picture, the studio's into the editor and the editor's into the splitter; each into a frame the
+// hand-over makes and into one open already with another picture (of another size, so that the
+// two are told apart).
+TEST_F(EffectStudioRoundsTest, EveryModeShowsTheHandedPictureOrItsLoadingStateFromItsFirstPaint)
 {
-    for (bool editorOpen : {false, true}) {
-        SCOPED_TRACE(editorOpen ? "an editor showing another picture" : "no editor yet");
-        CWnd* earlier = nullptr;
-        if (editorOpen) {
-            app.ShowEditorFrame();
-            // The frame is drawn whole as it appears, its bars and panes with it: nothing of it
-            // waits for the work that follows (a picture handed in) to be painted.
-            ASSERT_NE(app.m_pEditorFrame, nullptr);
-            for (HWND part : testsupport::ChildWindows(app.m_pEditorFrame->m_hWnd))
-                if (::IsWindowVisible(part)) {
-                    char name[64] = {};
-                    ::GetClassNameA(part, name, sizeof name);
-                    EXPECT_FALSE(::GetUpdateRect(part, nullptr, FALSE)) << "a window of class " << name << " not painted";
-                }
-            PumpPending();
-            ASSERT_NE(app.m_pEditorFrame, nullptr);
-            ASSERT_TRUE(app.m_pEditorFrame->OpenFileInEditor(Sample().c_str()));
-            earlier = app.m_pEditorFrame->MDIGetActive();
+    const struct Route {
+        const char* name;
+        ModeKind from, to;
+        UINT command;
+    } routes[] = {
+        {"studio to editor", ModeKind::Effect, ModeKind::Editor, ID_SEND_TO_EDITOR},
+        {"editor to cosmetics", ModeKind::Editor, ModeKind::Cosmet, ID_SEND_TO_COSMET},
+        {"studio to cosmetics", ModeKind::Effect, ModeKind::Cosmet, ID_SEND_TO_COSMET},
+        {"page maker to cosmetics", ModeKind::Page, ModeKind::Cosmet, ID_PAGE_TO_COSMET},
+        {"combiner to cosmetics", ModeKind::Combine, ModeKind::Cosmet, ID_COMBINE_TO_COSMET},
+        {"splitter to cosmetics", ModeKind::Split, ModeKind::Cosmet, ID_SPLIT_TO_COSMET},
+        {"cosmetics to studio", ModeKind::Cosmet, ModeKind::Effect, ID_MODE_TO_EFFECT},
+        {"page maker to studio", ModeKind::Page, ModeKind::Effect, ID_PAGE_TO_EFFECT},
+        {"combiner to studio", ModeKind::Combine, ModeKind::Effect, ID_COMBINE_TO_EFFECT},
+        {"editor to splitter", ModeKind::Editor, ModeKind::Split, ID_SEND_TO_SPLIT},
+    };
+    for (const Route& route : routes)
+        for (bool targetOpen : {false, true}) {
+            SCOPED_TRACE(std::string(route.name) + (targetOpen ? ", into a frame showing another picture" : ", into a new frame"));
+            HandOverAndWatch(route.from, route.to, route.command, targetOpen);
+            if (app.m_pPageFrame && app.m_pPageFrame->m_hWnd)
+                app.m_pPageFrame->pages.StopSlotThreads();
+            TearDown();
         }
-        CMainFrameEffect* studio = OpenStudio(Sample());
-        ASSERT_NE(studio, nullptr);
-        studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
-        app.m_pMainWnd = studio;
+}
+
+void EffectStudioRoundsTest::HandOverAndWatch(ModeKind from, ModeKind to, UINT command, bool targetOpen)
+{
+    // The target first, with its own picture (another than the sample); then the giver with the
+    // sample, in front.
+    CWnd* earlier = nullptr;
+    SIZE before = {};
+    if (targetOpen && to == ModeKind::Editor) {
+        app.ShowEditorFrame();
+        // The frame is drawn whole as it appears, its bars and panes with it: nothing of it
+        // waits for the work that follows (a picture handed in) to be painted.
+        ASSERT_NE(app.m_pEditorFrame, nullptr);
+        for (HWND part : testsupport::ChildWindows(app.m_pEditorFrame->m_hWnd))
+            if (::IsWindowVisible(part)) {
+                char name[64] = {};
+                ::GetClassNameA(part, name, sizeof name);
+                EXPECT_FALSE(::GetUpdateRect(part, nullptr, FALSE)) << "a window of class " << name << " not painted";
+            }
         PumpPending();
-        testsupport::CanvasPaints paints;
-        EditorAppears::paints = &paints;
-        HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, EditorAppears::Hook, nullptr, ::GetCurrentThreadId());
-        ASSERT_NE(hook, nullptr);
-        studio->SendMessage(WM_COMMAND, ID_SEND_TO_EDITOR);
-        CMainFrame* editor = app.m_pEditorFrame;
-        auto* handed = editor ? DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive()) : nullptr;
-        const HWND view = handed ? handed->view.m_hWnd : nullptr;
-        PumpUntil([&] { return paints.PicturePainted(view); });
-        ::UnhookWindowsHookEx(hook);
-        EditorAppears::paints = nullptr;
-        ASSERT_NE(handed, nullptr);
-        EXPECT_NE(static_cast<CWnd*>(handed), earlier);
-        const std::string fault = paints.FaultBeforePicture(view);
-        EXPECT_TRUE(fault.empty()) << fault;
-        EXPECT_TRUE(paints.LoadingPaintedFirst(view)) << "the window was not painted while the picture was made ready";
-        EXPECT_EQ(handed->view.WhatPaintShows(), CLayeredViewWnd::Shown::Picture);
-        TearDown();
+        ASSERT_TRUE(app.m_pEditorFrame->OpenFileInEditor(Sample().c_str()));
+        earlier = app.m_pEditorFrame->MDIGetActive();
+    } else if (targetOpen) {
+        auto* target = dynamic_cast<CModeFrame*>(app.OpenModeTarget(to));
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(modeframe::OpenPictureFile(*target->View(), (BinDir() + L"\\Data\\Sample\\Portrait.jpg").c_str()));
+        PumpPending();
+        before = testsupport::CanvasPaints::PictureOf(*target->View());
     }
+    CFrameWnd* giver = OpenGiver(from);
+    ASSERT_NE(giver, nullptr);
+    ASSERT_TRUE(testsupport::UpdateOf(*giver, command).enabled);
+
+    testsupport::CanvasPaints paints;
+    FrameAppears::paints = &paints;
+    FrameAppears::kind = to;
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, FrameAppears::Hook, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    giver->SendMessage(WM_COMMAND, command);
+    CWnd* frame = nullptr;
+    const CPicEditView* shown = nullptr;
+    if (to == ModeKind::Editor) {
+        frame = app.m_pEditorFrame;
+        auto* handed = frame ? DYNAMIC_DOWNCAST(CChildFrame, app.m_pEditorFrame->MDIGetActive()) : nullptr;
+        EXPECT_NE(static_cast<CWnd*>(handed), earlier);
+        shown = handed ? &handed->view : nullptr;
+    } else {
+        auto* target = dynamic_cast<CModeFrame*>(app.GetModeTarget(to));
+        frame = target;
+        shown = target ? target->View() : nullptr;
+    }
+    const HWND view = shown ? shown->m_hWnd : nullptr;
+    const SIZE picture = shown ? testsupport::CanvasPaints::PictureOf(*shown) : SIZE{};
+    PumpUntil([&] { return paints.PicturePainted(view, picture); });
+    ::UnhookWindowsHookEx(hook);
+    FrameAppears::paints = nullptr;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_GT(picture.cx, 0) << "nothing was handed in";
+    EXPECT_FALSE(giver->IsWindowVisible());
+    if (targetOpen && to != ModeKind::Editor) {
+        ASSERT_FALSE(picture.cx == before.cx && picture.cy == before.cy) << "the two pictures are told apart by their size";
+    }
+    paints.KeepOnly(frame->m_hWnd);
+    const std::string fault = paints.FaultBeforePicture(view, picture);
+    EXPECT_TRUE(fault.empty()) << fault;
+    EXPECT_TRUE(paints.LoadingPaintedFirst(view)) << "the window was not painted while the picture was made ready";
+    EXPECT_EQ(shown->WhatPaintShows(), CLayeredViewWnd::Shown::Picture);
 }
 
 // The studio whose picture is out with the editor, which gives it back on close, is not raised
