@@ -419,6 +419,17 @@ RECT CPicEditView::TrackerPictureRect()
     return r;
 }
 
+void CPicEditView::ShowCropFrameSize()
+{
+    IEditorHost* host = Host();
+    if (!host)
+        return;
+    const RECT r = TrackerPictureRect();
+    host->SetStatusText(ID_STATUS_POSITION, PositionText(r.left, r.top));
+    host->SetStatusText(ID_STATUS_RECT, RectText(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    host->SetCropFields(r.right - r.left, r.bottom - r.top);
+}
+
 void CPicEditView::OnMouseNotify(EditTool tool, UINT flags, int x, int y)
 {
     IEditorHost* host = Host();
@@ -440,10 +451,7 @@ void CPicEditView::OnMouseNotify(EditTool tool, UINT flags, int x, int y)
         const int top = static_cast<int>(pictureY(static_cast<float>(std::min<int>(y, dragStart.y))));
         host->SetStatusText(ID_STATUS_RECT, RectText(left, top, w, h));
     } else if (tool == EditTool::Crop && held) {
-        const RECT r = TrackerPictureRect();
-        host->SetStatusText(ID_STATUS_POSITION, PositionText(r.left, r.top));
-        host->SetStatusText(ID_STATUS_RECT, RectText(r.left, r.top, r.right - r.left, r.bottom - r.top));
-        host->SetCropFields(r.right - r.left, r.bottom - r.top);
+        ShowCropFrameSize();
     } else if (!doc.pathPoints.empty()) {
         RECT r;
         if (!selectionTracker.m_rect.IsRectEmpty()) {

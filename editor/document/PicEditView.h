@@ -383,6 +383,8 @@ protected:
     int SY() const { return static_cast<int>(doc.vPos * doc.vStep); }
     // Picture pixels of a tracker rectangle (the crop's arithmetic): left, top, right, bottom.
     RECT TrackerPictureRect();
+    // The crop frame's place and size in picture pixels to the status bar and the crop options.
+    void ShowCropFrameSize();
     void BeginIntake();
     void FinishIntake(bool relayout, bool markCurrent, bool refreshList);
     // A background layer read from a file becomes the document.

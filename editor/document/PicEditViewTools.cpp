@@ -152,8 +152,10 @@ void CPicEditView::CropDown(CPoint point)
         selectionTracker.TrackRubberBand(this, point, TRUE);
     } else {
         const CRect before = r;
-        if (!selectionTracker.Track(this, point) || r == before) {
-            // A click inside that does not move the tracker takes the crop.
+        const BOOL changed = selectionTracker.Track(this, point);
+        if (selectionTracker.Released() && (!changed || r == before)) {
+            // A click inside that does not move the tracker takes the crop; a drag given up
+            // with the right button or Escape does not.
             CropToTracker();
             RequestRedraw();
             return;
@@ -161,6 +163,9 @@ void CPicEditView::CropDown(CPoint point)
     }
     NormalizeRect(&r);
     TrackerToCanvasRect();
+    // The release may come past the last move: the sizes shown, which the crop takes, are the
+    // frame's as the drag left it.
+    ShowCropFrameSize();
     RequestRedraw();
 }
 

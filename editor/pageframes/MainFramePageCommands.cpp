@@ -439,9 +439,19 @@ void CMainFramePage::FlipCurrent(bool horizontal)
         if (!imageBar.m_wndShots.ShowsSource(pages.GetCurrentImage().get()) || !crop.IsValid() ||
             !(horizontal ? crop.Mirror() : crop.Flip()))
             return;
+        if (!pages.SetCurrentImage(crop, false)) {
+            // The page kept its picture: so does the control.
+            if (horizontal)
+                crop.Mirror();
+            else
+                crop.Flip();
+            return;
+        }
         modified = 1;
+        // The control shows the flipped picture now, and its next crop goes there: the one it
+        // named is no longer the page's, though the list may hold it a while yet.
+        imageBar.m_wndShots.SetSource(pages.GetCurrentImage());
         imageBar.m_wndShots.Invalidate(FALSE);
-        pages.SetCurrentImage(crop, false);
         pages.SetCurrentFrame(imageBar.m_wndShots.GetFrame());
         pages.QueuePicture(pages.GetCurrentIndex());
         DropSourceThumbnail(pages.GetCurrentIndex());

@@ -370,6 +370,15 @@ void CSplitView::OnLButtonDown(UINT nFlags, CPoint point)
     if (onRect) {
         const CRect before = cropTracker.m_rect;
         drawn = cropTracker.Track(this, point, TRUE) && cropTracker.m_rect != before;
+        if (!drawn && !cropTracker.Released()) {
+            // A drag given up with the right button or Escape leaves the rectangle as it was,
+            // and its sizes with it.
+            PushCropSize();
+            UpdateStatusText(MK_LBUTTON, point.x, point.y);
+            Invalidate(FALSE);
+            CPicEditView::OnLButtonDown(nFlags, point);
+            return;
+        }
         if (!drawn) {
             // A click on the rectangle without a drag applies the crop.
             ApplyCrop();

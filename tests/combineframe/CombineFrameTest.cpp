@@ -788,6 +788,42 @@ TEST_F(CombineFrameTest, LastFolderOfAPath)
         EXPECT_EQ(c.folder, LastFolderOf(c.path)) << std::string(c.path, c.path + wcslen(c.path));
 }
 
+// A crop drag in the image pane at once after Flip, with no message handled in between, goes to
+// the flipped picture: the combination keeps the frame as dragged and is marked changed.
+TEST_F(CombineFrameTest, ACropDragRightAfterFlipIsKept)
+{
+    CMainFrameCombine* frame = OpenWithGrid({Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")}, 1, 2);
+    ASSERT_NE(nullptr, frame);
+    CZVShotsCtrl& shots = frame->imageBar.m_wndShots;
+    for (const UINT flip : {ID_IMAGE_FLIP_HORIZONTAL, ID_IMAGE_FLIP_VERTICAL}) {
+        SCOPED_TRACE(flip == ID_IMAGE_FLIP_HORIZONTAL ? "mirrored" : "flipped");
+        ClickCell(*frame, 1);
+        Settle(*frame);
+        ASSERT_EQ(1, frame->model.GetCurrentIndex());
+        frame->SendMessage(WM_COMMAND, flip);
+        PagePicture flipped;
+        ASSERT_TRUE(frame->model.GetPicture(1, flipped));
+        frame->modified = 0;
+        const CRotateTracker before = shots.GetFrame();
+        const POINT* p = before.points;
+        const POINT from = {(p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2};
+        const POINT to = {from.x + 10, from.y + 8};
+        shots.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        shots.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        shots.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        const CRotateTracker dragged = shots.GetFrame();
+        ASSERT_EQ(before.points[0].x + 10, dragged.points[0].x) << "the pane moved its frame";
+        PagePicture kept;
+        ASSERT_TRUE(frame->model.GetPicture(1, kept));
+        EXPECT_EQ(flipped.image, kept.image) << "the flipped picture stays the combination's";
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(dragged.points[i].x, kept.frame.points[i].x) << "the dragged crop, corner " << i;
+            EXPECT_EQ(dragged.points[i].y, kept.frame.points[i].y) << "the dragged crop, corner " << i;
+        }
+        EXPECT_EQ(1, frame->modified) << "marked changed";
+    }
+}
+
 // Replace puts the file into the selected cell; Delete empties a cell in place and takes a
 // picture after the cells away; the image pane follows the current picture.
 TEST_F(CombineFrameTest, ReplaceDeleteAndTheImagePane)

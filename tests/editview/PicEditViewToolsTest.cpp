@@ -1467,6 +1467,68 @@ TEST_F(ToolsTest, ARightPressDuringACropBandOpensNoMenu)
     }
 }
 
+// A drag of the crop frame's handle given up with the right button (its release inside the view
+// or taken by another window) or with Escape puts the frame back and crops nothing; a click
+// inside the frame still crops.
+TEST_F(ToolsTest, ACropHandleDragGivenUpCropsNothing)
+{
+    enum class End { RightUpInside, RightUpElsewhere, Escape, Click };
+    for (const End end : {End::RightUpInside, End::RightUpElsewhere, End::Escape, End::Click}) {
+        SCOPED_TRACE(end == End::RightUpInside      ? "right button, released inside"
+                     : end == End::RightUpElsewhere ? "right button, released elsewhere"
+                     : end == End::Escape           ? "Escape"
+                                                    : "a click inside");
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        view.SetTool(EditTool::Crop);
+        view.selectionTracker.m_rect.SetRectEmpty();
+        const CRect canvas = view.doc.canvasRect;
+        // The band, through the tracker's own loop.
+        view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(canvas.left + 200, canvas.top + 150));
+        view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(canvas.left + 200, canvas.top + 150));
+        Down(canvas.left + 50, canvas.top + 40);
+        const CRect band = view.selectionTracker.m_rect;
+        ASSERT_EQ(CRect(canvas.left + 50, canvas.top + 40, canvas.left + 200, canvas.top + 150), band);
+        view.doc.history.MarkSaved();
+        const int steps = Steps();
+        CPoint press = band.BottomRight();
+        if (end == End::Click) {
+            press = band.CenterPoint();
+            view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+        } else {
+            const int hit = view.selectionTracker.HitTest(press);
+            ASSERT_NE(hit, CZVRectTracker::hitNothing);
+            ASSERT_NE(hit, CZVRectTracker::hitMiddle);
+            view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 60, press.y + 40));
+            if (end == End::Escape)
+                view.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+            else
+                view.PostMessage(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MAKELPARAM(press.x + 60, press.y + 40));
+        }
+        Down(press.x, press.y);
+        if (end == End::RightUpInside) {
+            view.SendMessage(WM_RBUTTONUP, MK_LBUTTON, MAKELPARAM(press.x + 60, press.y + 40));
+            Up(press.x + 60, press.y + 40);
+        } else if (end != End::Click) {
+            Up(press.x + 60, press.y + 40);
+            ::ReleaseCapture();
+        }
+        CLayerInfo* background = view.doc.layers.GetLayer(0);
+        ASSERT_TRUE(background);
+        if (end == End::Click) {
+            EXPECT_EQ(150u, background->displayed.GetWidth());
+            EXPECT_EQ(110u, background->displayed.GetHeight());
+            EXPECT_TRUE(view.IsModified());
+            continue;
+        }
+        EXPECT_EQ(band, view.selectionTracker.m_rect) << "the frame goes back";
+        EXPECT_EQ(400u, background->displayed.GetWidth()) << "no crop";
+        EXPECT_EQ(300u, background->displayed.GetHeight());
+        EXPECT_EQ(steps, Steps());
+        EXPECT_FALSE(view.IsModified());
+        EXPECT_NE(::GetCapture(), view.m_hWnd);
+    }
+}
+
 // The wheel does not zoom while a press is held: a press that paints nothing on a turned layer
 // puts the layer back as it found it, at the zoom it found it at, and leaves no step.
 TEST_F(ToolsTest, TheWheelWaitsForAPressToEnd)

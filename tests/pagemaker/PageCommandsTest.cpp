@@ -1169,6 +1169,84 @@ TEST_F(PageCommandsTest, AfterAListSwapFlipTurnsTheSlotsNewPicture)
     EXPECT_EQ(first, PictureOf(*frame, 1)) << "the other picture as it was";
 }
 
+// A crop drag in the Image bar at once after Flip, with no message handled in between, goes to
+// the flipped picture: the page keeps the frame as dragged, marks the page changed and shows the
+// new crop. Both flips, a slot of a template, a turned slot, a scene's slot and a free picture.
+TEST_F(PageLayerRoutesTest, ACropDragRightAfterFlipIsKept)
+{
+    const std::wstring data = BinDir() + L"\\Data\\Page\\";
+    const std::vector<std::wstring> two = {Sample(L"Lakeside.jpg"), Sample(L"Portrait.jpg")};
+    const struct {
+        const char* name;
+        const wchar_t* layout;
+        int32_t kind;
+        int picture;
+        UINT flip;
+    } cases[] = {
+        {"a template's slot, mirrored", L"Template\\SideBySide.jpg", PAGE_TEMPLATE, 0, ID_IMAGE_FLIP_HORIZONTAL},
+        {"a template's other slot, flipped", L"Template\\SideBySide.jpg", PAGE_TEMPLATE, 1, ID_IMAGE_FLIP_VERTICAL},
+        {"a turned slot, mirrored", L"Template\\Snapshots.jpg", PAGE_TEMPLATE, 0, ID_IMAGE_FLIP_HORIZONTAL},
+        {"a turned slot, flipped", L"Template\\Snapshots.jpg", PAGE_TEMPLATE, 1, ID_IMAGE_FLIP_VERTICAL},
+        {"a scene's slot, mirrored", L"Scene\\Classic.jpg", PAGE_SCENE, 0, ID_IMAGE_FLIP_HORIZONTAL},
+        {"a free picture, flipped", L"FreeScene\\Sand.webp", PAGE_FREE_SCENE, 1, ID_IMAGE_FLIP_VERTICAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosePage();
+        CMainFramePage* frame = OpenPage(data + c.layout, c.kind, two);
+        ASSERT_NE(nullptr, frame);
+        CPageView& view = frame->view;
+        if (c.kind == PAGE_FREE_SCENE) {
+            const int layer = view.LayerOfPicture(c.picture);
+            ASSERT_GE(layer, 1);
+            view.SetSelectedLayer(layer);
+            frame->sourceBar.m_wndList.OnItemClicked(c.picture);
+        } else {
+            ASSERT_GT(view.GetSlotCount(), c.picture);
+            SelectSlot(*frame, c.picture);
+            frame->RefreshImageBar();
+        }
+        WaitForPage(*frame);
+        CZVShotsCtrl& shots = frame->imageBar.m_wndShots;
+        ASSERT_TRUE(shots.ShowsSource(PictureOf(*frame, c.picture).get())) << "the Image bar shows the picture";
+        if (c.layout == std::wstring(L"Template\\Snapshots.jpg"))
+            ASSERT_NE(0.0, frame->pages.m_template.Lock()[size_t(c.picture)].record.angle) << "the slot is turned";
+
+        frame->SendMessage(WM_COMMAND, c.flip);
+        const auto flipped = PictureOf(*frame, c.picture);
+        ASSERT_TRUE(flipped);
+        frame->modified = 0;
+        const CRotateTracker before = shots.GetFrame();
+        const POINT* p = before.points;
+        const POINT from = {(p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2};
+        const POINT to = {from.x + 10, from.y + 8};
+        shots.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        shots.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        shots.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        const CRotateTracker dragged = shots.GetFrame();
+        ASSERT_EQ(before.points[0].x + 10, dragged.points[0].x) << "the Image bar moved its frame";
+
+        PagePicture kept;
+        ASSERT_TRUE(frame->pages.GetPicture(c.picture, kept));
+        EXPECT_EQ(flipped, kept.image) << "the flipped picture stays the page's";
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(dragged.points[i].x, kept.frame.points[i].x) << "the page keeps the dragged crop, corner " << i;
+            EXPECT_EQ(dragged.points[i].y, kept.frame.points[i].y) << "the page keeps the dragged crop, corner " << i;
+        }
+        EXPECT_EQ(1, frame->modified) << "the page is marked changed";
+
+        // The page shows the dragged crop: a render of every picture afresh changes nothing.
+        WaitForPage(*frame);
+        const int layer = view.LayerOfPicture(c.picture);
+        ASSERT_GE(layer, 1);
+        const CZVImage shown(view.doc.layers.layers[size_t(layer)].source);
+        frame->pages.QueueAllPictures();
+        WaitForPage(*frame);
+        EXPECT_TRUE(SamePicturePixels(shown, view.doc.layers.layers[size_t(view.LayerOfPicture(c.picture))].source))
+            << "the page shows the dragged crop";
+    }
+}
+
 // A free picture flipped is flipped where the page keeps it: each later render of it (a crop drag
 // in the Image bar, the list's "Clear frame", a picture handed back) shows it flipped, on the
 // page and in the saved page, in its place and at its size.

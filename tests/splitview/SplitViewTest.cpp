@@ -122,6 +122,46 @@ TEST_F(SplitViewTest, RubberBandsGiveTheCrop)
     EXPECT_EQ(L"", host.status[ID_STATUS_RECT]);
 }
 
+// A drag of the rectangle's corner given up with the right button or Escape puts the rectangle
+// and its sizes back and crops nothing; a click inside it crops.
+TEST_F(SplitViewTest, ACornerDragGivenUpCropsNothing)
+{
+    enum class End { RightButton, Escape, Click };
+    for (const End end : {End::RightButton, End::Escape, End::Click}) {
+        SCOPED_TRACE(end == End::RightButton ? "right button" : end == End::Escape ? "Escape" : "a click inside");
+        Show(400, 300, 1.0f);
+        view.ClearCropRect();
+        Drag(POINT{150, 100}, POINT{350, 250});
+        const CRect drawn = view.cropTracker.m_rect;
+        const SIZE size = host.crop;
+        ASSERT_EQ(200, size.cx);
+        CPoint press = drawn.BottomRight();
+        if (end == End::Click) {
+            press = drawn.CenterPoint();
+        } else {
+            ASSERT_NE(CZVRectTracker::hitNothing, view.cropTracker.HitTest(press));
+            ASSERT_NE(CZVRectTracker::hitMiddle, view.cropTracker.HitTest(press));
+            view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 60, press.y + 40));
+            if (end == End::Escape)
+                view.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+            else
+                view.PostMessage(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MAKELPARAM(press.x + 60, press.y + 40));
+        }
+        view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        PumpPending();
+        if (end == End::Click) {
+            EXPECT_EQ(200, view.doc.docWidth);
+            continue;
+        }
+        EXPECT_EQ(400, view.doc.docWidth) << "no crop";
+        EXPECT_EQ(300, view.doc.docHeight);
+        EXPECT_EQ(drawn, view.cropTracker.m_rect);
+        EXPECT_EQ(size.cx, host.crop.cx);
+        EXPECT_EQ(size.cy, host.crop.cy);
+    }
+}
+
 TEST_F(SplitViewTest, CropTypedSizeUndoAndTheNote)
 {
     // Crop mode without a rectangle: only the note.

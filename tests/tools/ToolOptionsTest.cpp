@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include "BrushStroke.h"
 #include "ChildFrame.h"
 #include "DlgEditorContextBar.h"
@@ -819,6 +820,59 @@ TEST_F(ToolOptionsTest, CropOkCropsAndCancelEmptiesTheFrame)
     EXPECT_EQ(width, static_cast<int>(background->displayed.GetWidth()));
     EXPECT_EQ(height, static_cast<int>(background->displayed.GetHeight()));
     EXPECT_TRUE(view->selectionTracker.m_rect.IsRectEmpty());
+}
+
+// The sizes the crop options and the status bar show, and OK's crop, are the frame's as the
+// drag left it: the band drawn by the tracker's own loop with a last move, a release past the
+// last move, and a handle dragged after it.
+TEST_F(ToolOptionsTest, CropSizesAreTheFramesAtTheRelease)
+{
+    CPicEditView* view = OpenSample();
+    ASSERT_NE(nullptr, view);
+    frame->SendMessage(WM_COMMAND, 31005);
+    CDlgEditorCrop* crop = bar->crop.get();
+    const CRect canvas = view->doc.canvasRect;
+    const float s = view->doc.fitZoom > 0.0f ? 1.0f / view->doc.fitZoom : 1.0f;
+    const struct {
+        const char* name;
+        bool handle;                 // the press on the band's bottom-right handle
+        std::vector<CPoint> moves;   // from the canvas's top-left
+        CPoint release;
+    } cases[] = {{"one quick move, the first band", false, {{150, 120}}, {150, 120}},
+                 {"steps and a final quick move", false, {{20, 20}, {60, 90}, {90, 200}}, {90, 200}},
+                 {"released past the last move", false, {{40, 30}, {70, 80}}, {160, 140}},
+                 {"a handle dragged", true, {{150, 140}}, {170, 180}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPoint press(canvas.left + 10, canvas.top + 10);
+        if (c.handle) {
+            press = view->selectionTracker.m_rect.BottomRight();
+            ASSERT_NE(CZVRectTracker::hitNothing, view->selectionTracker.HitTest(press));
+            ASSERT_NE(CZVRectTracker::hitMiddle, view->selectionTracker.HitTest(press));
+        } else {
+            view->selectionTracker.m_rect.SetRectEmpty();
+        }
+        for (const CPoint& m : c.moves)
+            view->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(canvas.left + m.x, canvas.top + m.y));
+        view->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(canvas.left + c.release.x, canvas.top + c.release.y));
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        const CRect band = view->selectionTracker.m_rect;
+        EXPECT_EQ(canvas.left + c.release.x, band.right);
+        EXPECT_EQ(canvas.top + c.release.y, band.bottom);
+        const int width = frame->GetFixedCropWidth(), height = frame->GetFixedCropHeight();
+        EXPECT_NEAR(band.Width() * s, width, 1.0);
+        EXPECT_NEAR(band.Height() * s, height, 1.0);
+        EXPECT_EQ(std::to_wstring(width), Text(crop, IDC_OPTION_SIZE));
+        const std::wstring status = frame->statusBar.FindElement(ID_STATUS_RECT)->GetText();
+        EXPECT_NE(std::wstring::npos, status.find(L"(W=" + std::to_wstring(width) + L",H=" + std::to_wstring(height) + L","))
+            << testing::PrintToString(status);
+    }
+    crop->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+    const int width = frame->GetFixedCropWidth(), height = frame->GetFixedCropHeight();
+    CLayerInfo* background = view->doc.layers.GetLayer(0);
+    ASSERT_NE(nullptr, background);
+    EXPECT_EQ(width, static_cast<int>(background->displayed.GetWidth()));
+    EXPECT_EQ(height, static_cast<int>(background->displayed.GetHeight()));
 }
 
 TEST_F(ToolOptionsTest, ShapeCommandsFromTheViewShowTheShapeOptions)

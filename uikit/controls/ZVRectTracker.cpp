@@ -269,12 +269,15 @@ BOOL CZVRectTracker::TrackRubberBand(CWnd* pWnd, CPoint point, BOOL bAllowInvert
     return TrackHandle(hitBottomRight, pWnd, point, nullptr);
 }
 
-// The modal loop takes each message once and dispatches it once, then looks at it. It ends on
+// The modal loop takes each message once and dispatches it once. A mouse move or the button's
+// release sets the rectangle before the window's own handlers see it, so what they show of the
+// rectangle is where the mouse is now; the drag rectangle is drawn after them. The loop ends on
 // the button's release (applied even when the window let go of the mouse as it took it), on
 // Escape or the right button (the rectangle goes back), and when the window loses the capture
-// otherwise (the rectangle stays as it is).
+// otherwise (the rectangle stays as it is). Only the release counts as the end of the drag.
 BOOL CZVRectTracker::TrackHandle(int nHandle, CWnd* pWnd, CPoint point, CWnd* pWndClipTo)
 {
+    m_bReleased = FALSE;
     if (::GetCapture() != nullptr)
         return FALSE;
     AfxLockTempMaps();
@@ -305,17 +308,9 @@ BOOL CZVRectTracker::TrackHandle(int nHandle, CWnd* pWnd, CPoint point, CWnd* pW
                 ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-        // The window's own release handling may let go of the mouse as it takes the release:
-        // the release is still where the drag ends. Any other loss ends the drag where it is.
-        if (::GetCapture() != wnd && !(msg.message == WM_LBUTTONUP && msg.hwnd == wnd))
-            break;
-        bool done = false;
-        switch (msg.message) {
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONUP: {
-            const CRect old = m_rect;
+        const bool mouse = msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP;
+        const CRect old = m_rect;
+        if (mouse) {
             const LONG x = static_cast<short>(LOWORD(msg.lParam)), y = static_cast<short>(HIWORD(msg.lParam));
             if (px)
                 *px = x - xDiff;
@@ -327,6 +322,19 @@ BOOL CZVRectTracker::TrackHandle(int nHandle, CWnd* pWnd, CPoint point, CWnd* pW
             }
             if (m_fAspect != 0)
                 m_rect.bottom = tracker::AspectBottom(m_rect, m_fAspect);
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+        // The window's own release handling may let go of the mouse as it takes the release:
+        // the release is still where the drag ends. Any other loss ends the drag where it is.
+        if (::GetCapture() != wnd && !(msg.message == WM_LBUTTONUP && msg.hwnd == wnd)) {
+            m_rect = old;
+            break;
+        }
+        bool done = false;
+        switch (msg.message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP: {
             m_bFinalErase = msg.message == WM_LBUTTONUP;
             if (old != m_rect || m_bFinalErase) {
                 if (moved) {
@@ -338,6 +346,7 @@ BOOL CZVRectTracker::TrackHandle(int nHandle, CWnd* pWnd, CPoint point, CWnd* pW
                     moved = true;
             }
             if (m_bFinalErase) {
+                m_bReleased = TRUE;
                 done = true;
                 break;
             }

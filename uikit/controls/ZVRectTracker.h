@@ -49,6 +49,9 @@ public:
     BOOL Track(CWnd* pWnd, CPoint point, BOOL bAllowInvert = FALSE, CWnd* pWndClipTo = nullptr);
     BOOL TrackRubberBand(CWnd* pWnd, CPoint point, BOOL bAllowInvert = TRUE);
     BOOL TrackHandle(int nHandle, CWnd* pWnd, CPoint point, CWnd* pWndClipTo);
+    // Whether the last tracking ended on the left button's release; Escape, the right button
+    // and a lost capture end it without one (a drag given up is no click).
+    BOOL Released() const { return m_bReleased; }
 
     // Stores the colour and puts pens of it in place of the shared ones (released).
     void SetRectColor(COLORREF color);
@@ -84,5 +87,6 @@ protected:
     CSize m_sizeLast;
     BOOL m_bErase = FALSE;
     BOOL m_bFinalErase = FALSE;
+    BOOL m_bReleased = FALSE;
     float m_fAspect = 0;
 };

@@ -22,6 +22,8 @@ bool CControlsHost::Open(const CRect& rect)
 
 LRESULT CControlsHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (onMessage)
+        onMessage(message);
     switch (message) {
     case WM_COMMAND:
         if (lParam)

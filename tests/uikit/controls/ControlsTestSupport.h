@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the editing controls' tests: a top-level window that hosts the controls and keeps
 // what they tell it, and a memory canvas to draw into and read back.
+#include <functional>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@ public:
     int appPings = 0;
     // The window lets go of the mouse as it takes a left button's release.
     bool releaseOnButtonUp = false;
+    // Called with each message before the window handles it.
+    std::function<void(UINT)> onMessage;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -205,7 +205,37 @@ TEST_F(TrackerLoop, CornerMovedAndReleasedTakesTheNewRectangle)
     // Grabbed two pixels inside the bottom-right corner: the corner keeps that offset.
     EXPECT_TRUE(tracker.Track(&host, CPoint(298, 248)));
     EXPECT_EQ("(100,100,352,302)", RectText(tracker.m_rect));
+    EXPECT_TRUE(tracker.Released());
     EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+// The window's own handlers of a move and of the release see the rectangle where that message
+// puts it (they show its size), also when the release comes past the last move.
+TEST_F(TrackerLoop, TheWindowSeesTheRectangleOfEachMoveAndOfTheRelease)
+{
+    const struct {
+        const char* name;
+        bool band;
+        CPoint press;
+        std::vector<std::string> seen;
+    } cases[] = {{"corner", false, {298, 248}, {"(100,100,322,272)", "(100,100,352,302)", "(100,100,362,312)"}},
+                 {"band", true, {40, 30}, {"(40,30,320,270)", "(40,30,350,300)", "(40,30,360,310)"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tracker.m_rect.SetRect(100, 100, 300, 250);
+        std::vector<std::string> seen;
+        host.onMessage = [&](UINT message) {
+            if (message == WM_MOUSEMOVE || message == WM_LBUTTONUP)
+                seen.push_back(RectText(tracker.m_rect));
+        };
+        Post(WM_MOUSEMOVE, 320, 270, MK_LBUTTON);
+        Post(WM_MOUSEMOVE, 350, 300, MK_LBUTTON);
+        Post(WM_LBUTTONUP, 360, 310);
+        EXPECT_TRUE(c.band ? tracker.TrackRubberBand(&host, c.press) : tracker.Track(&host, c.press));
+        host.onMessage = nullptr;
+        EXPECT_EQ(c.seen, seen);
+        EXPECT_EQ(c.seen.back(), RectText(tracker.m_rect));
+    }
 }
 
 // The window's own release handling lets go of the mouse as it takes the release: the drag
@@ -245,6 +275,7 @@ TEST_F(TrackerLoop, EscapeRestoresTheRectangle)
     Post(WM_LBUTTONUP, 350, 300);   // left for the pump: the loop has ended at Escape
     EXPECT_FALSE(tracker.Track(&host, CPoint(298, 248)));
     EXPECT_EQ("(100,100,300,250)", RectText(tracker.m_rect));
+    EXPECT_FALSE(tracker.Released()) << "a drag given up is no click";
 }
 
 TEST_F(TrackerLoop, RightButtonCancels)
@@ -254,6 +285,7 @@ TEST_F(TrackerLoop, RightButtonCancels)
     Post(WM_LBUTTONUP, 350, 300);
     EXPECT_FALSE(tracker.Track(&host, CPoint(298, 248)));
     EXPECT_EQ("(100,100,300,250)", RectText(tracker.m_rect));
+    EXPECT_FALSE(tracker.Released()) << "a drag given up is no click";
 }
 
 TEST_F(TrackerLoop, ClickWithoutMovementIsNoChange)
@@ -261,6 +293,7 @@ TEST_F(TrackerLoop, ClickWithoutMovementIsNoChange)
     Post(WM_LBUTTONUP, 298, 248);
     EXPECT_FALSE(tracker.Track(&host, CPoint(298, 248)));
     EXPECT_EQ("(100,100,300,250)", RectText(tracker.m_rect));
+    EXPECT_TRUE(tracker.Released()) << "a click";
 }
 
 TEST_F(TrackerLoop, AspectLocksTheHeightToTheWidth)
@@ -307,6 +340,7 @@ TEST_F(TrackerLoop, LosingTheCaptureEndsTrackingWhereItIs)
     Post(WM_LBUTTONUP, 380, 380);   // only reached if the loop ignored the loss
     EXPECT_TRUE(tracker.Track(&host, CPoint(298, 248)));
     EXPECT_EQ("(100,100,352,302)", RectText(tracker.m_rect));
+    EXPECT_FALSE(tracker.Released());
 }
 
 TEST_F(TrackerLoop, EachMessageIsDispatchedOnce)
