@@ -480,7 +480,13 @@ bool OpenPictureFile(CPicEditView& view, const wchar_t* path)
         TellNotLoaded({path});
         return false;
     }
+    PictureCameIn();
     return true;
+}
+
+void PictureCameIn()
+{
+    ClosePopupWnd(TranslateString(L"Please add a picture file to be processed"));
 }
 
 CString AskPictureToOpen(CWnd* owner)
@@ -741,7 +747,7 @@ bool CModeFrame::AskSaveChanges()
         return true;
     // The frame's own close gives the picture back to the frame that handed it over, which keeps
     // it as unsaved work: nothing is lost, so nothing is asked. The program's end asks.
-    if (m_asking && modeframe::PictureGoesBack(m_kind, HandBackCode()))
+    if (m_asking && HoldsPictureToGiveBack() && modeframe::PictureGoesBack(m_kind, HandBackCode()))
         return true;
     // The view names a failed write; a failed or cancelled save keeps the frame and its picture.
     return modeframe::AskToSave(
@@ -792,7 +798,9 @@ void CModeFrame::OnClose()
     if (!StartClose())
         return;
     CZVImage picture;
-    const bool flattened = m_view && m_view->m_hWnd && modeframe::FlattenedPicture(*m_view, picture);
+    // Only the picture handed in goes back: one the frame opened since stays out of the giver.
+    const bool flattened = m_view && m_view->m_hWnd && HoldsPictureToGiveBack() &&
+                           modeframe::FlattenedPicture(*m_view, picture);
     FinishClose(flattened ? &picture : nullptr);
 }
 
@@ -845,6 +853,7 @@ bool CModeFrame::TakeHandedOver(const CZVImage* picture)
     // the file this frame opened before.
     m_view->filePath.Empty();
     zoom.Sync(m_view);
+    modeframe::PictureCameIn();
     return true;
 }
 
@@ -864,6 +873,7 @@ void CModeFrame::TakeHandedBack(const CZVImage& picture)
     if (unsaved)
         m_view->modified = 1;
     zoom.Sync(m_view);
+    modeframe::PictureCameIn();
 }
 
 void CModeFrame::ComeToFront()

@@ -121,6 +121,9 @@ bool OpenPictureFile(CPicEditView& view, const wchar_t* path);
 // Picture files that could not be read, told once as the editor tells one: "Fail to load !" in a
 // box, the files' names below it. Nothing for an empty list.
 void TellNotLoaded(const std::vector<std::wstring>& paths);
+// A picture came into a mode's view: the note asking for one ("Please add a picture file to be
+// processed") goes, shown or waiting, so that it takes no click meant for the tile under it.
+void PictureCameIn();
 // The picture the user chooses in the Open dialog, which starts in the remembered folder; that
 // folder then becomes the chosen file's. Empty when the dialog was cancelled.
 CString AskPictureToOpen(CWnd* owner);

@@ -2,6 +2,7 @@
 #include "BCGPFrameWnd.h"
 #include "PopupMenu.h"
 #include "CosmetIds.h"
+#include "ModeFrame.h"
 #include "MessageBox.h"
 #include "ZVUILibApp.h"
 
@@ -35,6 +36,13 @@ void CCosmetView::SetLayerMenuStates(HMENU menu, const CLayeredManage& layers)
         ::EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (state.enabled ? MF_ENABLED : MF_GRAYED));
         ::CheckMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (state.checked ? MF_CHECKED : MF_UNCHECKED));
     }
+}
+
+void CCosmetView::OpenDropped(const wchar_t* path)
+{
+    CPicEditView::OpenDropped(path);
+    if (!doc.layers.layers.empty())
+        modeframe::PictureCameIn();
 }
 
 void CCosmetView::OnDeleteLayerRequest()

@@ -18,4 +18,7 @@ public:
     void OnDeleteLayerRequest() override;
     void OnLayerMenuRequest() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // A dropped file opens as the view opens it; once its picture is in, the note asking for a
+    // picture goes.
+    void OpenDropped(const wchar_t* path) override;
 };

@@ -352,6 +352,8 @@ bool CMainFrameEffect::OpenPicture(const wchar_t* path)
     SelectDefaultTool();
     view.DestroyBrushCursor();
     documentPath = path;
+    // A file the user opened here is not the picture another mode handed in: nothing goes back.
+    m_holdsHanded = false;
     zoom.Sync(&view);
     RefreshMethodBar();
     return true;
@@ -379,6 +381,7 @@ bool CMainFrameEffect::TakeHandedOver(const CZVImage* picture)
     documentPath.clear();
     view.filePath.Empty();
     TakeAsOriginal();
+    m_holdsHanded = true;
     return true;
 }
 
@@ -446,9 +449,10 @@ void CMainFrameEffect::OnSave()
 
 void CMainFrameEffect::OnSaveAs()
 {
-    // A copy: the document keeps its path and its unsaved state.
-    if (HasPicture())
-        view.SaveCopyAs(L"Save as");
+    // As cosmetics and the editor: the document becomes the file written, saved, and Save
+    // writes there from now on.
+    if (HasPicture() && view.SaveAs(L"Save as"))
+        documentPath = view.filePath.GetString();
 }
 
 void CMainFrameEffect::OnText()

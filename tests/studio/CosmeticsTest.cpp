@@ -978,10 +978,12 @@ TEST_F(CosmeticsTest, WithoutAPictureAMethodOrAnOrnamentSaysWhy)
         EXPECT_FALSE(frame->IsBrushBarShown());
         EXPECT_EQ(EditTool::Pointer, frame->view.CurrentTool());
     }
-    CloseAllPopupWnd();
 
-    // A photo now: the first click on the method applies it.
+    // A photo now: the note asking for one goes as the photo comes, and the first click on the
+    // method applies it.
+    ASSERT_TRUE(noted());
     ASSERT_TRUE(frame->OpenPicture(Portrait().c_str()));
+    EXPECT_FALSE(noted()) << "the note stays over the tiles and takes the next click";
     ASSERT_TRUE(shown(list, 0));
     const POINT at = testsupport::PointOnItem(list, lips);
     ASSERT_GE(at.x, 0);
@@ -1351,6 +1353,35 @@ TEST_F(CosmeticsTest, AfterARoundTripThePhotoKeepsItsFileForTheTitleAndSave)
         Discard(frame);
         testsupport::CloseEditorAndStartPage(theApp);
     }
+
+    // The studio opened another file meanwhile: that picture is not the photo, and nothing comes
+    // back over the photo or under its name. Cosmetics comes back as it left.
+    ::DeleteFileW(photo.c_str());
+    ASSERT_TRUE(::CopyFileW(Portrait().c_str(), photo.c_str(), FALSE));
+    const std::string original = TempFolder::Get(photo);
+    CMainFrameCosmet* frame = OpenPhoto(photo);
+    ASSERT_NE(nullptr, frame);
+    CZVImage before;
+    before.Copy(frame->view.doc.layers.GetLayer(0)->displayed);
+    theApp.m_pMainWnd = frame;
+    frame->SendMessage(WM_COMMAND, ID_MODE_TO_EFFECT);
+    ASSERT_TRUE(PumpUntil([&] {
+        CMainFrameEffect* studio = theApp.m_pEffectFrame;
+        return studio && studio->view.m_hWnd && !studio->view.doc.layers.layers.empty();
+    })) << "the picture did not arrive";
+    CMainFrameEffect* studio = theApp.m_pEffectFrame;
+    ASSERT_TRUE(studio->OpenPicture((BinDir() + L"\\Data\\Sample\\Lakeside.jpg").c_str()));
+    g_answers.clear();
+    g_boxTexts.clear();
+    studio->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsWindowVisible() != FALSE; })) << "cosmetics did not come back";
+    EXPECT_TRUE(g_boxTexts.empty());
+    EXPECT_TRUE(modeframe::SamePicture(frame->view.doc.layers.GetLayer(0)->displayed, before)) << "another file's picture came back";
+    EXPECT_FALSE(frame->view.IsModified());
+    EXPECT_EQ(photo, std::wstring(frame->view.filePath.GetString()));
+    EXPECT_EQ(original, TempFolder::Get(photo));
+    Discard(frame);
+    testsupport::CloseEditorAndStartPage(theApp);
 }
 
 // The editor hands its background over and takes the finished picture back under its text.
