@@ -580,8 +580,13 @@ void CMainFrame::OpenFilesInEditor(const std::vector<CString>& paths)
 
 bool CMainFrame::OpenInNewChild(const wchar_t* path, const std::function<std::unique_ptr<ReadPicture>()>* take)
 {
-    if (!m_hWnd)
+    // A picture read ahead for this file is taken whatever happens here: left in the read-ahead,
+    // the next file's window would take it under that file's name.
+    if (!m_hWnd) {
+        if (take)
+            (*take)();
         return false;
+    }
     PresetPreviewHold hold(*this);
     CMDIChildWnd* before = MDIGetActive();
     const HWND beforeWindow = before ? before->m_hWnd : nullptr;
@@ -589,8 +594,11 @@ bool CMainFrame::OpenInNewChild(const wchar_t* path, const std::function<std::un
     // The window made here, whichever frame is the program's main window just now (files dropped
     // on the editor while another frame is).
     CChildFrame* child = NewPictureChild(::PathFindFileNameW(path));
-    if (!child)
+    if (!child) {
+        if (take)
+            (*take)();
         return false;
+    }
     // No idle pass runs until the picture is read: the title and the bars show the new picture,
     // still empty (nothing to undo, cut or delete), rather than the one before.
     UpdateBarsNow(*this);

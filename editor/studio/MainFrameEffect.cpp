@@ -449,10 +449,9 @@ void CMainFrameEffect::OnSave()
 
 void CMainFrameEffect::OnSaveAs()
 {
-    // As cosmetics and the editor: the document becomes the file written, saved, and Save
-    // writes there from now on.
-    if (HasPicture() && view.SaveAs(L"Save as"))
-        documentPath = view.filePath.GetString();
+    // A copy: the document keeps its path and its unsaved state.
+    if (HasPicture())
+        view.SaveCopyAs(L"Save as");
 }
 
 void CMainFrameEffect::OnText()

@@ -700,19 +700,18 @@ TEST_F(EffectStudioTest, TheFrameHasItsCaptionButtonsToolBarAndParameterBar)
     }
 }
 
-TEST_F(EffectStudioTest, SaveAsMovesTheWorkToTheFileWrittenAndSaved)
+TEST_F(EffectStudioTest, SaveAsWritesACopyAndLeavesTheWorkUnsaved)
 {
     CMainFrameEffect* studio = OpenSample();
     ASSERT_NE(studio, nullptr);
     studio->parameterBar.SetRowValue(CDialogBarEffect::Brightness, 40);
     ASSERT_TRUE(studio->view.IsModified());
     TempFolder temp;
-    const std::wstring project = temp.At(L"copy.kqd"), picture = temp.At(L"copy.jpg");
+    const std::wstring picture = temp.At(L"copy.jpg"), project = temp.At(L"copy.kqd");
     {
         // The file dialogs are the answerer's alone: the box answerer would press their OK.
-        // The last Save as is cancelled: the document stays on the file written before.
         ::KillTimer(nullptr, m_timer);
-        testsupport::FileDialogAnswers answers({project, picture, L""});
+        testsupport::FileDialogAnswers answers({picture, project, L""});
         for (int i = 0; i < 3; ++i) {
             studio->SendMessage(WM_COMMAND, ID_FILE_SAVE_PICTURE_AS);
             PumpPending();
@@ -725,16 +724,10 @@ TEST_F(EffectStudioTest, SaveAsMovesTheWorkToTheFileWrittenAndSaved)
     ASSERT_TRUE(written.LoadFile(picture.c_str()));
     EXPECT_EQ(written.GetWidth(), Background(studio).GetWidth());
     EXPECT_NE(::GetFileAttributesW(project.c_str()), INVALID_FILE_ATTRIBUTES);
-    // The studio is on the file written, saved: the title names it without the unsaved mark,
-    // another picture replaces it without a question, and Save writes there.
-    EXPECT_FALSE(studio->view.IsModified());
-    EXPECT_EQ(studio->documentPath, picture);
-    EXPECT_EQ(std::wstring(studio->view.filePath.GetString()), picture);
-    studio->OnUpdateFrameTitle(TRUE);
-    CString title;
-    studio->GetWindowText(title);
-    EXPECT_EQ(std::wstring(title.GetString()), std::wstring(TranslateString(L"Effect")) + L" - copy.jpg");
-    EXPECT_NE(studio->view.askBeforeOverwrite, 0) << "Save writes over the file without the choice";
+    // A copy: the path, the saved position and the unsaved state stay.
+    EXPECT_TRUE(studio->view.IsModified());
+    EXPECT_EQ(studio->documentPath, SamplePicture());
+    EXPECT_EQ(std::wstring(studio->view.filePath.GetString()), SamplePicture());
 }
 
 TEST_F(EffectStudioTest, ClosingAsksOnlyAboutUnsavedWorkAndCancelKeepsIt)

@@ -253,6 +253,8 @@ void CZVRectTracker::DrawTrackerRect(LPCRECT lpRect, CWnd* pWndClipTo, CDC* pDC,
 
 BOOL CZVRectTracker::Track(CWnd* pWnd, CPoint point, BOOL bAllowInvert, CWnd* pWndClipTo)
 {
+    // A press that misses the tracker ends no drag of it: nothing of the drag before is told.
+    m_bReleased = FALSE;
     pWnd->GetClientRect(&m_rectClient);
     const int hit = HitTestHandles(point);
     if (hit < 0)
