@@ -1140,10 +1140,14 @@ private:
             int index = -1;
             ASSERT_TRUE(FileDialogButton(*frame, bar, index));
             testsupport::FileDialogAnswers answers({L""});
+            g_pressedWindows.clear();
             ASSERT_TRUE(testsupport::ClickAt(bar->m_hWnd, bar->GetButton(index)->Rect().CenterPoint()));
             ASSERT_TRUE(PumpUntil([&answers] {
                 return answers.Captions().size() == 1 && !testsupport::FindFileDialog(::GetCurrentProcessId());
-            })) << "no file dialog came and went";
+            })) << "no file dialog came and went: " << answers.Captions().size() << " answered, the frame "
+                << (frame->IsWindowEnabled() ? "enabled" : "disabled") << ", the button "
+                << (bar->GetButton(index)->IsDisabled() ? "disabled" : "live") << ", the mouse held by "
+                << ClassOf(::GetCapture()) << DescribePresses(bar->m_hWnd);
             break;
         }
         case Away::Minimized:
