@@ -240,5 +240,8 @@ void CPicEditView::OpenDropped(const wchar_t* path)
         const std::wstring opened = path;
         child->SetDocumentTitle(opened.substr(opened.find_last_of(L"\\/") + 1).c_str());
         child->ClearTitleMark();
+        // The file took the place of a picture another mode handed in: that picture is no longer
+        // here to go back, and the file is nobody's but the editor's.
+        child->goesBackToGiver = false;
     }
 }

@@ -14,6 +14,7 @@
 #include "ClipboardPicture.h"
 #include "BoxLooks.h"
 #include "CommandState.h"
+#include "DragDataSource.h"
 #include "DlgSplitExport.h"
 #include "FrameCommandMath.h"
 #include "LumivoToolsApp.h"
@@ -544,6 +545,38 @@ TEST_F(ModeFrameTest, TheEditorTakesPicturesOverAndBack)
     ASSERT_TRUE(giver.handedBack);
     EXPECT_EQ(smaller.GetWidth(), giver.received.GetWidth());
     EXPECT_EQ(smaller.GetHeight(), giver.received.GetHeight());
+
+    // A file dropped on the window the giver's picture came in takes that picture's place there:
+    // the giver's picture is no longer in the editor, so the giver stops waiting for it, and the
+    // editor's close gives the dropped file to nobody.
+    {
+        for (auto& target : theApp.targets)
+            target.reset();
+        RecordingTarget& dropGiver = Target(ModeKind::Cosmet);
+        editor = NewEditorBeside(*frame);
+        ASSERT_NE(nullptr, editor);
+        ASSERT_TRUE(frame->HandOverTo(ModeKind::Editor, &smaller));
+        auto* window = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+        ASSERT_NE(nullptr, window);
+        EXPECT_TRUE(editor->HoldsPictureToGiveBack());
+        KQPathSet dropped;
+        dropped.Insert(ALT::TString<wchar_t, 0, 8>(SamplePicture().c_str()));
+        window->view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(dragdrop::MakeDropFilesBlock(dropped)));
+        ASSERT_TRUE(PumpUntil([&] {
+            const CZVImage* shown = window->view.doc.GetBackgroundImage();
+            return shown && shown->GetWidth() == picture.GetWidth();
+        })) << "the dropped file did not come in";
+        EXPECT_FALSE(editor->HoldsPictureToGiveBack()) << "the dropped file would go back as the giver's picture";
+        g_answers.clear();
+        g_boxTexts.clear();
+        const HWND closing = editor->m_hWnd;
+        editor->SendMessage(WM_CLOSE);
+        PumpUntil([&] { return !::IsWindow(closing); });
+        EXPECT_FALSE(::IsWindow(closing));
+        EXPECT_TRUE(g_boxTexts.empty()) << "the dropped file, saved as it is, was asked about";
+        EXPECT_FALSE(dropGiver.handedBack) << "the dropped file went back in place of the giver's picture";
+        theApp.m_pMainWnd = nullptr;
+    }
 
     // A capture handed to the editor while a giver waits writes no code to go back by: it is the
     // editor's new work, unsaved, and asked about at the close, which gives the giver its own
