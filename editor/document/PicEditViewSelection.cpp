@@ -4,6 +4,22 @@
 #include "CanvasDialogs.h"
 #include "PicEditView.h"
 
+namespace {
+
+// The one outline on the canvas is the only selection the user sees: it is the pixel selection of
+// the current layer alone. Every other layer's, left from an outline applied before another layer
+// was picked, goes, so that nothing limits a Copy or an effect out of sight.
+void DropPixelSelections(CLayeredManage& layers, const CLayerInfo* keep)
+{
+    for (CLayerInfo& layer : layers.layers)
+        if (&layer != keep) {
+            layer.source.SelectionDelete();
+            layer.displayed.SelectionDelete();
+        }
+}
+
+} // namespace
+
 ZVPOINTF CPicEditView::PictureOrigin(CLayerInfo& layer)
 {
     if (layer.angle != 0.0f) {
@@ -46,6 +62,7 @@ BOOL CPicEditView::ApplySelection()
         if (y > height - 1) { y = height - 1; ++above; }
         pixels.push_back(POINT{x, y});
     }
+    DropPixelSelections(doc.layers, layer);
     layer->displayed.SelectionClear();
     layer->source.SelectionClear();
     const size_t n = pixels.size();
@@ -73,10 +90,7 @@ void CPicEditView::ClearSelection()
         KillTimer(kAntsTimer);
     antsPhase = 0;
     doc.pathPoints.clear();
-    if (CLayerInfo* layer = doc.layers.GetCurrentLayer()) {
-        layer->source.SelectionDelete();
-        layer->displayed.SelectionDelete();
-    }
+    DropPixelSelections(doc.layers, nullptr);
 }
 
 void CPicEditView::SelectAll()
@@ -110,11 +124,8 @@ void CPicEditView::CancelPolygon()
     polygonClosed = 1;
     doc.pathPoints.clear();
     // The outline gone, nothing stays selected out of sight: effects, adjustments and Copy take
-    // the whole layer again.
-    if (CLayerInfo* layer = doc.layers.GetCurrentLayer()) {
-        layer->source.SelectionDelete();
-        layer->displayed.SelectionDelete();
-    }
+    // the whole layer again, whichever layer the outline was drawn on.
+    DropPixelSelections(doc.layers, nullptr);
     ResetTrackerToOutline();
     if (m_hWnd)
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

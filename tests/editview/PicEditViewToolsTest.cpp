@@ -746,6 +746,7 @@ TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
         bool closed;
         POINT release;
         bool leftUpFirst;
+        bool otherLayerPicked = false;   // the layer list's pick of another layer once the outline is closed
     } cases[] = {{"polygon unfinished, released in place", EditTool::Polygon, false, {380, 250}, false},
                  {"polygon unfinished, released outside", EditTool::Polygon, false, {700, 500}, false},
                  {"polygon closed", EditTool::Polygon, true, {380, 250}, false},
@@ -754,7 +755,8 @@ TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
                  {"lasso dragged, released outside", EditTool::Lasso, false, {700, 500}, false},
                  {"lasso dragged, left button up first", EditTool::Lasso, false, {380, 250}, true},
                  {"ellipse dragged", EditTool::CircleSelect, false, {380, 250}, false},
-                 {"rectangle finished", EditTool::RectSelect, true, {380, 250}, false}};
+                 {"rectangle finished", EditTool::RectSelect, true, {380, 250}, false},
+                 {"rectangle finished, another layer picked since", EditTool::RectSelect, true, {380, 250}, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
@@ -788,6 +790,11 @@ TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
             }
             ASSERT_EQ(view.polygonClosed, c.closed ? 1 : 0);
         }
+        if (c.otherLayerPicked) {
+            ASSERT_TRUE(view.doc.layers.GetLayer(0)->displayed.SelectionIsValid());
+            view.doc.layers.currentId = layer;
+            view.OnCurrentLayerNotify();
+        }
         const int menus = view.menus;
         view.SendMessage(WM_RBUTTONDOWN, rightFlags, MAKELPARAM(200, 150));
         if (dragging) {
@@ -804,7 +811,10 @@ TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
         EXPECT_EQ(view.pressHeld, 0);
         if (c.closed) {
             EXPECT_TRUE(view.doc.pathPoints.empty()) << "the outline is dropped, as Escape drops it";
-            EXPECT_FALSE(view.doc.layers.GetLayer(0)->displayed.SelectionIsValid()) << "nothing stays selected out of sight";
+            for (int id : {0, layer})
+                EXPECT_FALSE(view.doc.layers.GetLayer(id)->displayed.SelectionIsValid() ||
+                             view.doc.layers.GetLayer(id)->source.SelectionIsValid())
+                    << "nothing stays selected out of sight, in layer " << id;
             EXPECT_EQ(view.menus, menus) << "no menu";
             view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 150));
             view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(200, 150));
