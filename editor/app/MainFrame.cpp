@@ -861,6 +861,20 @@ int32_t CMainFrame::HandBackCode() const
     return giverCode >= 0 && !quits ? giverCode : openerCode;
 }
 
+// A capture started while the editor was open is the editor's own window and would go with it,
+// its drawings unasked and its hot keys left off: it closes first, by its own close, which asks
+// about the drawings and gives the keys back. False when the user kept it.
+static bool CloseOwnedCapture(const CWnd& editor)
+{
+    IModeApp* app = GetModeApp();
+    CWnd* capture = app ? app->RunningCapture() : nullptr;
+    const HWND window = capture ? capture->GetSafeHwnd() : nullptr;
+    if (!window || ::GetWindow(window, GW_OWNER) != editor.m_hWnd)
+        return true;
+    capture->SendMessage(WM_CLOSE);
+    return !::IsWindow(window);
+}
+
 void CMainFrame::OnClose()
 {
     if (presetPreviewHolds > 0) {
@@ -884,6 +898,8 @@ void CMainFrame::OnClose()
         return;
     // Ending the program asks about the other frames' unsaved work while it still runs.
     if (HandBackOf(ModeKind::Editor, openerCode).action == HandBack::Quit && app && !app->AskAboutUnsavedWork(this))
+        return;
+    if (!CloseOwnedCapture(*this))
         return;
     for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
         list->StopAll();

@@ -65,6 +65,7 @@ BEGIN_MESSAGE_MAP(CScreenCaptureFrame, CBCGPFrameWnd)
     ON_WM_ACTIVATE()
     ON_MESSAGE(kRaiseToolbar, OnRaiseToolbar)
     ON_WM_CLOSE()
+    ON_WM_DESTROY()
     ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
     ON_MESSAGE(WM_ENDSESSION, OnEndSession)
     ON_COMMAND(116, OnToggleFullScreen)
@@ -632,7 +633,7 @@ bool CScreenCaptureFrame::MayClose()
         answer = BCGPMessageBox(window, TranslateString(L"Discard the drawings and close the screen capture?"), nullptr,
                                 MB_YESNO | MB_ICONQUESTION);
     }
-    // Gone under the question (the editor that owns it closed): nothing of it is left to touch.
+    // Destroyed under the question (a window that owned it went): nothing of it is left to touch.
     if (!::IsWindow(window))
         return false;
     m_asking = false;
@@ -667,7 +668,6 @@ void CScreenCaptureFrame::OnClose()
     CWinApp* program = AfxGetApp();
     if (CBCGPFrameWnd* page = CaptureStartPage()) {
         IModeApp* app = GetModeApp();
-        app->SetCaptureHotKeys(true);
         // With both the editor and the splitter open, the one the user comes back to becomes the
         // main window as it is activated.
         const bool editorAndSplitter = app->GetModeTarget(ModeKind::Editor) && app->GetModeTarget(ModeKind::Split);
@@ -689,6 +689,15 @@ void CScreenCaptureFrame::OnClose()
     if (back && ::IsWindow(back) && ::IsWindowVisible(back) && ::IsWindowEnabled(back) && !::IsIconic(back))
         ::SetForegroundWindow(back);
     DestroyWindow();
+}
+
+void CScreenCaptureFrame::OnDestroy()
+{
+    // The hot keys are the start page's again however the capture goes: by its own close, or
+    // with the window that owns it.
+    if (IModeApp* app = GetModeApp())
+        app->SetCaptureHotKeys(true);
+    CBCGPFrameWnd::OnDestroy();
 }
 
 LRESULT CScreenCaptureFrame::OnQueryEndSession(WPARAM, LPARAM)

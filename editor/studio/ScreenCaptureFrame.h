@@ -79,6 +79,7 @@ protected:
     afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
     afx_msg LRESULT OnRaiseToolbar(WPARAM, LPARAM);
     afx_msg void OnClose();
+    afx_msg void OnDestroy();
     afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
     afx_msg LRESULT OnEndSession(WPARAM ending, LPARAM);
     afx_msg void OnToolCommand(UINT id);

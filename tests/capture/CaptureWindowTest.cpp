@@ -22,10 +22,12 @@
 #include "MainFrameIds.h"
 #include "MainFrameStartPage.h"
 #include "MiniFrameWnd.h"
+#include "ModeTestSupport.h"
 #include "FileDialogDriver.h"
 #include "ProgramDriver.h"
 #include "PicEditView.h"
 #include "ScreenCaptureFrame.h"
+#include "WindowOrder.h"
 #include "WindowTestApp.h"
 #include "ZVImage.h"
 #include "ZVUILibApp.h"
@@ -337,15 +339,7 @@ protected:
     {
         if (theApp.m_pCaptureFrame && theApp.m_pCaptureFrame->m_hWnd)
             theApp.m_pCaptureFrame->DestroyWindow();
-        if (theApp.m_pEditorFrame && theApp.m_pEditorFrame->m_hWnd) {
-            while (CMDIChildWnd* child = theApp.m_pEditorFrame->MDIGetActive())
-                child->DestroyWindow();
-            theApp.m_pEditorFrame->DestroyWindow();
-        }
-        theApp.m_pEditorFrame = nullptr;
-        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd)
-            theApp.m_pStartPage->DestroyWindow();
-        theApp.m_pMainWnd = nullptr;
+        testsupport::CloseEditorAndStartPage(theApp);
         ::DestroyWindow(pattern);
         PumpPending();
         ::KillTimer(nullptr, m_timer);
@@ -359,6 +353,27 @@ protected:
         theApp.ShowScreenCapture(saving);
         PumpPending();
         return theApp.m_pCaptureFrame;
+    }
+    // The capture's hot key (the default, Ctrl+F5) pressed as the user presses it: the capture it
+    // started, or null.
+    static CScreenCaptureFrame* OpenByHotKey()
+    {
+        if (!testsupport::TypeKeysHere({VK_CONTROL, VK_F5}))
+            return nullptr;
+        PumpUntil([] { return theApp.m_pCaptureFrame != nullptr; });
+        return theApp.m_pCaptureFrame;
+    }
+    // The start page, which holds the hot keys, and the editor opened from it, in front; the
+    // capture started over the editor by its hot key. Null when any of them failed.
+    static CScreenCaptureFrame* OpenByHotKeyOverEditor()
+    {
+        if (!theApp.CreateStartPage())
+            return nullptr;
+        theApp.ShowEditorFrame();
+        const HWND editor = theApp.m_pEditorFrame ? theApp.m_pEditorFrame->m_hWnd : nullptr;
+        if (!editor || !PumpUntil([editor] { return ::GetForegroundWindow() == editor; }))
+            return nullptr;
+        return OpenByHotKey();
     }
     // The capture opened and the region dragged out on its frozen screen; null when either fails.
     CScreenCaptureFrame* OpenOnRegion(const RECT& region)
@@ -813,6 +828,8 @@ TEST_F(CaptureWindowTest, TheToolBarStaysAboveTheFrozenScreenThroughRealClicks)
 // Nothing drawn is lost by one click: while the picture holds drawings (hidden by Reload too,
 // or a text still being typed) the red X, Escape, Alt+F4 (the task bar's Close too), closing the
 // program and the end of the session ask first; No keeps the capture as it was, Yes lets it go.
+// A capture started over the editor is asked the same whichever way the editor closes: No keeps
+// the editor too, and once the capture went its hot key starts the next one.
 // With nothing drawn, once the picture has left, or with every drawing in the file last saved, it
 // closes at once. While the question is up the bar, a window of its own, stays on the screen: a
 // click on any of its buttons then does nothing, whatever the answer.
@@ -821,7 +838,11 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
     CRecordingTarget splitter;
     theApp.splitter = &splitter;
     enum class Drawn { Nothing, Rectangle, ReloadedRectangle, TypedText };
-    enum class Way { RedX, Escape, AltF4, Complete, Quit, EndSession };
+    // The ways from EditorCloseBox on close the editor the capture was started over.
+    enum class Way {
+        RedX, Escape, AltF4, Complete, Quit, EndSession,
+        EditorCloseBox, EditorFileExit, EditorHandsBack, EditorEndsProgram, EditorSessionEnds
+    };
     enum class Saved { No, Bar, ControlS };
     const struct {
         const char* name;
@@ -856,6 +877,14 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
         {"typed text saved by Ctrl+S, Escape", Drawn::TypedText, Way::Escape, 0, true, 0, Saved::ControlS},
         {"saved, drawn again, red X, No", Drawn::Rectangle, Way::RedX, IDNO, false, 0, Saved::Bar, Drawn::Rectangle},
         {"saved, text typed, red X, No", Drawn::Rectangle, Way::RedX, IDNO, false, 0, Saved::ControlS, Drawn::TypedText},
+        {"editor's close box, drawn, No", Drawn::Rectangle, Way::EditorCloseBox, IDNO, false},
+        {"editor's close box, drawn, Yes", Drawn::Rectangle, Way::EditorCloseBox, IDYES, true},
+        {"editor's close box, nothing drawn", Drawn::Nothing, Way::EditorCloseBox, 0, true},
+        {"editor's File Exit, text being typed, No", Drawn::TypedText, Way::EditorFileExit, IDNO, false},
+        {"editor handing back to the splitter, drawn, Yes", Drawn::Rectangle, Way::EditorHandsBack, IDYES, true},
+        {"editor ending the program, drawn, No", Drawn::Rectangle, Way::EditorEndsProgram, IDNO, false},
+        {"editor ending the program, drawn, Yes", Drawn::Rectangle, Way::EditorEndsProgram, IDYES, true},
+        {"session ends over the editor, drawn, No", Drawn::Rectangle, Way::EditorSessionEnds, IDNO, false},
     };
     int row = 0;
     for (const auto& c : cases) {
@@ -863,8 +892,10 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
         ++row;
         g_boxTexts.clear();
         g_boxAnswers.clear();
-        CScreenCaptureFrame* frame = Open();
+        const bool overEditor = c.way >= Way::EditorCloseBox;
+        CScreenCaptureFrame* frame = overEditor ? OpenByHotKeyOverEditor() : Open();
         ASSERT_NE(frame, nullptr);
+        CMainFrame* const editor = theApp.m_pEditorFrame;
         CScreenCaptureWnd& view = frame->view;
         frame->SetForegroundWindow();
         ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == frame->m_hWnd; }));
@@ -975,6 +1006,19 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
         case Way::Complete: Command(frame, ID_SC_COMPLETE); break;
         case Way::Quit: programEnded = theApp.QuitProgram(); break;
         case Way::EndSession: sessionGoesOn = frame->SendMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF); break;
+        case Way::EditorCloseBox: editor->SendMessage(WM_CLOSE); break;
+        case Way::EditorFileExit: editor->SendMessage(WM_COMMAND, ID_APP_EXIT); break;
+        case Way::EditorHandsBack:
+            theApp.splitterOpen = true;
+            editor->openerCode = kSplitToEditor;
+            editor->SendMessage(WM_CLOSE);
+            theApp.splitterOpen = false;
+            break;
+        case Way::EditorEndsProgram:
+            editor->openerCode = kCommandLineToEditor;
+            editor->SendMessage(WM_CLOSE);
+            break;
+        case Way::EditorSessionEnds: sessionGoesOn = editor->SendMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF); break;
         }
         PumpUntil([&] { return Closed() || !g_boxTexts.empty(); });
         g_whileAsked = nullptr;
@@ -998,11 +1042,25 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
             while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
             }
         }
-        if (c.way == Way::EndSession) {
+        if (c.way == Way::EndSession || c.way == Way::EditorSessionEnds) {
             EXPECT_EQ(sessionGoesOn != 0, c.answer == IDYES);
         }
-        if (c.closes)
+        if (overEditor) {
+            EXPECT_EQ(theApp.m_pEditorFrame != nullptr, !c.closes) << "the editor stays with the capture only";
+            // The program that ended starts no capture again.
+            if (c.way == Way::EditorEndsProgram) {
+                testsupport::TakeWaitingQuit();
+            } else if (c.closes) {
+                EXPECT_NE(OpenByHotKey(), nullptr) << "the hot key starts no capture";
+                if (theApp.m_pCaptureFrame)
+                    theApp.m_pCaptureFrame->SendMessage(WM_CLOSE);
+            }
+        }
+        if (c.closes) {
+            testsupport::CloseEditorAndStartPage(theApp);
             continue;
+        }
+        ASSERT_FALSE(Closed()) << "the capture went: nothing of it is left to look at";
         // Kept as it was: the picture, its records, a text still being typed, and the bar at work.
         EXPECT_EQ(view.history.Count(), records);
         EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == before);
@@ -1028,6 +1086,7 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
         frame->DestroyWindow();
         PumpPending();
         ASSERT_TRUE(Closed());
+        testsupport::CloseEditorAndStartPage(theApp);
     }
     theApp.splitter = nullptr;
 }
