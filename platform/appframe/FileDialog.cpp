@@ -89,6 +89,12 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
         // The system wants the extension without its dot.
         m_defExt = lpszDefExt[0] == L'.' ? lpszDefExt + 1 : lpszDefExt;
         m_ofn.lpstrDefExt = m_defExt;
+    } else if (!bOpenFileDialog && (dwFlags & OFN_OVERWRITEPROMPT)) {
+        // A name typed without an extension is written with the chosen type's. The dialog adds it
+        // itself (an empty default: the type's), so that its question before a file is replaced
+        // is asked of the name that will be written, never of the bare name typed.
+        m_defExt = L"";
+        m_ofn.lpstrDefExt = m_defExt.GetString();
     }
     m_filter = appframe::FilterFromBars(lpszFilter);
     if (!m_filter.IsEmpty())

@@ -456,6 +456,34 @@ TEST_F(EditFilesTest, SaveWithoutPathIsSaveAsTitledSave)
     EXPECT_EQ(Title(child), L"typed.jpg");
 }
 
+// A name typed without its extension, onto a file of the chosen type that exists, names that
+// file: the dialog asks before it is replaced, and No writes nothing (also for Save As, which
+// proposes the document's own name without its extension).
+TEST_F(EditFilesTest, ANameTypedWithoutItsExtensionOntoAFileThatExistsIsAskedAbout)
+{
+    const std::wstring existing = folder.At(L"typed.jpg");
+    ASSERT_TRUE(TempFolder::Put(existing, "the user's photo"));
+    for (bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "Save As" : "Save without a file");
+        CChildFrame* child = NewChild(L"Untitled");
+        Edit(child);
+        g_shown.clear();
+        g_actions.push_back(TypeName(folder.At(L"typed")));
+        // The replace question: No, then the dialog given up.
+        g_actions.push_back([](HWND box) {
+            const HWND dialog = ::GetWindow(box, GW_OWNER);
+            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+            ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+        EXPECT_FALSE(saveAs ? child->view.SaveAs(nullptr) : child->view.Save());
+        Settle();
+        EXPECT_EQ(g_shown.size(), 2u) << "no question before the file was replaced";
+        EXPECT_TRUE(TempFolder::Get(existing) == "the user's photo") << "the file was replaced";
+        EXPECT_TRUE(child->view.IsModified());
+        g_actions.clear();
+    }
+}
+
 // Each Save As proposes the name of the file the document was last read from or written to.
 TEST_F(EditFilesTest, SaveAsProposesTheLastSavedName)
 {
