@@ -225,13 +225,13 @@ void CPicEditView::OnDropFile(const wchar_t* path)
     OpenDropped(path);
 }
 
-void CPicEditView::OpenDropped(const wchar_t* path)
+bool CPicEditView::OpenDropped(const wchar_t* path)
 {
     // A project opens whole, as the frame opens it, not as its preview.
     const bool opened = path && (IsProjectPath(path) ? OpenProject(path) : OpenFile(path));
     if (!opened) {
         TellPicturesNotLoaded({path ? path : L""});
-        return;
+        return false;
     }
     modified = 0;
     CWnd* parent = m_hWnd ? GetParent() : nullptr;
@@ -241,4 +241,5 @@ void CPicEditView::OpenDropped(const wchar_t* path)
         child->SetDocumentTitle(opened.substr(opened.find_last_of(L"\\/") + 1).c_str());
         child->ClearTitleMark();
     }
+    return true;
 }
