@@ -404,8 +404,9 @@ protected:
     // The layer menu (the resource's first pop-up) at the cursor, translated and in the states of
     // the current layer, in the look of the view's frame.
     void ShowLayerMenu(UINT menuId);
-    // Where a dropped picture file goes once unsaved work was dealt with.
-    virtual void OpenDropped(const wchar_t* path);
+    // Where a dropped picture file goes once unsaved work was dealt with; true once it is the
+    // document.
+    virtual bool OpenDropped(const wchar_t* path);
     // Mouse tool steps.
     void SelectionDown(CPoint point);
     void SelectionMove(UINT nFlags, CPoint point);

@@ -225,13 +225,13 @@ void CPicEditView::OnDropFile(const wchar_t* path)
     OpenDropped(path);
 }
 
-void CPicEditView::OpenDropped(const wchar_t* path)
+bool CPicEditView::OpenDropped(const wchar_t* path)
 {
     // A project opens whole, as the frame opens it, not as its preview.
     const bool opened = path && (IsProjectPath(path) ? OpenProject(path) : OpenFile(path));
     if (!opened) {
         TellPicturesNotLoaded({path ? path : L""});
-        return;
+        return false;
     }
     modified = 0;
     CWnd* parent = m_hWnd ? GetParent() : nullptr;
@@ -244,4 +244,5 @@ void CPicEditView::OpenDropped(const wchar_t* path)
         // here to go back, and the file is nobody's but the editor's.
         child->goesBackToGiver = false;
     }
+    return true;
 }

@@ -852,8 +852,18 @@ bool CModeFrame::TakeHandedOver(const CZVImage* picture)
     // Another mode's picture has no file here: Save asks for one rather than writing it over
     // the file this frame opened before.
     m_view->filePath.Empty();
+    m_holdsHanded = true;
     zoom.Sync(m_view);
     modeframe::PictureCameIn();
+    return true;
+}
+
+bool CModeFrame::OpenPictureFile(const wchar_t* path)
+{
+    if (!m_view || !modeframe::OpenPictureFile(*m_view, path))
+        return false;
+    FileOpenedHere();
+    zoom.Sync(m_view);
     return true;
 }
 

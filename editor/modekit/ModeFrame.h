@@ -209,6 +209,10 @@ public:
     void HandBackByOpener(const CZVImage* picture);
     // The code the picture goes back by: the giver's, unless the program ends with the frame.
     int32_t HandBackCode() const override;
+    // The picture handed in goes back only while the frame still holds it: a file opened here
+    // since (OpenPictureFile, FileOpenedHere) is not the giver's, and is never given back over the
+    // giver's picture; the giver waits for nothing then. A picture handed in again holds again.
+    bool HoldsPictureToGiveBack() const override { return m_holdsHanded; }
 
     // IModeTarget: a picture handed over has no file here (Save asks for one); one handed back
     // keeps the file this frame had for it, and counts as unsaved when it left so or comes back
@@ -275,6 +279,12 @@ protected:
     // shows or hides, and its menu item carries a check mark while it shows.
     afx_msg void OnTogglePane(UINT id);
     afx_msg void OnUpdateTogglePane(CCmdUI* cmdUI);
+    // A picture file the user opens here (the Open command, a drop, the command line) into the
+    // view as the frame's document (modeframe::OpenPictureFile); once it is in, the frame holds
+    // its own file and not the picture handed in. False, and nothing changes, when it is not read.
+    bool OpenPictureFile(const wchar_t* path);
+    // The same for a file the view opened by its own way in (a file dropped on it).
+    void FileOpenedHere() { m_holdsHanded = false; }
     // The translated tip of a button from the frame's own table, else the kit's.
     BOOL OwnToolTip(const modeframe::ToolTip* own, size_t count, CBCGPToolbarButton* button, CString& text);
     template <size_t N>
@@ -299,6 +309,7 @@ private:
     bool m_asking = false;   // the close's question is up
     bool m_awaitingPicture = false;   // the view shows the loading state for a picture handed in
     int32_t m_giverCode = -1;   // the transition of a picture handed over while open; -1: none
+    bool m_holdsHanded = true;   // false once a file opened here replaced the picture handed in
     ShapeSettings m_shape;
     ShapeSettings m_line = DefaultLineSettings();
 };

@@ -38,11 +38,14 @@ void CCosmetView::SetLayerMenuStates(HMENU menu, const CLayeredManage& layers)
     }
 }
 
-void CCosmetView::OpenDropped(const wchar_t* path)
+bool CCosmetView::OpenDropped(const wchar_t* path)
 {
-    CPicEditView::OpenDropped(path);
-    if (!doc.layers.layers.empty())
-        modeframe::PictureCameIn();
+    if (!CPicEditView::OpenDropped(path))
+        return false;
+    modeframe::PictureCameIn();
+    if (fileOpened)
+        fileOpened();
+    return true;
 }
 
 void CCosmetView::OnDeleteLayerRequest()

@@ -19,6 +19,8 @@ public:
     void OnLayerMenuRequest() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // A dropped file opens as the view opens it; once its picture is in, the note asking for a
-    // picture goes.
-    void OpenDropped(const wchar_t* path) override;
+    // picture goes and fileOpened is told.
+    bool OpenDropped(const wchar_t* path) override;
+    // A dropped file became the picture.
+    std::function<void()> fileOpened;
 };

@@ -121,12 +121,9 @@ void CFrameView::OnHistoryApplied()
         backgroundChanged();
 }
 
-void CFrameView::OpenDropped(const wchar_t* path)
+bool CFrameView::OpenDropped(const wchar_t* path)
 {
-    if (openPicture)
-        openPicture(path);
-    else
-        CPicEditView::OpenDropped(path);
+    return openPicture ? openPicture(path) : CPicEditView::OpenDropped(path);
 }
 
 void CFrameView::OnLButtonUp(UINT nFlags, CPoint point)

@@ -39,7 +39,7 @@ public:
 protected:
     void OnHistoryApplied() override;
     void OnHistoryTurn(int32_t turn, int32_t id) override;
-    void OpenDropped(const wchar_t* path) override;
+    bool OpenDropped(const wchar_t* path) override;
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 

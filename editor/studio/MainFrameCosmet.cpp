@@ -88,6 +88,10 @@ CMainFrameCosmet::CMainFrameCosmet() : CModeFrame(ModeKind::Cosmet, kStartPageTo
     dropMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_COSMET_MENU));
     methodBar.methods.onPicked = [this](CosmetMethod method) { return ApplyMethod(method); };
     methodBar.methods.onReleased = [this](CosmetMethod) { ReleaseMethod(); };
+    view.fileOpened = [this] {
+        FileOpenedHere();
+        zoom.Sync(&view);
+    };
 }
 
 CMainFrameCosmet::~CMainFrameCosmet()
@@ -316,10 +320,7 @@ bool CMainFrameCosmet::AddOrnament(const wchar_t* path)
 
 bool CMainFrameCosmet::OpenPicture(const wchar_t* path)
 {
-    if (!modeframe::OpenPictureFile(view, path))
-        return false;
-    zoom.Sync(&view);
-    return true;
+    return OpenPictureFile(path);
 }
 
 void CMainFrameCosmet::OnOpen()

@@ -342,7 +342,7 @@ bool CMainFrameEffect::IsMainWindow() const
 bool CMainFrameEffect::OpenPicture(const wchar_t* path)
 {
     // The studio keeps its base copy and path when the file cannot be read.
-    if (!modeframe::OpenPictureFile(view, path))
+    if (!OpenPictureFile(path))
         return false;
     view.sourcePath = path;
     view.TakeOriginal();
@@ -352,8 +352,6 @@ bool CMainFrameEffect::OpenPicture(const wchar_t* path)
     SelectDefaultTool();
     view.DestroyBrushCursor();
     documentPath = path;
-    // A file the user opened here is not the picture another mode handed in: nothing goes back.
-    m_holdsHanded = false;
     zoom.Sync(&view);
     RefreshMethodBar();
     return true;
@@ -381,7 +379,6 @@ bool CMainFrameEffect::TakeHandedOver(const CZVImage* picture)
     documentPath.clear();
     view.filePath.Empty();
     TakeAsOriginal();
-    m_holdsHanded = true;
     return true;
 }
 

@@ -40,9 +40,6 @@ public:
     // A picture handed in is its own original: it becomes the base copy with no source file.
     bool TakeHandedOver(const CZVImage* picture) override;
     void TakeHandedBack(const CZVImage& picture) override;
-    // The picture handed in goes back only while the studio still holds it: a file opened here
-    // since is not the giver's, and is never given back under the giver's file name.
-    bool HoldsPictureToGiveBack() const override { return m_holdsHanded; }
 
     // IOnePictureFrame: the side lists work on the studio's one picture.
     CPicEditView& OnePicture() override { return view; }
@@ -107,7 +104,6 @@ private:
     void FitSidePanes();
 
     HMENU m_mainMenu = nullptr;
-    bool m_holdsHanded = true;   // false once a file opened here replaced the picture handed in
     struct PaneWidth {
         int wanted = 0;   // the pane's own width
         int given = 0;    // the width last given to it

@@ -701,6 +701,12 @@ TEST_F(CosmeticsTest, ClosingAsksForUnsavedWorkAndHandsThePictureBack)
         CMainFrameCosmet* frame = OpenPhoto(path);
         ASSERT_NE(nullptr, frame);
         frame->openerCode = c.code;
+        // A giver's picture comes in handed over: the photo opened here would not go back.
+        if (c.handedTo != ModeKind::Count) {
+            CZVImage handed;
+            ASSERT_TRUE(modeframe::FlattenedPicture(frame->view, handed));
+            ASSERT_TRUE(frame->TakeHandedOver(&handed));
+        }
         frame->view.askBeforeOverwrite = 0;
         if (c.modified)
             frame->view.FlipLayerHorizontal();
@@ -1353,35 +1359,117 @@ TEST_F(CosmeticsTest, AfterARoundTripThePhotoKeepsItsFileForTheTitleAndSave)
         Discard(frame);
         testsupport::CloseEditorAndStartPage(theApp);
     }
+}
 
-    // The studio opened another file meanwhile: that picture is not the photo, and nothing comes
-    // back over the photo or under its name. Cosmetics comes back as it left.
-    ::DeleteFileW(photo.c_str());
-    ASSERT_TRUE(::CopyFileW(Portrait().c_str(), photo.c_str(), FALSE));
-    const std::string original = TempFolder::Get(photo);
-    CMainFrameCosmet* frame = OpenPhoto(photo);
-    ASSERT_NE(nullptr, frame);
-    CZVImage before;
-    before.Copy(frame->view.doc.layers.GetLayer(0)->displayed);
-    theApp.m_pMainWnd = frame;
-    frame->SendMessage(WM_COMMAND, ID_MODE_TO_EFFECT);
-    ASSERT_TRUE(PumpUntil([&] {
-        CMainFrameEffect* studio = theApp.m_pEffectFrame;
-        return studio && studio->view.m_hWnd && !studio->view.doc.layers.layers.empty();
-    })) << "the picture did not arrive";
-    CMainFrameEffect* studio = theApp.m_pEffectFrame;
-    ASSERT_TRUE(studio->OpenPicture((BinDir() + L"\\Data\\Sample\\Lakeside.jpg").c_str()));
-    g_answers.clear();
-    g_boxTexts.clear();
-    studio->SendMessage(WM_CLOSE);
-    ASSERT_TRUE(PumpUntil([&] { return frame->IsWindowVisible() != FALSE; })) << "cosmetics did not come back";
-    EXPECT_TRUE(g_boxTexts.empty());
-    EXPECT_TRUE(modeframe::SamePicture(frame->view.doc.layers.GetLayer(0)->displayed, before)) << "another file's picture came back";
-    EXPECT_FALSE(frame->view.IsModified());
-    EXPECT_EQ(photo, std::wstring(frame->view.filePath.GetString()));
-    EXPECT_EQ(original, TempFolder::Get(photo));
-    Discard(frame);
-    testsupport::CloseEditorAndStartPage(theApp);
+// A mode handed a picture that opens another file meanwhile (its Open command and file dialog, a
+// drop on its picture, or its own opening, the command line's) holds that file and not the
+// picture: closing it gives nothing back over the giver's photo or under its name, and asks about
+// the file's unsaved work as any close does. The giver comes back as it left, its unsaved work
+// still there, and waits for nothing once the file is in.
+TEST_F(CosmeticsTest, AModeThatOpenedAnotherFileGivesNothingBackToItsGiver)
+{
+    enum class Route { Open, Drop, OpenPicture };
+    const struct {
+        ModeKind middle;   // the giver is the other of cosmetics and the studio
+        Route route;
+        bool giverWorkedOn;
+        bool fileWorkedOn;
+    } cases[] = {
+        {ModeKind::Effect, Route::OpenPicture, false, false}, {ModeKind::Effect, Route::Open, true, true},
+        {ModeKind::Effect, Route::Drop, true, false},         {ModeKind::Cosmet, Route::OpenPicture, false, false},
+        {ModeKind::Cosmet, Route::Open, true, true},          {ModeKind::Cosmet, Route::Drop, true, true},
+    };
+    const std::wstring other = BinDir() + L"\\Data\\Sample\\Lakeside.jpg";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.middle == ModeKind::Effect ? "studio" : "cosmetics") << " route "
+                                        << static_cast<int>(c.route) << " giver worked on " << c.giverWorkedOn
+                                        << " file worked on " << c.fileWorkedOn);
+        const ModeKind giverKind = c.middle == ModeKind::Effect ? ModeKind::Cosmet : ModeKind::Effect;
+        ::DeleteFileW(photo.c_str());
+        ASSERT_TRUE(::CopyFileW(Portrait().c_str(), photo.c_str(), FALSE));
+        const std::string original = TempFolder::Get(photo);
+        CModeFrame* giver = nullptr;
+        CPicEditView* giverView = nullptr;
+        if (giverKind == ModeKind::Cosmet) {
+            CMainFrameCosmet* cosmet = OpenPhoto(photo);
+            ASSERT_NE(nullptr, cosmet);
+            giver = cosmet;
+            giverView = &cosmet->view;
+        } else {
+            // The program's start page, hidden while a mode is up, for the last close to go back to.
+            ASSERT_TRUE(theApp.CreateStartPage());
+            theApp.m_pStartPage->ShowStartPage(SW_HIDE);
+            theApp.ShowEffectFrame();
+            CMainFrameEffect* studio = theApp.m_pEffectFrame;
+            ASSERT_NE(nullptr, studio);
+            ASSERT_TRUE(studio->OpenPicture(photo.c_str()));
+            giver = studio;
+            giverView = &studio->view;
+        }
+        if (c.giverWorkedOn)
+            giverView->FlipLayerHorizontal();
+        ASSERT_EQ(c.giverWorkedOn, giverView->IsModified());
+        CZVImage before;
+        ASSERT_TRUE(modeframe::FlattenedPicture(*giverView, before));
+        theApp.m_pMainWnd = giver;
+        g_answers.clear();
+        g_boxTexts.clear();
+        giver->SendMessage(WM_COMMAND, giverKind == ModeKind::Cosmet ? ID_MODE_TO_EFFECT : ID_SEND_TO_COSMET);
+        CModeFrame* middle = nullptr;
+        CPicEditView* there = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            if (c.middle == ModeKind::Effect) {
+                middle = theApp.m_pEffectFrame;
+                there = middle ? &theApp.m_pEffectFrame->view : nullptr;
+            } else {
+                middle = theApp.m_pCosmetFrame;
+                there = middle ? &theApp.m_pCosmetFrame->view : nullptr;
+            }
+            return there && there->m_hWnd && !there->doc.layers.layers.empty();
+        })) << "the picture did not arrive";
+        EXPECT_FALSE(giver->IsWindowVisible());
+        EXPECT_TRUE(theApp.WaitsForPicture(giverKind));
+
+        switch (c.route) {
+        case Route::OpenPicture:
+            ASSERT_TRUE(c.middle == ModeKind::Effect ? static_cast<CMainFrameEffect*>(middle)->OpenPicture(other.c_str())
+                                                     : static_cast<CMainFrameCosmet*>(middle)->OpenPicture(other.c_str()));
+            break;
+        case Route::Open: {
+            testsupport::FileDialogAnswers answers({other});
+            middle->SendMessage(WM_COMMAND, ID_FILE_OPEN_PICTURE);
+            PumpUntil([&] { return answers.Captions().size() == 1u; });
+            EXPECT_EQ(1u, answers.Captions().size());
+            break;
+        }
+        case Route::Drop:
+            there->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(testsupport::MakeDrop({other})));
+            break;
+        }
+        ASSERT_EQ(other, std::wstring(there->filePath.GetString())) << "the other file did not open";
+        EXPECT_TRUE(g_boxTexts.empty()) << "the picture handed in was asked about";
+        EXPECT_FALSE(theApp.WaitsForPicture(giverKind)) << "the giver still waits for its picture";
+        if (c.fileWorkedOn) {
+            there->FlipLayerHorizontal();
+            g_answers.assign({IDNO});
+        }
+        const HWND closing = middle->m_hWnd;
+        middle->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(closing) && giver->IsWindowVisible(); })) << "the giver did not come back";
+        EXPECT_EQ(c.fileWorkedOn ? 1u : 0u, g_boxTexts.size()) << "the file's unsaved work";
+        if (c.fileWorkedOn && !g_boxTexts.empty()) {
+            EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
+        }
+        CZVImage after;
+        ASSERT_TRUE(modeframe::FlattenedPicture(*giverView, after));
+        EXPECT_TRUE(modeframe::SamePicture(after, before)) << "another file's picture came back";
+        EXPECT_EQ(c.giverWorkedOn, giverView->IsModified()) << "the giver's unsaved work";
+        EXPECT_EQ(photo, std::wstring(giverView->filePath.GetString()));
+        EXPECT_EQ(original, TempFolder::Get(photo));
+        testsupport::CloseModeFrames(theApp);
+        Discard(nullptr);
+        testsupport::CloseEditorAndStartPage(theApp);
+    }
 }
 
 // The editor hands its background over and takes the finished picture back under its text.

@@ -92,6 +92,7 @@ public:
     {
         SetView(&view);
     }
+    using CModeFrame::OpenPictureFile;
     CPicEditView view;
     int closedHooks = 0;
 
@@ -723,6 +724,89 @@ TEST_F(ModeFrameTest, APictureGoingBackToItsGiverIsNotAskedAbout)
             EXPECT_TRUE(giver->handedBack);
         }
         theApp.m_pMainWnd = nullptr;
+    }
+}
+
+// Only the picture handed in goes back: a file opened in the frame since replaces it, and the close
+// gives nothing back and asks about that file's unsaved work; a file that could not be read changes
+// nothing, and a picture handed in again, or one back from a trip to a further mode, goes back as
+// the picture handed in would. So whether the giver opened the frame or handed it a picture while
+// it was open.
+TEST_F(ModeFrameTest, OnlyThePictureHandedInGoesBackToItsGiver)
+{
+    enum Step { HandIn, OpenFile, OpenBroken, BackFromTrip };
+    const struct {
+        bool giverOpened;   // else the start page opened the frame, and the giver came later
+        std::vector<Step> steps;
+        bool goesBack;
+    } cases[] = {
+        {true, {HandIn}, true},
+        {true, {HandIn, OpenFile}, false},
+        {false, {HandIn, OpenFile}, false},
+        {true, {HandIn, OpenBroken}, true},
+        {true, {HandIn, OpenFile, HandIn}, true},
+        {false, {HandIn, OpenFile, HandIn}, true},
+        {true, {HandIn, BackFromTrip}, true},
+        {true, {HandIn, OpenFile, BackFromTrip}, false},
+    };
+    TempFolder temp;
+    const std::wstring broken = temp.At(L"broken.jpg");
+    ASSERT_TRUE(TempFolder::Put(broken, "not a picture"));
+    CZVImage handed;
+    ASSERT_TRUE(handed.Load(SamplePicture().c_str()));
+    const DWORD fileWidth = handed.GetWidth();
+    ASSERT_TRUE(handed.Resample(fileWidth / 2, handed.GetHeight() / 2));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "giver opened " << c.giverOpened << " steps " << testing::PrintToString(c.steps));
+        for (auto& target : theApp.targets)
+            target.reset();
+        RecordingTarget& giver = Target(ModeKind::Effect);
+        MakeStartPage();
+        CTestModeFrame* frame = MakeFrame(L"", ModeKind::Cosmet, c.giverOpened ? kEffectToCosmet : kStartPageToCosmet);
+        ASSERT_NE(nullptr, frame);
+        for (Step step : c.steps) {
+            switch (step) {
+            case HandIn:
+                if (!c.giverOpened)
+                    frame->SetGiverCode(kEffectToCosmet);
+                ASSERT_TRUE(frame->TakeHandedOver(&handed));
+                break;
+            case OpenFile: ASSERT_TRUE(frame->OpenPictureFile(SamplePicture().c_str())); break;
+            case OpenBroken:
+                g_answers.assign({IDOK});
+                EXPECT_FALSE(frame->OpenPictureFile(broken.c_str()));
+                break;
+            case BackFromTrip: {
+                CZVImage back;
+                ASSERT_TRUE(modeframe::FlattenedPicture(frame->view, back));
+                frame->TakeHandedBack(back);
+                break;
+            }
+            }
+        }
+        CZVImage held;
+        ASSERT_TRUE(modeframe::FlattenedPicture(frame->view, held));
+        EXPECT_EQ(c.goesBack ? handed.GetWidth() : fileWidth, held.GetWidth());
+        frame->view.modified = 1;
+        g_answers.assign({IDNO});
+        g_boxTexts.clear();
+        const HWND hwnd = frame->m_hWnd;
+        frame->SendMessage(WM_CLOSE);
+        PumpUntil([&] { return !::IsWindow(hwnd); });
+        EXPECT_FALSE(::IsWindow(hwnd));
+        // The picture going back is the giver's unsaved work; a file of the frame's own is asked about.
+        EXPECT_EQ(c.goesBack ? 0u : 1u, g_boxTexts.size());
+        EXPECT_EQ(c.goesBack, giver.handedBack);
+        if (c.goesBack) {
+            EXPECT_EQ(handed.GetWidth(), giver.received.GetWidth());
+        }
+        EXPECT_TRUE(giver.inFront);
+        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd)
+            theApp.m_pStartPage->DestroyWindow();
+        theApp.m_pStartPage = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        PumpPending();
+        DrainQuit();
     }
 }
 
