@@ -707,6 +707,38 @@ void EffectStudioRoundsTest::HandOverAndWatch(ModeKind from, ModeKind to, UINT c
     EXPECT_EQ(shown->WhatPaintShows(), CLayeredViewWnd::Shown::Picture);
 }
 
+// A file opened in cosmetics or the studio (its Open, a drop or the command line all come to the
+// frame's OpenPicture) shows the loading state while it is read, never the mode empty nor the
+// picture before: in a frame just made and in one showing another picture.
+TEST_F(EffectStudioRoundsTest, AFileOpenedInAModeShowsItsLoadingStateUntilItIsIn)
+{
+    const std::wstring other = BinDir() + L"\\Data\\Sample\\Portrait.jpg";
+    for (ModeKind kind : {ModeKind::Cosmet, ModeKind::Effect})
+        for (bool showing : {false, true}) {
+            SCOPED_TRACE(std::string(kind == ModeKind::Cosmet ? "cosmetics" : "studio") +
+                         (showing ? ", showing another picture" : ", just made"));
+            auto* frame = dynamic_cast<CModeFrame*>(app.OpenModeTarget(kind));
+            ASSERT_NE(frame, nullptr);
+            if (showing)
+                ASSERT_TRUE(modeframe::OpenPictureFile(*frame->View(), other.c_str()));
+            PumpPending();
+            const SIZE before = testsupport::CanvasPaints::PictureOf(*frame->View());
+            const HWND view = frame->View()->m_hWnd;
+            testsupport::CanvasPaints paints;
+            const bool opened = kind == ModeKind::Cosmet ? static_cast<CMainFrameCosmet*>(frame)->OpenPicture(Sample().c_str())
+                                                         : static_cast<CMainFrameEffect*>(frame)->OpenPicture(Sample().c_str());
+            ASSERT_TRUE(opened);
+            const SIZE picture = testsupport::CanvasPaints::PictureOf(*frame->View());
+            ASSERT_FALSE(showing && picture.cx == before.cx && picture.cy == before.cy) << "the two pictures are told apart by their size";
+            PumpUntil([&] { return paints.PicturePainted(view, picture); });
+            paints.KeepOnly(frame->m_hWnd);
+            const std::string fault = paints.FaultBeforePicture(view, picture);
+            EXPECT_TRUE(fault.empty()) << fault;
+            EXPECT_TRUE(paints.LoadingPaintedFirst(view)) << "nothing was painted while the file was read";
+            TearDown();
+        }
+}
+
 // The studio whose picture is out with the editor, which gives it back on close, is not raised
 // for other work: the start page's tile says why and leaves it hidden, so that no picture opened
 // there meanwhile is replaced by the one handed back, and the editor's close brings back the
