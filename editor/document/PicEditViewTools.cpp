@@ -516,6 +516,7 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (pressHeld)
                 DropPress();
             CancelPolygon();
+            OnMouseNotify(tool, 0, 0, 0);   // the status bar lets go of the outline's size
             SwallowRightClick();
             return 0;
         }
@@ -530,6 +531,7 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // is the layer menu's.
         if (!doc.pathPoints.empty()) {
             CancelPolygon();
+            OnMouseNotify(tool, 0, 0, 0);
             SwallowRightClick();
             return 0;
         }

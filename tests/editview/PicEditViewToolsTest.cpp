@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include "BrushStroke.h"
 #include "CanvasTestApp.h"
@@ -49,7 +50,7 @@ public:
     int GetFixedCropWidth() override { return -1; }
     int GetFixedCropHeight() override { return -1; }
     void SetCropFields(int, int) override {}
-    void SetStatusText(UINT, const wchar_t*) override {}
+    void SetStatusText(UINT id, const wchar_t* text) override { status[id] = text ? text : L""; }
     void RefreshLayerList() override {}
     ShapeSettings GetShapeSettings() override { return shape; }
     void SetShapeSettings(const ShapeSettings& settings) override { shape = settings; }
@@ -69,6 +70,7 @@ public:
     ShapeSettings line = DefaultLineSettings();
     HWND colourTarget = nullptr;
     int shapesFinished = 0;
+    std::map<UINT, std::wstring> status;   // the status bar's panes as last set
 };
 
 class MenuCountingView : public CPicEditView {
@@ -796,6 +798,7 @@ TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
             view.OnCurrentLayerNotify();
         }
         const int menus = view.menus;
+        const std::wstring outlineSize = host.status[ID_STATUS_RECT];
         view.SendMessage(WM_RBUTTONDOWN, rightFlags, MAKELPARAM(200, 150));
         if (dragging) {
             Move(320, 260);
@@ -809,6 +812,8 @@ TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
         }
         EXPECT_NE(::GetCapture(), view.m_hWnd);
         EXPECT_EQ(view.pressHeld, 0);
+        if (!outlineSize.empty())
+            EXPECT_NE(host.status[ID_STATUS_RECT], outlineSize) << "the status bar still gives the outline's size";
         if (c.closed) {
             EXPECT_TRUE(view.doc.pathPoints.empty()) << "the outline is dropped, as Escape drops it";
             for (int id : {0, layer})
@@ -816,6 +821,7 @@ TEST_F(ToolsTest, ARightPressDropsAnOutlineBeingDrawnAndOpensNoMenu)
                              view.doc.layers.GetLayer(id)->source.SelectionIsValid())
                     << "nothing stays selected out of sight, in layer " << id;
             EXPECT_EQ(view.menus, menus) << "no menu";
+            EXPECT_FALSE(outlineSize.empty());
             view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 150));
             view.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(200, 150));
             EXPECT_EQ(view.menus, menus + 1) << "the next right click is the layer menu's";
