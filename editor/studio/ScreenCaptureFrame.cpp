@@ -8,6 +8,7 @@
 #include "LayerDocument.h"
 #include "LocalFileIO.h"
 #include "MiniFrameWnd.h"
+#include "ModalOwner.h"
 #include "ModeApp.h"
 #include "ZVImage.h"
 #include "ZVUILibApp.h"
@@ -370,10 +371,10 @@ void CScreenCaptureFrame::OnFontSize()
 
 BOOL CScreenCaptureFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    // While the close question is up nothing of the capture acts: a command that comes all the
-    // same (a click the bar took before it was held) is dropped, so that no way out closes the
-    // capture under its own question.
-    if (m_asking)
+    // While a box holds the capture (its close question, a hand-over's) nothing of it acts: a
+    // command that comes all the same (a click the bar took before it was held) is dropped, so
+    // that no way out closes the capture under the box.
+    if (m_held)
         return TRUE;
     // A command (a bar button, a menu or an accelerator, not a box's notification) acts on what
     // the press drew: the press ends first, as its release, and records its step.
@@ -449,13 +450,21 @@ bool CScreenCaptureFrame::WriteCapture(CZVImage& picture, const std::wstring& pa
     return picture.SaveFile(path.c_str(), 0);
 }
 
-static void TellSaveFailed(const std::wstring& path)
+static CString SaveFailedText(const std::wstring& path)
 {
-    ProgramDpiScope programDpi;
     CString text = TranslateString(L"Fail to save !");
     text += L"\n";
     text += path.c_str();
-    BCGPMessageBox(text, MB_OK | MB_ICONERROR);
+    return text;
+}
+
+void CScreenCaptureFrame::Tell(const CString& text, UINT type)
+{
+    // The capture's own box, as its close question is: nothing of the capture acts under it.
+    WhileHeld([&] {
+        ProgramDpiScope programDpi;
+        BCGPMessageBox(m_hWnd, text, nullptr, type);
+    });
 }
 
 bool CScreenCaptureFrame::SaveWithDialog()
@@ -482,7 +491,7 @@ bool CScreenCaptureFrame::SaveWithDialog()
     const std::wstring path = WithFilterExtension(static_cast<const wchar_t*>(dialog.GetPathName()), filter,
                                                   static_cast<int>(dialog.m_ofn.nFilterIndex));
     if (!WriteCapture(picture, path)) {
-        TellSaveFailed(path);
+        Tell(SaveFailedText(path), MB_OK | MB_ICONERROR);
         return false;
     }
     MarkSaved();
@@ -496,14 +505,13 @@ bool CScreenCaptureFrame::AutoSave()
     CZVImage picture;
     // Complete keeps the capture open when nothing was written: the user is told why.
     if (folder.empty()) {
-        ProgramDpiScope programDpi;
         const wchar_t* const why =
             L"There is no Pictures folder to save the capture in. Save it with the bar's Save button or Ctrl+S.";
-        BCGPMessageBox(TranslateString(why), MB_OK | MB_ICONINFORMATION);
+        Tell(TranslateString(why), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     if (!TakeRegion(picture, false)) {
-        TellSaveFailed(folder);
+        Tell(SaveFailedText(folder), MB_OK | MB_ICONERROR);
         return false;
     }
     CLocalFileIO& files = GetLocalFileIO();
@@ -512,7 +520,7 @@ bool CScreenCaptureFrame::AutoSave()
     const std::wstring path =
         capture::CaptureFileName(folder, now, [&files](const std::wstring& name) { return files.Exists(name.c_str()); });
     if ((!files.Exists(folder.c_str()) && !files.MakeDirTree(folder.c_str())) || !picture.SaveFile(path.c_str(), 0)) {
-        TellSaveFailed(path);
+        Tell(SaveFailedText(path), MB_OK | MB_ICONERROR);
         return false;
     }
     MarkSaved();
@@ -573,7 +581,13 @@ void CScreenCaptureFrame::HandOver(ModeKind kind)
     // The editor or splitter, made or shown here, lives on after the capture: it is made at the
     // program's own awareness, and takes the picture there.
     std::optional<ProgramDpiScope> programDpi(std::in_place);
-    if (!app || !app->HandOver(ModeKind::Capture, kind, this, &picture)) {
+    // The target may answer with a box first (it waits for its own picture, or asks about its
+    // unsaved work) while the frozen screen still shows: the box is the capture's, and nothing
+    // of the capture closes it under the box.
+    bool took = false;
+    if (!WhileHeld([&] { took = app && app->HandOver(ModeKind::Capture, kind, this, &picture); }))
+        return;
+    if (!took) {
         programDpi.reset();
         // Nothing took it: the capture goes on with its region.
         handed = 0;
@@ -615,28 +629,39 @@ bool CScreenCaptureFrame::SavedAsShown() const
     return m_saved && m_savedChanges == view.history.Changes() && view.GetTypedText().full.empty();
 }
 
-bool CScreenCaptureFrame::MayClose()
+bool CScreenCaptureFrame::WhileHeld(const std::function<void()>& run)
 {
-    if (m_mayClose || !view.HoldsDrawings() || SavedAsShown())
-        return true;
-    // A key or a click that comes while the question is open closes nothing by itself.
-    if (m_asking)
-        return false;
-    m_asking = true;
-    // The box is the capture's own: it holds the frozen screen and the floating bar with it
-    // until the answer. Left to the program's main window (the start page, the editor, or
-    // nobody) it would leave the bar's ways out live under the question.
+    // The boxes go over the capture rather than the program's main window (the start page, the
+    // editor, the frame a hand-over asks, or nobody), which would leave the frozen screen and the
+    // bar's ways out live under them.
     const HWND window = m_hWnd;
-    int answer = IDNO;
+    const bool outer = m_held;
+    m_held = true;
     {
-        ProgramDpiScope programDpi;
-        answer = BCGPMessageBox(window, TranslateString(L"Discard the drawings and close the screen capture?"), nullptr,
-                                MB_YESNO | MB_ICONQUESTION);
+        const appframe::BoxesHoldWindow boxes(window);
+        run();
     }
-    // Destroyed under the question (a window that owned it went): nothing of it is left to touch.
     if (!::IsWindow(window))
         return false;
-    m_asking = false;
+    m_held = outer;
+    return true;
+}
+
+bool CScreenCaptureFrame::MayClose()
+{
+    // A key, a click or a caller that comes while a box holds the capture closes nothing.
+    if (m_held)
+        return false;
+    if (m_mayClose || !view.HoldsDrawings() || SavedAsShown())
+        return true;
+    int answer = IDNO;
+    const bool stayed = WhileHeld([&] {
+        ProgramDpiScope programDpi;
+        answer = BCGPMessageBox(m_hWnd, TranslateString(L"Discard the drawings and close the screen capture?"), nullptr,
+                                MB_YESNO | MB_ICONQUESTION);
+    });
+    if (!stayed)
+        return false;
     m_mayClose = answer == IDYES;
     return m_mayClose;
 }
@@ -724,8 +749,8 @@ static const LPARAM kKeyWasDown = LPARAM(1) << 30;
 
 BOOL CScreenCaptureFrame::PreTranslateMessage(MSG* pMsg)
 {
-    // The keys of the capture (Escape, Ctrl+Z, Ctrl+S, Ctrl+C) wait while its question is up.
-    if (pMsg->message == WM_KEYDOWN && !m_asking) {
+    // The keys of the capture (Escape, Ctrl+Z, Ctrl+S, Ctrl+C) wait while a box holds it.
+    if (pMsg->message == WM_KEYDOWN && !m_held) {
         const bool control = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
         // Keys typed into the bar's boxes stay theirs.
         const bool inView = pMsg->hwnd == view.m_hWnd || pMsg->hwnd == m_hWnd;

@@ -3,6 +3,7 @@
 // view) with a floating tool bar of drawing tools, their options and the ways out: copy to the
 // clipboard, save, hand the region to the editor or the splitter, undo, reload, close. While it
 // runs the start page's capture hot keys are free; closing registers them again.
+#include <functional>
 #include <string>
 #include "ModeTarget.h"
 #include "SCToolbar.h"
@@ -39,7 +40,8 @@ public:
     // The region as a file in the capture folder, named by the time; false when that failed.
     bool AutoSave();
     // The region to the editor (a new untitled window) or the splitter; the capture goes on
-    // when the target cannot be opened.
+    // when the target cannot be opened or refuses. The boxes the hand-over raises (a target that
+    // waits for its own picture, one that asks about its unsaved work) hold the capture.
     void HandOver(ModeKind kind);
     // The pen width the pen-options slider sets: the mosaic's block side with the mosaic tool,
     // else the shapes' width; the width box shows it unless the width was typed there.
@@ -49,8 +51,9 @@ public:
 
     // True when the capture may close: nothing drawn would be lost (nothing drawn, or nothing
     // since the picture was saved), its picture has left, or the user chose to discard the
-    // drawings, which the capture then closes without asking again. While the question is up the
-    // capture does nothing else, and a second caller is told No.
+    // drawings, which the capture then closes without asking again. While the question, or any
+    // other box that holds the capture, is up the capture does nothing else, and a caller is
+    // told No.
     bool MayClose();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -114,10 +117,18 @@ private:
     // drawn, taken back or typed since.
     void MarkSaved();
     bool SavedAsShown() const;
+    // Runs what may show boxes with the capture held: every box and dialog shown meanwhile, by
+    // the capture or by the frames it hands to, goes over the capture and holds it with its bar,
+    // and no command, key or close of the capture acts until the run is over. False when the
+    // capture went under it all the same (a window that owned it closed): nothing of it is left
+    // to touch.
+    bool WhileHeld(const std::function<void()>& run);
+    // A box of the capture's own (a save that failed), held as above.
+    void Tell(const CString& text, UINT type);
 
     bool m_created = false;
     bool m_saved = false;
     unsigned long long m_savedChanges = 0;   // the history's changes at the last save
     bool m_mayClose = false;
-    bool m_asking = false;
+    bool m_held = false;   // a box holds the capture
 };

@@ -19,6 +19,26 @@ APPFRAME_API HWND ModalOwnerFor(const CWnd* dialog, CWnd* parent);
 // and the frame the user comes back to would take no keys and lose the first click.
 APPFRAME_API void ReleaseModalOwner(HWND modal, HWND owner, bool enableOwner);
 
+// While it lives, the modal boxes and dialogs this thread raises go over the window and hold it,
+// whichever window's code raises them and whatever parent they name, for as long as the window
+// shows and takes input (a dialog raised from such a box goes over the box, as before). For a
+// window that covers the screen while other frames' code runs on its behalf: a box left to them
+// would go over a frame beneath it, and the window on top would stay live under the box.
+class APPFRAME_API BoxesHoldWindow {
+public:
+    explicit BoxesHoldWindow(HWND owner);
+    ~BoxesHoldWindow();
+    BoxesHoldWindow(const BoxesHoldWindow&) = delete;
+    BoxesHoldWindow& operator=(const BoxesHoldWindow&) = delete;
+
+    // The window of the innermost scope while it shows and takes input, else null.
+    static HWND Current();
+
+private:
+    HWND m_owner = nullptr;
+    BoxesHoldWindow* m_outer = nullptr;
+};
+
 // While it lives, the system's dialog that this thread puts up next over the owner (an open, a
 // save, a colour or a print dialog) comes up centred over the owner, as the framework's own
 // dialogs do. Left to the system it opens on the owner's top left corner, where it hides the

@@ -302,7 +302,10 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
 {
     // Over the window the user works in: the thread's active window (a dialog, or the frame of
     // an active floating bar), else the main one.
-    HWND owner = appframe::ModalOwnerOf(::GetActiveWindow());
+    // A window that boxes hold for the while goes first.
+    HWND owner = appframe::BoxesHoldWindow::Current();
+    if (!owner)
+        owner = appframe::ModalOwnerOf(::GetActiveWindow());
     CWnd* main = AfxGetMainWnd();
     if (!owner && main)
         owner = main->m_hWnd;

@@ -1085,8 +1085,30 @@ LRESULT CALLBACK appframe::SystemDialogOverOwner::OnActivate(int code, WPARAM wP
     return ::CallNextHookEx(hook, code, wParam, lParam);
 }
 
+namespace {
+thread_local appframe::BoxesHoldWindow* t_boxesHold = nullptr;
+} // namespace
+
+appframe::BoxesHoldWindow::BoxesHoldWindow(HWND owner) : m_owner(owner), m_outer(t_boxesHold)
+{
+    t_boxesHold = this;
+}
+
+appframe::BoxesHoldWindow::~BoxesHoldWindow()
+{
+    t_boxesHold = m_outer;
+}
+
+HWND appframe::BoxesHoldWindow::Current()
+{
+    const HWND owner = t_boxesHold ? t_boxesHold->m_owner : nullptr;
+    return owner && ::IsWindow(owner) && ::IsWindowVisible(owner) && ::IsWindowEnabled(owner) ? owner : nullptr;
+}
+
 HWND appframe::ModalOwnerFor(const CWnd* dialog, CWnd* parent)
 {
+    if (const HWND held = BoxesHoldWindow::Current(); held && !(dialog && held == dialog->m_hWnd))
+        return held;
     HWND given = parent ? parent->m_hWnd : nullptr;
     if (!parent) {
         const HWND active = ::GetActiveWindow();

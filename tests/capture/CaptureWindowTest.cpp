@@ -68,11 +68,14 @@ public:
         InitContextMenuManager();
         RegisterContextMenus();
     }
-    // The splitter is the recording one while a test sets it.
+    // The splitter is the recording one while a test sets it, the program's own while a test
+    // asks for it, else none: the program has no splitter.
     IModeTarget* OpenModeTarget(ModeKind kind) override
     {
         if (kind == ModeKind::Split && splitter)
             return splitter;
+        if (kind == ModeKind::Split && !realSplitter)
+            return nullptr;
         return CLumivoToolsApp::OpenModeTarget(kind);
     }
     // The splitter stands open while a test sets the flag.
@@ -83,6 +86,7 @@ public:
         return CLumivoToolsApp::GetModeTarget(kind);
     }
     CRecordingTarget* splitter = nullptr;
+    bool realSplitter = false;
     bool splitterOpen = false;
     CRecordingTarget openSplitter;
 };
@@ -337,6 +341,7 @@ protected:
     }
     void TearDown() override
     {
+        theApp.realSplitter = false;
         if (theApp.m_pCaptureFrame && theApp.m_pCaptureFrame->m_hWnd)
             theApp.m_pCaptureFrame->DestroyWindow();
         testsupport::CloseEditorAndStartPage(theApp);
@@ -1089,6 +1094,140 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
         testsupport::CloseEditorAndStartPage(theApp);
     }
     theApp.splitter = nullptr;
+}
+
+// The bar's Editor and Split can meet a box before the picture goes: the editor waits for its own
+// picture back from another mode, or the splitter asks about its unsaved picture; Complete can
+// tell of a save that failed. Each box holds the capture as its close question does, whichever
+// frame stands behind: a real click on the frozen screen and the capture's keys (Escape twice,
+// Ctrl+C) while it is up change nothing. Answered, the capture goes on with its region and its
+// bar, or its picture goes where the answer lets it; no window is left held.
+TEST_F(CaptureWindowTest, BoxesOverTheCaptureHoldItUntilAnswered)
+{
+    theApp.realSplitter = true;
+    enum class Target { Editor, Split, FailedSave };
+    const struct {
+        const char* name;
+        Target target;
+        bool escapeTwice;   // else Ctrl+C
+        int answer;
+        const wchar_t* box;
+        bool handed;   // the picture went on, the capture closed
+    } cases[] = {
+        {"editor waits, Escape twice, OK", Target::Editor, true, IDOK, L"waits for its picture", false},
+        {"editor waits, Ctrl+C, OK", Target::Editor, false, IDOK, L"waits for its picture", false},
+        {"splitter's unsaved picture, Escape twice, Cancel", Target::Split, true, IDCANCEL, L"Save changes", false},
+        {"splitter's unsaved picture, Ctrl+C, No", Target::Split, false, IDNO, L"Save changes", true},
+        {"save that fails over the editor, Escape twice, OK", Target::FailedSave, true, IDOK, L"Fail to save", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UINT button = c.target == Target::Editor  ? ID_SC_EDITOR
+                            : c.target == Target::Split ? ID_SC_SPLIT
+                                                        : ID_SC_COMPLETE;
+        const CRect region(150, 100, 700, 420);
+        const auto openOnRegion = [&]() -> CScreenCaptureFrame* {
+            CScreenCaptureFrame* frame = Open(c.target == Target::FailedSave);
+            if (!frame)
+                return nullptr;
+            Drag(frame->view, {{region.left, region.top}, {400, 300}, {region.right, region.bottom}});
+            return frame->view.GetRegion() == region ? frame : nullptr;
+        };
+        g_boxTexts.clear();
+        if (c.target == Target::FailedSave) {
+            // The editor behind; the folder the capture saves in cannot be made, a file is there.
+            theApp.ShowEditorFrame();
+            const std::wstring blocker = folder.At(L"file");
+            ASSERT_TRUE(TempFolder::Put(blocker, "x"));
+            theApp.m_capture.SaveFolder = (blocker + L"\\Shots").c_str();
+        } else {
+            // A first capture gives the target a picture: the editor lends it to cosmetics and
+            // waits for it back; the splitter holds it unsaved.
+            CScreenCaptureFrame* first = openOnRegion();
+            ASSERT_NE(first, nullptr);
+            Command(first, button);
+            ASSERT_TRUE(PumpUntil([&] { return Closed(); }));
+            ASSERT_TRUE(g_boxTexts.empty());
+        }
+        if (c.target == Target::Editor) {
+            ASSERT_NE(theApp.m_pEditorFrame, nullptr);
+            theApp.m_pEditorFrame->SendMessage(WM_COMMAND, ID_SEND_TO_COSMET);
+            PumpPending();
+            ASSERT_TRUE(theApp.WaitsForPicture(ModeKind::Editor));
+        }
+        // The frame behind the box: cosmetics holds the editor's picture, the splitter its own.
+        const ModeKind holder = c.target == Target::Editor  ? ModeKind::Cosmet
+                                : c.target == Target::Split ? ModeKind::Split
+                                                            : ModeKind::Editor;
+        const auto* target = dynamic_cast<CWnd*>(theApp.GetModeTarget(holder));
+        ASSERT_NE(target, nullptr);
+
+        CScreenCaptureFrame* frame = openOnRegion();
+        ASSERT_NE(frame, nullptr);
+        CScreenCaptureWnd& view = frame->view;
+        frame->SetForegroundWindow();
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == frame->m_hWnd; }));
+        const std::vector<BYTE> before = PixelsOf(view.WorkingBuffer());
+        ::OpenClipboard(nullptr);
+        ::EmptyClipboard();
+        ::CloseClipboard();
+        g_boxAnswers = {c.answer};
+        std::string meddled = "no box came";
+        CRect screen;
+        frame->GetWindowRect(&screen);
+        g_whileAsked = [&] {
+            // The frozen screen near its corner, clear of the box and the bar.
+            RealClick({screen.right - 60, screen.bottom - 60});
+            if (c.escapeTwice) {
+                testsupport::TypeKeyHere(VK_ESCAPE);
+                testsupport::TypeKeyHere(VK_ESCAPE);
+            } else {
+                testsupport::TypeControlKeyHere('C');
+            }
+            meddled = Closed()                               ? "the capture closed under the box"
+                      : view.GetRegion() != region            ? "the region changed under the box"
+                      : ::IsClipboardFormatAvailable(CF_DIB) ? "the region was copied under the box"
+                                                             : "";
+        };
+        CRect at;
+        frame->toolBar.GetItemRect(frame->toolBar.CommandToIndex(button), &at);
+        frame->toolBar.ClientToScreen(&at);
+        RealClick(at.CenterPoint());
+        // The box's loop runs inside the click's handling: once that has returned, the answer
+        // has been acted on.
+        PumpUntil([&] { return Closed() || !g_boxTexts.empty(); });
+        g_whileAsked = nullptr;
+        EXPECT_EQ(meddled, "");
+        EXPECT_EQ(g_boxTexts.size(), 1u) << "one box, and nothing else opened";
+        if (!g_boxTexts.empty()) {
+            EXPECT_NE(g_boxTexts[0].find(c.box), std::wstring::npos);
+        }
+        EXPECT_EQ(Closed(), c.handed);
+        EXPECT_TRUE(target->IsWindowEnabled()) << "the frame behind is held no longer";
+        if (c.target == Target::Editor) {
+            EXPECT_TRUE(theApp.WaitsForPicture(ModeKind::Editor)) << "the editor still waits for its own picture";
+        }
+        if (c.handed) {
+            EXPECT_TRUE(target->IsWindowVisible()) << "the splitter shows with the picture";
+        } else if (!Closed()) {
+            // The capture goes on as it was, free again.
+            EXPECT_TRUE(frame->IsWindowVisible());
+            EXPECT_TRUE(frame->IsWindowEnabled());
+            EXPECT_EQ(view.GetRegion(), region);
+            EXPECT_TRUE(PixelsOf(view.WorkingBuffer()) == before);
+            EXPECT_EQ(frame->handedToEditor + frame->handedToSplit, 0);
+            EXPECT_TRUE(PumpUntil([&] { return BarShows(*frame).empty(); })) << BarShows(*frame);
+            frame->DestroyWindow();
+            PumpPending();
+        }
+        for (const ModeKind kind : {ModeKind::Cosmet, ModeKind::Split})
+            if (auto* open = dynamic_cast<CWnd*>(theApp.GetModeTarget(kind)))
+                open->DestroyWindow();
+        theApp.m_pCosmetFrame = nullptr;
+        theApp.m_pSplitFrame = nullptr;
+        testsupport::CloseEditorAndStartPage(theApp);
+        PumpPending();
+    }
 }
 
 TEST_F(CaptureWindowTest, ToolsKeepTheirOwnWidthsAndEscapeClearsTheRegionFirst)
