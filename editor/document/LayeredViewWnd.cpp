@@ -9,6 +9,7 @@
 #include "GlobalData.h"
 #include "OpenTimes.h"
 #include "ZVObjGraph.h"
+#include "ZVRectTracker.h"
 #include "ZVUILibApp.h"
 
 namespace {
@@ -455,6 +456,20 @@ bool CLayeredViewWnd::IsTouchMouseMessage(LPARAM extraInfo)
     return (static_cast<DWORD>(extraInfo) & 0xFFFFFF80u) == 0xFF515780u;
 }
 
+namespace {
+// A finger's press, move or release, given to the window as the mouse's. A tracker's drag in the
+// window (the crop frame, a selection's frame) reads the mouse in its own loop from the queue,
+// where the finger goes too: sent, its moves would pass the frame by and its lift would end the
+// drag as a mouse lost, not released.
+void AsMouse(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (CZVRectTracker::TrackingWindow() == wnd.m_hWnd)
+        wnd.PostMessage(message, wParam, lParam);
+    else
+        wnd.SendMessage(message, wParam, lParam);
+}
+} // namespace
+
 BOOL CLayeredViewWnd::OnTouchInput(CPoint pt, int nInputNumber, int nInputsCount, PTOUCHINPUT pInput)
 {
     if (!pInput || nInputNumber < 0 || nInputNumber >= 10)
@@ -468,13 +483,13 @@ BOOL CLayeredViewWnd::OnTouchInput(CPoint pt, int nInputNumber, int nInputsCount
         const LPARAM at = MAKELPARAM(pt.x, pt.y);
         if (flags & TOUCHEVENTF_DOWN) {
             finger = TouchPoint{pt, pt, 1};
-            SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+            AsMouse(*this, WM_LBUTTONDOWN, MK_LBUTTON, at);
         } else if (flags & TOUCHEVENTF_MOVE) {
             finger.current = pt;
-            SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at);
+            AsMouse(*this, WM_MOUSEMOVE, MK_LBUTTON, at);
         } else if (flags & TOUCHEVENTF_UP) {
             finger = TouchPoint{};
-            SendMessage(WM_LBUTTONUP, MK_LBUTTON, at);
+            AsMouse(*this, WM_LBUTTONUP, MK_LBUTTON, at);
         }
         return TRUE;
     }
@@ -486,7 +501,7 @@ BOOL CLayeredViewWnd::OnTouchInput(CPoint pt, int nInputNumber, int nInputsCount
         std::fill(std::begin(touches), std::end(touches), TouchPoint{});
         multiTouch = 1;
         if (finger.down) {
-            SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(finger.current.x, finger.current.y));
+            AsMouse(*this, WM_LBUTTONUP, 0, MAKELPARAM(finger.current.x, finger.current.y));
             // Still touching: it pinches with the second from where it is.
             touches[0] = TouchPoint{finger.current, finger.current, 1};
         }

@@ -495,13 +495,18 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         pressStarting = true;
         const LRESULT result = CLayeredViewWnd::WindowProc(message, wParam, lParam);
         pressStarting = false;
-        if (!pressHeld || !m_hWnd)
+        if (!m_hWnd)
             return result;
         // Taken once the press has begun: a tracker's loop in it captures the mouse itself,
         // and it or a question may take the release before the press is under way.
-        if (pressTaken)
+        if (pressHeld && pressTaken)
             DropPress();
-        else if (::GetCapture() != m_hWnd)
+        else if (pressHeld && ::GetCapture() != m_hWnd)
+            SetCapture();
+        // A right press that gave up a tracker's drag in this press is swallowed with its
+        // release: the tracker let go of the mouse as it ended, and the view holds it again for
+        // that release, wherever the button goes up.
+        if (rightSwallowed && ::GetCapture() != m_hWnd)
             SetCapture();
         return result;
     }

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 #include "BrushStroke.h"
 #include "CanvasTestApp.h"
 #include "PicEditView.h"
@@ -1543,6 +1545,214 @@ TEST_F(ToolsTest, ACropHandleDragGivenUpCropsNothing)
         EXPECT_FALSE(view.IsModified());
         EXPECT_NE(::GetCapture(), view.m_hWnd);
     }
+}
+
+// Input that comes while a loop other than the test's own takes the thread's messages (a
+// tracker's drag holds the mouse in its loop): each step acts on a turn of whatever loop runs,
+// once its state holds, one step a turn and in order. Timer turns come only when the queue holds
+// nothing else, so what a step posted or put in is taken before the next step acts.
+class StepsInLoop {
+public:
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    explicit StepsInLoop(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
+        Current() = this;
+        m_timer = testsupport::SetThreadTimer(10, Tick);
+    }
+    ~StepsInLoop()
+    {
+        ::KillTimer(nullptr, m_timer);
+        Current() = nullptr;
+    }
+    StepsInLoop(const StepsInLoop&) = delete;
+    StepsInLoop& operator=(const StepsInLoop&) = delete;
+    size_t Taken() const { return m_next; }
+
+private:
+    static StepsInLoop*& Current()
+    {
+        static StepsInLoop* current = nullptr;
+        return current;
+    }
+    static void Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        StepsInLoop* self = Current();
+        if (!self || self->m_next >= self->m_steps.size() || !self->m_steps[self->m_next].ready())
+            return;
+        self->m_steps[self->m_next++].act();
+    }
+
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    UINT_PTR m_timer = 0;
+};
+
+// One event of the mouse through the system's input at a point of the screen, with nothing
+// pumped: for a step taken inside another loop.
+void RawMouse(POINT screen, DWORD flags)
+{
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN), height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(screen.x - left) * 65536 + width - 1) / width);
+    input.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(screen.y - top) * 65536 + height - 1) / height);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | flags;
+    ::SendInput(1, &input, sizeof input);
+}
+
+// A top-level window that counts the right button's releases and the menus asked of it.
+LRESULT CALLBACK CountRightClicks(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_RBUTTONUP || message == WM_CONTEXTMENU) {
+        const auto count = reinterpret_cast<INT_PTR>(::GetPropW(wnd, L"right"));
+        ::SetPropW(wnd, L"right", reinterpret_cast<HANDLE>(count + 1));
+    }
+    return ::DefWindowProcW(wnd, message, wParam, lParam);
+}
+
+// A finger on the crop frame works as the mouse does through the frame's own loop, which holds
+// the mouse from the touch to the lift: a tap inside crops to the frame, and a finger dragging a
+// handle moves that corner to where it lifts, cropping nothing. The finger's moves and lift come
+// as the system's touch messages do, taken by whatever loop runs.
+TEST_F(ToolsTest, AFingerOnTheCropFrameTapsAndDragsAsTheMouse)
+{
+    const auto touch = [&](DWORD flags, CPoint at) {
+        POINT screen = at;
+        ::ClientToScreen(view.m_hWnd, &screen);
+        TOUCHINPUT input = {};
+        input.x = screen.x * 100;
+        input.y = screen.y * 100;
+        input.dwFlags = flags | TOUCHEVENTF_PRIMARY;
+        return view.OnTouchInputs(1, &input);
+    };
+    const struct {
+        const char* name;
+        bool tap;
+        CSize lift;   // from the press
+    } cases[] = {{"a tap inside the frame", true, {0, 0}}, {"a handle dragged", false, {60, 40}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        view.SetTool(EditTool::Crop);
+        view.selectionTracker.m_rect.SetRectEmpty();
+        const CRect canvas = view.doc.canvasRect;
+        view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(canvas.left + 200, canvas.top + 150));
+        view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(canvas.left + 200, canvas.top + 150));
+        Down(canvas.left + 50, canvas.top + 40);
+        const CRect band = view.selectionTracker.m_rect;
+        ASSERT_EQ(CRect(canvas.left + 50, canvas.top + 40, canvas.left + 200, canvas.top + 150), band);
+        view.doc.history.MarkSaved();
+        const int steps = Steps();
+        const CPoint press = c.tap ? band.CenterPoint() : band.BottomRight();
+        ASSERT_NE(view.selectionTracker.HitTest(press), CZVRectTracker::hitNothing);
+        const CPoint half = press + CSize(c.lift.cx / 2, c.lift.cy / 2), lift = press + c.lift;
+        const auto holding = [&] { return ::GetCapture() == view.m_hWnd; };
+        std::vector<StepsInLoop::Step> fingers;
+        if (!c.tap) {
+            fingers.push_back({holding, [&] { touch(TOUCHEVENTF_MOVE, half); }});
+            fingers.push_back({holding, [&] { touch(TOUCHEVENTF_MOVE, lift); }});
+        }
+        fingers.push_back({holding, [&] { touch(TOUCHEVENTF_UP, lift); }});
+        // A drag still held after the lift is ended, so that the case fails rather than waits.
+        bool heldAfterLift = false;
+        fingers.push_back({[] { return true; }, [&] {
+                               heldAfterLift = holding();
+                               if (heldAfterLift)
+                                   view.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+                           }});
+        StepsInLoop loop(std::move(fingers));
+        ASSERT_TRUE(touch(TOUCHEVENTF_DOWN, press));
+        ASSERT_TRUE(PumpUntil([&] { return loop.Taken() == (c.tap ? 2u : 4u); }));
+        PumpPending();
+        EXPECT_FALSE(heldAfterLift) << "the lift ends the drag";
+        EXPECT_EQ(view.pressHeld, 0);
+        EXPECT_NE(::GetCapture(), view.m_hWnd);
+        CLayerInfo* background = view.doc.layers.GetLayer(0);
+        ASSERT_TRUE(background);
+        if (c.tap) {
+            EXPECT_EQ(150u, background->displayed.GetWidth()) << "the tap crops to the frame";
+            EXPECT_EQ(110u, background->displayed.GetHeight());
+            EXPECT_EQ(steps + 1, Steps());
+            continue;
+        }
+        EXPECT_EQ(CRect(band.TopLeft(), band.BottomRight() + c.lift), view.selectionTracker.m_rect)
+            << "the corner goes where the finger lifted";
+        EXPECT_EQ(400u, background->displayed.GetWidth()) << "no crop";
+        EXPECT_EQ(steps, Steps());
+    }
+}
+
+// A right press that gives up a drag of a tracker (the crop frame's handle, the crop band) is
+// used up whole, through the system's input: its release over another window reaches nothing
+// there, no menu opens anywhere, and the frame goes back. The next right click is the view's
+// layer menu.
+TEST_F(ToolsTest, ARightPressThatGivesUpATrackerDragIsUsedUpWhole)
+{
+    WNDCLASSW cls = {};
+    cls.lpfnWndProc = CountRightClicks;
+    cls.hInstance = ::GetModuleHandleW(nullptr);
+    cls.lpszClassName = L"RightClickCounter";
+    ::RegisterClassW(&cls);
+    HWND other = ::CreateWindowExW(WS_EX_NOACTIVATE, cls.lpszClassName, L"other", WS_POPUP | WS_VISIBLE, 620, 0, 200,
+                                   200, nullptr, nullptr, cls.hInstance, nullptr);
+    ASSERT_TRUE(other);
+    const auto rightsOther = [&] { return static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(other, L"right"))); };
+    for (const bool handle : {true, false}) {
+        SCOPED_TRACE(handle ? "the crop frame's handle" : "the crop band");
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        view.SetTool(EditTool::Crop);
+        view.selectionTracker.m_rect.SetRectEmpty();
+        const CRect canvas = view.doc.canvasRect;
+        CPoint press(canvas.left + 20, canvas.top + 20);
+        if (handle) {
+            view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(canvas.left + 200, canvas.top + 150));
+            view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(canvas.left + 200, canvas.top + 150));
+            Down(canvas.left + 50, canvas.top + 40);
+            press = view.selectionTracker.m_rect.BottomRight();
+            ASSERT_NE(view.selectionTracker.HitTest(press), CZVRectTracker::hitNothing);
+        }
+        const CRect before = view.selectionTracker.m_rect;
+        view.doc.history.MarkSaved();
+        const int steps = Steps(), menus = view.menus, rights = rightsOther();
+        ::SetForegroundWindow(view.m_hWnd);
+        const CPoint dragged = press + CSize(60, 40);
+        POINT moved = dragged;
+        ::ClientToScreen(view.m_hWnd, &moved);
+        StepsInLoop hand({{[&] { return ::GetCapture() == view.m_hWnd; }, [&] { RawMouse(moved, 0); }},
+                          // Once the loop took the move, wherever the system put it.
+                          {[&] { return view.selectionTracker.m_rect.BottomRight() != press; },
+                           [&] { RawMouse(moved, MOUSEEVENTF_RIGHTDOWN); }}});
+        ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, press, MOUSEEVENTF_LEFTDOWN));
+        ASSERT_TRUE(PumpUntil([&] { return hand.Taken() == 2 && (::GetAsyncKeyState(VK_RBUTTON) & 0x8000); }));
+        PumpPending();
+        const auto frameBack = [&] {
+            return handle ? view.selectionTracker.m_rect == before : view.selectionTracker.m_rect.IsRectEmpty();
+        };
+        EXPECT_TRUE(frameBack()) << "the frame goes back";
+        // The right button goes up over the other window, then the left.
+        ASSERT_TRUE(testsupport::MouseAt(other, POINT{100, 100}, MOUSEEVENTF_RIGHTUP));
+        ASSERT_TRUE(testsupport::MouseAt(other, POINT{100, 100}, MOUSEEVENTF_LEFTUP));
+        PumpPending();
+        EXPECT_EQ(rights, rightsOther()) << "the release reached the other window";
+        EXPECT_EQ(menus, view.menus) << "no menu";
+        EXPECT_TRUE(frameBack());
+        const CLayerInfo* background = view.doc.layers.GetLayer(0);
+        ASSERT_TRUE(background);
+        EXPECT_EQ(400u, background->displayed.GetWidth()) << "no crop";
+        EXPECT_EQ(steps, Steps());
+        EXPECT_EQ(view.pressHeld, 0);
+        EXPECT_NE(::GetCapture(), view.m_hWnd);
+        // The next right click in the view is the layer menu's.
+        ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, POINT{450, 350}, MOUSEEVENTF_RIGHTDOWN));
+        ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, POINT{450, 350}, MOUSEEVENTF_RIGHTUP));
+        ASSERT_TRUE(PumpUntil([&] { return view.menus > menus; })) << "the next right click opens the menu";
+    }
+    testsupport::LetGoOfTheMouse();
+    ::DestroyWindow(other);
 }
 
 // The wheel does not zoom while a press is held: a press that paints nothing on a turned layer

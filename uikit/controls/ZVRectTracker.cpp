@@ -16,6 +16,17 @@ struct SharedObjects {
 };
 SharedObjects g_shared;
 
+// The window of the drag that this thread's tracker loop runs.
+thread_local HWND g_trackingWindow = nullptr;
+
+struct TrackingScope {
+    explicit TrackingScope(HWND wnd) : before(g_trackingWindow) { g_trackingWindow = wnd; }
+    ~TrackingScope() { g_trackingWindow = before; }
+    TrackingScope(const TrackingScope&) = delete;
+    TrackingScope& operator=(const TrackingScope&) = delete;
+    HWND before;
+};
+
 void Fail()
 {
     AfxUnlockGlobals(tracker::kSharedLock);
@@ -263,6 +274,8 @@ BOOL CZVRectTracker::Track(CWnd* pWnd, CPoint point, BOOL bAllowInvert, CWnd* pW
     return TrackHandle(hit, pWnd, point, pWndClipTo);
 }
 
+HWND CZVRectTracker::TrackingWindow() { return g_trackingWindow; }
+
 BOOL CZVRectTracker::TrackRubberBand(CWnd* pWnd, CPoint point, BOOL bAllowInvert)
 {
     pWnd->GetClientRect(&m_rectClient);
@@ -302,6 +315,7 @@ BOOL CZVRectTracker::TrackHandle(int nHandle, CWnd* pWnd, CPoint point, CWnd* pW
     CDC* drawDC = CDC::FromHandle(drawHdc);
 
     bool moved = false;
+    const TrackingScope tracking(wnd);
     while (::GetCapture() == wnd) {
         MSG msg;
         const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);

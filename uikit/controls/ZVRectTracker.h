@@ -52,6 +52,10 @@ public:
     // Whether the last tracking ended on the left button's release; Escape, the right button
     // and a lost capture end it without one (a drag given up is no click).
     BOOL Released() const { return m_bReleased; }
+    // The window whose drag a tracker's loop of this thread runs now, or null. The loop reads
+    // the mouse from the queue: input made into mouse messages for that window (a finger's)
+    // is posted to it, not sent.
+    static HWND TrackingWindow();
 
     // Stores the colour and puts pens of it in place of the shared ones (released).
     void SetRectColor(COLORREF color);
