@@ -505,8 +505,9 @@ LRESULT CPicEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             SetCapture();
         // A right press that gave up a tracker's drag in this press is swallowed with its
         // release: the tracker let go of the mouse as it ended, and the view holds it again for
-        // that release, wherever the button goes up.
-        if (rightSwallowed && ::GetCapture() != m_hWnd)
+        // that release, wherever the button goes up (not when the loop already took it: the
+        // mouse is never held for a release that will not come).
+        if (rightSwallowed && ::GetCapture() != m_hWnd && (::GetKeyState(VK_RBUTTON) & 0x8000))
             SetCapture();
         return result;
     }
