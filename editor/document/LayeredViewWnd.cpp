@@ -501,7 +501,10 @@ BOOL CLayeredViewWnd::OnTouchInput(CPoint pt, int nInputNumber, int nInputsCount
         std::fill(std::begin(touches), std::end(touches), TouchPoint{});
         multiTouch = 1;
         if (finger.down) {
-            AsMouse(*this, WM_LBUTTONUP, 0, MAKELPARAM(finger.current.x, finger.current.y));
+            // Sent, not through a tracker's loop: a drag of the crop frame or a selection's frame
+            // under the first finger is given up as a mouse lost, never taken as a release (which
+            // would crop or keep the frame where the pinch began).
+            SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(finger.current.x, finger.current.y));
             // Still touching: it pinches with the second from where it is.
             touches[0] = TouchPoint{finger.current, finger.current, 1};
         }

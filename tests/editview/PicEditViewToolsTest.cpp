@@ -1629,11 +1629,29 @@ TEST_F(ToolsTest, AFingerOnTheCropFrameTapsAndDragsAsTheMouse)
         input.dwFlags = flags | TOUCHEVENTF_PRIMARY;
         return view.OnTouchInputs(1, &input);
     };
+    // Two fingers at once, as the system sends them: the first moved, the second landing or both
+    // lifting.
+    const auto fingers2 = [&](DWORD first, CPoint at, DWORD second, CPoint other) {
+        POINT screens[2] = {at, other};
+        TOUCHINPUT inputs[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            ::ClientToScreen(view.m_hWnd, &screens[i]);
+            inputs[i].x = screens[i].x * 100;
+            inputs[i].y = screens[i].y * 100;
+            inputs[i].dwID = static_cast<DWORD>(i);
+        }
+        inputs[0].dwFlags = first | TOUCHEVENTF_PRIMARY;
+        inputs[1].dwFlags = second;
+        return view.OnTouchInputs(2, inputs);
+    };
     const struct {
         const char* name;
         bool tap;
         CSize lift;   // from the press
-    } cases[] = {{"a tap inside the frame", true, {0, 0}}, {"a handle dragged", false, {60, 40}}};
+        bool pinch = false;   // a second finger lands while the first is on the frame: no crop
+    } cases[] = {{"a tap inside the frame", true, {0, 0}},
+                 {"a handle dragged", false, {60, 40}},
+                 {"a second finger landing for a pinch", true, {0, 0}, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
@@ -1652,11 +1670,16 @@ TEST_F(ToolsTest, AFingerOnTheCropFrameTapsAndDragsAsTheMouse)
         const CPoint half = press + CSize(c.lift.cx / 2, c.lift.cy / 2), lift = press + c.lift;
         const auto holding = [&] { return ::GetCapture() == view.m_hWnd; };
         std::vector<StepsInLoop::Step> fingers;
-        if (!c.tap) {
+        if (c.pinch) {
+            const CPoint second = press + CSize(80, 0);
+            fingers.push_back({holding, [&, second] { fingers2(TOUCHEVENTF_MOVE, press, TOUCHEVENTF_DOWN, second); }});
+            fingers.push_back({[] { return true; }, [&, second] { fingers2(TOUCHEVENTF_UP, press, TOUCHEVENTF_UP, second); }});
+        } else if (!c.tap) {
             fingers.push_back({holding, [&] { touch(TOUCHEVENTF_MOVE, half); }});
             fingers.push_back({holding, [&] { touch(TOUCHEVENTF_MOVE, lift); }});
         }
-        fingers.push_back({holding, [&] { touch(TOUCHEVENTF_UP, lift); }});
+        if (!c.pinch)
+            fingers.push_back({holding, [&] { touch(TOUCHEVENTF_UP, lift); }});
         // A drag still held after the lift is ended, so that the case fails rather than waits.
         bool heldAfterLift = false;
         fingers.push_back({[] { return true; }, [&] {
@@ -1666,13 +1689,18 @@ TEST_F(ToolsTest, AFingerOnTheCropFrameTapsAndDragsAsTheMouse)
                            }});
         StepsInLoop loop(std::move(fingers));
         ASSERT_TRUE(touch(TOUCHEVENTF_DOWN, press));
-        ASSERT_TRUE(PumpUntil([&] { return loop.Taken() == (c.tap ? 2u : 4u); }));
+        ASSERT_TRUE(PumpUntil([&] { return loop.Taken() == (c.pinch ? 3u : c.tap ? 2u : 4u); }));
         PumpPending();
         EXPECT_FALSE(heldAfterLift) << "the lift ends the drag";
         EXPECT_EQ(view.pressHeld, 0);
         EXPECT_NE(::GetCapture(), view.m_hWnd);
         CLayerInfo* background = view.doc.layers.GetLayer(0);
         ASSERT_TRUE(background);
+        if (c.pinch) {
+            EXPECT_EQ(400u, background->displayed.GetWidth()) << "a pinch crops nothing";
+            EXPECT_EQ(steps, Steps());
+            continue;
+        }
         if (c.tap) {
             EXPECT_EQ(150u, background->displayed.GetWidth()) << "the tap crops to the frame";
             EXPECT_EQ(110u, background->displayed.GetHeight());
