@@ -892,14 +892,15 @@ void CMainFrame::OnClose()
                               : nullptr;
     CZVImage handBack;
     const bool picture = giving && ::IsWindow(giving->view.m_hWnd) && modeframe::FlattenedPicture(giving->view, handBack);
-    // Every opener's editor asks about each unsaved picture that stays behind first; one kept
-    // open keeps the editor.
+    // The capture over the editor is asked first: kept, it keeps the editor whole, its pictures
+    // not asked about. Then every opener's editor asks about each unsaved picture that stays
+    // behind; one kept open keeps the editor.
+    if (!CloseOwnedCapture(*this))
+        return;
     if (!CloseAllChildren(giving ? giving->m_hWnd : nullptr))
         return;
     // Ending the program asks about the other frames' unsaved work while it still runs.
     if (HandBackOf(ModeKind::Editor, openerCode).action == HandBack::Quit && app && !app->AskAboutUnsavedWork(this))
-        return;
-    if (!CloseOwnedCapture(*this))
         return;
     for (CKQEffectListView* list : {&mainBar.list, &filterBar.list})
         list->StopAll();

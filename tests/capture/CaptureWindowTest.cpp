@@ -858,6 +858,7 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
         UINT clicked = 0;                // the bar's button clicked while the question is up
         Saved saved = Saved::No;         // the picture saved after the drawing
         Drawn after = Drawn::Nothing;    // and drawn on after the save
+        bool editorPicture = false;      // the editor holds a changed picture of its own
     } cases[] = {
         {"drawn, red X, No", Drawn::Rectangle, Way::RedX, IDNO, false},
         {"drawn, red X, Yes", Drawn::Rectangle, Way::RedX, IDYES, true},
@@ -885,6 +886,8 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
         {"editor's close box, drawn, No", Drawn::Rectangle, Way::EditorCloseBox, IDNO, false},
         {"editor's close box, drawn, Yes", Drawn::Rectangle, Way::EditorCloseBox, IDYES, true},
         {"editor's close box, nothing drawn", Drawn::Nothing, Way::EditorCloseBox, 0, true},
+        {"editor's close box with a changed picture, drawn, No", Drawn::Rectangle, Way::EditorCloseBox, IDNO, false, 0,
+         Saved::No, Drawn::Nothing, true},
         {"editor's File Exit, text being typed, No", Drawn::TypedText, Way::EditorFileExit, IDNO, false},
         {"editor handing back to the splitter, drawn, Yes", Drawn::Rectangle, Way::EditorHandsBack, IDYES, true},
         {"editor ending the program, drawn, No", Drawn::Rectangle, Way::EditorEndsProgram, IDNO, false},
@@ -901,6 +904,18 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
         CScreenCaptureFrame* frame = overEditor ? OpenByHotKeyOverEditor() : Open();
         ASSERT_NE(frame, nullptr);
         CMainFrame* const editor = theApp.m_pEditorFrame;
+        CChildFrame* picture = nullptr;
+        if (c.editorPicture) {
+            // The capture is asked first: a No keeps the editor whole, its picture unasked.
+            CZVImage own;
+            ASSERT_TRUE(own.Create(240, 160, 24));
+            const std::wstring path = folder.At(L"own" + std::to_wstring(row + 1) + L".png");
+            ASSERT_TRUE(own.Save(path.c_str(), CXIMAGE_FORMAT_PNG));
+            ASSERT_TRUE(editor->OpenFileInEditor(path.c_str()));
+            picture = DYNAMIC_DOWNCAST(CChildFrame, editor->MDIGetActive());
+            ASSERT_NE(picture, nullptr);
+            picture->view.modified = 1;
+        }
         CScreenCaptureWnd& view = frame->view;
         frame->SetForegroundWindow();
         ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == frame->m_hWnd; }));
@@ -1049,6 +1064,12 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
         }
         if (c.way == Way::EndSession || c.way == Way::EditorSessionEnds) {
             EXPECT_EQ(sessionGoesOn != 0, c.answer == IDYES);
+        }
+        if (picture) {
+            EXPECT_TRUE(::IsWindow(picture->m_hWnd)) << "the editor's picture closed although the close was called off";
+            if (::IsWindow(picture->m_hWnd)) {
+                EXPECT_TRUE(picture->view.IsModified());
+            }
         }
         if (overEditor) {
             EXPECT_EQ(theApp.m_pEditorFrame != nullptr, !c.closes) << "the editor stays with the capture only";
