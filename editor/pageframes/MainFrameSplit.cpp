@@ -346,6 +346,13 @@ void CMainFrameSplit::OpenChosenFiles(const std::vector<std::wstring>& paths)
     ListAndOpen(paths, paths.size() - 1, nullptr);
 }
 
+bool CMainFrameSplit::OpenDroppedFile(const wchar_t* path)
+{
+    // A file dropped on the picture is opened as one chosen with Open.
+    OpenChosenFiles({path});
+    return true;
+}
+
 void CMainFrameSplit::AddChosenFiles(const std::vector<std::wstring>& paths)
 {
     // Beside a picture on screen the files are listed, the picture stays; one that does not

@@ -103,6 +103,19 @@ void ISplitViewHost::TellNotLoaded(const wchar_t*)
     ShowNote(TranslateString(L"Cannot open the picture"));
 }
 
+void CSplitView::OnDropFile(const wchar_t* path)
+{
+    // The splitter's own open, so that the file it names (for the export, Reset and the list) is
+    // the one on screen; the host asks about a changed picture itself.
+    if (m_host && path) {
+        if (m_hWnd)
+            SetFocus();
+        if (m_host->OpenDroppedFile(path))
+            return;
+    }
+    CPicEditView::OnDropFile(path);
+}
+
 BOOL CSplitView::OpenPicture(const wchar_t* path)
 {
     return OpenPicture(path, nullptr);

@@ -1048,14 +1048,15 @@ TEST_F(SplitFrameTest, EveryRouteRightAfterAnOpenFindsTheUndoStartSettled)
         const char* name;
         std::function<void(CMainFrameSplit&)> go;
         int width;   // the picture after the route; 0: the frame is gone
+        bool namesFile = false;   // the splitter names the file the route brought (export, Reset)
     } routes[] = {
         {"drop", [&](CMainFrameSplit& f) {
              KQPathSet set;
              set.Insert(ALT::TString<wchar_t, 0, 8>(other.c_str()));
              f.view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(dragdrop::MakeDropFilesBlock(set)));
-         }, 200},
+         }, 200, true},
         {"hand-over", [&](CMainFrameSplit& f) { f.TakeHandedOver(&handed); }, 200},
-        {"open", [&](CMainFrameSplit& f) { f.OpenReadPicture(other.c_str(), nullptr); }, 200},
+        {"open", [&](CMainFrameSplit& f) { f.OpenReadPicture(other.c_str(), nullptr); }, 200, true},
         {"undo", [](CMainFrameSplit& f) { f.SendMessage(WM_COMMAND, ID_EDIT_UNDO_STEP); }, 2400},
         {"redo", [](CMainFrameSplit& f) { f.SendMessage(WM_COMMAND, ID_EDIT_REDO_STEP); }, 2400},
         // As a close that asks nothing ends, or the program's end: the window goes at once.
@@ -1080,6 +1081,10 @@ TEST_F(SplitFrameTest, EveryRouteRightAfterAnOpenFindsTheUndoStartSettled)
         }
         ASSERT_NE(nullptr, doc.layers.GetLayer(0));
         EXPECT_EQ(route.width, int(doc.layers.GetLayer(0)->displayed.GetWidth()));
+        if (route.namesFile) {
+            EXPECT_EQ(other, std::wstring(frame->view.pictureOrigin.GetString())) << "the splitter names the file before";
+            EXPECT_EQ(route.width, frame->splitBar.m_pictureWidth) << "the bar gives the size of the picture before";
+        }
         // The picture's own first step, whether the route settled the start or replaced it.
         doc.SettleUndoStart();
         ASSERT_GE(doc.history.GetCount(), 1);
