@@ -136,6 +136,10 @@ public:
 
     // Picture intake (a failed one leaves the document and the scrolling as they were).
     BOOL OpenFile(const wchar_t* path);
+    // A read that replaces the document (a file opened or dropped in place), with the loading
+    // state shown, painted at once, until it is over: never the view empty nor the picture before
+    // while a large photo is read. What the read returns.
+    BOOL WhileLoadingShown(const std::function<BOOL()>& read);
     BOOL OpenImage(const CZVImage& picture);
     BOOL OpenImageFile(const wchar_t* path);
     // OpenFile with the file read before (CPictureReadAhead); null for one that failed.

@@ -225,10 +225,24 @@ void CPicEditView::OnDropFile(const wchar_t* path)
     OpenDropped(path);
 }
 
+BOOL CPicEditView::WhileLoadingShown(const std::function<BOOL()>& read)
+{
+    ShowWaitingForPicture(true);
+    if (m_hWnd)
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const BOOL done = read();
+    ShowWaitingForPicture(false);
+    // A read that failed leaves the document as it was, shown again at once under the failure's
+    // message.
+    if (!done && m_hWnd)
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return done;
+}
+
 bool CPicEditView::OpenDropped(const wchar_t* path)
 {
     // A project opens whole, as the frame opens it, not as its preview.
-    const bool opened = path && (IsProjectPath(path) ? OpenProject(path) : OpenFile(path));
+    const bool opened = path && WhileLoadingShown([&] { return IsProjectPath(path) ? OpenProject(path) : OpenFile(path); });
     if (!opened) {
         TellPicturesNotLoaded({path ? path : L""});
         return false;

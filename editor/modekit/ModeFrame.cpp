@@ -474,15 +474,9 @@ bool OpenPictureFile(CPicEditView& view, const wchar_t* path)
 {
     if (!path || !*path || !view.m_hWnd)
         return false;
-    // A large photo takes a while to read: the view shows its loading state, painted now, until
-    // the picture is in, never the mode empty nor the picture before. It keeps its document when
-    // the file cannot be read; the user hears which file, as the editor tells it.
-    view.ShowWaitingForPicture(true);
-    view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const bool opened = view.OpenFile(path) != FALSE;
-    view.ShowWaitingForPicture(false);
-    if (!opened) {
-        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The view keeps its document when the file cannot be read; the user hears which file, as
+    // the editor tells it.
+    if (!view.WhileLoadingShown([&] { return view.OpenFile(path); })) {
         TellNotLoaded({path});
         return false;
     }

@@ -13,6 +13,7 @@
 #include "CosmetIds.h"
 #include "EditorToolTable.h"
 #include "CanvasPaints.h"
+#include "DragDataSource.h"
 #include "CommandState.h"
 #include "EffectStudioIds.h"
 #include "FileDialogDriver.h"
@@ -707,36 +708,43 @@ void EffectStudioRoundsTest::HandOverAndWatch(ModeKind from, ModeKind to, UINT c
     EXPECT_EQ(shown->WhatPaintShows(), CLayeredViewWnd::Shown::Picture);
 }
 
-// A file opened in cosmetics or the studio (its Open, a drop or the command line all come to the
-// frame's OpenPicture) shows the loading state while it is read, never the mode empty nor the
-// picture before: in a frame just made and in one showing another picture.
+// A file opened in cosmetics or the studio (its Open and the command line come to the frame's
+// OpenPicture) or dropped on its picture shows the loading state while it is read, never the mode
+// empty nor the picture before: in a frame just made and in one showing another picture.
 TEST_F(EffectStudioRoundsTest, AFileOpenedInAModeShowsItsLoadingStateUntilItIsIn)
 {
     const std::wstring other = BinDir() + L"\\Data\\Sample\\Portrait.jpg";
     for (ModeKind kind : {ModeKind::Cosmet, ModeKind::Effect})
-        for (bool showing : {false, true}) {
-            SCOPED_TRACE(std::string(kind == ModeKind::Cosmet ? "cosmetics" : "studio") +
-                         (showing ? ", showing another picture" : ", just made"));
-            auto* frame = dynamic_cast<CModeFrame*>(app.OpenModeTarget(kind));
-            ASSERT_NE(frame, nullptr);
-            if (showing)
-                ASSERT_TRUE(modeframe::OpenPictureFile(*frame->View(), other.c_str()));
-            PumpPending();
-            const SIZE before = testsupport::CanvasPaints::PictureOf(*frame->View());
-            const HWND view = frame->View()->m_hWnd;
-            testsupport::CanvasPaints paints;
-            const bool opened = kind == ModeKind::Cosmet ? static_cast<CMainFrameCosmet*>(frame)->OpenPicture(Sample().c_str())
-                                                         : static_cast<CMainFrameEffect*>(frame)->OpenPicture(Sample().c_str());
-            ASSERT_TRUE(opened);
-            const SIZE picture = testsupport::CanvasPaints::PictureOf(*frame->View());
-            ASSERT_FALSE(showing && picture.cx == before.cx && picture.cy == before.cy) << "the two pictures are told apart by their size";
-            PumpUntil([&] { return paints.PicturePainted(view, picture); });
-            paints.KeepOnly(frame->m_hWnd);
-            const std::string fault = paints.FaultBeforePicture(view, picture);
-            EXPECT_TRUE(fault.empty()) << fault;
-            EXPECT_TRUE(paints.LoadingPaintedFirst(view)) << "nothing was painted while the file was read";
-            TearDown();
-        }
+        for (bool showing : {false, true})
+            for (bool dropped : {false, true}) {
+                SCOPED_TRACE(std::string(kind == ModeKind::Cosmet ? "cosmetics" : "studio") +
+                             (showing ? ", showing another picture" : ", just made") + (dropped ? ", dropped" : ", opened"));
+                auto* frame = dynamic_cast<CModeFrame*>(app.OpenModeTarget(kind));
+                ASSERT_NE(frame, nullptr);
+                if (showing)
+                    ASSERT_TRUE(modeframe::OpenPictureFile(*frame->View(), other.c_str()));
+                PumpPending();
+                const SIZE before = testsupport::CanvasPaints::PictureOf(*frame->View());
+                const HWND view = frame->View()->m_hWnd;
+                testsupport::CanvasPaints paints;
+                if (dropped) {
+                    KQPathSet files;
+                    files.Insert(ALT::TString<wchar_t, 0, 8>(Sample().c_str()));
+                    frame->View()->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(dragdrop::MakeDropFilesBlock(files)));
+                } else {
+                    ASSERT_TRUE(kind == ModeKind::Cosmet ? static_cast<CMainFrameCosmet*>(frame)->OpenPicture(Sample().c_str())
+                                                         : static_cast<CMainFrameEffect*>(frame)->OpenPicture(Sample().c_str()));
+                }
+                const SIZE picture = testsupport::CanvasPaints::PictureOf(*frame->View());
+                ASSERT_GT(picture.cx, 0) << "the file did not come in";
+                ASSERT_FALSE(showing && picture.cx == before.cx && picture.cy == before.cy) << "the two pictures are told apart by their size";
+                PumpUntil([&] { return paints.PicturePainted(view, picture); });
+                paints.KeepOnly(frame->m_hWnd);
+                const std::string fault = paints.FaultBeforePicture(view, picture);
+                EXPECT_TRUE(fault.empty()) << fault;
+                EXPECT_TRUE(paints.LoadingPaintedFirst(view)) << "nothing was painted while the file was read";
+                TearDown();
+            }
 }
 
 // The studio whose picture is out with the editor, which gives it back on close, is not raised
