@@ -1,5 +1,6 @@
 #include "SCToolbar.h"
 #include "DlgSCPenOptions.h"
+#include "ModeApp.h"
 #include "ScreenCaptureFrame.h"
 #include "Win32Owners.h"
 
@@ -151,7 +152,18 @@ BOOL CSCToolbarColorPicker::OnClick(CWnd* pWnd, BOOL)
         return TRUE;
     ProgramDpiScope programDpi;
     CColorDialog dialog(color, CC_FULLOPEN | CC_ANYCOLOR, parent);
-    if (dialog.DoModal() == IDOK)
+    // The capture is held while the dialog is up, so that nothing closes it (and this button
+    // with it) under the dialog.
+    IModeApp* app = GetModeApp();
+    auto* capture = app ? dynamic_cast<CScreenCaptureFrame*>(app->RunningCapture()) : nullptr;
+    INT_PTR answer = IDCANCEL;
+    if (capture && capture->m_hWnd) {
+        if (!capture->WhileHeld([&] { answer = dialog.DoModal(); }))
+            return TRUE;
+    } else {
+        answer = dialog.DoModal();
+    }
+    if (answer == IDOK)
         SetColor(dialog.GetColor());
     return TRUE;
 }

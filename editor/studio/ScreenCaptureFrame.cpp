@@ -486,7 +486,9 @@ bool CScreenCaptureFrame::SaveWithDialog()
     dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const wchar_t*>(folder);
     const CString title = TranslateString(L"Save");
     dialog.m_ofn.lpstrTitle = title;
-    if (dialog.DoModal() != IDOK)
+    // Held while the dialog is up: nothing closes the capture under it.
+    INT_PTR answer = IDCANCEL;
+    if (!WhileHeld([&] { answer = dialog.DoModal(); }) || answer != IDOK)
         return false;
     const std::wstring path = WithFilterExtension(static_cast<const wchar_t*>(dialog.GetPathName()), filter,
                                                   static_cast<int>(dialog.m_ofn.nFilterIndex));

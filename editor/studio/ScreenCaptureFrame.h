@@ -102,6 +102,14 @@ protected:
     afx_msg LRESULT OnPenColor(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
+public:
+    // Runs what may show boxes with the capture held: every box and dialog shown meanwhile, by
+    // the capture or by the frames it hands to, goes over the capture and holds it with its bar,
+    // and no command, key or close of the capture acts until the run is over. False when the
+    // capture went under it all the same (a window that owned it closed): nothing of it is left
+    // to touch.
+    bool WhileHeld(const std::function<void()>& run);
+
 private:
     // The region as a picture; false (nothing made) without pixels.
     bool TakeRegion(CZVImage& picture, bool toClipboard, bool* copied = nullptr);
@@ -117,12 +125,6 @@ private:
     // drawn, taken back or typed since.
     void MarkSaved();
     bool SavedAsShown() const;
-    // Runs what may show boxes with the capture held: every box and dialog shown meanwhile, by
-    // the capture or by the frames it hands to, goes over the capture and holds it with its bar,
-    // and no command, key or close of the capture acts until the run is over. False when the
-    // capture went under it all the same (a window that owned it closed): nothing of it is left
-    // to touch.
-    bool WhileHeld(const std::function<void()>& run);
     // A box of the capture's own (a save that failed), held as above.
     void Tell(const CString& text, UINT type);
 

@@ -1117,6 +1117,43 @@ TEST_F(CaptureWindowTest, ClosingAsksBeforeTheDrawingsAreDiscarded)
     theApp.splitter = nullptr;
 }
 
+// The capture's own dialogs hold it as its boxes do: the editor it was started over, closed
+// while the capture's Save dialog is up, cannot take the capture (and the dialog's owner) with it.
+TEST_F(CaptureWindowTest, TheEditorClosedUnderTheCapturesSaveDialogLeavesTheCapture)
+{
+    CScreenCaptureFrame* frame = OpenByHotKeyOverEditor();
+    ASSERT_NE(frame, nullptr);
+    CMainFrame* const editor = theApp.m_pEditorFrame;
+    ASSERT_NE(editor, nullptr);
+    Drag(frame->view, {{150, 100}, {400, 300}, {700, 420}});
+    ASSERT_FALSE(frame->view.GetRegion().IsRectEmpty());
+    // The save dialog is answered here, not by the boxes' closer: the editor is told to close
+    // while it is up, then the dialog is given up.
+    ::KillTimer(nullptr, m_timer);
+    static HWND s_editor = nullptr;
+    static bool s_closeSent = false;
+    s_editor = editor->m_hWnd;
+    s_closeSent = false;
+    const UINT_PTR timer = testsupport::SetThreadTimer(50, [](HWND, UINT, UINT_PTR, DWORD) {
+        const HWND dialog = testsupport::FindFileDialog(::GetCurrentProcessId());
+        if (!dialog)
+            return;
+        if (!s_closeSent) {
+            s_closeSent = true;
+            ::PostMessageW(s_editor, WM_CLOSE, 0, 0);
+            return;
+        }
+        testsupport::CancelFileDialog(dialog);
+    });
+    Command(frame, ID_SC_SAVE);
+    ::KillTimer(nullptr, timer);
+    m_timer = ::SetTimer(nullptr, 0, 100, CloseBoxes);
+    PumpPending();
+    EXPECT_TRUE(s_closeSent) << "no save dialog came";
+    EXPECT_FALSE(Closed()) << "the capture went under its dialog";
+    EXPECT_NE(theApp.m_pEditorFrame, nullptr) << "the editor closed, its capture held";
+}
+
 // The bar's Editor and Split can meet a box before the picture goes: the editor waits for its own
 // picture back from another mode, or the splitter asks about its unsaved picture; Complete can
 // tell of a save that failed. Each box holds the capture as its close question does, whichever
