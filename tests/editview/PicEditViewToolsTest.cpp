@@ -1750,12 +1750,34 @@ TEST_F(ToolsTest, ARightPressThatGivesUpATrackerDragIsUsedUpWhole)
         const CPoint dragged = press + CSize(60, 40);
         POINT moved = dragged;
         ::ClientToScreen(view.m_hWnd, &moved);
+        // A loop that never ends would hold the test: the turns it still takes are counted, and
+        // one that outlives the right press by many is ended with Escape, so that the case fails
+        // rather than waits. A move the system dropped on a loaded machine is put in again.
+        int turnsWaiting = 0;
+        bool stuck = false;
+        const auto tracking = [&] { return CZVRectTracker::TrackingWindow() == view.m_hWnd; };
         StepsInLoop hand({{[&] { return ::GetCapture() == view.m_hWnd; }, [&] { RawMouse(moved, 0); }},
                           // Once the loop took the move, wherever the system put it.
-                          {[&] { return view.selectionTracker.m_rect.BottomRight() != press; },
-                           [&] { RawMouse(moved, MOUSEEVENTF_RIGHTDOWN); }}});
+                          {[&] {
+                               if (view.selectionTracker.m_rect.BottomRight() != press)
+                                   return true;
+                               if (++turnsWaiting % 50 == 0)
+                                   RawMouse(moved, 0);
+                               return false;
+                           },
+                           [&] {
+                               turnsWaiting = 0;
+                               RawMouse(moved, MOUSEEVENTF_RIGHTDOWN);
+                           }},
+                          {[&] { return !tracking() || ++turnsWaiting > 500; },
+                           [&] {
+                               stuck = tracking();
+                               if (stuck)
+                                   view.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+                           }}});
         ASSERT_TRUE(testsupport::MouseAt(view.m_hWnd, press, MOUSEEVENTF_LEFTDOWN));
-        ASSERT_TRUE(PumpUntil([&] { return hand.Taken() == 2 && (::GetAsyncKeyState(VK_RBUTTON) & 0x8000); }));
+        ASSERT_TRUE(PumpUntil([&] { return hand.Taken() == 3 && (::GetAsyncKeyState(VK_RBUTTON) & 0x8000); }));
+        EXPECT_FALSE(stuck) << "the right press did not end the drag";
         PumpPending();
         const auto frameBack = [&] {
             return handle ? view.selectionTracker.m_rect == before : view.selectionTracker.m_rect.IsRectEmpty();
