@@ -133,6 +133,36 @@ public:
         view.PreTranslateMessage(&msg);
     }
     int Steps() { return view.doc.history.GetCount(); }
+    // One finger's touch input at a point of the view (the system gives it in hundredths of a
+    // screen pixel), as the window gets it.
+    BOOL Touch(DWORD flags, POINT at)
+    {
+        ::ClientToScreen(view.m_hWnd, &at);
+        TOUCHINPUT input = {};
+        input.x = at.x * 100;
+        input.y = at.y * 100;
+        input.dwFlags = flags | TOUCHEVENTF_PRIMARY;
+        return view.OnTouchInputs(1, &input);
+    }
+    // The 400 x 300 white picture with the crop tool and nothing framed; with `band`, the crop
+    // frame from (50, 40) to (200, 150) of the picture drawn through the tracker's own loop. The
+    // history is marked saved; the frame drawn is returned.
+    CRect CropToolOnPlainPicture(bool band)
+    {
+        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
+        view.SetTool(EditTool::Crop);
+        view.selectionTracker.m_rect.SetRectEmpty();
+        if (band) {
+            const CRect canvas = view.doc.canvasRect;
+            view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(canvas.left + 200, canvas.top + 150));
+            view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(canvas.left + 200, canvas.top + 150));
+            Down(canvas.left + 50, canvas.top + 40);
+            EXPECT_EQ(CRect(canvas.left + 50, canvas.top + 40, canvas.left + 200, canvas.top + 150),
+                      view.selectionTracker.m_rect);
+        }
+        view.doc.history.MarkSaved();
+        return view.selectionTracker.m_rect;
+    }
 
     testsupport::TempFolder temp;
     ToolHost host;
@@ -1119,15 +1149,7 @@ TEST_F(ToolsTest, APressReleasedOutsideOrWhoseMouseIsTakenEndsOnce)
 // held from the touch to the lift, and each is one step that marks the picture.
 TEST_F(ToolsTest, AFingersStrokeIsAPressOfTheViewAsTheMouses)
 {
-    const auto touch = [&](DWORD flags, int x, int y) {
-        POINT screen = {x, y};
-        ::ClientToScreen(view.m_hWnd, &screen);
-        TOUCHINPUT input = {};
-        input.x = screen.x * 100;
-        input.y = screen.y * 100;
-        input.dwFlags = flags | TOUCHEVENTF_PRIMARY;
-        return view.OnTouchInputs(1, &input);
-    };
+    const auto touch = [&](DWORD flags, int x, int y) { return Touch(flags, POINT{x, y}); };
     for (EditTool tool : {EditTool::Brush, EditTool::Shape}) {
         const bool brush = tool == EditTool::Brush;
         SCOPED_TRACE(brush ? "brush" : "shape");
@@ -1496,17 +1518,8 @@ TEST_F(ToolsTest, ACropHandleDragGivenUpCropsNothing)
                      : end == End::RightUpElsewhere ? "right button, released elsewhere"
                      : end == End::Escape           ? "Escape"
                                                     : "a click inside");
-        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
-        view.SetTool(EditTool::Crop);
-        view.selectionTracker.m_rect.SetRectEmpty();
-        const CRect canvas = view.doc.canvasRect;
-        // The band, through the tracker's own loop.
-        view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(canvas.left + 200, canvas.top + 150));
-        view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(canvas.left + 200, canvas.top + 150));
-        Down(canvas.left + 50, canvas.top + 40);
-        const CRect band = view.selectionTracker.m_rect;
-        ASSERT_EQ(CRect(canvas.left + 50, canvas.top + 40, canvas.left + 200, canvas.top + 150), band);
-        view.doc.history.MarkSaved();
+        const CRect band = CropToolOnPlainPicture(true);
+        ASSERT_FALSE(band.IsRectEmpty());
         const int steps = Steps();
         CPoint press = band.BottomRight();
         if (end == End::Click) {
@@ -1620,15 +1633,7 @@ LRESULT CALLBACK CountRightClicks(HWND wnd, UINT message, WPARAM wParam, LPARAM 
 // as the system's touch messages do, taken by whatever loop runs.
 TEST_F(ToolsTest, AFingerOnTheCropFrameTapsAndDragsAsTheMouse)
 {
-    const auto touch = [&](DWORD flags, CPoint at) {
-        POINT screen = at;
-        ::ClientToScreen(view.m_hWnd, &screen);
-        TOUCHINPUT input = {};
-        input.x = screen.x * 100;
-        input.y = screen.y * 100;
-        input.dwFlags = flags | TOUCHEVENTF_PRIMARY;
-        return view.OnTouchInputs(1, &input);
-    };
+    const auto touch = [&](DWORD flags, CPoint at) { return Touch(flags, at); };
     // Two fingers at once, as the system sends them: the first moved, the second landing or both
     // lifting.
     const auto fingers2 = [&](DWORD first, CPoint at, DWORD second, CPoint other) {
@@ -1654,16 +1659,8 @@ TEST_F(ToolsTest, AFingerOnTheCropFrameTapsAndDragsAsTheMouse)
                  {"a second finger landing for a pinch", true, {0, 0}, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
-        view.SetTool(EditTool::Crop);
-        view.selectionTracker.m_rect.SetRectEmpty();
-        const CRect canvas = view.doc.canvasRect;
-        view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(canvas.left + 200, canvas.top + 150));
-        view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(canvas.left + 200, canvas.top + 150));
-        Down(canvas.left + 50, canvas.top + 40);
-        const CRect band = view.selectionTracker.m_rect;
-        ASSERT_EQ(CRect(canvas.left + 50, canvas.top + 40, canvas.left + 200, canvas.top + 150), band);
-        view.doc.history.MarkSaved();
+        const CRect band = CropToolOnPlainPicture(true);
+        ASSERT_FALSE(band.IsRectEmpty());
         const int steps = Steps();
         const CPoint press = c.tap ? band.CenterPoint() : band.BottomRight();
         ASSERT_NE(view.selectionTracker.HitTest(press), CZVRectTracker::hitNothing);
@@ -1731,15 +1728,10 @@ TEST_F(ToolsTest, ARightPressThatGivesUpATrackerDragIsUsedUpWhole)
     const auto rightsOther = [&] { return static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(other, L"right"))); };
     for (const bool handle : {true, false}) {
         SCOPED_TRACE(handle ? "the crop frame's handle" : "the crop band");
-        Open(ToolsPlain(400, 300, RGB(255, 255, 255)), 1.0f);
-        view.SetTool(EditTool::Crop);
-        view.selectionTracker.m_rect.SetRectEmpty();
+        CropToolOnPlainPicture(handle);
         const CRect canvas = view.doc.canvasRect;
         CPoint press(canvas.left + 20, canvas.top + 20);
         if (handle) {
-            view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(canvas.left + 200, canvas.top + 150));
-            view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(canvas.left + 200, canvas.top + 150));
-            Down(canvas.left + 50, canvas.top + 40);
             press = view.selectionTracker.m_rect.BottomRight();
             ASSERT_NE(view.selectionTracker.HitTest(press), CZVRectTracker::hitNothing);
         }

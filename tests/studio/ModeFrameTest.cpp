@@ -174,6 +174,28 @@ protected:
         return *slot;
     }
     static bool DrainQuit() { return testsupport::TakeWaitingQuit(); }
+    // A row's start page and main window gone, and the quit that left, so that the next row
+    // starts as the first.
+    static void EndRow()
+    {
+        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd)
+            theApp.m_pStartPage->DestroyWindow();
+        theApp.m_pStartPage = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        PumpPending();
+        DrainQuit();
+    }
+    // The frame closed with unsaved work, No answered to any question, and gone.
+    static void CloseChangedAnsweringNo(CTestModeFrame* frame)
+    {
+        frame->view.modified = 1;
+        g_answers.assign({IDNO});
+        g_boxTexts.clear();
+        const HWND hwnd = frame->m_hWnd;
+        frame->SendMessage(WM_CLOSE);
+        PumpUntil([&] { return !::IsWindow(hwnd); });
+        EXPECT_FALSE(::IsWindow(hwnd));
+    }
     // The program's own frame of the mode, opened as the start page opens it; not yet idle, as
     // the user first sees it.
     static CFrameWnd* OpenRealFrame(ModeKind kind)
@@ -461,12 +483,7 @@ TEST_F(ModeFrameTest, HandBackByEveryOpenerCode)
                 EXPECT_EQ(static_cast<DWORD>(size.cy), target->received.GetHeight());
             }
         }
-        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd)
-            theApp.m_pStartPage->DestroyWindow();
-        theApp.m_pStartPage = nullptr;
-        theApp.m_pMainWnd = nullptr;
-        PumpPending();
-        DrainQuit();
+        EndRow();
     }
 }
 
@@ -712,13 +729,7 @@ TEST_F(ModeFrameTest, APictureGoingBackToItsGiverIsNotAskedAbout)
         RecordingTarget* giver = giverOpen ? &Target(ModeKind::Effect) : nullptr;
         CTestModeFrame* frame = MakeFrame(SamplePicture(), ModeKind::Cosmet, kEffectToCosmet);
         ASSERT_NE(nullptr, frame);
-        frame->view.modified = 1;
-        g_answers.assign({IDNO});
-        g_boxTexts.clear();
-        const HWND hwnd = frame->m_hWnd;
-        frame->SendMessage(WM_CLOSE);
-        PumpUntil([&] { return !::IsWindow(hwnd); });
-        EXPECT_FALSE(::IsWindow(hwnd));
+        CloseChangedAnsweringNo(frame);
         EXPECT_EQ(giverOpen ? 0u : 1u, g_boxTexts.size());
         if (giver) {
             EXPECT_TRUE(giver->handedBack);
@@ -787,13 +798,7 @@ TEST_F(ModeFrameTest, OnlyThePictureHandedInGoesBackToItsGiver)
         CZVImage held;
         ASSERT_TRUE(modeframe::FlattenedPicture(frame->view, held));
         EXPECT_EQ(c.goesBack ? handed.GetWidth() : fileWidth, held.GetWidth());
-        frame->view.modified = 1;
-        g_answers.assign({IDNO});
-        g_boxTexts.clear();
-        const HWND hwnd = frame->m_hWnd;
-        frame->SendMessage(WM_CLOSE);
-        PumpUntil([&] { return !::IsWindow(hwnd); });
-        EXPECT_FALSE(::IsWindow(hwnd));
+        CloseChangedAnsweringNo(frame);
         // The picture going back is the giver's unsaved work; a file of the frame's own is asked about.
         EXPECT_EQ(c.goesBack ? 0u : 1u, g_boxTexts.size());
         EXPECT_EQ(c.goesBack, giver.handedBack);
@@ -801,12 +806,7 @@ TEST_F(ModeFrameTest, OnlyThePictureHandedInGoesBackToItsGiver)
             EXPECT_EQ(handed.GetWidth(), giver.received.GetWidth());
         }
         EXPECT_TRUE(giver.inFront);
-        if (theApp.m_pStartPage && theApp.m_pStartPage->m_hWnd)
-            theApp.m_pStartPage->DestroyWindow();
-        theApp.m_pStartPage = nullptr;
-        theApp.m_pMainWnd = nullptr;
-        PumpPending();
-        DrainQuit();
+        EndRow();
     }
 }
 
