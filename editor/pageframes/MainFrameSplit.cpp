@@ -346,10 +346,10 @@ void CMainFrameSplit::OpenChosenFiles(const std::vector<std::wstring>& paths)
     ListAndOpen(paths, paths.size() - 1, nullptr);
 }
 
-bool CMainFrameSplit::OpenDroppedFile(const wchar_t* path)
+bool CMainFrameSplit::OpenDroppedFiles(const std::vector<std::wstring>& paths)
 {
-    // A file dropped on the picture is opened as one chosen with Open.
-    OpenChosenFiles({path});
+    // Files dropped on the picture are opened as files chosen with Open.
+    OpenChosenFiles(paths);
     return true;
 }
 

@@ -110,7 +110,7 @@ public:
     // As the editor tells it, in a box: at the start the window may not be there to see a note.
     void TellNotLoaded(const wchar_t* path) override;
     void TellNotLoaded(const std::vector<std::wstring>& paths);
-    bool OpenDroppedFile(const wchar_t* path) override;
+    bool OpenDroppedFiles(const std::vector<std::wstring>& paths) override;
     bool IsActiveFrame() override;
     // ISplitBarHost
     void ExportToCombine() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include "DragDataSource.h"
 #include "GlobalData.h"
 #include "HistoryManage.h"
 #include "PictureReadAhead.h"
@@ -49,6 +50,7 @@ BEGIN_MESSAGE_MAP(CSplitView, CPicEditView)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_TIMER()
+    ON_WM_DROPFILES()
     ON_MESSAGE(kUndoStartMade, OnUndoStartMade)
 END_MESSAGE_MAP()
 
@@ -103,17 +105,21 @@ void ISplitViewHost::TellNotLoaded(const wchar_t*)
     ShowNote(TranslateString(L"Cannot open the picture"));
 }
 
-void CSplitView::OnDropFile(const wchar_t* path)
+void CSplitView::OnDropFiles(HDROP hDropInfo)
 {
-    // The splitter's own open, so that the file it names (for the export, Reset and the list) is
-    // the one on screen; the host asks about a changed picture itself.
-    if (m_host && path) {
+    // The splitter's own open, for the whole drop at once, so that the file it names (for the
+    // export, Reset and the list) is the one on screen and a changed picture is asked about once;
+    // the host asks that itself.
+    if (m_host) {
+        const std::vector<std::wstring> paths = dragdrop::ReadDropFilesBlock(static_cast<HGLOBAL>(hDropInfo));
         if (m_hWnd)
             SetFocus();
-        if (m_host->OpenDroppedFile(path))
+        if (m_host->OpenDroppedFiles(paths)) {
+            ::DragFinish(hDropInfo);
             return;
+        }
     }
-    CPicEditView::OnDropFile(path);
+    CPicEditView::OnDropFiles(hDropInfo);
 }
 
 BOOL CSplitView::OpenPicture(const wchar_t* path)

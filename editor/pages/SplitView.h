@@ -28,10 +28,10 @@ public:
     virtual void ShowNote(const wchar_t* text) = 0;
     // A picture file that could not be opened; a note unless the host tells it its own way.
     virtual void TellNotLoaded(const wchar_t* path);
-    // A file dropped on the picture, opened as the host opens the files the user chooses (listed,
-    // the changed picture asked about, named for the export); false when the host leaves it to
-    // the view.
-    virtual bool OpenDroppedFile(const wchar_t*) { return false; }
+    // Files dropped on the picture, opened together as the host opens the files the user chooses
+    // (listed, the changed picture asked about once, the last shown and named for the export);
+    // false when the host leaves them to the view.
+    virtual bool OpenDroppedFiles(const std::vector<std::wstring>&) { return false; }
     // Whether the split frame is the application's main window (the status bar is its own).
     virtual bool IsActiveFrame() { return true; }
 };
@@ -47,7 +47,6 @@ public:
     ~CSplitView() override;
 
     void SetHost(ISplitViewHost* host) { m_host = host; }
-    void OnDropFile(const wchar_t* path) override;
 
     // A file into the view: false, with the picture on screen kept, when it does not open. With
     // `read`, the file's picture as a read-ahead read it beforehand.
@@ -102,6 +101,7 @@ protected:
     // The original and the undo starting point of a picture shown before them are made.
     afx_msg LRESULT OnUndoStartMade(WPARAM, LPARAM);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnDropFiles(HDROP hDropInfo);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1373,11 +1373,12 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
     EXPECT_EQ(b, std::wstring(frame->view.picturePath.GetString()));
     EXPECT_EQ(0, frame->view.IsModified() ? 1 : 0);
 
-    // A row clicked, Open, or a picture handed over from the editor, while the picture on screen
-    // is changed asks first, as the editor does: Cancel keeps the picture (and Open lists nothing), No shows the other, Yes exports what
+    // A row clicked, Open, files dropped on the picture, or a picture handed over from the
+    // editor, while the picture on screen is changed asks first, once, as the editor does: Cancel
+    // keeps the picture (and Open or a drop lists nothing), No shows the other, Yes exports what
     // the user sees first, a drawn crop applied; an unchanged picture is replaced at once.
     enum class Change { RoundTrip, Flip, FlipAndCrop, None };
-    enum class Route { Row, Open, HandOver };
+    enum class Route { Row, Open, Drop, HandOver };
     const struct {
         const char* what;
         Change change;
@@ -1394,6 +1395,8 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
         {"a round trip, Open, No", Change::RoundTrip, Route::Open, IDNO, 120},
         {"a flip and a drawn crop, Open, Yes", Change::FlipAndCrop, Route::Open, IDYES, 120},
         {"unchanged, Open", Change::None, Route::Open, 0, 120},
+        {"a flip, two files dropped, Cancel", Change::Flip, Route::Drop, IDCANCEL, 200},
+        {"a flip, two files dropped, No", Change::Flip, Route::Drop, IDNO, 200},
         {"a flip, handed over, Cancel", Change::Flip, Route::HandOver, IDCANCEL, 200},
         {"a flip and a drawn crop, handed over, Yes", Change::FlipAndCrop, Route::HandOver, IDYES, 120},
     };
@@ -1446,15 +1449,22 @@ TEST_F(SplitFrameTest, PathFollowsThePictureOnScreenAndResetReopensIt)
             frame->ShowListedPicture(rowA);
         else if (row.route == Route::Open)
             frame->SendMessage(WM_COMMAND, ID_SPLIT_OPEN);
-        else
+        else if (row.route == Route::Drop) {
+            // Two files, a and the picture on screen's own; b, the last of them, is shown anew.
+            KQPathSet set;
+            set.Insert(ALT::TString<wchar_t, 0, 8>(b.c_str()));
+            set.Insert(ALT::TString<wchar_t, 0, 8>(a.c_str()));
+            frame->view.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(dragdrop::MakeDropFilesBlock(set)));
+        } else
             EXPECT_EQ(row.answer != IDCANCEL, theApp.HandOver(ModeKind::Editor, ModeKind::Split, nullptr, &handedIn));
         PumpUntil([&] { return g_boxTexts.size() == size_t(row.answer ? 1 : 0); });
         ASSERT_EQ(size_t(row.answer ? 1 : 0), g_boxTexts.size());
         if (row.answer)
             EXPECT_NE(std::wstring::npos, g_boxTexts[0].find(TranslateString(L"Save changes before continuing ?")));
         EXPECT_EQ(row.width, frame->view.doc.docWidth);
-        if (row.route == Route::Open)
-            EXPECT_EQ(listed + (row.answer == IDCANCEL ? 0 : 1), frame->listBar.m_wndList.GetItemCount());
+        if (row.route == Route::Open || row.route == Route::Drop)
+            EXPECT_EQ(listed + (row.answer == IDCANCEL ? 0 : row.route == Route::Drop ? 2 : 1),
+                      frame->listBar.m_wndList.GetItemCount());
         if (row.answer == IDYES) {
             // The picture on screen alone, not the other listed one, as the crop drawn on the
             // flipped picture: its left edge is the picture's column 179 (blue holds the column).
